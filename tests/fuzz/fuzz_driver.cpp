@@ -1,0 +1,81 @@
+// Bounded random-input run for a libFuzzer-style target, so that CTest runs every
+// fuzz target without clang: seeds first, then random inputs and mutations of the
+// seeds, from a fixed seed so that a failure repeats.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+// Bytes that the text parsers care about, mixed into random input.
+const char* const tokens[] = {"{", "}", "[", "=", " ", "\r\n", "\n", "\r", "\t", "#", "0", "-1",
+                              "99999999999", "\xEF\xBB\xBF", "\xC3", "\xD0\xB0", "\xFF", "\x00"};
+
+std::vector<std::uint8_t> Random_Input(std::mt19937& rng, const std::vector<std::vector<std::uint8_t>>& seeds)
+{
+    std::vector<std::uint8_t> out;
+    if (!seeds.empty() && rng() % 2 == 0)
+        out = seeds[rng() % seeds.size()];
+    const int edits = 1 + static_cast<int>(rng() % 16);
+    for (int i = 0; i < edits; ++i) {
+        const std::size_t pos = out.empty() ? 0 : rng() % (out.size() + 1);
+        switch (rng() % 4) {
+        case 0:
+            out.insert(out.begin() + static_cast<long>(pos), static_cast<std::uint8_t>(rng()));
+            break;
+        case 1: {
+            const char* t = tokens[rng() % std::size(tokens)];
+            const std::size_t n = (*t == '\0') ? 1 : std::strlen(t);
+            out.insert(out.begin() + static_cast<long>(pos), t, t + n);
+            break;
+        }
+        case 2:
+            if (!out.empty())
+                out.erase(out.begin() + static_cast<long>(pos == out.size() ? pos - 1 : pos));
+            break;
+        default:
+            if (!out.empty())
+                out[rng() % out.size()] ^= static_cast<std::uint8_t>(1u << (rng() % 8));
+            break;
+        }
+    }
+    if (out.size() > 4096)
+        out.resize(4096);
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    long iterations = 10000;
+    unsigned seed = 1;
+    std::vector<std::vector<std::uint8_t>> seeds;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--iterations") == 0 && i + 1 < argc) {
+            iterations = std::atol(argv[++i]);
+        } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
+            seed = static_cast<unsigned>(std::atol(argv[++i]));
+        } else {
+            std::ifstream in(argv[i], std::ios::binary);
+            seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    for (const auto& s : seeds)
+        LLVMFuzzerTestOneInput(s.data(), s.size());
+    std::mt19937 rng(seed);
+    for (long i = 0; i < iterations; ++i) {
+        const auto input = Random_Input(rng, seeds);
+        LLVMFuzzerTestOneInput(input.data(), input.size());
+    }
+    std::printf("%ld passed, 0 failed\n", iterations + static_cast<long>(seeds.size()));
+    return 0;
+}

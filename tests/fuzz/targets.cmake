@@ -1,0 +1,1 @@
+# Fuzz targets are registered here with zelmar_add_fuzz().

@@ -1,0 +1,106 @@
+#pragma once
+// A fake ECU on a pseudo-terminal. Tests open Port_Path() with the real port
+// component and talk to it as to a car's ECU; the fake answers on its own thread.
+//
+// Requests are cut from the byte stream by a length rule (5 bytes unless the test
+// says otherwise), checked for their sum, recorded, and answered by the responder
+// registered for (class, command). Frames of a class the fake does not accept are
+// recorded and left unanswered, as a real ECU of the other family would do.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <termios.h>
+
+namespace test_support {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint8_t Class_Chain = 0x35;
+constexpr std::uint8_t Class_Script = 0x17;
+constexpr std::uint8_t Class_Loader = 0xF1;
+
+// 8-bit sum of all bytes.
+std::uint8_t Sum_Of(const Bytes& bytes);
+// [cls, cmd, data..., sum]
+Bytes Make_Frame(std::uint8_t cls, std::uint8_t cmd, const Bytes& data = {});
+
+// What happens to the next answer(s). Faults are used up one per answer, in order.
+enum class Fault {
+    Drop,          // the request is recorded, no answer goes out
+    Wrong_Sum,     // last byte off by one
+    Wrong_Header,  // byte 1 (command) changed
+    Short,         // last byte left out
+    Long,          // one extra byte after the sum
+    Split,         // answer written in two parts, Fault_Options::gap_ms apart
+    Late,          // answer written after Fault_Options::delay_ms
+};
+
+struct Fault_Options {
+    int gap_ms = 20;     // Split
+    int delay_ms = 700;  // Late
+};
+
+struct Received_Frame {
+    Bytes bytes;
+    bool sum_ok = false;
+    std::chrono::steady_clock::time_point time;
+};
+
+class Fake_ECU {
+public:
+    // The responder gets the whole request and returns the whole answer frame
+    // (use Make_Frame), or nothing to stay silent for this request.
+    using Responder = std::function<std::optional<Bytes>(const Bytes& request)>;
+    // Given the bytes of a request received so far (at least 2), the total length
+    // of the request, or 0 when more bytes are needed to tell.
+    using Length_Rule = std::function<std::size_t(const Bytes& prefix)>;
+
+    Fake_ECU();
+    ~Fake_ECU();
+    Fake_ECU(const Fake_ECU&) = delete;
+    Fake_ECU& operator=(const Fake_ECU&) = delete;
+
+    // A stable path (a symbolic link in a private folder) to the current
+    // pseudo-terminal; it stays the same across Pull_Cable / Plug_Cable.
+    std::string Port_Path() const;
+    // The line settings the program side has put on the terminal.
+    termios Line_Settings() const;
+
+    // Classes answered; others are recorded only. Default: {Class_Chain}.
+    void Set_Accepted_Classes(std::vector<std::uint8_t> classes);
+    void Set_Length_Rule(Length_Rule rule);
+    void On(std::uint8_t cls, std::uint8_t cmd, Responder responder);
+    // Answer for every accepted frame that has no responder of its own.
+    void On_Any(Responder responder);
+
+    void Queue_Fault(Fault fault, Fault_Options options = {});
+    // While silent, requests are recorded and nothing is answered.
+    void Set_Silent(bool silent);
+    // Write answer bytes at the wire speed of 9600 8N1 (about 1.04 ms a byte).
+    void Set_Pacing(bool at_9600_baud);
+    // Bytes the ECU sends on its own, e.g. noise on the line.
+    void Send_Raw(const Bytes& bytes);
+
+    // The cable comes out: the pseudo-terminal goes away and the program's side
+    // sees a hang-up. Plug_Cable makes a new one behind the same Port_Path().
+    void Pull_Cable();
+    void Plug_Cable();
+
+    std::vector<Received_Frame> Received() const;
+    std::size_t Received_Count() const;
+    void Clear_Received();
+    // Waits (without pumping any event loop) until n frames were received.
+    bool Wait_For_Frames(std::size_t n, int timeout_ms) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace test_support

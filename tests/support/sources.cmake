@@ -1,0 +1,1 @@
+# Fake ECU sources are added here.
