@@ -2,6 +2,8 @@
 // Single-byte code page text, as the workshop's files are written on Windows.
 // Every byte string survives Decode_Text then Encode_Text unchanged, including
 // bytes a code page leaves undefined (they decode to private-use characters).
+// Utf8 is the exception: decoding drops a leading byte-order mark (so the
+// first key of a file reads right) and turns invalid sequences into U+FFFD.
 
 #include <QByteArray>
 #include <QString>

@@ -6,6 +6,13 @@
 // says otherwise), checked for their sum, recorded, and answered by the responder
 // registered for (class, command). Frames of a class the fake does not accept are
 // recorded and left unanswered, as a real ECU of the other family would do.
+// Frames with a bad sum are recorded and left unanswered too.
+//
+// Resynchronisation: the program writes each request in one go, so bytes of an
+// unfinished request that are followed by a pause of more than 100 ms are
+// garbage; they are dropped (not recorded) when the next byte arrives.
+// Answers go out in the order of their due time (a late answer does not hold
+// back the answers to later requests).
 
 #include <chrono>
 #include <cstdint>
@@ -34,10 +41,10 @@ Bytes Make_Frame(std::uint8_t cls, std::uint8_t cmd, const Bytes& data = {});
 enum class Fault {
     Drop,          // the request is recorded, no answer goes out
     Wrong_Sum,     // last byte off by one
-    Wrong_Header,  // byte 1 (command) changed
+    Wrong_Header,  // byte 1 (command) inverted, the sum made right again
     Short,         // last byte left out
-    Long,          // one extra byte after the sum
-    Split,         // answer written in two parts, Fault_Options::gap_ms apart
+    Long,          // one extra byte (0x00) after the sum
+    Split,         // answer written in two parts (first half, rest), Fault_Options::gap_ms apart
     Late,          // answer written after Fault_Options::delay_ms
 };
 
@@ -49,7 +56,14 @@ struct Fault_Options {
 struct Received_Frame {
     Bytes bytes;
     bool sum_ok = false;
-    std::chrono::steady_clock::time_point time;
+    std::chrono::steady_clock::time_point time;  // when its last byte was read
+};
+
+// One piece the fake put on the line: a whole answer, one part of a split
+// answer, or the bytes of Send_Raw.
+struct Sent_Part {
+    Bytes bytes;
+    std::chrono::steady_clock::time_point time;  // when its first byte was written
 };
 
 class Fake_ECU {
@@ -97,6 +111,10 @@ public:
     void Clear_Received();
     // Waits (without pumping any event loop) until n frames were received.
     bool Wait_For_Frames(std::size_t n, int timeout_ms) const;
+
+    // What the fake wrote, in order.
+    std::vector<Sent_Part> Sent() const;
+    void Clear_Sent();
 
 private:
     struct State;

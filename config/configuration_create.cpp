@@ -1,0 +1,46 @@
+#include "config/configuration_create.h"
+
+#include "config/configuration_record.h"
+#include "config/configuration_view.h"
+#include "link/link_state.h"
+#include "config/type_tables.h"
+#include "frame/program_profile.h"
+#include "frame/work_paths.h"
+
+QString CFG_Firm_Name(const QString& exe_name, const QStringList& standard_names)
+{
+    if (exe_name == QLatin1String("ZelmarGAS") || exe_name == QLatin1String("DrovaGAS")
+        || standard_names.contains(exe_name))
+        return QStringLiteral("ZELMAR");
+    return exe_name;
+}
+
+void Configuration_Create()
+{
+    Configuration_View* view = CFG_View();
+    Configuration = Configuration_Class{};
+    if (view)
+        view->Create_Start(CFG_Firm_Name(Exe_Name, Current_Profile().Standard_Names));
+
+    // Until the identification reports the ECU's own lengths.
+    Block_Len_Data = 36;
+    Block_Len_CFG = 62;
+    Block_Len_CLB = 36;
+    Block_Len_MAP = 32;
+
+    Type_Lists_Fill();
+    MAP_Sensor_Box_Create_List();
+    if (view)
+        view->Fill_Type_Combos(RPM_Source_List.mid(1), Inject_Type_List.mid(1), Liambda_Type_List.mid(1),
+                               MAP_Type_Names());
+    Level_Sensor_Box_Create_List(7);
+    if (view)
+        view->Create_Finish();
+
+    Run_Neighbour(CFG_Neighbours.RPM_Depend_Init);
+    Configuration_Default();
+    Configuration_Initial_Types();
+    Run_Neighbour(CFG_Neighbours.Load_Start_File);
+    Run_Neighbour(CFG_Neighbours.Check_Version_Gates);
+    Run_Neighbour(CFG_Neighbours.Configuration_Show);
+}

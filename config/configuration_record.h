@@ -1,0 +1,186 @@
+#pragma once
+// The one record of the ECU configuration that the whole program edits, shows,
+// stores and sends. A field's name is also its configuration-file key (except
+// Inject_Start_2, Liambda_Scale, Level_Etalon and Car_Num). Fields naming a type
+// hold the type's name; the ECU gets its 1-based position in the type list.
+// A new record is all zeros and empty texts; defaults come from
+// Configuration_Default and Configuration_Initial_Types.
+
+#include <QString>
+#include <cstdint>
+
+class Configuration_Class {
+public:
+    // Identity of the connected ECU.
+    QString Program_Name;
+    QString Program_Version;  // "x.yy"
+    QString Program_Date;
+    int Work_Gas = 0;         // minutes
+    int Work_Petrol = 0;      // minutes
+
+    // Petrol-to-gas switch.
+    int PG_Temper = 0;        // °C
+    int PG_Pressure = 0;      // 0.1 bar
+    int PG_RPM = 0;
+    int PG_Time = 0;          // 0.1 s
+    int PG_Delay = 0;         // s
+    bool PG_Preheating = false;
+    int PG_Preheating_ms = 0;
+    bool PG_Petrol_Valve = false;
+    bool PG_GAS_Accident = false;
+    int GAS_Accident_Count = 0;
+
+    // Gas-to-petrol switch.
+    bool GP_Buzzer = false;
+    int GP_TempVap = 0;       // °C
+    int GP_Pressure = 0;      // 0.1 bar
+    int GP_Pressure_High = 0; // 0.1 bar
+    bool GP_Link = false;
+    int GP_Time = 0;          // 0.1 s
+    bool GP_RPM_Temp = false;
+    int GP_RPM_Petrol = 0;
+    int GP_RPM_Gas = 0;
+    bool GP_RPM_Petrol_Idle_ON = false;
+    int GP_RPM_Petrol_Idle = 0;
+    bool GP_Cut_Off_Mode_Time_ON = false;
+    int GP_Cut_Off_Mode_Time = 0;
+
+    // Chain-family corrections (hundredths; supports in their sensor units).
+    int Inf_Diff_Press = 0;
+    int Sup_Diff_Press = 0;
+    int Inf_Coll_Press_Big = 0;
+    int Inf_Coll_Press = 0;   // signed
+    int Sup_Coll_Press = 0;
+    int Inf_Temp_Gas = 0;
+    int Sup_Temp_Gas = 0;
+    int Inf_Lambda = 0;
+    int Sup_Lambda = 0;
+
+    // RPM signal.
+    QString RPM_Source;       // a name of RPM_Source_List
+    int RPM_Sensitiv = 0;     // 0.01 V
+    int RPM_Filter = 0;       // 0.1 ms
+    bool RPM_AutoFilter = false;
+    bool RPM_Virtual = false;
+
+    bool Check_Sensors = false;  // true: dynamic, false: at ignition on
+    bool Sensor_OFF = false;
+
+    // MAP recording.
+    bool Save_Map = false;
+    bool Auto_Corr_MAP = false;
+    int Period_Save_Map = 0;  // packed firmware: low 4 bits period / 100, next 4 bits map count
+    int SaveMap_TempVap = 0;
+    int SaveMap_RPM_From = 0;
+    int SaveMap_RPM_To = 0;
+
+    // Petrol signal.
+    bool Polarity_Pulse = false;
+    bool NoSequentInject = false;
+    bool MonoInject = false;
+    int Petrol_Filter = 0;    // µs
+    bool Petrol_Filter_ON = false;
+    int Petrol_Filter_Factor = 0;
+    bool Petrol_Pass_ON = false;
+    bool MAZDA_ON_Inject = false;
+    int MAZDA_Factor_Inject = 0;
+
+    // Gas injectors.
+    QString Inject_Type;      // a name of Inject_Type_List
+    int Inject_Num = 0;       // 4..8
+    int Inject_Range = 0;     // ms
+    int Inject_Start = 0;     // µs
+    int Inject_Start_2 = 0;   // µs
+    int Inject_Duty = 0;      // PWM words
+    int Inject_Period = 0;
+    bool Inject_PMC = false;
+    bool Inject_SC = false;
+    int Inject_Accelerator = 0;  // percent
+    bool Inject_Auto = false;
+    int Inject_AutoTempGas = 0;
+    bool Inject_Corr = false;
+    int Inject_Corr_Count = 0;
+    int Inject_Corr_Factor = 0;
+
+    // Sensors.
+    int Pressure_1_Bar = 0;   // MAP sensor output at 1 bar, mV
+    QString Liambda_Type;     // a name of Liambda_Type_List
+    bool Liambda_Sensor = false;
+    int Liambda_Scale = 0;    // divisor of the lambda type
+    int Lambda_Corr_U = 0;    // lambda corrector words (low 16 bits used)
+    int Lambda_Corr_H = 0;
+    int Lambda_Corr_L = 0;
+    QString Level_Type;       // a name of Level_Sensor_Box_List
+    bool Level_Invert = false;
+    int Level_Sensitiv = 0;
+    bool Level_90 = false;
+    bool Level_Low = false;
+    int Level1 = 0;           // 10-bit sensor codes of the five LED steps
+    int Level2 = 0;
+    int Level3 = 0;
+    int Level4 = 0;
+    int Level5 = 0;
+    bool LPG_on = false;      // false: CNG
+    bool CNG_Variator = false;
+
+    // Script-family corrections.
+    int RPM_CollPress_1 = 0;
+    int RPM_CollPress_2 = 0;
+    int RPM_CollPress_3 = 0;
+    int Supp_DiffPress = 0;   // 0.01 bar
+    int Infl_DiffPress_B = 0;
+    int Infl_DiffPress_S = 0;
+    int Supp_CollPress = 0;   // 0.01 bar
+    int Infl_CollPress_B0 = 0;
+    int Infl_CollPress_S0 = 0;
+    int Infl_CollPress_B1 = 0;
+    int Infl_CollPress_S1 = 0;
+    int Infl_CollPress_B2 = 0;
+    int Infl_CollPress_S2 = 0;
+    int Infl_CollPress_B3 = 0;
+    int Infl_CollPress_S3 = 0;
+    int Supp_TempGas = 0;     // °C
+    int Infl_TempGas_B = 0;
+    int Infl_TempGas_S = 0;
+    int Supp_Lambda = 0;      // key Supp_Power while CNG_On
+    int Infl_Lambda = 0;      // key Infl_Power while CNG_On
+
+    uint16_t Level_Etalon = 0;  // reference of the "SOFTWARE" level sensor
+
+    // Car and owner.
+    int Car_ID = 0;           // 16-bit identifier; 0xFFFF = none
+    QString Car_Num;          // file name without extension, up to 8 characters
+    QString Car_Model;
+    QString Car_Engine;
+    QString Car_Jet;
+    QString Date_Save;
+    QString Date_Mounting;
+    QString User_Name;
+    QString User_Phone;
+    QString User_Address;
+    QString Car_Comments;     // CR stored as 0x1D, LF as 0x1A
+};
+
+extern Configuration_Class Configuration;
+
+// Range of the cylinder count, the MAP sensor output at 1 bar.
+constexpr int Inject_Num_Min = 4;
+constexpr int Inject_Num_Max = 8;
+constexpr int Pressure_1_Bar_Min = 500;
+constexpr int Pressure_1_Bar_Max = 3000;
+constexpr int Pressure_1_Bar_Default = 1315;
+
+// Every field that is not a creation-time choice back to its default (the ECU
+// identity only while not connected; car and owner texts are left).
+void Configuration_Default();
+// Injector timing defaults of the chosen type; Inject_Accelerator := 10.
+void Configuration_Default_Inject();
+// Creation-time choice of injector, cylinder count, lambda and level types.
+void Configuration_Initial_Types();
+// Firmware below 4.00 and 5.00..5.99 has four cylinders only and disables the
+// count control. A count outside 4..8 (a damaged file or block) is refused and
+// the stored count stays (4 when that is invalid too); false for such a count.
+bool Configuration_Set_Inject_Num(int n);
+// The MAP sensor output at 1 bar from a file or the ECU: a value outside
+// 500..3000 is refused and the stored value stays. Returns whether it was stored.
+bool Configuration_Set_Pressure_1_Bar(int value);

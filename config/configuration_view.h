@@ -1,0 +1,87 @@
+#pragma once
+// What the configuration logic asks of the page that shows it, and of the
+// units around it. The record and its type rules live in config/; the controls
+// belong to the Configuration page (workshop) or TForm_CFG (installer), which
+// implements Configuration_View and binds it with Configuration_Set_View.
+// While no page is bound (tests, early start-up) only the data changes.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Configuration_View {
+public:
+    virtual ~Configuration_View() = default;
+
+    // Creation: sign pictures, firm-name label, level picture size.
+    virtual void Create_Start(const QString& /*firm_name*/) {}
+    // Creation: the type combo boxes get their lists.
+    virtual void Fill_Type_Combos(const QStringList& /*rpm_sources*/, const QStringList& /*inject_types*/,
+                                  const QStringList& /*liambda_types*/, const QStringList& /*map_types*/)
+    {
+    }
+    // Creation: level LEDs, read-only colours and page layout.
+    virtual void Create_Finish() {}
+
+    // ComboBox_CFG_Level_Type.
+    virtual void Fill_Level_Combo(const QStringList& /*names*/) {}
+    virtual QString Level_Type_Text() const = 0;
+    virtual void Set_Level_Type_Text(const QString& /*name*/) {}
+    // "SOFTWARE" chosen: Edit_CFG_Level_Etalon "0", UpDown_CFG_Level_Etalon 0.
+    virtual void Show_Level_Etalon_Zero() {}
+
+    // UpDown_CFG_Inject_Num enabled state.
+    virtual void Inject_Num_Enable(bool /*on*/) {}
+    // UpDown_CFG_Inject_PWM_Freq increment.
+    virtual void Set_PWM_Freq_Step(int /*step*/) {}
+    // Inject_Auto_Controls_Enable: disabling also unchecks the box.
+    virtual void Inject_Auto_Controls_Enable(bool /*on*/) {}
+    // Inject_Timing_Controls_Enable.
+    virtual void Inject_Timing_Controls_Enable(bool /*on*/) {}
+    // A listed type: timing up-downs at 0, start and frequency edits "0".
+    virtual void Clear_Inject_Timing() {}
+    // "ANOTHER": timing up-downs, frequency text and duty from the record;
+    // the accelerator too while with_accelerator.
+    virtual void Show_Inject_Timing(bool /*with_accelerator*/) {}
+
+    // Button_CFG_Lambda.
+    virtual bool Lambda_Button_Enabled() const { return false; }
+    virtual void Lambda_Button_Disable() {}
+
+    // UpDown_CFG_Pressure_1_Bar := value, then its change handler.
+    virtual void Select_Pressure_1_Bar(int /*value*/) {}
+    virtual void Set_Map_Type_Text(const QString& /*name*/) {}
+
+    // Current Min..Max of an up-down by its name; false when the page has no
+    // such control (the created range is used then).
+    virtual bool Up_Down_Range(const QString& /*name*/, int& /*min*/, int& /*max*/) const { return false; }
+};
+
+// The bound page, or nullptr.
+Configuration_View* CFG_View();
+void Configuration_Set_View(Configuration_View* view);
+
+// Steps owned by other units (RPM grid, car files, firmware gates, page show,
+// calibration view, lambda corrector, automatic calibration). Each owner binds
+// its step at start-up; an unbound step is skipped.
+struct Configuration_Neighbours {
+    std::function<void()> RPM_Depend_Init;         // grid set-up at creation
+    std::function<void()> RPM_Depend_Reset;        // defaults, while RPM_Depend_On
+    std::function<void()> Lambda_Set_Defaults;     // defaults, while Button_CFG_Lambda is enabled
+    std::function<void()> Load_Start_File;         // creation: the settings' last car file
+    std::function<void()> Check_Version_Gates;     // creation, after the file
+    std::function<void()> Configuration_Show;      // creation, last
+    std::function<void()> Inject_Auto_Gates;       // the two winter/summer firmware gates
+    std::function<void()> Allow_Inject_Corr;       // injection-correction / lambda-corrector gate
+    std::function<void()> ACB_Lambda_Scale_Reset;  // the lambda scale changed
+    std::function<void()> Lambda_Translation_Mode; // lambda corrector window into translation
+    std::function<void()> CLB_Deselect_Draw;       // no selected point, redraw the curve
+};
+extern Configuration_Neighbours CFG_Neighbours;
+
+// Runs a neighbour step when it is bound.
+inline void Run_Neighbour(const std::function<void()>& step)
+{
+    if (step)
+        step();
+}

@@ -1,0 +1,97 @@
+#include "frame/english_text.h"
+
+#include <QFile>
+#include <QHash>
+#include <QLatin1String>
+#include <QtGlobal>
+
+#include "config/dtb_default_text.h"
+#include "config/psw_default_text.h"
+#include "tools/drive_default_text.h"
+#include "tools/lambda_default_text.h"
+#include "tools/loader_default_text.h"
+#include "tools/rpm_scaler_default_text.h"
+
+namespace {
+
+constexpr Window_Text_Table window_tables[] = {
+    {"DTB", &DTB_Default_Text, &DTB_Default_Pairs},
+    {"Drive", &Drive_Default_Text, &Drive_Default_Pairs},
+    {"RPM_Scaler", &RPM_Scaler_Default_Text, &RPM_Scaler_Default_Pairs},
+    {"Loader", &Loader_Default_Text, &Loader_Default_Pairs},
+    {"PSW", &PSW_Default_Text, &PSW_Default_Pairs},
+    {"Lambda", &Lambda_Default_Text, &Lambda_Default_Pairs},
+};
+
+struct Common_Table {
+    std::vector<English_Entry> rows;
+    QHash<QString, int> index;  // key -> first row holding it
+};
+
+// "key<TAB>text" lines; '#' starts a comment line. A text keeps its blanks.
+Common_Table Parse_Table(const QByteArray& data)
+{
+    Common_Table table;
+    for (QByteArray line : data.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);  // the file may be checked out with CRLF
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const qsizetype tab = line.indexOf('\t');
+        English_Entry row;
+        row.key = QString::fromUtf8(tab < 0 ? line : line.left(tab));
+        row.text = tab < 0 ? QString() : QString::fromUtf8(line.mid(tab + 1));
+        // A key that stands twice is found at its first row, as in a chain of comparisons.
+        if (!table.index.contains(row.key))
+            table.index.insert(row.key, static_cast<int>(table.rows.size()));
+        table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+const Common_Table& Table()
+{
+    static const Common_Table table = [] {
+        QFile file(QStringLiteral(":/zelmar/english_text.txt"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            qWarning("Built-in English texts are missing from the program");
+            return Common_Table{};
+        }
+        return Parse_Table(file.readAll());
+    }();
+    return table;
+}
+
+}  // namespace
+
+void Find_Default_Text(std::span<const Default_Text_Pair> pairs, const QString& key, QString& result)
+{
+    for (const Default_Text_Pair& pair : pairs) {
+        if (key == QLatin1String(pair.key)) {
+            result = QString::fromUtf8(pair.text);
+            return;
+        }
+    }
+}
+
+QString English_Text(const QString& key)
+{
+    const Common_Table& table = Table();
+    const auto found = table.index.constFind(key);
+    if (found != table.index.constEnd())
+        return table.rows[static_cast<std::size_t>(*found)].text;
+    QString result;
+    for (const Window_Text_Table& window : window_tables)
+        window.lookup(key, result);
+    return result;
+}
+
+const std::vector<English_Entry>& English_Table()
+{
+    return Table().rows;
+}
+
+std::span<const Window_Text_Table> Window_Text_Tables()
+{
+    return window_tables;
+}

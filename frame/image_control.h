@@ -1,0 +1,29 @@
+#pragma once
+// An image control: a widget that shows a picture the program draws into,
+// with the pen and brush the picture's canvas keeps between drawings.
+// The digit displays and the busy wheels draw on these.
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+class Image_Control : public QWidget {
+    Q_OBJECT
+public:
+    explicit Image_Control(QWidget* parent = nullptr);
+
+    // The picture, created at the control's size (white) on first use.
+    QImage& Picture();
+    // Repaints the control after its picture was drawn on.
+    void Picture_Changed();
+
+    int Pen_Width = 1;
+    QColor Pen_Colour = Qt::black;
+    QColor Brush_Colour = Qt::white;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage Bits;
+};

@@ -1,0 +1,444 @@
+#include "frame/key_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtDebug>
+
+#include <algorithm>
+#include <limits>
+
+QStringList Key_List;
+QStringList Value_List;
+QStringList Remark_List;
+
+int Key_Index = -1;
+QString Key_Value;
+QString Key_Remark;
+int Key_Int = 0;
+bool Key_Bool = false;
+QString Split_Dir;
+QString Split_Name;
+
+QString Key_File_Error;
+Code_Page Key_File_Code_Page = Code_Page::Windows_1251;
+bool Key_File_Bom = false;
+
+namespace {
+
+const QByteArray Utf8_Bom("\xEF\xBB\xBF");
+
+// A file that exists but could not be read when it was opened for update:
+// saving the (empty) store over it would throw its contents away.
+QString Unreadable_Path;
+
+// The blank and every control character count as white space, as the files
+// were written on Windows; characters like U+00A0 (byte 0xA0) are kept.
+bool Is_White(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
+
+QString Trim(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && Is_White(text[begin]))
+        ++begin;
+    while (end > begin && Is_White(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// Upper case of the ASCII letters only, as the keys have always been compared.
+QString Ascii_Upper(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return out;
+}
+
+bool Same_Key(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QStringList Split_Lines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+// One line into key, value and remark; false for lines that hold no entry.
+bool Parse_Line(const QString& line, int fixed_width, QString& key, QString& value, QString& remark)
+{
+    qsizetype begin = 0;
+    while (begin < line.size() && Is_White(line[begin]))
+        ++begin;
+    if (begin == line.size())
+        return false;
+    if (line[begin] == QLatin1Char('{') || line[begin] == QLatin1Char('['))
+        return false;
+
+    qsizetype sep = begin;
+    while (sep < line.size() && line[sep] != QLatin1Char(' ') && line[sep] != QLatin1Char('='))
+        ++sep;
+    key = Ascii_Upper(Trim(line.mid(begin, sep - begin)));
+    const QString rest = sep < line.size() ? Trim(line.mid(sep + 1)) : QString();
+
+    if (rest.isEmpty()) {
+        value = QStringLiteral(" ");
+        remark = QStringLiteral(" ");
+        return true;
+    }
+    if (fixed_width >= 0) {
+        value = Trim(rest.left(fixed_width));
+        remark = QStringLiteral(" ");
+        return true;
+    }
+    const qsizetype brace = rest.indexOf(QLatin1Char('{'));
+    if (brace < 0) {
+        value = rest;
+        remark = QStringLiteral(" ");
+        return true;
+    }
+    // The writer puts a blank before the brace and "}" last. A hand-edited line
+    // may lack either; then no character of the value or remark is dropped.
+    value = Trim(rest.left(brace));
+    const bool closed = rest.size() > brace + 1 && rest.endsWith(QLatin1Char('}'));
+    remark = Trim(rest.mid(brace + 1, rest.size() - brace - 1 - (closed ? 1 : 0)));
+    return true;
+}
+
+// A line break inside a value would read back as a line of its own.
+QString One_Line(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return out;
+}
+
+void Reset_Store()
+{
+    Key_List.clear();
+    Value_List.clear();
+    Remark_List.clear();
+    Key_File_Code_Page = Code_Page::Windows_1251;
+    Key_File_Bom = false;
+    Unreadable_Path.clear();
+}
+
+enum class Read_Result { Ok, Missing, Unreadable };
+
+Read_Result Load_Into_Store(const QString& path, int fixed_width)
+{
+    Reset_Store();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QFileInfo::exists(path) ? Read_Result::Unreadable : Read_Result::Missing;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Read_Result::Unreadable;
+    Key_File_Text text = Parse_Key_File(bytes, fixed_width);
+    Key_List = std::move(text.Keys);
+    Value_List = std::move(text.Values);
+    Remark_List = std::move(text.Remarks);
+    Key_File_Code_Page = text.Page;
+    Key_File_Bom = text.Bom;
+    return Read_Result::Ok;
+}
+
+bool Fail_Save(const QString& message)
+{
+    Key_File_Error = message;
+    qWarning().noquote() << message;
+    return false;
+}
+
+}  // namespace
+
+Key_File_Text Parse_Key_File(const QByteArray& bytes, int fixed_width)
+{
+    Key_File_Text out;
+    out.Bom = bytes.startsWith(Utf8_Bom);
+    out.Page = Detect_Code_Page(bytes, Code_Page::Windows_1251);
+    const QString text = Decode_Text(out.Bom ? bytes.mid(Utf8_Bom.size()) : bytes, out.Page);
+    QString key, value, remark;
+    for (const QString& line : Split_Lines(text)) {
+        if (!Parse_Line(line, fixed_width, key, value, remark))
+            continue;
+        out.Keys.append(key);
+        out.Values.append(value);
+        out.Remarks.append(remark);
+    }
+    return out;
+}
+
+QString Format_Key_Line(const QString& key, const QString& value, const QString& remark)
+{
+    const QString field = key.size() < Key_Column_Width ? key.leftJustified(Key_Column_Width, QLatin1Char(' '))
+                                                        : key + QLatin1Char(' ');
+    return One_Line(field) + One_Line(value) + QStringLiteral(" {") + One_Line(remark) + QLatin1Char('}');
+}
+
+QByteArray Format_Key_File(const Key_File_Text& text)
+{
+    QString lines;
+    const qsizetype n = std::min({text.Keys.size(), text.Values.size(), text.Remarks.size()});
+    for (qsizetype i = 0; i < n; ++i)
+        lines += Format_Key_Line(text.Keys[i], text.Values[i], text.Remarks[i]) + QStringLiteral("\r\n");
+    QByteArray bytes = Encode_Text(lines, text.Page);
+    if (text.Bom && text.Page == Code_Page::Utf8 && !bytes.isEmpty())
+        bytes.prepend(Utf8_Bom);
+    return bytes;
+}
+
+bool Key_File_Load(const QString& path)
+{
+    return Load_Into_Store(path, -1) == Read_Result::Ok;
+}
+
+bool Key_File_Load_Fixed(const QString& path, int width)
+{
+    return Load_Into_Store(path, std::max(0, width)) == Read_Result::Ok;
+}
+
+bool Key_File_Open(const QString& path)
+{
+    const Read_Result result = Load_Into_Store(path, -1);
+    if (result == Read_Result::Unreadable)
+        Unreadable_Path = QFileInfo(path).absoluteFilePath();
+    return result == Read_Result::Ok;
+}
+
+bool Key_File_Save(const QString& path)
+{
+    Key_File_Error.clear();
+    if (!Unreadable_Path.isEmpty() && QFileInfo(path).absoluteFilePath() == Unreadable_Path)
+        return Fail_Save(QStringLiteral("%1 could not be read, so it was not overwritten").arg(path));
+
+    Key_File_Text text;
+    text.Keys = Key_List;
+    text.Values = Value_List;
+    text.Remarks = Remark_List;
+    text.Page = Key_File_Code_Page;
+    text.Bom = Key_File_Bom;
+    const QByteArray bytes = Format_Key_File(text);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Fail_Save(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    // Until commit() the old file stays in place; an uncommitted QSaveFile is discarded.
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return Fail_Save(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    Reset_Store();
+    return true;
+}
+
+void Key_File_Close()
+{
+    Reset_Store();
+}
+
+bool Key_File_Read(const QString& path, const QString& key)
+{
+    if (!Key_File_Load(path))
+        return false;
+    const bool found = Key_Find(key);
+    Key_File_Close();
+    return found;
+}
+
+bool Key_File_Write(const QString& path, const QString& key, const QString& value, const QString& remark)
+{
+    Key_File_Open(path);
+    Key_Set(key, value, remark);
+    if (Key_File_Save(path))
+        return true;
+    Key_File_Close();
+    return false;
+}
+
+bool Key_Find(const QString& key)
+{
+    const QString wanted = Ascii_Upper(key);
+    for (qsizetype i = 0; i < Key_List.size(); ++i) {
+        if (Same_Key(Key_List[i], wanted)) {
+            Key_Index = static_cast<int>(i);
+            Key_Value = Value_List.value(i);
+            Key_Remark = Remark_List.value(i);
+            return true;
+        }
+    }
+    Key_Index = -1;
+    return false;
+}
+
+bool Key_Find_Value(const QString& text)
+{
+    const QString wanted = Ascii_Upper(text);
+    for (qsizetype i = 0; i < Value_List.size(); ++i) {
+        if (Same_Key(Value_List[i], wanted)) {
+            Key_Index = static_cast<int>(i);
+            return true;
+        }
+    }
+    Key_Index = -1;
+    return false;
+}
+
+bool Key_Read_Int(const QString& key)
+{
+    if (!Key_Find(key))
+        return false;
+    // An optional sign and decimal digits, nothing else, within 32 bits.
+    const QString& text = Key_Value;
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    if (i == text.size())
+        return false;
+    long long value = 0;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        value = value * 10 + (c.unicode() - '0');
+        if (value > static_cast<long long>(std::numeric_limits<int>::max()) + 1)
+            return false;
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
+        return false;
+    Key_Int = static_cast<int>(value);
+    return true;
+}
+
+bool Key_Read_Bool(const QString& key)
+{
+    if (!Key_Find(key))
+        return false;
+    Key_Value = Ascii_Upper(Key_Value);
+    if (Key_Value == QLatin1String("TRUE")) {
+        Key_Bool = true;
+        return true;
+    }
+    if (Key_Value == QLatin1String("FALSE")) {
+        Key_Bool = false;
+        return true;
+    }
+    return false;
+}
+
+void Key_Set(const QString& key, const QString& value, const QString& remark)
+{
+    if (Key_Find(key)) {
+        Key_List[Key_Index] = key;
+        Value_List[Key_Index] = value;
+        Remark_List[Key_Index] = remark;
+        return;
+    }
+    Key_List.append(key);
+    Value_List.append(value);
+    Remark_List.append(remark);
+}
+
+bool Key_Delete(const QString& key)
+{
+    const QString wanted = Ascii_Upper(key);
+    for (qsizetype i = 0; i < Key_List.size(); ++i) {
+        if (Same_Key(Key_List[i], wanted)) {
+            Key_Index = static_cast<int>(i);
+            Key_List.removeAt(i);
+            Value_List.removeAt(i);
+            Remark_List.removeAt(i);
+            return true;
+        }
+    }
+    Key_Index = -1;
+    return false;
+}
+
+QString Bool_Text(bool flag)
+{
+    return flag ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QString Strip_Ext(const QString& text)
+{
+    const qsizetype folder_end = std::max(text.lastIndexOf(QLatin1Char('/')), text.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype dot = text.lastIndexOf(QLatin1Char('.'));
+    return dot > folder_end ? text.left(dot) : text;
+}
+
+bool Split_Path(const QString& path)
+{
+    const qsizetype at = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    if (at < 0)
+        return false;
+    Split_Dir = path.left(at);
+    Split_Name = path.mid(at + 1);
+    return true;
+}
+
+QString Wrap_Text(const QString& text, int hint_length)
+{
+    const qsizetype length = text.size();
+    const qsizetype lines = length / std::max(1, hint_length) + 1;
+    // A width of 0 would never advance; one character per line is the least.
+    const qsizetype width = std::max<qsizetype>(1, length / lines);
+
+    QString out;
+    QString rest = text;
+    while (rest.size() > width) {
+        qsizetype at = width - 1;
+        while (at < rest.size() - 1 && rest[at] != QLatin1Char(' '))
+            ++at;
+        if (at + 1 >= rest.size()) {
+            out += rest;
+            return out;
+        }
+        out += rest.left(at + 1) + QLatin1Char('\n');
+        rest = rest.mid(at + 1);
+    }
+    return out + rest;
+}
+
+QString Find_File_Any_Case(const QString& path)
+{
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return path;
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const QString parent = info.path();
+    if (name.isEmpty() || parent == path)
+        return path;
+    const QString folder = Find_File_Any_Case(parent);
+    const QDir dir(folder);
+    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    return path;
+}

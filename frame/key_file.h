@@ -1,0 +1,89 @@
+#pragma once
+// Key/value text files: the settings file, car files and their history copies,
+// "Passwords.txt". One line per entry: the key padded with blanks to 19
+// characters (a longer key is followed by one blank), the value, " {", the
+// remark and "}". Lines starting with "{" or "[" are not entries.
+//
+// The store holds one file at a time in three parallel lists. Usage:
+//   read:   Key_File_Load, Key_Find / Key_Read_Int / Key_Read_Bool..., Key_File_Close
+//   update: Key_File_Open, Key_Set / Key_Delete..., Key_File_Save
+//   single: Key_File_Read or Key_File_Write
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include "platform/code_page.h"
+
+// Width of the key column; a key this long or longer gets one blank after it.
+inline constexpr int Key_Column_Width = 19;
+
+extern QStringList Key_List;     // keys of the open file, in file order
+extern QStringList Value_List;   // value of each key, same index
+extern QStringList Remark_List;  // remark of each key, same index
+
+extern int Key_Index;       // entry of the last Key_Find / Key_Find_Value / Key_Delete; -1 after a miss
+extern QString Key_Value;   // value found by the last successful Key_Find
+extern QString Key_Remark;  // remark found by the last successful Key_Find
+extern int Key_Int;         // result of the last successful Key_Read_Int
+extern bool Key_Bool;       // result of the last successful Key_Read_Bool
+extern QString Split_Dir;   // folder part from the last successful Split_Path
+extern QString Split_Name;  // name part from the last successful Split_Path
+
+// Why the last Key_File_Save / Key_File_Write failed, for the caller to show.
+extern QString Key_File_Error;
+
+// How the open file is encoded; a save writes it back the same way.
+extern Code_Page Key_File_Code_Page;
+extern bool Key_File_Bom;
+
+// False when the file does not exist or cannot be read; the store is then empty.
+bool Key_File_Load(const QString& path);
+// As Key_File_Load, but each value is the first `width` characters after the key,
+// without brace handling, and every remark is " " (the configuration search).
+bool Key_File_Load_Fixed(const QString& path, int width);
+// Load for update; a missing file gives an empty store that a save creates.
+bool Key_File_Open(const QString& path);
+// Writes every entry atomically and closes the store. On failure the file on
+// disk and the store stay as they were, Key_File_Error says why, and false.
+bool Key_File_Save(const QString& path);
+void Key_File_Close();
+bool Key_File_Read(const QString& path, const QString& key);
+bool Key_File_Write(const QString& path, const QString& key, const QString& value, const QString& remark);
+
+bool Key_Find(const QString& key);
+bool Key_Find_Value(const QString& text);
+bool Key_Read_Int(const QString& key);
+bool Key_Read_Bool(const QString& key);
+void Key_Set(const QString& key, const QString& value, const QString& remark);
+bool Key_Delete(const QString& key);
+
+// "True" / "False", as booleans are written.
+QString Bool_Text(bool flag);
+
+// The name without its last extension; only the last path component is looked at.
+QString Strip_Ext(const QString& text);
+// Splits at the last '/' or '\' into Split_Dir and Split_Name; false (both
+// unchanged) for an empty path or one without a separator.
+bool Split_Path(const QString& path);
+// Breaks a hint into lines of about equal length near hint_length characters,
+// at blanks, with LF between lines; a long word is never split.
+QString Wrap_Text(const QString& text, int hint_length);
+
+// The existing file whose name matches the last component of `path` without
+// regard to letter case (folders copied from Windows mix cases); `path` itself
+// when it exists or when nothing matches.
+QString Find_File_Any_Case(const QString& path);
+
+// The pure reader and writer behind the store.
+struct Key_File_Text {
+    QStringList Keys;
+    QStringList Values;
+    QStringList Remarks;
+    Code_Page Page = Code_Page::Windows_1251;
+    bool Bom = false;
+};
+// fixed_width < 0: normal reading; otherwise as Key_File_Load_Fixed.
+Key_File_Text Parse_Key_File(const QByteArray& bytes, int fixed_width = -1);
+QString Format_Key_Line(const QString& key, const QString& value, const QString& remark);
+QByteArray Format_Key_File(const Key_File_Text& text);

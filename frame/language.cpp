@@ -1,0 +1,186 @@
+#include "frame/language.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QLatin1String>
+
+#include <vector>
+
+#include "frame/english_text.h"
+#include "frame/language_file.h"
+#include "frame/settings.h"
+#include "frame/work_paths.h"
+#include "platform/code_page.h"
+
+QString Saved_Language;
+
+namespace {
+
+constexpr int Max_Language_Names = 20;  // "English" and 19 files; further files are not offered
+
+const QLatin1String English_Name("English");
+
+// The lists of one Lang_Load.
+struct Loaded_Language {
+    QStringList Lang_Keys;   // upper-cased, file order
+    QStringList Lang_Texts;  // parallel to Lang_Keys
+    QHash<QString, int> first_of;  // case-folded key -> its first entry
+};
+
+// Innermost load last, so that a load made inside another caller's load and
+// released again leaves the caller's lists in place.
+std::vector<Loaded_Language> loaded;
+
+// A name with a blank or a control character would break the settings file's
+// "<language>_N" and "<language>_C" keys and its Language line.
+bool Is_Usable_Language_Name(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const QChar c : name) {
+        if (c.unicode() <= 0x20 || c.isSpace() || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+QStringList Language_File_Entries(const QString& folder)
+{
+    if (folder.isEmpty())
+        return {};  // before start-up set the folder; QDir would take the current one
+    const QDir dir(folder);
+    // Sorted by name as a Windows folder lists them; Linux gives no useful order.
+    return dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+}
+
+bool Is_Listed_Language(const QString& language)
+{
+    for (int i = 1; i <= Max_Language_Names; ++i) {
+        const QString& name = Settings->Language_Names[static_cast<std::size_t>(i)];
+        if (!name.isEmpty() && name.compare(language, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The file of a listed language, found without regard to letter case; the path
+// is built from the folder's own entry, never from the setting.
+QString Language_File(const QString& language)
+{
+    if (!Is_Listed_Language(language))
+        return {};
+    const QString wanted = language + QLatin1String(".lng");
+    const QDir dir(Language_Dir);
+    QString other_case;
+    for (const QString& entry : Language_File_Entries(Language_Dir)) {
+        if (entry == wanted)
+            return dir.filePath(entry);
+        if (other_case.isEmpty() && entry.compare(wanted, Qt::CaseInsensitive) == 0)
+            other_case = dir.filePath(entry);
+    }
+    return other_case;
+}
+
+Loaded_Language Read_Language(const QString& language)
+{
+    Loaded_Language result;
+    const QString path = Language_File(language);
+    if (path.isEmpty())
+        return result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return result;  // as a missing file: every text in English
+    const QByteArray bytes = file.readAll();
+    const Code_Page page = Detect_Code_Page(bytes, Code_Page_For_Charset(Settings->Font_Charset));
+    const Language_Entries entries = Parse_Language_File(bytes);
+    result.Lang_Keys.reserve(entries.keys.size());
+    result.Lang_Texts.reserve(entries.texts.size());
+    for (qsizetype i = 0; i < entries.keys.size(); ++i) {
+        const QString key = Decode_Text(entries.keys[i], page);
+        const QString folded = key.toCaseFolded();
+        if (!result.first_of.contains(folded))  // a key written twice: its first entry counts
+            result.first_of.insert(folded, static_cast<int>(i));
+        result.Lang_Keys.append(key);
+        result.Lang_Texts.append(Decode_Text(entries.texts[i], page));
+    }
+    return result;
+}
+
+bool Language_Is_English()
+{
+    return Settings == nullptr || Settings->Language == English_Name;
+}
+
+}  // namespace
+
+QStringList Find_Language_Names(const QString& folder)
+{
+    QStringList names{English_Name};
+    for (const QString& entry : Language_File_Entries(folder)) {
+        if (names.size() == Max_Language_Names)
+            break;
+        if (!entry.endsWith(QLatin1String(".lng"), Qt::CaseInsensitive))
+            continue;
+        const QString name = entry.section(QLatin1Char('.'), 0, 0);  // up to the first point
+        if (Is_Usable_Language_Name(name))
+            names.append(name);
+    }
+    return names;
+}
+
+void Lang_Find_Files()
+{
+    if (Settings == nullptr)
+        return;
+    const QStringList names = Find_Language_Names(Language_Dir);
+    Settings->Language_Names.fill(QString());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        Settings->Language_Names[static_cast<std::size_t>(i + 1)] = names[i];
+}
+
+void Lang_Load()
+{
+    loaded.push_back(Settings != nullptr ? Read_Language(Settings->Language) : Loaded_Language{});
+}
+
+void Lang_Release()
+{
+    if (!loaded.empty())
+        loaded.pop_back();
+}
+
+QString Lang_Lookup(const QString& key)
+{
+    if (Language_Is_English() || loaded.empty())
+        return English_Text(key);
+    const Loaded_Language& lists = loaded.back();
+    const auto found = lists.first_of.constFind(key.toCaseFolded());
+    if (found != lists.first_of.constEnd())
+        return lists.Lang_Texts[*found];
+    return English_Text(key);
+}
+
+QString Lang_Lookup_Menu(const QString& key)
+{
+    if (Settings != nullptr && Settings->English_Menu)
+        return English_Text(key);
+    return Lang_Lookup(key);
+}
+
+QString Lang_Text(const QString& key)
+{
+    Lang_Load();
+    const QString text = Lang_Lookup(key);
+    Lang_Release();
+    return text;
+}
+
+QString Lang_Text_Menu(const QString& key)
+{
+    // Straight to the built-in table rather than switching Language through
+    // Saved_Language: a caller may be holding its own saved name there.
+    if (Settings != nullptr && Settings->English_Menu)
+        return English_Text(key);
+    return Lang_Text(key);
+}

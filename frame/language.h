@@ -1,0 +1,38 @@
+#pragma once
+// Texts by language key. "English" is built in (English_Text); any other
+// language is the file Language_Dir + <name> + ".lng", whose missing keys fall
+// back to English. The current language is Settings->Language.
+//
+// One text: Lang_Text. Many texts: Lang_Load, Lang_Lookup for each key,
+// Lang_Release. Loads nest: a Lang_Text or an inner load/release made while a
+// caller holds loaded lists leaves that caller's lists as they were.
+
+#include <QString>
+#include <QStringList>
+
+// The chosen language while an operation takes texts in English; the operation
+// puts it back into Settings->Language when it ends.
+extern QString Saved_Language;
+
+// Rebuilds Settings->Language_Names: "English", then the languages found in
+// Language_Dir (at most 20 names in all).
+void Lang_Find_Files();
+
+// Reads the current language's file into fresh lists (empty when there is no
+// usable file) for the Lang_Lookup calls until the matching Lang_Release.
+void Lang_Load();
+void Lang_Release();
+
+// The text of key in the current language: English_Text for "English";
+// otherwise the innermost loaded file's text (key case ignored), or English.
+QString Lang_Lookup(const QString& key);
+// English_Text while English_Menu is on, else Lang_Lookup.
+QString Lang_Lookup_Menu(const QString& key);
+
+// Lang_Load, Lang_Lookup, Lang_Release: reads the file on every call.
+QString Lang_Text(const QString& key);
+// English_Text while English_Menu is on, else Lang_Text.
+QString Lang_Text_Menu(const QString& key);
+
+// The language names found in folder (ending in '/'), "English" first, at most 20.
+QStringList Find_Language_Names(const QString& folder);

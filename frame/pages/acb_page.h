@@ -1,0 +1,24 @@
+#pragma once
+// Controls of the AutoCalibration page (F5) with its inner Adjustment page, built once in core code and placed by each
+// program's window on its own sheet. A control one program lacks stays null.
+
+#include <vector>
+
+#include "frame/pages/control_names.h"
+
+// X(Kind, Name) for every control of the page, in creation order.
+#define ACB_PAGE_CONTROLS(X)
+
+struct Acb_View {
+    ACB_PAGE_CONTROLS(ZG_VIEW_MEMBER)
+};
+
+class QWidget;
+
+// Creates the page's controls as children of sheet, names them and fills view.
+void Acb_Page_Build(QWidget* sheet, Acb_View& view);
+// Kind and name of every control of the page.
+const std::vector<Control_Name>& Acb_Page_Names();
+
+// The page as the running program shows it; null until a window places it.
+extern Acb_View* View_ACB;

@@ -1,0 +1,24 @@
+#pragma once
+// Controls of the Settings page (F7), built once in core code and placed by each
+// program's window on its own sheet. A control one program lacks stays null.
+
+#include <vector>
+
+#include "frame/pages/control_names.h"
+
+// X(Kind, Name) for every control of the page, in creation order.
+#define STG_PAGE_CONTROLS(X)
+
+struct Stg_View {
+    STG_PAGE_CONTROLS(ZG_VIEW_MEMBER)
+};
+
+class QWidget;
+
+// Creates the page's controls as children of sheet, names them and fills view.
+void Stg_Page_Build(QWidget* sheet, Stg_View& view);
+// Kind and name of every control of the page.
+const std::vector<Control_Name>& Stg_Page_Names();
+
+// The page as the running program shows it; null until a window places it.
+extern Stg_View* View_STG;

@@ -1,0 +1,206 @@
+// Transfers and device state of the port: blocking read and write with the
+// Windows time-out rules, purge, input count, modem lines, line errors.
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/com_port.h"
+#include "platform/com_port_device.h"
+#include "platform/com_port_thread.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds until t, rounded up so a poll never wakes just before it.
+int Ms_Until(Clock::time_point t)
+{
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(t - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(ms, 0, 1 << 30));
+}
+
+Port_Timeout_Values Values_Of(const TComTimeouts& t)
+{
+    return {t.ReadInterval(), t.ReadTotalMultiplier(), t.ReadTotalConstant(), t.WriteTotalMultiplier(),
+            t.WriteTotalConstant()};
+}
+
+bool Hung_Up(short revents)
+{
+    return (revents & (POLLERR | POLLNVAL)) || ((revents & POLLHUP) && !(revents & POLLIN));
+}
+
+}  // namespace
+
+int TCustomComPort::Port_Write(const void* buffer, int count)
+{
+    if (ComPort_Error || count <= 0)
+        return 0;
+    if (fd_ < 0) {
+        ComPort_Error = 1;
+        return 0;
+    }
+    const auto deadline =
+        Clock::now() + std::chrono::milliseconds(Write_Limit_Ms(Values_Of(timeouts_), count, Line_Rate(Line_Settings())));
+    const auto* bytes = static_cast<const unsigned char*>(buffer);
+    int done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(fd_, bytes + done, static_cast<size_t>(count - done));
+        if (n > 0) {
+            done += static_cast<int>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN) {
+            // The write time-outs end a stalled write with what went out; that is no failure.
+            const int wait = Ms_Until(deadline);
+            if (wait <= 0)
+                break;
+            pollfd pfd{fd_, POLLOUT, 0};
+            const int r = ::poll(&pfd, 1, wait);
+            if (r < 0 && errno != EINTR) {
+                ComPort_Error = 1;
+                break;
+            }
+            if (r > 0 && (pfd.revents & (POLLERR | POLLNVAL | POLLHUP))) {
+                ComPort_Error = 1;
+                break;
+            }
+            continue;
+        }
+        ComPort_Error = 1;  // EIO, ENXIO: the line is gone
+        break;
+    }
+    if (done > 0 && thread_)
+        thread_->Event_Thread_Nudge();
+    return done;
+}
+
+int TCustomComPort::Port_Read(void* buffer, int count)
+{
+    if (ComPort_Error || count <= 0)
+        return 0;
+    if (fd_ < 0) {
+        ComPort_Error = 1;
+        return 0;
+    }
+    const Port_Read_Limits limits = Read_Limits(Values_Of(timeouts_), count, Line_Rate(Line_Settings()));
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::milliseconds(limits.Total_Ms);
+    Clock::time_point last_byte{};
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    int got = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd_, bytes + got, static_cast<size_t>(count - got));
+        if (n > 0) {
+            got += static_cast<int>(n);
+            last_byte = Clock::now();
+            if (got == count || limits.Until_First)
+                break;
+            continue;
+        }
+        // 0 is "nothing yet" on a line left with VMIN 0; a hang-up shows in poll().
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN) {
+            ComPort_Error = 1;  // EIO, ENXIO: the line is gone
+            break;
+        }
+        if (limits.At_Once)
+            break;
+        int wait = Ms_Until(end);
+        if (got > 0 && limits.Interval_Ms >= 0)
+            wait = std::min(wait, Ms_Until(last_byte + std::chrono::milliseconds(limits.Interval_Ms)));
+        if (wait <= 0)
+            break;
+        pollfd pfd{fd_, POLLIN, 0};
+        const int r = ::poll(&pfd, 1, wait);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0 || (r > 0 && Hung_Up(pfd.revents))) {
+            ComPort_Error = 1;
+            break;
+        }
+    }
+    if (!ComPort_Error)
+        Port_Input_Count();  // a driver that fails after the transfer shows here too
+    return got;
+}
+
+void TCustomComPort::Port_Clear_Buffer(bool input, bool output)
+{
+    if (ComPort_Error || (!input && !output))
+        return;
+    if (fd_ < 0) {
+        ComPort_Error = 1;
+        return;
+    }
+    const int which = input && output ? TCIOFLUSH : input ? TCIFLUSH : TCOFLUSH;
+    if (::tcflush(fd_, which) != 0)
+        ComPort_Error = 1;
+}
+
+void TCustomComPort::Port_Abort()
+{
+    // Our transfers run to their end on the caller's thread, so nothing is
+    // pending; only a port without a device fails, as the original did.
+    if (fd_ < 0)
+        ComPort_Error = 1;
+}
+
+int TCustomComPort::Port_Input_Count()
+{
+    int waiting = 0;
+    if (fd_ < 0 || ::ioctl(fd_, FIONREAD, &waiting) != 0) {
+        ComPort_Error = 1;
+        return 0;
+    }
+    return waiting;
+}
+
+TComSignals TCustomComPort::Port_Signals()
+{
+    TComSignals lines;
+    if (fd_ < 0) {
+        ComPort_Error = 1;
+        return lines;
+    }
+    if (link_ && link_->line_lost)
+        return lines;  // already reported; a dead line has no lines
+    int err = 0;
+    if (Device_Signals(fd_, lines, err) == Device_Result::Failed)
+        ComPort_Error = 1;
+    return lines;
+}
+
+TComErrors TCustomComPort::Port_Line_Errors()
+{
+    if (link_ && link_->line_lost) {
+        if (loss_reported_)
+            return {};
+        loss_reported_ = true;
+        return {TComError::ceIO};
+    }
+    if (fd_ < 0)
+        throw EComPort(ComPort_Msg_Clear_Error, EBADF);
+    Port_Line_Counts now{};
+    int err = 0;
+    switch (Device_Line_Counts(fd_, now, err)) {
+    case Device_Result::Refused:
+        return {};
+    case Device_Result::Failed:
+        throw EComPort(ComPort_Msg_Clear_Error, err);
+    case Device_Result::Ok:
+        break;
+    }
+    const TComErrors errors = counts_known_ ? Line_Errors_Between(counts_, now, parity_.Check()) : TComErrors{};
+    counts_ = now;
+    counts_known_ = true;
+    return errors;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The event-wait thread of one open port. It waits with poll() on the device
+// and on a wake pipe, samples the driver's counters where the device has them,
+// and hands each set of events to the port's steps by the port's SyncMethod.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include <QThread>
+
+#include "platform/com_port_line.h"
+#include "platform/com_port_types.h"
+
+class TCustomComPort;
+
+// State one open shares between the GUI side and its event thread. It outlives
+// the thread, so a queued hand-off that runs late never touches freed memory.
+struct Com_Thread_Link {
+    std::mutex mutex;
+    std::condition_variable released_changed;
+    bool stopping = false;
+    std::uint64_t released = 0;  // the last hand-off the GUI side let go
+    std::atomic<bool> line_lost{false};
+    std::atomic<bool> tx_pending{false};
+};
+
+class TComThread : public QThread {
+public:
+    // Event_Thread_Create: made stopped; call start().
+    TComThread(TCustomComPort* port, int fd, TComEvents mask, TSyncMethod sync, std::uint64_t generation,
+               int input_size, std::shared_ptr<Com_Thread_Link> link);
+    // Stops the thread and waits until its body has ended.
+    ~TComThread() override;
+
+    // Ends the wait loop; also releases a hand-off the GUI side has not run yet.
+    void Event_Thread_Stop();
+    // A write went out: watch for the output to drain (evTxEmpty).
+    void Event_Thread_Nudge();
+    // The events of the last wake-up.
+    TComEvents Last_Events() const { return TComEvents::From_Bits(last_events_.load()); }
+
+protected:
+    void run() override;
+
+private:
+    void Event_Thread_Run();
+    // false when the thread is being stopped.
+    bool Event_Thread_Dispatch(TComEvents events);
+    bool Hand_Off(TComEvents events, bool release_first);
+    void Wake();
+
+    TCustomComPort* port_;
+    int fd_;
+    TComEvents mask_;
+    TSyncMethod sync_;
+    std::uint64_t generation_;
+    int rx80_level_;
+    std::shared_ptr<Com_Thread_Link> link_;
+    int wake_[2] = {-1, -1};
+    std::uint64_t sent_ = 0;
+    std::atomic<std::uint32_t> last_events_{0};
+};

@@ -1,0 +1,111 @@
+#pragma once
+// Small controls that keep the behaviour the program's logic was written for,
+// where Qt's nearest widget behaves differently.
+
+#include <functional>
+
+#include <QColor>
+#include <QLabel>
+#include <QToolButton>
+#include <QWidget>
+
+class QLineEdit;
+
+enum class Up_Down_Button { Up, Down };
+
+// An up-down with an associated edit, kept as two controls. OnClick fires on
+// user steps only; Set_Position writes the edit without firing anything.
+class Up_Down : public QWidget {
+    Q_OBJECT
+public:
+    explicit Up_Down(QWidget* parent = nullptr);
+
+    int Min() const { return min_; }
+    int Max() const { return max_; }
+    int Position() const { return position_; }
+    int Increment() const { return increment_; }
+    bool Wrap() const { return wrap_; }
+    QLineEdit* Associate() const { return associate_; }
+
+    void Set_Min(int value);
+    void Set_Max(int value);
+    void Set_Range(int min, int max);
+    void Set_Increment(int value) { increment_ = value; }
+    void Set_Wrap(bool value) { wrap_ = value; }
+    void Set_Associate(QLineEdit* edit);
+    // Clamped to Min..Max; the associated edit shows the position, silently.
+    void Set_Position(int value);
+
+    // A user step, as the arrow keys of a value edit or a click on an arrow:
+    // moves the position by Increment (wrapping when Wrap), then OnClick.
+    void Step(Up_Down_Button button);
+
+    std::function<void(Up_Down_Button)> OnClick;
+
+private:
+    void Show_In_Associate();
+
+    QToolButton* up_;
+    QToolButton* down_;
+    QLineEdit* associate_ = nullptr;
+    int min_ = 0;
+    int max_ = 100;
+    int position_ = 0;
+    int increment_ = 1;
+    bool wrap_ = false;
+};
+
+// A speed button: stays down when pressed if it has a group. Set_Down changes
+// the state without firing OnClick; a user click fires it after the state changed.
+class Speed_Button : public QToolButton {
+    Q_OBJECT
+public:
+    explicit Speed_Button(QWidget* parent = nullptr);
+
+    int Group_Index() const { return group_index_; }
+    void Set_Group_Index(int index);
+    bool Allow_All_Up() const { return allow_all_up_; }
+    void Set_Allow_All_Up(bool value) { allow_all_up_ = value; }
+
+    bool Down() const { return isChecked(); }
+    void Set_Down(bool down);
+
+    std::function<void()> OnClick;
+
+private:
+    int group_index_ = 0;
+    bool allow_all_up_ = false;
+};
+
+// A panel with a centred caption and a bevel; it may hold other controls.
+class Panel_Control : public QLabel {
+    Q_OBJECT
+public:
+    enum class Bevel { None, Raised, Lowered };
+    explicit Panel_Control(QWidget* parent = nullptr);
+    void Set_Bevel(Bevel bevel);
+    void Set_Colour(const QColor& colour);
+    QColor Colour() const { return colour_; }
+
+private:
+    QColor colour_;
+};
+
+// A round lamp (the LEDs of the level display and the like).
+class Shape_Control : public QWidget {
+    Q_OBJECT
+public:
+    explicit Shape_Control(QWidget* parent = nullptr);
+    QColor Brush_Colour() const { return brush_; }
+    void Set_Brush_Colour(const QColor& colour);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor brush_ = Qt::white;
+};
+
+// A colour value as the original stores it: red in the low byte.
+QColor Colour_From_Value(unsigned value);
+unsigned Colour_To_Value(const QColor& colour);

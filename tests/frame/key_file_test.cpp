@@ -1,0 +1,413 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include "frame/key_file.h"
+#include "support/test_files.h"
+
+namespace {
+
+const QString Fixtures = QStringLiteral(KEY_FILE_FIXTURES);
+
+using test_support::Read_Bytes;
+using test_support::Write_Bytes;
+
+struct Entry {
+    QString key, value, remark;
+    bool operator==(const Entry&) const = default;
+};
+
+std::vector<Entry> Entries(const Key_File_Text& text)
+{
+    std::vector<Entry> out;
+    for (qsizetype i = 0; i < text.Keys.size(); ++i)
+        out.push_back({text.Keys[i], text.Values[i], text.Remarks[i]});
+    return out;
+}
+
+void PrintTo(const Entry& e, std::ostream* os)
+{
+    *os << "[" << e.key.toStdString() << "|" << e.value.toStdString() << "|" << e.remark.toStdString() << "]";
+}
+
+}  // namespace
+
+TEST(Key_File_Reader, LineRules)
+{
+    struct Case {
+        const char* line;
+        std::vector<Entry> expected;
+    };
+    const Case cases[] = {
+        {"Reply_Delay        60 {Reply Delay (ms)}", {{"REPLY_DELAY", "60", "Reply Delay (ms)"}}},
+        {"   reply_delay     60      {  Reply Delay (ms)  }", {{"REPLY_DELAY", "60", "Reply Delay (ms)"}}},
+        {"Key=5", {{"KEY", "5", " "}}},
+        {"Key   5", {{"KEY", "5", " "}}},
+        {"Key =5", {{"KEY", "=5", " "}}},
+        {"Key=", {{"KEY", " ", " "}}},
+        {"Key", {{"KEY", " ", " "}}},
+        {"Key     ", {{"KEY", " ", " "}}},
+        {"Key                {only a remark}", {{"KEY", "", "only a remark"}}},
+        {"Key v {}", {{"KEY", "v", ""}}},
+        // A blank or closing brace missing from a hand edit costs no character.
+        {"Reply_Delay 60{Reply Delay (ms)}", {{"REPLY_DELAY", "60", "Reply Delay (ms)"}}},
+        {"Key value {remark", {{"KEY", "value", "remark"}}},
+        {"Key value {", {{"KEY", "value", ""}}},
+        {"Key {}", {{"KEY", "", ""}}},
+        {"Key {", {{"KEY", "", ""}}},
+        {"Key 1 {a {b} c}", {{"KEY", "1", "a {b} c"}}},
+        {"=5", {{"", "5", " "}}},
+        {"{a comment", {}},
+        {"  [Section]", {}},
+        {"\t {indented comment}", {}},
+        {"   ", {}},
+        {"", {}},
+        {"\t\x01Key\t9", {{"KEY\t9", " ", " "}}},
+    };
+    for (const Case& c : cases) {
+        const Key_File_Text text = Parse_Key_File(QByteArray(c.line));
+        EXPECT_EQ(Entries(text), c.expected) << c.line;
+    }
+}
+
+TEST(Key_File_Reader, LineEndsAndStepOfEntries)
+{
+    // CR, LF and CRLF all end a line; an entry without a value keeps the rest in step.
+    const Key_File_Text text = Parse_Key_File("A 1 {x}\rB\nC 3\r\n\r\n{c}\r\nA 4 {y}\r\n[s]\rD= ");
+    const std::vector<Entry> expected{
+        {"A", "1", "x"}, {"B", " ", " "}, {"C", "3", " "}, {"A", "4", "y"}, {"D", " ", " "}};
+    EXPECT_EQ(Entries(text), expected);
+}
+
+TEST(Key_File_Reader, FixedWidthValues)
+{
+    const Key_File_Text text = Parse_Key_File("CAR_MODEL   Lada Niva 4x4 {model}\r\nEMPTY\r\n", 6);
+    const std::vector<Entry> expected{{"CAR_MODEL", "Lada N", " "}, {"EMPTY", " ", " "}};
+    EXPECT_EQ(Entries(text), expected);
+}
+
+TEST(Key_File_Reader, CodePages)
+{
+    const QByteArray cp1251 = Read_Bytes(Fixtures + "/car_cp1251.cfg");
+    const Key_File_Text a = Parse_Key_File(cp1251);
+    EXPECT_EQ(a.Page, Code_Page::Windows_1251);
+    EXPECT_FALSE(a.Bom);
+    ASSERT_GE(a.Values.size(), 2);
+    EXPECT_EQ(a.Values[1], QString::fromUtf8("Иванов Пётр"));
+    EXPECT_EQ(a.Remarks[0], QString::fromUtf8("Модель автомобиля"));
+
+    const Key_File_Text b = Parse_Key_File(Read_Bytes(Fixtures + "/car_utf8_bom.cfg"));
+    EXPECT_EQ(b.Page, Code_Page::Utf8);
+    EXPECT_TRUE(b.Bom);
+    EXPECT_EQ(b.Keys.first(), "CAR_MODEL");  // the mark is not part of the first key
+    EXPECT_EQ(b.Values[1], QString::fromUtf8("Иванов Пётр"));
+
+    const Key_File_Text c = Parse_Key_File(QString::fromUtf8("OWNER Пётр {}\r\n").toUtf8());
+    EXPECT_EQ(c.Page, Code_Page::Utf8);
+    EXPECT_FALSE(c.Bom);
+    EXPECT_EQ(c.Values[0], QString::fromUtf8("Пётр"));
+}
+
+TEST(Key_File_Writer, KeyColumn)
+{
+    struct Case {
+        const char* key;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Reply_Delay", "Reply_Delay        60 {Reply Delay (ms)}"},
+        {"INJECT_RANGE_FACTOR", "INJECT_RANGE_FACTOR 60 {Reply Delay (ms)}"},
+        {"GP_Cut_Off_Mode_Time_ON", "GP_Cut_Off_Mode_Time_ON 60 {Reply Delay (ms)}"},
+    };
+    for (const Case& c : cases) {
+        const QString line = Format_Key_Line(c.key, "60", "Reply Delay (ms)");
+        EXPECT_EQ(line, c.line);
+        const Key_File_Text back = Parse_Key_File(line.toLatin1());
+        ASSERT_EQ(back.Keys.size(), 1);
+        EXPECT_EQ(back.Keys[0], QString(c.key).toUpper());
+        EXPECT_EQ(back.Values[0], "60");
+    }
+    EXPECT_EQ(Format_Key_Line("Secret_Key", "", ""), "Secret_Key          {}");
+    // A line break in a value must not become a line of its own.
+    EXPECT_EQ(Format_Key_Line("A", "1\r\nSECRET_KEY x", "r\n"), "A                  1  SECRET_KEY x {r }");
+}
+
+TEST(Key_File_Store, FindReadAndMisses)
+{
+    Key_File_Close();
+    Key_List = {"REPLY_DELAY", "FLAG", "NAME", "FLAG"};
+    Value_List = {"60", "tRuE", " ", "FALSE"};
+    Remark_List = {"r", " ", " ", " "};
+
+    ASSERT_TRUE(Key_Find("reply_delay"));
+    EXPECT_EQ(Key_Index, 0);
+    EXPECT_EQ(Key_Value, "60");
+    EXPECT_EQ(Key_Remark, "r");
+    EXPECT_FALSE(Key_Find("Reply_Delay "));  // a trailing blank is another key
+    EXPECT_EQ(Key_Index, -1);
+    EXPECT_EQ(Key_Value, "60");  // a miss leaves the results
+    EXPECT_EQ(Key_Remark, "r");
+
+    ASSERT_TRUE(Key_Read_Bool("Flag"));  // the first of two entries
+    EXPECT_TRUE(Key_Bool);
+    EXPECT_EQ(Key_Value, "TRUE");
+    EXPECT_EQ(Key_Index, 1);
+
+    ASSERT_TRUE(Key_Find_Value("true"));
+    EXPECT_EQ(Key_Index, 1);
+    EXPECT_FALSE(Key_Find_Value("61"));
+    EXPECT_EQ(Key_Index, -1);
+    Key_File_Close();
+}
+
+TEST(Key_File_Store, IntegerAndBoolValues)
+{
+    struct Int_Case {
+        const char* value;
+        bool ok;
+        int result;
+    };
+    const Int_Case ints[] = {
+        {"60", true, 60},          {"-5", true, -5},         {"+7", true, 7},
+        {"0", true, 0},            {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},              {"2147483648", false, 0},
+        {"99999999999999999999", false, 0},                  {"12a", false, 0},
+        {" ", false, 0},           {"", false, 0},           {"-", false, 0},
+        {"1 2", false, 0},         {"0x10", false, 0},
+    };
+    for (const Int_Case& c : ints) {
+        Key_File_Close();
+        Key_Set("N", c.value, "");
+        Key_Int = 12345;
+        EXPECT_EQ(Key_Read_Int("n"), c.ok) << c.value;
+        EXPECT_EQ(Key_Int, c.ok ? c.result : 12345) << c.value;
+    }
+
+    struct Bool_Case {
+        const char* value;
+        bool ok;
+        bool result;
+    };
+    const Bool_Case bools[] = {
+        {"TRUE", true, true}, {"True", true, true},    {"tRUe", true, true}, {"false", true, false},
+        {"FALSE", true, false}, {"1", false, false},   {" ", false, false},  {"", false, false},
+        {"Yes", false, false}, {"TRUE1", false, false},
+    };
+    for (const bool start : {false, true}) {
+        for (const Bool_Case& c : bools) {
+            Key_File_Close();
+            Key_Set("B", c.value, "");
+            Key_Bool = start;
+            EXPECT_EQ(Key_Read_Bool("B"), c.ok) << c.value;
+            EXPECT_EQ(Key_Bool, c.ok ? c.result : start) << c.value;
+        }
+    }
+    Key_File_Close();
+    EXPECT_FALSE(Key_Read_Int("N"));  // a closed store holds nothing
+}
+
+TEST(Key_File_Store, SetDeleteAndSaveKeepOrder)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.cfg");
+    Write_Bytes(path, "Port_Name   COM3 {p}\r\nUNKNOWN_KEY 7 {mine}\r\nhint_length 25 {h}\r\nGone 1 {}\r\n");
+
+    ASSERT_TRUE(Key_File_Open(path));
+    Key_Set("Hint_Length", "30", "Hint length (char)");  // in place, caller's spelling
+    Key_Set("New_Key", "v", "");                          // appended
+    EXPECT_TRUE(Key_Delete("GONE"));
+    EXPECT_EQ(Key_Index, 3);
+    EXPECT_FALSE(Key_Delete("GONE"));
+    EXPECT_EQ(Key_Index, -1);
+    ASSERT_TRUE(Key_File_Save(path));
+    EXPECT_TRUE(Key_List.isEmpty());  // the store is released
+
+    EXPECT_EQ(Read_Bytes(path), QByteArray("PORT_NAME          COM3 {p}\r\n"
+                                           "UNKNOWN_KEY        7 {mine}\r\n"
+                                           "Hint_Length        30 {Hint length (char)}\r\n"
+                                           "New_Key            v {}\r\n"));
+
+    ASSERT_TRUE(Key_File_Read(path, "unknown_key"));
+    EXPECT_EQ(Key_Value, "7");
+    EXPECT_EQ(Key_Remark, "mine");
+    EXPECT_FALSE(Key_File_Read(path, "absent"));
+    EXPECT_FALSE(Key_File_Read(dir.filePath("missing.cfg"), "Port_Name"));
+}
+
+TEST(Key_File_Store, CodePageFilesRoundTripByteForByte)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"car_cp1251.cfg", "car_utf8_bom.cfg"}) {
+        const QByteArray original = Read_Bytes(Fixtures + "/" + name);
+        ASSERT_FALSE(original.isEmpty()) << name;
+        const QString path = dir.filePath(name);
+        Write_Bytes(path, original);
+        ASSERT_TRUE(Key_File_Open(path));
+        ASSERT_TRUE(Key_File_Save(path));
+        EXPECT_EQ(Read_Bytes(path), original) << name;
+    }
+
+    // A value set in a Windows-1251 file is written in that code page.
+    const QString path = dir.filePath("car_cp1251.cfg");
+    ASSERT_TRUE(Key_File_Write(path, "CAR_ENGINE", QString::fromUtf8("Двигатель"), ""));
+    EXPECT_TRUE(Read_Bytes(path).contains(QByteArray("CAR_ENGINE         \xC4\xE2\xE8\xE3\xE0\xF2\xE5\xEB\xFC {}\r\n")));
+}
+
+TEST(Key_File_Store, MissingAndEmptyFiles)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("new.ini");
+    EXPECT_FALSE(Key_File_Load(path));
+    EXPECT_FALSE(Key_File_Open(path));
+    ASSERT_TRUE(Key_File_Save(path));  // an empty store writes an empty file
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(Read_Bytes(path).isEmpty());
+
+    Write_Bytes(path, "{only a comment}\r\n[Section]\r\n");
+    EXPECT_TRUE(Key_File_Load(path));
+    EXPECT_TRUE(Key_List.isEmpty());
+    Key_File_Close();
+
+    ASSERT_TRUE(Key_File_Write(path, "A", "1", "one"));
+    EXPECT_EQ(Read_Bytes(path), QByteArray("A                  1 {one}\r\n"));
+}
+
+TEST(Key_File_Store, FailedSaveKeepsFileAndStore)
+{
+    QTemporaryDir dir;
+    // The folder of the target is a plain file: no one can write there.
+    const QString blocker = dir.filePath("blocker");
+    Write_Bytes(blocker, "x");
+    const QString path = blocker + "/settings.ini";
+    Key_File_Close();
+    Key_Set("A", "1", "");
+    Key_File_Error.clear();
+    EXPECT_FALSE(Key_File_Save(path));
+    EXPECT_FALSE(Key_File_Error.isEmpty());
+    EXPECT_EQ(Key_List, QStringList{"A"});  // kept for another try
+    EXPECT_FALSE(Key_File_Write(path, "B", "2", ""));
+    EXPECT_TRUE(Key_List.isEmpty());  // a single-key write releases the store
+    EXPECT_EQ(Read_Bytes(blocker), "x");
+}
+
+TEST(Key_File_Store, FailedSaveInReadOnlyFolder)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ZelmarGAS.ini");
+    Write_Bytes(path, "Reply_Delay        60 {Reply Delay (ms)}\r\n");
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    if (access(dir.path().toLocal8Bit().constData(), W_OK) == 0) {
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        GTEST_SKIP() << "this user can write into read-only folders";
+    }
+    ASSERT_TRUE(Key_File_Open(path));
+    Key_Set("Reply_Delay", "80", "x");
+    EXPECT_FALSE(Key_File_Save(path));
+    EXPECT_TRUE(Key_File_Error.contains("ZelmarGAS.ini"));
+    EXPECT_EQ(Read_Bytes(path), QByteArray("Reply_Delay        60 {Reply Delay (ms)}\r\n"));
+    EXPECT_TRUE(Key_Find("Reply_Delay"));
+    EXPECT_EQ(Key_Value, "80");
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(Key_File_Store, UnreadableFileIsNotOverwritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("locked.ini");
+    Write_Bytes(path, "A 1 {}\r\n");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::WriteOwner));
+    if (access(path.toLocal8Bit().constData(), R_OK) == 0)
+        GTEST_SKIP() << "this user can read any file";
+    EXPECT_FALSE(Key_File_Open(path));
+    Key_Set("B", "2", "");
+    EXPECT_FALSE(Key_File_Save(path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(Read_Bytes(path), "A 1 {}\r\n");
+}
+
+TEST(Key_File_Text, StripExt)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"car.cfg", "car"},
+        {"a.b.cfg", "a.b"},
+        {"noext", "noext"},
+        {"", ""},
+        {"/work/Config/AB123.cfg", "/work/Config/AB123"},
+        // Only the last path component counts.
+        {"/work/v1.5/AB123", "/work/v1.5/AB123"},
+        {"C:\\v1.5\\AB123", "C:\\v1.5\\AB123"},
+        {"C:\\v1.5\\AB123.cfg", "C:\\v1.5\\AB123"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(Strip_Ext(in), out) << in;
+}
+
+TEST(Key_File_Text, SplitPath)
+{
+    struct Case {
+        const char* path;
+        bool ok;
+        const char* dir;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"/work/Config/AB123.cfg", true, "/work/Config", "AB123.cfg"},
+        {"C:\\ZelmarGAS\\Config\\AB123.cfg", true, "C:\\ZelmarGAS\\Config", "AB123.cfg"},
+        {"/work\\mixed/x.cfg", true, "/work\\mixed", "x.cfg"},
+        {"/x.cfg", true, "", "x.cfg"},
+        {"/work/", true, "/work", ""},
+        {"AB123.cfg", false, "keep", "keep"},
+        {"", false, "keep", "keep"},
+    };
+    for (const Case& c : cases) {
+        Split_Dir = "keep";
+        Split_Name = "keep";
+        EXPECT_EQ(Split_Path(c.path), c.ok) << c.path;
+        EXPECT_EQ(Split_Dir, c.dir) << c.path;
+        EXPECT_EQ(Split_Name, c.name) << c.path;
+    }
+}
+
+TEST(Key_File_Text, WrapText)
+{
+    // 45 characters, 30 per line: two lines of about 22, broken at the first blank from position 22.
+    const QString text = "Switching Petrol to Gas at this temperature C";
+    ASSERT_EQ(text.size(), 45);
+    EXPECT_EQ(Wrap_Text(text, 30), "Switching Petrol to Gas \nat this temperature C");
+
+    struct Case {
+        const char* text;
+        int length;
+        const char* wrapped;
+    };
+    const Case cases[] = {
+        {"short text", 30, "short text"},
+        {"", 30, ""},
+        {"aaaa bbbb cccc dddd", 5, "aaaa \nbbbb \ncccc \ndddd"},
+        {"Averylongwordthatdoesnotbreak at all", 10, "Averylongwordthatdoesnotbreak \nat all"},
+        {"ends with blank ", 5, "ends \nwith \nblank "},
+        // Lengths below 1 from a hand-edited file neither hang nor crash.
+        {"a b c", 0, "a \nb \nc"},
+        {"a b c", -7, "a \nb \nc"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Wrap_Text(c.text, c.length), c.wrapped) << c.text;
+}
+
+TEST(Key_File_Text, FindFileAnyCase)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("language");
+    Write_Bytes(dir.filePath("zelmargas.INI"), "");
+    Write_Bytes(dir.filePath("language/RUSSIAN.lng"), "");
+
+    EXPECT_EQ(Find_File_Any_Case(dir.filePath("ZelmarGAS.ini")), dir.filePath("zelmargas.INI"));
+    EXPECT_EQ(Find_File_Any_Case(dir.filePath("Language/Russian.lng")), dir.filePath("language/RUSSIAN.lng"));
+    EXPECT_EQ(Find_File_Any_Case(dir.filePath("zelmargas.INI")), dir.filePath("zelmargas.INI"));
+    EXPECT_EQ(Find_File_Any_Case(dir.filePath("Other.ini")), dir.filePath("Other.ini"));
+    EXPECT_EQ(Find_File_Any_Case(dir.filePath("Missing/Other.ini")), dir.filePath("Missing/Other.ini"));
+}

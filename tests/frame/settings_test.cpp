@@ -1,0 +1,547 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include "frame/key_file.h"
+#include "frame/language.h"
+#include "frame/program_profile.h"
+#include "frame/settings.h"
+#include "support/test_files.h"
+#include "frame/work_paths.h"
+#include "platform/shell.h"
+
+namespace {
+
+const QString Fixtures = QStringLiteral(KEY_FILE_FIXTURES);
+
+using test_support::Read_Bytes;
+using test_support::Write_Bytes;
+
+// Every field that the settings file stores, as text, for whole-object comparisons.
+QStringList Dump(const Settings_Class& s)
+{
+    QStringList out;
+    auto add = [&out](const char* name, const auto& value) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, QString>)
+            out << QString("%1=%2").arg(name, value);
+        else
+            out << QString("%1=%2").arg(name).arg(value);
+    };
+    add("Port_Name", s.Port_Name);
+    add("Search_Port", s.Search_Port);
+    add("Reply_Delay", s.Reply_Delay);
+    add("Delay_Compensation", s.Delay_Compensation);
+    add("Save_Dir", s.Save_Dir);
+    add("Show_Dialogs", s.Show_Dialogs);
+    add("Save_Load_Data", s.Save_Load_Data);
+    add("CFG_File_Path", s.CFG_File_Path);
+    add("CFG_File_Name", s.CFG_File_Name);
+    add("Auto_Position", s.Auto_Position);
+    add("Position_Top", s.Position_Top);
+    add("Position_Left", s.Position_Left);
+    add("Full_Screen", s.Full_Screen);
+    add("Transmit_Now", s.Transmit_Now);
+    add("Select_Page", s.Select_Page);
+    add("Page_Number", s.Page_Number);
+    add("Form_Style", s.Form_Style);
+    add("Save_by_Closed", s.Save_by_Closed);
+    add("Show_Hint", s.Show_Hint);
+    add("UpDate", s.UpDate);
+    add("Show_New_Car", s.Show_New_Car);
+    add("Hint_Length", s.Hint_Length);
+    add("Language", s.Language);
+    add("English_Menu", s.English_Menu);
+    add("Font_Name", s.Font_Name);
+    add("Font_Charset", s.Font_Charset);
+    add("Priority", s.Priority);
+    add("CheckPassword", s.CheckPassword);
+    add("GEN_Averaging", s.GEN_Averaging);
+    add("GEN_Averaging_Num", s.GEN_Averaging_Num);
+    add("PID_Averaging_Num", s.PID_Averaging_Num);
+    add("Inject_Gas_Line", s.Inject_Gas_Line);
+    add("Inject_Petrol_Line", s.Inject_Petrol_Line);
+    add("RPM_Change_Time", s.RPM_Change_Time);
+    add("CLB_View_Grid", s.CLB_View_Grid);
+    add("Service_Display", s.Service_Display);
+    add("Service_Error_Log", s.Service_Error_Log);
+    return out;
+}
+
+class Settings_File : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+
+    void SetUp() override { Start("ZelmarGAS"); }
+    void TearDown() override { Set_Current_Profile(Program_Profile::Workshop()); }
+
+    // A fresh run of a program of that name with this work folder.
+    void Start(const QString& exe, const QString& command_word = {})
+    {
+        Work_Paths_Init(dir.path(), "/opt/zelmar/" + exe, command_word);
+        Settings_Create();
+        Settings_Default();
+    }
+    QString Ini() const { return dir.filePath("ZelmarGAS.ini"); }
+    void Write_Ini(const QByteArray& bytes) { Write_Bytes(Ini(), bytes); }
+    void Write_Language(const QString& name, const QByteArray& bytes)
+    {
+        QDir(dir.path()).mkpath("Language");
+        Write_Bytes(dir.filePath("Language/" + name + ".lng"), bytes);
+    }
+};
+
+}  // namespace
+
+TEST_F(Settings_File, ExitWriteFromDefaultsMatchesGoldenFile)
+{
+    ASSERT_TRUE(Settings_Exit_Write(0));
+    const QByteArray golden = Read_Bytes(Fixtures + "/settings_defaults.ini");
+    ASSERT_FALSE(golden.isEmpty());
+    EXPECT_EQ(Read_Bytes(Ini()), golden);
+    for (const char* code : {"Bmcool6713", "Kuzngo5286", "Uyqdzh7227"})
+        EXPECT_FALSE(Read_Bytes(Ini()).contains(code));
+}
+
+TEST_F(Settings_File, GoldenFileReadsBackAsDefaults)
+{
+    const QStringList defaults = Dump(*Settings);
+    Write_Ini(Read_Bytes(Fixtures + "/settings_defaults.ini"));
+    Settings_Class& s = *Settings;
+    s.Reply_Delay = 5;
+    s.Search_Port = true;
+    s.Save_by_Closed = false;
+    s.Hint_Length = 12;
+    s.Font_Name = "Arial";
+    s.Font_Charset = 204;
+    s.GEN_Averaging_Num = 3;
+    s.CLB_View_Grid = false;
+    ASSERT_TRUE(Settings_Load());
+    EXPECT_TRUE(Ini_File_Found);
+    EXPECT_EQ(Dump(s), defaults);
+}
+
+TEST_F(Settings_File, SavedValuesReadBack)
+{
+    Settings_Class& s = *Settings;
+    s.Port_Name = "/dev/ttyUSB1";
+    s.Search_Port = true;
+    s.Reply_Delay = 85;
+    s.Delay_Compensation = 40;
+    s.Save_Dir = false;
+    s.Show_Dialogs = false;
+    s.Save_Load_Data = false;
+    s.CFG_File_Path = dir.filePath("Cars");
+    s.CFG_File_Name = "AB123.cfg";
+    s.Auto_Position = true;
+    s.Full_Screen = false;
+    s.Transmit_Now = true;
+    s.Select_Page = false;
+    s.Form_Style = true;
+    s.Save_by_Closed = false;
+    s.Show_Hint = false;
+    s.UpDate = false;
+    s.Show_New_Car = false;
+    s.Hint_Length = 44;
+    s.English_Menu = true;
+    s.Font_Name = "DejaVu Sans";
+    s.Font_Charset = 0;
+    s.CheckPassword = true;
+    s.GEN_Averaging = false;
+    s.GEN_Averaging_Num = 7;
+    s.PID_Averaging_Num = 9;
+    s.Inject_Gas_Line = true;
+    s.Inject_Petrol_Line = true;
+    s.RPM_Change_Time = 1500;
+    s.CLB_View_Grid = false;
+    ASSERT_TRUE(Settings_Save_All(3));
+    ASSERT_TRUE(Settings_Write_Position(120, -40));
+    s.Page_Number = 3;
+    const QStringList saved = Dump(s);
+
+    Start("ZelmarGAS");
+    ASSERT_TRUE(Settings_Load());
+    EXPECT_EQ(Dump(*Settings), saved);
+}
+
+TEST_F(Settings_File, UnknownKeysSurviveSaves)
+{
+    // Keys of other units and of hand edits, one in Windows-1251 with Cyrillic text.
+    const QByteArray own_line = "MY_NOTE            \xCF\xF0\xE8\xEC\xE5\xF7\xE0\xED\xE8\xE5 {\xC7\xE0\xEC\xE5\xF2\xEA\xE0}\r\n";
+    Write_Ini("OSC_MAX_BAR        150 {Oscilloscope : scale /100 = bar}\r\n" + own_line +
+              "Reply_Delay        75 {Reply Delay (ms)}\r\n");
+    ASSERT_TRUE(Settings_Load());
+    EXPECT_EQ(Settings->OSC_Max_Bar, 150);
+    EXPECT_EQ(Settings->Reply_Delay, 75);
+
+    ASSERT_TRUE(Settings_Exit_Write(0));
+    const QByteArray after_exit = Read_Bytes(Ini());
+    EXPECT_TRUE(after_exit.startsWith("OSC_MAX_BAR        150 {Oscilloscope : scale /100 = bar}\r\n" + own_line +
+                                      "REPLY_DELAY        75 {Reply Delay (ms)}\r\n"));
+
+    ASSERT_TRUE(Settings_Save_All(0));
+    EXPECT_TRUE(Read_Bytes(Ini()).contains(own_line));
+}
+
+TEST_F(Settings_File, AccessCodesSetServiceFlags)
+{
+    struct Case {
+        const char* secret_key;  // nullptr: no Secret_Key line
+        const char* command_word;
+        bool display, log;
+    };
+    const Case cases[] = {
+        {"Bmcool6713", "", true, true},
+        {"Kuzngo5286_Xwhvab", "", false, true},
+        {"Uyqdzh7227_Xqlclb_Wckl", "", false, true},
+        {"bmcool6713", "", false, false},
+        {"Bmcool6713 ", "", true, true},  // values are trimmed on reading
+        {"", "", false, false},
+        {nullptr, "Bmcool6713", true, true},
+        {nullptr, "Kuzngo5286_Xwhvab", false, true},
+        {"", "Uyqdzh7227_Xqlclb_Wckl", false, true},
+        {nullptr, "Bmcool671", false, false},
+    };
+    for (const Case& c : cases) {
+        const QByteArray line = c.secret_key ? QByteArray("Secret_Key ") + c.secret_key + " {}\r\n" : QByteArray();
+        Write_Ini("Reply_Delay 60 {}\r\n" + line);
+        Start("ZelmarGAS", c.command_word);
+        ASSERT_TRUE(Settings_Load());
+        EXPECT_EQ(Settings->Service_Display, c.display) << (c.secret_key ? c.secret_key : "-") << " " << c.command_word;
+        EXPECT_EQ(Settings->Service_Error_Log, c.log) << (c.secret_key ? c.secret_key : "-") << " " << c.command_word;
+    }
+
+    // Without a settings file the codes do nothing, not even from the command line.
+    QFile::remove(Ini());
+    Start("ZelmarGAS", "Bmcool6713");
+    EXPECT_FALSE(Settings_Load());
+    EXPECT_FALSE(Settings->Service_Display);
+    EXPECT_FALSE(Settings->Service_Error_Log);
+    EXPECT_TRUE(Settings_Opens_Error_Log_Window("Uyqdzh7227_Xqlclb_Wckl"));
+    EXPECT_FALSE(Settings_Opens_Error_Log_Window("Bmcool6713"));
+    EXPECT_FALSE(Settings_Opens_Error_Log_Window(""));
+
+    // A program that reads no command line takes the codes from the file only.
+    const Program_Profile no_command_line{"DrovaGAS", {"Drova", "DrovaGAS"}, false, true};
+    Set_Current_Profile(no_command_line);
+    Write_Ini("Reply_Delay 60 {}\r\n");
+    Start("ZelmarGAS", "Bmcool6713");
+    ASSERT_TRUE(Settings_Load());
+    EXPECT_FALSE(Settings->Service_Display);
+}
+
+TEST_F(Settings_File, CodeInFileServesOneRun)
+{
+    Write_Ini("Secret_Key         Bmcool6713 {}\r\n");
+    ASSERT_TRUE(Settings_Load());
+    ASSERT_TRUE(Settings->Service_Display);
+    ASSERT_TRUE(Settings->Service_Error_Log);
+
+    ASSERT_TRUE(Settings_Exit_Write(0));
+    EXPECT_FALSE(Settings->Service_Display);
+    EXPECT_FALSE(Settings->Service_Error_Log);
+    EXPECT_TRUE(Read_Bytes(Ini()).startsWith("Secret_Key          {}\r\n"));
+    ASSERT_TRUE(Key_File_Read(Ini(), "Secret_Key"));
+    EXPECT_EQ(Key_Value, "");
+
+    Start("ZelmarGAS");
+    ASSERT_TRUE(Settings_Load());
+    EXPECT_FALSE(Settings->Service_Display);
+    EXPECT_FALSE(Settings->Service_Error_Log);
+}
+
+TEST_F(Settings_File, AccessCodesCanBeReplacedInTheFile)
+{
+    Write_Ini("Access_Code_1      Workshop-42 {}\r\nAccess_Code_2 {}\r\nSecret_Key         Workshop-42 {}\r\n");
+    ASSERT_TRUE(Settings_Load());
+    EXPECT_TRUE(Settings->Service_Display);
+
+    Write_Ini("Access_Code_1      Workshop-42 {}\r\nSecret_Key         Bmcool6713 {}\r\n");
+    Start("ZelmarGAS");
+    ASSERT_TRUE(Settings_Load());
+    EXPECT_FALSE(Settings->Service_Display);
+    EXPECT_FALSE(Settings->Service_Error_Log);
+
+    // A blank replacement keeps the built-in code, and an empty Secret_Key matches nothing.
+    Write_Ini("Access_Code_2 {}\r\nSecret_Key         Kuzngo5286_Xwhvab {}\r\n");
+    Start("ZelmarGAS");
+    ASSERT_TRUE(Settings_Load());
+    EXPECT_TRUE(Settings->Service_Error_Log);
+}
+
+TEST_F(Settings_File, ValuesTheProgramCannotUseAreBroughtIntoRange)
+{
+    struct Case {
+        const char* file;
+        std::function<bool(const Settings_Class&)> check;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"GEN_Averaging_Num 0", [](auto& s) { return s.GEN_Averaging_Num == 1; }, "averaging 0"},
+        {"GEN_Averaging_Num 500", [](auto& s) { return s.GEN_Averaging_Num == 100; }, "averaging 500"},
+        {"PID_Averaging_Num -3", [](auto& s) { return s.PID_Averaging_Num == 1; }, "PID averaging"},
+        {"Hint_Length 0", [](auto& s) { return s.Hint_Length == 1; }, "hint length"},
+        {"Page_Number 9", [](auto& s) { return s.Page_Number == 7; }, "page 9"},
+        {"Page_Number -1", [](auto& s) { return s.Page_Number == 0; }, "page -1"},
+        {"Reply_Delay 0\r\nDelay_Compensation 0",
+         [](auto& s) { return s.Reply_Delay + s.Delay_Compensation >= 1; }, "zero delays"},
+        {"Reply_Delay -50\r\nDelay_Compensation 0",
+         [](auto& s) { return s.Reply_Delay >= 0 && s.Reply_Delay + s.Delay_Compensation >= 1; }, "negative delay"},
+        {"Reply_Delay 20\r\nDelay_Compensation 0",
+         [](auto& s) { return s.Reply_Delay == 20 && s.Delay_Compensation == 0; }, "delay kept"},
+        {"Position_Top abc\r\nPosition_Left 12px", [](auto& s) { return s.Position_Top == "0" && s.Position_Left == "0"; },
+         "positions not numbers"},
+        {"Position_Top -20\r\nPosition_Left 300", [](auto& s) { return s.Position_Top == "-20" && s.Position_Left == "300"; },
+         "positions"},
+        {"OSC_Max_Bar 150", [](auto& s) { return s.OSC_Max_Bar == 150; }, "bar 150"},
+        {"OSC_Max_Bar 300", [](auto& s) { return s.OSC_Max_Bar == 200; }, "bar 300"},
+        {"OSC_Max_RPM 400", [](auto& s) { return s.OSC_Max_RPM == 8000; }, "rpm 400"},
+        {"OSC_Max_mls 0", [](auto& s) { return s.OSC_Max_mls == 32; }, "mls 0"},
+        {"OSC_Max_Deg 1541", [](auto& s) { return s.OSC_Max_Deg == 1000; }, "deg 1541"},
+        {"Reply_Delay 7O", [](auto& s) { return s.Reply_Delay == 60; }, "not a number"},
+        {"ACB_Pause_Step_2 5\r\nACB_Stabil_Step_2 12\r\nACB_Compar_Step_2 300",
+         [](auto& s) { return s.ACB_Pause_Step[2] == 5000 && s.ACB_Stabil_Step[2] == 12000 && s.ACB_Compar_Step[2] == 300; },
+         "step times"},
+        {"ADJ_Pause 3000000\r\nADJ_Stabil_Time 20",
+         [](auto& s) { return s.ADJ_Pause == 10000 && s.ADJ_Stabil_Time == 20000; }, "seconds too large"},
+    };
+    for (const Case& c : cases) {
+        Write_Ini(QByteArray(c.file) + "\r\n");
+        Start("ZelmarGAS");
+        ASSERT_TRUE(Settings_Load());
+        EXPECT_TRUE(c.check(*Settings)) << c.what;
+    }
+}
+
+TEST_F(Settings_File, LanguageMustBeListed)
+{
+    for (const char* name : {"Klingon", "../../etc/passwd", " "}) {
+        Write_Ini(QByteArray("Language           ") + name + " {}\r\n");
+        Start("ZelmarGAS");
+        ASSERT_TRUE(Settings_Load());
+        EXPECT_EQ(Settings->Language, "English") << name;
+    }
+
+    Write_Language("Russian", "Russian\r\nPort_Name_Rem \xCF\xEE\xF0\xF2\r\n");
+    Write_Ini("Language russian {}\r\nRussian_N Arial {}\r\nRussian_C 204 {}\r\nEnglish_N Tahoma {}\r\n");
+    Start("ZelmarGAS");
+    ASSERT_TRUE(Settings_Load());
+    EXPECT_EQ(Settings->Language, "Russian");
+    EXPECT_EQ(Settings->Font_Name, "Arial");
+    EXPECT_EQ(Settings->Font_Charset, 204);
+    EXPECT_EQ(Settings_Language_Choices(), (QStringList{"English", "Russian"}));
+}
+
+TEST_F(Settings_File, RemarksFollowTheEnglishMenu)
+{
+    Write_Language("Russian", "Russian\r\nPort_Name_Rem \xCF\xEE\xF0\xF2\r\n");
+    Write_Ini("Language Russian {}\r\n");
+    ASSERT_TRUE(Settings_Load());
+    Settings->Font_Name = "Arial";
+
+    Settings->English_Menu = false;
+    ASSERT_TRUE(Settings_Save_All(0));
+    QByteArray file = Read_Bytes(Ini());
+    EXPECT_TRUE(file.contains("PORT_NAME          COM1 {\xCF\xEE\xF0\xF2}\r\n"));
+    EXPECT_TRUE(file.contains("RUSSIAN_N          Arial {Font name}\r\n"));
+
+    QFile::remove(Ini());
+    Settings->English_Menu = true;
+    ASSERT_TRUE(Settings_Save_All(0));
+    EXPECT_EQ(Settings->Language, "Russian");
+    file = Read_Bytes(Ini());
+    EXPECT_TRUE(file.contains("PORT_NAME          COM1 {Port Name}\r\n"));
+    EXPECT_TRUE(file.contains("Language           Russian {Language}\r\n"));
+    EXPECT_TRUE(file.contains("ENGLISH_N          Arial {Font name}\r\n"));
+    EXPECT_FALSE(file.contains("RUSSIAN_N"));
+}
+
+TEST_F(Settings_File, ExitWithoutSaveByClosedTouchesThreeKeys)
+{
+    Write_Ini("Reply_Delay        75 {x}\r\nPage_Number        2 {y}\r\nSave_by_Closed     False {z}\r\n");
+    ASSERT_TRUE(Settings_Load());
+    Settings->Reply_Delay = 90;
+    ASSERT_TRUE(Settings_Exit_Write(5));
+    EXPECT_EQ(Read_Bytes(Ini()), QByteArray("REPLY_DELAY        75 {x}\r\n"
+                                            "PAGE_NUMBER        5 {Page number}\r\n"
+                                            "SAVE_BY_CLOSED     False {z}\r\n"
+                                            "LANGUAGE           English {Language}\r\n"
+                                            "Secret_Key          {}\r\n"));
+
+    // Neither saving at exit nor keeping the page: Language and Secret_Key only.
+    Settings->Select_Page = false;
+    Write_Ini("Page_Number        2 {y}\r\n");
+    ASSERT_TRUE(Settings_Exit_Write(6));
+    EXPECT_EQ(Read_Bytes(Ini()), QByteArray("PAGE_NUMBER        2 {y}\r\n"
+                                            "LANGUAGE           English {Language}\r\n"
+                                            "Secret_Key          {}\r\n"));
+}
+
+TEST_F(Settings_File, SavedPageIsThePageShown)
+{
+    Settings->Select_Page = false;
+    Settings->Page_Number = 2;
+    ASSERT_TRUE(Settings_Save_All(4));
+    ASSERT_TRUE(Key_File_Read(Ini(), "Page_Number"));
+    EXPECT_EQ(Key_Value, "4");
+}
+
+TEST_F(Settings_File, UnitKeysAreWrittenInsideTheSequence)
+{
+    ASSERT_TRUE(Settings_Exit_Write(0, [] { Key_Set("OSC_Max_Bar", "150", "unit"); }));
+    Start("ZelmarGAS");
+    ASSERT_TRUE(Settings_Load());
+    EXPECT_EQ(Settings->OSC_Max_Bar, 150);
+}
+
+TEST_F(Settings_File, FailedSaveIsReportedAndLosesNothing)
+{
+    // The work folder's place is taken by a plain file: nothing can be written.
+    const QString blocked = dir.filePath("blocked");
+    Write_Bytes(blocked, "x");
+    Work_Paths_Init(blocked, "/opt/zelmar/ZelmarGAS");
+    Settings->Reply_Delay = 90;
+    Settings->Language = "Russian";
+    Settings->English_Menu = true;
+    Settings->Service_Display = true;
+    Key_File_Error.clear();
+
+    EXPECT_FALSE(Settings_Save_All(0));
+    EXPECT_FALSE(Key_File_Error.isEmpty());
+    EXPECT_FALSE(Settings_Exit_Write(0));
+    EXPECT_FALSE(Key_File_Error.isEmpty());
+    EXPECT_EQ(Settings->Reply_Delay, 90);
+    EXPECT_EQ(Settings->Language, "Russian");
+    EXPECT_TRUE(Settings->English_Menu);
+    EXPECT_EQ(Read_Bytes(blocked), "x");
+}
+
+TEST_F(Settings_File, FailedSaveInReadOnlyFolderKeepsTheFile)
+{
+    const QByteArray before = "Reply_Delay        75 {Reply Delay (ms)}\r\n";
+    Write_Ini(before);
+    ASSERT_TRUE(Settings_Load());
+    Settings->Reply_Delay = 90;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const bool writable = access(dir.path().toLocal8Bit().constData(), W_OK) == 0;
+    if (!writable) {
+        EXPECT_FALSE(Settings_Exit_Write(0));
+        EXPECT_TRUE(Key_File_Error.contains("ZelmarGAS.ini"));
+        EXPECT_EQ(Read_Bytes(Ini()), before);
+        EXPECT_EQ(Settings->Reply_Delay, 90);
+    }
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (writable)
+        GTEST_SKIP() << "this user can write into read-only folders";
+}
+
+TEST_F(Settings_File, SettingsFileIsFoundInAnyLetterCase)
+{
+    Write_Bytes(dir.filePath("zelmargas.INI"), "Reply_Delay        75 {}\r\n");
+    ASSERT_TRUE(Settings_Load());
+    EXPECT_EQ(Settings->Reply_Delay, 75);
+    ASSERT_TRUE(Settings_Exit_Write(0));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"zelmargas.INI"});
+    EXPECT_TRUE(Read_Bytes(dir.filePath("zelmargas.INI")).contains("Secret_Key"));
+}
+
+TEST_F(Settings_File, BrandingByProgramName)
+{
+    struct Case {
+        const char* exe;
+        bool names_in_file;
+        const char* first_name;
+        bool firm_box;
+    };
+    const Case cases[] = {
+        {"ZelmarGAS", true, "Kestra 4", true},
+        {"zelmargas", true, "Kestra 4", true},
+        {"ZelmarGAS", false, "Kestra 4", true},
+        {"MyShop", true, "Alpha", false},
+        {"MyShop", false, "KV4", false},
+    };
+    for (const Case& c : cases) {
+        for (const QString& file : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.filePath(file));
+        const QByteArray names = c.names_in_file ? "Name_Block_PIC_1 Alpha {}\r\nFirm_Box_Show False {}\r\n" : "";
+        Write_Bytes(dir.filePath(QString(c.exe) + ".ini"), "Reply_Delay 60 {}\r\n" + names);
+        Work_Paths_Init(dir.path(), QString("/opt/") + c.exe);
+        Settings_Init();
+        EXPECT_EQ(Settings->Name_Block_PIC_1, c.first_name) << c.exe << c.names_in_file;
+        EXPECT_EQ(Settings->Name_Block_PIC_5, c.firm_box ? "ZA rivozo 8" : "ZKs8") << c.exe;
+        EXPECT_EQ(Settings->Firm_Box_Show, c.firm_box) << c.exe;
+    }
+}
+
+TEST_F(Settings_File, DefaultLeavesPortLanguageAndFont)
+{
+    Settings_Class& s = *Settings;
+    s.Port_Name = "/dev/ttyUSB3";
+    s.Language = "Russian";
+    s.Font_Name = "Arial";
+    s.CheckPassword = true;
+    s.Reply_Delay = 90;
+    s.ACB_Pause_Step[1] = 7000;
+    Settings_Default();
+    EXPECT_EQ(s.Port_Name, "/dev/ttyUSB3");
+    EXPECT_EQ(s.Language, "Russian");
+    EXPECT_EQ(s.Font_Name, "Arial");
+    EXPECT_TRUE(s.CheckPassword);
+    EXPECT_EQ(s.ACB_Pause_Step[1], 7000);
+    EXPECT_EQ(s.Reply_Delay, 60);
+    EXPECT_EQ(s.CFG_File_Path, dir.filePath("Config"));
+    EXPECT_EQ(s.CFG_File_Name, "ZelmarGAS.cfg");
+    EXPECT_EQ(s.OSC_File_Name, "ZelmarGAS.osc");
+}
+
+TEST_F(Settings_File, GroupScriptByCylinderCount)
+{
+    const std::pair<int, const char*> defaults[] = {
+        {4, "1+2+3+4"}, {5, "1+2+3+4+5"}, {6, "14+25+36"}, {8, "15+26+37+48"}, {7, "15+26+37+48"}};
+    for (const auto& [count, script] : defaults) {
+        Settings->ACB_Cylinders = count;
+        Settings_Default_ACB_Script();  // 7 leaves the script as it was
+        EXPECT_EQ(Settings->ACB_Script, script) << count;
+    }
+
+    Write_Ini("ACB_Script_6 16+25+34 {}\r\nACB_Script_4 12+34 {}\r\n");
+    Settings->ACB_Cylinders = 6;
+    ASSERT_TRUE(Settings_Load());
+    EXPECT_EQ(Settings->ACB_Script, "16+25+34");
+
+    ASSERT_TRUE(Key_File_Load(Ini()));
+    Settings->ACB_Cylinders = 4;
+    Settings_Load_ACB_Script(false);
+    EXPECT_EQ(Settings->ACB_Script, "12+34");
+    Settings->ACB_Cylinders = 8;
+    Settings_Load_ACB_Script(true);
+    EXPECT_EQ(Settings->ACB_Script, "12345678");
+    Key_File_Close();
+}
+
+TEST_F(Settings_File, PriorityInForceIsStoredAndWritten)
+{
+    const int now = Process_Priority_Now();
+    if (now < 0)
+        GTEST_SKIP() << "the test runs at none of the four priorities";
+    Settings->Priority = "Idle";
+    // An unknown name changes nothing: the priority in force is stored.
+    EXPECT_EQ(Set_Priority("Turbo"), Priority_List[now]);
+    EXPECT_EQ(Settings->Priority, Priority_List[now]);
+    ASSERT_TRUE(Key_File_Read(Ini(), "Priority"));
+    EXPECT_EQ(Key_Value, Priority_List[now]);
+    EXPECT_EQ(Get_Priority("x"), Priority_List[now]);
+    EXPECT_TRUE(Priority_Marked("Normal"));
+    EXPECT_FALSE(Priority_Marked("High"));
+}
+
+TEST_F(Settings_File, HintsWrapAtTheHintLength)
+{
+    Settings->Hint_Length = 5;
+    EXPECT_EQ(Wrap_Text("aaaa bbbb cccc dddd"), "aaaa \nbbbb \ncccc \ndddd");
+    Settings->Hint_Length = 30;
+    EXPECT_EQ(Wrap_Text("aaaa bbbb cccc dddd"), "aaaa bbbb cccc dddd");
+}

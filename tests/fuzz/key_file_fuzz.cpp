@@ -1,0 +1,40 @@
+// Key/value files come from other machines and hand edits: any bytes must
+// parse without a fault, and a file once written by us must read back to
+// exactly what was written.
+#include <cstdint>
+#include <cstdlib>
+
+#include "frame/key_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+
+    const Key_File_Text first = Parse_Key_File(bytes);
+    if (first.Keys.size() != first.Values.size() || first.Keys.size() != first.Remarks.size())
+        std::abort();
+    Parse_Key_File(bytes, size == 0 ? 0 : data[0] % 40);
+
+    // Writing is a fixed point after one round: what we write reads back the same.
+    if (!first.Keys.contains(QString())) {
+        const QByteArray once = Format_Key_File(first);
+        const QByteArray twice = Format_Key_File(Parse_Key_File(once));
+        if (Format_Key_File(Parse_Key_File(twice)) != twice)
+            std::abort();
+    }
+
+    Key_List = first.Keys;
+    Value_List = first.Values;
+    Remark_List = first.Remarks;
+    for (const QString& key : first.Keys) {
+        Key_Read_Int(key);
+        Key_Read_Bool(key);
+    }
+    Key_File_Close();
+
+    const QString text = Decode_Text(bytes, Code_Page::Windows_1251);
+    Wrap_Text(text, static_cast<int>(size % 50) - 5);
+    Strip_Ext(text);
+    Split_Path(text);
+    return 0;
+}

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QSignalSpy>
+
+#include "platform/vcl_controls.h"
+
+namespace {
+
+struct Step_Case {
+    int min, max, increment, start;
+    bool wrap;
+    Up_Down_Button button;
+    int expected;
+};
+
+class UpDownStep : public ::testing::TestWithParam<Step_Case> {};
+
+TEST_P(UpDownStep, MovesClampsOrWraps)
+{
+    const auto c = GetParam();
+    Up_Down up_down;
+    up_down.Set_Range(c.min, c.max);
+    up_down.Set_Increment(c.increment);
+    up_down.Set_Wrap(c.wrap);
+    up_down.Set_Position(c.start);
+    up_down.Step(c.button);
+    EXPECT_EQ(up_down.Position(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UpDownStep,
+                         ::testing::Values(Step_Case{0, 10, 1, 5, false, Up_Down_Button::Up, 6},
+                                           Step_Case{0, 10, 3, 9, false, Up_Down_Button::Up, 10},
+                                           Step_Case{0, 10, 3, 1, false, Up_Down_Button::Down, 0},
+                                           Step_Case{0, 10, 1, 10, true, Up_Down_Button::Up, 0},
+                                           Step_Case{0, 10, 1, 0, true, Up_Down_Button::Down, 10},
+                                           Step_Case{-50, 50, 5, -50, false, Up_Down_Button::Down, -50}));
+
+TEST(UpDown, OnlyUserStepsFireAndTheEditFollowsSilently)
+{
+    Up_Down up_down;
+    QLineEdit edit;
+    QSignalSpy edited(&edit, &QLineEdit::textChanged);
+    up_down.Set_Range(0, 100);
+    up_down.Set_Associate(&edit);
+    int clicks = 0;
+    up_down.OnClick = [&](Up_Down_Button) { ++clicks; };
+
+    up_down.Set_Position(42);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(edit.text(), "42");
+    EXPECT_EQ(edited.count(), 0);
+
+    up_down.Step(Up_Down_Button::Up);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(edit.text(), "43");
+
+    up_down.Set_Position(500);
+    EXPECT_EQ(up_down.Position(), 100);
+}
+
+TEST(SpeedButton, SettingDownFiresNothingAndAClickFiresAfterTheStateChanged)
+{
+    Speed_Button button;
+    button.Set_Group_Index(3);
+    bool down_seen = false;
+    int clicks = 0;
+    button.OnClick = [&] {
+        ++clicks;
+        down_seen = button.Down();
+    };
+    button.Set_Down(true);
+    EXPECT_TRUE(button.Down());
+    EXPECT_EQ(clicks, 0);
+    button.Set_Down(false);
+    button.click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(down_seen);
+}
+
+TEST(ColourValue, RedSitsInTheLowByte)
+{
+    EXPECT_EQ(Colour_From_Value(0x0000FF), QColor(255, 0, 0));
+    EXPECT_EQ(Colour_From_Value(0xFFFF00), QColor(0, 255, 255));
+    EXPECT_EQ(Colour_To_Value(QColor(0, 128, 0)), 0x008000u);
+}
+
+}  // namespace

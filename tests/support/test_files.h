@@ -1,0 +1,14 @@
+#pragma once
+// Reading and writing whole files as bytes in tests.
+
+#include <QByteArray>
+#include <QString>
+
+namespace test_support {
+
+// The file's bytes; empty when it cannot be read.
+QByteArray Read_Bytes(const QString& path);
+// Writes the bytes, creating or replacing the file; fails the current test when it cannot.
+void Write_Bytes(const QString& path, const QByteArray& bytes);
+
+}  // namespace test_support
