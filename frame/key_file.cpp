@@ -35,9 +35,11 @@ QString Unreadable_Path;
 
 // The blank and every control character count as white space, as the files
 // were written on Windows; characters like U+00A0 (byte 0xA0) are kept.
+// A byte-order mark inside a file (files joined together) counts as white
+// space, so it never becomes part of a key and a written file reads back the same.
 bool Is_White(QChar c)
 {
-    return c.unicode() <= 0x20;
+    return c.unicode() <= 0x20 || c.unicode() == 0xFEFF;
 }
 
 QString Trim(const QString& text)

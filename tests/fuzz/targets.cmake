@@ -10,4 +10,5 @@ zelmar_add_fuzz(key_file
     ${PROJECT_SOURCE_DIR}/tests/frame/fixtures/settings_defaults.ini
     ${PROJECT_SOURCE_DIR}/tests/frame/fixtures/car_cp1251.cfg
     ${PROJECT_SOURCE_DIR}/tests/frame/fixtures/car_utf8_bom.cfg
+    ${CMAKE_CURRENT_LIST_DIR}/corpus/key_file/bom_inside_a_line.bin
 )
