@@ -114,7 +114,17 @@ bool Parse_Line(const QString& line, int fixed_width, QString& key, QString& val
         remark = QStringLiteral(" ");
         return true;
     }
-    const qsizetype brace = rest.indexOf(QLatin1Char('{'));
+    // The writer ends each line with " {remark}", and remarks are program texts.
+    // So in a line that ends in "}" the last " {" starts the remark, and a '{'
+    // that a user typed into a value (a car comment) stays in the value.
+    qsizetype brace = -1;
+    if (rest.endsWith(QLatin1Char('}'))) {
+        brace = rest.lastIndexOf(QLatin1String(" {"));
+        if (brace >= 0)
+            ++brace;
+    }
+    if (brace < 0)
+        brace = rest.indexOf(QLatin1Char('{'));
     if (brace < 0) {
         value = rest;
         remark = QStringLiteral(" ");

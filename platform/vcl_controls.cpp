@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
+#include <QBoxLayout>
 
 Up_Down::Up_Down(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this))
 {
@@ -11,13 +11,22 @@ Up_Down::Up_Down(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)),
     down_->setArrowType(Qt::DownArrow);
     up_->setAutoRepeat(true);
     down_->setAutoRepeat(true);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QBoxLayout(QBoxLayout::TopToBottom, this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(up_);
     layout->addWidget(down_);
     connect(up_, &QToolButton::clicked, this, [this] { Step(Up_Down_Button::Up); });
     connect(down_, &QToolButton::clicked, this, [this] { Step(Up_Down_Button::Down); });
+}
+
+void Up_Down::Set_Orientation(Qt::Orientation orientation)
+{
+    auto* box = static_cast<QBoxLayout*>(layout());
+    const bool horizontal = orientation == Qt::Horizontal;
+    box->setDirection(horizontal ? QBoxLayout::RightToLeft : QBoxLayout::TopToBottom);
+    up_->setArrowType(horizontal ? Qt::RightArrow : Qt::UpArrow);
+    down_->setArrowType(horizontal ? Qt::LeftArrow : Qt::DownArrow);
 }
 
 void Up_Down::Set_Min(int value)
@@ -58,7 +67,10 @@ void Up_Down::Step(Up_Down_Button button)
     else if (next < min_)
         next = wrap_ ? max_ : min_;
     position_ = static_cast<int>(next);
-    Show_In_Associate();
+    // A user step writes the edit as typing would, so the edit's change
+    // handler runs before OnClick.
+    if (associate_)
+        associate_->setText(QString::number(position_));
     if (OnClick)
         OnClick(button);
 }
@@ -75,9 +87,27 @@ Speed_Button::Speed_Button(QWidget* parent) : QToolButton(parent)
 {
     setAutoRaise(false);
     connect(this, &QToolButton::clicked, this, [this] {
+        if (group_index_ != 0) {
+            if (!isChecked() && !allow_all_up_) {
+                Set_Down(true);
+                return;  // a down button of an exclusive group stays down: nothing happened
+            }
+            if (isChecked())
+                Lift_Group_Siblings();
+        }
         if (OnClick)
             OnClick();
     });
+}
+
+void Speed_Button::Lift_Group_Siblings()
+{
+    if (!parentWidget())
+        return;
+    for (auto* sibling : parentWidget()->findChildren<Speed_Button*>(Qt::FindDirectChildrenOnly)) {
+        if (sibling != this && sibling->group_index_ == group_index_ && sibling->Down())
+            sibling->Set_Down(false);
+    }
 }
 
 void Speed_Button::Set_Group_Index(int index)
@@ -88,13 +118,18 @@ void Speed_Button::Set_Group_Index(int index)
 
 void Speed_Button::Set_Down(bool down)
 {
-    const QSignalBlocker blocker(this);
-    setChecked(down);
+    {
+        const QSignalBlocker blocker(this);
+        setChecked(down);
+    }
+    if (down && group_index_ != 0)
+        Lift_Group_Siblings();
 }
 
 Panel_Control::Panel_Control(QWidget* parent) : QLabel(parent)
 {
     setAlignment(Qt::AlignCenter);
+    setAutoFillBackground(true);
     Set_Bevel(Bevel::Raised);
 }
 
@@ -116,7 +151,10 @@ void Panel_Control::Set_Bevel(Bevel bevel)
 void Panel_Control::Set_Colour(const QColor& colour)
 {
     colour_ = colour;
-    setAutoFillBackground(colour.isValid());
+    if (!colour.isValid()) {
+        setPalette(QPalette());
+        return;
+    }
     QPalette p = palette();
     p.setColor(QPalette::Window, colour);
     setPalette(p);

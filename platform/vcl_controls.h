@@ -14,11 +14,14 @@ class QLineEdit;
 enum class Up_Down_Button { Up, Down };
 
 // An up-down with an associated edit, kept as two controls. OnClick fires on
-// user steps only; Set_Position writes the edit without firing anything.
+// user steps only; Set_Position writes the edit without firing anything, while a
+// user step writes it as typing would (the edit's change handler runs first).
 class Up_Down : public QWidget {
     Q_OBJECT
 public:
     explicit Up_Down(QWidget* parent = nullptr);
+    // Horizontal: the right arrow is Up, the left arrow Down.
+    void Set_Orientation(Qt::Orientation orientation);
 
     int Min() const { return min_; }
     int Max() const { return max_; }
@@ -55,8 +58,11 @@ private:
     bool wrap_ = false;
 };
 
-// A speed button: stays down when pressed if it has a group. Set_Down changes
-// the state without firing OnClick; a user click fires it after the state changed.
+// A speed button: stays down when pressed if it has a group. Buttons of one
+// parent with the same group index are exclusive: one going down lifts the
+// others; the down one stays down when clicked again unless Allow_All_Up.
+// Set_Down changes the state without firing OnClick; a user click fires it
+// after the state changed.
 class Speed_Button : public QToolButton {
     Q_OBJECT
 public:
@@ -73,11 +79,14 @@ public:
     std::function<void()> OnClick;
 
 private:
+    void Lift_Group_Siblings();
+
     int group_index_ = 0;
     bool allow_all_up_ = false;
 };
 
 // A panel with a centred caption and a bevel; it may hold other controls.
+// Opaque, in the window colour unless given one.
 class Panel_Control : public QLabel {
     Q_OBJECT
 public:

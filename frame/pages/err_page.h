@@ -6,8 +6,19 @@
 
 #include "frame/pages/control_names.h"
 
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
 // X(Kind, Name) for every control of the page, in creation order.
-#define ERR_PAGE_CONTROLS(X)
+#define ERR_PAGE_CONTROLS(X) \
+    X(QLabel, Label_ERR_Current) \
+    X(QPlainTextEdit, Memo_ERR_Current) \
+    X(QPushButton, Button_ERR_Clear) \
+    X(QLabel, Label_ERR_CPU_Freq) \
+    X(QLabel, Label_ERR_CPU_Freq_MHz) \
+    X(QLabel, Label_ERR_CPU_Freq_Dim) \
+    X(QLabel, Label_ERR_Quartz_Freq_Err)
 
 struct Err_View {
     ERR_PAGE_CONTROLS(ZG_VIEW_MEMBER)

@@ -9,3 +9,6 @@ target_sources(zelmar_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/stg_page.cpp
   ${CMAKE_CURRENT_LIST_DIR}/about_page.cpp
 )
+include(${CMAKE_CURRENT_LIST_DIR}/frame.cmake OPTIONAL)
+include(${CMAKE_CURRENT_LIST_DIR}/pages_b.cmake OPTIONAL)
+include(${CMAKE_CURRENT_LIST_DIR}/pages_a.cmake OPTIONAL)

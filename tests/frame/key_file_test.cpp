@@ -59,7 +59,10 @@ TEST(Key_File_Reader, LineRules)
         {"Key value {", {{"KEY", "value", ""}}},
         {"Key {}", {{"KEY", "", ""}}},
         {"Key {", {{"KEY", "", ""}}},
-        {"Key 1 {a {b} c}", {{"KEY", "1", "a {b} c"}}},
+        // A brace the user typed into a value stays in it: the remark is the last " {...}".
+        {"Comments           a {b} c {Comments}", {{"COMMENTS", "a {b} c", "Comments"}}},
+        {"Comments           {x} {Comments}", {{"COMMENTS", "{x}", "Comments"}}},
+        {"Key 1 {a {b} c", {{"KEY", "1", "a {b} c"}}},
         {"=5", {{"", "5", " "}}},
         {"{a comment", {}},
         {"  [Section]", {}},

@@ -51,9 +51,16 @@ TEST(UpDown, OnlyUserStepsFireAndTheEditFollowsSilently)
     EXPECT_EQ(edit.text(), "42");
     EXPECT_EQ(edited.count(), 0);
 
+    QString text_seen_by_click;
+    up_down.OnClick = [&](Up_Down_Button) {
+        ++clicks;
+        text_seen_by_click = edit.text();
+    };
     up_down.Step(Up_Down_Button::Up);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(edit.text(), "43");
+    EXPECT_EQ(edited.count(), 1);  // the edit's change handler ran, before OnClick
+    EXPECT_EQ(text_seen_by_click, "43");
 
     up_down.Set_Position(500);
     EXPECT_EQ(up_down.Position(), 100);
@@ -76,6 +83,36 @@ TEST(SpeedButton, SettingDownFiresNothingAndAClickFiresAfterTheStateChanged)
     button.click();
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(down_seen);
+}
+
+TEST(SpeedButton, AGroupIsExclusiveAndItsDownButtonStaysDownUnlessAllUpIsAllowed)
+{
+    QWidget parent;
+    Speed_Button a(&parent), b(&parent), other_group(&parent);
+    a.Set_Group_Index(5);
+    b.Set_Group_Index(5);
+    other_group.Set_Group_Index(6);
+    int clicks = 0;
+    a.OnClick = [&] { ++clicks; };
+
+    other_group.Set_Down(true);
+    a.click();
+    EXPECT_TRUE(a.Down());
+    b.click();
+    EXPECT_TRUE(b.Down());
+    EXPECT_FALSE(a.Down());
+    EXPECT_TRUE(other_group.Down());
+
+    a.Set_Down(true);
+    EXPECT_FALSE(b.Down());
+    a.click();  // clicking the down button of an exclusive group changes nothing
+    EXPECT_TRUE(a.Down());
+    EXPECT_EQ(clicks, 1);
+
+    a.Set_Allow_All_Up(true);
+    a.click();
+    EXPECT_FALSE(a.Down());
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST(ColourValue, RedSitsInTheLowByte)

@@ -1,0 +1,120 @@
+#include "config/car_name.h"
+
+#include <QStringList>
+
+#include "platform/code_page.h"
+
+namespace {
+
+bool Is_Control(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Control;
+}
+
+bool Is_Forbidden(QChar c)
+{
+    static const QString forbidden = QStringLiteral("<>:\"|?*");
+    return forbidden.contains(c);
+}
+
+// Windows opens the device instead of a file for these names, whatever the extension.
+bool Is_Reserved(const QString& name)
+{
+    const QString stem = name.section(QLatin1Char('.'), 0, 0).toUpper();
+    static const QStringList fixed{QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                                   QStringLiteral("NUL")};
+    if (fixed.contains(stem))
+        return true;
+    if (stem.size() == 4 && (stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT"))))
+        return stem[3] >= QLatin1Char('1') && stem[3] <= QLatin1Char('9');
+    return false;
+}
+
+}  // namespace
+
+Car_Name_Fault Car_Name_Check(const QString& name, Car_Name_Use use)
+{
+    if (name.isEmpty())
+        return Car_Name_Fault::Empty;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
+            return Car_Name_Fault::Separator;
+        if (Is_Control(c))
+            return Car_Name_Fault::Control_Char;
+        if (Is_Forbidden(c))
+            return Car_Name_Fault::Forbidden_Char;
+    }
+    if (name.startsWith(QLatin1Char('.')) || name.contains(QLatin1String("..")))
+        return Car_Name_Fault::Dot_Name;
+    if (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        return Car_Name_Fault::Trailing_Dot_Or_Blank;
+    if (Is_Reserved(name))
+        return Car_Name_Fault::Reserved_Name;
+    if (use == Car_Name_Use::Car_Number && name.size() > Car_Num_Max_Length)
+        return Car_Name_Fault::Too_Long;
+    return Car_Name_Fault::None;
+}
+
+QString Car_Name_Fault_Text(Car_Name_Fault fault, const QString& name)
+{
+    // Control characters would not show; name them by code.
+    QString shown;
+    for (const QChar c : name)
+        shown += Is_Control(c) ? QStringLiteral("<%1>").arg(c.unicode(), 2, 16, QLatin1Char('0')) : QString(c);
+    const QString quoted = QLatin1Char('"') + shown + QLatin1Char('"');
+    switch (fault) {
+    case Car_Name_Fault::None:
+        return {};
+    case Car_Name_Fault::Empty:
+        return QStringLiteral("The car number is empty: no file is named by it.");
+    case Car_Name_Fault::Too_Long:
+        return QStringLiteral("The car number %1 is longer than the %2 characters the ECU keeps.")
+            .arg(quoted)
+            .arg(Car_Num_Max_Length);
+    case Car_Name_Fault::Separator:
+        return QStringLiteral("The car number %1 holds a folder separator (/ or \\).").arg(quoted);
+    case Car_Name_Fault::Dot_Name:
+        return QStringLiteral("The car number %1 may not start with a point or hold two points in a row.").arg(quoted);
+    case Car_Name_Fault::Control_Char:
+        return QStringLiteral("The car number %1 holds control characters.").arg(quoted);
+    case Car_Name_Fault::Forbidden_Char:
+        return QStringLiteral("The car number %1 holds a character not allowed in file names (< > : \" | ? *).")
+            .arg(quoted);
+    case Car_Name_Fault::Reserved_Name:
+        return QStringLiteral("The car number %1 is a device name and cannot name a file.").arg(quoted);
+    case Car_Name_Fault::Trailing_Dot_Or_Blank:
+        return QStringLiteral("The car number %1 may not end with a point or a blank.").arg(quoted);
+    }
+    return {};
+}
+
+QString Car_Number_File_Name(const QString& number, QString* message)
+{
+    const Car_Name_Fault fault = Car_Name_Check(number, Car_Name_Use::Car_Number);
+    if (fault != Car_Name_Fault::None) {
+        if (message)
+            *message = Car_Name_Fault_Text(fault, number);
+        return {};
+    }
+    return number + QStringLiteral(".cfg");
+}
+
+bool Car_File_Name_Valid(const QString& file_name, QString* message)
+{
+    const Car_Name_Fault fault = Car_Name_Check(file_name, Car_Name_Use::Existing_File);
+    if (fault != Car_Name_Fault::None && message)
+        *message = Car_Name_Fault_Text(fault, file_name);
+    return fault == Car_Name_Fault::None;
+}
+
+QString Car_Name_From_Answer(const QByteArray& answer)
+{
+    QByteArray bytes;
+    for (int i = 2; i <= 9 && i < answer.size(); ++i) {
+        const auto b = static_cast<unsigned char>(answer[i]);
+        if (b == 0x00 || b == 0xFF)
+            break;
+        bytes.append(static_cast<char>(b));
+    }
+    return Decode_Text(bytes, Code_Page::Windows_1251);
+}

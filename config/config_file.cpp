@@ -1,0 +1,309 @@
+#include "config/config_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <memory>
+#include <optional>
+
+#include "config/car_name.h"
+#include "config/config_file_hooks.h"
+#include "config/config_file_keys.h"
+#include "config/config_file_state.h"
+#include "config/config_file_store.h"
+#include "config/configuration_record.h"
+#include "config/configuration_view.h"
+#include "config/history_copies.h"
+#include "frame/key_file.h"
+#include "frame/language.h"
+#include "frame/settings.h"
+#include "frame/work_paths.h"
+
+namespace {
+
+constexpr int Page_Configuration = 1;
+constexpr int Page_Calibration = 2;
+
+bool question_open = false;
+
+int Active_Page()
+{
+    return CAR_Neighbours.Active_Page ? CAR_Neighbours.Active_Page() : -1;
+}
+
+bool No_File_Chosen(const QString& name)
+{
+    return name.isEmpty() || name == No_CFG_File_Name;
+}
+
+void Show_Configuration()
+{
+    Run_Neighbour(CFG_Neighbours.Check_Version_Gates);
+    Run_Neighbour(CFG_Neighbours.Configuration_Show);
+}
+
+// Reads the calibration keys from a fresh load, as the calibration readers
+// expect the file to themselves.
+void Load_Calibration(const QString& path)
+{
+    if (!Car_File_Load(path))
+        return;
+    Run_Neighbour(CAR_Neighbours.CLB_Read_Keys);
+    Key_File_Close();
+    Run_Neighbour(CAR_Neighbours.CLB_Redraw);
+}
+
+// The remarks come out in the language of the menus: English while English_Menu.
+class Remark_Language {
+public:
+    Remark_Language() : saved(Settings->Language)
+    {
+        if (Settings->English_Menu)
+            Settings->Language = QStringLiteral("English");
+        Lang_Load();
+    }
+    ~Remark_Language()
+    {
+        Lang_Release();
+        Settings->Language = saved;
+    }
+    Remark_Language(const Remark_Language&) = delete;
+    Remark_Language& operator=(const Remark_Language&) = delete;
+
+private:
+    QString saved;
+};
+
+// A missing folder falls back to the work folder's "Config", created when needed.
+bool Ensure_CFG_Folder()
+{
+    if (!Settings->CFG_File_Path.isEmpty() && QFileInfo(Settings->CFG_File_Path).isDir())
+        return true;
+    Settings->CFG_File_Path = Work_Dir + QStringLiteral("Config");
+    if (QDir().mkpath(Settings->CFG_File_Path))
+        return true;
+    Car_File_Tell(QStringLiteral("Cannot create the configuration folder %1.").arg(Settings->CFG_File_Path));
+    return false;
+}
+
+CFG_Save_Result Save_Now()
+{
+    const Car_File_Profile& profile = Current_Car_File_Profile();
+    bool existed = false;
+    const QString path = Car_File_Open(Join_Path(Settings->CFG_File_Path, Settings->CFG_File_Name), &existed);
+    const bool whole = Car_Num_Set || Settings->Save_Load_Data || profile.Save_Writes_Whole_File;
+    const int page = Active_Page();
+    bool saved = false;
+    {
+        const Remark_Language remarks;
+        if (profile.Uses_Injection_Factors)
+            Run_Neighbour(CAR_Neighbours.ADJ_Write_Factors);
+        if (whole || page == Page_Configuration)
+            Configuration_Write_Keys();
+        if (whole || page == Page_Calibration)
+            Run_Neighbour(CAR_Neighbours.CLB_Write_Keys);
+        saved = Key_File_Save(path);
+    }
+    if (!saved) {
+        Key_File_Close();
+        Car_File_Tell(Key_File_Error);
+        return CFG_Save_Result::Failed;
+    }
+    // Only a save of configuration and calibration together catches up with
+    // every parameter sent since the last one.
+    if (whole)
+        CFG_Unsaved = false;
+    Car_Num_Changed = false;
+    QString error;
+    if (!Backup_Config_To_History(Settings->CFG_File_Path, QFileInfo(path).fileName(), &error))
+        Car_File_Tell(error);
+    return CFG_Save_Result::Saved;
+}
+
+}  // namespace
+
+bool Configuration_Load_File()
+{
+    if (Settings == nullptr || CFG_Load_Path.isEmpty())
+        return false;
+    if (!Car_File_Load(CFG_Load_Path)) {
+        const QString real = Find_File_Any_Case(CFG_Load_Path);
+        if (QFileInfo::exists(real))
+            Car_File_Tell(QStringLiteral("Cannot read %1.").arg(real));
+        return false;
+    }
+    const Car_File_Profile& profile = Current_Car_File_Profile();
+    if (profile.Uses_Injection_Factors) {
+        Run_Neighbour(CAR_Neighbours.ADJ_Read_Factors);
+        Run_Neighbour(CAR_Neighbours.ADJ_Show_Factors);
+    }
+    const bool whole = Settings->Save_Load_Data || profile.Load_Reads_Whole_File;
+    const int page = Active_Page();
+    if (whole || page == Page_Configuration) {
+        Configuration_Read_Keys();
+        Car_Data_Clear();
+        Configuration_Read_Car_Keys();
+        Key_File_Close();
+        Show_Configuration();
+    } else if (page == Page_Calibration) {
+        Configuration_Read_Program_Keys();
+        Key_File_Close();
+        Run_Neighbour(CFG_Neighbours.Check_Version_Gates);
+    } else {
+        Key_File_Close();
+    }
+    if (whole || page == Page_Calibration)
+        Load_Calibration(CFG_Load_Path);
+    Car_Num_Changed = false;
+    return true;
+}
+
+CFG_Save_Result Configuration_Save_File()
+{
+    if (Settings == nullptr)
+        return CFG_Save_Result::Failed;
+    if (No_File_Chosen(Settings->CFG_File_Name)) {
+        Car_File_Tell(Lang_Text(QStringLiteral("Error_CFG_file_not_select")));
+        return CFG_Save_Result::No_File;
+    }
+    QString message;
+    if (!Car_File_Name_Valid(Settings->CFG_File_Name, &message)) {
+        Car_File_Tell(message);
+        return CFG_Save_Result::Failed;
+    }
+    if (!Ensure_CFG_Folder())
+        return CFG_Save_Result::Failed;
+    if (!(Car_Num_Set && Car_Num_Changed && Current_CFG_File_Exists()))
+        return Save_Now();
+
+    // The answer may come now or later; a later one saves when it comes.
+    auto result = std::make_shared<std::optional<CFG_Save_Result>>();
+    const bool asked = Configuration_Ask_Overwrite([result](bool go_on) {
+        *result = go_on ? Save_Now() : CFG_Save_Result::Cancelled;
+    });
+    if (!asked)
+        return CFG_Save_Result::Asking;
+    return result->value_or(CFG_Save_Result::Asking);
+}
+
+bool Car_Data_Load_File(const QString& name)
+{
+    Car_Data_Clear();
+    if (Settings == nullptr)
+        return false;
+    QString message;
+    if (!Car_File_Name_Valid(name, &message)) {
+        Car_File_Tell(message);
+        return false;
+    }
+    if (!Car_File_Load(Join_Path(Settings->CFG_File_Path, name)))
+        return false;
+    Configuration_Read_Car_Keys();
+    Key_File_Close();
+    return true;
+}
+
+bool Configuration_Load_Start_File()
+{
+    if (Settings == nullptr || No_File_Chosen(Settings->CFG_File_Name))
+        return false;
+    QString message;
+    if (!Car_File_Name_Valid(Settings->CFG_File_Name, &message)) {
+        Car_File_Tell(message);
+        return false;
+    }
+    if (!Car_File_Load(Join_Path(Settings->CFG_File_Path, Settings->CFG_File_Name)))
+        return false;
+    Configuration_Read_Keys();
+    Car_Data_Clear();
+    Configuration_Read_Car_Keys();
+    Key_File_Close();
+    return true;
+}
+
+bool Overwrite_Question_Open()
+{
+    return question_open;
+}
+
+bool Configuration_Ask_Overwrite(std::function<void(bool go_on)> then)
+{
+    if (Settings == nullptr)
+        return false;
+    // The exchange may ask again (every work-data request while unsaved):
+    // one question at a time.
+    if (question_open)
+        return false;
+    const QString folder = Settings->CFG_File_Path;
+    const QString name = Settings->CFG_File_Name;
+    const QString text = Join_Path(folder, name) + QLatin1Char(' ') + Lang_Text_Menu(QStringLiteral("Error_OverWrite"));
+    auto on_answer = [then](const Overwrite_Answer& answer) {
+        question_open = false;
+        Car_File_View* view = CAR_View();
+        if (!answer.Keep) {
+            // Keeping a file the user would not overwrite is no answer to "No".
+            if (answer.Chosen_Path.isEmpty() || !Split_Path(answer.Chosen_Path)) {
+                then(false);
+                return;
+            }
+            const QString chosen_folder = Split_Dir;
+            const QString chosen_name = Split_Name;
+            QString message;
+            // The chosen name becomes the car number the ECU keeps.
+            if (Car_Number_File_Name(Strip_Ext(chosen_name), &message).isEmpty() ||
+                !Car_File_Name_Valid(chosen_name, &message)) {
+                Car_File_Tell(message);
+                then(false);
+                return;
+            }
+            Settings->CFG_File_Path = chosen_folder;
+            Settings->CFG_File_Name = chosen_name;
+            if (view)
+                view->Set_Car_Num_Text(Strip_Ext(chosen_name));
+        }
+        if (Settings->Save_Dir) {
+            if (view)
+                view->Show_CFG_File(Settings->CFG_File_Path, Settings->CFG_File_Name);
+            if (!Settings_Write_CFG_File())
+                Car_File_Tell(Key_File_Error);
+        }
+        Car_Num_Changed = false;
+        then(true);
+    };
+    question_open = true;
+    if (Car_File_View* view = CAR_View())
+        view->Ask_Overwrite(text, folder, name, on_answer);
+    else
+        on_answer(Overwrite_Answer{});  // nobody to ask: as Yes
+    return true;
+}
+
+bool Current_CFG_File_Exists()
+{
+    if (Settings == nullptr || !Car_File_Name_Valid(Settings->CFG_File_Name))
+        return false;
+    const QString path = Find_File_Any_Case(Join_Path(Settings->CFG_File_Path, Settings->CFG_File_Name));
+    return QFileInfo(path).isFile();
+}
+
+Car_File_Look Car_File_State_Of(const QString& edit_text, const QString& car_num, bool file_exists)
+{
+    if (edit_text.isEmpty())
+        return {};
+    if (edit_text.toUpper() == car_num.toUpper())
+        return {QStringLiteral("Error_CurrentWrite"), QColor(0, 128, 0), true};
+    if (file_exists)
+        return {QStringLiteral("Error_ExistWrite"), QColor(255, 0, 0), false};
+    return {QStringLiteral("Error_NewWrite"), QColor(0, 0, 255), false};
+}
+
+QString Car_File_State()
+{
+    Car_File_View* view = CAR_View();
+    const QString edit = view ? view->Car_Num_Text() : QString();
+    const Car_File_Look look = Car_File_State_Of(edit, Configuration.Car_Num, !edit.isEmpty() && Current_CFG_File_Exists());
+    if (look.Current)
+        Car_Num_Changed = false;
+    if (view)
+        view->Show_Car_File_State(!look.Key.isEmpty(), look.Key.isEmpty() ? QString() : Lang_Text(look.Key), look.Colour);
+    return look.Key;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Loading and saving the car's configuration file, the overwrite question and
+// the car-file state beside the car number. The file is Settings->CFG_File_Path
+// joined with Settings->CFG_File_Name; a load opens CFG_Load_Path.
+
+#include <QColor>
+#include <QString>
+#include <functional>
+
+enum class CFG_Save_Result {
+    Saved,
+    Failed,     // reported; the configuration stays marked unsaved
+    Asking,     // the overwrite question is open; the save runs when it is answered
+    Cancelled,  // the user kept the file and chose no other
+    No_File,    // no file is chosen (empty name or "Default")
+};
+
+// Reads the file at CFG_Load_Path: injection factors, then by the settings'
+// Save_Load_Data (or the page shown) the configuration, car strings and
+// calibration. A missing file does nothing and gives false.
+bool Configuration_Load_File();
+
+// Saves the current file atomically and copies it into the history folder.
+CFG_Save_Result Configuration_Save_File();
+
+// Loads the named file of the configuration folder, clears the car strings and
+// reads its car keys when it exists; true when it was read.
+bool Car_Data_Load_File(const QString& name);
+
+// Start-up: the settings' last file (unless "Default"): configuration keys and
+// car strings. True when it was read.
+bool Configuration_Load_Start_File();
+
+// The overwrite question for the current file. then(true) runs when the save
+// or transfer may go on (possibly under a name the user chose), then(false)
+// when the user kept the file and chose no other. Returns false, without
+// calling then, while an earlier question is still open.
+bool Configuration_Ask_Overwrite(std::function<void(bool go_on)> then);
+bool Overwrite_Question_Open();
+
+// The current file exists (current folder and name).
+bool Current_CFG_File_Exists();
+
+// The look of Label_Car_File for an edit text, the car number in the ECU and
+// whether the current file exists. An empty key hides the label.
+struct Car_File_Look {
+    QString Key;
+    QColor Colour;
+    bool Current = false;  // the edit names the car in the ECU
+};
+Car_File_Look Car_File_State_Of(const QString& edit_text, const QString& car_num, bool file_exists);
+
+// Shows the state of Edit_Car_Num's file in Label_Car_File and returns its
+// language key ("Error_CurrentWrite", "Error_ExistWrite", "Error_NewWrite" or empty).
+QString Car_File_State();

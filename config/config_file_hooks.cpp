@@ -1,0 +1,81 @@
+#include "config/config_file_hooks.h"
+
+#include <QRandomGenerator>
+
+#include "frame/message_popups.h"
+
+Car_File_Neighbours CAR_Neighbours;
+Car_File_Sources CAR_Sources;
+
+namespace {
+
+Car_File_View* bound_view = nullptr;
+const Car_File_Profile* current_profile = nullptr;
+
+}  // namespace
+
+Car_File_View* CAR_View()
+{
+    return bound_view;
+}
+
+void Car_File_Set_View(Car_File_View* view)
+{
+    bound_view = view;
+}
+
+QDateTime Car_File_Now()
+{
+    return CAR_Sources.Now ? CAR_Sources.Now() : QDateTime::currentDateTime();
+}
+
+int Car_File_Random(int n)
+{
+    if (n <= 0)
+        return 0;
+    return CAR_Sources.Random ? CAR_Sources.Random(n) : static_cast<int>(QRandomGenerator::global()->bounded(n));
+}
+
+std::function<void(const QString& text)> Car_File_Report;
+
+void Car_File_Tell(const QString& text)
+{
+    if (Car_File_Report)
+        Car_File_Report(text);
+    else
+        Show_Msg_OK(false, text, 1);
+}
+
+const Car_File_Profile& Car_File_Profile::Workshop()
+{
+    static const Car_File_Profile profile{
+        .Load_Reads_Whole_File = false,
+        .Uses_Injection_Factors = true,
+        .Save_Writes_Whole_File = false,
+        .Writes_Inject_Accelerator = true,
+        .DTB_Load_Splits_History = true,
+    };
+    return profile;
+}
+
+const Car_File_Profile& Car_File_Profile::Installer()
+{
+    static const Car_File_Profile profile{
+        .Load_Reads_Whole_File = true,
+        .Uses_Injection_Factors = false,
+        .Save_Writes_Whole_File = true,
+        .Writes_Inject_Accelerator = false,
+        .DTB_Load_Splits_History = false,
+    };
+    return profile;
+}
+
+const Car_File_Profile& Current_Car_File_Profile()
+{
+    return current_profile ? *current_profile : Car_File_Profile::Workshop();
+}
+
+void Set_Car_File_Profile(const Car_File_Profile& profile)
+{
+    current_profile = &profile;
+}

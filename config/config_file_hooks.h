@@ -1,0 +1,121 @@
+#pragma once
+// What the car-file logic asks of the windows that show it and of the units
+// that own the other keys of a car file. The workshop's main window (or the
+// installer's configuration window) implements Car_File_View and binds it with
+// Car_File_Set_View; each owning unit binds its step in CAR_Neighbours at
+// start-up. An unbound step is skipped, so tests bind only what they watch.
+
+#include <QColor>
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+// The answer to the overwrite question.
+struct Overwrite_Answer {
+    bool Keep = true;     // Yes: overwrite the file of this name
+    QString Chosen_Path;  // No, then a file chosen in the save dialog; empty when cancelled
+};
+
+class Car_File_View {
+public:
+    virtual ~Car_File_View() = default;
+
+    // Edit_Car_Num.
+    virtual QString Car_Num_Text() const { return {}; }
+    virtual void Set_Car_Num_Text(const QString& /*text*/) {}
+    // Label_Car_File: hidden when visible is false, else the text in the colour.
+    virtual void Show_Car_File_State(bool /*visible*/, const QString& /*text*/, const QColor& /*colour*/) {}
+    // Label_Date_Save_set.
+    virtual void Show_Date_Save(const QString& /*text*/) {}
+    // Edit_CFG_File_Path and Edit_CFG_File_Name of the Settings page.
+    virtual void Show_CFG_File(const QString& /*folder*/, const QString& /*name*/) {}
+
+    // Frame controls of a chain-family transfer: Gauge_Transmit to the maximum,
+    // progress 0, shown; Button_Input and Panel_ErrorStatus hidden.
+    virtual void Transfer_Gauge_Start(int /*maximum*/) {}
+    virtual void Transfer_Gauge_Grow(int /*extra*/) {}
+    virtual bool Error_Status_Visible() const { return false; }
+
+    // Controls by their names: the car and user labels and edits, the search edit.
+    virtual bool Control_Has_Focus(const QString& /*name*/) const { return false; }
+    virtual void Enable_Control(const QString& /*name*/, bool /*on*/) {}
+    virtual void Set_Label_Colour(const QString& /*name*/, const QColor& /*colour*/) {}
+    // Edit_CFG_User_Find.
+    virtual QString Find_Text() const { return {}; }
+
+    // The overwrite question: a Yes/No warning with text, and on No the save
+    // dialog in folder with name preset. Asked without a nested event loop:
+    // answer is called once, when the user has answered (at once is fine too).
+    virtual void Ask_Overwrite(const QString& /*text*/, const QString& /*folder*/, const QString& /*name*/,
+                               std::function<void(const Overwrite_Answer&)> answer)
+    {
+        answer(Overwrite_Answer{});
+    }
+};
+
+// The bound view, or nullptr (tests, early start-up): then only the data change.
+Car_File_View* CAR_View();
+void Car_File_Set_View(Car_File_View* view);
+
+// Steps of other units around the car files.
+struct Car_File_Neighbours {
+    // Injection factors (their keys go before the configuration keys).
+    std::function<void()> ADJ_Read_Factors;
+    std::function<void()> ADJ_Show_Factors;
+    std::function<void()> ADJ_Write_Factors;
+    // Extended configuration keys, RPM-dependence grid keys, lambda-corrector
+    // keys, error-counter entries, calibration keys: each on the open key store.
+    std::function<void()> CFG_Extended_Read_Keys;
+    std::function<void()> CFG_Extended_Write_Keys;
+    std::function<void()> RPM_Depend_Read_Keys;
+    std::function<void()> RPM_Depend_Write_Keys;
+    std::function<void()> Lambda_Read_Keys;
+    std::function<void()> Lambda_Write_Keys;
+    std::function<void()> ERR_Write_Keys;
+    std::function<void()> CLB_Read_Keys;
+    std::function<void()> CLB_Write_Keys;
+    // Redraws the calibration view after its keys were read.
+    std::function<void()> CLB_Redraw;
+    // ECU_Version from Configuration.Program_Version, and the work-hours box.
+    std::function<void()> Parse_ECU_Version;
+    std::function<void()> Show_Work_Hours;
+    // The car number and car strings into the page's edits.
+    std::function<void()> Car_Data_Show;
+    // Sends parameter 'A' at once (the first frame of a chain transfer).
+    std::function<void()> Send_PG_Temper;
+    // Index of the main window's page shown (1 Configuration, 2 Calibration).
+    std::function<int()> Active_Page;
+    // Byte 0 of Sent_Buf: the protocol family of the connection.
+    std::function<std::uint8_t()> Sent_Class;
+};
+extern Car_File_Neighbours CAR_Neighbours;
+
+// The clock and the random source of the identifier stamp and the history
+// copies; tests replace them. Random(n) draws uniformly from 0..n-1.
+struct Car_File_Sources {
+    std::function<QDateTime()> Now;
+    std::function<int(int)> Random;
+};
+extern Car_File_Sources CAR_Sources;
+QDateTime Car_File_Now();
+int Car_File_Random(int n);
+
+// Tells the user that a car-file operation failed. Default: the red OK pop-up;
+// tests capture the text.
+extern std::function<void(const QString& text)> Car_File_Report;
+void Car_File_Tell(const QString& text);
+
+// What the installer's build of the car files does differently.
+struct Car_File_Profile {
+    bool Load_Reads_Whole_File;       // every load reads configuration and calibration
+    bool Uses_Injection_Factors;      // factor keys read on load and written on save
+    bool Save_Writes_Whole_File;      // every save writes configuration and calibration
+    bool Writes_Inject_Accelerator;   // key row 42
+    bool DTB_Load_Splits_History;     // clients database Load goes through Split_History_Path
+
+    static const Car_File_Profile& Workshop();
+    static const Car_File_Profile& Installer();
+};
+const Car_File_Profile& Current_Car_File_Profile();
+void Set_Car_File_Profile(const Car_File_Profile& profile);

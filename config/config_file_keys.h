@@ -1,0 +1,41 @@
+#pragma once
+// The configuration keys of a car file: which keys, in which order, with which
+// values and remarks, and how they are read back into Configuration. Every
+// operation works on the key/value store its caller has open.
+
+#include <QString>
+#include <QStringList>
+
+// Adds the base keys (remarks in the language its caller has loaded), then the
+// extended, RPM-grid (while RPM_Depend_On) and lambda-corrector keys (while
+// Button_CFG_Lambda is enabled), then the error-counter entries, which replace
+// the entries of earlier saves.
+void Configuration_Write_Keys();
+
+// Program identity and work counters; nothing while ECU_Connected.
+void Configuration_Read_Program_Keys();
+// The base keys, then the extended, RPM-grid and lambda-corrector keys.
+void Configuration_Read_Keys();
+// Car_ID (0xFFFF when missing or not a number) and the car and user strings
+// (each left as it is when missing).
+void Configuration_Read_Car_Keys();
+// Empties the car and user strings.
+void Car_Data_Clear();
+
+// The search test: text, letter case ignored, begins the value of Car_Model,
+// Car_Engine, Car_Jet, Date_Save, Date_Mounting, User_Name, User_Phone or
+// User_Address of the open file.
+bool Configuration_Find_Text(const QString& text);
+
+// Keys of the car and user strings searched by Configuration_Find_Text, in order.
+const QStringList& Car_Search_Keys();
+
+// Comments in a car file keep their line breaks as 0x1D (CR) and 0x1A (LF),
+// so that they stay on one line. The record holds them so too, but a page
+// may have put real line breaks back; both come out the same here.
+QString Car_Comments_To_File(const QString& comments);
+
+// Removes the error-counter entries ("Total error <n>", read back as key
+// "TOTAL" with a value "error <n> ...") from the open store.
+void Remove_Error_Entries();
+

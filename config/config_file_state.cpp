@@ -1,0 +1,12 @@
+#include "config/config_file_state.h"
+
+QString CFG_Load_Path;
+bool Car_Num_Set = false;
+bool Car_Num_Changed = false;
+bool CFG_Unsaved = false;
+std::uint8_t Transmit_Kind = 0;
+int Transmit_Step = 0;
+bool Transmit_Busy = false;
+bool Transmit_CLB_After_CFG = false;
+int Car_Name_Pos = 0;
+bool ErrorStatus_Was_Visible = false;

@@ -1,0 +1,34 @@
+#pragma once
+// State of the car files and of a configuration transfer, shared with the
+// link's reply dispatcher, the new-car wizard and the pages.
+
+#include <QString>
+#include <cstdint>
+
+// Full path that the next Configuration_Load_File opens (set by Split_History_Path).
+extern QString CFG_Load_Path;
+
+// A car number / file name is set (new-car wizard, car-number edit).
+extern bool Car_Num_Set;
+// The car number was edited since the last load or save: saving and sending ask first.
+extern bool Car_Num_Changed;
+// A parameter was written to the ECU since the last full save.
+extern bool CFG_Unsaved;
+
+// Transfer state, read and stepped by the reply dispatcher.
+extern std::uint8_t Transmit_Kind;   // request of the running transfer: 2, 4 or 15
+extern int Transmit_Step;            // progress counter, 1 at start
+extern bool Transmit_Busy;           // a configuration or calibration transfer runs
+extern bool Transmit_CLB_After_CFG;  // send the calibration when the configuration is through
+// Position of the car-name character last written; 0 before request 17.
+extern int Car_Name_Pos;
+// Whether Panel_ErrorStatus was visible when the transfer started.
+extern bool ErrorStatus_Was_Visible;
+
+// Pending_Command values this unit queues.
+inline constexpr std::uint8_t Command_Send_CFG = 2;
+inline constexpr std::uint8_t Command_Load_CFG = 9;
+inline constexpr std::uint8_t Command_Write_Car_Name = 17;
+
+// The folder's file "Default" stands for "no file chosen".
+inline const QString No_CFG_File_Name = QStringLiteral("Default");

@@ -1,0 +1,122 @@
+#include "config/config_file_transmit.h"
+
+#include <QLocale>
+#include <memory>
+
+#include "config/car_name.h"
+#include "config/config_file.h"
+#include "config/config_file_hooks.h"
+#include "config/config_file_state.h"
+#include "config/configuration_record.h"
+#include "config/configuration_view.h"
+#include "frame/key_file.h"
+#include "frame/settings.h"
+#include "link/link_state.h"
+
+namespace {
+
+constexpr std::uint8_t Script_Family_Class = 0x17;
+constexpr int CFG_Gauge_Maximum = 32;
+constexpr int Car_Name_Gauge_Steps = 8;
+constexpr int No_Car_ID = 0xFFFF;
+
+void Start_Steps()
+{
+    Pending_Command = Command_Send_CFG;
+    Transmit_Kind = Command_Send_CFG;
+    Car_File_View* view = CAR_View();
+    // Taken before the gauge hides the panel, or it would never come back.
+    ErrorStatus_Was_Visible = view && view->Error_Status_Visible();
+    const std::uint8_t family = CAR_Neighbours.Sent_Class ? CAR_Neighbours.Sent_Class() : 0;
+    if (family != Script_Family_Class && view)
+        view->Transfer_Gauge_Start(CFG_Gauge_Maximum);
+    Transmit_Step = 1;
+    Transmit_Busy = true;
+    Configuration_Stamp();
+}
+
+}  // namespace
+
+void Configuration_Transmit()
+{
+    if (!ECU_Connected)
+        return;
+    Configuration_Send_Start([] { Configuration_Queue_Car_Name(); });
+}
+
+bool Configuration_Send_Start(std::function<void()> then)
+{
+    auto start = [then] {
+        Start_Steps();
+        if (then)
+            then();
+    };
+    if (Car_Num_Set && Car_Num_Changed && Current_CFG_File_Exists()) {
+        // The answer may come later, after this call has returned.
+        auto started = std::make_shared<bool>(false);
+        Configuration_Ask_Overwrite([started, start](bool go_on) {
+            if (!go_on)
+                return;
+            start();
+            *started = true;
+        });
+        return *started;
+    }
+    start();
+    return true;
+}
+
+void Configuration_Queue_Car_Name()
+{
+    if (ECU_Version < 220 || Settings == nullptr)
+        return;
+    const QString file_name = Settings->CFG_File_Name;
+    if (file_name.isEmpty() || file_name == No_CFG_File_Name)
+        return;  // no file chosen: the ECU keeps its name
+    const QString name = Strip_Ext(file_name);
+    if (Configuration.Car_Num == name)
+        return;
+    QString message;
+    if (Car_Number_File_Name(name, &message).isEmpty()) {
+        Car_File_Tell(message);
+        return;
+    }
+    Car_Name_Pos = 0;
+    Configuration.Car_Num = name;
+    Car_File_State();
+    Pending_Command = Command_Write_Car_Name;
+    if (Car_File_View* view = CAR_View())
+        view->Transfer_Gauge_Grow(Car_Name_Gauge_Steps);
+}
+
+void Configuration_Stamp()
+{
+    Configuration_Class& c = Configuration;
+    if (ECU_Version < 220 || !Car_Num_Set) {
+        c.Car_ID = No_Car_ID;
+        return;
+    }
+    const QDateTime now = Car_File_Now();
+    c.Date_Save = QLocale::system().toString(now.date(), QLocale::ShortFormat);
+    if (Car_File_View* view = CAR_View())
+        view->Show_Date_Save(c.Date_Save);
+    const int m = now.time().minute();
+    const int s = now.time().second();
+    const int r = Car_File_Random(65535);
+    int id = (r != 0 ? r * s : s * m) & 0xFFFF;
+    // 0 comes with every full minute and 0xFFFF means "none": draw a real one.
+    if (id == 0 || id == No_Car_ID)
+        id = 1 + Car_File_Random(65534);
+    c.Car_ID = id;
+}
+
+void Configuration_Resend_Corrected()
+{
+    Run_Neighbour(CFG_Neighbours.Configuration_Show);
+    CFG_Corrected = false;
+    Transmit_CLB_After_CFG = false;
+    Configuration_Send_Start([] {
+        Pending_Command = 0;
+        Run_Neighbour(CAR_Neighbours.Send_PG_Temper);
+    });
+}

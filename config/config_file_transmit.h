@@ -1,0 +1,32 @@
+#pragma once
+// Starting a configuration transfer to the ECU: the overwrite question, the
+// transfer state the reply dispatcher steps, the date and identifier stamp and
+// the car name that goes first when it changed.
+
+#include <functional>
+
+// The Transmit button (and key T, the RPM window, the wizard, the automatic
+// runs): nothing while not connected; otherwise the transfer start, then the
+// car-name check.
+void Configuration_Transmit();
+
+// Queues the configuration block (Pending_Command 2) with its transfer state
+// and stamp; then runs afterwards. Asks the overwrite question first when the
+// car number changed and its file exists; the transfer then starts when the
+// user answers, and not at all when the user keeps the file and chooses no
+// other. False when nothing was started now.
+bool Configuration_Send_Start(std::function<void()> then = {});
+
+// From firmware 2.20, when the ECU's car name differs from the current file's
+// name: that name is written first (Pending_Command 17). A name the validator
+// refuses is reported and not written; with no file chosen nothing is written.
+void Configuration_Queue_Car_Name();
+
+// Date_Save and Car_ID before a transfer. Car_ID is 0xFFFF below firmware 2.20
+// or without a car number; otherwise drawn from the clock and the random
+// source, never 0 or 0xFFFF.
+void Configuration_Stamp();
+
+// After a work-data answer while CFG_Corrected: shows the repaired
+// configuration and sends it back, starting with parameter 'A' at once.
+void Configuration_Resend_Corrected();

@@ -1,0 +1,209 @@
+#include "config/config_search.h"
+
+#include <QDir>
+
+#include "config/car_name.h"
+#include "config/config_file.h"
+#include "config/config_file_hooks.h"
+#include "config/config_file_keys.h"
+#include "config/config_file_store.h"
+#include "config/configuration_record.h"
+#include "config/configuration_view.h"
+#include "frame/key_file.h"
+#include "frame/settings.h"
+
+Find_Search_Record Find_Search_Rec;
+bool Find_Found = false;
+QString Find_Saved_File_Name;
+
+namespace {
+
+const QString Label_Car_Num = QStringLiteral("Label_Car_Num");
+
+void Close_Search()
+{
+    Find_Search_Rec = {};
+    Find_Found = false;
+}
+
+QString Search_Text()
+{
+    const Car_File_View* view = CAR_View();
+    return view ? view->Find_Text() : QString();
+}
+
+// The car strings the search labels stand for, in Car_Search_Labels() order.
+QStringList Car_Search_Values()
+{
+    const Configuration_Class& c = Configuration;
+    return {c.Car_Model, c.Car_Engine, c.Car_Jet, c.Date_Save, c.Date_Mounting, c.User_Name, c.User_Phone, c.User_Address};
+}
+
+// Tests the entries from index on; true when one matched (the search then stays on it).
+bool Search_From(int index)
+{
+    for (int i = index; i < Find_Search_Rec.Names.size(); ++i) {
+        if (Find_Test_Car_File(Find_Search_Rec.Names[i])) {
+            Find_Search_Rec.Index = i;
+            Find_Found = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void Find_First_Car_File()
+{
+    if (Find_Found)
+        Close_Search();
+    if (Settings == nullptr)
+        return;
+    Find_Search_Rec.Folder = Settings->CFG_File_Path;
+    // By name, as a Windows folder lists them; Linux gives no useful order.
+    Find_Search_Rec.Names = QDir(Find_Search_Rec.Folder)
+                                .entryList({QStringLiteral("*.cfg")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    if (Search_From(0))
+        return;
+    Car_Data_Clear();
+    Settings->CFG_File_Name.clear();
+    Run_Neighbour(CAR_Neighbours.Car_Data_Show);
+    Close_Search();
+}
+
+void Find_Next_Car_File()
+{
+    Find_Found = false;
+    if (Search_From(Find_Search_Rec.Index + 1))
+        return;
+    Close_Search();
+    Find_First_Car_File();
+}
+
+bool Find_Test_Car_File(const QString& file_name)
+{
+    if (Settings == nullptr || !Car_File_Name_Valid(file_name))
+        return false;
+    const QString text = Search_Text();
+    const QString path = Join_Path(Find_Search_Rec.Folder, file_name);
+    // Read whole rather than cut to the text's length, so that a text running
+    // on into the remark never matches.
+    if (!Car_File_Load(path))
+        return false;
+    const bool match = Configuration_Find_Text(text) || Strip_Ext(file_name) == text;
+    if (match) {
+        Car_Data_Clear();
+        Configuration_Read_Car_Keys();
+    }
+    Key_File_Close();
+    if (!match)
+        return false;
+    Settings->CFG_File_Name = file_name;
+    Run_Neighbour(CAR_Neighbours.Car_Data_Show);
+    Find_Highlight(QColor(0, 0, 255));
+    return true;
+}
+
+void Reset_Find_Colors(const QColor& colour)
+{
+    Car_File_View* view = CAR_View();
+    if (view == nullptr)
+        return;
+    view->Set_Label_Colour(Label_Car_Num, QColor(255, 0, 0));
+    for (const QString& label : Car_Search_Labels())
+        view->Set_Label_Colour(label, colour);
+}
+
+void Find_Highlight(const QColor& colour)
+{
+    Reset_Find_Colors(QColor(0, 0, 0));
+    Car_File_View* view = CAR_View();
+    if (view == nullptr || Settings == nullptr)
+        return;
+    const QString wanted = Search_Text().toUpper();
+    const qsizetype n = wanted.size();
+    if (Strip_Ext(Settings->CFG_File_Name) == wanted)
+        view->Set_Label_Colour(Label_Car_Num, colour);
+    const QStringList values = Car_Search_Values();
+    for (qsizetype i = 0; i < values.size(); ++i)
+        if (values[i].left(n).toUpper() == wanted)
+            view->Set_Label_Colour(Car_Search_Labels()[i], colour);
+}
+
+void Take_Car_Name(const QByteArray& answer)
+{
+    Configuration.Car_Num.clear();
+    if (Settings == nullptr)
+        return;
+    const QString name = Car_Name_From_Answer(answer);
+    if (name.isEmpty()) {
+        Settings->CFG_File_Name.clear();
+        return;
+    }
+    Configuration.Car_Num = name;
+    QString message;
+    const QString file_name = Car_Number_File_Name(name, &message);
+    if (file_name.isEmpty()) {
+        Car_File_Tell(message);
+        Settings->CFG_File_Name.clear();
+        return;
+    }
+    Settings->CFG_File_Name = file_name;
+    Car_Data_Load_File(file_name);
+    Run_Neighbour(CAR_Neighbours.Car_Data_Show);
+}
+
+const QStringList& Car_Edit_Names()
+{
+    static const QStringList names{
+        QStringLiteral("Edit_CFG_User_Find"), QStringLiteral("Edit_Car_Num"),       QStringLiteral("Edit_Car_Model"),
+        QStringLiteral("Edit_Car_Engine"),    QStringLiteral("Edit_Car_Jet"),       QStringLiteral("Edit_Date_Mounting_set"),
+        QStringLiteral("Edit_User_Name"),     QStringLiteral("Edit_User_Phone"),    QStringLiteral("Edit_User_Address"),
+        QStringLiteral("Memo_Car_Comments"),
+    };
+    return names;
+}
+
+const QStringList& Car_Field_Names()
+{
+    static const QStringList names{
+        QStringLiteral("Label_Car_Model"),     QStringLiteral("Label_Car_Engine"),   QStringLiteral("Label_Car_Jet"),
+        QStringLiteral("Label_Date_Save"),     QStringLiteral("Label_Date_Mounting"), QStringLiteral("Label_User_Name"),
+        QStringLiteral("Label_User_Phone"),    QStringLiteral("Label_User_Address"), QStringLiteral("Edit_Car_Model"),
+        QStringLiteral("Edit_Car_Engine"),     QStringLiteral("Edit_Car_Jet"),       QStringLiteral("Label_Date_Save_set"),
+        QStringLiteral("Edit_Date_Mounting_set"), QStringLiteral("Edit_User_Name"),  QStringLiteral("Edit_User_Phone"),
+        QStringLiteral("Edit_User_Address"),   QStringLiteral("Memo_Car_Comments"),
+    };
+    return names;
+}
+
+const QStringList& Car_Search_Labels()
+{
+    static const QStringList names{
+        QStringLiteral("Label_Car_Model"), QStringLiteral("Label_Car_Engine"),    QStringLiteral("Label_Car_Jet"),
+        QStringLiteral("Label_Date_Save"), QStringLiteral("Label_Date_Mounting"), QStringLiteral("Label_User_Name"),
+        QStringLiteral("Label_User_Phone"), QStringLiteral("Label_User_Address"),
+    };
+    return names;
+}
+
+bool Car_Edit_Focused()
+{
+    const Car_File_View* view = CAR_View();
+    if (view == nullptr)
+        return false;
+    for (const QString& name : Car_Edit_Names())
+        if (view->Control_Has_Focus(name))
+            return true;
+    return false;
+}
+
+void Enable_Car_Fields(bool on)
+{
+    Car_File_View* view = CAR_View();
+    if (view == nullptr)
+        return;
+    for (const QString& name : Car_Field_Names())
+        view->Enable_Control(name, on);
+}

@@ -1,0 +1,131 @@
+#include "config/history_copies.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringList>
+
+#include "config/car_name.h"
+#include "config/config_file_hooks.h"
+#include "config/config_file_state.h"
+#include "config/config_file_store.h"
+#include "frame/key_file.h"
+#include "frame/settings.h"
+
+namespace {
+
+const QString History_Folder = QStringLiteral("History");
+
+bool Is_Separator(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
+
+QString Without_Trailing_Separators(const QString& path)
+{
+    qsizetype end = path.size();
+    while (end > 1 && Is_Separator(path[end - 1]))
+        --end;
+    return path.left(end);
+}
+
+bool Fail(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+// Month folder "yyyy.mm" and copy "dd_hh.mm.cfg" (24-hour clock).
+struct Copy_Names {
+    QString Month;
+    QString Copy;
+};
+
+Copy_Names Copy_Names_At(const QDateTime& when)
+{
+    const QDate date = when.date();
+    const QTime time = when.time();
+    return {QString::asprintf("%04d.%02d", date.year(), date.month()),
+            QString::asprintf("%02d_%02d.%02d.cfg", date.day(), time.hour(), time.minute())};
+}
+
+}  // namespace
+
+QString History_Copy_Path(const QString& folder, const QString& file_name, const QDateTime& when)
+{
+    const Copy_Names names = Copy_Names_At(when);
+    return Join_Path(Join_Path(Join_Path(Join_Path(folder, History_Folder), Strip_Ext(file_name)), names.Month), names.Copy);
+}
+
+bool Backup_Config_To_History(const QString& folder, const QString& file_name, QString* error)
+{
+    QString message;
+    if (!Car_File_Name_Valid(file_name, &message))
+        return Fail(error, message);
+    // Folders copied from Windows may be spelt in another letter case.
+    const Copy_Names names = Copy_Names_At(Car_File_Now());
+    const QString history = Find_File_Any_Case(Join_Path(folder, History_Folder));
+    const QString car = Find_File_Any_Case(Join_Path(history, Strip_Ext(file_name)));
+    const QString month = Find_File_Any_Case(Join_Path(car, names.Month));
+    if (!QDir().mkpath(month))
+        return Fail(error, QStringLiteral("Cannot create the history folder %1.").arg(month));
+
+    const QString source_path = Find_File_Any_Case(Join_Path(folder, file_name));
+    QFile source(source_path);
+    if (!source.open(QIODevice::ReadOnly))
+        return Fail(error, QStringLiteral("Cannot read %1 for its history copy: %2").arg(source_path, source.errorString()));
+    const QByteArray bytes = source.readAll();
+    const QString copy_path = Join_Path(month, names.Copy);
+    QSaveFile copy(copy_path);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit())
+        return Fail(error, QStringLiteral("Cannot write the history copy %1: %2").arg(copy_path, copy.errorString()));
+    return true;
+}
+
+bool Split_History_Path(const QString& folder, const QString& file_name)
+{
+    if (Settings == nullptr)
+        return false;
+    QString message;
+    if (!Car_File_Name_Valid(file_name, &message)) {
+        Car_File_Tell(message);
+        return false;
+    }
+    const QString path = Without_Trailing_Separators(folder);
+    const QStringList parts = path.split(QRegularExpression(QStringLiteral("[/\\\\]")));
+    static const QRegularExpression month(QStringLiteral("^\\d{4}\\.\\d{2}$"));
+    const qsizetype n = parts.size();
+    const bool in_history = n >= 3 && parts[n - 3] == History_Folder && month.match(parts[n - 1]).hasMatch() &&
+                            Car_File_Name_Valid(parts[n - 2] + QStringLiteral(".cfg"));
+    if (in_history) {
+        // Drop "History/<car>/<month>" to reach the configuration folder.
+        QString base = path;
+        for (int level = 0; level < 3; ++level) {
+            qsizetype at = base.size() - 1;
+            while (at >= 0 && !Is_Separator(base[at]))
+                --at;
+            base = at > 0 ? base.left(at) : (at == 0 ? base.left(1) : QString());
+        }
+        Settings->CFG_File_Path = base;
+        Settings->CFG_File_Name = parts[n - 2] + QStringLiteral(".cfg");
+    } else {
+        Settings->CFG_File_Path = folder;
+        Settings->CFG_File_Name = file_name;
+    }
+    CFG_Load_Path = Join_Path(folder, file_name);
+    return true;
+}
+
+bool Split_History_Path(const QString& path)
+{
+    if (!Split_Path(path)) {
+        Car_File_Tell(QStringLiteral("%1 is not a path to a file.").arg(path));
+        return false;
+    }
+    const QString folder = Split_Dir;
+    const QString name = Split_Name;
+    return Split_History_Path(folder.isEmpty() ? QStringLiteral("/") : folder, name);
+}

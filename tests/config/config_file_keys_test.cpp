@@ -1,0 +1,320 @@
+#include "car_files_fixture.h"
+
+#include "config/config_file_keys.h"
+#include "support/test_files.h"
+
+namespace {
+
+using test_support::Read_Bytes;
+using test_support::Write_Bytes;
+
+const QString Fixtures = QStringLiteral(CAR_FILES_FIXTURES);
+
+// Every field the base keys carry and this unit reads back (GP_RPM_Temp,
+// GP_RPM_Petrol and GP_RPM_Gas belong to the extended reader), one a line.
+std::string Dump(const Configuration_Class& c)
+{
+    QStringList out;
+    const std::pair<const char*, int> ints[] = {
+        {"Work_Gas", c.Work_Gas},         {"Work_Petrol", c.Work_Petrol},     {"PG_Temper", c.PG_Temper},
+        {"PG_Pressure", c.PG_Pressure},   {"PG_RPM", c.PG_RPM},               {"PG_Time", c.PG_Time},
+        {"PG_Delay", c.PG_Delay},         {"GP_Pressure", c.GP_Pressure},     {"GP_Time", c.GP_Time},
+        {"Inf_Diff_Press", c.Inf_Diff_Press}, {"Sup_Diff_Press", c.Sup_Diff_Press},
+        {"Inf_Coll_Press_Big", c.Inf_Coll_Press_Big}, {"Inf_Coll_Press", c.Inf_Coll_Press},
+        {"Sup_Coll_Press", c.Sup_Coll_Press}, {"Inf_Temp_Gas", c.Inf_Temp_Gas}, {"Sup_Temp_Gas", c.Sup_Temp_Gas},
+        {"Inf_Lambda", c.Inf_Lambda},     {"Sup_Lambda", c.Sup_Lambda},       {"Period_Save_Map", c.Period_Save_Map},
+        {"SaveMap_TempVap", c.SaveMap_TempVap}, {"Inject_Num", c.Inject_Num}, {"Inject_Range", c.Inject_Range},
+        {"Inject_Start", c.Inject_Start}, {"Inject_Duty", c.Inject_Duty},     {"Inject_Period", c.Inject_Period},
+        {"Inject_Accelerator", c.Inject_Accelerator}, {"Pressure_1_Bar", c.Pressure_1_Bar},
+        {"Level_Sensitiv", c.Level_Sensitiv}, {"Level1", c.Level1}, {"Level2", c.Level2}, {"Level3", c.Level3},
+        {"Level4", c.Level4},             {"Level5", c.Level5},               {"Car_ID", c.Car_ID},
+    };
+    for (const auto& [name, value] : ints)
+        out << QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(value);
+    const std::pair<const char*, bool> flags[] = {
+        {"PG_Preheating", c.PG_Preheating}, {"GP_Buzzer", c.GP_Buzzer},       {"Check_Sensors", c.Check_Sensors},
+        {"Sensor_OFF", c.Sensor_OFF},       {"Save_Map", c.Save_Map},         {"Polarity_Pulse", c.Polarity_Pulse},
+        {"MonoInject", c.MonoInject},       {"NoSequentInject", c.NoSequentInject},
+        {"Liambda_Sensor", c.Liambda_Sensor}, {"Level_Invert", c.Level_Invert}, {"Level_90", c.Level_90},
+        {"Level_Low", c.Level_Low},
+    };
+    for (const auto& [name, value] : flags)
+        out << QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(value);
+    const std::pair<const char*, QString> texts[] = {
+        {"Program_Name", c.Program_Name}, {"Program_Version", c.Program_Version}, {"Program_Date", c.Program_Date},
+        {"RPM_Source", c.RPM_Source},     {"Inject_Type", c.Inject_Type},   {"Liambda_Type", c.Liambda_Type},
+        {"Level_Type", c.Level_Type},     {"Car_Model", c.Car_Model},       {"Car_Engine", c.Car_Engine},
+        {"Car_Jet", c.Car_Jet},           {"Date_Mounting", c.Date_Mounting}, {"User_Name", c.User_Name},
+        {"User_Phone", c.User_Phone},     {"User_Address", c.User_Address}, {"Car_Comments", c.Car_Comments},
+        {"Date_Save", c.Date_Save},
+    };
+    for (const auto& [name, value] : texts)
+        out << QStringLiteral("%1=%2").arg(QLatin1String(name), value);
+    return out.join(QLatin1Char('\n')).toStdString();
+}
+
+// A record unlike the defaults in every keyed field, negative where a field may be.
+void Fill_Unusual(bool cng)
+{
+    Configuration_Class& c = Configuration;
+    c.Program_Name = QStringLiteral("ZKs6");
+    c.Program_Version = QStringLiteral("4.52");
+    c.Program_Date = QStringLiteral("2011.02.03");
+    c.Work_Gas = 1234;
+    c.Work_Petrol = 56;
+    c.PG_Temper = -5;
+    c.PG_Pressure = 7;
+    c.PG_RPM = 1300;
+    c.PG_Time = 33;
+    c.PG_Delay = 9;
+    c.PG_Preheating = false;
+    c.GP_Buzzer = false;
+    c.GP_Pressure = 2;
+    c.GP_Time = 17;
+    c.Inf_Diff_Press = -25;
+    c.Sup_Diff_Press = 12;
+    c.Inf_Coll_Press_Big = -35;
+    c.Inf_Coll_Press = -40;
+    c.Sup_Coll_Press = 6;
+    c.Inf_Temp_Gas = -15;
+    c.Sup_Temp_Gas = 55;
+    c.Inf_Lambda = -5;
+    c.Sup_Lambda = 300;
+    c.RPM_Source = List_Name_Of(2, RPM_Source_List);
+    c.Check_Sensors = false;
+    c.Sensor_OFF = true;
+    c.Save_Map = true;
+    c.Period_Save_Map = 242;
+    c.SaveMap_TempVap = 45;
+    c.Polarity_Pulse = true;
+    c.MonoInject = true;
+    c.NoSequentInject = true;
+    c.Inject_Type = List_Name_Of(Inject_Type_Another, Inject_Type_List);
+    c.Inject_Num = 6;
+    c.Inject_Range = 24;
+    c.Inject_Start = 4100;
+    c.Inject_Duty = 560;
+    c.Inject_Period = 1120;
+    c.Inject_Accelerator = 15;
+    c.Pressure_1_Bar = 1735;
+    c.Liambda_Type = List_Name_Of(3, Liambda_Type_List);
+    c.Liambda_Sensor = false;
+    c.Level_Type = Level_Type_Name_Of(3);
+    c.Level_Invert = true;
+    c.Level_Sensitiv = 80;
+    c.Level_90 = true;
+    c.Level_Low = false;
+    c.Level1 = 100;
+    c.Level2 = 200;
+    c.Level3 = 300;
+    c.Level4 = 400;
+    c.Level5 = 1023;
+    c.Car_ID = 1904;
+    c.Car_Model = QStringLiteral("VW {Golf} IV");
+    c.Car_Engine = QStringLiteral("1.6 {");
+    c.Car_Jet = QStringLiteral("}2,1");
+    c.Date_Mounting = QStringLiteral("01.02.2011");
+    c.User_Name = QString::fromUtf8("Иван Петров");
+    c.User_Phone = QStringLiteral("+7 (900) 123-45-67");
+    c.User_Address = QStringLiteral("Kyiv, 1 {flat 2}");
+    c.Car_Comments = QStringLiteral("first {line}") + QChar(0x1D) + QChar(0x1A) + QStringLiteral("second } line");
+    c.Date_Save = QStringLiteral("03.02.2011");
+    CNG_On = cng;
+}
+
+TEST_F(Car_Files_Test, DefaultsWriteTheGoldenFile)
+{
+    Defaults();
+    ECU_Version = 450;
+    Car_Num_Set = true;
+    Configuration.Car_ID = 0xFFFF;
+    Settings->CFG_File_Name = QStringLiteral("GOLDEN.cfg");
+    ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+    const QByteArray written = Read_Bytes(Cfg_Path(QStringLiteral("GOLDEN.cfg")));
+    const QByteArray golden = Read_Bytes(Fixtures + QStringLiteral("/defaults.cfg"));
+    ASSERT_FALSE(golden.isEmpty());
+    EXPECT_EQ(written, golden) << written.toStdString();
+}
+
+TEST_F(Car_Files_Test, EveryBaseKeyRoundTrips)
+{
+    for (const bool cng : {false, true}) {
+        SCOPED_TRACE(cng ? "CNG" : "LPG");
+        ECU_Version = 452;
+        Fill_Unusual(cng);
+        Car_Num_Set = true;
+        Settings->CFG_File_Name = QStringLiteral("TRIP.cfg");
+        const std::string before = Dump(Configuration);
+        ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+
+        Configuration = Configuration_Class{};
+        Defaults();
+        CFG_Load_Path = Cfg_Path(QStringLiteral("TRIP.cfg"));
+        ASSERT_TRUE(Configuration_Load_File());
+        EXPECT_EQ(Dump(Configuration), before);
+    }
+}
+
+TEST_F(Car_Files_Test, CommentLineBreaksStayOnOneLine)
+{
+    Defaults();
+    Configuration.Car_Comments = QStringLiteral("one\r\ntwo\nthree");
+    Settings->CFG_File_Name = QStringLiteral("NOTE.cfg");
+    ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+    const QByteArray bytes = Read_Bytes(Cfg_Path(QStringLiteral("NOTE.cfg")));
+    EXPECT_TRUE(bytes.contains(QByteArray("one\x1D\x1Atwo\x1Athree {Comments}\r\n")));
+
+    Configuration.Car_Comments.clear();
+    CFG_Load_Path = Cfg_Path(QStringLiteral("NOTE.cfg"));
+    ASSERT_TRUE(Configuration_Load_File());
+    EXPECT_EQ(Configuration.Car_Comments, QStringLiteral("one\x1D\x1Atwo\x1Athree"));
+}
+
+TEST_F(Car_Files_Test, ForeignKeysKeepTheirPlace)
+{
+    Write_Bytes(Cfg_Path(QStringLiteral("OLD.cfg")),
+                "Foreign_First      keep me {mine}\r\n"
+                "PG_Temper          25 {old remark}\r\n"
+                "Foreign_Middle     {x} {y}\r\n"
+                "Car_Model          Lada {Car model}\r\n");
+    Defaults();
+    Configuration.Car_Model = QStringLiteral("Niva");
+    Settings->CFG_File_Name = QStringLiteral("OLD.cfg");
+    ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+
+    ASSERT_TRUE(Key_File_Load(Cfg_Path(QStringLiteral("OLD.cfg"))));
+    ASSERT_GE(Key_List.size(), 5);
+    EXPECT_EQ(Key_List[0], QStringLiteral("FOREIGN_FIRST"));
+    EXPECT_EQ(Value_List[0], QStringLiteral("keep me"));
+    EXPECT_EQ(Key_List[1], QStringLiteral("PG_TEMPER"));
+    EXPECT_EQ(Value_List[1], QStringLiteral("40"));
+    EXPECT_EQ(Key_List[2], QStringLiteral("FOREIGN_MIDDLE"));
+    EXPECT_EQ(Key_List[3], QStringLiteral("CAR_MODEL"));
+    EXPECT_EQ(Value_List[3], QStringLiteral("Niva"));
+    // Keys the file lacked follow in writing order.
+    EXPECT_EQ(Key_List[4], QStringLiteral("PROGRAM_NAME"));
+    EXPECT_EQ(Key_List.count(QStringLiteral("PG_TEMPER")), 1);
+    Key_File_Close();
+    const QByteArray bytes = Read_Bytes(Cfg_Path(QStringLiteral("OLD.cfg")));
+    EXPECT_TRUE(bytes.contains("FOREIGN_MIDDLE     {x} {y}\r\n")) << bytes.toStdString();
+}
+
+TEST_F(Car_Files_Test, ErrorEntriesAreReplacedOnEachSave)
+{
+    int errors = 3;
+    CAR_Neighbours.ERR_Write_Keys = [&errors] {
+        for (int n = 1; n <= errors; ++n)
+            Key_Set(QStringLiteral("Total error %1").arg(n), QStringLiteral("Sensor fault %1").arg(n),
+                    QStringLiteral("ErrPress 0%1").arg(n));
+    };
+    Defaults();
+    Settings->CFG_File_Name = QStringLiteral("ERR.cfg");
+    ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+    errors = 1;
+    ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+    ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+
+    const QByteArray bytes = Read_Bytes(Cfg_Path(QStringLiteral("ERR.cfg")));
+    EXPECT_EQ(bytes.count("error"), 1) << bytes.toStdString();
+    EXPECT_TRUE(bytes.endsWith("Total error 1      Sensor fault 1 {ErrPress 01}\r\n")) << bytes.toStdString();
+    errors = 0;
+    ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+    EXPECT_FALSE(Read_Bytes(Cfg_Path(QStringLiteral("ERR.cfg"))).contains("error"));
+}
+
+TEST_F(Car_Files_Test, ReaderKeepsFieldsForMissingOrUnusableValues)
+{
+    Defaults();
+    const Configuration_Class start = Configuration;
+    Write_Bytes(Cfg_Path(QStringLiteral("ODD.cfg")),
+                "PG_Temper          warm {}\r\n"
+                "PG_Pressure        99999999999 {}\r\n"
+                "GP_Buzzer          maybe {}\r\n"
+                "Sensor_OFF         tRuE {}\r\n"
+                "Inject_Type        NO SUCH INJECTOR {}\r\n"
+                "RPM_Source         nowhere {}\r\n"
+                "Liambda_Type       0 - 9 V {}\r\n"
+                "Level_Type         NO LEVEL {}\r\n"
+                "Pressure_1_Bar     10 {}\r\n"
+                "Inject_Num         12 {}\r\n"
+                "GP_RPM_Petrol      6000 {}\r\n");
+    CFG_Load_Path = Cfg_Path(QStringLiteral("ODD.cfg"));
+    ASSERT_TRUE(Configuration_Load_File());
+    const Configuration_Class& c = Configuration;
+    EXPECT_EQ(c.PG_Temper, start.PG_Temper);
+    EXPECT_EQ(c.PG_Pressure, start.PG_Pressure);
+    EXPECT_EQ(c.GP_Buzzer, start.GP_Buzzer);
+    EXPECT_TRUE(c.Sensor_OFF);
+    EXPECT_EQ(c.Inject_Type, start.Inject_Type);
+    EXPECT_EQ(c.RPM_Source, start.RPM_Source);
+    EXPECT_EQ(c.Liambda_Type, start.Liambda_Type);
+    EXPECT_EQ(c.Level_Type, start.Level_Type);
+    EXPECT_EQ(c.Pressure_1_Bar, start.Pressure_1_Bar);
+    EXPECT_EQ(c.Inject_Num, start.Inject_Num);
+    EXPECT_EQ(c.GP_RPM_Petrol, start.GP_RPM_Petrol);  // the extended reader's key
+    // Missing program keys are emptied or zeroed, a missing Car_ID is "none".
+    EXPECT_EQ(c.Program_Name, QString());
+    EXPECT_EQ(c.Work_Gas, 0);
+    EXPECT_EQ(c.Car_ID, 0xFFFF);
+}
+
+TEST_F(Car_Files_Test, CylinderCountGoesThroughItsSetter)
+{
+    Write_Bytes(Cfg_Path(QStringLiteral("SIX.cfg")), "Inject_Num         6 {}\r\n");
+    CFG_Load_Path = Cfg_Path(QStringLiteral("SIX.cfg"));
+    const struct {
+        int version;
+        int cylinders;
+    } cases[] = {{250, 4}, {510, 4}, {430, 6}};
+    for (const auto& c : cases) {
+        ECU_Version = c.version;
+        Configuration.Inject_Num = 5;
+        // The program keys set the firmware from the file; this one has none.
+        CAR_Neighbours.Parse_ECU_Version = [v = c.version] { ECU_Version = v; };
+        ASSERT_TRUE(Configuration_Load_File());
+        EXPECT_EQ(Configuration.Inject_Num, c.cylinders) << c.version;
+    }
+}
+
+TEST_F(Car_Files_Test, ProgramKeysAreLeftAloneWhileConnected)
+{
+    Write_Bytes(Cfg_Path(QStringLiteral("P.cfg")), "Program_Name       Old {}\r\nWork_Gas           7 {}\r\n");
+    Configuration.Program_Name = QStringLiteral("Live");
+    Configuration.Work_Gas = 99;
+    int parsed = 0;
+    CAR_Neighbours.Parse_ECU_Version = [&parsed] { ++parsed; };
+    ECU_Connected = true;
+    ASSERT_TRUE(Key_File_Load(Cfg_Path(QStringLiteral("P.cfg"))));
+    Configuration_Read_Program_Keys();
+    EXPECT_EQ(Configuration.Program_Name, QStringLiteral("Live"));
+    EXPECT_EQ(Configuration.Work_Gas, 99);
+    EXPECT_EQ(parsed, 0);
+    ECU_Connected = false;
+    Configuration_Read_Program_Keys();
+    EXPECT_EQ(Configuration.Program_Name, QStringLiteral("Old"));
+    EXPECT_EQ(Configuration.Work_Gas, 7);
+    EXPECT_EQ(parsed, 1);
+    Key_File_Close();
+}
+
+TEST_F(Car_Files_Test, FindTextMatchesTheStartOfCarAndUserValues)
+{
+    Write_Bytes(Cfg_Path(QStringLiteral("F.cfg")),
+                "Car_Model          GOLF {Car model}\r\n"
+                "User_Address       Abbey Road {Owner address}\r\n"
+                "Car_Comments       golf course {Comments}\r\n");
+    ASSERT_TRUE(Car_File_Load(Cfg_Path(QStringLiteral("F.cfg"))));
+    const struct {
+        const char* text;
+        bool found;
+    } cases[] = {
+        {"go", true},      {"GOLF", true},  {"golf ", false},  // longer than the value
+        {"abbey r", true}, {"road", false}, {"golf c", false},  // comments are not searched
+        {"F", false},                                          // nor the file name
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Configuration_Find_Text(QString::fromLatin1(c.text)), c.found) << c.text;
+    Key_File_Close();
+}
+
+}  // namespace

@@ -1,0 +1,349 @@
+#include "car_files_fixture.h"
+
+#include "config/history_copies.h"
+#include "support/test_files.h"
+
+namespace {
+
+using test_support::Read_Bytes;
+using test_support::Write_Bytes;
+
+// Binds every neighbour step so that it records its name and, for the writers,
+// leaves a key of its own in the file.
+struct Step_Recorder {
+    QStringList steps;
+
+    explicit Step_Recorder()
+    {
+        auto note = [this](const char* name) { return [this, name] { steps << QString::fromLatin1(name); }; };
+        auto write = [this](const char* name) {
+            return [this, name] {
+                steps << QString::fromLatin1(name);
+                Key_Set(QStringLiteral("Mark_%1").arg(QLatin1String(name)), QStringLiteral("1"), QString());
+            };
+        };
+        Car_File_Neighbours& n = CAR_Neighbours;
+        n.ADJ_Read_Factors = note("ADJ_Read");
+        n.ADJ_Show_Factors = note("ADJ_Show");
+        n.ADJ_Write_Factors = write("ADJ");
+        n.CFG_Extended_Read_Keys = note("EXT_Read");
+        n.CFG_Extended_Write_Keys = write("EXT");
+        n.RPM_Depend_Read_Keys = note("GRID_Read");
+        n.RPM_Depend_Write_Keys = write("GRID");
+        n.Lambda_Read_Keys = note("LAMBDA_Read");
+        n.Lambda_Write_Keys = write("LAMBDA");
+        n.ERR_Write_Keys = write("ERR");
+        n.CLB_Read_Keys = note("CLB_Read");
+        n.CLB_Write_Keys = write("CLB");
+        n.CLB_Redraw = note("CLB_Redraw");
+        n.Parse_ECU_Version = note("Version");
+        n.Show_Work_Hours = note("Hours");
+        CFG_Neighbours.Check_Version_Gates = note("Gates");
+        CFG_Neighbours.Configuration_Show = note("Show");
+    }
+};
+
+TEST_F(Car_Files_Test, SaveWritesEachPartWhereItBelongs)
+{
+    const struct {
+        const char* name;
+        bool installer;
+        bool car_num_set;
+        bool save_load_data;
+        int page;
+        QStringList steps;
+        bool unsaved_after;
+    } cases[] = {
+        {"car number", false, true, false, 0, {"ADJ", "EXT", "ERR", "CLB"}, false},
+        {"save and load together", false, false, true, 5, {"ADJ", "EXT", "ERR", "CLB"}, false},
+        {"configuration page", false, false, false, 1, {"ADJ", "EXT", "ERR"}, true},
+        {"calibration page", false, false, false, 2, {"ADJ", "CLB"}, true},
+        {"other page", false, false, false, 0, {"ADJ"}, true},
+        {"installer", true, false, false, 0, {"EXT", "ERR", "CLB"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Set_Car_File_Profile(c.installer ? Car_File_Profile::Installer() : Car_File_Profile::Workshop());
+        Step_Recorder recorder;
+        CAR_Neighbours.Active_Page = [page = c.page] { return page; };
+        Defaults();
+        Car_Num_Set = c.car_num_set;
+        Settings->Save_Load_Data = c.save_load_data;
+        CFG_Unsaved = true;
+        const QString name = QStringLiteral("P%1.cfg").arg(&c - cases);
+        Settings->CFG_File_Name = name;
+        ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+        EXPECT_EQ(recorder.steps, c.steps);
+        EXPECT_EQ(CFG_Unsaved, c.unsaved_after);
+        const QByteArray bytes = Read_Bytes(Cfg_Path(name));
+        const bool with_base = c.steps.contains(QStringLiteral("EXT"));
+        EXPECT_EQ(bytes.contains("PG_Temper "), with_base);
+        EXPECT_EQ(bytes.contains("Inject_Accelerator "), with_base && !c.installer);
+    }
+}
+
+TEST_F(Car_Files_Test, NeighbourKeysFollowInFileOrder)
+{
+    Step_Recorder recorder;
+    Recording_View page;
+    page.lambda_button = true;
+    Configuration_Set_View(&page);
+    RPM_Depend_On = true;
+    Defaults();
+    Car_Num_Set = true;
+    Settings->CFG_File_Name = QStringLiteral("ORDER.cfg");
+    ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+    ASSERT_TRUE(Key_File_Load(Cfg_Path(QStringLiteral("ORDER.cfg"))));
+    QStringList order;
+    for (const QString& key : Key_List)
+        if (key.startsWith(QLatin1String("MARK_")) || key == QLatin1String("PROGRAM_NAME") ||
+            key == QLatin1String("DATE_SAVE"))
+            order << key;
+    Key_File_Close();
+    EXPECT_EQ(order, (QStringList{"MARK_ADJ", "PROGRAM_NAME", "DATE_SAVE", "MARK_EXT", "MARK_GRID", "MARK_LAMBDA",
+                                  "MARK_ERR", "MARK_CLB"}));
+
+    // Without the grid and the lambda corrector their keys are not written.
+    recorder.steps.clear();
+    RPM_Depend_On = false;
+    page.lambda_button = false;
+    ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+    EXPECT_EQ(recorder.steps, (QStringList{"ADJ", "EXT", "ERR", "CLB"}));
+}
+
+TEST_F(Car_Files_Test, LoadReadsEachPartWhereItBelongs)
+{
+    Defaults();
+    Settings->CFG_File_Name = QStringLiteral("L.cfg");
+    ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+    CFG_Load_Path = Cfg_Path(QStringLiteral("L.cfg"));
+
+    const QStringList configuration{"Version", "Hours", "EXT_Read", "GRID_Read", "Gates", "Show"};
+    const QStringList calibration{"CLB_Read", "CLB_Redraw"};
+    const struct {
+        const char* name;
+        bool installer;
+        bool save_load_data;
+        int page;
+        QStringList steps;
+    } cases[] = {
+        {"save and load together", false, true, 0, QStringList{"ADJ_Read", "ADJ_Show"} + configuration + calibration},
+        {"configuration page", false, false, 1, QStringList{"ADJ_Read", "ADJ_Show"} + configuration},
+        {"calibration page", false, false, 2, QStringList{"ADJ_Read", "ADJ_Show", "Version", "Hours", "Gates"} + calibration},
+        {"other page", false, false, 3, {"ADJ_Read", "ADJ_Show"}},
+        {"installer", true, false, 3, configuration + calibration},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Set_Car_File_Profile(c.installer ? Car_File_Profile::Installer() : Car_File_Profile::Workshop());
+        Step_Recorder recorder;
+        CAR_Neighbours.Active_Page = [page = c.page] { return page; };
+        Settings->Save_Load_Data = c.save_load_data;
+        Car_Num_Changed = true;
+        ASSERT_TRUE(Configuration_Load_File());
+        EXPECT_EQ(recorder.steps, c.steps);
+        EXPECT_FALSE(Car_Num_Changed);
+    }
+
+    // A missing file does nothing at all.
+    Step_Recorder recorder;
+    Car_Num_Changed = true;
+    CFG_Load_Path = Cfg_Path(QStringLiteral("NONE.cfg"));
+    EXPECT_FALSE(Configuration_Load_File());
+    EXPECT_TRUE(recorder.steps.isEmpty());
+    EXPECT_TRUE(Car_Num_Changed);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Car_Files_Test, FailedSaveIsReportedAndStaysUnsaved)
+{
+    ASSERT_TRUE(QDir().mkpath(Cfg_Path(QStringLiteral("BUSY.cfg"))));  // a folder where the file should go
+    Defaults();
+    Car_Num_Set = true;
+    CFG_Unsaved = true;
+    Settings->CFG_File_Name = QStringLiteral("BUSY.cfg");
+    EXPECT_EQ(Configuration_Save_File(), CFG_Save_Result::Failed);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("BUSY.cfg"))) << messages[0].toStdString();
+    EXPECT_TRUE(CFG_Unsaved);
+    EXPECT_FALSE(QFileInfo::exists(Cfg_Path(QStringLiteral("History"))));
+    EXPECT_TRUE(Key_List.isEmpty());  // the store is released
+}
+
+TEST_F(Car_Files_Test, EverySaveLeavesAHistoryCopyOfThatMinute)
+{
+    Defaults();
+    Settings->CFG_File_Name = QStringLiteral("X1.cfg");
+    ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+    const QString copy = Cfg_Path(QStringLiteral("History/X1/2011.01/01_09.03.cfg"));
+    EXPECT_EQ(Read_Bytes(copy), Read_Bytes(Cfg_Path(QStringLiteral("X1.cfg"))));
+
+    Configuration.PG_Temper = 55;
+    now = now.addSecs(3);  // same minute
+    ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+    EXPECT_EQ(Read_Bytes(copy), Read_Bytes(Cfg_Path(QStringLiteral("X1.cfg"))));
+    EXPECT_TRUE(Read_Bytes(copy).contains("PG_Temper          55 "));
+    EXPECT_EQ(QDir(QFileInfo(copy).path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(Car_Files_Test, MissingFolderFallsBackToTheWorkFoldersConfig)
+{
+    Defaults();
+    Settings->CFG_File_Path = work + QStringLiteral("Gone/Deeper");
+    Settings->CFG_File_Name = QStringLiteral("X2.cfg");
+    ASSERT_TRUE(QDir(cfg).removeRecursively());
+    ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+    EXPECT_EQ(Settings->CFG_File_Path, work + QStringLiteral("Config"));
+    EXPECT_TRUE(QFileInfo::exists(Cfg_Path(QStringLiteral("X2.cfg"))));
+}
+
+TEST_F(Car_Files_Test, OverwriteQuestionDecidesWhereTheSaveGoes)
+{
+    const struct {
+        const char* name;
+        Overwrite_Answer answer;
+        CFG_Save_Result result;
+        const char* saved_as;  // nullptr: nothing saved
+        bool message;
+    } cases[] = {
+        {"yes", {true, {}}, CFG_Save_Result::Saved, "AB1.cfg", false},
+        {"no, other file", {false, QStringLiteral("%1/NEW1.cfg")}, CFG_Save_Result::Saved, "NEW1.cfg", false},
+        {"no, then cancel", {false, {}}, CFG_Save_Result::Cancelled, nullptr, false},
+        {"no, name too long", {false, QStringLiteral("%1/TOOLONGNAME.cfg")}, CFG_Save_Result::Cancelled, nullptr, true},
+    };
+    const QByteArray original("PG_Temper          11 {}\r\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write_Bytes(Cfg_Path(QStringLiteral("AB1.cfg")), original);
+        QFile::remove(Cfg_Path(QStringLiteral("NEW1.cfg")));
+        Recording_Car_View view;
+        view.answer = c.answer;
+        view.answer.Chosen_Path.replace(QStringLiteral("%1"), cfg);
+        Car_File_Set_View(&view);
+        Defaults();
+        messages.clear();
+        Settings->CFG_File_Path = cfg;
+        Settings->CFG_File_Name = QStringLiteral("AB1.cfg");
+        Car_Num_Set = true;
+        Car_Num_Changed = true;
+        CFG_Unsaved = true;
+
+        EXPECT_EQ(Configuration_Save_File(), c.result);
+        ASSERT_EQ(view.questions.size(), 1);
+        EXPECT_TRUE(view.questions[0].startsWith(Cfg_Path(QStringLiteral("AB1.cfg")) + QLatin1Char(' ')));
+        EXPECT_TRUE(view.questions[0].endsWith(QStringLiteral("Overwrite?")));
+        EXPECT_EQ(!messages.isEmpty(), c.message);
+        const bool saved = c.saved_as != nullptr;
+        EXPECT_EQ(CFG_Unsaved, !saved);
+        EXPECT_EQ(Car_Num_Changed, !saved);
+        EXPECT_EQ(Read_Bytes(Cfg_Path(QStringLiteral("AB1.cfg"))) == original, !saved || QString(c.saved_as) != "AB1.cfg");
+        if (saved) {
+            EXPECT_EQ(Settings->CFG_File_Name, QString::fromLatin1(c.saved_as));
+            EXPECT_TRUE(Read_Bytes(Cfg_Path(QString::fromLatin1(c.saved_as))).contains("PG_Temper          40 "));
+            // The choice is kept in the settings file at once.
+            EXPECT_TRUE(Read_Bytes(Settings_File_Name()).toUpper().contains(QByteArray("CFG_FILE_NAME      ") +
+                                                                            QByteArray(c.saved_as).toUpper()));
+            EXPECT_EQ(view.shown_name, QString::fromLatin1(c.saved_as));
+        }
+        if (QString(c.saved_as) == "NEW1.cfg") {
+            EXPECT_EQ(view.car_num_text, QStringLiteral("NEW1"));
+        }
+        EXPECT_FALSE(QFileInfo::exists(Cfg_Path(QStringLiteral("TOOLONGNAME.cfg"))));
+        Car_File_Set_View(nullptr);
+    }
+}
+
+TEST_F(Car_Files_Test, AnOpenQuestionIsAskedOnceAndSavesWhenAnswered)
+{
+    Write_Bytes(Cfg_Path(QStringLiteral("AB2.cfg")), "PG_Temper          11 {}\r\n");
+    Recording_Car_View view;
+    view.answer_now = false;
+    Car_File_Set_View(&view);
+    Defaults();
+    Settings->CFG_File_Name = QStringLiteral("AB2.cfg");
+    Car_Num_Set = true;
+    Car_Num_Changed = true;
+    CFG_Unsaved = true;
+
+    EXPECT_EQ(Configuration_Save_File(), CFG_Save_Result::Asking);
+    EXPECT_EQ(Configuration_Save_File(), CFG_Save_Result::Asking);  // the next work-data request
+    EXPECT_EQ(view.questions.size(), 1);
+    EXPECT_TRUE(Overwrite_Question_Open());
+    EXPECT_TRUE(CFG_Unsaved);
+
+    view.Answer_Later(Overwrite_Answer{true, {}});
+    EXPECT_FALSE(Overwrite_Question_Open());
+    EXPECT_FALSE(CFG_Unsaved);
+    EXPECT_TRUE(Read_Bytes(Cfg_Path(QStringLiteral("AB2.cfg"))).contains("PG_Temper          40 "));
+    Car_File_Set_View(nullptr);
+}
+
+TEST(Car_File_State_Of, NamesTheStateOfTheTypedNumber)
+{
+    const struct {
+        const char* edit;
+        const char* car_num;
+        bool exists;
+        const char* key;
+        QColor colour;
+    } cases[] = {
+        {"", "AB1", true, "", QColor()},
+        {"ab1", "AB1", false, "Error_CurrentWrite", QColor(0, 128, 0)},
+        {"AB2", "AB1", true, "Error_ExistWrite", QColor(255, 0, 0)},
+        {"AB2", "AB1", false, "Error_NewWrite", QColor(0, 0, 255)},
+    };
+    for (const auto& c : cases) {
+        const Car_File_Look look = Car_File_State_Of(QString::fromLatin1(c.edit), QString::fromLatin1(c.car_num), c.exists);
+        EXPECT_EQ(look.Key, QString::fromLatin1(c.key)) << c.edit;
+        EXPECT_EQ(look.Colour, c.colour) << c.edit;
+    }
+}
+
+TEST_F(Car_Files_Test, CarFileStateShowsTheLabelAndSettlesTheCurrentCar)
+{
+    Recording_Car_View view;
+    Car_File_Set_View(&view);
+    Write_Bytes(Cfg_Path(QStringLiteral("AB7.cfg")), "PG_Temper          11 {}\r\n");
+    Settings->CFG_File_Name = QStringLiteral("AB7.cfg");
+    Configuration.Car_Num = QStringLiteral("AB7");
+
+    view.car_num_text = QStringLiteral("ab7");
+    Car_Num_Changed = true;
+    EXPECT_EQ(Car_File_State(), QStringLiteral("Error_CurrentWrite"));
+    EXPECT_TRUE(view.state_visible);
+    EXPECT_EQ(view.state_text, QStringLiteral("File : current"));
+    EXPECT_FALSE(Car_Num_Changed);
+
+    view.car_num_text = QStringLiteral("AB8");
+    Car_Num_Changed = true;
+    EXPECT_EQ(Car_File_State(), QStringLiteral("Error_ExistWrite"));
+    EXPECT_TRUE(Car_Num_Changed);
+
+    view.car_num_text.clear();
+    EXPECT_EQ(Car_File_State(), QString());
+    EXPECT_FALSE(view.state_visible);
+    Car_File_Set_View(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Car_Files_Test, StartFileIsReadUnlessNoneIsChosen)
+{
+    test_support::Write_Bytes(Cfg_Path(QStringLiteral("Last.cfg")),
+                              "PG_Temper          37 {}\r\nCar_Model          Niva {}\r\n");
+    Configuration.PG_Temper = 1;
+    Configuration.Car_Engine = QStringLiteral("stale");
+    Settings->CFG_File_Name = QStringLiteral("Default");
+    EXPECT_FALSE(Configuration_Load_Start_File());
+    EXPECT_EQ(Configuration.PG_Temper, 1);
+
+    Settings->CFG_File_Name = QStringLiteral("last.CFG");  // copied from Windows in another case
+    EXPECT_TRUE(Configuration_Load_Start_File());
+    EXPECT_EQ(Configuration.PG_Temper, 37);
+    EXPECT_EQ(Configuration.Car_Model, QStringLiteral("Niva"));
+    EXPECT_EQ(Configuration.Car_Engine, QString());
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include "car_files_fixture.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "config/dtb_window.h"
+#include "support/qt_wait.h"
+#include "support/test_files.h"
+
+namespace {
+
+using test_support::Write_Bytes;
+
+class Clients_Database_Test : public Car_Files_Test {
+protected:
+    void SetUp() override
+    {
+        Car_Files_Test::SetUp();
+        Write_Bytes(Cfg_Path(QStringLiteral("BB2.cfg")),
+                    "Car_Model          opel {Car model}\r\nUser_Name          Zoe {Owner name}\r\n"
+                    "PG_Temper          31 {}\r\n");
+        Write_Bytes(Cfg_Path(QStringLiteral("AA1.cfg")),
+                    "Car_Model          Audi {Car model}\r\nUser_Name          bob {Owner name}\r\n"
+                    "Car_Comments       two\x1D\x1Alines {Comments}\r\nPG_Temper          32 {}\r\n");
+        Write_Bytes(Cfg_Path(QStringLiteral("cc3.CFG")),
+                    "Car_Model          MAZDA {Car model}\r\nUser_Phone         123 {Owner telephone}\r\n");
+        Write_Bytes(Cfg_Path(QStringLiteral("notes.txt")), "Car_Model          Skip {Car model}\r\n");
+    }
+
+    QStringList Column(const TForm_DTB& form, int column) const
+    {
+        QStringList out;
+        for (int i = 0; i < form.ListView_DTB->topLevelItemCount(); ++i)
+            out << form.ListView_DTB->topLevelItem(i)->text(column);
+        return out;
+    }
+
+    void Select(TForm_DTB& form, const QString& number)
+    {
+        const auto items = form.ListView_DTB->findItems(number, Qt::MatchExactly, 0);
+        ASSERT_EQ(items.size(), 1);
+        form.ListView_DTB->setCurrentItem(items[0]);
+    }
+};
+
+TEST_F(Clients_Database_Test, ListsEveryCarFileWithItsCarAndOwner)
+{
+    TForm_DTB form;
+    EXPECT_EQ(form.parentWidget(), nullptr);
+    form.FormActivate();
+    EXPECT_TRUE(form.DTB_Found);
+    EXPECT_TRUE(form.Button_DTB_Load->isEnabled());
+    EXPECT_EQ(Column(form, 0), (QStringList{"AA1", "BB2", "cc3"}));
+    EXPECT_EQ(Column(form, 1), (QStringList{"Audi", "opel", "MAZDA"}));
+    EXPECT_EQ(Column(form, 6), (QStringList{"bob", "Zoe", ""}));
+    EXPECT_EQ(Column(form, 7), (QStringList{"", "", "123"}));
+    EXPECT_TRUE(form.ListView_DTB->isColumnHidden(DTB_Comments_Column));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Clients database"));
+    EXPECT_EQ(form.ListView_DTB->headerItem()->text(4), QStringLiteral("Save date"));
+    EXPECT_EQ(form.Button_DTB_Load->text(), QStringLiteral("Load"));
+
+    // Each activation lists the folder again.
+    Write_Bytes(Cfg_Path(QStringLiteral("DD4.cfg")), "Car_Model          Niva {Car model}\r\n");
+    form.FormActivate();
+    EXPECT_EQ(Column(form, 0), (QStringList{"AA1", "BB2", "cc3", "DD4"}));
+
+    Settings->CFG_File_Path = work + QStringLiteral("Empty");
+    form.FormActivate();
+    EXPECT_FALSE(form.DTB_Found);
+    EXPECT_FALSE(form.Button_DTB_Load->isEnabled());
+    EXPECT_EQ(form.ListView_DTB->topLevelItemCount(), 0);
+}
+
+TEST_F(Clients_Database_Test, SortsAscendingByAnyColumnIgnoringCase)
+{
+    TForm_DTB form;
+    form.FormActivate();
+    form.ListView_DTB->header()->sectionClicked(1);
+    EXPECT_EQ(Column(form, 1), (QStringList{"Audi", "MAZDA", "opel"}));
+    form.ListView_DTB->header()->sectionClicked(6);
+    EXPECT_EQ(Column(form, 6), (QStringList{"", "bob", "Zoe"}));
+    form.ListView_DTBColumnClick(0);
+    form.ListView_DTBColumnClick(0);
+    EXPECT_EQ(Column(form, 0), (QStringList{"AA1", "BB2", "cc3"}));
+    EXPECT_EQ(form.DTB_Sort_Column, 0);
+
+    EXPECT_LT(DTB_Compare_Text(QStringLiteral("abc"), QStringLiteral("ABD")), 0);
+    EXPECT_EQ(DTB_Compare_Text(QStringLiteral("abc"), QStringLiteral("ABC")), 0);
+    EXPECT_LT(DTB_Compare_Text(QStringLiteral("AB"), QStringLiteral("abc")), 0);
+    EXPECT_LT(DTB_Compare_Text(QStringLiteral("Z"), QStringLiteral("_")), 0);  // by code after upper-casing
+}
+
+TEST_F(Clients_Database_Test, SelectingARowShowsItsComments)
+{
+    TForm_DTB form;
+    form.FormActivate();
+    Select(form, QStringLiteral("AA1"));
+    EXPECT_EQ(form.Memo_DTB_Comments->toPlainText(), QStringLiteral("two\nlines"));
+    Select(form, QStringLiteral("BB2"));
+    EXPECT_EQ(form.Memo_DTB_Comments->toPlainText(), QString());
+}
+
+TEST_F(Clients_Database_Test, LoadMakesTheRowsFileCurrentAndCloses)
+{
+    TForm_DTB form;
+    form.show();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return form.ListView_DTB->topLevelItemCount() == 3; }));
+
+    // Nothing chosen: nothing happens.
+    form.ListView_DTB->setCurrentItem(nullptr);
+    form.Button_DTB_Load->click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("Default"));
+
+    Select(form, QStringLiteral("AA1"));
+    form.Button_DTB_Load->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("AA1.cfg"));
+    EXPECT_EQ(CFG_Load_Path, Cfg_Path(QStringLiteral("AA1.cfg")));
+    EXPECT_EQ(Configuration.PG_Temper, 32);
+    EXPECT_EQ(Configuration.User_Name, QStringLiteral("bob"));
+
+    // A file listed in another letter case loads all the same.
+    form.show();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return form.ListView_DTB->topLevelItemCount() == 3; }));
+    Select(form, QStringLiteral("cc3"));
+    form.ListView_DTBDblClick();
+    EXPECT_EQ(Configuration.Car_Model, QStringLiteral("MAZDA"));
+
+    // While connected the load waits for the next answer.
+    ECU_Connected = true;
+    form.show();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return form.ListView_DTB->topLevelItemCount() == 3; }));
+    Select(form, QStringLiteral("BB2"));
+    form.Button_DTB_Load->click();
+    EXPECT_EQ(Pending_Command, 9);
+    EXPECT_EQ(Configuration.PG_Temper, 32);
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("BB2.cfg"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Clients_Database_Window, EveryControlCarriesItsNameOnce)
+{
+    TForm_DTB form;
+    for (const Control_Name& control : DTB_Window_Names()) {
+        const auto found = form.findChildren<QWidget*>(QString::fromLatin1(control.Name));
+        ASSERT_EQ(found.size(), 1) << control.Name;
+        EXPECT_TRUE(found[0]->inherits(control.Kind)) << control.Name;
+    }
+}
+
+}  // namespace

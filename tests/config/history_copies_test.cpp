@@ -1,0 +1,104 @@
+#include "car_files_fixture.h"
+
+#include "config/history_copies.h"
+#include "support/test_files.h"
+
+namespace {
+
+using test_support::Read_Bytes;
+using test_support::Write_Bytes;
+
+TEST(History_Copy_Path, NamesCarMonthDayAndTime)
+{
+    const struct {
+        const char* folder;
+        const char* file;
+        QDateTime when;
+        const char* path;
+    } cases[] = {
+        {"Config", "X1.cfg", QDateTime(QDate(2011, 1, 1), QTime(9, 3, 59)), "Config/History/X1/2011.01/01_09.03.cfg"},
+        {"/w/Config/", "AB123.cfg", QDateTime(QDate(2011, 3, 7), QTime(14, 5)), "/w/Config/History/AB123/2011.03/07_14.05.cfg"},
+        {"C", "Temp.cfg", QDateTime(QDate(2010, 12, 31), QTime(23, 59)), "C/History/Temp/2010.12/31_23.59.cfg"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(History_Copy_Path(QString::fromLatin1(c.folder), QString::fromLatin1(c.file), c.when),
+                  QString::fromLatin1(c.path));
+}
+
+TEST_F(Car_Files_Test, BackupMakesTheFoldersAndReplacesACopyOfTheSameMinute)
+{
+    Write_Bytes(Cfg_Path(QStringLiteral("X1.cfg")), "first\r\n");
+    QString error;
+    ASSERT_TRUE(Backup_Config_To_History(cfg, QStringLiteral("X1.cfg"), &error)) << error.toStdString();
+    const QString copy = Cfg_Path(QStringLiteral("History/X1/2011.01/01_09.03.cfg"));
+    EXPECT_EQ(Read_Bytes(copy), QByteArray("first\r\n"));
+    Write_Bytes(Cfg_Path(QStringLiteral("X1.cfg")), "second\r\n");
+    ASSERT_TRUE(Backup_Config_To_History(cfg, QStringLiteral("X1.cfg")));
+    EXPECT_EQ(Read_Bytes(copy), QByteArray("second\r\n"));
+
+    EXPECT_FALSE(Backup_Config_To_History(cfg, QStringLiteral("GONE.cfg"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(Backup_Config_To_History(cfg, QStringLiteral("../X1.cfg"), &error));
+    EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("History")));
+}
+
+TEST_F(Car_Files_Test, OnlyARealHistoryFolderMapsBackToTheCarFile)
+{
+    const QString w = QStringLiteral("/w");
+    const struct {
+        const char* folder;
+        const char* file;
+        const char* cfg_path;
+        const char* cfg_name;
+    } cases[] = {
+        {"/w/Config/History/X1/2011.01", "01_09.03.cfg", "/w/Config", "X1.cfg"},
+        {"/w/Config/History/X1/2011.01/", "01_09.03.cfg", "/w/Config", "X1.cfg"},
+        {"/w/Config", "X1.cfg", "/w/Config", "X1.cfg"},
+        {"/w/HistoryOld/X1/2011.01", "01_09.03.cfg", "/w/HistoryOld/X1/2011.01", "01_09.03.cfg"},
+        {"/w/Config/History/X1", "01_09.03.cfg", "/w/Config/History/X1", "01_09.03.cfg"},
+        {"/w/Config/History/X1/2011.1", "a.cfg", "/w/Config/History/X1/2011.1", "a.cfg"},
+        {"/w/Config/History/X1/2011.01/more", "a.cfg", "/w/Config/History/X1/2011.01/more", "a.cfg"},
+        {"/w/Config/history/X1/2011.01", "a.cfg", "/w/Config/history/X1/2011.01", "a.cfg"},
+    };
+    for (const auto& c : cases) {
+        const QString folder = QString::fromLatin1(c.folder);
+        ASSERT_TRUE(Split_History_Path(folder, QString::fromLatin1(c.file))) << c.folder;
+        EXPECT_EQ(Settings->CFG_File_Path, QString::fromLatin1(c.cfg_path)) << c.folder;
+        EXPECT_EQ(Settings->CFG_File_Name, QString::fromLatin1(c.cfg_name)) << c.folder;
+        // The chosen file itself is what the next load reads.
+        EXPECT_EQ(CFG_Load_Path, Join_Path(folder, QString::fromLatin1(c.file))) << c.folder;
+    }
+    EXPECT_TRUE(messages.isEmpty());
+
+    // A whole path splits the same way.
+    ASSERT_TRUE(Split_History_Path(w + QStringLiteral("/Config/History/X1/2011.01/01_09.03.cfg")));
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("X1.cfg"));
+
+    // A refused name changes nothing.
+    for (const char* bad : {"../x.cfg", "CON.cfg", ""}) {
+        messages.clear();
+        EXPECT_FALSE(Split_History_Path(QStringLiteral("/w/Other"), QString::fromLatin1(bad))) << bad;
+        EXPECT_EQ(messages.size(), 1) << bad;
+        EXPECT_EQ(Settings->CFG_File_Path, w + QStringLiteral("/Config")) << bad;
+        EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("X1.cfg")) << bad;
+    }
+}
+
+TEST_F(Car_Files_Test, ADatedCopyLoadsWhileTheCarFileStaysCurrent)
+{
+    Defaults();
+    Configuration.PG_Temper = 33;
+    Settings->CFG_File_Name = QStringLiteral("X1.cfg");
+    ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+    Configuration.PG_Temper = 44;
+    now = now.addSecs(120);
+    ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+
+    ASSERT_TRUE(Split_History_Path(Cfg_Path(QStringLiteral("History/X1/2011.01")), QStringLiteral("01_09.03.cfg")));
+    ASSERT_TRUE(Configuration_Load_File());
+    EXPECT_EQ(Configuration.PG_Temper, 33);
+    EXPECT_EQ(Settings->CFG_File_Path, cfg);
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("X1.cfg"));
+}
+
+}  // namespace
