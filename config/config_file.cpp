@@ -7,6 +7,7 @@
 
 #include "config/car_name.h"
 #include "config/config_file_hooks.h"
+#include "frame/program_profile.h"
 #include "config/config_file_keys.h"
 #include "config/config_file_state.h"
 #include "config/config_file_store.h"
@@ -87,7 +88,7 @@ bool Ensure_CFG_Folder()
 
 CFG_Save_Result Save_Now()
 {
-    const Car_File_Profile& profile = Current_Car_File_Profile();
+    const Program_Profile& profile = Current_Profile();
     bool existed = false;
     const QString path = Car_File_Open(Join_Path(Settings->CFG_File_Path, Settings->CFG_File_Name), &existed);
     const bool whole = Car_Num_Set || Settings->Save_Load_Data || profile.Save_Writes_Whole_File;
@@ -131,7 +132,7 @@ bool Configuration_Load_File()
             Car_File_Tell(QStringLiteral("Cannot read %1.").arg(real));
         return false;
     }
-    const Car_File_Profile& profile = Current_Car_File_Profile();
+    const Program_Profile& profile = Current_Profile();
     if (profile.Uses_Injection_Factors) {
         Run_Neighbour(CAR_Neighbours.ADJ_Read_Factors);
         Run_Neighbour(CAR_Neighbours.ADJ_Show_Factors);

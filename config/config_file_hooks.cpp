@@ -10,7 +10,6 @@ Car_File_Sources CAR_Sources;
 namespace {
 
 Car_File_View* bound_view = nullptr;
-const Car_File_Profile* current_profile = nullptr;
 
 }  // namespace
 
@@ -46,36 +45,3 @@ void Car_File_Tell(const QString& text)
         Show_Msg_OK(false, text, 1);
 }
 
-const Car_File_Profile& Car_File_Profile::Workshop()
-{
-    static const Car_File_Profile profile{
-        .Load_Reads_Whole_File = false,
-        .Uses_Injection_Factors = true,
-        .Save_Writes_Whole_File = false,
-        .Writes_Inject_Accelerator = true,
-        .DTB_Load_Splits_History = true,
-    };
-    return profile;
-}
-
-const Car_File_Profile& Car_File_Profile::Installer()
-{
-    static const Car_File_Profile profile{
-        .Load_Reads_Whole_File = true,
-        .Uses_Injection_Factors = false,
-        .Save_Writes_Whole_File = true,
-        .Writes_Inject_Accelerator = false,
-        .DTB_Load_Splits_History = false,
-    };
-    return profile;
-}
-
-const Car_File_Profile& Current_Car_File_Profile()
-{
-    return current_profile ? *current_profile : Car_File_Profile::Workshop();
-}
-
-void Set_Car_File_Profile(const Car_File_Profile& profile)
-{
-    current_profile = &profile;
-}

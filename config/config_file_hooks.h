@@ -106,16 +106,3 @@ int Car_File_Random(int n);
 extern std::function<void(const QString& text)> Car_File_Report;
 void Car_File_Tell(const QString& text);
 
-// What the installer's build of the car files does differently.
-struct Car_File_Profile {
-    bool Load_Reads_Whole_File;       // every load reads configuration and calibration
-    bool Uses_Injection_Factors;      // factor keys read on load and written on save
-    bool Save_Writes_Whole_File;      // every save writes configuration and calibration
-    bool Writes_Inject_Accelerator;   // key row 42
-    bool DTB_Load_Splits_History;     // clients database Load goes through Split_History_Path
-
-    static const Car_File_Profile& Workshop();
-    static const Car_File_Profile& Installer();
-};
-const Car_File_Profile& Current_Car_File_Profile();
-void Set_Car_File_Profile(const Car_File_Profile& profile);

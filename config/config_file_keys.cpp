@@ -3,6 +3,7 @@
 #include <array>
 
 #include "config/config_file_hooks.h"
+#include "frame/program_profile.h"
 #include "config/config_file_state.h"
 #include "config/configuration_record.h"
 #include "config/configuration_view.h"
@@ -219,7 +220,7 @@ void Remove_Error_Entries()
 void Configuration_Write_Keys()
 {
     const bool with_car_id = ECU_Version >= 220 && Car_Num_Set;
-    const bool with_accelerator = Current_Car_File_Profile().Writes_Inject_Accelerator;
+    const bool with_accelerator = Current_Profile().Writes_Inject_Accelerator;
     for (const Key_Row& row : Base_Keys) {
         if (row.Write == Write_Rule::Car_ID && !with_car_id)
             continue;

@@ -1,4 +1,5 @@
 #include "config/dtb_window.h"
+#include "frame/program_profile.h"
 
 #include <QDir>
 #include <QEvent>
@@ -261,7 +262,7 @@ void TForm_DTB::Button_DTB_LoadClick()
         return;  // nothing chosen: nothing to load
     const QString name = item->text(0) + QStringLiteral(".cfg");
     const QString folder = Settings->CFG_File_Path;
-    if (Current_Car_File_Profile().DTB_Load_Splits_History) {
+    if (Current_Profile().DTB_Load_Splits_History) {
         if (!Split_History_Path(folder, name))
             return;
     } else {

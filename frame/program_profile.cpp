@@ -3,10 +3,31 @@
 const Program_Profile& Program_Profile::Workshop()
 {
     static const Program_Profile profile{
-        QStringLiteral("ZelmarGAS"),
-        {QStringLiteral("ZelmarGAS")},
-        true,
-        false,
+        .Product_Name = QStringLiteral("ZelmarGAS"),
+        .Standard_Names = {QStringLiteral("ZelmarGAS")},
+        .Reads_Command_Line = true,
+        .Writes_Settings_At_Every_Exit = false,
+        .Load_Reads_Whole_File = false,
+        .Uses_Injection_Factors = true,
+        .Save_Writes_Whole_File = false,
+        .Writes_Inject_Accelerator = true,
+        .DTB_Load_Splits_History = true,
+    };
+    return profile;
+}
+
+const Program_Profile& Program_Profile::Installer()
+{
+    static const Program_Profile profile{
+        .Product_Name = QStringLiteral("DrovaGAS"),
+        .Standard_Names = {},
+        .Reads_Command_Line = false,
+        .Writes_Settings_At_Every_Exit = true,
+        .Load_Reads_Whole_File = true,
+        .Uses_Injection_Factors = false,
+        .Save_Writes_Whole_File = true,
+        .Writes_Inject_Accelerator = false,
+        .DTB_Load_Splits_History = false,
     };
     return profile;
 }

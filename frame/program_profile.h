@@ -12,7 +12,16 @@ struct Program_Profile {
     bool Reads_Command_Line;       // service-mode access codes from the first word
     bool Writes_Settings_At_Every_Exit;
 
+    // Car files
+    bool Load_Reads_Whole_File;      // every load reads configuration and calibration
+    bool Uses_Injection_Factors;     // factor keys read on load and written on save
+    bool Save_Writes_Whole_File;     // every save writes configuration and calibration
+    bool Writes_Inject_Accelerator;  // the injector accelerator key is written
+    bool DTB_Load_Splits_History;    // the clients database's Load goes through Split_History_Path
+
     static const Program_Profile& Workshop();
+    // What is known of the installer's build so far; it grows with the installer.
+    static const Program_Profile& Installer();
 };
 
 // The profile chosen in main(); the workshop's until a program says otherwise.

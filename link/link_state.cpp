@@ -1,21 +1,36 @@
 #include "link/link_state.h"
 
 int ECU_Version = 0;
+int ECU_Protocol_Level = 0;
+QString ECU_Model_Text;
 bool ECU_Connected = false;
 bool Port_Opened = false;
 std::uint8_t Pending_Command = 0;
 std::uint8_t Work_Mode = 1;
 bool Wizard_Open = false;
+bool Read_All_Data = false;
+bool Loader_Mode = false;
+bool Port_Searching = false;
+bool Connect_Error_Shown = false;
 
-bool Level_Software_On = false;
+bool Map_Ctrl_Supported = false;
 bool Save_Map_Packed = false;
-bool PMC_On = false;
+bool Idle_Point_Supported = false;
+bool RPM_Sensitiv_On = false;
+bool Level_Software_On = false;
 bool CNG_On = false;
 bool RPM_Depend_On = false;
+bool RPM_Depend_Small = false;
+bool ERR_KS_On = false;
+bool PMC_On = false;
+bool Inject_Detect_On = false;
+
+int Gas_Accident_Count = 0;
 
 bool CFG_Corrected = false;
 
-int Block_Len_Data = 36;
-int Block_Len_CFG = 62;
-int Block_Len_CLB = 36;
-int Block_Len_MAP = 32;
+std::uint8_t Block_Len_Data = 36;
+std::uint8_t Block_Len_CFG = 62;
+std::uint8_t Block_Len_CLB = 36;
+std::uint8_t Block_Len_Cyl = 4;
+std::uint8_t Block_Len_MAP = 32;

@@ -11,6 +11,7 @@
 
 #include "config/config_file.h"
 #include "config/config_file_hooks.h"
+#include "frame/program_profile.h"
 #include "config/config_file_state.h"
 #include "config/config_file_store.h"
 #include "config/configuration_record.h"
@@ -48,7 +49,7 @@ protected:
         Pending_Command = 0;
         CAR_Neighbours = {};
         Car_File_Set_View(nullptr);
-        Set_Car_File_Profile(Car_File_Profile::Workshop());
+        Set_Current_Profile(Program_Profile::Workshop());
         CAR_Sources.Now = [this] { return now; };
         CAR_Sources.Random = [this](int n) {
             int value = 0;
@@ -70,7 +71,7 @@ protected:
         CAR_Sources = {};
         Car_File_Report = {};
         Car_File_Set_View(nullptr);
-        Set_Car_File_Profile(Car_File_Profile::Workshop());
+        Set_Current_Profile(Program_Profile::Workshop());
         Config_Test::TearDown();
     }
 

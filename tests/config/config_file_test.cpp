@@ -63,7 +63,7 @@ TEST_F(Car_Files_Test, SaveWritesEachPartWhereItBelongs)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Set_Car_File_Profile(c.installer ? Car_File_Profile::Installer() : Car_File_Profile::Workshop());
+        Set_Current_Profile(c.installer ? Program_Profile::Installer() : Program_Profile::Workshop());
         Step_Recorder recorder;
         CAR_Neighbours.Active_Page = [page = c.page] { return page; };
         Defaults();
@@ -135,7 +135,7 @@ TEST_F(Car_Files_Test, LoadReadsEachPartWhereItBelongs)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Set_Car_File_Profile(c.installer ? Car_File_Profile::Installer() : Car_File_Profile::Workshop());
+        Set_Current_Profile(c.installer ? Program_Profile::Installer() : Program_Profile::Workshop());
         Step_Recorder recorder;
         CAR_Neighbours.Active_Page = [page = c.page] { return page; };
         Settings->Save_Load_Data = c.save_load_data;

@@ -225,7 +225,8 @@ TEST_F(Settings_File, AccessCodesSetServiceFlags)
     EXPECT_FALSE(Settings_Opens_Error_Log_Window(""));
 
     // A program that reads no command line takes the codes from the file only.
-    const Program_Profile no_command_line{"DrovaGAS", {"Drova", "DrovaGAS"}, false, true};
+    Program_Profile no_command_line = Program_Profile::Workshop();
+    no_command_line.Reads_Command_Line = false;
     Set_Current_Profile(no_command_line);
     Write_Ini("Reply_Delay 60 {}\r\n");
     Start("ZelmarGAS", "Bmcool6713");

@@ -1,0 +1,38 @@
+#pragma once
+// Handlers of the main window's frame strip and new-car panel: the work-mode
+// button, the gas-forcing buttons, the step-by-step and "Continue" buttons,
+// the "No more show" box and the port-search button; and the switch of the
+// controls that need a connected ECU. They act on View_Frame and on named
+// page controls; requests for the ECU go through Queue_Pending_Command.
+
+#include <cstdint>
+
+// Work mode after the simulator's Mode button: 1 -> 2 -> 4 -> 1; any other stays.
+std::uint8_t Sim_Next_Work_Mode(std::uint8_t mode);
+// Whether gas-forcing button 1..8 has a cylinder with inject_num injectors.
+bool Gas_Fors_Counts(int button, int inject_num);
+// Whether Gas_Fors_Set_All moves button 1..8 with inject_num injectors.
+bool Gas_Fors_Follows_All(int button, int inject_num);
+
+// Any counted button down; the result also becomes the All button's state.
+bool Gas_Fors_Any_Down();
+void Gas_Fors_Set_All(bool down);
+void Gas_Fors_Enable(bool on);
+void Gas_Fors_Enable_1_4(bool on);
+void Gas_Fors_Enable_5_6(bool on);
+void Gas_Fors_Enable_7_8(bool on);
+
+void Button_Gas_Fors1Click();    // shared by Button_Gas_Fors1 .. 8
+void Button_Gas_Fors_AllClick();
+void Button_WorkModeClick();
+void Button_InputClick();        // Button_Input and Button_IN_New
+void Button_IN_No_NewClick();
+void CheckBox_Show_New_CarClick(bool checked);
+void Button_Select_ComPortClick();
+
+// Enables or disables the controls that need a connected ECU, then the
+// gas-forcing buttons by the same flag.
+void Enable_ECU_Controls(bool on);
+
+// Connects the frame controls of View_Frame to the handlers above.
+void Bind_Frame_Handlers();

@@ -1,0 +1,3 @@
+#include "frame/frame_neighbours.h"
+
+Frame_Neighbours Frame_Hooks;

@@ -1,0 +1,50 @@
+#pragma once
+// The handler families that every page of the main window follows:
+//  1. a click on a label toggles its check box (whose own handler does the work);
+//  2. a click on a radio button's label or group checks that radio button once;
+//  3. a click on a read-only edit gives the input focus back to its page sheet;
+//  4. the arrow keys in a value edit step its up-down;
+//  5. hovering a Configuration-page control or a frame button explains it in
+//     the Configuration page's help panel;
+//  7. paired up-downs that must differ push each other apart.
+// (Family 6, the parameter change, belongs to the configuration unit.)
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QLineEdit;
+class QWidget;
+class Up_Down;
+enum class Up_Down_Button;
+
+// The check box a label toggles: "Label_X" -> "CheckBox_X", with the three
+// labels named otherwise.
+QString Label_Check_Box_Name(const QString& label);
+// The 55 labels of family 1.
+const std::vector<const char*>& Toggle_Labels();
+// Family 2: label or group name -> its radio button.
+struct Radio_Selector {
+    const char* Selector;
+    const char* Radio;
+};
+const std::vector<Radio_Selector>& Radio_Selectors();
+
+// Family 4. By_Key: the position moves by exactly 1 within the range (the
+// Increment is not used), then changed() applies the value. Click: the
+// up-down's own click handler runs with the button and applies its stepping.
+enum class Value_Key_Form { By_Key, Click };
+// Up (+1) or Down (-1) on the up-down's position within its range; false for
+// any other key or when the position could not move.
+bool Step_UpDown_By_Key(int qt_key, Up_Down* up_down);
+void Bind_Value_Edit_Keys(QLineEdit* edit, Up_Down* up_down, Value_Key_Form form,
+                          std::function<void()> changed = {});
+
+// Family 7: the position the other up-down takes after one of the pair
+// stepped: when the two became equal, the other moves away by its increment
+// (the lower one down, the upper one up).
+int Push_Apart_Position(int changed_position, int other_position, int other_increment, bool other_is_lower);
+
+// Installs families 1, 2, 3 and 5 on the named controls of the main window
+// (frame/main_controls.h); a control the window lacks is skipped.
+void Bind_Handler_Families();

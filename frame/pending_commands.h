@@ -1,0 +1,45 @@
+#pragma once
+// The request codes that handlers store in Pending_Command for the reply
+// dispatcher of the running protocol family. Codes 65..167 are parameter codes
+// (a single changed value), queued through Timer_Transmit_Now.
+
+#include <cstdint>
+
+#include "link/link_state.h"
+
+inline constexpr std::uint8_t Cmd_Next_Work_Mode = 1;       // petrol -> automatic -> gas -> petrol
+inline constexpr std::uint8_t Cmd_Transmit_CFG = 2;         // configuration block write
+inline constexpr std::uint8_t Cmd_Receive_CFG = 3;          // read the configuration (and in the script family the calibration)
+inline constexpr std::uint8_t Cmd_Transmit_CLB = 4;         // calibration block write
+inline constexpr std::uint8_t Cmd_Receive_CLB = 5;          // read the calibration block
+inline constexpr std::uint8_t Cmd_Gas_Fors = 6;             // gas-forcing state of the buttons
+inline constexpr std::uint8_t Cmd_Petrol_Mode = 7;          // end gas forcing; carries the injector test flag
+inline constexpr std::uint8_t Cmd_Load_CFG_File = 9;        // load the chosen configuration file at the dispatcher
+inline constexpr std::uint8_t Cmd_Save_CFG_File = 10;       // save the configuration file at the dispatcher
+inline constexpr std::uint8_t Cmd_Receive_MAP = 11;         // read the recorded MAP tables
+inline constexpr std::uint8_t Cmd_Clear_MAP_Gas = 12;
+inline constexpr std::uint8_t Cmd_Clear_MAP_Petrol = 13;
+inline constexpr std::uint8_t Cmd_Clear_Errors = 14;        // the ECU's error counters
+inline constexpr std::uint8_t Cmd_Transmit_Factors = 15;    // per-cylinder injection factors
+inline constexpr std::uint8_t Cmd_Receive_Factors = 16;     // per-cylinder block
+inline constexpr std::uint8_t Cmd_Car_Name = 17;            // configuration with the car name
+inline constexpr std::uint8_t Cmd_Loader_Prelude = 22;      // script exchange before firmware loading
+inline constexpr std::uint8_t Cmd_Clear_Curve_Map = 23;     // curve and gas map clear
+inline constexpr std::uint8_t Cmd_Password_Write = 26;
+inline constexpr std::uint8_t Cmd_Password_Default = 27;
+inline constexpr std::uint8_t Cmd_Command_Flags = 28;       // command flag word (gas-accident counter clear)
+
+// First and last single-parameter code.
+inline constexpr std::uint8_t Cmd_Param_First = 65;
+inline constexpr std::uint8_t Cmd_Param_Last = 167;
+
+// Stores a request for the ECU. A request is queued only while an ECU is
+// connected: one stored without a connection would be served by whatever ECU
+// connects next, long after the user asked. A later request replaces a waiting one.
+inline bool Queue_Pending_Command(std::uint8_t code)
+{
+    if (!ECU_Connected)
+        return false;
+    Pending_Command = code;
+    return true;
+}

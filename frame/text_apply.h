@@ -1,0 +1,60 @@
+#pragma once
+// Captions and fonts of the main window by language: every control whose name
+// is a key of the built-in English table takes that key's text, a few take
+// composed or state-dependent texts, tab captions carry their function key,
+// and the language font goes to the window and the controls with a font of
+// their own. The controls are found by name (frame/main_controls.h); a control
+// the window lacks is skipped.
+
+#include <QString>
+#include <vector>
+
+class QAbstractButton;
+class QAbstractItemView;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+class Panel_Control;
+
+// Captions of the main window, hints of its pages; Label_Car_File last.
+// Runs inside a Lang_Load .. Lang_Release (or with the language English).
+void Lang_Main_Captions();
+// Shows the English-menu switch for other languages, then the captions with
+// their own load and release; then the automatic-calibration script list.
+void Lang_Apply();
+// Tab captions "F1 " .. "F8 ", the clients-database window's caption and the
+// page hints, in English while English_Menu is on.
+void Lang_Tab_Captions();
+// The window's caption in English while English_Menu is on; otherwise nothing.
+void Lang_Form_Caption(QWidget* window, const QString& caption_key);
+
+// The language font (Font_Name; the character set is kept with the control)
+// on the main window and on the controls that carry a font of their own.
+void Lang_Apply_Fonts();
+void Lang_Set_Font_Form(QWidget* window);
+void Lang_Set_Font_Panel(Panel_Control* panel);
+void Lang_Set_Font_Label(QLabel* label);
+void Lang_Set_Font_GroupBox(QGroupBox* group);
+void Lang_Set_Font_Edit(QLineEdit* edit);
+void Lang_Set_Font_SpeedButton(QAbstractButton* button);
+void Lang_Set_Font_ListView(QAbstractItemView* list);
+void Lang_Set_Font_Memo(QPlainTextEdit* memo);
+// The character set a font setter gave the control (-1 when none did).
+int Control_Font_Charset(const QWidget* control);
+
+// Applying a language (start-up and language change): the language's font
+// keys, then Lang_Apply_Fonts, Lang_Apply and Lang_Tab_Captions.
+void Apply_Language();
+
+// The main window's caption without the password owner: program name,
+// "Version" 3.00 and "Date" 2011.04.26, in English while English_Menu is on.
+QString Main_Window_Caption();
+
+// Every control name the captions and fonts above use (for the check that a
+// program's window has them all).
+std::vector<QString> Lang_Control_Names();
+
+inline constexpr char Program_Version_Text[] = "3.00";
+inline constexpr char Program_Date_Text[] = "2011.04.26";

@@ -1,0 +1,24 @@
+#pragma once
+// Rescaling of the main window's panel: geometry and fonts together, by a
+// ratio m / d, as the window grows or shrinks.
+
+class QWidget;
+
+// value * m / d rounded to the nearest integer; value itself when d is 0.
+int Mul_Div(int value, int m, int d);
+
+// The ratios of one rescale: first by the client height over the panel's
+// height (over 10000), so that the panel fills the height; when it is then at
+// least as wide as the client area, again by client width over panel width,
+// so that it fits. Measured on the panel itself, a window that is restored
+// after a width-limited maximise gets its panel back at the design size.
+struct Rescale_Plan {
+    int M1 = 10000, D1 = 10000;
+    bool Second = false;
+    int M2 = 1, D2 = 1;
+};
+Rescale_Plan Plan_Rescale(int panel_height, int client_height, int panel_width, int client_width);
+
+// Scales the named controls under root (root included) and their fonts.
+// Controls placed by a layout (the page control's own parts) follow it.
+void Scale_Widget_Tree(QWidget* root, int m, int d);

@@ -1,0 +1,106 @@
+#include "link/identification.h"
+
+#include "config/configuration_record.h"
+#include "frame/message_popups.h"
+#include "frame/settings.h"
+#include "link/firmware_gates.h"
+#include "link/frame_buffers.h"
+#include "link/link_host.h"
+#include "link/link_state.h"
+
+namespace {
+
+std::array<QString, 5> Display_Names()
+{
+    const Settings_Class defaults;
+    const Settings_Class& s = Settings ? *Settings : defaults;
+    return {s.Name_Block_PIC_1, s.Name_Block_PIC_2, s.Name_Block_PIC_3, s.Name_Block_PIC_4, s.Name_Block_PIC_5};
+}
+
+}  // namespace
+
+QString Get_ECU_Model_Name()
+{
+    Configuration.Program_Name = Configuration.Program_Name.trimmed();
+    return ECU_Model_Name_Of(Configuration.Program_Name, Display_Names());
+}
+
+void Parse_ECU_Version()
+{
+    ECU_Version = 0;
+    ECU_Model_Text.clear();
+    if (!Configuration.Program_Name.isEmpty()) {
+        Configuration.Program_Name = Get_ECU_Model_Name();
+        ECU_Model_Text = QLatin1Char('"') + Configuration.Program_Name + QLatin1Char('"');
+    }
+    if (!Configuration.Program_Version.isEmpty())
+        ECU_Version = Parse_Version_Text(Configuration.Program_Version);
+}
+
+void Show_Work_Hours()
+{
+    Link_Host_Get().Show_ECU_Identity();
+}
+
+bool Check_Protocol_Level()
+{
+    if (ECU_Protocol_Level <= Protocol_Level_Max)
+        return false;
+    Show_Msg_OK(QStringLiteral("Error_Version"), 0);
+    return true;
+}
+
+bool Receiv_Probe_Answer()
+{
+    const auto id = Decode_Chain_Probe_Answer(Receiv_Buf, Receiv_Quantity);
+    if (!id)
+        return false;
+    Block_Len_Data = id->Block_Len_Data;
+    Block_Len_CFG = id->Block_Len_CFG;
+    Block_Len_CLB = id->Block_Len_CLB;
+    Block_Len_MAP = id->Block_Len_MAP;
+    Configuration.Work_Gas = id->Work_Gas;
+    Configuration.Work_Petrol = id->Work_Petrol;
+    Configuration.Program_Name = id->Name;
+    Configuration.Program_Date = id->Date;
+    Configuration.Program_Version = id->Version;
+    ECU_Protocol_Level = id->Protocol_Level;
+    Parse_ECU_Version();
+    // Firmware 3.00 of the chain family is 2.30.
+    if (ECU_Version == 300) {
+        ECU_Version = 230;
+        Configuration.Program_Version = QStringLiteral("2.30");
+    }
+    Apply_Early_Firmware_Set(true);
+    if (Wizard_Open)
+        Link_Host_Get().Wizard_Event(Wizard_Link_Event::Copy_Enabled);
+    Show_Work_Hours();
+    return true;
+}
+
+bool Receiv_ID_Block()
+{
+    const auto id = Decode_Script_ID_Block(Receiv_Buf, Receiv_Quantity);
+    if (!id)
+        return false;
+    ECU_Protocol_Level = id->Protocol_Level;
+    Configuration.Program_Name = id->Name;
+    Configuration.Program_Date = id->Date;
+    Configuration.Program_Version = id->Version;
+    Parse_ECU_Version();
+    Configuration.Work_Gas = id->Work_Gas;
+    Configuration.Work_Petrol = id->Work_Petrol;
+    Block_Len_Data = id->Block_Len_Data;
+    Block_Len_CFG = id->Block_Len_CFG;
+    Block_Len_CLB = id->Block_Len_CLB;
+    Block_Len_Cyl = ECU_Version < 400 ? 4 : id->Block_Len_Cyl.value_or(Block_Len_Cyl);
+    Block_Len_MAP = id->Block_Len_MAP;
+    Gas_Accident_Count = id->Gas_Accidents.value_or(0);
+    Firmware_Gates gates = Gates_By_Version(ECU_Version);
+    gates.Inject_Num_Max = Inject_Num_Max_For(ECU_Version);
+    Apply_Firmware_Gates(gates);
+    if (Wizard_Open)
+        Link_Host_Get().Wizard_Event(Wizard_Link_Event::Copy_Enabled);
+    Show_Work_Hours();
+    return true;
+}

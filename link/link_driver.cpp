@@ -1,0 +1,453 @@
+#include "link/link_driver.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "config/configuration_record.h"
+#include "frame/language.h"
+#include "frame/message_popups.h"
+#include "frame/settings.h"
+#include "link/chain_dispatch.h"
+#include "link/colour_values.h"
+#include "link/exchange_scripts.h"
+#include "link/frame_buffers.h"
+#include "link/link_state.h"
+#include "link/reply_check.h"
+#include "link/request_builders.h"
+#include "link/status_messages.h"
+#include "link/watchdog_messages.h"
+#include "platform/com_port.h"
+#include "platform/serial_port_list.h"
+#include "platform/vcl_timer.h"
+
+Link_Driver* ECU_Link = nullptr;
+
+namespace {
+
+constexpr int Default_Reply_Delay_Ms = 60;
+
+// Loader commands whose time-outs have rules of their own.
+constexpr std::uint8_t Loader_Poll = 0x81;
+constexpr std::uint8_t Loader_Record_Header = 0x83;
+constexpr std::uint8_t Loader_Record_Data = 0x86;
+
+bool Service_Display_On()
+{
+    return Settings && Settings->Service_Display;
+}
+
+bool Error_Log_On()
+{
+    return Settings && Settings->Service_Error_Log;
+}
+
+QString Port_Name()
+{
+    return Settings ? Settings->Port_Name : QString();
+}
+
+Link_Host& Host()
+{
+    return Link_Host_Get();
+}
+
+}  // namespace
+
+int Send_Delay_Ms()
+{
+    const int delay = Settings ? Settings->Reply_Delay : Default_Reply_Delay_Ms;
+    return std::max(delay, 1);
+}
+
+void Send_Frame()
+{
+    Set_Script_Stop_Flag(true);
+    if (Sending_Quantity < 3)
+        return;  // no builder makes such a frame; never write outside it
+    Sending_Buf[Sending_Quantity - 1] = Frame_Sum(Sending_Buf, Sending_Quantity - 1);
+    if (ECU_Link)
+        ECU_Link->Queue_Request();
+    Sending_Ready = 1;
+}
+
+Link_Driver::Link_Driver(TComPort& port, const Link_Timing& timing, QObject* parent)
+    : QObject(parent),
+      ComPort(port),
+      Timing(timing),
+      Timer_Sending(new TTimer(this)),
+      Timer_Connect(new TTimer(this)),
+      Timer_Check_Tx(new TTimer(this)),
+      Timer_Wait(new TTimer(this)),
+      Timer_Tc(new TTimer(this))
+{
+    Timer_Sending->Set_Interval(timing.Sending_Start);
+    Timer_Connect->Set_Interval(timing.Watchdog);
+    Timer_Check_Tx->Set_Interval(timing.Check_Tx);
+    Timer_Wait->Set_Interval(timing.Script_Wait);
+    Timer_Tc->Set_Interval(timing.Watchdog_Indicator);
+    ComPort.Timeouts().Set_ReadInterval(timing.Read_Interval);
+    ECU_Link = this;
+}
+
+Link_Driver::~Link_Driver()
+{
+    if (bound_) {
+        ComPort.OnAfterOpen = nullptr;
+        ComPort.OnAfterClose = nullptr;
+        ComPort.OnRxChar = nullptr;
+    }
+    if (ECU_Link == this)
+        ECU_Link = nullptr;
+}
+
+void Link_Driver::Bind_Events()
+{
+    ComPort.OnAfterOpen = [this](QObject*) { ComPortAfterOpen(); };
+    ComPort.OnAfterClose = [this](QObject*) { ComPortAfterClose(); };
+    ComPort.OnRxChar = [this](QObject*, int) { ComPortRxChar(); };
+    Timer_Sending->OnTimer = [this] { Timer_SendingTimer(); };
+    Timer_Connect->OnTimer = [this] { Timer_ConnectTimer(); };
+    Timer_Check_Tx->OnTimer = [this] { Timer_Check_TxTimer(); };
+    Timer_Wait->OnTimer = [this] { Timer_WaitTimer(); };
+    Timer_Tc->OnTimer = [this] { Timer_TcTimer(); };
+    bound_ = true;
+}
+
+void Link_Driver::Open_Configured_Port()
+{
+    const QString name = Port_Name();
+    if (Port_Exists(name)) {
+        ComPort.Port_Close();
+        ComPort.Port_Set_Name(name);
+        ComPort.Port_Open();
+    }
+    if (!ComPort.Connected())
+        Show_Port_Closed();
+}
+
+void Link_Driver::Log(int kind, int sum, int last, int count, int expected)
+{
+    if (Error_Log_On() && On_Exchange_Error)
+        On_Exchange_Error(Exchange_Error{kind, sum, last, count, expected});
+}
+
+void Link_Driver::Service_Frame_Text(Service_Frame which, const std::uint8_t* bytes, int count)
+{
+    QString hex;
+    for (int i = 0; i < count; ++i)
+        hex += QStringLiteral(" %1").arg(bytes[i], 2, 16, QLatin1Char('0')).toUpper();
+    Host().Show_Service_Frame(which, count, hex);
+}
+
+void Link_Driver::Queue_Request()
+{
+    if (Pending_Command == 0) {
+        Timer_Sending->Set_Enabled(false);
+        Timer_Sending->Set_Interval(Send_Delay_Ms());
+    }
+    Timer_Sending->Set_Enabled(true);
+}
+
+void Link_Driver::Arm_Watchdog()
+{
+    // While the port is closed there is nothing to watch, and a running
+    // watchdog would keep the send timer from opening the port again.
+    if (Port_Opened)
+        Timer_Connect->Set_Enabled(true);
+}
+
+void Link_Driver::Timer_SendingTimer()
+{
+    // Port recovery: only a listed port is opened again, and nothing else
+    // happens on this tick.
+    if (ComPort_Error && !Timer_Connect->Enabled()) {
+        const QString name = Port_Name();
+        if (Port_Exists(name)) {
+            ComPort.Port_Close();
+            ComPort.Port_Set_Name(name);
+            ComPort_Error = 0;
+            ++Counters.Port_Reopens;
+            ComPort.Port_Open();
+        }
+        return;
+    }
+    // Probing: a new probe of the other class on every tick.
+    if (Sending_Buf[1] == '!') {
+        Send_Connect_Probe();
+        Send_Request();
+        return;
+    }
+    Timer_Sending->Set_Enabled(false);
+    if (Sending_Buf[0] == Class_Chain || Sending_Ready) {
+        Send_Request();
+        return;
+    }
+    // The reply did not come in time.
+    Log(10);
+    const std::uint8_t cls = Sent_Buf[0];
+    const std::uint8_t cmd = Sent_Buf[1];
+    if (cls == Class_Script) {
+        if (cmd == '1') {
+            Script_Pos -= 1;  // the engine builds the announcement again
+            Run_Script();
+        } else if (cmd >= '2' && cmd <= '4') {
+            Script_Pos -= 2;  // announce again, then pack the block anew
+            Run_Script();
+        } else {
+            Send_Request();
+        }
+    } else if (cls == Class_Loader) {
+        if (cmd == Loader_Poll)
+            Send_Request();
+        else if ((cmd == Loader_Record_Header || cmd == Loader_Record_Data) && Loader_Time_Out)
+            Loader_Time_Out(cmd);
+    }
+    Log(11);
+}
+
+void Link_Driver::Send_Request()
+{
+    const bool resend = !Sending_Ready;
+    Sending_Ready = 0;
+    std::memcpy(Sent_Buf, Sending_Buf, Sending_Quantity);
+    if (Port_Opened)
+        Host().Show_Exchange_Colour(Colour_Value::Blue);
+    if (Service_Display_On() || Error_Log_On()) {
+        Host().Show_Service_Indicator(Service_Indicator::Exchange, Colour_Value::Blue);
+        Service_Frame_Text(Service_Frame::Tx, Sent_Buf, Sending_Quantity);
+    }
+    if (!ComPort.Connected())
+        return;
+    // Whatever came while no request waited (a late answer) is not the reply to this one.
+    ComPort.Port_Clear_Buffer(true, false);
+    if (!ComPort_Error)
+        ComPort.Port_Write(Sent_Buf, Sending_Quantity);
+    if (ComPort_Error) {
+        Port_Lost();
+        return;
+    }
+    awaiting_reply_ = true;
+    ++Counters.Requests_Written;
+    if (resend)
+        ++Counters.Resends;
+    Timer_Sending->Set_Interval(Timing.Reply_Time_Out);
+    Timer_Sending->Set_Enabled(true);
+}
+
+void Link_Driver::ComPortRxChar()
+{
+    if (!Port_Opened)
+        return;
+    if (!awaiting_reply_) {
+        // No request waits: a late answer or noise, never dispatched.
+        ++Counters.Stray_Reads;
+        ComPort.Port_Clear_Buffer(true, false);
+        if (ComPort_Error)
+            Port_Lost();
+        return;
+    }
+    Timer_Sending->Set_Enabled(false);
+    const int expected = std::clamp(Receiv_Quantity, 0, Receiv_Buf_Size);
+    const int count = std::max(ComPort.Port_Read(Receiv_Buf, expected), 0);
+    const bool trailing = !ComPort_Error && count == expected && ComPort.Port_Input_Count() > 0;
+    if (ComPort_Error) {
+        Port_Lost();
+        return;
+    }
+    if (Service_Display_On() || Error_Log_On())
+        Service_Frame_Text(Service_Frame::Rx, Receiv_Buf, count);
+    const int sum = count > 0 ? Frame_Sum(Receiv_Buf, count - 1) : 0;
+    const int last = count > 0 ? Receiv_Buf[count - 1] : 0;
+
+    const Reply_Verdict verdict = Check_Reply(Receiv_Buf, count, expected, Sent_Buf, trailing);
+    if (verdict == Reply_Verdict::Wrong_Length) {
+        ++Counters.Refused_Length;
+        Log(3, 0, last, count, expected);
+        if (trailing)
+            ComPort.Port_Clear_Buffer(true, false);  // the rest of a long reply
+        if (ComPort_Error) {
+            Port_Lost();
+            return;
+        }
+        Timer_Sending->Set_Enabled(true);  // still the reply time-out: the request goes out again
+        Refresh_Tool_Windows();
+        return;
+    }
+
+    if (verdict == Reply_Verdict::Good) {
+        awaiting_reply_ = false;
+        ++Counters.Good_Replies;
+        Host().Show_Exchange_Colour(Colour_Value::Lime);
+        if (Service_Display_On())
+            Host().Show_Service_Indicator(Service_Indicator::Exchange, Colour_Value::Lime);
+        switch (Sent_Buf[0]) {
+        case Class_Script:
+            Run_Script();
+            break;
+        case Class_Chain:
+            Reply_Dispatch();
+            break;
+        case Class_Loader:
+            if (Loader_Reply_Dispatch)
+                Loader_Reply_Dispatch();
+            break;
+        default:
+            Log(1, sum, last, count, expected);
+            break;
+        }
+    } else {
+        if (verdict == Reply_Verdict::Wrong_Header)
+            ++Counters.Refused_Header;
+        else
+            ++Counters.Refused_Sum;
+        Log(2, sum, last, count, expected);
+    }
+    if (last != sum && Service_Display_On())
+        Service_Frame_Text(Service_Frame::Rx_Error, Receiv_Buf, count);
+
+    ComPort.Port_Clear_Buffer(true, true);
+    if (ComPort_Error) {
+        Port_Lost();
+        return;
+    }
+    Timer_Sending->Set_Enabled(true);
+    Refresh_Tool_Windows();
+}
+
+void Link_Driver::Refresh_Tool_Windows()
+{
+    Host().Refresh_Tool_Windows();
+}
+
+void Link_Driver::Timer_ConnectTimer()
+{
+    ++Counters.Watchdog_Firings;
+    if (Service_Display_On()) {
+        Host().Show_Service_Indicator(Service_Indicator::Watchdog, Colour_Value::Blue);
+        Timer_Tc->Set_Enabled(true);
+    }
+    Timer_Sending->Set_Enabled(false);
+    Pending_Command = 0;
+    awaiting_reply_ = false;  // an answer to the dropped request is late from now on
+    Log(11);
+
+    if (ECU_Connected) {
+        ComPortAfterOpen();
+    } else if (Loader_Mode) {
+        if (Loader_Restart)
+            Loader_Restart();
+    } else {
+        Start_Connect_Script();
+        Send_Connect_Probe();
+    }
+
+    if (!Connect_Error_Shown) {
+        Host().Transfer_Broken();
+        Connect_Error_Shown = true;
+        if (Sent_Buf[0] == Class_Loader) {
+            if (Loader_Broken)
+                Loader_Broken();
+        } else {
+            const QString key = Watchdog_Message_Key(Sent_Buf[0], Sent_Buf[1]);
+            if (!key.isEmpty()) {
+                Show_Msg_OK(key, 1);
+                Connect_Error_Shown = false;
+            }
+        }
+        if (Wizard_Open)
+            Host().Wizard_Event(Wizard_Link_Event::Step_Back);
+    }
+    Log(12);
+}
+
+void Link_Driver::Timer_Check_TxTimer()
+{
+    if (!Timer_Sending->Enabled() || !Timer_Connect->Enabled()) {
+        Timer_Sending->Set_Enabled(true);
+        Timer_Connect->Set_Enabled(true);
+    }
+}
+
+void Link_Driver::Timer_WaitTimer()
+{
+    Timer_Wait->Set_Enabled(false);
+}
+
+void Link_Driver::Timer_TcTimer()
+{
+    Host().Show_Service_Indicator(Service_Indicator::Watchdog, Colour_Value::Lime);
+    Timer_Tc->Set_Enabled(false);
+}
+
+void Link_Driver::ComPortAfterOpen()
+{
+    if (!ComPort.Connected()) {
+        ComPortAfterClose();
+        return;
+    }
+    Set_Disconnected();
+    Port_Opened = true;
+    Host().Show_Port_Status(
+        {Port_Name() + QLatin1Char(' ') + Lang_Text(QStringLiteral("Panel_PortStatus_Open")), Colour_Value::Lime,
+         Colour_Value::Blue});
+    Msg_Queue.Count = 0;
+    Show_Next_Status_Message();
+    Start_Connect_Script();
+}
+
+void Link_Driver::ComPortAfterClose()
+{
+    Show_Port_Closed();
+}
+
+void Link_Driver::Show_Port_Closed()
+{
+    Set_Disconnected();
+    Host().Show_Port_Status(
+        {Port_Name() + QLatin1Char(' ') + Lang_Text(QStringLiteral("Panel_PortStatus_Close")), Colour_Value::Red,
+         Colour_Value::White});
+    Port_Opened = false;
+    awaiting_reply_ = false;
+    Timer_Check_Tx->Set_Enabled(false);
+    Timer_Connect->Set_Enabled(false);
+    Timer_Sending->Set_Enabled(true);
+}
+
+void Link_Driver::Port_Lost()
+{
+    ++Counters.Port_Losses;
+    Show_Port_Closed();
+    if (!Port_Searching)
+        Start_Connect_Script();
+    Host().Port_Search_Restart();
+}
+
+void Link_Driver::Set_Connected()
+{
+    Host().Port_Search_Close();
+    Timer_Check_Tx->Set_Enabled(true);
+    ECU_Connected = true;
+    Arm_Watchdog();
+    // A new connection may report a failed transfer again.
+    Connect_Error_Shown = false;
+    ++Counters.Connections;
+    Host().Show_Connect_Status({Configuration.Program_Name, Colour_Value::Lime, Colour_Value::Blue});
+    Host().Show_Connection(true);
+    if (Wizard_Open)
+        Host().Wizard_Event(Wizard_Link_Event::Connected);
+}
+
+void Link_Driver::Set_Disconnected()
+{
+    ECU_Connected = false;
+    Timer_Connect->Set_Enabled(false);
+    Host().Show_Connect_Status(
+        {Lang_Text(QStringLiteral("Panel_ConnectStatus_Not_Connect")), Colour_Value::Red, Colour_Value::White});
+    Host().Show_Connection(false);
+    Read_All_Data = false;
+    Pending_Command = 0;
+    if (Wizard_Open) {
+        Host().Wizard_Event(Wizard_Link_Event::Disconnected);
+        Wizard_Open = false;
+    }
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The link driver: the port events, the send timer with its reply time-out
+// and resend rules, the receive handler that checks every reply and hands it
+// to the handler of its family, the connection watchdog and the connected and
+// disconnected states. The exchange is a strict request/reply ping-pong on the
+// GUI thread: one request is outstanding at a time and each consumed reply
+// builds the next one.
+//
+// The program's main window owns one driver and hands it the port component;
+// the driver owns the link timers. Everything it shows goes through the bound
+// Link_Host (link/link_host.h).
+
+#include <QObject>
+#include <cstdint>
+#include <functional>
+
+#include "link/link_host.h"
+#include "link/link_timing.h"
+
+class TComPort;
+class TTimer;
+
+// What the exchange has seen since the driver was made; for the service
+// display, the tests and the benchmark.
+struct Link_Counters {
+    long Requests_Written = 0;
+    long Resends = 0;             // a request written again after its time-out
+    long Good_Replies = 0;        // replies accepted and dispatched
+    long Refused_Length = 0;      // short, long, or followed by more bytes
+    long Refused_Header = 0;
+    long Refused_Sum = 0;
+    long Stray_Reads = 0;         // bytes that came while no request waited (dropped)
+    long Watchdog_Firings = 0;
+    long Port_Losses = 0;
+    long Port_Reopens = 0;        // the send timer opened the port again (attempts)
+    long Connections = 0;         // Set_Connected
+};
+
+// One refused or unexpected exchange, for the exchange-error log.
+struct Exchange_Error {
+    int Kind = 0;  // 1 reply to an unknown class, 2 bad header or sum, 3 wrong length,
+                   // 10/11 time-out (script and loader frames), 11/12 watchdog
+    int Sum = 0;       // the sum computed over the reply
+    int Last_Byte = 0; // the reply's last byte
+    int Count = 0;     // bytes read
+    int Expected = 0;  // Receiv_Quantity
+};
+
+class Link_Driver : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Link_Driver(TComPort& port, const Link_Timing& timing = Product_Link_Timing,
+                         QObject* parent = nullptr);
+    ~Link_Driver() override;
+
+    TComPort& ComPort;
+    const Link_Timing Timing;
+
+    // Timers of the link; all start disabled.
+    TTimer* Timer_Sending;   // writes the finished request; otherwise reply time-out and resend
+    TTimer* Timer_Connect;   // watchdog
+    TTimer* Timer_Check_Tx;  // while connected, keeps Timer_Sending and Timer_Connect running
+    TTimer* Timer_Wait;      // waits of the exchange scripts
+    TTimer* Timer_Tc;        // service display: the watchdog indicator turns lime again
+
+    // Binds the port's OnAfterOpen, OnAfterClose and OnRxChar and the timers'
+    // ticks to the handlers below (the port's events are unbound again when
+    // the driver goes).
+    void Bind_Events();
+    // Start-up: opens Settings->Port_Name when it is listed; otherwise, or
+    // when it cannot be opened, the port shows closed and the send timer's
+    // recovery takes over.
+    void Open_Configured_Port();
+
+    // Handlers.
+    void Timer_SendingTimer();
+    void Timer_ConnectTimer();
+    void Timer_Check_TxTimer();
+    void Timer_WaitTimer();
+    void Timer_TcTimer();
+    void ComPortRxChar();
+    void ComPortAfterOpen();
+    void ComPortAfterClose();
+
+    // Send_Frame's part: arm Timer_Sending with the reply delay (left alone
+    // while a command is pending).
+    void Queue_Request();
+    // Copy the finished request to Sent_Buf and write it.
+    void Send_Request();
+    void Show_Port_Closed();
+    // A write, read or purge failed.
+    void Port_Lost();
+    void Set_Connected();
+    void Set_Disconnected();
+    // After every reply, good or bad.
+    void Refresh_Tool_Windows();
+    // Timer_Connect on, but only while the port is open.
+    void Arm_Watchdog();
+
+    // A written request waits for its reply.
+    bool Awaiting_Reply() const { return awaiting_reply_; }
+
+    Link_Counters Counters;
+
+    // Steps of the firmware loader, bound by the loader window.
+    std::function<void()> Loader_Reply_Dispatch;     // a good reply to a 0xF1 frame
+    std::function<void(std::uint8_t)> Loader_Time_Out;  // records 0x83 and 0x86 went unanswered
+    std::function<void()> Loader_Restart;            // watchdog while Loader_Mode
+    std::function<void()> Loader_Broken;             // watchdog after a 0xF1 frame: close the file
+    // The exchange-error log; called only while Service_Error_Log is on.
+    std::function<void(const Exchange_Error&)> On_Exchange_Error;
+
+private:
+    void Log(int kind, int sum = 0, int last = 0, int count = 0, int expected = 0);
+    void Service_Frame_Text(Service_Frame which, const std::uint8_t* bytes, int count);
+
+    bool awaiting_reply_ = false;
+    bool bound_ = false;
+};
+
+// The running link; null while there is none.
+extern Link_Driver* ECU_Link;
+
+// Finishes the request in Sending_Buf: stops a running script after the
+// action that built it, writes the sum, and queues the frame for Timer_Sending.
+void Send_Frame();
+// The reply delay as the send timer uses it: the setting, at least 1 ms (a
+// timer of interval 0 never fires).
+int Send_Delay_Ms();

@@ -1,0 +1,18 @@
+#include "link/link_host.h"
+
+namespace {
+
+Link_Host Null_Host;
+Link_Host* Bound_Host = nullptr;
+
+}  // namespace
+
+Link_Host& Link_Host_Get()
+{
+    return Bound_Host ? *Bound_Host : Null_Host;
+}
+
+void Set_Link_Host(Link_Host* host)
+{
+    Bound_Host = host;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The link's intervals. The product runs on the named constants; tests may
+// shorten them only by handing the driver another Link_Timing.
+
+// Interval of Timer_Sending before the first request.
+inline constexpr int Sending_Start_Ms = 100;
+// A written request waits this long for its reply, then goes out again.
+inline constexpr int Reply_Time_Out_Ms = 500;
+// Without a consumed reply for this long the connection starts again.
+inline constexpr int Watchdog_Ms = 5000;
+// Timer_Check_Tx: keeps the send timer and the watchdog running while connected.
+inline constexpr int Check_Tx_Ms = 500;
+// Timer_Tc: how long the service display shows a watchdog firing.
+inline constexpr int Watchdog_Indicator_Ms = 2000;
+// Timer_Wait before a script sets its own wait.
+inline constexpr int Script_Wait_Ms = 1000;
+// A reply is read whole: the read ends this long after a byte without the next.
+inline constexpr int Read_Interval_Ms = 2000;
+
+struct Link_Timing {
+    int Sending_Start = Sending_Start_Ms;
+    int Reply_Time_Out = Reply_Time_Out_Ms;
+    int Watchdog = Watchdog_Ms;
+    int Check_Tx = Check_Tx_Ms;
+    int Watchdog_Indicator = Watchdog_Indicator_Ms;
+    int Script_Wait = Script_Wait_Ms;
+    int Read_Interval = Read_Interval_Ms;
+};
+
+inline constexpr Link_Timing Product_Link_Timing{};

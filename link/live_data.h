@@ -1,0 +1,75 @@
+#pragma once
+// The live data: each answer to the live-data request ('#') is decoded into
+// the live values below, which the pages and tool windows read. Written only
+// here (and through here by the simulator). Per-cylinder arrays hold cylinder
+// 1 in element 0.
+
+#include <array>
+#include <cstdint>
+
+#include "link/live_averages.h"
+
+extern std::int32_t RPM_Current;                  // rpm
+extern std::int32_t TempVap_Current;              // 0.1 °C, reducer
+extern std::int32_t TempGas_Current;              // 0.1 °C
+extern std::int32_t TempInside_Current;           // 0.1 °C, inside the ECU (shown only)
+extern std::int32_t PressureVap_Current;          // 0.01 bar, reducer
+extern std::int32_t PressureCollector_Current;    // 0.01 bar, manifold
+extern std::int32_t PressureDifferential_Current; // reducer - manifold, never below 0
+extern std::int32_t Liambda_Current;              // 0.01 V, lambda input
+extern std::int32_t Liambda_Out_Current;          // 0.01 V, lambda output
+extern std::int32_t Liambda_Bar;                  // the lambda bar's position for the lambda type
+extern std::int32_t Power_Current;                // supply voltage, 0.01 V
+extern std::int32_t Level_Code;                   // 10-bit level-sensor code of the answer
+// The level-sensor code, or the software level while the Configuration page
+// shows the "SOFTWARE" level type.
+extern std::int32_t Level_Current;
+// Software level counter as the answer sends it, and as the level display
+// uses it (the counter's top bits in gas mode, else 0); read only while the
+// Configuration page shows the "SOFTWARE" level type.
+extern std::uint32_t Level_Soft_Raw;
+extern std::int32_t Level_Soft_Count;
+
+using Cylinder_Values = std::array<std::int32_t, 8>;
+
+extern Cylinder_Values Petrol_Time;        // µs
+extern Cylinder_Values Gas_Time;           // µs
+extern Cylinder_Values Petrol_Time_Smooth; // moving averages
+extern Cylinder_Values Gas_Time_Smooth;
+// Means over the cylinders with a non-zero time (µs); the gas mean only in gas mode.
+extern std::int32_t Petrol_Time_Avg;
+extern std::int32_t Gas_Time_Avg;
+extern std::int32_t Petrol_Time_Avg_10;    // 0.01 ms
+extern std::int32_t Gas_Time_Avg_10;
+// Cylinders on gas in the last answer.
+extern std::array<bool, 8> Gas_Flags;
+
+// Injection timing, refreshed only while the injection chart or the injector
+// diagnostic is active. Diag_Timing[0] is the engine period, [1..7] the
+// start offsets of cylinders 2..8 after cylinder 1, in the ECU's units.
+extern Cylinder_Values Diag_Petrol_Time;
+extern Cylinder_Values Diag_Gas_Time;
+extern Cylinder_Values Diag_Timing;
+
+extern std::array<Sample_Buffer, 8> Petrol_Samples;
+extern std::array<Sample_Buffer, 8> Gas_Samples;
+// The injector-interval diagnostic's buffers and averaged intervals.
+extern std::array<Sample_Buffer, 8> PID_Average_Bufs;
+extern Cylinder_Values PID_Intervals;
+
+// Petrol times of cylinders 1-4 last seen by the frozen-data check.
+extern std::array<std::int32_t, 4> Cut_Off_Petrol;
+// Automatic mode with some cylinders already on gas (preheating).
+extern bool Auto_Gas_Partial;
+
+// Decodes the answer in Receiv_Buf (Receiv_Quantity bytes).
+void Receiv_Work_Data();
+// Decodes an answer of length bytes (class, '#', data, sum) in place: the
+// byte order is put right in the buffer; nothing past the received data is
+// read (it counts as 0).
+void Receiv_Work_Data(std::uint8_t* frame, int length);
+
+// Auto_Gas_Partial for a cylinder count (4, 5, 6 or 8; other counts keep current).
+bool Auto_Gas_Partial_Of(int work_mode, std::int32_t gas_avg, const Cylinder_Values& gas, int inject_num, bool current);
+// Petrol and gas sample buffers of all cylinders start again.
+void Clear_Pulse_Samples();

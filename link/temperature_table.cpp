@@ -1,0 +1,83 @@
+#include "link/temperature_table.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "frame/key_file.h"
+#include "frame/language.h"
+#include "frame/work_paths.h"
+#include "link/live_data_host.h"
+#include "link/value_codecs.h"
+
+bool Table_File_OK = true;
+
+std::vector<std::int16_t> Temperature_Table_Parse(const QByteArray& bytes)
+{
+    const qsizetype count = std::min<qsizetype>(bytes.size() / 2, Temperature_Table_Entries);
+    std::vector<std::int16_t> table(static_cast<std::size_t>(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto lo = static_cast<std::uint8_t>(bytes[2 * i]);
+        const auto hi = static_cast<std::uint8_t>(bytes[2 * i + 1]);
+        table[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(static_cast<std::uint16_t>(hi << 8 | lo));
+    }
+    return table;
+}
+
+int Temperature_Of_Code(const std::vector<std::int16_t>& table, std::uint8_t hi, std::uint8_t lo)
+{
+    const auto index = static_cast<std::size_t>(Make_Word(hi, lo) & 0x3FF);
+    return index < table.size() ? table[index] : 0;
+}
+
+int Temperature_Code_Of(const std::vector<std::int16_t>& table, int degrees)
+{
+    if (table.empty())
+        return 0;
+    const int target = static_cast<std::int16_t>(static_cast<std::uint16_t>(degrees * 10));
+    std::size_t i = 0;
+    while (i + 1 < table.size() && std::abs(table[i + 1] - target) <= std::abs(table[i] - target))
+        ++i;
+    return static_cast<int>(i);
+}
+
+QString Temperature_Warning_Text()
+{
+    return QFileInfo(Table_File_Name).fileName() + QLatin1Char(' ') + Lang_Text_Menu(QStringLiteral("Error_File_not_found")) +
+           QLatin1Char(' ') + Lang_Text_Menu(QStringLiteral("Error_Temperature"));
+}
+
+std::optional<std::vector<std::int16_t>> Temperature_Table_Read()
+{
+    QFile file(Table_File_Name.isEmpty() ? QString() : Find_File_Any_Case(Table_File_Name));
+    if (Table_File_Name.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        if (Table_File_OK) {
+            // Cleared first: whatever the warning sets off must not warn again.
+            Table_File_OK = false;
+            Live_Host().Temperature_Warning(Temperature_Warning_Text());
+            Live_Host().Show_Temperature_Controls(false);
+        }
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.read(2 * Temperature_Table_Entries);
+    if (!Table_File_OK) {
+        Table_File_OK = true;
+        Live_Host().Show_Temperature_Controls(true);
+    }
+    return Temperature_Table_Parse(bytes);
+}
+
+int Decode_Temperature(std::uint8_t hi, std::uint8_t lo)
+{
+    const auto table = Temperature_Table_Read();
+    return table ? Temperature_Of_Code(*table, hi, lo) : 0;
+}
+
+void Encode_Temperature(int degrees, std::uint8_t& hi, std::uint8_t& lo)
+{
+    const auto table = Temperature_Table_Read();
+    if (table)
+        Split_Word(Temperature_Code_Of(*table, degrees), hi, lo);
+}

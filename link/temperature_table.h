@@ -1,0 +1,39 @@
+#pragma once
+// Temperatures through the table file (the program's name with ".dat" in the
+// work folder): 1024 signed 16-bit little-endian entries in tenths of a degree,
+// indexed by the sensor's 10-bit code. The file is read at every lookup, so
+// replacing or removing it takes effect at once; its loss is told once.
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The table file could be opened at the last lookup. Set at start-up.
+extern bool Table_File_OK;
+
+inline constexpr int Temperature_Table_Entries = 1024;
+
+// The entries of a table file's bytes (an odd last byte is ignored; at most 1024).
+std::vector<std::int16_t> Temperature_Table_Parse(const QByteArray& bytes);
+
+// Pure lookups on a table. Entry of the 10-bit code, 0 past the table's end.
+int Temperature_Of_Code(const std::vector<std::int16_t>& table, std::uint8_t hi, std::uint8_t lo);
+// The code of whole degrees: walking up from index 0 while the distance to
+// degrees x 10 does not grow (ties move on); the first local minimum. A short
+// table is walked to its last entry; an empty one gives 0.
+int Temperature_Code_Of(const std::vector<std::int16_t>& table, int degrees);
+
+// Reads the table file, keeping Table_File_OK and the temperature controls in
+// step with it: the first failure after a success warns once (without
+// blocking the exchange) and hides the controls, the next success shows them.
+std::optional<std::vector<std::int16_t>> Temperature_Table_Read();
+
+// Tenths of a degree; 0 without a table.
+int Decode_Temperature(std::uint8_t hi, std::uint8_t lo);
+// Whole degrees to a table code; without a table hi and lo stay as they are.
+void Encode_Temperature(int degrees, std::uint8_t& hi, std::uint8_t& lo);
+
+// The warning's text: the table file's name, "file not found", "Temperature ERROR".
+QString Temperature_Warning_Text();

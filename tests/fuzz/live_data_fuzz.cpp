@@ -1,0 +1,184 @@
+// Live-data answers come from the ECU and the simulator: any bytes, any
+// length, under any firmware version, block length and cylinder count, must
+// decode without a read outside the answer or a fault, and the conversions
+// the decoder uses must end for any sensor scale.
+//
+// The decoder's units are compiled in; the frame services it calls (texts,
+// settings, configuration, type lists) are small stand-ins here, so that the
+// binary needs no widgets.
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+#include "config/configuration_record.h"
+#include "config/type_tables.h"
+#include "frame/key_file.h"
+#include "frame/language.h"
+#include "frame/settings.h"
+#include "frame/work_paths.h"
+#include "link/calc_unit.h"
+#include "link/frame_buffers.h"
+#include "link/link_state.h"
+#include "link/live_data.h"
+#include "link/live_data_host.h"
+#include "link/live_status.h"
+#include "link/live_work_mode.h"
+#include "link/status_messages.h"
+#include "link/value_codecs.h"
+#include "platform/vcl_timer.h"
+
+// ---- stand-ins for the frame and configuration units ----
+namespace {
+Settings_Class fuzz_settings;
+}
+Settings_Class* Settings = &fuzz_settings;
+Configuration_Class Configuration;
+QStringList Liambda_Type_List{QStringLiteral("3"), QStringLiteral("0 - 1 V"), QStringLiteral("0 - 5 V"),
+                              QStringLiteral("0,8 - 1,6 V")};
+const QString Level_Type_Software = QStringLiteral("SOFTWARE");
+void Lang_Load() {}
+void Lang_Release() {}
+QString Lang_Lookup(const QString& key) { return key; }
+QString Lang_Text(const QString& key) { return key; }
+QString Lang_Text_Menu(const QString& key) { return key; }
+QString Wrap_Text(const QString& text) { return text; }
+QString Find_File_Any_Case(const QString& path) { return path; }
+
+namespace {
+
+// Answers taken from the input, so that every branch of the decoder is reached.
+struct Fuzz_Host : Live_Data_Host {
+    TTimer error_timer, pulse_timer, cut_off_timer;
+    std::uint8_t answers = 0;
+    bool Bit(int n) const { return (answers >> n) & 1; }
+
+    TTimer* Timer_Error() override { return &error_timer; }
+    TTimer* Timer_Short_Pulse() override { return &pulse_timer; }
+    TTimer* Timer_Cut_Off() override { return Bit(0) ? &cut_off_timer : nullptr; }
+    bool Sim_Checked() override { return Bit(1); }
+    int Page_Shown() override { return Bit(2) ? (answers >> 5) : -1; }
+    bool Inject_Windows_Active() override { return Bit(3); }
+    bool PID_Collecting() override { return Bit(4); }
+    int PID_Interval_In_Order(int n) override { return n * 37 - answers; }
+    int Trace_Cylinder() override { return answers % 10; }
+    int Trace_Learn_Count() override { return answers; }
+    bool ACB_Running() override { return Bit(5); }
+    bool GP_Link_Enabled() override { return Bit(6); }
+    bool OSC_Recording() override { return Bit(7); }
+};
+
+struct Fixture {
+    // The timers need an application object for their countdowns.
+    int argc = 1;
+    char name[16] = "live_data_fuzz";
+    char* argv[2] = {name, nullptr};
+    QCoreApplication app{argc, argv};
+    QString folder = QDir::tempPath() + QStringLiteral("/zelmar_live_data_fuzz_") + QString::number(::getpid());
+    Fuzz_Host host;
+
+    Fixture()
+    {
+        QDir().mkpath(folder);
+        Work_Paths_Init(folder, folder + QStringLiteral("/ZelmarGAS"));
+        QFile table(Table_File_Name);
+        if (table.open(QIODevice::WriteOnly)) {
+            QByteArray bytes;
+            for (int i = 0; i < 1024; ++i)
+                bytes.append(static_cast<char>(i * 7)).append(static_cast<char>(i >> 3));
+            table.write(bytes);
+        }
+        fuzz_settings.OSC_File_Path = folder;
+        fuzz_settings.OSC_File_Name = QStringLiteral("fuzz.osc");
+        Set_Live_Data_Host(&host);
+    }
+    ~Fixture() { QDir(folder).removeRecursively(); }
+};
+
+std::int16_t Int16_At(const std::uint8_t* d)
+{
+    return static_cast<std::int16_t>(d[0] | d[1] << 8);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t size)
+{
+    static Fixture fixture;
+    // Random inputs are often shorter than the head: the head is then padded
+    // with zeros and the answer is made of what there is.
+    constexpr std::size_t Head = 12;
+    std::uint8_t head[Head] = {};
+    if (size > 0)
+        std::memcpy(head, input, std::min(size, Head));
+    const std::uint8_t* data = head;
+
+    // The decoder's surroundings from the head of the input.
+    ECU_Version = data[0] * 4;             // 0 .. 1020: both byte orders and every gate
+    Block_Len_Data = data[1];
+    Configuration.Inject_Num = data[2] % 12;  // damaged counts too
+    ECU_Connected = data[3] & 1;
+    Read_All_Data = data[3] & 2;
+    ERR_KS_On = data[3] & 4;
+    Configuration.MonoInject = data[3] & 8;
+    Configuration.Petrol_Filter_ON = data[3] & 16;
+    Configuration.Liambda_Type = Liambda_Type_List[1 + data[3] % 3];
+    Configuration.Level_Type = (data[3] & 32) ? Level_Type_Software : QString();
+    fuzz_settings.GEN_Averaging = data[3] & 64;
+    Work_Mode_Shown = (data[3] & 128) ? 0 : Work_Mode_Shown;
+    fixture.host.answers = data[4];
+    Configuration.Pressure_1_Bar = Int16_At(data + 5);
+    Press_Factor = (data[7] & 1) ? Press_Factor_PMC : 1.0;
+    fuzz_settings.GEN_Averaging_Num = static_cast<std::int8_t>(data[8]);
+    fuzz_settings.PID_Averaging_Num = static_cast<std::int8_t>(data[9]);
+    Configuration.Petrol_Filter = Int16_At(data + 10);
+    Configuration.Liambda_Scale = Int16_At(data + 6) * 65535;  // from a damaged file too
+
+    // The answer: its length from the head (random inputs are short, answers
+    // are not), its bytes the rest of the input over and over, each pass
+    // changed a little. Exactly its own bytes on the heap, so any read past
+    // them is caught.
+    const std::uint8_t* rest = size > Head ? input + Head : input;
+    const std::size_t body = size > Head ? size - Head : size;
+    const std::size_t length = (data[11] & 0x80) ? std::min<std::size_t>(body, Receiv_Buf_Size)
+                                                 : (data[11] * 2u + data[1] + size * 13u) % 260u;
+    std::unique_ptr<std::uint8_t[]> frame(new std::uint8_t[length ? length : 1]);
+    for (std::size_t i = 0; i < length; ++i)
+        frame[i] = body ? static_cast<std::uint8_t>(rest[i % body] + i / body * 31) : 0;
+    std::memcpy(Receiv_Buf, frame.get(), length);
+    Receiv_Work_Data(frame.get(), static_cast<int>(length));
+
+    // And through Receiv_Buf, as the link hands it over.
+    Receiv_Quantity = static_cast<int>(length);
+    Receiv_Work_Data();
+    if (Msg_Queue.Count > Msg_Queue_Capacity)
+        std::abort();
+
+    // The conversions the encoders use end for any sensor scale and setting.
+    Pressure_To_Raw(1 + data[2] % 20, Int16_At(data + 10));
+    Configuration.RPM_Sensitiv = Int16_At(data + 8) * 3;
+    std::uint8_t hi = 0, lo = 0;
+    Encode_RPM_Sensitiv(hi, lo);
+    Encode_Influence(static_cast<std::int8_t>(data[4]), Int16_At(data + 5), 32768, hi, lo);
+    Configuration.Inject_Period = Int16_At(data + 5);
+    Decode_Period_Percent(data[6], data[7]);
+    PWM_Freq_Text();
+
+    const QString text = QString::fromLatin1(reinterpret_cast<const char*>(rest), static_cast<qsizetype>(body));
+    int error = 0;
+    Str_To_Real(text, error);
+    Str_To_Fixed(text, data[2] % 6, error);
+    Edit_Digits_To_Int(text);
+    Wrap_Text_Width(20 + data[0] % 60, text, [](const QString& s) { return static_cast<int>(s.size()); });
+    return 0;
+}

@@ -1,0 +1,115 @@
+#pragma once
+// A live-data host for tests: real timers, a status panel and windows that
+// only remember what they were told, and answers the test sets.
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+#include "link/live_data_host.h"
+#include "platform/vcl_timer.h"
+
+struct Recording_Host : Live_Data_Host {
+    TTimer Error_Timer;
+    TTimer Short_Pulse_Timer;
+    TTimer Cut_Off_Timer;
+    bool Use_Cut_Off = false;
+
+    // Panel_ErrorStatus.
+    bool Panel_Visible = false;
+    QString Panel_Text;
+    unsigned Panel_Colour = 0;
+
+    QStringList Warnings;
+    QStringList Messages;
+    QStringList Log;  // effects on windows, in order
+    QStringList Error_Lines;
+    QString Work_Panel_Text;
+    unsigned Work_Panel_Colour = 0;
+    int Controls_Shown = -1;
+    bool Inject_Box = false;
+    std::array<bool, 8> Gas_Buttons{};
+
+    // Answers.
+    bool Sim = false;
+    int Page = -1;
+    bool Inject_Windows = false;
+    bool ACB_Down = false;
+    bool GP_Link = false;
+    bool OSC_Record = false;
+    int Trace_Cyl = 0;
+    int Learn_Count = 0;
+    bool PID = false;
+    std::array<int, 10> PID_Values{};
+
+    Recording_Host()
+    {
+        Error_Timer.Set_Interval(2000);
+        Short_Pulse_Timer.Set_Interval(10000);
+        Cut_Off_Timer.Set_Interval(2000);
+    }
+
+    TTimer* Timer_Error() override { return &Error_Timer; }
+    TTimer* Timer_Short_Pulse() override { return &Short_Pulse_Timer; }
+    TTimer* Timer_Cut_Off() override { return Use_Cut_Off ? &Cut_Off_Timer : nullptr; }
+
+    void Status_Panel_Show(unsigned colour, const QString& text) override
+    {
+        Panel_Visible = true;
+        Status_Panel_Text(colour, text);
+    }
+    void Status_Panel_Text(unsigned colour, const QString& text) override
+    {
+        Panel_Colour = colour;
+        Panel_Text = text;
+    }
+    void Status_Panel_Hide() override
+    {
+        Panel_Visible = false;
+        Panel_Text.clear();
+    }
+    void Show_Message(bool translate, const QString& key_or_text, int severity) override
+    {
+        Messages << QStringLiteral("%1|%2|%3").arg(translate).arg(key_or_text).arg(severity);
+    }
+    void Temperature_Warning(const QString& text) override { Warnings << text; }
+    void Show_Temperature_Controls(bool on) override { Controls_Shown = on; }
+    bool Sim_Checked() override { return Sim; }
+    int Page_Shown() override { return Page; }
+    void Inject_Set_Box(bool checked) override { Inject_Box = checked; }
+    void Work_Mode_Panel(const QString& text, unsigned colour) override
+    {
+        Work_Panel_Text = text;
+        Work_Panel_Colour = colour;
+    }
+    void ACB_Engine(bool running) override { Log << QStringLiteral("ACB_Engine %1").arg(running); }
+    bool ACB_Running() override { return ACB_Down; }
+    void Gas_Fors_Enable(bool on) override { Log << QStringLiteral("Gas_Fors_Enable %1").arg(on); }
+    bool Inject_Windows_Active() override { return Inject_Windows; }
+    bool PID_Collecting() override { return PID; }
+    int PID_Interval_In_Order(int n) override { return PID_Values[static_cast<std::size_t>(n)]; }
+    int Trace_Cylinder() override { return Trace_Cyl; }
+    int Trace_Learn_Count() override { return Learn_Count; }
+    void Trace_Store(int step, int gas_time) override { Log << QStringLiteral("Trace %1 %2").arg(step).arg(gas_time); }
+    void Gas_Fors_Buttons(const std::array<bool, 8>& flags, int count) override
+    {
+        for (int k = 0; k < count; ++k)
+            Gas_Buttons[static_cast<std::size_t>(k)] = flags[static_cast<std::size_t>(k)];
+    }
+    bool GP_Link_Enabled() override { return GP_Link; }
+    void ECU_Error_Lines(const QStringList& lines) override { Error_Lines = lines; }
+    bool OSC_Recording() override { return OSC_Record; }
+    void OSC_Record_Stop() override
+    {
+        OSC_Record = false;
+        Log << QStringLiteral("OSC_Record_Stop");
+    }
+};
+
+// Binds a host for the lifetime of a test.
+struct Bound_Host {
+    explicit Bound_Host(Live_Data_Host& host) { Set_Live_Data_Host(&host); }
+    ~Bound_Host() { Set_Live_Data_Host(nullptr); }
+    Bound_Host(const Bound_Host&) = delete;
+    Bound_Host& operator=(const Bound_Host&) = delete;
+};

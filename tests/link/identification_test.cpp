@@ -1,0 +1,197 @@
+// Identification answers of both families decoded into the configuration's
+// identity, the block lengths and the firmware number.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "config/configuration_record.h"
+#include "frame/settings.h"
+#include "link/firmware_gates.h"
+#include "link/frame_buffers.h"
+#include "link/identification.h"
+#include "link/link_state.h"
+#include "link_fixture.h"
+#include "support/fake_ecu_identity.h"
+
+namespace {
+
+using test_support::Bytes;
+using test_support::ECU_Identity;
+
+// Puts an answer into Receiv_Buf as the receive handler leaves it.
+void Receive(const Bytes& frame)
+{
+    std::memcpy(Receiv_Buf, frame.data(), frame.size());
+    Receiv_Quantity = int(frame.size());
+}
+
+class Identification : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        link_test::Reset_Link_State();
+        Configuration = Configuration_Class{};
+    }
+    void TearDown() override
+    {
+        link_test::Reset_Link_State();
+        Configuration = Configuration_Class{};
+    }
+};
+
+TEST_F(Identification, ChainProbeAnswer)
+{
+    ECU_Identity id;
+    id.name = "Kestra 6";
+    id.date = "2010.11.05";
+    id.version = "2.54";
+    id.protocol_level = 1;
+    id.work_gas = 0x012345;
+    id.work_petrol = 77;
+    id.block_len_data = 36;
+    id.block_len_cfg = 62;
+    id.block_len_clb = 36;
+    id.block_len_map = 32;
+    Receive(test_support::Chain_Probe_Answer(id));
+    ASSERT_TRUE(Receiv_Probe_Answer());
+    EXPECT_EQ(ECU_Version, 254);
+    EXPECT_EQ(ECU_Protocol_Level, 1);
+    EXPECT_EQ(Configuration.Program_Name, QStringLiteral("KV6"));  // its display name
+    EXPECT_EQ(ECU_Model_Text, QStringLiteral("\"KV6\""));
+    EXPECT_EQ(Configuration.Program_Date, QStringLiteral("2010.11.05"));
+    EXPECT_EQ(Configuration.Program_Version, QStringLiteral("2.54"));
+    EXPECT_EQ(Configuration.Work_Gas, 0x012345);
+    EXPECT_EQ(Configuration.Work_Petrol, 77);
+    EXPECT_EQ(Block_Len_Data, 36);
+    EXPECT_EQ(Block_Len_CFG, 62);
+    EXPECT_EQ(Block_Len_CLB, 36);
+    EXPECT_EQ(Block_Len_MAP, 32);
+    EXPECT_EQ(Block_Len_Cyl, 4);
+    // The chain family always gets the early control set.
+    EXPECT_FALSE(RPM_Depend_On);
+    EXPECT_FALSE(Map_Ctrl_Supported);
+}
+
+TEST_F(Identification, ChainFirmware300CountsAs230)
+{
+    ECU_Identity id;
+    id.version = "3.00";
+    Receive(test_support::Chain_Probe_Answer(id));
+    ASSERT_TRUE(Receiv_Probe_Answer());
+    EXPECT_EQ(ECU_Version, 230);
+    EXPECT_EQ(Configuration.Program_Version, QStringLiteral("2.30"));
+}
+
+TEST_F(Identification, ChainFrom400ShortensTheCalibrationBlockAndNeverWraps)
+{
+    ECU_Identity id;
+    id.version = "4.10";
+    id.block_len_clb = 60;
+    Receive(test_support::Chain_Probe_Answer(id));
+    ASSERT_TRUE(Receiv_Probe_Answer());
+    EXPECT_EQ(Block_Len_CLB, 54);
+    EXPECT_EQ(Block_Len_Cyl, 6);
+    id.block_len_clb = 4;
+    Receive(test_support::Chain_Probe_Answer(id));
+    ASSERT_TRUE(Receiv_Probe_Answer());
+    EXPECT_EQ(Block_Len_CLB, 0);
+}
+
+TEST_F(Identification, BlankInTheLevelPlaceIsLevelZeroFrom205)
+{
+    // The 16th name byte is the protocol level; a blank there reads as 32.
+    for (const auto& [version, level] : std::vector<std::pair<std::string, int>>{{"2.05", 0}, {"2.04", 32}}) {
+        ECU_Identity id;
+        id.version = version;
+        id.protocol_level = ' ';
+        Receive(test_support::Chain_Probe_Answer(id));
+        ASSERT_TRUE(Receiv_Probe_Answer());
+        EXPECT_EQ(ECU_Protocol_Level, level) << version;
+    }
+}
+
+TEST_F(Identification, ScriptIdentificationBlock)
+{
+    ECU_Identity id;
+    id.name = "ZArivozo8";
+    id.version = "8.46";
+    id.protocol_level = 3;
+    id.block_len_data = 50;
+    id.block_len_cfg = 120;
+    id.block_len_clb = 60;
+    id.block_len_cyl = 8;
+    id.block_len_map = 32;
+    id.gas_accidents = 0x0102;
+    id.work_petrol = 0xFFFFFF;
+    Receive(test_support::Script_ID_Answer(id));
+    ASSERT_TRUE(Receiv_ID_Block());
+    EXPECT_EQ(ECU_Version, 846);
+    EXPECT_EQ(ECU_Protocol_Level, 3);
+    EXPECT_EQ(Configuration.Program_Name, QStringLiteral("ZKs8"));
+    EXPECT_EQ(Configuration.Work_Petrol, 0xFFFFFF);
+    EXPECT_EQ(Block_Len_Data, 50);
+    EXPECT_EQ(Block_Len_CFG, 120);
+    EXPECT_EQ(Block_Len_CLB, 60);
+    EXPECT_EQ(Block_Len_Cyl, 8);
+    EXPECT_EQ(Block_Len_MAP, 32);
+    EXPECT_EQ(Gas_Accident_Count, 0x0102);  // a word from 4.00, low byte first
+    EXPECT_TRUE(ERR_KS_On);                 // 8.46 reports checksum errors
+
+    id.version = "3.99";
+    id.gas_accidents = 0x07;
+    Receive(test_support::Script_ID_Answer(id));
+    ASSERT_TRUE(Receiv_ID_Block());
+    EXPECT_EQ(Gas_Accident_Count, 7);
+    EXPECT_EQ(Block_Len_Cyl, 4);  // below 4.00 always four cylinders
+}
+
+TEST_F(Identification, ShortOrForeignAnswersAreRefused)
+{
+    ECU_Identity id;
+    Bytes frame = test_support::Script_ID_Answer(id);
+    Configuration.Program_Name = QStringLiteral("before");
+    // Cut to the fixed part minus one byte: the block lengths would lie past it.
+    Bytes cut(frame.begin(), frame.begin() + Script_ID_Min_Len - 1);
+    Receive(cut);
+    EXPECT_FALSE(Receiv_ID_Block());
+    EXPECT_EQ(Configuration.Program_Name, QStringLiteral("before"));
+    // Just the fixed part: decoded, without a counter.
+    Bytes fixed(frame.begin(), frame.begin() + Script_ID_Min_Len);
+    ASSERT_TRUE(Decode_Script_ID_Block(fixed.data(), int(fixed.size())));
+    EXPECT_FALSE(Decode_Script_ID_Block(fixed.data(), int(fixed.size()))->Gas_Accidents);
+
+    Bytes chain = test_support::Chain_Probe_Answer(id);
+    EXPECT_FALSE(Decode_Chain_Probe_Answer(chain.data(), 42));
+    chain[1] = '#';
+    EXPECT_FALSE(Decode_Chain_Probe_Answer(chain.data(), 43));
+
+    EXPECT_FALSE(Script_ID_Len_Valid(41));
+    EXPECT_TRUE(Script_ID_Len_Valid(42));
+    EXPECT_TRUE(Script_ID_Len_Valid(255));
+}
+
+TEST(Version_Text, ToNumber)
+{
+    const std::vector<std::pair<const char*, int>> cases{
+        {"2.5", 205}, {"2.50", 250}, {"4", 4},     {"6.10", 610},       {"0.01", 1},
+        {"", 0},      {"4.x", 0},    {"a.10", 0},  {".10", 0},          {"4.", 0},
+        {"-1.5", 0},  {"4.1.2", 0},  {"12345678901", 0}, {"999999999.99", 0}, {"21474836.47", 2147483647},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(Parse_Version_Text(QString::fromLatin1(text)), value) << text;
+}
+
+TEST(Model_Name, ByTypeIgnoringBlanksAndCase)
+{
+    const std::array<QString, 5> names{QStringLiteral("n1"), QStringLiteral("n2"), QStringLiteral("n3"),
+                                       QStringLiteral("n4"), QStringLiteral("n5")};
+    const std::vector<std::pair<const char*, const char*>> cases{
+        {"Kestra", "n1"},     {"KESTRA4", "n1"},   {"kestra 6", "n2"}, {"ZArivozo4", "n3"},
+        {"z arivozo 6", "n4"}, {"ZARIVOZO8", "n5"}, {"Kestra8", "Unknow"}, {"", "Unknow"},
+    };
+    for (const auto& [name, display] : cases)
+        EXPECT_EQ(ECU_Model_Name_Of(QString::fromLatin1(name), names), QString::fromLatin1(display)) << name;
+}
+
+}  // namespace

@@ -1,0 +1,342 @@
+// The link driver and the real port component against the fake ECU: probing,
+// identification and polling in both families, refused and late replies,
+// resends, the watchdog and a pulled cable.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "config/configuration_record.h"
+#include "frame/language.h"
+#include "link/colour_values.h"
+#include "link/identification.h"
+#include "link_fixture.h"
+
+namespace link_test {
+namespace {
+
+using test_support::Class_Chain;
+using test_support::Class_Script;
+using test_support::ECU_Identity;
+using test_support::Fault;
+using test_support::Wait_Until;
+
+TEST_F(Link_Test, ProbesAlternateClassWhileNothingAnswers)
+{
+    fake.Set_Accepted_Classes({});
+    driver->Open_Configured_Port();
+    ASSERT_TRUE(Wait_Until([&] { return fake.Received_Count() >= 8; }, 5000));
+    const auto frames = fake.Received();
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const Bytes& f = frames[i].bytes;
+        ASSERT_EQ(f.size(), 5u);
+        EXPECT_TRUE(frames[i].sum_ok);
+        EXPECT_TRUE(f[0] == Class_Chain || f[0] == Class_Script);
+        EXPECT_EQ(Bytes(f.begin() + 1, f.end() - 1), (Bytes{'!', '!', '!'}));
+        if (i > 0) {
+            EXPECT_NE(f[0], frames[i - 1].bytes[0]) << "probe " << i;
+        }
+    }
+    EXPECT_FALSE(ECU_Connected);
+}
+
+class Link_Family : public Link_Test, public ::testing::WithParamInterface<std::uint8_t> {};
+
+TEST_P(Link_Family, IdentifiesStaysInItsFamilyAndPolls)
+{
+    const std::uint8_t cls = GetParam();
+    ECU_Identity id;
+    id.name = "ZArivozo6";
+    id.version = "6.47";
+    id.work_gas = 1234;
+    id.block_len_data = 50;
+    id.block_len_cfg = 120;
+    id.block_len_clb = 60;
+    id.block_len_map = 32;
+    Make_ECU(cls, id);
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(Configuration.Program_Name, QStringLiteral("ZKs6"));
+    EXPECT_EQ(Configuration.Program_Date, QStringLiteral("2014.03.21"));
+    EXPECT_EQ(Configuration.Work_Gas, 1234);
+    EXPECT_EQ(Block_Len_Data, 50);
+    EXPECT_EQ(Block_Len_CFG, 120);
+    EXPECT_EQ(host.Connect_Status.Text, QStringLiteral("ZKs6"));
+    if (cls == Class_Script) {
+        // Gates by band; the chain family always gets the early set.
+        EXPECT_EQ(ECU_Version, 647);
+        EXPECT_TRUE(PMC_On);
+        EXPECT_EQ(Block_Len_Cyl, 8);
+    } else {
+        EXPECT_EQ(ECU_Version, 647);
+        EXPECT_FALSE(PMC_On);
+        EXPECT_EQ(Block_Len_CLB, 54);
+    }
+    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] >= 10; }, 5000));
+    EXPECT_TRUE(ECU_Connected);
+    // After the answered probe every request carries the family's class.
+    const auto frames = fake.Received();
+    const auto first = std::find_if(frames.begin(), frames.end(),
+                                    [cls](const auto& f) { return f.bytes[0] == cls && f.bytes[1] == '!'; });
+    ASSERT_NE(first, frames.end());
+    for (auto it = first; it != frames.end(); ++it)
+        EXPECT_EQ(it->bytes[0], cls);
+}
+
+TEST_P(Link_Family, PendingUserRequestIsServedAndPollingResumes)
+{
+    const std::uint8_t cls = GetParam();
+    Make_ECU(cls);
+    fake.On(cls, '&', [cls](const Bytes&) { return test_support::Make_Frame(cls, '&'); });
+    ASSERT_TRUE(Connect());
+    Pending_Command = 14;
+    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['&'] == 1; }, 3000));
+    const int polls = host.Dispatched['#'];
+    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] > polls + 3; }, 3000));
+    EXPECT_EQ(Received(cls, '&'), 1);
+    EXPECT_EQ(Pending_Command, 0);
+}
+
+TEST_P(Link_Family, RefusedRepliesAreNotDispatchedAndTheRequestGoesOutAgain)
+{
+    const std::uint8_t cls = GetParam();
+    Make_ECU(cls);
+    ASSERT_TRUE(Connect());
+    for (const Fault fault : {Fault::Wrong_Sum, Fault::Wrong_Header, Fault::Short, Fault::Long}) {
+        SCOPED_TRACE(int(fault));
+        int answers = 0;
+        fake.On(cls, '&', [&, cls](const Bytes&) {
+            if (answers++ == 0)
+                fake.Queue_Fault(fault);
+            return test_support::Make_Frame(cls, '&');
+        });
+        const Link_Counters before = driver->Counters;
+        host.Dispatched['&'] = 0;
+        Pending_Command = 14;
+        ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['&'] == 1; }, 3000));
+        EXPECT_EQ(answers, 2);  // the same request twice, the first answer refused
+        const Link_Counters& after = driver->Counters;
+        const long refused = (after.Refused_Length - before.Refused_Length)
+                             + (after.Refused_Header - before.Refused_Header)
+                             + (after.Refused_Sum - before.Refused_Sum);
+        EXPECT_EQ(refused, 1);
+        EXPECT_TRUE(ECU_Connected);
+    }
+}
+
+TEST_P(Link_Family, UnansweredRequestIsResentUntilAnswered)
+{
+    const std::uint8_t cls = GetParam();
+    Make_ECU(cls);
+    int answers = 0;
+    fake.On(cls, '&', [&, cls](const Bytes&) -> std::optional<Bytes> {
+        if (++answers <= 3)
+            return std::nullopt;
+        return test_support::Make_Frame(cls, '&');
+    });
+    ASSERT_TRUE(Connect());
+    Pending_Command = 14;
+    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['&'] == 1; }, 3000));
+    EXPECT_EQ(Received(cls, '&'), 4);
+    EXPECT_GE(driver->Counters.Resends, 3);
+    EXPECT_EQ(driver->Counters.Watchdog_Firings, 0);
+}
+
+TEST_P(Link_Family, LateAnswerIsDispatchedOnce)
+{
+    const std::uint8_t cls = GetParam();
+    Make_ECU(cls);
+    int answers = 0;
+    fake.On(cls, '&', [&, cls](const Bytes&) {
+        if (answers++ == 0)
+            fake.Queue_Fault(Fault::Late, {20, 150});  // after the 100 ms time-out and the resend's answer
+        return test_support::Make_Frame(cls, '&');
+    });
+    ASSERT_TRUE(Connect());
+    Pending_Command = 14;
+    ASSERT_TRUE(Wait_Until([&] { return answers == 2; }, 3000));
+    test_support::Pump_Events(300);
+    EXPECT_EQ(host.Dispatched['&'], 1);
+    EXPECT_TRUE(ECU_Connected);
+}
+
+TEST_P(Link_Family, SplitReplyIsTakenWhole)
+{
+    const std::uint8_t cls = GetParam();
+    Make_ECU(cls);
+    ASSERT_TRUE(Connect());
+    const Link_Counters before = driver->Counters;
+    fake.Queue_Fault(Fault::Split, {10, 0});
+    const int polls = host.Dispatched['#'];
+    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] > polls + 3; }, 3000));
+    EXPECT_EQ(driver->Counters.Refused_Length, before.Refused_Length);
+    EXPECT_EQ(driver->Counters.Resends, before.Resends);
+}
+
+TEST_P(Link_Family, WatchdogRestartsAndDropsThePendingRequest)
+{
+    const std::uint8_t cls = GetParam();
+    Make_ECU(cls);
+    fake.On(cls, 0x22, [cls](const Bytes&) { return test_support::Make_Frame(cls, 0x22); });
+    ASSERT_TRUE(Connect());
+    fake.Set_Silent(true);
+    Pending_Command = 1;  // waits for a reply that does not come
+    ASSERT_TRUE(Wait_Until([&] { return driver->Counters.Watchdog_Firings >= 1; }, 3000));
+    EXPECT_EQ(Pending_Command, 0);
+    EXPECT_FALSE(ECU_Connected);
+    fake.Set_Silent(false);
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    test_support::Pump_Events(200);
+    EXPECT_EQ(Received(cls, 0x22), 0);
+    EXPECT_EQ(driver->Counters.Connections, 2);
+}
+
+TEST_P(Link_Family, PulledCableShowsThePortClosedAndTheECUIsFoundAgain)
+{
+    const std::uint8_t cls = GetParam();
+    Make_ECU(cls);
+    ASSERT_TRUE(Connect());
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([] { return !Port_Opened; }, 3000));
+    EXPECT_FALSE(ECU_Connected);
+    EXPECT_EQ(host.Port_Status.Colour, Colour_Value::Red);
+    EXPECT_EQ(host.Port_Status.Text, Port_Path() + QLatin1Char(' ') + Lang_Text(QStringLiteral("Panel_PortStatus_Close")));
+    EXPECT_GE(host.Port_Search_Restarts, 1);
+    test_support::Pump_Events(150);  // unplugged for a while: opening keeps failing
+    fake.Plug_Cable();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    EXPECT_EQ(host.Port_Status.Colour, Colour_Value::Lime);
+    EXPECT_GE(driver->Counters.Port_Reopens, 1);
+    const int polls = host.Dispatched['#'];
+    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] > polls + 3; }, 3000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, Link_Family, ::testing::Values(Class_Chain, Class_Script),
+                         [](const auto& info) { return info.param == Class_Chain ? "Chain" : "Script"; });
+
+TEST_F(Link_Test, OnlyAListedPortIsOpenedAgain)
+{
+    Make_ECU(Class_Chain);
+    ASSERT_TRUE(Connect());
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([] { return !Port_Opened; }, 3000));
+    qputenv("ECU_EXTRA_PORTS", "");
+    fake.Plug_Cable();
+    test_support::Pump_Events(400);
+    EXPECT_FALSE(Port_Opened);
+    EXPECT_EQ(driver->Counters.Port_Reopens, 0);
+    qputenv("ECU_EXTRA_PORTS", Port_Path().toUtf8());
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+}
+
+struct Version_Case {
+    std::uint8_t cls;
+    const char* version;
+    std::uint8_t level;
+    bool warned;
+    int identifications;
+};
+
+class Link_Version : public Link_Test, public ::testing::WithParamInterface<Version_Case> {};
+
+TEST_P(Link_Version, TooNewProtocolIsReportedOnceAndTheExchangeGoesOn)
+{
+    const Version_Case c = GetParam();
+    ECU_Identity id;
+    id.version = c.version;
+    id.protocol_level = c.level;
+    Make_ECU(c.cls, id);
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(Popup_Shows("Error_Version"), c.warned);
+    EXPECT_EQ(Received(c.cls, c.cls == Class_Script ? '0' : '!'), c.identifications);
+    if (Form_MsgOK && Form_MsgOK->isVisible())
+        Form_MsgOK->Button_MsgOKClick();
+    const int polls = host.Dispatched['#'];
+    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] > polls + 5; }, 3000));
+    EXPECT_FALSE(Form_MsgOK && Form_MsgOK->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Link_Version,
+                         ::testing::Values(Version_Case{Class_Script, "6.10", 40, true, 2},
+                                           Version_Case{Class_Script, "6.10", 30, false, 1},
+                                           Version_Case{Class_Chain, "2.10", 40, true, 1},
+                                           Version_Case{Class_Chain, "2.05", 40, false, 1}));
+
+TEST_F(Link_Test, WatchdogNamesTheUnansweredTransferAndReportsAgainAfterReconnecting)
+{
+    Make_ECU(Class_Chain);
+    ASSERT_TRUE(Connect());
+    // A live-data request that goes unanswered is no transfer: no pop-up, and
+    // the report stays latched until the ECU answers again.
+    fake.Set_Silent(true);
+    ASSERT_TRUE(Wait_Until([&] { return driver->Counters.Watchdog_Firings >= 1; }, 3000));
+    EXPECT_TRUE(Connect_Error_Shown);
+    EXPECT_EQ(host.Transfers_Broken, 1);
+    EXPECT_FALSE(Form_MsgOK && Form_MsgOK->isVisible());
+    fake.Set_Silent(false);
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    EXPECT_FALSE(Connect_Error_Shown);
+
+    // The work-mode command goes unanswered: "not transmitted".
+    Pending_Command = 1;
+    ASSERT_TRUE(Wait_Until([&] { return driver->Counters.Watchdog_Firings >= 2; }, 3000));
+    EXPECT_TRUE(Popup_Shows("Error_CFG_Transmitt"));
+    EXPECT_EQ(host.Transfers_Broken, 2);
+    EXPECT_FALSE(Connect_Error_Shown);
+}
+
+TEST_F(Link_Test, WizardFollowsTheWizardFlag)
+{
+    // No ECU: the watchdog fires while probing and steps the open wizard back.
+    fake.Set_Accepted_Classes({});
+    driver->Open_Configured_Port();
+    ASSERT_TRUE(Wait_Until([] { return Port_Opened; }, 3000));
+    Wizard_Open = true;
+    ASSERT_TRUE(Wait_Until([&] { return driver->Counters.Watchdog_Firings >= 1; }, 3000));
+    EXPECT_EQ(host.Wizard_Events, std::vector<Wizard_Link_Event>{Wizard_Link_Event::Step_Back});
+
+    // The ECU answers: the wizard shows it; then it goes silent: the wizard closes.
+    host.Wizard_Events.clear();
+    Make_ECU(Class_Chain);
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    EXPECT_EQ(host.Wizard_Events,
+              (std::vector<Wizard_Link_Event>{Wizard_Link_Event::Copy_Enabled, Wizard_Link_Event::Connected}));
+    fake.Set_Silent(true);
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 3000));
+    EXPECT_EQ(host.Wizard_Events.back(), Wizard_Link_Event::Disconnected);
+    EXPECT_FALSE(Wizard_Open);
+
+    // Without the wizard nothing is sent to it.
+    host.Wizard_Events.clear();
+    fake.Set_Silent(false);
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    EXPECT_TRUE(host.Wizard_Events.empty());
+}
+
+TEST_F(Link_Test, ReplyDelayOfZeroStillSends)
+{
+    Settings->Reply_Delay = 0;
+    Make_ECU(Class_Script);
+    ASSERT_TRUE(Connect());
+    const int polls = host.Dispatched['#'];
+    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] > polls + 20; }, 3000));
+}
+
+TEST_F(Link_Test, BytesWithoutARequestAreDropped)
+{
+    Make_ECU(Class_Chain);
+    Settings->Reply_Delay = 200;  // long pauses between requests
+    ASSERT_TRUE(Connect());
+    // An answer nobody asked for, in the pause right after a reply.
+    bool sent = false;
+    host.On_Dispatch = [&](const Bytes&) {
+        if (sent)
+            return;
+        sent = true;
+        fake.Send_Raw(test_support::Make_Frame(Class_Chain, '#', Bytes(identity.block_len_data, 0)));
+    };
+    ASSERT_TRUE(Wait_Until([&] { return driver->Counters.Stray_Reads >= 1; }, 3000));
+    EXPECT_EQ(driver->Counters.Refused_Header + driver->Counters.Refused_Sum + driver->Counters.Refused_Length, 0);
+    host.On_Dispatch = nullptr;
+}
+
+}  // namespace
+}  // namespace link_test

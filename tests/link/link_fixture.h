@@ -1,0 +1,194 @@
+#pragma once
+// The link driver on the real port component against the fake ECU, with the
+// link's intervals shortened. The fake's path is made a listed port through
+// ECU_EXTRA_PORTS, as the recovery only ever opens listed ports.
+
+#include <QByteArray>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "frame/frame_state.h"
+#include "frame/language.h"
+#include "frame/message_popups.h"
+#include "frame/settings.h"
+#include "link/exchange_scripts.h"
+#include "link/frame_buffers.h"
+#include "link/link_driver.h"
+#include "link/link_host.h"
+#include "link/link_state.h"
+#include "platform/com_port.h"
+#include "platform/vcl_timer.h"
+#include "support/fake_ecu.h"
+#include "support/fake_ecu_identity.h"
+#include "support/qt_wait.h"
+
+namespace link_test {
+
+using test_support::Bytes;
+using test_support::Fake_ECU;
+
+// Intervals a tenth or less of the product's: enough for a loaded machine to
+// answer in time, short enough to keep the binary fast.
+inline Link_Timing Short_Timing()
+{
+    Link_Timing t;
+    t.Sending_Start = 20;
+    t.Reply_Time_Out = 100;
+    t.Watchdog = 600;
+    t.Check_Tx = 100;
+    t.Watchdog_Indicator = 200;
+    t.Script_Wait = 100;
+    t.Read_Interval = 50;
+    return t;
+}
+
+// Records what the link shows, and which replies were dispatched: a good
+// reply is dispatched exactly when the good-reply count grows between two
+// tool-window ticks (they follow every reply). While a service flag is on, the
+// bytes as read (before a decoder touches them) come with each dispatch.
+class Recording_Host : public Link_Host {
+public:
+    void Show_Port_Status(const Status_Look& look) override { Port_Status = look; }
+    void Show_Connect_Status(const Status_Look& look) override { Connect_Status = look; }
+    void Show_Connection(bool connected) override { Connection_Shown.push_back(connected); }
+    void Transfer_Broken() override { ++Transfers_Broken; }
+    void Wizard_Event(Wizard_Link_Event event) override { Wizard_Events.push_back(event); }
+    void Port_Search_Restart() override { ++Port_Search_Restarts; }
+    void Show_Firmware_Gates(const Firmware_Gates&) override { ++Gates_Shown; }
+    void Show_Service_Frame(Service_Frame which, int, const QString& hex) override
+    {
+        if (which != Service_Frame::Rx)
+            return;
+        Last_Rx.clear();
+        for (const QString& b : hex.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            Last_Rx.push_back(static_cast<std::uint8_t>(b.toUInt(nullptr, 16)));
+    }
+    void Refresh_Tool_Windows() override
+    {
+        ++Refreshes;
+        if (!Driver)
+            return;
+        if (Driver->Counters.Good_Replies > Last_Good) {
+            Last_Good = Driver->Counters.Good_Replies;
+            ++Dispatched[Sent_Buf[1]];
+            if (On_Dispatch)
+                On_Dispatch(Last_Rx);
+        }
+    }
+
+    Link_Driver* Driver = nullptr;
+    long Last_Good = 0;
+    Bytes Last_Rx;
+    Status_Look Port_Status;
+    Status_Look Connect_Status;
+    std::vector<bool> Connection_Shown;
+    std::vector<Wizard_Link_Event> Wizard_Events;
+    std::map<std::uint8_t, int> Dispatched;  // by command of the request answered
+    std::function<void(const Bytes&)> On_Dispatch;
+    int Transfers_Broken = 0;
+    int Port_Search_Restarts = 0;
+    int Gates_Shown = 0;
+    int Refreshes = 0;
+};
+
+// The link state the driver leaves behind is process-wide: every test starts clean.
+inline void Reset_Link_State()
+{
+    ComPort_Error = 0;
+    std::memset(Sending_Buf, 0, sizeof Sending_Buf);
+    std::memset(Sent_Buf, 0, sizeof Sent_Buf);
+    std::memset(Receiv_Buf, 0, sizeof Receiv_Buf);
+    std::memset(Script_Buf, 0, sizeof Script_Buf);
+    Script_Pos = 0;
+    Sending_Quantity = Short_Frame_Len;
+    Receiv_Quantity = 0;
+    Sending_Ready = 0;
+    Pending_Command = 0;
+    ECU_Connected = false;
+    Port_Opened = false;
+    Read_All_Data = false;
+    Wizard_Open = false;
+    Loader_Mode = false;
+    Port_Searching = false;
+    Connect_Error_Shown = false;
+    ECU_Version = 0;
+    ECU_Protocol_Level = 0;
+}
+
+class Link_Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Reset_Link_State();
+        if (!Settings)
+            Settings = new Settings_Class;
+        *Settings = Settings_Class{};
+        Settings->Reply_Delay = 5;
+        Settings->Port_Name = Port_Path();
+        qputenv("ECU_EXTRA_PORTS", Port_Path().toUtf8());
+        Main_Shown = true;
+        port = std::make_unique<TComPort>();
+        driver = std::make_unique<Link_Driver>(*port, Short_Timing());
+        driver->Bind_Events();
+        host.Driver = driver.get();
+        Set_Link_Host(&host);
+    }
+
+    void TearDown() override
+    {
+        driver.reset();  // unbinds the port's events first
+        port.reset();
+        Set_Link_Host(nullptr);
+        Message_Popups_Destroy();
+        Main_Shown = false;
+        qunsetenv("ECU_EXTRA_PORTS");
+        Reset_Link_State();
+    }
+
+    QString Port_Path() const { return QString::fromStdString(fake.Port_Path()); }
+
+    // An ECU of the family of cls answering identification and live data.
+    void Make_ECU(std::uint8_t cls, const test_support::ECU_Identity& id = {})
+    {
+        identity = id;
+        test_support::Identify_As(fake, cls, id);
+        fake.On(cls, '#', [cls, len = id.block_len_data](const Bytes&) {
+            return Bytes(test_support::Make_Frame(cls, '#', Bytes(len, 0)));
+        });
+    }
+
+    bool Connect(int timeout_ms = 5000)
+    {
+        driver->Open_Configured_Port();
+        return test_support::Wait_Until([] { return ECU_Connected; }, timeout_ms);
+    }
+
+    // Frames the fake received with this class and command.
+    int Received(std::uint8_t cls, std::uint8_t cmd) const
+    {
+        int n = 0;
+        for (const auto& f : fake.Received())
+            if (f.bytes.size() >= 2 && f.bytes[0] == cls && f.bytes[1] == cmd)
+                ++n;
+        return n;
+    }
+
+    bool Popup_Shows(const char* key) const
+    {
+        return Form_MsgOK && Form_MsgOK->isVisible()
+               && Form_MsgOK->Label_MsgOK->text() == Lang_Text(QString::fromLatin1(key));
+    }
+
+    Fake_ECU fake;
+    test_support::ECU_Identity identity;
+    std::unique_ptr<TComPort> port;
+    std::unique_ptr<Link_Driver> driver;
+    Recording_Host host;
+};
+
+}  // namespace link_test

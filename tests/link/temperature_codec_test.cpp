@@ -1,0 +1,144 @@
+// Temperatures through the table file: lookups, the walk that encodes, and the
+// once-per-loss warning while the file comes and goes.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <vector>
+
+#include "codec_test_host.h"
+#include "frame/settings.h"
+#include "frame/work_paths.h"
+#include "link/temperature_table.h"
+#include "link/value_codecs.h"
+#include "support/test_files.h"
+
+namespace {
+
+QByteArray Table_Bytes(const std::vector<std::int16_t>& entries)
+{
+    QByteArray bytes;
+    for (const std::int16_t e : entries) {
+        bytes.append(static_cast<char>(e & 0xFF));
+        bytes.append(static_cast<char>((e >> 8) & 0xFF));
+    }
+    return bytes;
+}
+
+// Entry i falls by 1 °C per code from 150.0 °C (a thermistor's shape).
+std::vector<std::int16_t> Falling_Table()
+{
+    std::vector<std::int16_t> t(1024);
+    for (int i = 0; i < 1024; ++i)
+        t[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(1500 - 10 * i);
+    return t;
+}
+
+struct Temperature_Table_Test : ::testing::Test {
+    QTemporaryDir dir;
+    Recording_Host host;
+    Bound_Host bound{host};
+    QString saved_name = Table_File_Name;
+
+    void SetUp() override
+    {
+        if (!Settings)
+            Settings_Create();
+        ASSERT_TRUE(dir.isValid());
+        Work_Paths_Init(dir.path(), dir.filePath(QStringLiteral("ZelmarGAS")));
+        Table_File_OK = true;
+    }
+    void TearDown() override
+    {
+        Table_File_Name = saved_name;
+        Table_File_OK = true;
+    }
+    void Write_Table(const std::vector<std::int16_t>& entries)
+    {
+        test_support::Write_Bytes(Table_File_Name, Table_Bytes(entries));
+    }
+};
+
+TEST_F(Temperature_Table_Test, Decodes_The_Entry_Of_The_10_Bit_Code)
+{
+    Write_Table(Falling_Table());
+    struct Case {
+        std::uint8_t hi, lo;
+        int tenths;
+    };
+    for (const Case c : {Case{0, 0, 1500}, Case{0, 100, 500}, Case{0, 200, -500}, Case{0x03, 0xFF, 1500 - 10230},
+                         Case{0xFC, 0x64, 500}})  // bits above the 10 are not part of the code
+        EXPECT_EQ(Decode_Temperature(c.hi, c.lo), c.tenths) << int(c.hi) << " " << int(c.lo);
+    EXPECT_TRUE(host.Warnings.isEmpty());
+}
+
+TEST_F(Temperature_Table_Test, A_Short_Table_Reads_Zero_Past_Its_End)
+{
+    Write_Table({100, 200, 300});
+    EXPECT_EQ(Decode_Temperature(0, 2), 300);
+    EXPECT_EQ(Decode_Temperature(0, 3), 0);
+    // An odd last byte is not an entry.
+    test_support::Write_Bytes(Table_File_Name, Table_Bytes({100, 200}) + QByteArray(1, '\x7F'));
+    EXPECT_EQ(Decode_Temperature(0, 2), 0);
+}
+
+TEST_F(Temperature_Table_Test, Encode_Walks_To_The_First_Closest_Entry)
+{
+    Write_Table(Falling_Table());
+    struct Case {
+        int degrees, code;
+    };
+    // 150 °C is entry 0; -10 °C entry 160; 95 °C entry 55.
+    for (const Case c : {Case{150, 0}, Case{95, 55}, Case{-10, 160}, Case{200, 0}}) {
+        std::uint8_t hi = 0, lo = 0;
+        Encode_Temperature(c.degrees, hi, lo);
+        EXPECT_EQ(Make_Word(hi, lo), c.code) << c.degrees;
+    }
+    // Equal distances move on to the higher index; a plateau is crossed to its end.
+    EXPECT_EQ(Temperature_Code_Of({100, 90, 80}, 9), 1);
+    EXPECT_EQ(Temperature_Code_Of({120, 80, 40}, 10), 1);  // 20 from both: the later one
+    EXPECT_EQ(Temperature_Code_Of({50, 50, 50, 10}, 5), 2);
+    // A short table is walked to its last entry; an empty one gives 0.
+    EXPECT_EQ(Temperature_Code_Of({300, 200, 100}, -50), 2);
+    EXPECT_EQ(Temperature_Code_Of({}, 20), 0);
+}
+
+TEST_F(Temperature_Table_Test, A_Lost_File_Warns_Once_Per_Loss)
+{
+    // Missing at start: the first lookup warns and hides the controls.
+    EXPECT_EQ(Decode_Temperature(0, 1), 0);
+    ASSERT_EQ(host.Warnings.size(), 1);
+    EXPECT_EQ(host.Warnings[0], QStringLiteral("ZelmarGAS.dat file not found Temperature ERROR"));
+    EXPECT_EQ(host.Controls_Shown, 0);
+    EXPECT_FALSE(Table_File_OK);
+
+    // Later lookups stay silent; encoding leaves its bytes alone.
+    std::uint8_t hi = 0xAB, lo = 0xCD;
+    Encode_Temperature(20, hi, lo);
+    EXPECT_EQ(Decode_Temperature(0, 2), 0);
+    EXPECT_EQ(host.Warnings.size(), 1);
+    EXPECT_EQ(hi, 0xAB);
+    EXPECT_EQ(lo, 0xCD);
+
+    // Back: one lookup restores the controls.
+    Write_Table(Falling_Table());
+    EXPECT_EQ(Decode_Temperature(0, 1), 1490);
+    EXPECT_EQ(host.Controls_Shown, 1);
+    EXPECT_TRUE(Table_File_OK);
+
+    // Lost again: a second warning.
+    QFile::remove(Table_File_Name);
+    EXPECT_EQ(Decode_Temperature(0, 1), 0);
+    EXPECT_EQ(host.Warnings.size(), 2);
+}
+
+TEST_F(Temperature_Table_Test, The_File_Name_May_Differ_In_Letter_Case)
+{
+    test_support::Write_Bytes(dir.filePath(QStringLiteral("ZELMARGAS.DAT")), Table_Bytes({7, 8, 9}));
+    EXPECT_EQ(Decode_Temperature(0, 2), 9);
+    EXPECT_TRUE(host.Warnings.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#include "main_window_fixture.h"
+
+#include <QFile>
+#include <QTest>
+
+#include "frame/frame_neighbours.h"
+#include "frame/key_file.h"
+#include "frame/workshop/main_window.h"
+#include "link/link_state.h"
+#include "support/qt_wait.h"
+
+void Main_Window_Test::SetUp()
+{
+    ASSERT_TRUE(work.isValid());
+    old_dir = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+    Frame_Hooks = Frame_Neighbours{};
+    ECU_Connected = false;
+    Pending_Command = 0;
+}
+
+void Main_Window_Test::TearDown()
+{
+    Finish();
+    ECU_Connected = false;
+    Pending_Command = 0;
+    QDir::setCurrent(old_dir);
+}
+
+TForm_ZelmarGAS& Main_Window_Test::Start()
+{
+    Finish();
+    window = std::make_unique<TForm_ZelmarGAS>(work.path() + QStringLiteral("/ZelmarGAS"));
+    return *window;
+}
+
+void Main_Window_Test::Show(TForm_ZelmarGAS& w)
+{
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    test_support::Wait_Until([&] { return w.isActiveWindow(); }, 2000);
+}
+
+void Main_Window_Test::Finish()
+{
+    window.reset();
+}
+
+void Main_Window_Test::Write_File(const QString& name, const QByteArray& bytes) const
+{
+    QDir().mkpath(QFileInfo(Path(name)).absolutePath());
+    QFile file(Path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QString Main_Window_Test::Ini_Value(const QString& key) const
+{
+    if (!Key_File_Read(Path(QStringLiteral("ZelmarGAS.ini")), key))
+        return {};
+    return Key_Value;
+}

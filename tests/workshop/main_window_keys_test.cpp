@@ -1,0 +1,103 @@
+// Keys aimed at the main window, sent through its native window as the
+// platform delivers them: they act once, before the focused control, which
+// still gets them.
+#include "main_window_fixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QWindow>
+
+#include "frame/frame_neighbours.h"
+#include "frame/pending_commands.h"
+#include "frame/settings.h"
+#include "frame/workshop/main_window.h"
+#include "platform/vcl_controls.h"
+#include "support/qt_wait.h"
+
+namespace {
+
+using test_support::Wait_Until;
+
+void Key(TForm_ZelmarGAS& w, Qt::Key key)
+{
+    QTest::keyClick(w.windowHandle(), key);
+}
+
+TEST_F(Main_Window_Test, F1_To_F8_Switch_Pages)
+{
+    TForm_ZelmarGAS& w = Start();
+    Show(w);
+    int page_changes = 0;
+    Frame_Hooks.Simulator_Refresh = [&] { ++page_changes; };  // the page change handler runs
+    const Qt::Key keys[Page_Count] = {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4,
+                                      Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8};
+    for (int page = Page_Count - 1; page >= 0; --page) {
+        Key(w, keys[page]);
+        EXPECT_EQ(w.PageControl_ZelmarGAS->currentIndex(), page);
+    }
+    EXPECT_EQ(page_changes, Page_Count);
+}
+
+TEST_F(Main_Window_Test, A_Letter_Typed_Into_An_Edit_Is_Text_Not_A_Hot_Key)
+{
+    TForm_ZelmarGAS& w = Start();
+    auto* edit = new QLineEdit(w.TabSheet_General);
+    edit->setObjectName(QStringLiteral("Edit_Test_Text"));
+    edit->setGeometry(10, 10, 100, 20);
+    Show(w);
+    ECU_Connected = true;
+
+    edit->setFocus();
+    ASSERT_TRUE(Wait_Until([&] { return w.focusWidget() == edit; }));
+    Key(w, Qt::Key_M);
+    Key(w, Qt::Key_Z);
+    EXPECT_EQ(edit->text(), QStringLiteral("mz"));
+    EXPECT_EQ(Pending_Command, 0);
+    Key(w, Qt::Key_F3);  // function keys still work
+    EXPECT_EQ(w.PageControl_ZelmarGAS->currentIndex(), 2);
+
+    // The same key elsewhere is the work-mode button, and acts once.
+    w.Show_Page(0);
+    w.Frame.Button_Input->setFocus();
+    ASSERT_TRUE(Wait_Until([&] { return w.focusWidget() == w.Frame.Button_Input; }));
+    int refreshes = 0;
+    Frame_Hooks.Simulator_Running = [] { return true; };
+    Frame_Hooks.Simulator_Refresh = [&] { ++refreshes; };
+    Key(w, Qt::Key_M);
+    EXPECT_EQ(Pending_Command, Cmd_Next_Work_Mode);
+    EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(Main_Window_Test, Start_Panel_Continues_With_T_And_Remembers_No_More_Show_At_Once)
+{
+    Write_File(QStringLiteral("ZelmarGAS.ini"), "Show_New_Car       False {}\r\n");
+    TForm_ZelmarGAS& w = Start();
+    ASSERT_FALSE(w.Frame.Panel_New_Car->isHidden());
+    Show(w);
+    Key(w, Qt::Key_L);  // Load does nothing while the panel is shown
+    EXPECT_FALSE(w.Frame.Panel_New_Car->isHidden());
+
+    w.Frame.CheckBox_Show_New_Car->click();
+    EXPECT_EQ(Ini_Value(QStringLiteral("Show_New_Car")), QStringLiteral("True"));
+    Key(w, Qt::Key_T);
+    EXPECT_TRUE(w.Frame.Panel_New_Car->isHidden());
+}
+
+TEST_F(Main_Window_Test, F10_Closes_Once_And_Writes_The_Settings)
+{
+    TForm_ZelmarGAS& w = Start();
+    Show(w);
+    Key(w, Qt::Key_F4);
+    QSignalSpy closed(&w, &TForm_ZelmarGAS::Closed);
+    Key(w, Qt::Key_F10);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(w.isHidden());
+    EXPECT_EQ(Ini_Value(QStringLiteral("Page_Number")), QStringLiteral("3"));
+}
+
+}  // namespace

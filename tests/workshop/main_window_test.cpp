@@ -1,0 +1,240 @@
+// The main window as the program starts it: pages, frame controls, settings
+// written at exit whatever ends the program, a language from its file.
+#include "main_window_fixture.h"
+
+#include <QCheckBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTabWidget>
+
+#include <csignal>
+
+#include "frame/english_text.h"
+#include "frame/frame_state.h"
+#include "frame/general_page_handlers.h"
+#include "frame/handler_families.h"
+#include "frame/hints.h"
+#include "frame/main_controls.h"
+#include "frame/pending_commands.h"
+#include "frame/settings.h"
+#include "frame/text_apply.h"
+#include "frame/workshop/exit_signals.h"
+#include "frame/workshop/main_window.h"
+#include "platform/vcl_controls.h"
+#include "support/qt_wait.h"
+
+namespace {
+
+using test_support::Wait_Until;
+
+const char* const Sheet_Names[Page_Count] = {"TabSheet_General",      "TabSheet_Configuration", "TabSheet_Calibration",
+                                             "TabSheet_Oscilloscope", "TabSheet_AutoCalibration", "TabSheet_Errors",
+                                             "TabSheet_Settings",     "TabSheet_About"};
+
+TEST_F(Main_Window_Test, Starts_In_An_Empty_Folder_With_Eight_Pages_And_Its_Frame)
+{
+    TForm_ZelmarGAS& w = Start();
+    ASSERT_EQ(w.PageControl_ZelmarGAS->count(), Page_Count);
+    for (int page = 0; page < Page_Count; ++page) {
+        EXPECT_EQ(w.Tab_Sheet(page)->objectName(), QLatin1String(Sheet_Names[page]));
+        EXPECT_TRUE(w.PageControl_ZelmarGAS->tabText(page).startsWith(QStringLiteral("F%1 ").arg(page + 1)));
+    }
+    EXPECT_EQ(w.PageControl_ZelmarGAS->tabText(2),
+              QStringLiteral("F3 ") + English_Text(QStringLiteral("TabSheet_Calibration")));
+    EXPECT_EQ(w.PageControl_ZelmarGAS->currentIndex(), 0);
+    EXPECT_EQ(Application_Title, QStringLiteral("ZelmarGAS  V3.00"));
+
+    // Every frame control exists once, of its kind, and every name of the window is unique.
+    for (const Control_Name& entry : Frame_Controls_Names()) {
+        const auto found = w.findChildren<QWidget*>(QLatin1String(entry.Name));
+        ASSERT_EQ(found.size(), 1) << entry.Name;
+        EXPECT_STREQ(found.front()->metaObject()->className(), entry.Kind) << entry.Name;
+    }
+    EXPECT_TRUE(Main_Control_Duplicates().isEmpty()) << Main_Control_Duplicates().join(QLatin1Char(' ')).toStdString();
+
+    // Without an ECU the controls that need one are out of reach; the port is closed.
+    EXPECT_FALSE(w.Frame.Button_WorkMode->isEnabled());
+    EXPECT_FALSE(w.Frame.Button_Gas_Fors1->isEnabled());
+    EXPECT_EQ(w.Frame.Panel_PortStatus->text(), QStringLiteral("COM1 closed"));
+    EXPECT_TRUE(w.Frame.Panel_New_Car->isHidden());
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("ZelmarGAS.ini"))));
+}
+
+TEST_F(Main_Window_Test, Every_Name_The_Frame_Logic_Uses_Is_A_Control_Of_The_Window)
+{
+    Start();
+    std::vector<QString> used = Lang_Control_Names();
+    for (const auto* group : {&Page_Hint_Group(), &CFG_Hint_Group()})
+        used.insert(used.end(), group->begin(), group->end());
+    for (const auto* list : {&CFG_Cursor_Labels(), &Page_Cursor_Controls(), &Toggle_Labels()})
+        for (const char* name : *list)
+            used.push_back(QLatin1String(name));
+    for (const char* label : Toggle_Labels())
+        used.push_back(Label_Check_Box_Name(QLatin1String(label)));
+    for (const Radio_Selector& entry : Radio_Selectors()) {
+        used.push_back(QLatin1String(entry.Selector));
+        used.push_back(QLatin1String(entry.Radio));
+    }
+    QStringList missing;
+    for (const QString& name : used)
+        if (!Main_Control(name) && !missing.contains(name))
+            missing.append(name);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(Main_Window_Test, Closing_Writes_The_Settings_And_The_Next_Start_Keeps_Them)
+{
+    TForm_ZelmarGAS& w = Start();
+    Show(w);
+    w.Show_Page(2);
+    Settings->Reply_Delay = 85;
+    QSignalSpy closed(&w, &TForm_ZelmarGAS::Closed);
+    w.close();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(w.Is_Shut_Down());
+    EXPECT_EQ(Ini_Value(QStringLiteral("Reply_Delay")), QStringLiteral("85"));
+    EXPECT_EQ(Ini_Value(QStringLiteral("Page_Number")), QStringLiteral("2"));
+    EXPECT_EQ(Ini_Value(QStringLiteral("Language")), QStringLiteral("English"));
+
+    TForm_ZelmarGAS& again = Start();
+    EXPECT_EQ(Settings->Reply_Delay, 85);
+    EXPECT_EQ(again.PageControl_ZelmarGAS->currentIndex(), 2);
+}
+
+TEST_F(Main_Window_Test, Shut_Down_Runs_Once_Whatever_Ends_The_Program)
+{
+    TForm_ZelmarGAS& w = Start();
+    w.Shut_Down();
+    ASSERT_TRUE(QFile::exists(Path(QStringLiteral("ZelmarGAS.ini"))));
+    // A second trigger writes nothing more.
+    QFile::remove(Path(QStringLiteral("ZelmarGAS.ini")));
+    w.close();
+    Finish();
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("ZelmarGAS.ini"))));
+}
+
+TEST_F(Main_Window_Test, Terminate_Signal_Closes_As_The_Window_Does)
+{
+    TForm_ZelmarGAS& w = Start();
+    Show(w);
+    Settings->Hint_Length = 44;
+    QSignalSpy closed(&w, &TForm_ZelmarGAS::Closed);
+    ASSERT_TRUE(Exit_Signals_Install([&w] { w.close(); }));
+    Exit_Signal_Handler(SIGTERM);  // as the kernel would call it
+    EXPECT_TRUE(Wait_Until([&] { return closed.count() == 1; }, 5000));
+    Exit_Signals_Remove();
+    EXPECT_TRUE(w.Is_Shut_Down());
+    EXPECT_EQ(Ini_Value(QStringLiteral("Hint_Length")), QStringLiteral("44"));
+}
+
+TEST_F(Main_Window_Test, Exit_Clears_The_Service_Code_And_Replaces_The_Loader)
+{
+    Write_File(QStringLiteral("ZelmarGAS.ini"), "Secret_Key         Bmcool6713 {}\r\nSave_by_Closed     False {}\r\n"
+                                                "Select_Page        True {}\r\nHint_Length        33 {}\r\n");
+    Write_File(QStringLiteral("Flashrex_tmp.exe"), "new loader");
+    TForm_ZelmarGAS& w = Start();
+    EXPECT_TRUE(Settings->Service_Display);
+    w.Show_Page(5);
+    Finish();
+    EXPECT_EQ(Ini_Value(QStringLiteral("Secret_Key")), QString());
+    EXPECT_EQ(Ini_Value(QStringLiteral("Page_Number")), QStringLiteral("5"));
+    EXPECT_EQ(Ini_Value(QStringLiteral("Hint_Length")), QStringLiteral("33"));
+    EXPECT_TRUE(Ini_Value(QStringLiteral("Reply_Delay")).isNull());  // only the keys of a page-only exit
+    QFile loader(Path(QStringLiteral("Flashrex.exe")));
+    ASSERT_TRUE(loader.open(QIODevice::ReadOnly));
+    EXPECT_EQ(loader.readAll(), QByteArray("new loader"));
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Flashrex_tmp.exe"))));
+}
+
+TEST_F(Main_Window_Test, A_Language_File_Names_The_Texts_With_English_For_The_Rest)
+{
+    Write_File(QStringLiteral("Language/Deutsch.lng"),
+               "ZelmarGAS: Deutsch\r\nTabSheet_General      Allgemein\r\npanel_portstatus_close   geschlossen\r\n"
+               "Button_WorkMode_Hint   Betriebsart\r\n");
+    Write_File(QStringLiteral("ZelmarGAS.ini"), "Language           Deutsch {Language}\r\n");
+    TForm_ZelmarGAS& w = Start();
+    EXPECT_EQ(Settings->Language, QStringLiteral("Deutsch"));
+    EXPECT_EQ(w.PageControl_ZelmarGAS->tabText(0), QStringLiteral("F1 Allgemein"));
+    EXPECT_EQ(w.PageControl_ZelmarGAS->tabText(1),
+              QStringLiteral("F2 ") + English_Text(QStringLiteral("TabSheet_Configuration")));
+    EXPECT_EQ(w.Frame.Panel_PortStatus->text(), QStringLiteral("COM1 geschlossen"));
+    EXPECT_TRUE(Control_Hint(w.Frame.Button_WorkMode).startsWith(QStringLiteral("\"M\" - Betriebsart")));
+
+    // With the English menu the tabs and page hints are English, the rest stays.
+    Settings->English_Menu = true;
+    Lang_Tab_Captions();
+    EXPECT_EQ(w.PageControl_ZelmarGAS->tabText(0), QStringLiteral("F1 ") + English_Text(QStringLiteral("TabSheet_General")));
+    EXPECT_EQ(w.Frame.Panel_PortStatus->text(), QStringLiteral("COM1 geschlossen"));
+    EXPECT_EQ(Settings->Language, QStringLiteral("Deutsch"));
+}
+
+TEST_F(Main_Window_Test, Page_Hints_Carry_Their_Key_Prefixes)
+{
+    TForm_ZelmarGAS& w = Start();
+    struct Case {
+        const char* Control;
+        const char* Prefix;
+    };
+    const Case cases[] = {
+        {"Button_WorkMode", "\"M\" - "},        {"Button_Gas_Fors1", "\"Z\" - "},  {"Button_Gas_Fors6", "\"N\" - "},
+        {"Button_Gas_Fors_All", "\"A\" or \"*\" - "}, {"Button_INI_Save", "\"S\" - "}, {"Button_INI_Load", "\"L\" - "},
+        {"Button_CLB_Default", "\"D\" - "},     {"Button_OSC_StartStop", "\"S\" - "}, {"Button_About_Help", "\"H\" - "},
+        {"Button_About_Diagram", "\"I\" - "},   {"Button_CFG_Save", "\"S\" - "},   {"Button_CFG_Transmitt", "\"T\" - "},
+    };
+    for (const Case& c : cases) {
+        QWidget* control = Main_Control(QLatin1String(c.Control));
+        if (!control) {
+            ADD_FAILURE() << c.Control << " is missing";
+            continue;
+        }
+        EXPECT_TRUE(Control_Hint(control).startsWith(QString::fromUtf8(c.Prefix))) << c.Control;
+    }
+    // The Configuration page explains itself in its help panel: no hints there.
+    Show(w);
+    w.Show_Page(1);
+    EXPECT_TRUE(w.Frame.Button_WorkMode->toolTip().isEmpty());
+    w.Show_Page(0);
+    EXPECT_FALSE(w.Frame.Button_WorkMode->toolTip().isEmpty());
+}
+
+TEST_F(Main_Window_Test, Injector_Test_Mode_Banner_Comes_And_Goes)
+{
+    TForm_ZelmarGAS& w = Start();
+    auto* box = Main_Control_As<QCheckBox>(QStringLiteral("CheckBox_GEN_Inject_Set"));
+    ASSERT_NE(box, nullptr);
+    ECU_Connected = true;
+    box->setChecked(true);
+    ASSERT_NE(Inject_Set_Panel, nullptr);
+    EXPECT_EQ(Inject_Set_Panel->parentWidget(), w.TabSheet_General);
+    EXPECT_EQ(Inject_Set_Panel->text(), English_Text(QStringLiteral("Panel_GEN_Inject_Set")));
+    EXPECT_FALSE(w.TabSheet_Settings->isEnabled());
+    EXPECT_TRUE(w.Frame.Button_Gas_Fors1->isEnabled());
+    EXPECT_EQ(Pending_Command, Cmd_Petrol_Mode);
+
+    Pending_Command = 0;
+    box->setChecked(false);
+    EXPECT_EQ(Inject_Set_Panel, nullptr);
+    EXPECT_TRUE(w.findChildren<QWidget*>(QStringLiteral("Inject_Set_Panel")).isEmpty());
+    EXPECT_TRUE(w.TabSheet_Settings->isEnabled());
+    EXPECT_EQ(Pending_Command, Cmd_Petrol_Mode);
+}
+
+TEST_F(Main_Window_Test, Maximising_Rescales_The_Panel_And_Restoring_Gives_The_Design_Size_Back)
+{
+    TForm_ZelmarGAS& w = Start();
+    Show(w);  // the empty settings start maximised
+    ASSERT_TRUE(Wait_Until([&] { return w.isMaximized() && w.Remembered_Size() == w.size(); }, 5000));
+    EXPECT_LE(w.Panel_ZelmarGAS->width(), w.width());
+    EXPECT_LE(w.Panel_ZelmarGAS->height(), w.height());
+    EXPECT_TRUE(w.Panel_ZelmarGAS->width() == w.width() || w.Panel_ZelmarGAS->height() == w.height());
+
+    w.showNormal();
+    ASSERT_TRUE(Wait_Until([&] { return w.Remembered_Size() == QSize(Frame_Client_Width, Frame_Client_Height); }, 5000));
+    EXPECT_EQ(w.size(), QSize(Frame_Client_Width, Frame_Client_Height));
+    EXPECT_NEAR(w.Panel_ZelmarGAS->width(), Frame_Client_Width, 3);
+    EXPECT_NEAR(w.Panel_ZelmarGAS->height(), Frame_Client_Height, 3);
+}
+
+}  // namespace
