@@ -101,15 +101,18 @@ void Measure(const Row& row, int seconds)
     const double process_ms = (Cpu_Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu_process) * 1000.0;
     const double gui_ms = (Cpu_Seconds(CLOCK_THREAD_CPUTIME_ID) - cpu_gui) * 1000.0;
 
-    // The wire carries the request and the answer; the fake paces only its answer.
+    // A real line carries the request and the answer at 9600 baud; the fake
+    // paces only its answer (the request crosses the pseudo-terminal at once).
+    const double byte_ms = Bits_Per_Byte * 1000.0 / Baud;
     const int answer_bytes = id.block_len_data + 3;
-    const double wire_ms = row.paced ? (Request_Bytes + answer_bytes) * Bits_Per_Byte * 1000.0 / Baud : 0.0;
     const double delay_ms = std::max(row.reply_delay, 1);
-    const double limit = 1000.0 / (delay_ms + wire_ms);
+    const double fake_limit = 1000.0 / (delay_ms + (row.paced ? answer_bytes * byte_ms : 0.0));
+    const double line_limit = 1000.0 / (delay_ms + (Request_Bytes + answer_bytes) * byte_ms);
     const double per_s = double(exchanges) / elapsed;
-    std::printf("%9d %6s %10.1f %10.1f %7.0f%% %12.3f %12.3f %9ld\n", row.reply_delay, row.paced ? "9600" : "once",
-                per_s, limit, 100.0 * per_s / limit, exchanges ? process_ms / double(exchanges) : 0.0,
-                exchanges ? gui_ms / double(exchanges) : 0.0, link.Counters.Resends);
+    std::printf("%9d %6s %9.1f %10.1f %7.0f%% %10.1f %11.3f %11.3f %8ld\n", row.reply_delay,
+                row.paced ? "9600" : "once", per_s, fake_limit, 100.0 * per_s / fake_limit, line_limit,
+                exchanges ? process_ms / double(exchanges) : 0.0, exchanges ? gui_ms / double(exchanges) : 0.0,
+                link.Counters.Resends);
     port.Port_Close();
 }
 
@@ -127,9 +130,11 @@ int main(int argc, char** argv)
     Settings = new Settings_Class;
 
     std::printf("Link throughput, chain family live data (5-byte request, 53-byte answer), %d s a row\n", seconds);
-    std::printf("The limit is 1000 / (reply delay + wire time); reply delay 0 runs as 1 ms.\n\n");
-    std::printf("%9s %6s %10s %10s %8s %12s %12s %9s\n", "delay ms", "answer", "exch/s", "limit/s", "of limit",
-                "CPU ms/exch", "GUI ms/exch", "resends");
+    std::printf("Limits are 1000 / (reply delay + wire time): the fake's (its paced answer only) and a real\n"
+                "line's (request and answer at 9600 baud). A reply delay of 0 runs as 1 ms.\n"
+                "CPU is the whole process (fake and port threads included); GUI is the link's own thread.\n\n");
+    std::printf("%9s %6s %9s %10s %8s %10s %11s %11s %8s\n", "delay ms", "answer", "exch/s", "fake lim/s",
+                "of limit", "line lim/s", "CPU ms/ex", "GUI ms/ex", "resends");
     for (const Row& row : {Row{0, false}, Row{60, false}, Row{0, true}, Row{60, true}})
         Measure(row, seconds);
     return 0;

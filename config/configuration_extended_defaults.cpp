@@ -1,9 +1,10 @@
 #include "config/configuration_extended_defaults.h"
 
 #include "config/configuration_record.h"
+#include "config/extended_params.h"
 #include "link/link_state.h"
 
-void CFG_Extended_Defaults()
+void CFG_Ext_Default()
 {
     Configuration_Class& c = Configuration;
     c.RPM_Sensitiv = 250;
@@ -33,7 +34,9 @@ void CFG_Extended_Defaults()
     c.Infl_Lambda = CNG_On ? 50 : 0;
     c.LPG_on = true;
     c.Petrol_Filter = 1200;
-    c.Petrol_Filter_ON = true;
+    // The installer filters short petrol pulses only on sequential injection.
+    c.Petrol_Filter_ON = !(Current_Extended_Profile().Petrol_Filter_Default_By_Injection &&
+                           (c.MonoInject || c.NoSequentInject));
     c.Petrol_Pass_ON = false;
     c.PG_Preheating_ms = 10;
     c.GP_TempVap = 20;

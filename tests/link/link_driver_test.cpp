@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <map>
 
 #include "config/configuration_record.h"
 #include "frame/language.h"
@@ -142,20 +144,37 @@ TEST_P(Link_Family, UnansweredRequestIsResentUntilAnswered)
 
 TEST_P(Link_Family, LateAnswerIsDispatchedOnce)
 {
+    // The first answer comes after the time-out, when the resend has been
+    // answered and the next request is not yet written: it answers nothing.
     const std::uint8_t cls = GetParam();
-    Make_ECU(cls);
-    int answers = 0;
-    fake.On(cls, '&', [&, cls](const Bytes&) {
-        if (answers++ == 0)
-            fake.Queue_Fault(Fault::Late, {20, 150});  // after the 100 ms time-out and the resend's answer
-        return test_support::Make_Frame(cls, '&');
+    Settings->Reply_Delay = 200;
+    Settings->Service_Error_Log = true;  // the bytes read come with each dispatch
+    test_support::ECU_Identity id;
+    id.block_len_data = 4;
+    test_support::Identify_As(fake, cls, id);
+    std::atomic<int> seq{0};
+    std::atomic<bool> armed{false};
+    fake.On(cls, '#', [&, cls](const Bytes&) {
+        const int s = ++seq;
+        if (armed.exchange(false))
+            fake.Queue_Fault(Fault::Late, {20, 150});
+        return test_support::Make_Frame(cls, '#', {std::uint8_t(s), 0, 0, 0});
     });
+    std::map<int, int> dispatched;
+    host.On_Dispatch = [&](const Bytes& frame) {
+        if (frame.size() > 2 && frame[1] == '#')
+            ++dispatched[frame[2]];
+    };
     ASSERT_TRUE(Connect());
-    Pending_Command = 14;
-    ASSERT_TRUE(Wait_Until([&] { return answers == 2; }, 3000));
-    test_support::Pump_Events(300);
-    EXPECT_EQ(host.Dispatched['&'], 1);
+    const int from = seq;
+    armed = true;
+    ASSERT_TRUE(Wait_Until([&] { return seq >= from + 4; }, 5000));
+    test_support::Pump_Events(100);
+    for (const auto& [s, n] : dispatched)
+        EXPECT_EQ(n, 1) << "answer " << s;
+    EXPECT_GE(driver->Counters.Stray_Reads, 1);
     EXPECT_TRUE(ECU_Connected);
+    host.On_Dispatch = nullptr;
 }
 
 TEST_P(Link_Family, SplitReplyIsTakenWhole)
@@ -211,6 +230,18 @@ TEST_P(Link_Family, PulledCableShowsThePortClosedAndTheECUIsFoundAgain)
 
 INSTANTIATE_TEST_SUITE_P(Both, Link_Family, ::testing::Values(Class_Chain, Class_Script),
                          [](const auto& info) { return info.param == Class_Chain ? "Chain" : "Script"; });
+
+TEST_F(Link_Test, IdentificationTooShortToDecodeIsNeverRequested)
+{
+    // The script family's probe answer announces the identification's length;
+    // one that cannot hold the block lengths is not asked for: probing goes on.
+    fake.Set_Accepted_Classes({Class_Script});
+    fake.On(Class_Script, '!', [](const Bytes&) { return test_support::Make_Frame(Class_Script, '!', {10}); });
+    driver->Open_Configured_Port();
+    ASSERT_TRUE(Wait_Until([&] { return Received(Class_Script, '!') >= 4; }, 5000));
+    EXPECT_EQ(Received(Class_Script, '0'), 0);
+    EXPECT_FALSE(ECU_Connected);
+}
 
 TEST_F(Link_Test, OnlyAListedPortIsOpenedAgain)
 {

@@ -1,0 +1,153 @@
+#pragma once
+// The extended configuration parameters that later firmware added (RPM signal,
+// switch by engine speed, MAP window, the script family's supports and
+// influences, gas type, petrol filter, enrichment, Mazda mode, idle and cut-off
+// options): showing them on the Configuration page, the setters its handlers
+// call, the limits that keep each influence encodable against its support,
+// the bulk influence setters and the enable switches.
+//
+// The page is reached through View_CFG; every control is null-guarded, since
+// the installer's configuration window carries only some of them. Without a
+// page only the record changes. The defaults are in
+// configuration_extended_defaults.h, the car-file keys in extended_params_keys.h.
+
+#include <cstdint>
+#include <functional>
+
+#include <QString>
+
+// ---- showing the record ----
+
+// Fills the page from the record; fields whose feature the firmware lacks
+// (their control disabled by the gates) are cleared. Configuration_Show calls
+// it with Controls_Ready off, so no change is marked for sending.
+void CFG_Ext_Show();
+// The support and the influence parts of CFG_Ext_Show (the automatic
+// calibration calls them after changing supports or influences itself).
+void CFG_Ext_Show_Supports();
+void CFG_Ext_Show_Influences();
+
+// ---- limits that keep an influence encodable ----
+
+// Each steps its influences toward zero until the slope byte computed from
+// influence and support fits, narrows the up-downs to what the support
+// allows, shows the values and recolours. A support, or a support code, of 0
+// leaves the influences as they are (the ECU switches them off) with the range 0..0.
+void CFG_Limit_Infl_CollPress_S();
+void CFG_Limit_Infl_CollPress_B();
+void CFG_Limit_Infl_DiffPress_S();
+void CFG_Limit_Infl_DiffPress_B();
+void CFG_Limit_Infl_TempGas_S();
+void CFG_Limit_Infl_TempGas_B();
+void CFG_Limit_Infl_Lambda();
+
+// ---- setters: the control moved; store, show, limit, mark the code, recolour ----
+
+void CFG_Supp_CollPress_Changed();
+void CFG_Infl_CollPress_S0_Changed();
+void CFG_Infl_CollPress_S1_Changed();
+void CFG_Infl_CollPress_S2_Changed();
+void CFG_Infl_CollPress_S3_Changed();
+void CFG_Infl_CollPress_B0_Changed();
+void CFG_Infl_CollPress_B1_Changed();
+void CFG_Infl_CollPress_B2_Changed();
+void CFG_Infl_CollPress_B3_Changed();
+void CFG_Supp_DiffPress_Changed();
+void CFG_Infl_DiffPress_S_Changed();
+void CFG_Infl_DiffPress_B_Changed();
+void CFG_Supp_TempGas_Changed();
+void CFG_Infl_TempGas_S_Changed();
+void CFG_Infl_TempGas_B_Changed();
+void CFG_Supp_Lambda_Changed();
+void CFG_Infl_Lambda_Changed();
+void CFG_RPM_Sensitiv_Changed();
+void CFG_RPM_Filter_Changed();
+void CFG_GP_RPM_Changed();
+void CFG_PG_RPM_Changed();
+void CFG_SaveMap_RPM_Changed();
+void CFG_RPM_CollPress_Changed();
+
+// ---- bulk setters: each moves the up-downs and runs their setters ----
+
+// The set-all control and the eight collector-pressure influences to 20.
+void CFG_Default_Infl_CollPress();
+// The eight collector-pressure influences to one value (S0..S3, then B0..B3).
+void CFG_Set_Infl_CollPress_All(std::int16_t value);
+// The second-set influences and the chain family's five to 0, or to defaults.
+void CFG_Clear_Influences();
+void CFG_Default_Influences();
+
+// ---- enable switches ----
+
+// The controls that need a real RPM signal; the RPM filter gets the opposite
+// state in the workshop, the same one in the installer.
+void CFG_Enable_RPM_Signal(bool on);
+// The acceleration-enrichment count and factor.
+void CFG_Enable_Inject_Corr(bool on);
+
+// ---- codes marked by the setters ----
+
+inline constexpr std::uint8_t Code_RPM_Sensitiv = 0x80;
+inline constexpr std::uint8_t Code_RPM_Filter = 0x81;
+inline constexpr std::uint8_t Code_GP_RPM = 0x82;
+inline constexpr std::uint8_t Code_SaveMap_RPM = 0x84;
+inline constexpr std::uint8_t Code_RPM_CollPress = 0x86;
+inline constexpr std::uint8_t Code_Supp_CollPress = 0x89;
+inline constexpr std::uint8_t Code_Infl_CollPress_S0 = 0x8A;  // .. 0x8D for S3
+inline constexpr std::uint8_t Code_Infl_CollPress_B0 = 0x8E;  // .. 0x91 for B3
+inline constexpr std::uint8_t Code_Supp_DiffPress = 0x92;
+inline constexpr std::uint8_t Code_Infl_DiffPress_S = 0x93;
+inline constexpr std::uint8_t Code_Infl_DiffPress_B = 0x94;
+inline constexpr std::uint8_t Code_Supp_TempGas = 0x95;
+inline constexpr std::uint8_t Code_Infl_TempGas_S = 0x96;
+inline constexpr std::uint8_t Code_Infl_TempGas_B = 0x97;
+inline constexpr std::uint8_t Code_Supp_Lambda = 0x98;
+inline constexpr std::uint8_t Code_Infl_Lambda = 0x99;
+inline constexpr std::uint8_t Code_PG_RPM = 'C';
+inline constexpr std::uint8_t Code_PG_RPM_Idle = 0x9F;
+
+// ---- neighbours ----
+
+// Steps of other units: the page's recolouring, the firmware gates of the
+// petrol filter, the RPM settings window and the chain family's influence
+// setters. Each owner binds its step at start-up; an unbound step is skipped.
+struct Extended_Neighbours {
+    std::function<void()> Configuration_Mark_Changed;
+    // Firmware gate of the petrol filter and pass, and the two control groups.
+    std::function<void()> Allow_Petrol_Filter;
+    std::function<void(bool on)> Enable_Petrol_Filter;
+    std::function<void(bool on)> Enable_Petrol_Pass;
+    // The RPM settings window mirrors sensitivity, filter and auto filter while open.
+    std::function<bool()> RPM_Window_Open;
+    std::function<void(int increment, int position, const QString& text)> RPM_Window_Sensitiv;
+    std::function<void(int position, const QString& text)> RPM_Window_Filter;
+    std::function<void(bool on)> RPM_Window_AutoFilter;
+    // Setters of the chain family's influences, after their up-down moved.
+    // Unbound: the value goes straight into the record.
+    std::function<void()> CFG_Influence_DifferentPressure_Changed;
+    std::function<void()> CFG_Influence_CollectorPressure_Changed;
+    std::function<void()> CFG_Influence_CollectorPressure_Big_Changed;
+    std::function<void()> CFG_Influence_TempGas_Changed;
+    std::function<void()> CFG_Influence_Lambda_Changed;
+};
+extern Extended_Neighbours EXT_Neighbours;
+
+// What the installer's build of this unit does differently.
+struct Extended_Profile {
+    // Defaults: Petrol_Filter_ON off for mono and not-sequential injection.
+    bool Petrol_Filter_Default_By_Injection;
+    // CFG_Enable_RPM_Signal gives the RPM filter the same state, not the opposite.
+    bool RPM_Filter_Follows_Signal;
+
+    static const Extended_Profile& Workshop();
+    static const Extended_Profile& Installer();
+};
+const Extended_Profile& Current_Extended_Profile();
+void Set_Extended_Profile(const Extended_Profile& profile);
+
+// A scaled value as the page shows it: up to 15 significant digits, the
+// locale's decimal separator, no trailing zeros ("0,2", "14").
+QString Ext_Number_Text(double value);
+// Edit_CFG_Supp_Lambda's text: supply volts while CNG_On, else lambda volts in
+// the lambda type's scale (0,4 V higher for "0,8 - 1,6 V").
+QString Supp_Lambda_Text(int value);

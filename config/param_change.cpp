@@ -1,0 +1,96 @@
+#include "config/param_change.h"
+
+#include <QCoreApplication>
+
+#include "config/config_file_transmit.h"
+#include "frame/frame_state.h"
+#include "frame/settings.h"
+#include "link/link_state.h"
+#include "platform/vcl_timer.h"
+
+std::uint8_t Changed_Param_Code = 0;
+TTimer* Timer_Transmit_Now = nullptr;
+TTimer* Timer_Transmit_Save = nullptr;
+Param_Change_Neighbours PRM_Neighbours;
+
+namespace {
+
+TTimer* Make_Timer(const char* name, int interval_ms, void (*tick)(), TTimer*& slot)
+{
+    // A child of the application, so it goes before the event loop's thread data does.
+    auto* timer = new TTimer(QCoreApplication::instance());
+    timer->setObjectName(QLatin1String(name));
+    timer->Set_Interval(interval_ms);
+    timer->OnTimer = tick;
+    QObject::connect(timer, &QObject::destroyed, [&slot] { slot = nullptr; });
+    return timer;
+}
+
+void Mark(std::uint8_t code)
+{
+    Param_Change_Create();
+    Changed_Param_Code = code;
+    if (PRM_Neighbours.Enable_Only_Parameter)
+        PRM_Neighbours.Enable_Only_Parameter(code, true, false);
+    // Restarted, so the value goes 700 ms after the last of a series of steps.
+    Timer_Transmit_Now->Set_Enabled(false);
+    Timer_Transmit_Now->Set_Enabled(true);
+}
+
+bool Window_Enabled()
+{
+    return !PRM_Neighbours.Window_Enabled || PRM_Neighbours.Window_Enabled();
+}
+
+}  // namespace
+
+void Param_Change_Create()
+{
+    if (!Timer_Transmit_Now)
+        Timer_Transmit_Now = Make_Timer("Timer_Transmit_Now", Transmit_Now_Interval, Timer_Transmit_NowTimer,
+                                        Timer_Transmit_Now);
+    if (!Timer_Transmit_Save)
+        Timer_Transmit_Save = Make_Timer("Timer_Transmit_Save", Transmit_Save_Interval, Timer_Transmit_SaveTimer,
+                                         Timer_Transmit_Save);
+}
+
+void Parameter_Changed(std::uint8_t code)
+{
+    // Controls_Ready is off while the program fills the controls itself.
+    if (!Controls_Ready || !Settings || !Settings->Transmit_Now || !ECU_Connected || !Window_Enabled())
+        return;
+    Mark(code);
+    Configuration_Stamp();
+}
+
+void Parameter_Changed_Forced(std::uint8_t code)
+{
+    if (!Controls_Ready || !ECU_Connected)
+        return;
+    Mark(code);
+}
+
+void Timer_Transmit_NowTimer()
+{
+    Param_Change_Create();
+    Timer_Transmit_Now->Set_Enabled(false);
+    Timer_Transmit_Save->Set_Enabled(true);
+    // A request stored without a connection would go to whatever ECU connects next.
+    if (ECU_Connected)
+        Pending_Command = Changed_Param_Code;
+    if (PRM_Neighbours.Enable_Parameter_Controls)
+        PRM_Neighbours.Enable_Parameter_Controls(Changed_Param_Code, false);
+}
+
+void Timer_Transmit_SaveTimer()
+{
+    Param_Change_Create();
+    Timer_Transmit_Save->Set_Enabled(false);
+    if (PRM_Neighbours.Enable_All_Parameters)
+        PRM_Neighbours.Enable_All_Parameters(true);
+}
+
+bool Transmit_Now_Waiting()
+{
+    return Timer_Transmit_Now && Timer_Transmit_Now->Enabled();
+}

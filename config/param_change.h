@@ -1,0 +1,53 @@
+#pragma once
+// The single-parameter change path. A user edit on the Configuration page
+// marks its parameter code; 700 ms after the last edit the code becomes the
+// pending request, so a quick series of steps on one control is sent once.
+// While the code waits only that parameter's controls stay editable; a second
+// after it was handed over all of them are editable again.
+
+#include <cstdint>
+#include <functional>
+
+class TTimer;
+
+inline constexpr int Transmit_Now_Interval = 700;    // ms from the last edit to the request
+inline constexpr int Transmit_Save_Interval = 1000;  // ms from the request to all controls enabled
+
+// Code of the parameter waiting for Timer_Transmit_Now; a later edit replaces it.
+extern std::uint8_t Changed_Param_Code;
+
+// Both timers are children of the application object, created by
+// Param_Change_Create (or on the first edit) and stopped until an edit.
+extern TTimer* Timer_Transmit_Now;
+extern TTimer* Timer_Transmit_Save;
+void Param_Change_Create();
+
+// A user edit of the parameter with this code: acts only while Controls_Ready,
+// the Transmit_Now setting, ECU_Connected and an enabled window; then marks
+// the code, leaves only its controls enabled, restarts Timer_Transmit_Now and
+// renews the configuration's date and identifier.
+void Parameter_Changed(std::uint8_t code);
+// As Parameter_Changed without the setting and window tests, and without the
+// renewal: for values that must reach the ECU whenever it is connected.
+void Parameter_Changed_Forced(std::uint8_t code);
+
+// The two ticks; tests call them instead of waiting.
+void Timer_Transmit_NowTimer();
+void Timer_Transmit_SaveTimer();
+
+// A changed value is still waiting: the reply dispatcher serves no pending
+// request until it has become one.
+bool Transmit_Now_Waiting();
+
+// Steps of the link's parameter-enable unit and of the window that hosts the
+// page; each is bound at start-up. An unbound step is skipped.
+struct Param_Change_Neighbours {
+    // For every code 65..167: its controls enabled with on for code, else with others.
+    std::function<void(std::uint8_t code, bool on, bool others)> Enable_Only_Parameter;
+    std::function<void(std::uint8_t code, bool on)> Enable_Parameter_Controls;
+    std::function<void(bool on)> Enable_All_Parameters;
+    // The main window (the installer: its configuration window) is enabled; a
+    // transfer or a tool window that disables it holds edits back. Unbound: true.
+    std::function<bool()> Window_Enabled;
+};
+extern Param_Change_Neighbours PRM_Neighbours;

@@ -1,0 +1,16 @@
+#include "link/param_neighbours.h"
+
+std::uint8_t CLB_Last_Point = 8;
+std::array<std::int32_t, CLB_Points_Max> CLB_Petrol_Point{};
+std::array<std::int32_t, CLB_Points_Max> CLB_Gas_Point{};
+std::array<double, CLB_Points_Max> CLB_Slope{1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
+std::uint8_t CLB_Idle_Point = 0;
+
+std::array<std::uint8_t, Inject_Factor_Count> Inject_Factor{Inject_Factor_100, Inject_Factor_100, Inject_Factor_100,
+                                                           Inject_Factor_100, Inject_Factor_100, Inject_Factor_100};
+
+std::int32_t ECU_Car_ID = 0;
+std::uint8_t Inject_Mode_Changed = 0;
+
+Param_Block_Options Param_Options;
+Param_Neighbours PARAM_Neighbours;

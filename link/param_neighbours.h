@@ -1,0 +1,85 @@
+#pragma once
+// State and steps that the parameter encoders, decoders and block frames share
+// with units that own them but are not built yet: the calibration curve, the
+// injection factors, the ECU's configuration identifier, and the windows that
+// the encoders consult (lambda corrector, RPM tools, influence limiters).
+// Each owner binds its step at start-up; an unbound step is skipped and an
+// unbound query answers false, so the codecs work before their neighbours do.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+// ---- calibration curve (the calibration unit takes these over) ----
+inline constexpr int CLB_Points_Max = 9;
+// Index of the last curve point in use: 8 for nine points, 5 for six.
+extern std::uint8_t CLB_Last_Point;
+// Injection times of the curve points, microseconds.
+extern std::array<std::int32_t, CLB_Points_Max> CLB_Petrol_Point;
+extern std::array<std::int32_t, CLB_Points_Max> CLB_Gas_Point;
+// Slope of each point against the one before it (Calc_CLB_Slopes).
+extern std::array<double, CLB_Points_Max> CLB_Slope;
+// The curve point at idle; 0 = none.
+extern std::uint8_t CLB_Idle_Point;
+
+// ---- per-cylinder injection factors, cylinders 1..6; 128 = 100 % ----
+inline constexpr int Inject_Factor_Count = 6;
+inline constexpr std::uint8_t Inject_Factor_100 = 128;
+extern std::array<std::uint8_t, Inject_Factor_Count> Inject_Factor;
+
+// The configuration identifier ('_') last received from the ECU.
+extern std::int32_t ECU_Car_ID;
+
+// The injection mode was changed: the gas-forcing buttons come back when a
+// write ends (the request chain and the scripts clear it).
+extern std::uint8_t Inject_Mode_Changed;
+
+// Where the installer's build of these units differs (to become fields of the
+// program profile).
+struct Param_Block_Options {
+    // The chain family's configuration block below firmware 2.10 is repaired
+    // by Configuration_Check.
+    bool Check_Old_Chain_Block = true;
+    // The per-cylinder block is decoded into Inject_Factor.
+    bool Decode_Cyl_Block = true;
+    // The '4' block sends the adjustment page's factors; else all six at 100 %.
+    bool Factors_From_Adjustment = true;
+};
+extern Param_Block_Options Param_Options;
+
+struct Param_Neighbours {
+    // Influence limiters of the Configuration page: each keeps its group's
+    // influences within what the slope byte allows for the current support.
+    std::function<void()> CFG_Limit_Infl_CollPress_S;
+    std::function<void()> CFG_Limit_Infl_CollPress_B;
+    std::function<void()> CFG_Limit_Infl_DiffPress_S;
+    std::function<void()> CFG_Limit_Infl_DiffPress_B;
+    std::function<void()> CFG_Limit_Infl_TempGas_S;
+    std::function<void()> CFG_Limit_Infl_TempGas_B;
+    std::function<void()> CFG_Limit_Infl_Lambda;
+    // The lambda corrector window: whether it is open, and packing its
+    // controls into the three corrector words.
+    std::function<bool()> Lambda_Window_Open;
+    std::function<void()> Lambda_Build_Corrector;
+    // The start button of the RPM settings window or of the prescaler search
+    // is down: the ECU is told that a measurement runs.
+    std::function<bool()> RPM_Measuring;
+    // Calibration view: no point selected, redrawn (the installer also
+    // refreshes its calibration window).
+    std::function<void()> CLB_Deselect_Draw;
+    // Adjustment page: show the factors, collect them before a '4' block.
+    std::function<void()> ADJ_Show_Factors;
+    std::function<void()> ADJ_Collect_Factors;
+};
+extern Param_Neighbours PARAM_Neighbours;
+
+// Runs a step when it is bound; asks a query when it is bound.
+inline void Param_Step(const std::function<void()>& step)
+{
+    if (step)
+        step();
+}
+inline bool Param_Query(const std::function<bool()>& query)
+{
+    return query && query();
+}

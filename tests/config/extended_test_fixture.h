@@ -1,0 +1,99 @@
+#pragma once
+// Every extended-parameter test starts from an empty record on a usable
+// pressure sensor (1315 at 1 bar, factor 1.0), no ECU, no page, no neighbours
+// and its own settings object; Page_Test adds a real Configuration page.
+
+#include <QLocale>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "config/configuration_record.h"
+#include "config/extended_params.h"
+#include "config/param_change.h"
+#include "config/type_tables.h"
+#include "frame/frame_state.h"
+#include "frame/pages/cfg_page.h"
+#include "frame/settings.h"
+#include "link/link_state.h"
+#include "link/live_status.h"
+#include "link/value_codecs.h"
+#include "platform/vcl_timer.h"
+
+class Extended_Test : public ::testing::Test {
+protected:
+    Settings_Class settings;
+    Settings_Class* saved_settings = nullptr;
+
+    void SetUp() override
+    {
+        ECU_Version = 0;
+        ECU_Connected = false;
+        CNG_On = false;
+        ERR_KS_On = false;
+        Controls_Ready = false;
+        Pending_Command = 0;
+        ErrTemp_Flags = 0;
+        ErrPress_Flags = 0;
+        Press_Factor = 1.0;
+        View_CFG = nullptr;
+        EXT_Neighbours = {};
+        PRM_Neighbours = {};
+        Set_Extended_Profile(Extended_Profile::Workshop());
+        Type_Lists_Fill();
+        Configuration = Configuration_Class{};
+        Configuration.Pressure_1_Bar = Pressure_1_Bar_Default;
+        saved_settings = Settings;
+        Settings = &settings;
+        Param_Change_Create();
+        Timer_Transmit_Now->Set_Enabled(false);
+        Timer_Transmit_Save->Set_Enabled(false);
+        Changed_Param_Code = 0;
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void TearDown() override
+    {
+        Timer_Transmit_Now->Set_Enabled(false);
+        Timer_Transmit_Now->Set_Interval(Transmit_Now_Interval);
+        Timer_Transmit_Save->Set_Enabled(false);
+        Settings = saved_settings;
+        View_CFG = nullptr;
+        EXT_Neighbours = {};
+        PRM_Neighbours = {};
+        Set_Extended_Profile(Extended_Profile::Workshop());
+        QLocale::setDefault(QLocale::system());
+        ECU_Connected = false;
+        Controls_Ready = false;
+        Pending_Command = 0;
+    }
+
+    // The user may edit and every edit would be sent at once.
+    void Editing_Connected()
+    {
+        Controls_Ready = true;
+        ECU_Connected = true;
+        settings.Transmit_Now = true;
+    }
+};
+
+class Page_Test : public Extended_Test {
+protected:
+    std::unique_ptr<QWidget> sheet;
+    Cfg_View view;
+
+    void SetUp() override
+    {
+        Extended_Test::SetUp();
+        sheet = std::make_unique<QWidget>();
+        Cfg_Page_Build(sheet.get(), view);
+        View_CFG = &view;
+    }
+    void TearDown() override
+    {
+        View_CFG = nullptr;
+        sheet.reset();
+        Extended_Test::TearDown();
+    }
+};
