@@ -101,16 +101,8 @@ void Configuration_Initial_Types()
     c.Liambda_Sensor = true;
 
     c.Level_Type = Level_Type_Name_Of(1);
-    if (!Level_Sensor_Box_List.empty()) {
-        const Level_Sensor_Box_Class& box = Level_Sensor_Box_List.front();
-        c.Level_Invert = box.Invert;
-        c.Level_90 = box.Level_90;
-        c.Level1 = box.Level1;
-        c.Level2 = box.Level2;
-        c.Level3 = box.Level3;
-        c.Level4 = box.Level4;
-        c.Level5 = box.Level5;
-    }
+    if (!Level_Sensor_Box_List.empty())
+        Level_Box_To_Configuration(Level_Sensor_Box_List.front());
     c.Level_Low = true;
     c.Level_Sensitiv = 64;
     c.Level_Etalon = 1288;

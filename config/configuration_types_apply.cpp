@@ -60,6 +60,18 @@ void Liambda_Type_Apply()
     }
 }
 
+void Level_Box_To_Configuration(const Level_Sensor_Box_Class& box)
+{
+    Configuration_Class& c = Configuration;
+    c.Level_Invert = box.Invert;
+    c.Level_90 = box.Level_90;
+    c.Level1 = box.Level1;
+    c.Level2 = box.Level2;
+    c.Level3 = box.Level3;
+    c.Level4 = box.Level4;
+    c.Level5 = box.Level5;
+}
+
 void Level_Type_Apply()
 {
     Configuration_Class& c = Configuration;
@@ -69,13 +81,7 @@ void Level_Type_Apply()
     if (index == 0)
         return;
     const Level_Sensor_Box_Class& box = Level_Sensor_Box_List[size_t(index) - 1];
-    c.Level_Invert = box.Invert;
-    c.Level_90 = box.Level_90;
-    c.Level1 = box.Level1;
-    c.Level2 = box.Level2;
-    c.Level3 = box.Level3;
-    c.Level4 = box.Level4;
-    c.Level5 = box.Level5;
+    Level_Box_To_Configuration(box);
     if (box.Name == Level_Type_Software) {
         c.Level_Etalon = 0;
         if (view)

@@ -13,6 +13,10 @@ void Liambda_Type_Apply();
 // Copies the level type named in the level combo box (the stored Level_Type
 // while no page is bound) into the record; "SOFTWARE" clears the etalon.
 void Level_Type_Apply();
+
+struct Level_Sensor_Box_Class;
+// The level sensor's switching thresholds, inversion and 90-degree flag into Configuration.
+void Level_Box_To_Configuration(const Level_Sensor_Box_Class& box);
 // A listed MAP type sets Pressure_1_Bar and returns its 1-based index; any
 // other name picks the type matching the current pressure and returns 0.
 int MAP_Type_Select(const QString& name);
