@@ -22,6 +22,11 @@
 // (their control disabled by the gates) are cleared. Configuration_Show calls
 // it with Controls_Ready off, so no change is marked for sending.
 void CFG_Ext_Show();
+// The name the installer's and tool windows' units use.
+inline void CFG_Extended_Show()
+{
+    CFG_Ext_Show();
+}
 // The support and the influence parts of CFG_Ext_Show (the automatic
 // calibration calls them after changing supports or influences itself).
 void CFG_Ext_Show_Supports();

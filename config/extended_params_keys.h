@@ -14,6 +14,16 @@ void CFG_Ext_Read_Keys();
 // Adds the extended keys in their file order, the lambda pair under the names
 // of the current CNG_On state.
 void CFG_Ext_Write_Keys();
+// The names the installer's units use.
+inline void CFG_Extended_Read_Keys()
+{
+    CFG_Ext_Read_Keys();
+}
+inline void CFG_Extended_Write_Keys()
+{
+    CFG_Ext_Write_Keys();
+}
+
 // The extended keys in the order they are written, for the current CNG_On.
 QStringList CFG_Ext_Key_Order();
 

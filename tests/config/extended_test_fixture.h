@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "config/configuration_record.h"
 #include "config/extended_params.h"
@@ -20,6 +21,12 @@
 #include "link/live_status.h"
 #include "link/value_codecs.h"
 #include "platform/vcl_timer.h"
+
+// Readable failures for texts and key lists.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 class Extended_Test : public ::testing::Test {
 protected:
