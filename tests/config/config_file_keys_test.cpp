@@ -1,4 +1,5 @@
 #include "car_files_fixture.h"
+#include "config/extended_params_keys.h"
 
 #include "config/config_file_keys.h"
 #include "support/test_files.h"
@@ -153,6 +154,50 @@ TEST_F(Car_Files_Test, EveryBaseKeyRoundTrips)
         ASSERT_TRUE(Configuration_Load_File());
         EXPECT_EQ(Dump(Configuration), before);
     }
+}
+
+// The car file as a whole: base and extended keys through one save and one load.
+TEST_F(Car_Files_Test, ExtendedKeysTravelWithTheCarFile)
+{
+    Extended_Params_Bind_Car_File();
+    for (const bool cng : {false, true}) {
+        SCOPED_TRACE(cng ? "CNG" : "LPG");
+        ECU_Version = 452;
+        CNG_On = cng;
+        Fill_Unusual(cng);
+        Configuration_Class& c = Configuration;
+        c.RPM_Sensitiv = 155;
+        c.Supp_CollPress = 80;
+        c.Infl_CollPress_S0 = -15;
+        c.Infl_CollPress_B3 = 25;
+        c.Supp_Lambda = 30;
+        c.Infl_Lambda = -20;
+        c.Petrol_Filter_Factor = 7;
+        c.GP_RPM_Petrol = 1800;
+        Car_Num_Set = true;
+        Settings->CFG_File_Name = QStringLiteral("TRIPX.cfg");
+        const Configuration_Class before = c;
+        const std::string base_before = Dump(c);
+        ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+        const QByteArray file = test_support::Read_Bytes(Cfg_Path(QStringLiteral("TRIPX.cfg")));
+        EXPECT_TRUE(file.contains("\r\nInfl_CollPress_S0 "));
+        EXPECT_EQ(file.contains("\r\nSupp_Power "), cng);
+
+        Configuration = Configuration_Class{};
+        Defaults();
+        CFG_Load_Path = Cfg_Path(QStringLiteral("TRIPX.cfg"));
+        ASSERT_TRUE(Configuration_Load_File());
+        EXPECT_EQ(Dump(Configuration), base_before);
+        EXPECT_EQ(Configuration.RPM_Sensitiv, before.RPM_Sensitiv);
+        EXPECT_EQ(Configuration.Supp_CollPress, before.Supp_CollPress);
+        EXPECT_EQ(Configuration.Infl_CollPress_S0, before.Infl_CollPress_S0);
+        EXPECT_EQ(Configuration.Infl_CollPress_B3, before.Infl_CollPress_B3);
+        EXPECT_EQ(Configuration.Supp_Lambda, before.Supp_Lambda);
+        EXPECT_EQ(Configuration.Infl_Lambda, before.Infl_Lambda);
+        EXPECT_EQ(Configuration.Petrol_Filter_Factor, before.Petrol_Filter_Factor);
+        EXPECT_EQ(Configuration.GP_RPM_Petrol, before.GP_RPM_Petrol);
+    }
+    CNG_On = false;
 }
 
 TEST_F(Car_Files_Test, CommentLineBreaksStayOnOneLine)
