@@ -1,4 +1,5 @@
 #include "config/configuration_extended_defaults.h"
+#include "frame/program_profile.h"
 
 #include "config/configuration_record.h"
 #include "config/extended_params.h"
@@ -35,7 +36,7 @@ void CFG_Ext_Default()
     c.LPG_on = true;
     c.Petrol_Filter = 1200;
     // The installer filters short petrol pulses only on sequential injection.
-    c.Petrol_Filter_ON = !(Current_Extended_Profile().Petrol_Filter_Default_By_Injection &&
+    c.Petrol_Filter_ON = !(Current_Profile().Petrol_Filter_Default_By_Injection &&
                            (c.MonoInject || c.NoSequentInject));
     c.Petrol_Pass_ON = false;
     c.PG_Preheating_ms = 10;

@@ -137,18 +137,6 @@ struct Extended_Neighbours {
 };
 extern Extended_Neighbours EXT_Neighbours;
 
-// What the installer's build of this unit does differently.
-struct Extended_Profile {
-    // Defaults: Petrol_Filter_ON off for mono and not-sequential injection.
-    bool Petrol_Filter_Default_By_Injection;
-    // CFG_Enable_RPM_Signal gives the RPM filter the same state, not the opposite.
-    bool RPM_Filter_Follows_Signal;
-
-    static const Extended_Profile& Workshop();
-    static const Extended_Profile& Installer();
-};
-const Extended_Profile& Current_Extended_Profile();
-void Set_Extended_Profile(const Extended_Profile& profile);
 
 // A scaled value as the page shows it: up to 15 significant digits, the
 // locale's decimal separator, no trailing zeros ("0,2", "14").

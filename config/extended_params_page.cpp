@@ -16,35 +16,11 @@ Extended_Neighbours EXT_Neighbours;
 
 namespace {
 
-const Extended_Profile* Profile = &Extended_Profile::Workshop();
-
 // The third lambda type's scale starts at 0,4 V.
 constexpr int Lambda_Type_Offset = 3;
 constexpr double Lambda_Type_Offset_Volts = 0.4;
 
 }  // namespace
-
-const Extended_Profile& Extended_Profile::Workshop()
-{
-    static const Extended_Profile p{false, false};
-    return p;
-}
-
-const Extended_Profile& Extended_Profile::Installer()
-{
-    static const Extended_Profile p{true, true};
-    return p;
-}
-
-const Extended_Profile& Current_Extended_Profile()
-{
-    return *Profile;
-}
-
-void Set_Extended_Profile(const Extended_Profile& profile)
-{
-    Profile = &profile;
-}
 
 QString Ext_Number_Text(double value)
 {

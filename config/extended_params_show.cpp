@@ -1,6 +1,7 @@
 // Showing the extended parameters on the Configuration page, and the two
 // enable switches.
 #include <QCheckBox>
+#include "frame/program_profile.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -291,7 +292,7 @@ void CFG_Enable_RPM_Signal(bool on)
     for (QWidget* control : controls)
         Ext_Enable(control, on);
     // A virtual RPM signal needs no filter; the installer keeps them together.
-    const bool filter = Current_Extended_Profile().RPM_Filter_Follows_Signal ? on : !on;
+    const bool filter = Current_Profile().RPM_Filter_Follows_Signal ? on : !on;
     Ext_Enable(v->Label_CFG_RPM_Filter, filter);
     Ext_Enable(v->Edit_CFG_RPM_Filter, filter);
     Ext_Enable(v->UpDown_CFG_RPM_Filter, filter);

@@ -12,6 +12,8 @@ const Program_Profile& Program_Profile::Workshop()
         .Save_Writes_Whole_File = false,
         .Writes_Inject_Accelerator = true,
         .DTB_Load_Splits_History = true,
+        .Petrol_Filter_Default_By_Injection = false,
+        .RPM_Filter_Follows_Signal = false,
     };
     return profile;
 }
@@ -28,6 +30,8 @@ const Program_Profile& Program_Profile::Installer()
         .Save_Writes_Whole_File = true,
         .Writes_Inject_Accelerator = false,
         .DTB_Load_Splits_History = false,
+        .Petrol_Filter_Default_By_Injection = true,
+        .RPM_Filter_Follows_Signal = true,
     };
     return profile;
 }

@@ -19,6 +19,10 @@ struct Program_Profile {
     bool Writes_Inject_Accelerator;  // the injector accelerator key is written
     bool DTB_Load_Splits_History;    // the clients database's Load goes through Split_History_Path
 
+    // Extended parameters
+    bool Petrol_Filter_Default_By_Injection;  // Petrol_Filter_ON off for mono and not-sequential injection
+    bool RPM_Filter_Follows_Signal;           // the RPM filter takes the RPM signal's state, not the opposite
+
     static const Program_Profile& Workshop();
     // What is known of the installer's build so far; it grows with the installer.
     static const Program_Profile& Installer();

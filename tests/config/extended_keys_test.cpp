@@ -1,6 +1,7 @@
 // Defaults of the extended fields, their car-file keys through the real
 // key/value store and a temporary file, and the error-counter entries.
 #include <QLabel>
+#include "frame/program_profile.h"
 #include <QTemporaryDir>
 
 #include "config/config_file_hooks.h"
@@ -150,7 +151,7 @@ TEST_F(Extended_Test, DefaultsFollowTheGasFeatureAndTheProgram)
     c.MonoInject = true;
     CFG_Ext_Default();
     EXPECT_TRUE(c.Petrol_Filter_ON) << "the workshop ignores the injection kind";
-    Set_Extended_Profile(Extended_Profile::Installer());
+    Set_Current_Profile(Program_Profile::Installer());
     CFG_Ext_Default();
     EXPECT_FALSE(c.Petrol_Filter_ON);
     c.MonoInject = false;

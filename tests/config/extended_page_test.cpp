@@ -1,6 +1,7 @@
 // The extended parameters on a real Configuration page: showing the record,
 // the gates that clear fields, the setters and the bulk setters.
 #include <QCheckBox>
+#include "frame/program_profile.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -159,7 +160,7 @@ TEST_F(Extended_Page, RpmSignalSwitchLeavesRangeZeroAndFlipsTheFilter)
     EXPECT_TRUE(view.UpDown_CFG_RPM_Sensitiv->isEnabled());
     EXPECT_FALSE(view.UpDown_CFG_RPM_Filter->isEnabled());
 
-    Set_Extended_Profile(Extended_Profile::Installer());
+    Set_Current_Profile(Program_Profile::Installer());
     CFG_Enable_RPM_Signal(false);
     EXPECT_FALSE(view.UpDown_CFG_RPM_Filter->isEnabled());
 }

@@ -4,6 +4,7 @@
 // and its own settings object; Page_Test adds a real Configuration page.
 
 #include <QLocale>
+#include "frame/program_profile.h"
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ protected:
         View_CFG = nullptr;
         EXT_Neighbours = {};
         PRM_Neighbours = {};
-        Set_Extended_Profile(Extended_Profile::Workshop());
+        Set_Current_Profile(Program_Profile::Workshop());
         Type_Lists_Fill();
         Configuration = Configuration_Class{};
         Configuration.Pressure_1_Bar = Pressure_1_Bar_Default;
@@ -69,7 +70,7 @@ protected:
         View_CFG = nullptr;
         EXT_Neighbours = {};
         PRM_Neighbours = {};
-        Set_Extended_Profile(Extended_Profile::Workshop());
+        Set_Current_Profile(Program_Profile::Workshop());
         QLocale::setDefault(QLocale::system());
         ECU_Connected = false;
         Controls_Ready = false;
