@@ -1,12 +1,26 @@
 #include "link/chain_dispatch.h"
 
+#include <QByteArray>
+
+#include "config/config_file.h"
+#include "config/config_file_state.h"
+#include "config/config_file_transmit.h"
+#include "config/config_search.h"
+#include "config/param_change.h"
 #include "frame/message_popups.h"
+#include "frame/settings.h"
+#include "link/block_decoders.h"
+#include "link/chain_writes.h"
+#include "link/exchange_commands.h"
+#include "link/exchange_host.h"
 #include "link/exchange_scripts.h"
+#include "link/exchange_transfer.h"
 #include "link/frame_buffers.h"
 #include "link/identification.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
 #include "link/live_data.h"
+#include "link/live_data_host.h"
 #include "link/request_builders.h"
 #include "platform/vcl_timer.h"
 
@@ -14,6 +28,10 @@ namespace {
 
 // From this firmware a too-new protocol level is reported by the chain family.
 constexpr int Version_Check_From = 205;
+// The ECU keeps a car name from this firmware on.
+constexpr int Version_Car_Name = 220;
+// The per-cylinder block exists from this firmware on.
+constexpr int Version_Cyl_Block = 180;
 
 void Probe_Answered()
 {
@@ -31,6 +49,30 @@ void Probe_Answered()
     Request_Work_Data();
 }
 
+// Polling again, or the car name first where the ECU keeps one.
+void Work_Data_Or_Car_Name()
+{
+    if (ECU_Version < Version_Car_Name)
+        Request_Work_Data();
+    else
+        Request_Car_Name();
+}
+
+void Live_Data_Answered()
+{
+    Take_Live_Data();
+    if (!Read_All_Data)
+        Request_Work_Data();
+    else if (ECU_Version < Version_Car_Name)
+        Request_CFG_Block();
+    else
+        Request_Car_Name();
+    if (Exchange_Host_Get().Map_View_Shown())
+        Request_MAP_Block();
+    if (CFG_Corrected)
+        Configuration_Resend_Corrected();
+}
+
 void Continue_Chain(std::uint8_t answered)
 {
     switch (answered) {
@@ -38,16 +80,74 @@ void Continue_Chain(std::uint8_t answered)
         Probe_Answered();
         break;
     case '#':
-        Take_Live_Data();
-        // The full read after connecting (car name, blocks, maps) joins here;
-        // until then the first live data ends it.
-        Read_All_Data = false;
+        Live_Data_Answered();
+        break;
+    case '$':
+        Receiv_CFG_Fixed();
+        if (Read_All_Data || (Settings && Settings->Save_Load_Data))
+            Request_CLB_Block();
+        else
+            Work_Data_Or_Car_Name();
+        break;
+    case '%':
+        Receiv_CLB_Block();
+        if (Read_All_Data)
+            Request_MAP_Gas();
+        else
+            Work_Data_Or_Car_Name();
+        break;
+    case '\'':
+        Receiv_MAP_Gas();
+        if (Read_All_Data)
+            Request_MAP_Petrol();
+        else
+            Request_Work_Data();
+        break;
+    case '(':
+        Receiv_MAP_Petrol();
+        if (Read_All_Data && ECU_Version >= Version_Cyl_Block) {
+            Request_Cyl_Block();
+        } else {
+            Request_Work_Data();
+            Read_All_Data = false;
+        }
+        break;
+    case ')':
+        Receiv_MAP_Gas();
         Request_Work_Data();
+        break;
+    case '*':
+        Receiv_MAP_Petrol();
+        Request_Work_Data();
+        break;
+    case '+':
+        Receiv_Cyl_Block();
+        Request_Work_Data();
+        Read_All_Data = false;
+        break;
+    case ',':
+        Take_Car_Name(QByteArray(reinterpret_cast<const char*>(Receiv_Buf), Receiv_Quantity));
+        if (Read_All_Data)
+            Request_CFG_Block();
+        else
+            Request_Work_Data();
+        break;
+    case '-':
+        Chain_Car_Name_Answered();
         break;
     default:
-        Request_Work_Data();
+        if (Is_Chain_Write_Code(answered))
+            Chain_Write_Answered(answered);
+        else
+            Request_Work_Data();  // 0x22, '&' and anything unforeseen: polling
         break;
     }
+}
+
+// The reply just received answered a frame of a running write.
+bool Inside_Write(std::uint8_t answered)
+{
+    return answered == '-' || Is_Chain_Write_Code(answered);
 }
 
 }  // namespace
@@ -57,20 +157,76 @@ void Take_Live_Data()
     Receiv_Work_Data();
 }
 
+bool Is_Write_Start_Command(std::uint8_t code)
+{
+    return code == Cmd_Transmit_CFG || code == Cmd_Transmit_CLB || code == Cmd_Transmit_Factors
+           || code == Cmd_Car_Name;
+}
+
 bool Serve_Chain_Command(std::uint8_t code)
 {
     switch (code) {
-    case 1:
+    case Cmd_Next_Work_Mode:
         Send_Work_Mode();
         return true;
-    case 8:
+    case Cmd_Transmit_CFG:
+        Send_Chain_Parameter('A');
+        return true;
+    case Cmd_Receive_CFG:
+        Request_CFG_Block();
+        return true;
+    case Cmd_Transmit_CLB:
+        Send_Chain_Parameter('a');
+        return true;
+    case Cmd_Receive_CLB:
+        Request_CLB_Block();
+        return true;
+    case Cmd_Gas_Fors:
+        Send_Gas_Fors(Exchange_Host_Get().Gas_Fors_Buttons_Down());
+        return true;
+    case Cmd_Petrol_Mode:
+        Send_Mode_Petrol(Live_Host().Inject_Set_Checked(), Live_Host().ACB_Running());
+        return true;
+    case Cmd_Automat_Mode:
         Send_Mode_Automat();
         return true;
-    case 14:
+    case Cmd_Load_CFG_File:
+        Configuration_Load_File();
+        Request_Work_Data();
+        return true;
+    case Cmd_Save_CFG_File:
+        Configuration_Save_File();
+        Request_Work_Data();
+        return true;
+    case Cmd_Receive_MAP:
+        Request_MAP_Gas();
+        return true;
+    case Cmd_Clear_MAP_Gas:
+        Clear_MAP_Gas();
+        return true;
+    case Cmd_Clear_MAP_Petrol:
+        Clear_MAP_Petrol();
+        return true;
+    case Cmd_Clear_Errors:
         Send_Clear_Errors();
         return true;
+    case Cmd_Transmit_Factors:
+        Send_Chain_Parameter('s');
+        return true;
+    case Cmd_Receive_Factors:
+        Request_Cyl_Block();
+        return true;
+    case Cmd_Car_Name:
+        Write_Car_Name();
+        return true;
+    case Cmd_Receive_Car_Name:
+        Request_Car_Name();
+        return true;
     default:
-        return false;
+        if (!Chain_Serves_Parameter(code))
+            return false;
+        Send_Chain_Parameter(code);
+        return true;
     }
 }
 
@@ -80,10 +236,18 @@ void Reply_Dispatch()
         ECU_Link->Timer_Sending->Set_Enabled(false);
         ECU_Link->Timer_Connect->Set_Enabled(false);
     }
-    const std::uint8_t code = Pending_Command;
+    const std::uint8_t answered = Sent_Buf[1];
+    const std::uint8_t waiting = Pending_Command;
+    const bool serve = waiting != 0 && !Transmit_Now_Waiting()
+                       && (Is_Write_Start_Command(waiting) || !Inside_Write(answered));
+    // The request is served now, or put aside while the chain builds its frame
+    // (Send_Frame keeps the reply delay only while nothing is pending).
     Pending_Command = 0;
-    if (code == 0 || !Serve_Chain_Command(code))
-        Continue_Chain(Sent_Buf[1]);
+    if (!serve || !Serve_Chain_Command(waiting))
+        Continue_Chain(answered);
+    if (!serve && Pending_Command == 0)
+        Pending_Command = waiting;
+    Transfer_Progress();
     if (ECU_Link)
         ECU_Link->Arm_Watchdog();
 }

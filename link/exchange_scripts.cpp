@@ -2,18 +2,17 @@
 
 #include <QString>
 #include <algorithm>
-#include <array>
-#include <initializer_list>
 
+#include "config/config_file.h"
 #include "frame/message_popups.h"
-#include "frame/settings.h"
-#include "link/chain_dispatch.h"
-#include "link/frame_buffers.h"
-#include "link/identification.h"
+#include "link/exchange_commands.h"
+#include "link/exchange_transfer.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
-#include "link/request_builders.h"
-#include "link/status_messages.h"
+#include "link/param_controls.h"
+#include "link/param_encoders.h"
+#include "link/script_actions.h"
+#include "link/script_library.h"
 #include "platform/vcl_timer.h"
 
 std::int32_t Script_Buf[Script_Buf_Cells] = {};
@@ -21,183 +20,51 @@ std::int32_t Script_Pos = 0;
 
 namespace {
 
-constexpr std::int32_t Stop_Bit = 0x01;         // byte 0 of cell 0
-constexpr std::int32_t Error_Shown_Bit = 0x100; // byte 1 of cell 0
+constexpr std::int32_t Stop_Bit = 0x01;          // byte 0 of cell 0
+constexpr std::int32_t Error_Shown_Bit = 0x100;  // byte 1 of cell 0
 
-// Control opcodes.
-constexpr int Op_Jump = 1;
-constexpr int Op_Skip = 2;
-constexpr int Op_Loop = 3;
-constexpr int Op_Wait = 4;
-constexpr int Op_Chain = 5;
-constexpr int Op_Send_Param = 6;
-
-constexpr int First_Action = 20;
-constexpr int Last_Action = 199;
-constexpr int First_Condition = 200;
-constexpr int Last_Condition = 254;
-
-// A script that runs this many cells without building a request is broken.
+// A script that runs this many cells without building a request loops.
 constexpr int Max_Cells_Per_Step = 1000;
 
-using Cells = std::initializer_list<std::int32_t>;
-
-// Probe, identification (once more after "Error_Version"), connected, first
-// live data, then monitoring. The full read of names, blocks and grid joins
-// when its decoders exist.
-constexpr Cells Connect_Cells{21, 22, 23, 200, 4, 21, 22, 23, 77, 24, 25, 27, 26, 28, 78, Op_Chain, 0};
-// Live data, again and again.
-constexpr Cells Monitoring_Cells{52, 25, 26, Op_Jump, 2};
-constexpr Cells Work_Mode_Cells{55, Op_Chain, 0};
-constexpr Cells Automat_Cells{58, Op_Chain, 0};
-constexpr Cells Clear_Errors_Cells{61, Op_Chain, 0};
-
-void Write_Cells(Cells cells)
-{
-    std::fill(std::begin(Script_Buf) + 1, std::end(Script_Buf), 0);
-    std::copy(cells.begin(), cells.end(), std::begin(Script_Buf) + 1);
-    Script_Pos = 1;
-}
+bool Transfer_Open = false;
 
 bool Valid_Pos(long pos)
 {
     return pos >= 1 && pos < Script_Buf_Cells;
 }
 
-void Report_Script_Error(std::int32_t value)
-{
-    if (Script_Buf[0] & Error_Shown_Bit)
-        return;
-    Script_Buf[0] |= Error_Shown_Bit;
-    const QString text = QStringLiteral("Error In Script\n\rScript number : %1\n\rScript : %2")
-                             .arg(Script_Pos)
-                             .arg(value);
-    Show_Msg_OK(false, text, 0);
-}
+enum class Control {
+    None,     // no opcode here: the cell is run as it is
+    Landed,   // Script_Pos moved: the cell there runs in this step
+    Next,     // go on with the next cell
+    Stopped,  // the step ends here
+    Broken,   // a target outside the script cells
+};
 
-// The identification could not be taken: start over from the probe.
-void Restart_Connect()
-{
-    Write_Cells(Connect_Cells);
-    Script_Pos = 0;
-}
-
-void Do_Script_Action(std::int32_t action)
-{
-    switch (action) {
-    case 21:
-        Send_Connect_Probe();
-        break;
-    case 22:
-        if (Script_ID_Len_Valid(Receiv_Buf[2]))
-            Request_Identification();
-        else
-            Restart_Connect();
-        break;
-    case 23:
-        if (!Receiv_ID_Block())
-            Restart_Connect();
-        break;
-    case 24:
-        if (ECU_Link)
-            ECU_Link->Set_Connected();
-        break;
-    case 25:
-        Request_Work_Data_Script();
-        break;
-    case 26:
-        Take_Live_Data();
-        break;
-    case 27:
-        Read_All_Data = true;
-        break;
-    case 28:
-        Read_All_Data = false;
-        break;
-    case 52:
-        Sending_Quantity = Short_Frame_Len;
-        break;
-    case 55:
-        Send_Work_Mode();
-        break;
-    case 58:
-        Send_Mode_Automat();
-        break;
-    case 61:
-        Send_Clear_Errors();
-        break;
-    case 63:
-    case 64:
-        break;
-    case 77:
-        Show_Data_Receiving();
-        break;
-    case 78:
-        Show_Data_Loaded();
-        break;
-    default:
-        Report_Script_Error(action);
-        break;
-    }
-}
-
-bool Condition_Holds(std::int32_t condition)
-{
-    switch (condition) {
-    case 200:
-        return Check_Protocol_Level();
-    case 202:
-        return Settings && Settings->Save_Load_Data;
-    case 204:
-        return (Receiv_Buf[6] & 0x10) == 0;
-    case 205:
-        return !(ECU_Link && ECU_Link->Timer_Wait->Enabled());
-    case 208:
-        return RPM_Depend_On;
-    default:
-        Report_Script_Error(condition);
-        return false;
-    }
-}
-
-void Test_Script_Condition()
-{
-    const int c = Script_Pos;
-    const bool holds = Condition_Holds(Script_Buf[c]);
-    if (!Valid_Pos(c + 1)) {
-        Report_Script_Error(Script_Buf[c]);
-        Set_Script_Stop_Flag(true);
-        return;
-    }
-    Script_Pos = holds ? c + 1 : c + Script_Buf[c + 1];
-    Set_Script_Stop_Flag(false);
-}
-
-// Runs the control opcode at Script_Pos, if there is one; false when its
-// operands or its target lie outside the script cells.
-bool Do_Control()
+Control Do_Control()
 {
     const int p = Script_Pos;
-    const std::int32_t op = Script_Buf[p];
     const auto operand = [p](int i) { return Valid_Pos(p + i) ? Script_Buf[p + i] : 0; };
-    switch (op) {
+    switch (Script_Buf[p]) {
     case Op_Jump:
         Script_Pos = operand(1);
         break;
     case Op_Skip:
         Script_Pos = p + operand(1);
         break;
-    case Op_Loop:
+    case Op_Loop: {
         if (!Valid_Pos(p + 3))
-            return false;
-        if (Script_Buf[p + 3] < Script_Buf[p + 2]) {
-            ++Script_Buf[p + 3];
+            return Control::Broken;
+        std::int32_t& counter = Script_Buf[p + 3];
+        if (counter < Script_Buf[p + 2]) {
+            ++counter;
             Script_Pos = p - operand(1);
         } else {
-            Script_Buf[p + 3] = 0;
+            counter = 0;
             Script_Pos = p + 4;
         }
         break;
+    }
     case Op_Wait:
         if (ECU_Link) {
             ECU_Link->Timer_Wait->Set_Interval(operand(1));
@@ -206,16 +73,85 @@ bool Do_Control()
         Script_Pos = p + 2;
         break;
     case Op_Chain:
+        if (!Script_Chainable(operand(1))) {
+            Report_Script_Error(operand(1));
+            Script_Pos = p + 1;
+            return Control::Next;
+        }
         Load_Script(operand(1));
         break;
-    case Op_Send_Param:  // single parameters come with their encoders
-        Report_Script_Error(op);
-        Script_Pos = p + 2;
-        break;
-    default:
-        return true;
+    case Op_Send_Param: {
+        // A user request put aside by a transfer stays; the parameter's own
+        // code is pending only while its frame is built.
+        const std::uint8_t waiting = Pending_Command;
+        Pending_Command = static_cast<std::uint8_t>(operand(1));
+        Report_Send_Refusal(Send_Parameter(Pending_Command));
+        Pending_Command = waiting;
+        Script_Pos = p + 1;
+        return Script_Stop_Flag() ? Control::Stopped : Control::Next;
     }
-    return Valid_Pos(Script_Pos);
+    default:
+        return Control::None;
+    }
+    return Valid_Pos(Script_Pos) ? Control::Landed : Control::Broken;
+}
+
+// Step 2 of a run: the request waiting in Pending_Command.
+void Serve_Pending_Command()
+{
+    const std::uint8_t code = Pending_Command;
+    if (code == Cmd_Load_CFG_File || code == Cmd_Save_CFG_File) {
+        // One step of the program's own; the script goes on at its next cell.
+        Pending_Command = 0;
+        if (code == Cmd_Load_CFG_File)
+            Configuration_Load_File();
+        else
+            Configuration_Save_File();
+        return;
+    }
+    const int script = Script_Of_Command(code);
+    if (script >= 0) {
+        if (script == Script_One_Parameter)
+            Prepare_Change_Block();  // the list of the code in Pending_Command
+        Load_Script_Cells(script);
+        --Script_Pos;  // the loaded script starts at cell 1
+    }
+    Pending_Command = 0;
+}
+
+void Run_Cells()
+{
+    int cells = 0;
+    do {
+        ++Script_Pos;
+        if (!Valid_Pos(Script_Pos)) {
+            // Ran off the buffer: the script ends without a request.
+            Report_Script_Error(Script_Pos);
+            break;
+        }
+        if (++cells > Max_Cells_Per_Step) {
+            Report_Script_Error(Script_Buf[Script_Pos]);
+            break;
+        }
+        const Control control = Do_Control();
+        if (control == Control::Broken) {
+            Report_Script_Error(Script_Pos);
+            break;
+        }
+        if (control == Control::Stopped)
+            break;
+        if (control == Control::Next)
+            continue;
+        const std::int32_t cell = Script_Buf[Script_Pos];
+        if (cell == Op_End)
+            Set_Script_Stop_Flag(true);
+        else if (cell >= First_Action && cell <= Last_Action)
+            Do_Script_Action(cell);
+        else if (cell >= First_Condition && cell <= Last_Condition)
+            Test_Script_Condition();
+        else
+            Report_Script_Error(cell);
+    } while (!Script_Stop_Flag());
 }
 
 }  // namespace
@@ -230,39 +166,60 @@ void Set_Script_Stop_Flag(bool on)
     Script_Buf[0] = on ? (Script_Buf[0] | Stop_Bit) : (Script_Buf[0] & ~Stop_Bit);
 }
 
-int Script_Of_Command(std::uint8_t code)
+bool Script_Transfer_Open()
 {
-    switch (code) {
-    case 1:
-        return Script_Work_Mode;
-    case 8:
-        return Script_Automat;
-    case 14:
-        return Script_Clear_Errors;
-    default:
-        return -1;
-    }
+    return Transfer_Open;
+}
+
+void Set_Script_Transfer_Open(bool open)
+{
+    Transfer_Open = open;
+}
+
+void Report_Script_Error(std::int32_t value)
+{
+    if (Script_Buf[0] & Error_Shown_Bit)
+        return;
+    Script_Buf[0] |= Error_Shown_Bit;
+    const QString text =
+        QStringLiteral("Error In Script\n\rScript number : %1\n\rScript : %2").arg(Script_Pos).arg(value);
+    Show_Msg_OK(false, text, 0);
+}
+
+void Test_Script_Condition()
+{
+    const int c = Script_Pos;
+    bool known = true;
+    const bool holds = Script_Condition_Holds(Script_Buf[c], known);
+    if (!known)
+        Report_Script_Error(Script_Buf[c]);
+    if (holds)
+        Script_Pos = c + 1;
+    else if (Valid_Pos(c + 1))
+        Script_Pos = c + Script_Buf[c + 1];
+    else
+        Script_Pos = Script_Buf_Cells;  // no offset cell: the next step ends the script
+    Set_Script_Stop_Flag(false);
+}
+
+void Load_Script_Cells(int script)
+{
+    const auto cells = Script_Cells(script);
+    std::fill(std::begin(Script_Buf) + 1, std::end(Script_Buf), 0);
+    std::copy_n(cells.begin(), std::min<std::size_t>(cells.size(), Script_Buf_Cells - 1), std::begin(Script_Buf) + 1);
+    Script_Pos = 1;
+    // Monitoring is never inside a transfer; every other script opens its own.
+    if (script == Script_Monitoring || script == Script_Connect)
+        Transfer_Open = false;
 }
 
 void Load_Script(int n)
 {
-    switch (n) {
-    case Script_Monitoring:
-        Write_Cells(Monitoring_Cells);
-        break;
-    case Script_Work_Mode:
-        Write_Cells(Work_Mode_Cells);
-        break;
-    case Script_Automat:
-        Write_Cells(Automat_Cells);
-        break;
-    case Script_Clear_Errors:
-        Write_Cells(Clear_Errors_Cells);
-        break;
-    default:
+    if (!Script_Chainable(n)) {
         Report_Script_Error(n);
-        break;
+        return;
     }
+    Load_Script_Cells(n);
 }
 
 void Add_Script_Cell(std::int32_t value)
@@ -275,44 +232,34 @@ void Add_Script_Cell(std::int32_t value)
 
 void Start_Connect_Script()
 {
-    Write_Cells(Connect_Cells);
+    Load_Script_Cells(Script_Connect);
     Script_Pos = 0;
     Run_Script();
 }
 
 void Run_Script()
 {
+    // The driver marks the request as answered before a reply is handed on;
+    // a run while it still waits rebuilds that request after its time-out.
+    const bool for_reply = !(ECU_Link && ECU_Link->Awaiting_Reply());
     if (ECU_Link) {
         ECU_Link->Timer_Sending->Set_Enabled(false);
-        ECU_Link->Timer_Connect->Set_Enabled(false);
+        if (for_reply)
+            ECU_Link->Timer_Connect->Set_Enabled(false);
     }
-    if (Pending_Command != 0) {
-        const int script = Script_Of_Command(Pending_Command);
-        if (script >= 0)
-            Load_Script(script);
-        // Any other code only repeats the current cell, that is the last request.
+    const std::uint8_t waiting = Pending_Command;
+    if (waiting != 0 && !Transfer_Open) {
+        Serve_Pending_Command();
+        Run_Cells();
+    } else {
+        // Put aside while the transfer builds its frame (Send_Frame keeps the
+        // reply delay only while nothing is pending).
         Pending_Command = 0;
-        if (Script_Pos > 0)
-            --Script_Pos;
+        Run_Cells();
+        if (Pending_Command == 0)
+            Pending_Command = waiting;
     }
-    int cells = 0;
-    do {
-        ++Script_Pos;
-        if (!Valid_Pos(Script_Pos) || !Do_Control() || ++cells > Max_Cells_Per_Step) {
-            Report_Script_Error(Valid_Pos(Script_Pos) ? Script_Buf[Script_Pos] : Script_Pos);
-            break;
-        }
-        const std::int32_t cell = Script_Buf[Script_Pos];
-        if (cell == 0)
-            Set_Script_Stop_Flag(true);
-        else if (cell >= First_Action && cell <= Last_Action)
-            Do_Script_Action(cell);
-        else if (cell >= First_Condition && cell <= Last_Condition)
-            Test_Script_Condition();
-        else
-            Report_Script_Error(cell);
-    } while (!Script_Stop_Flag());
     Set_Script_Stop_Flag(false);
-    if (ECU_Link)
+    if (ECU_Link && for_reply)
         ECU_Link->Arm_Watchdog();
 }

@@ -1,15 +1,17 @@
 #pragma once
 // The exchange-script engine of the script family (class 0x17). A script is a
 // list of 32-bit cells: actions that build one request or decode one reply,
-// conditions that skip forward or back, and control opcodes. Run_Script
-// executes cells until an action has built a request; the next good reply runs
-// it again from the following cell.
+// conditions that skip forward or back, and control opcodes (jump, skip,
+// counted loop, wait, chain to another script, send one parameter).
+// Run_Script executes cells until an action has built a request; the next
+// good reply runs it again from the following cell. Every user request of the
+// family loads the script of its code; scripts end by chaining to the
+// monitoring loop (link/script_library.h).
 //
-// Built so far: the control opcodes, the connect script (probe,
-// identification, connected state, first live data) and the monitoring loop
-// that polls the live data, and the one-step requests of the work-mode,
-// automatic-mode and clear-errors codes. The remaining actions and conditions
-// report a script error until their units exist.
+// A user request waits while a block transfer is open (from a script's
+// announcement '1' to its end of transmission), so an announced block is
+// never replaced by another frame. An unknown request code is dropped and the
+// running script goes on.
 
 #include <cstdint>
 
@@ -20,22 +22,32 @@ extern std::int32_t Script_Buf[Script_Buf_Cells];
 // The current cell; while a reply is awaited, the action that built the request.
 extern std::int32_t Script_Pos;
 
-// Built-in scripts by their numbers (the connect script has none).
-inline constexpr int Script_Monitoring = 0;
-inline constexpr int Script_Work_Mode = 9;
-inline constexpr int Script_Automat = 12;
-inline constexpr int Script_Clear_Errors = 16;
-
+// For every good reply of the family, after a time-out of an announcement or
+// a block (the driver has stepped Script_Pos back), and from
+// Start_Connect_Script. Only a run for a consumed reply restarts the
+// watchdog: a dead ECU ends in the watchdog's report, not in endless resends.
 void Run_Script();
 // Writes the connect script from cell 1 and runs it.
 void Start_Connect_Script();
-// Loads built-in script n from cell 1 (Script_Pos := 1); an unknown number is a script error.
+// Opcode 5: loads script n of the numbered scripts a chain reaches
+// (Script_Pos := 1); any other number is a script error.
 void Load_Script(int n);
-// Writes value into cell Script_Pos + 1 and advances Script_Pos.
+// Loads any built-in script (link/script_library.h) from cell 1, the cells
+// after it cleared; Script_Pos := 1.
+void Load_Script_Cells(int script);
+// Writes value into cell Script_Pos + 1 and advances Script_Pos; nothing past
+// the last cell.
 void Add_Script_Cell(std::int32_t value);
+
+// The condition at Script_Pos with its offset cell.
+void Test_Script_Condition();
+// The first script error of a run: the OK pop-up with the position and the
+// cell's value. Later ones are not shown.
+void Report_Script_Error(std::int32_t value);
 
 bool Script_Stop_Flag();
 void Set_Script_Stop_Flag(bool on);
 
-// The script a Pending_Command code loads; -1 when it loads none.
-int Script_Of_Command(std::uint8_t code);
+// A block transfer is open: announced ('1') and not yet ended (action 54).
+bool Script_Transfer_Open();
+void Set_Script_Transfer_Open(bool open);

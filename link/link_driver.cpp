@@ -8,6 +8,7 @@
 #include "frame/message_popups.h"
 #include "frame/settings.h"
 #include "link/chain_dispatch.h"
+#include "link/exchange_log.h"
 #include "link/colour_values.h"
 #include "link/exchange_scripts.h"
 #include "link/frame_buffers.h"
@@ -133,10 +134,10 @@ void Link_Driver::Log(int kind, int sum, int last, int count, int expected)
 
 void Link_Driver::Service_Frame_Text(Service_Frame which, const std::uint8_t* bytes, int count)
 {
-    QString hex;
-    for (int i = 0; i < count; ++i)
-        hex += QStringLiteral(" %1").arg(bytes[i], 2, 16, QLatin1Char('0')).toUpper();
-    Host().Show_Service_Frame(which, count, hex);
+    // A password frame, or the answer to one, never shows its data in clear.
+    const bool password = Is_Password_Frame(Sent_Buf[0], Sent_Buf[1]);
+    const bool whole = which == Service_Frame::Tx || count == Receiv_Quantity;
+    Host().Show_Service_Frame(which, count, Log_Frame_Dump(bytes, count, password, whole));
 }
 
 void Link_Driver::Queue_Request()

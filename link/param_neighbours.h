@@ -2,7 +2,7 @@
 // State and steps that the parameter encoders, decoders and block frames share
 // with units that own them but are not built yet: the calibration curve, the
 // injection factors, the ECU's configuration identifier, and the windows that
-// the encoders consult (lambda corrector, RPM tools, influence limiters).
+// the encoders consult (lambda corrector, RPM tools).
 // Each owner binds its step at start-up; an unbound step is skipped and an
 // unbound query answers false, so the codecs work before their neighbours do.
 
@@ -48,15 +48,6 @@ struct Param_Block_Options {
 extern Param_Block_Options Param_Options;
 
 struct Param_Neighbours {
-    // Influence limiters of the Configuration page: each keeps its group's
-    // influences within what the slope byte allows for the current support.
-    std::function<void()> CFG_Limit_Infl_CollPress_S;
-    std::function<void()> CFG_Limit_Infl_CollPress_B;
-    std::function<void()> CFG_Limit_Infl_DiffPress_S;
-    std::function<void()> CFG_Limit_Infl_DiffPress_B;
-    std::function<void()> CFG_Limit_Infl_TempGas_S;
-    std::function<void()> CFG_Limit_Infl_TempGas_B;
-    std::function<void()> CFG_Limit_Infl_Lambda;
     // The lambda corrector window: whether it is open, and packing its
     // controls into the three corrector words.
     std::function<bool()> Lambda_Window_Open;

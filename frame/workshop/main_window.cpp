@@ -17,6 +17,8 @@
 #include "frame/pending_commands.h"
 #include "frame/settings.h"
 #include "frame/text_apply.h"
+#include "frame/workshop/workshop_link_host.h"
+#include "link/link_driver.h"
 #include "platform/com_port.h"
 #include "platform/vcl_controls.h"
 #include "platform/vcl_timer.h"
@@ -40,7 +42,7 @@ constexpr Sheet_Entry Sheets[Page_Count] = {
 
 }  // namespace
 
-TForm_ZelmarGAS::TForm_ZelmarGAS(const QString& program_path) : QWidget(nullptr)
+TForm_ZelmarGAS::TForm_ZelmarGAS(const QString& program_path, const Link_Timing& timing) : QWidget(nullptr)
 {
     Form_ZelmarGAS = this;
     setObjectName(QStringLiteral("Form_ZelmarGAS"));
@@ -50,9 +52,10 @@ TForm_ZelmarGAS::TForm_ZelmarGAS(const QString& program_path) : QWidget(nullptr)
     setWindowTitle(Application_Title);
 
     Build_Frame();
-    Create_Timers();
     ComPort = new TComPort(this);
     ComPort->setObjectName(QStringLiteral("ComPort"));
+    Link = new Link_Driver(*ComPort, timing, this);
+    Create_Timers();
     Bind_Timers();
     FormCreate(program_path.isEmpty() ? QCoreApplication::applicationFilePath() : program_path);
 }
@@ -60,6 +63,8 @@ TForm_ZelmarGAS::TForm_ZelmarGAS(const QString& program_path) : QWidget(nullptr)
 TForm_ZelmarGAS::~TForm_ZelmarGAS()
 {
     Shut_Down();
+    // Before the port goes: the driver unbinds the port's events.
+    Unbind_Link_Units();
     if (Form_ZelmarGAS == this)
         Form_ZelmarGAS = nullptr;
     if (Popup_Main_Window() == this)

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 #include "frame/pages/about_page.h"
 #include "frame/pages/acb_page.h"
@@ -18,12 +19,16 @@
 #include "frame/pages/gen_page.h"
 #include "frame/pages/osc_page.h"
 #include "frame/pages/stg_page.h"
+#include "link/link_timing.h"
 
 class QKeyEvent;
 class QTabWidget;
+class Link_Driver;
 class TComPort;
 class TTimer;
 class Panel_Control;
+class Workshop_Link_Host;
+class Workshop_Live_Host;
 
 // Set when the injection-type detection window closes: the next activation
 // of the main window asks for the ECU data again.
@@ -39,7 +44,9 @@ class TForm_ZelmarGAS : public QWidget {
 public:
     // program_path names the program file (its base name names the settings
     // file); empty: this process's own file. The work folder is the current one.
-    explicit TForm_ZelmarGAS(const QString& program_path = QString());
+    // timing: the link's intervals (tests shorten them).
+    explicit TForm_ZelmarGAS(const QString& program_path = QString(),
+                             const Link_Timing& timing = Product_Link_Timing);
     ~TForm_ZelmarGAS() override;
 
     // ---- the frame ----
@@ -66,6 +73,9 @@ public:
     About_View ABOUT;
 
     TComPort* ComPort = nullptr;
+    // The link on ComPort; its timers are the window's link timers
+    // (Timer_Sending, Timer_Connect, Timer_Check_Tx, Timer_Wait, Timer_Tc).
+    Link_Driver* Link = nullptr;
 
     // ---- timers (all start stopped but Timer_Cut_Off) ----
     TTimer* Timer_Sending = nullptr;
@@ -98,6 +108,8 @@ public:
     // The help file of the page shown, opened by the desktop.
     void Open_Help_File();
     void Toggle_Maximised();
+    // Timer_Led_Automat from blink phase 0 (on), or stopped.
+    void Led_Blink(bool on);
     // The shut-down of the program; runs once, whatever triggers it.
     void Shut_Down();
     bool Is_Shut_Down() const { return shut_down_; }
@@ -130,6 +142,8 @@ private:
     void FormShow();
     void FormActivate();
     void Bind_Own_Hooks();
+    void Bind_Link_Units();
+    void Unbind_Link_Units();
     void Watch_Keys();
 
     bool shut_down_ = false;
@@ -138,6 +152,8 @@ private:
     QSize remembered_size_;
     QSize client_size_at_create_;
     QPointer<QObject> key_window_;
+    std::unique_ptr<Workshop_Link_Host> link_host_;
+    std::unique_ptr<Workshop_Live_Host> live_host_;
 };
 
 // The main window of the running program; null before its creation.

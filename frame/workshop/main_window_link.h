@@ -1,43 +1,42 @@
 #pragma once
-// The one place where the main window hands its port events and the ticks of
-// the link's timers to the link driver and the live-data units. Until those
-// units bind an entry it does nothing; the frame's own timer rules (which
-// timer stops, which one starts) stay in the window.
+// Steps that the main window's link and timers hand to units that come later
+// (tool windows, wizard, the level LEDs, the RPM grid). Each owner
+// binds its entry at start-up; an unbound entry is skipped. The link itself
+// (the driver, its hosts and the live data's hooks) is bound by the window in
+// main_window_link.cpp.
 
 #include <QString>
-#include <cstdint>
 #include <functional>
 
+#include "link/link_host.h"
 #include "platform/com_port_types.h"
 
-class TForm_ZelmarGAS;
-
 struct Main_Window_Link {
-    // Port events of ComPort.
-    std::function<void(int count)> ComPortRxChar;
-    std::function<void()> ComPortAfterOpen;
-    std::function<void()> ComPortAfterClose;
     std::function<void(TComErrors errors)> ComPortError;
 
-    // Timers whose tick is the link's.
-    std::function<void()> Timer_SendingTimer;   // send delay and reply time-out
-    std::function<void()> Timer_ConnectTimer;   // watchdog
-
     // Ticks of the frame's timers that end in other units.
-    std::function<void()> Show_Next_Status_Message;      // Timer_Error
-    std::function<void()> Short_Pulse_Message_Remove;    // Timer_Short_Pulse
     std::function<void(bool blink)> Level_Leds_Automat;  // Timer_Led_Automat
     std::function<void()> RPM_Depend_Fade_Trail;         // Timer_CFG_RPM_Tail
-    std::function<std::uint8_t()> Changed_Param_Code;    // Timer_Transmit_Now: the waiting parameter
-    std::function<void(bool on)> Enable_Parameter_Controls;  // the waiting parameter's controls
-    std::function<void(bool on)> Enable_All_Parameters;
     std::function<int()> ACB_View_Page;                  // Timer_ACB_View: page to show
 
     // Port setup dialog result: the port chosen there (empty: cancelled).
     std::function<void(const QString& port)> Port_Chosen;
+
+    // After every reply, good or bad, in this order; each view steps only
+    // while it runs (the oscilloscope while Button_OSC_StartStop is down, the
+    // grid's work point while Panel_CFG_Depend is shown, the others by their
+    // own running flags).
+    std::function<void()> OSC_Add_Sample_Draw;
+    std::function<void()> ACB_Timer_Tick;
+    std::function<void()> RPM_Sweep_Tick;
+    std::function<void()> RPM_Scaler_Tick;
+    std::function<void()> Inject_Detect_Tick;
+    std::function<void()> RPM_Depend_Show_Work_Point;
+
+    // Button_ACB_StartStop was released by the connection: the run stops.
+    std::function<void()> ACB_Start_Stop;
+    // The new-car wizard's part of the link's wizard events.
+    std::function<void(Wizard_Link_Event event)> Wizard_Event;
 };
 
 extern Main_Window_Link Link_Hooks;
-
-// Connects ComPort's events and the link timers of window to Link_Hooks.
-void Bind_Link(TForm_ZelmarGAS& window);

@@ -5,12 +5,14 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "config/param_change.h"
 #include "frame/frame_neighbours.h"
 #include "frame/key_file.h"
 #include "frame/main_controls.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
 #include "frame/workshop/program_files.h"
+#include "link/workshop/form_sim.h"
 #include "platform/com_port.h"
 #include "platform/vcl_timer.h"
 
@@ -20,13 +22,18 @@ void TForm_ZelmarGAS::Shut_Down()
         return;
     shut_down_ = true;
 
-    // The port closes first: its close event may re-arm link timers, which are
-    // then stopped for good (Timer_Check_Tx would restart the other two).
+    // The port closes first: its close event re-arms the send timer, which is
+    // then stopped for good with every other timer of the window and the link
+    // (Timer_Check_Tx would restart the other two), so nothing ticks into a
+    // window that is going.
     if (ComPort && ComPort->Connected())
         ComPort->Port_Close();
-    for (TTimer* timer : {Timer_Connect, Timer_Sending, Timer_Error, Timer_ACB_View, Timer_Check_Tx})
+    for (TTimer* timer : findChildren<TTimer*>())
+        timer->Set_Enabled(false);
+    for (TTimer* timer : {::Timer_Transmit_Now, ::Timer_Transmit_Save})
         if (timer)
             timer->Set_Enabled(false);
+    Sim_Window_Stop();
 
     if (Settings) {
         const auto unit_keys = [] {

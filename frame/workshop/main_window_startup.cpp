@@ -30,6 +30,7 @@
 #include "frame/workshop/hot_keys.h"
 #include "frame/workshop/main_window_link.h"
 #include "frame/workshop/program_files.h"
+#include "link/link_driver.h"
 #include "link/link_state.h"
 #include "platform/com_port.h"
 #include "platform/serial_port_list.h"
@@ -68,6 +69,9 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     remembered_size_ = size();
     client_size_at_create_ = QSize(Frame_Client_Width, Frame_Client_Height);
 
+    // The link units bind their hooks first: the start-up below runs them.
+    Bind_Link_Units();
+
     // State of the other units, before any of them starts.
     ComPort_Error = 0;
     Port_Opened = false;
@@ -85,7 +89,6 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     Bind_Handler_Families();
     Bind_Frame_Handlers();
     Bind_General_Page_Handlers();
-    Bind_Link(*this);
     if (auto* setup = Main_Control_As<QPushButton>(QStringLiteral("Button_Setup_Port")))
         connect(setup, &QPushButton::clicked, this, [this] { Button_Setup_PortClick(); });
 
@@ -149,9 +152,8 @@ void TForm_ZelmarGAS::Start_Up()
 
     if (Settings->Search_Port) {
         Run_Hook(Frame_Hooks.Start_Port_Search);
-    } else if (Port_Exists(Settings->Port_Name)) {
-        ComPort->Port_Set_Name(Settings->Port_Name);
-        ComPort->Port_Open();
+    } else {
+        Link->Open_Configured_Port();
     }
 
     if (Settings->UpDate) {

@@ -1,18 +1,29 @@
-// The frame's timers: all start stopped except Timer_Cut_Off. Ticks that end
-// in another unit go through Link_Hooks; the frame's own rules stay here.
+// The frame's timers: all start stopped except Timer_Cut_Off. The link's
+// timers are the link driver's and the single-parameter timers those of the
+// parameter-change unit, so each timer exists once; ticks that end in units
+// not built yet go through Link_Hooks; the frame's own rules stay here.
 #include "frame/workshop/main_window.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include "config/param_change.h"
 #include "frame/main_controls.h"
-#include "frame/pending_commands.h"
 #include "frame/workshop/main_window_link.h"
+#include "link/link_driver.h"
+#include "link/live_status.h"
+#include "link/status_messages.h"
 #include "platform/vcl_controls.h"
 #include "platform/vcl_timer.h"
 
 namespace {
+
+TTimer* Name_Timer(TTimer* timer, const char* name)
+{
+    timer->setObjectName(QLatin1String(name));
+    return timer;
+}
 
 TTimer* Make_Timer(QObject* owner, const char* name, int interval_ms, bool enabled = false)
 {
@@ -29,34 +40,24 @@ void Show_On_Off(const char* edit_name, bool on)
         edit->setText(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
 }
 
-void Set_Background(QWidget* control, const QColor& colour)
-{
-    if (!control)
-        return;
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Base, colour);
-    palette.setColor(QPalette::Window, colour);
-    control->setPalette(palette);
-    control->setAutoFillBackground(true);
-}
-
 }  // namespace
 
 void TForm_ZelmarGAS::Create_Timers()
 {
-    Timer_Sending = Make_Timer(this, "Timer_Sending", 100);
-    Timer_Connect = Make_Timer(this, "Timer_Connect", 5000);
-    Timer_Check_Tx = Make_Timer(this, "Timer_Check_Tx", 500);
+    Timer_Sending = Name_Timer(Link->Timer_Sending, "Timer_Sending");
+    Timer_Connect = Name_Timer(Link->Timer_Connect, "Timer_Connect");
+    Timer_Check_Tx = Name_Timer(Link->Timer_Check_Tx, "Timer_Check_Tx");
+    Timer_Wait = Name_Timer(Link->Timer_Wait, "Timer_Wait");
+    Timer_Tc = Name_Timer(Link->Timer_Tc, "Timer_Tc");
     Timer_Error = Make_Timer(this, "Timer_Error", 2000);
-    Timer_Transmit_Now = Make_Timer(this, "Timer_Transmit_Now", 700);
-    Timer_Transmit_Save = Make_Timer(this, "Timer_Transmit_Save", 1000);
-    Timer_Wait = Make_Timer(this, "Timer_Wait", 1000);
+    Param_Change_Create();
+    Timer_Transmit_Now = ::Timer_Transmit_Now;
+    Timer_Transmit_Save = ::Timer_Transmit_Save;
     Timer_ACB_View = Make_Timer(this, "Timer_ACB_View", 2000);
     Timer_KnikPoint = Make_Timer(this, "Timer_KnikPoint", 200);
     Timer_Cut_Off = Make_Timer(this, "Timer_Cut_Off", 2000, true);
     Timer_Resize = Make_Timer(this, "Timer_Resize", 10);
     Timer_TT = Make_Timer(this, "Timer_TT", 100);
-    Timer_Tc = Make_Timer(this, "Timer_Tc", 2000);
     Timer_Short_Pulse = Make_Timer(this, "Timer_Short_Pulse", 10000);
     Timer_Led_Automat = Make_Timer(this, "Timer_Led_Automat", 500);
     Timer_CFG_RPM_Tail = Make_Timer(this, "Timer_CFG_RPM_Tail", 500);
@@ -65,32 +66,8 @@ void TForm_ZelmarGAS::Create_Timers()
 
 void TForm_ZelmarGAS::Bind_Timers()
 {
-    // The watchdog pair is kept running while connected.
-    Timer_Check_Tx->OnTimer = [this] {
-        if (!Timer_Sending->Enabled() || !Timer_Connect->Enabled()) {
-            Timer_Sending->Set_Enabled(true);
-            Timer_Connect->Set_Enabled(true);
-        }
-    };
-    Timer_Error->OnTimer = [] {
-        if (Link_Hooks.Show_Next_Status_Message)
-            Link_Hooks.Show_Next_Status_Message();
-    };
-    Timer_Transmit_Now->OnTimer = [this] {
-        Timer_Transmit_Now->Set_Enabled(false);
-        Timer_Transmit_Save->Set_Enabled(true);
-        if (Link_Hooks.Changed_Param_Code)
-            Queue_Pending_Command(Link_Hooks.Changed_Param_Code());
-        if (Link_Hooks.Enable_Parameter_Controls)
-            Link_Hooks.Enable_Parameter_Controls(false);
-    };
-    Timer_Transmit_Save->OnTimer = [this] {
-        Timer_Transmit_Save->Set_Enabled(false);
-        if (Link_Hooks.Enable_All_Parameters)
-            Link_Hooks.Enable_All_Parameters(true);
-    };
+    Timer_Error->OnTimer = [] { Show_Next_Status_Message(); };
     // The waiting code tests whether these run.
-    Timer_Wait->OnTimer = [this] { Timer_Wait->Set_Enabled(false); };
     Timer_KnikPoint->OnTimer = [this] { Timer_KnikPoint->Set_Enabled(false); };
     Timer_Cut_Off->OnTimer = [this] { Timer_Cut_Off->Set_Enabled(false); };
     Timer_ACB_View->OnTimer = [this] {
@@ -105,15 +82,7 @@ void TForm_ZelmarGAS::Bind_Timers()
         Show_On_Off("Edit_CFG_Ct", Timer_Connect->Enabled());
         Show_On_Off("Edit_CFG_St", Timer_Sending->Enabled());
     };
-    Timer_Tc->OnTimer = [this] {
-        Set_Background(Main_Control(QStringLiteral("Edit_CFG_Ct_Indic")), QColor(0, 255, 0));
-        Timer_Tc->Set_Enabled(false);
-    };
-    Timer_Short_Pulse->OnTimer = [this] {
-        Timer_Short_Pulse->Set_Enabled(false);
-        if (Link_Hooks.Short_Pulse_Message_Remove)
-            Link_Hooks.Short_Pulse_Message_Remove();
-    };
+    Timer_Short_Pulse->OnTimer = [] { Timer_Short_PulseTimer(); };
     Timer_Led_Automat->OnTimer = [this] {
         led_blink_ = !led_blink_;
         if (Link_Hooks.Level_Leds_Automat)
@@ -131,4 +100,11 @@ void TForm_ZelmarGAS::Bind_Timers()
             label->setPalette(QPalette());
         }
     };
+}
+
+void TForm_ZelmarGAS::Led_Blink(bool on)
+{
+    if (on)
+        led_blink_ = false;
+    Timer_Led_Automat->Set_Enabled(on);
 }

@@ -9,6 +9,11 @@
 #include "frame/work_paths.h"
 #include "frame/workshop/exit_signals.h"
 #include "frame/workshop/main_window.h"
+#include "link/exchange_log.h"
+#include "link/link_driver.h"
+#include "link/port_search.h"
+#include "link/workshop/exchange_log_window.h"
+#include "link/workshop/form_sim.h"
 
 std::unique_ptr<TForm_ZelmarGAS> Create_Workshop_Windows(const QString& program_path)
 {
@@ -17,17 +22,30 @@ std::unique_ptr<TForm_ZelmarGAS> Create_Workshop_Windows(const QString& program_
     //   TForm_RPM, TForm_Inject, TForm_ZK_Error, TForm_ZK_Drive, TForm_RPM_Scaler,
     //   TForm_Inject_Detect, TForm_History, TForm_MsgOK, TForm_Inject_Diagnostic,
     //   TForm_Port, TForm_PSW, TForm_Lambda, TForm_Min_Max, TForm_MSG.
-    // Not yet here: Sim, ZK_Input, DTB, Loader, RPM, Inject, ZK_Error, ZK_Drive,
-    // RPM_Scaler, Inject_Detect, Inject_Diagnostic, Port, PSW, Lambda, Min_Max.
+    // Not yet here: ZK_Input, DTB, Loader, RPM, Inject, ZK_Drive, RPM_Scaler,
+    // Inject_Detect, Inject_Diagnostic, PSW, Lambda, Min_Max.
     auto main_window = std::make_unique<TForm_ZelmarGAS>(program_path);
+    TForm_ZelmarGAS* window = main_window.get();
+    Sim_Window_Create(window, [window] {
+        window->Shut_Down();
+        window->close();
+    });
+    Exchange_Log_Attach(*window->Link);
+    Exchange_Log_Window_Attach();  // TForm_ZK_Error
     History_Window_Create();
     Message_Popups_Create();  // TForm_MsgOK and TForm_MSG
+    Port_Search_Attach(*window->Link);  // TForm_Port
     return main_window;
 }
 
 void Destroy_Workshop_Windows(std::unique_ptr<TForm_ZelmarGAS>& main_window)
 {
+    // The units bound to the main window's link go before it.
+    Port_Search_Detach();
+    Exchange_Log_Window_Detach();
+    Exchange_Log_Detach();
     main_window.reset();
+    Sim_Window_Destroy();
     Message_Popups_Destroy();
     History_Window_Destroy();
 }

@@ -307,6 +307,7 @@ TEST_F(Link_Test, WatchdogNamesTheUnansweredTransferAndReportsAgainAfterReconnec
     EXPECT_FALSE(Connect_Error_Shown);
 
     // The work-mode command goes unanswered: "not transmitted".
+    fake.On(Class_Chain, 0x22, [](const Bytes&) -> std::optional<Bytes> { return std::nullopt; });
     Pending_Command = 1;
     ASSERT_TRUE(Wait_Until([&] { return driver->Counters.Watchdog_Firings >= 2; }, 3000));
     EXPECT_TRUE(Popup_Shows("Error_CFG_Transmitt"));

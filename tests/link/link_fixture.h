@@ -25,6 +25,7 @@
 #include "platform/vcl_timer.h"
 #include "support/fake_ecu.h"
 #include "support/fake_ecu_identity.h"
+#include "support/fake_ecu_memory.h"
 #include "support/qt_wait.h"
 
 namespace link_test {
@@ -156,10 +157,7 @@ protected:
     void Make_ECU(std::uint8_t cls, const test_support::ECU_Identity& id = {})
     {
         identity = id;
-        test_support::Identify_As(fake, cls, id);
-        fake.On(cls, '#', [cls, len = id.block_len_data](const Bytes&) {
-            return Bytes(test_support::Make_Frame(cls, '#', Bytes(len, 0)));
-        });
+        test_support::Fake_ECU_Memory(cls, id).Attach(fake);
     }
 
     bool Connect(int timeout_ms = 5000)

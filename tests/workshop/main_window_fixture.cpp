@@ -27,10 +27,10 @@ void Main_Window_Test::TearDown()
     QDir::setCurrent(old_dir);
 }
 
-TForm_ZelmarGAS& Main_Window_Test::Start()
+TForm_ZelmarGAS& Main_Window_Test::Start(const Link_Timing& timing)
 {
     Finish();
-    window = std::make_unique<TForm_ZelmarGAS>(work.path() + QStringLiteral("/ZelmarGAS"));
+    window = std::make_unique<TForm_ZelmarGAS>(work.path() + QStringLiteral("/ZelmarGAS"), timing);
     return *window;
 }
 

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "link/link_timing.h"
+
 class TForm_ZelmarGAS;
 
 class Main_Window_Test : public ::testing::Test {
@@ -17,7 +19,7 @@ protected:
     void TearDown() override;
 
     // A new main window under the standard program name; the previous one ends first.
-    TForm_ZelmarGAS& Start();
+    TForm_ZelmarGAS& Start(const Link_Timing& timing = Product_Link_Timing);
     // Shows the window and waits until it is active.
     void Show(TForm_ZelmarGAS& window);
     // Ends the window as destroying it does (the shut-down runs once).

@@ -1,0 +1,660 @@
+#include "link/block_decoders.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+#include "config/config_file_keys.h"
+#include "config/config_file_state.h"
+#include "config/configuration_check.h"
+#include "config/configuration_record.h"
+#include "config/configuration_view.h"
+#include "config/type_tables.h"
+#include "frame/key_file.h"
+#include "frame/settings.h"
+#include "link/frame_buffers.h"
+#include "link/link_state.h"
+#include "link/live_data_host.h"
+#include "link/param_codes.h"
+#include "link/param_controls.h"
+#include "link/param_neighbours.h"
+#include "link/temperature_table.h"
+#include "link/value_codecs.h"
+
+std::array<std::int32_t, MAP_Points_Count> MAP_Points_Gas{};
+std::array<std::int32_t, MAP_Points_Count> MAP_Points_Petrol{};
+
+namespace {
+
+using C = Configuration_Class;
+
+// Firmware from 4.00 sends the low byte of a block's word first.
+constexpr int Low_First_Version = 400;
+// Below 2.05 a time of 0 had no marker; from 2.05 the ECU sends 0 as 128.
+constexpr std::uint8_t Zero_Time_Byte = 128;
+constexpr int Idle_Mark_Bit = 0x8000;
+constexpr std::uint8_t Map_Top_Bits = 0xC0;
+// The error message of a refused configuration or calibration block.
+const QString Error_CFG_Receiv = QStringLiteral("Error_CFG_Receiv");
+const QString Error_CLB_Receiv = QStringLiteral("Error_CLB_Receiv");
+// A car file that is only a scratch copy: no identifier check against it.
+const QString Temp_CFG_File = QStringLiteral("Temp.cfg");
+
+struct Pair {
+    std::uint8_t First;   // the byte that came first: byte 2 of the write frame
+    std::uint8_t Second;  // byte 3
+    std::uint8_t Hi;      // of a word, by the byte order of the block
+    std::uint8_t Lo;
+    int Word() const { return Make_Word(Hi, Lo); }
+};
+
+Pair Pair_Of(std::uint8_t first, std::uint8_t second, bool low_first)
+{
+    return low_first ? Pair{first, second, second, first} : Pair{first, second, first, second};
+}
+
+// Whole degrees of a temperature code. Rounded: the encoder sends the table
+// entry nearest to the degrees, which may lie just below them.
+int Degrees_Of(const Temperature_Table& table, std::uint8_t hi, std::uint8_t lo)
+{
+    return static_cast<int>(std::lround(Temperature_Of_Code(table, hi, lo) / 10.0));
+}
+
+// The percent whose factor byte (percent x 1.28, truncated) is b: the smallest
+// such percent, so that a value read and sent back stays the same.
+int Percent_Of_Factor_Byte(std::uint8_t b)
+{
+    return (b * 25 + 31) / 32;
+}
+
+// The lambda influence byte of the voltage sensors; 5 switches it off.
+int Lambda_Influence_Of(std::uint8_t b)
+{
+    return b == Influence_Off ? 0 : Percent_Of_Factor_Byte(b);
+}
+
+// An influence byte of the chain family's block, without sign; 5 is off.
+int Chain_Influence_Of(std::uint8_t b)
+{
+    return b == Influence_Off ? 0 : (b * 100) / 128;
+}
+
+int Time_Of(std::uint8_t b, bool zero_marker)
+{
+    return (zero_marker && b == Zero_Time_Byte) ? 0 : b;
+}
+
+void Take_R_Switches(std::uint8_t b)
+{
+    C& c = Configuration;
+    c.Liambda_Sensor = b & 0x01;
+    c.Save_Map = b & 0x02;
+    c.MonoInject = b & 0x04;
+    c.Check_Sensors = b & 0x08;
+    c.Sensor_OFF = b & 0x10;
+    c.NoSequentInject = b & 0x20;
+    c.Polarity_Pulse = b & 0x40;
+    c.PG_Preheating = b & 0x80;
+}
+
+void Take_Delay_Switches(std::uint8_t b)
+{
+    C& c = Configuration;
+    c.GP_RPM_Temp = b & 0x01;
+    c.RPM_AutoFilter = b & 0x02;
+    c.LPG_on = !(b & 0x04);
+    c.CNG_Variator = b & 0x08;
+    c.Petrol_Filter_ON = b & 0x10;
+    c.Petrol_Pass_ON = b & 0x20;
+    c.Inject_Auto = b & 0x40;
+    c.Auto_Corr_MAP = b & 0x80;
+}
+
+// Level1 is a 10-bit code; the top bits of its high byte carry four switches.
+void Take_Level1(std::uint8_t flags, std::uint8_t low)
+{
+    C& c = Configuration;
+    c.Level1 = (flags & 0x03) * 256 + low;
+    c.Level_Invert = flags & 0x10;
+    c.Level_90 = flags & 0x20;
+    c.Level_Low = flags & 0x40;
+    c.GP_Buzzer = flags & 0x80;
+}
+
+// ---- decoders of the script family's pairs, by kind ----
+
+using Decode_Fn = void (*)(const Pair&, const Temperature_Table*);
+
+template <int C::*F>
+void Word(const Pair& p, const Temperature_Table*)
+{
+    Configuration.*F = p.Word();
+}
+
+template <int C::*F>
+void Word_Div_1000(const Pair& p, const Temperature_Table*)
+{
+    Configuration.*F = p.Word() / 1000;
+}
+
+template <int C::*F>
+void Temperature(const Pair& p, const Temperature_Table* table)
+{
+    if (table)
+        Configuration.*F = Degrees_Of(*table, p.Hi, p.Lo);
+}
+
+template <int C::*F>
+void Pressure_Div_10(const Pair& p, const Temperature_Table*)
+{
+    Configuration.*F = Decode_Pressure(p.Hi, p.Lo) / 10;
+}
+
+template <int C::*F>
+void Pressure(const Pair& p, const Temperature_Table*)
+{
+    Configuration.*F = Decode_Pressure(p.Hi, p.Lo);
+}
+
+template <int C::*F>
+void RPM(const Pair& p, const Temperature_Table*)
+{
+    Configuration.*F = Decode_RPM(p.Hi, p.Lo);
+}
+
+template <int C::*F>
+void Influence(const Pair& p, const Temperature_Table*)
+{
+    Configuration.*F = Decode_Influence(p.First);
+}
+
+template <int C::*Count, int C::*Factor>
+void Count_Factor(const Pair& p, const Temperature_Table*)
+{
+    Configuration.*Count = p.First;
+    Configuration.*Factor = Percent_Of_Factor_Byte(p.Second);
+}
+
+void Pair_GP_Time(const Pair& p, const Temperature_Table*)
+{
+    Configuration.GP_Time = p.First;
+    Configuration.RPM_Source = List_Name_Of(p.Second, RPM_Source_List);
+}
+
+void Pair_Inject_Type(const Pair& p, const Temperature_Table*)
+{
+    Configuration.Inject_Type = List_Name_Of(p.First, Inject_Type_List);
+    Configuration_Set_Inject_Num(p.Second);
+}
+
+void Pair_Inject_Accelerator(const Pair& p, const Temperature_Table*)
+{
+    Configuration.Inject_Accelerator = Decode_Period_Percent(p.Hi, p.Lo);
+}
+
+void Pair_Period_Save_Map(const Pair& p, const Temperature_Table*)
+{
+    Configuration.Period_Save_Map = p.First;
+    Configuration.Liambda_Type = List_Name_Of(p.Second, Liambda_Type_List);
+}
+
+void Pair_PG_Time(const Pair& p, const Temperature_Table*)
+{
+    Configuration.PG_Time = Time_Of(p.First, true);
+    Take_R_Switches(p.Second);
+}
+
+void Pair_Level_Type(const Pair& p, const Temperature_Table*)
+{
+    Configuration.Level_Type = Level_Type_Name_Of(p.First);
+    Configuration.Level_Sensitiv = p.Second;
+}
+
+void Pair_Level1(const Pair& p, const Temperature_Table*)
+{
+    Take_Level1(p.Hi, p.Lo);
+}
+
+void Pair_Pressure_1_Bar(const Pair& p, const Temperature_Table*)
+{
+    Configuration_Set_Pressure_1_Bar(p.Word());
+}
+
+void Pair_PG_Delay(const Pair& p, const Temperature_Table*)
+{
+    Configuration.PG_Delay = Time_Of(p.First, true);
+    Take_Delay_Switches(p.Second);
+}
+
+void Pair_Car_ID(const Pair& p, const Temperature_Table*)
+{
+    ECU_Car_ID = p.Word();
+}
+
+void Pair_RPM_Sensitiv(const Pair& p, const Temperature_Table*)
+{
+    Configuration.RPM_Sensitiv = Decode_RPM_Sensitiv(p.Hi, p.Lo);
+}
+
+void Pair_RPM_Filter(const Pair& p, const Temperature_Table*)
+{
+    Configuration.RPM_Filter = Decode_RPM_Filter(p.Hi, p.Lo);
+}
+
+void Pair_Supp_Lambda(const Pair& p, const Temperature_Table*)
+{
+    Configuration.Supp_Lambda = CNG_On ? Decode_Power(p.Hi, p.Lo) : Decode_Voltage(p.Hi, p.Lo);
+}
+
+void Pair_Infl_Lambda(const Pair& p, const Temperature_Table*)
+{
+    // With CNG the byte is an influence byte with its sign (as it was sent).
+    Configuration.Infl_Lambda = CNG_On ? Decode_Influence(p.First) : Lambda_Influence_Of(p.First);
+}
+
+void Pair_Level_Etalon(const Pair& p, const Temperature_Table*)
+{
+    Configuration.Level_Etalon = static_cast<std::uint16_t>(p.Word());
+}
+
+void Pair_Option_Bits(const Pair& p, const Temperature_Table*)
+{
+    C& c = Configuration;
+    c.GP_Link = p.First & 0x01;
+    c.RPM_Virtual = p.First & 0x02;
+    c.Inject_PMC = p.First & 0x04;
+    c.Inject_SC = p.First & 0x08;
+    c.Inject_Corr = p.First & 0x10;
+    c.PG_Petrol_Valve = p.First & 0x20;
+    c.PG_GAS_Accident = p.First & 0x40;
+    c.MAZDA_ON_Inject = p.First & 0x80;
+    c.GP_RPM_Petrol_Idle_ON = p.Second & 0x01;
+    c.GP_Cut_Off_Mode_Time_ON = p.Second & 0x02;
+}
+
+struct Decoder_Row {
+    std::uint8_t Code;
+    Decode_Fn Decode;
+    bool Low_First_Always = false;  // the word's second byte is its high byte on every firmware
+    bool Reads_Table = false;
+};
+
+constexpr bool Low_First = true;
+
+// The codes the script family's '$' answer can carry. The chain-only codes,
+// the calibration and the per-cylinder codes have no decoder here.
+const Decoder_Row Rows[] = {
+    {'A', Temperature<&C::PG_Temper>, false, true},
+    {'B', Pressure_Div_10<&C::PG_Pressure>},
+    {'C', RPM<&C::PG_RPM>},
+    {'D', Pressure_Div_10<&C::GP_Pressure>},
+    {'E', Pair_GP_Time},
+    {'F', Pair_Inject_Type},
+    {'G', Word_Div_1000<&C::Inject_Range>},
+    {'H', Word<&C::Inject_Start>},
+    {'I', Word<&C::Inject_Duty>},
+    {'J', Word<&C::Inject_Period>},
+    {'K', Pair_Inject_Accelerator},
+    {'O', Pair_Period_Save_Map},
+    {'R', Pair_PG_Time},
+    {'S', Pair_Level_Type},
+    {'T', Pair_Level1},
+    {'U', Word<&C::Level2>},
+    {'V', Word<&C::Level3>},
+    {'W', Word<&C::Level4>},
+    {'X', Word<&C::Level5>},
+    {'Y', Word<&C::Petrol_Filter>},
+    {'Z', Pair_Pressure_1_Bar},
+    {'[', Temperature<&C::SaveMap_TempVap>, false, true},
+    {'\\', Pair_PG_Delay},
+    {'_', Pair_Car_ID},
+    {0x80, Pair_RPM_Sensitiv},
+    {0x81, Pair_RPM_Filter},
+    {0x82, RPM<&C::GP_RPM_Petrol>},
+    {0x83, RPM<&C::GP_RPM_Gas>},
+    {0x84, RPM<&C::SaveMap_RPM_From>},
+    {0x85, RPM<&C::SaveMap_RPM_To>},
+    {0x86, RPM<&C::RPM_CollPress_1>},
+    {0x87, RPM<&C::RPM_CollPress_2>},
+    {0x88, RPM<&C::RPM_CollPress_3>},
+    {0x89, Pressure<&C::Supp_CollPress>},
+    {0x8A, Influence<&C::Infl_CollPress_S0>},
+    {0x8B, Influence<&C::Infl_CollPress_S1>},
+    {0x8C, Influence<&C::Infl_CollPress_S2>},
+    {0x8D, Influence<&C::Infl_CollPress_S3>},
+    {0x8E, Influence<&C::Infl_CollPress_B0>},
+    {0x8F, Influence<&C::Infl_CollPress_B1>},
+    {0x90, Influence<&C::Infl_CollPress_B2>},
+    {0x91, Influence<&C::Infl_CollPress_B3>},
+    {0x92, Pressure<&C::Supp_DiffPress>},
+    {0x93, Influence<&C::Infl_DiffPress_S>},
+    {0x94, Influence<&C::Infl_DiffPress_B>},
+    {0x95, Temperature<&C::Supp_TempGas>, false, true},
+    {0x96, Influence<&C::Infl_TempGas_S>},
+    {0x97, Influence<&C::Infl_TempGas_B>},
+    {0x98, Pair_Supp_Lambda},
+    {0x99, Pair_Infl_Lambda},
+    {0x9A, Pair_Level_Etalon},
+    {0x9B, Word_Div_1000<&C::PG_Preheating_ms>},
+    {0x9C, Temperature<&C::GP_TempVap>, false, true},
+    {0x9D, Word<&C::Inject_Start_2>},
+    {0x9E, Temperature<&C::Inject_AutoTempGas>, false, true},
+    {0x9F, Pair_Option_Bits},
+    {0xA0, Word<&C::Lambda_Corr_U>, Low_First},
+    {0xA1, Word<&C::Lambda_Corr_H>, Low_First},
+    {0xA2, Word<&C::Lambda_Corr_L>, Low_First},
+    {0xA3, Count_Factor<&C::Inject_Corr_Count, &C::Inject_Corr_Factor>},
+    {0xA4, Count_Factor<&C::GAS_Accident_Count, &C::MAZDA_Factor_Inject>},
+    {0xA5, Pressure_Div_10<&C::GP_Pressure_High>, Low_First},
+    {0xA6, RPM<&C::GP_RPM_Petrol_Idle>, Low_First},
+    {0xA7, Count_Factor<&C::GP_Cut_Off_Mode_Time, &C::Petrol_Filter_Factor>},
+};
+
+const Decoder_Row* Row_Of(std::uint8_t code)
+{
+    for (const Decoder_Row& row : Rows)
+        if (row.Code == code)
+            return &row;
+    return nullptr;
+}
+
+bool Any_Reads_Table(const std::vector<std::uint8_t>& codes)
+{
+    return std::any_of(codes.begin(), codes.end(), [](std::uint8_t code) {
+        const Decoder_Row* row = Row_Of(code);
+        return row && row->Reads_Table;
+    });
+}
+
+// Length of Receiv_Buf's answer as the frame layer accepted it.
+int Answer_Length()
+{
+    return std::clamp(Receiv_Quantity, 0, Receiv_Buf_Size);
+}
+
+void Refuse_Block(const QString& key)
+{
+    Live_Host().Show_Message(true, key, 1);
+}
+
+// Steps 3 to 6 after a configuration block (3 and 4 only with the identifier).
+void After_CFG_Block(bool with_identifier)
+{
+    if (with_identifier) {
+        Car_Num_Set = Settings && !Settings->CFG_File_Name.isEmpty();
+        if (Car_ID_Differs())
+            Live_Host().Show_Message(true, QStringLiteral("Error_ID"), 0);
+    }
+    Run_Neighbour(CFG_Neighbours.Configuration_Show);
+    if (Configuration.MonoInject) {
+        Inject_Mode_Changed = 0;
+        Live_Host().Gas_Fors_Enable(false);
+    }
+}
+
+}  // namespace
+
+int Block_Word(std::uint8_t first, std::uint8_t second, int ecu_version)
+{
+    return ecu_version >= Low_First_Version ? Make_Word(second, first) : Make_Word(first, second);
+}
+
+void Decode_Param_Pair(std::uint8_t code, std::uint8_t first, std::uint8_t second, const Temperature_Table* table)
+{
+    const Decoder_Row* row = Row_Of(code);
+    if (!row)
+        return;
+    row->Decode(Pair_Of(first, second, row->Low_First_Always || ECU_Version >= Low_First_Version), table);
+}
+
+int Script_CFG_Block_Need(int count)
+{
+    return 2 * count + 3;
+}
+
+Block_Decode Decode_Script_CFG_Block(const std::uint8_t* reply, int length, const std::vector<std::uint8_t>& codes,
+                                    const Temperature_Table* table)
+{
+    const int count = static_cast<int>(codes.size());
+    if (length < Script_CFG_Block_Need(count))
+        return Block_Decode::Short;
+    for (int k = 0; k < count; ++k)
+        Decode_Param_Pair(codes[static_cast<std::size_t>(k)], reply[2 * k + 2], reply[2 * k + 3], table);
+    return Block_Decode::Done;
+}
+
+int Chain_CFG_Block_Need(int ecu_version)
+{
+    // The last byte read, then the sum: the identifier from 2.20, the pressure
+    // support from 2.05, else the delay byte (byte 60 is taken when present).
+    const int last = ecu_version >= 220 ? 63 : ecu_version >= 205 ? 60 : 56;
+    return last + 2;
+}
+
+Block_Decode Decode_Chain_CFG_Block(const std::uint8_t* b, int length, const Temperature_Table* table)
+{
+    const int version = ECU_Version;
+    if (length < Chain_CFG_Block_Need(version))
+        return Block_Decode::Short;
+    const bool low_first = version >= Low_First_Version;
+    const bool zero_marker = version >= 205;
+    const auto pair = [&](int i) { return Pair_Of(b[i], b[i + 1], low_first); };
+    C& c = Configuration;
+
+    Temperature<&C::PG_Temper>(pair(2), table);
+    RPM<&C::PG_RPM>(pair(6), nullptr);
+    c.GP_Time = b[10];
+    c.RPM_Source = List_Name_Of(b[11], RPM_Source_List);
+    c.Inject_Type = List_Name_Of(b[12], Inject_Type_List);
+    Configuration_Set_Inject_Num(b[13]);
+    c.Inject_Range = pair(14).Word() / 1000;
+    c.Inject_Start = pair(16).Word();
+    c.Inject_Duty = pair(18).Word();
+    c.Inject_Period = pair(20).Word();
+    c.Sup_Diff_Press = b[22];
+    if (version < 205)
+        c.Sup_Coll_Press = b[23];
+    c.Inf_Diff_Press = Chain_Influence_Of(b[24]);
+    const int coll = Chain_Influence_Of(b[26] & 0x7F);
+    c.Inf_Coll_Press = (b[26] & 0x80) ? -coll : coll;
+    c.Inf_Temp_Gas = Chain_Influence_Of(b[28]);
+    c.Sup_Temp_Gas = b[30];
+    c.Period_Save_Map = b[31];
+    c.Liambda_Type = List_Name_Of(b[32], Liambda_Type_List);
+    c.Sup_Lambda = b[33] * 2;
+    c.Inf_Lambda = Lambda_Influence_Of(b[34]);
+    c.PG_Time = Time_Of(b[36], zero_marker);
+    Take_R_Switches(b[37]);
+    c.Level_Type = Level_Type_Name_Of(b[38]);
+    c.Level_Sensitiv = b[39];
+    const Pair level1 = pair(40);
+    Take_Level1(level1.Hi, level1.Lo);
+    c.Level2 = pair(42).Word();
+    c.Level3 = pair(44).Word();
+    c.Level4 = pair(46).Word();
+    c.Level5 = pair(48).Word();
+    c.Petrol_Filter = pair(50).Word();
+    Configuration_Set_Pressure_1_Bar(pair(52).Word());
+    Temperature<&C::SaveMap_TempVap>(pair(54), table);
+    c.PG_Delay = Time_Of(b[56], zero_marker);
+    // The pressures need the sensor scale of bytes 52-53.
+    Pressure_Div_10<&C::PG_Pressure>(pair(4), nullptr);
+    Pressure_Div_10<&C::GP_Pressure>(pair(8), nullptr);
+    if (version >= 205)
+        Pressure_Div_10<&C::Sup_Coll_Press>(pair(58), nullptr);
+    if (length >= 62)
+        c.Inf_Coll_Press_Big = Chain_Influence_Of(b[60]);
+    if (version >= 220)
+        ECU_Car_ID = pair(62).Word();
+    return Block_Decode::Done;
+}
+
+int CLB_Block_Need(int last_point)
+{
+    return 6 * std::clamp(last_point, 0, CLB_Points_Max - 1) + 9;
+}
+
+Block_Decode Decode_CLB_Block(const std::uint8_t* reply, int length, int last_point)
+{
+    if (length < CLB_Block_Need(last_point))
+        return Block_Decode::Short;
+    const int last = std::clamp(last_point, 0, CLB_Points_Max - 1);
+    const bool low_first = ECU_Version >= Low_First_Version;
+    for (int i = 0; i <= last; ++i) {
+        const std::uint8_t* p = reply + 2 + 6 * i;
+        const int gas = Pair_Of(p[2], p[3], low_first).Word();
+        const int petrol = Pair_Of(p[4], p[5], low_first).Word();
+        CLB_Gas_Point[static_cast<std::size_t>(i)] = gas;
+        CLB_Petrol_Point[static_cast<std::size_t>(i)] = petrol & ~Idle_Mark_Bit;
+        if (petrol & Idle_Mark_Bit)
+            CLB_Idle_Point = static_cast<std::uint8_t>(i);
+    }
+    return Block_Decode::Done;
+}
+
+void Decode_MAP_Answer(const std::uint8_t* reply, int length, std::array<std::int32_t, MAP_Points_Count>& table)
+{
+    if (length < 4)
+        return;
+    const int count = std::min(length - 3, MAP_Points_Count);
+    for (int i = 0; i < count; ++i) {
+        std::uint8_t b = reply[2 + i];
+        // The top bits of the first byte are no part of its time.
+        if (i == 0)
+            b &= static_cast<std::uint8_t>(~Map_Top_Bits);
+        table[static_cast<std::size_t>(i)] = b * 128 / 10;
+    }
+}
+
+int Cyl_Block_Need(int inject_num)
+{
+    const int last = inject_num >= 6 ? 7 : inject_num > 4 ? 6 : 5;
+    return last + 2;
+}
+
+Block_Decode Decode_Cyl_Block(const std::uint8_t* reply, int length, int inject_num)
+{
+    if (length < Cyl_Block_Need(inject_num))
+        return Block_Decode::Short;
+    for (int i = 0; i < 4; ++i)
+        Inject_Factor[static_cast<std::size_t>(i)] = reply[2 + i];
+    if (inject_num > 4)
+        Inject_Factor[4] = reply[6];
+    // Eight cylinders share the six factors: cylinder 6 is read for them too.
+    if (inject_num >= 6)
+        Inject_Factor[5] = reply[7];
+    return Block_Decode::Done;
+}
+
+void Calc_CLB_Slopes()
+{
+    const int last = std::clamp<int>(CLB_Last_Point, 0, CLB_Points_Max - 1);
+    CLB_Slope[0] = 1.0;
+    for (int i = 0; i < last; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const double d_petrol = static_cast<double>(CLB_Petrol_Point[k + 1]) - CLB_Petrol_Point[k];
+        const double d_gas = std::abs(static_cast<double>(CLB_Gas_Point[k + 1]) - CLB_Gas_Point[k]);
+        CLB_Slope[k + 1] = d_petrol == 0 ? 1.0 : d_gas / d_petrol;
+    }
+}
+
+void Receiv_Parameter(std::uint8_t code)
+{
+    const int pos = Receiv_Pos;
+    // Both bytes must lie before the sum.
+    if (pos < 1 || pos > Answer_Length() - 2)
+        return;
+    const Decoder_Row* row = Row_Of(code);
+    std::optional<Temperature_Table> table;
+    if (row && row->Reads_Table)
+        table = Temperature_Table_Read();
+    Decode_Param_Pair(code, Receiv_Buf[pos - 1], Receiv_Buf[pos], table ? &*table : nullptr);
+}
+
+void Receiv_CFG_Block()
+{
+    Receiv_Pos = 1;
+    Build_CFG_Param_List();
+    const std::vector<std::uint8_t> codes = Current_Param_List();
+    std::optional<Temperature_Table> table;
+    if (Any_Reads_Table(codes))
+        table = Temperature_Table_Read();
+    if (Decode_Script_CFG_Block(Receiv_Buf, Answer_Length(), codes, table ? &*table : nullptr) ==
+        Block_Decode::Short) {
+        Refuse_Block(Error_CFG_Receiv);
+        return;
+    }
+    Receiv_Pos = static_cast<std::uint8_t>(1 + 2 * codes.size());
+    After_CFG_Block(true);
+}
+
+void Receiv_CFG_Fixed()
+{
+    const std::optional<Temperature_Table> table = Temperature_Table_Read();
+    if (Decode_Chain_CFG_Block(Receiv_Buf, Answer_Length(), table ? &*table : nullptr) == Block_Decode::Short) {
+        Refuse_Block(Error_CFG_Receiv);
+        return;
+    }
+    if (ECU_Version < 210 && Param_Options.Check_Old_Chain_Block)
+        Configuration_Check();
+    if (ECU_Version < 220)
+        Car_Data_Clear();
+    After_CFG_Block(ECU_Version >= 220);
+}
+
+void Receiv_CLB_Block()
+{
+    if (Decode_CLB_Block(Receiv_Buf, Answer_Length(), CLB_Last_Point) == Block_Decode::Short) {
+        Refuse_Block(Error_CLB_Receiv);
+        return;
+    }
+    Calc_CLB_Slopes();
+    CLB_Idling_Tick();
+    Param_Step(PARAM_Neighbours.CLB_Deselect_Draw);
+}
+
+void Receiv_MAP_Gas()
+{
+    Decode_MAP_Answer(Receiv_Buf, Answer_Length(), MAP_Points_Gas);
+}
+
+void Receiv_MAP_Petrol()
+{
+    Decode_MAP_Answer(Receiv_Buf, Answer_Length(), MAP_Points_Petrol);
+}
+
+void Receiv_MAP_By_Mode()
+{
+    if (Work_Mode == 1 || Work_Mode == 2)
+        Receiv_MAP_Petrol();
+    else if (Work_Mode == 4)
+        Receiv_MAP_Gas();
+}
+
+void Receiv_Cyl_Block()
+{
+    if (!Param_Options.Decode_Cyl_Block)
+        return;
+    if (Decode_Cyl_Block(Receiv_Buf, Answer_Length(), Configuration.Inject_Num) == Block_Decode::Short) {
+        Refuse_Block(Error_CFG_Receiv);
+        return;
+    }
+    Param_Step(PARAM_Neighbours.ADJ_Show_Factors);
+}
+
+bool Car_ID_Differs()
+{
+    const auto set = [](int id) { return id != 0 && id != 0xFFFF; };
+    if (!set(Configuration.Car_ID) || !set(ECU_Car_ID) || !Car_Num_Set || Configuration.Car_ID == ECU_Car_ID)
+        return false;
+    if (!Settings || Settings->CFG_File_Name == Temp_CFG_File)
+        return false;
+    QString path = Settings->CFG_File_Path;
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return QFileInfo(Find_File_Any_Case(path + Settings->CFG_File_Name)).isFile();
+}

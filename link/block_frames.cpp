@@ -1,0 +1,172 @@
+#include "link/block_frames.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <optional>
+
+#include "config/config_file_state.h"
+#include "config/configuration_record.h"
+#include "frame/language.h"
+#include "link/block_decoders.h"
+#include "link/colour_values.h"
+#include "link/frame_buffers.h"
+#include "link/link_driver.h"
+#include "link/live_status.h"
+#include "link/param_codes.h"
+#include "link/param_neighbours.h"
+#include "link/status_messages.h"
+#include "link/value_codecs.h"
+#include "platform/code_page.h"
+
+namespace {
+
+constexpr std::uint8_t Cmd_Announce = '1';
+constexpr std::uint8_t Cmd_CFG_Block = '2';
+constexpr std::uint8_t Cmd_CLB_Block = '3';
+constexpr std::uint8_t Cmd_Cyl_Block = '4';
+constexpr std::uint8_t Cmd_Car_Name = '-';
+constexpr std::uint8_t Cmd_Flags = '5';
+constexpr int Short_Answer_Len = 3;
+constexpr int Car_Name_Chars = 8;
+
+bool Any_Needs_Table(const std::vector<std::uint8_t>& codes)
+{
+    return std::any_of(codes.begin(), codes.end(), [](std::uint8_t code) {
+        const std::optional<Param_Encoder_Id> id = Param_Encoder_For(code, Class_Script);
+        return id && Param_Encoder_Needs_Table(*id);
+    });
+}
+
+void Send_Short(std::uint8_t cmd, std::uint8_t b2, std::uint8_t b3)
+{
+    Receiv_Quantity = Short_Answer_Len;
+    Sending_Buf[0] = Sent_Buf[0];
+    Sending_Buf[1] = cmd;
+    Sending_Buf[2] = b2;
+    Sending_Buf[3] = b3;
+    Sending_Quantity = Short_Frame_Len;
+    Send_Frame();
+}
+
+Param_Send Send_Block(std::uint8_t cmd)
+{
+    const Param_Send packed = Fill_Param_Block();
+    if (packed != Param_Send::Sent)
+        return packed;
+    Receiv_Quantity = Short_Answer_Len;
+    Sending_Quantity = static_cast<std::uint8_t>(Block_Frame_Len(Param_Count));
+    Sending_Buf[0] = Sent_Buf[0];
+    Sending_Buf[1] = cmd;
+    Send_Frame();
+    return Param_Send::Sent;
+}
+
+}  // namespace
+
+Encode_Status Pack_Param_Triples(const std::vector<std::uint8_t>& codes, const Encode_Inputs& in, Param_Triple previous,
+                                 std::vector<Param_Triple>& out)
+{
+    std::vector<Param_Triple> triples;
+    triples.reserve(codes.size());
+    for (const std::uint8_t code : codes) {
+        if (const std::optional<Param_Encoder_Id> id = Param_Encoder_For(code, Class_Script)) {
+            Param_Triple t;
+            const Encode_Status status = Param_Encode(*id, in, t);
+            if (status == Encode_Status::No_Temperature_Table)
+                return status;
+            // '_' below 2.20 has no frame of its own either.
+            if (status == Encode_Status::OK)
+                previous = t;
+        }
+        triples.push_back(previous);
+    }
+    out = std::move(triples);
+    return Encode_Status::OK;
+}
+
+Param_Send Fill_Param_Block()
+{
+    const std::vector<std::uint8_t> codes = Current_Param_List();
+    if (static_cast<int>(codes.size()) > Block_Triples_Max)
+        return Param_Send::Block_Too_Long;
+    for (const std::uint8_t code : codes)
+        if (const std::optional<Param_Encoder_Id> id = Param_Encoder_For(code, Class_Script))
+            Param_Encoder_Prestep(*id);
+    Encode_Context context = Current_Encode_Context(Any_Needs_Table(codes));
+    if (context.Table)
+        context.Inputs.Temperature_Table = &*context.Table;
+
+    std::vector<Param_Triple> triples;
+    const Param_Triple before{Sending_Buf[1], Sending_Buf[2], Sending_Buf[3]};
+    if (Pack_Param_Triples(codes, context.Inputs, before, triples) == Encode_Status::No_Temperature_Table)
+        return Param_Send::No_Temperature_Table;
+
+    int pos = 2;
+    for (const Param_Triple& t : triples) {
+        Sending_Buf[pos++] = t.Code;
+        Sending_Buf[pos++] = t.B2;
+        Sending_Buf[pos++] = t.B3;
+    }
+    for (const std::uint8_t code : codes)
+        if (const std::optional<Param_Encoder_Id> id = Param_Encoder_For(code, Class_Script))
+            if (Param_Encoder_Marks_Unsaved(*id))
+                CFG_Unsaved = true;
+    return Param_Send::Sent;
+}
+
+Param_Send Send_CFG_Param_Block()
+{
+    return Send_Block(Cmd_CFG_Block);
+}
+
+Param_Send Send_CLB_Param_Block()
+{
+    Calc_CLB_Slopes();
+    return Send_Block(Cmd_CLB_Block);
+}
+
+Param_Send Send_Cyl_Param_Block()
+{
+    if (Param_Options.Factors_From_Adjustment)
+        Param_Step(PARAM_Neighbours.ADJ_Collect_Factors);
+    else
+        Inject_Factor.fill(Inject_Factor_100);
+    return Send_Block(Cmd_Cyl_Block);
+}
+
+void Send_Block_Announce()
+{
+    Add_Status_Message(Colour_Value::Aqua, Lang_Text(QStringLiteral("Error_Transmission")));
+    Send_Short(Cmd_Announce, Cmd_Announce, Block_Quantity);
+}
+
+std::array<std::uint8_t, 8> Car_Name_Bytes(const QString& car_num)
+{
+    const QByteArray text = Encode_Text(car_num, Code_Page::Windows_1251);
+    std::array<std::uint8_t, Car_Name_Chars> bytes;
+    bytes.fill(0xFF);
+    for (int i = 0; i < Car_Name_Chars && i < text.size(); ++i)
+        bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(text[i]);
+    return bytes;
+}
+
+void Send_Car_Name_Block()
+{
+    const std::array<std::uint8_t, 8> name = Car_Name_Bytes(Configuration.Car_Num);
+    Receiv_Quantity = Short_Answer_Len;
+    Sending_Buf[0] = Sent_Buf[0];
+    Sending_Buf[1] = Cmd_Car_Name;
+    std::copy(name.begin(), name.end(), Sending_Buf + 2);
+    Sending_Quantity = Car_Name_Block_Len;
+    Send_Frame();
+}
+
+void Send_Command_Flags()
+{
+    ECU_Data_Saved = false;
+    std::uint8_t hi = 0;
+    std::uint8_t lo = 0;
+    Split_Word(Command_Flags, hi, lo);
+    Send_Short(Cmd_Flags, hi, lo);
+}

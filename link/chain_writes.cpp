@@ -1,0 +1,168 @@
+#include "link/chain_writes.h"
+
+#include <algorithm>
+
+#include "config/config_file_state.h"
+#include "config/configuration_record.h"
+#include "link/exchange_transfer.h"
+#include "link/frame_buffers.h"
+#include "link/link_state.h"
+#include "link/param_encoders.h"
+#include "link/request_builders.h"
+
+namespace {
+
+constexpr int Version_Big_Coll_Press = 205;  // '\', ']', '^'
+constexpr int Version_Car_ID = 220;          // '_'
+constexpr int Last_Car_Name_Pos = 8;         // the ninth frame closes the name with 0xFF
+// A fifth cylinder has its factor in 'u'.
+constexpr int Cylinders_In_T = 4;
+
+constexpr std::uint8_t Last_CLB_Code = 'r';
+
+Chain_Next Send(std::uint8_t code)
+{
+    return {Chain_Write_Step::Send, code};
+}
+
+constexpr Chain_Next Work_Data{Chain_Write_Step::Work_Data, 0};
+constexpr Chain_Next End{Chain_Write_Step::End, 0};
+
+// The code after answered in the configuration order of every firmware
+// (the version only decides where the order ends).
+std::uint8_t Next_In_Order(std::uint8_t answered)
+{
+    static const std::vector<std::uint8_t> order = Chain_CFG_Write_Order(Version_Car_ID);
+    const auto it = std::find(order.begin(), order.end(), answered);
+    return it != order.end() && it + 1 != order.end() ? *(it + 1) : 0;
+}
+
+bool In(std::uint8_t code, const char* set)
+{
+    for (const char* c = set; *c; ++c)
+        if (static_cast<std::uint8_t>(*c) == code)
+            return true;
+    return false;
+}
+
+// The end of the calibration and factor writes: the identifier from 2.20.
+Chain_Next After_Last_Factor(bool busy, int ecu_version)
+{
+    if (!busy)
+        return Work_Data;
+    return ecu_version < Version_Car_ID ? End : Send('_');
+}
+
+Chain_Next CFG_Next(std::uint8_t answered, bool busy, int v)
+{
+    switch (answered) {
+    case 'M':
+        if (busy)
+            return Send('O');
+        return v < Version_Big_Coll_Press ? Work_Data : Send(']');
+    case '[':
+        if (!busy)
+            return Work_Data;
+        return v < Version_Big_Coll_Press ? End : Send('\\');
+    case '^':
+        if (v < Version_Car_ID)
+            return busy ? End : Work_Data;
+        return Send('_');
+    case '_':
+        return busy ? End : Work_Data;
+    default:
+        break;
+    }
+    if (busy)
+        return Send(Next_In_Order(answered));
+    // A single value: these travel with their successor, the others take the identifier.
+    if (In(answered, "FGHIKLOPSTUVW]"))
+        return Send(Next_In_Order(answered));
+    return Send('_');
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> Chain_CFG_Write_Order(int ecu_version)
+{
+    std::vector<std::uint8_t> order;
+    for (const char c : "ABCDEFGHIJKLMONPQRSTUVWXYZ[")
+        if (c)
+            order.push_back(static_cast<std::uint8_t>(c));
+    if (ecu_version >= Version_Big_Coll_Press)
+        order.insert(order.end(), {'\\', ']', '^'});
+    if (ecu_version >= Version_Car_ID)
+        order.push_back('_');
+    return order;
+}
+
+bool Is_Chain_Write_Code(std::uint8_t code)
+{
+    return (code >= 'A' && code <= '_') || (code >= 'a' && code <= 'u');
+}
+
+Chain_Next Chain_Write_Next(std::uint8_t answered, bool busy, int ecu_version, int inject_num)
+{
+    if (answered >= 'A' && answered <= '_')
+        return CFG_Next(answered, busy, ecu_version);
+    if (answered >= 'a' && answered <= 's')
+        return Send(answered == Last_CLB_Code ? 's' : static_cast<std::uint8_t>(answered + 1));
+    if (answered == 't') {
+        if (busy && inject_num > Cylinders_In_T)
+            return Send('u');
+        return After_Last_Factor(busy, ecu_version);
+    }
+    if (answered == 'u')
+        return After_Last_Factor(busy, ecu_version);
+    return Work_Data;
+}
+
+void Send_Chain_Parameter(std::uint8_t code)
+{
+    const Param_Send sent = Send_Family_Parameter(code, Class_Chain);
+    if (sent == Param_Send::Sent || sent == Param_Send::Work_Data_Instead)
+        return;
+    Report_Send_Refusal(sent);
+    Request_Work_Data();
+}
+
+void Chain_Write_Answered(std::uint8_t answered)
+{
+    if (Transmit_Busy)
+        ++Transmit_Step;
+    const Chain_Next next = Chain_Write_Next(answered, Transmit_Busy, ECU_Version, Configuration.Inject_Num);
+    switch (next.Step) {
+    case Chain_Write_Step::Send:
+        Send_Chain_Parameter(next.Code);
+        break;
+    case Chain_Write_Step::Work_Data:
+        Request_Work_Data();
+        break;
+    case Chain_Write_Step::End:
+        Chain_Write_End();
+        break;
+    }
+}
+
+void Chain_Car_Name_Answered()
+{
+    ++Transmit_Step;
+    if (Car_Name_Pos <= Last_Car_Name_Pos) {
+        Write_Car_Name();
+        return;
+    }
+    switch (Transmit_Kind) {
+    case 2:
+        Send_Chain_Parameter('A');
+        break;
+    case 4:
+        Send_Chain_Parameter('a');
+        break;
+    case 15:
+        Send_Chain_Parameter('s');
+        break;
+    default:
+        Request_CFG_Block();
+        break;
+    }
+}

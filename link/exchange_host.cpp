@@ -1,0 +1,18 @@
+#include "link/exchange_host.h"
+
+namespace {
+
+Exchange_Host Idle_Host;
+Exchange_Host* Bound_Host = nullptr;
+
+}  // namespace
+
+Exchange_Host& Exchange_Host_Get()
+{
+    return Bound_Host ? *Bound_Host : Idle_Host;
+}
+
+void Set_Exchange_Host(Exchange_Host* host)
+{
+    Bound_Host = host;
+}

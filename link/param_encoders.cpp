@@ -1,0 +1,652 @@
+#include "link/param_encoders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "config/config_file_state.h"
+#include "config/configuration_record.h"
+#include "config/extended_params.h"
+#include "config/type_tables.h"
+#include "frame/language.h"
+#include "link/frame_buffers.h"
+#include "link/link_driver.h"
+#include "link/link_state.h"
+#include "link/param_neighbours.h"
+#include "link/request_builders.h"
+#include "link/temperature_table.h"
+#include "link/value_codecs.h"
+
+namespace {
+
+using C = Configuration_Class;
+using Id = Param_Encoder_Id;
+using Encode_Fn = Encode_Status (*)(const Encode_Inputs&, Param_Triple&);
+
+constexpr int Word_Max = 0xFFFF;
+constexpr int Code_10_Bit_Max = 1023;
+// The largest period word; 0xFFFF reads as "no signal".
+constexpr int RPM_Word_Max = 0xFFFE;
+// Bit 15 of a petrol point marks the idle point, so the time keeps below it.
+constexpr int Petrol_Point_Max = 0x7FFF;
+constexpr std::uint8_t Idle_Mark = 0x80;
+constexpr std::uint8_t Measuring_Bit = 0x80;
+// Byte 2 of a value that is 0 on firmware from 2.05 (0 would mean "not set").
+constexpr std::uint8_t Zero_Time_Byte = 128;
+// Index of "0,8 - 1,6 V" in the lambda type list: its support is offset by 40.
+constexpr int Lambda_Type_08_16 = 3;
+constexpr int Influence_Percent_Max = 99;  // 127/128, the most the magnitude bits hold
+
+// ---- saturating conversions ----
+
+std::uint8_t Byte_Of(long long v)
+{
+    return static_cast<std::uint8_t>(std::clamp<long long>(v, 0, 255));
+}
+
+long long Trunc_Of(long double v)
+{
+    if (std::isnan(v))
+        return 0;
+    constexpr auto lim = static_cast<long double>(std::numeric_limits<int>::max());
+    return static_cast<long long>(std::clamp(std::trunc(v), -lim, lim));
+}
+
+void Put_Word(Param_Triple& t, long long v, long long max = Word_Max)
+{
+    Split_Word(static_cast<std::int32_t>(std::clamp<long long>(v, 0, max)), t.B2, t.B3);
+}
+
+// As Encode_RPM, held at the slowest period instead of wrapping below 458 rpm.
+void Put_RPM(Param_Triple& t, int rpm)
+{
+    Put_Word(t, rpm <= 0 ? 0 : 30000000LL / rpm, RPM_Word_Max);
+}
+
+// A pressure as the sensor's 10-bit code.
+void Put_Pressure(Param_Triple& t, int scale, int value)
+{
+    Put_Word(t, Pressure_To_Raw(scale, value), Code_10_Bit_Max);
+}
+
+// As Encode_Influence, with the influence held within what the magnitude bits
+// hold and the slope byte held at 255 where the codec would cut it.
+void Put_Influence(Param_Triple& t, int percent, long long support, int scale)
+{
+    const int sup = static_cast<int>(std::clamp<long long>(support, std::numeric_limits<int>::min(),
+                                                           std::numeric_limits<int>::max()));
+    Encode_Influence(std::clamp(percent, -Influence_Percent_Max, Influence_Percent_Max), sup, scale, t.B2, t.B3);
+    if (t.B2 != Influence_Off && sup != 0)
+        t.B3 = Byte_Of(static_cast<long long>(t.B2 & 0x7F) * (scale / 128) / sup);
+}
+
+Encode_Status Put_Temperature(const Encode_Inputs& in, Param_Triple& t, int degrees)
+{
+    if (!in.Temperature_Table)
+        return Encode_Status::No_Temperature_Table;
+    Put_Word(t, Temperature_Code_Of(*in.Temperature_Table, degrees), Code_10_Bit_Max);
+    return Encode_Status::OK;
+}
+
+// percent x 1.28, truncated, as the ECU counts it (128 = 100 %); in whole
+// numbers, so that 100 % is 128 and not a rounding step below it.
+std::uint8_t Factor_Byte(long long percent)
+{
+    return Byte_Of(percent * 32 / 25);
+}
+
+std::uint8_t Bit(bool on, std::uint8_t mask)
+{
+    return on ? mask : 0;
+}
+
+// ---- encoders by kind, on the field they read ----
+
+template <int C::*F>
+Encode_Status Word(const Encode_Inputs&, Param_Triple& t)
+{
+    Put_Word(t, Configuration.*F);
+    return Encode_Status::OK;
+}
+
+template <int C::*F>
+Encode_Status Word_x1000(const Encode_Inputs&, Param_Triple& t)
+{
+    Put_Word(t, static_cast<long long>(Configuration.*F) * 1000);
+    return Encode_Status::OK;
+}
+
+template <int C::*F>
+Encode_Status Temperature(const Encode_Inputs& in, Param_Triple& t)
+{
+    return Put_Temperature(in, t, Configuration.*F);
+}
+
+template <int Scale, int C::*F>
+Encode_Status Pressure(const Encode_Inputs&, Param_Triple& t)
+{
+    Put_Pressure(t, Scale, Configuration.*F);
+    return Encode_Status::OK;
+}
+
+template <int C::*F>
+Encode_Status RPM(const Encode_Inputs&, Param_Triple& t)
+{
+    Put_RPM(t, Configuration.*F);
+    return Encode_Status::OK;
+}
+
+template <int C::*A, int C::*B>
+Encode_Status Two_Bytes(const Encode_Inputs&, Param_Triple& t)
+{
+    t.B2 = Byte_Of(static_cast<long long>(Configuration.*A));
+    t.B3 = Byte_Of(static_cast<long long>(Configuration.*B));
+    return Encode_Status::OK;
+}
+
+// Count byte and factor byte (0xA3, 0xA4, 0xA7).
+template <int C::*Count, int C::*Factor>
+Encode_Status Count_Factor(const Encode_Inputs&, Param_Triple& t)
+{
+    t.B2 = Byte_Of(static_cast<long long>(Configuration.*Count));
+    t.B3 = Factor_Byte(Configuration.*Factor);
+    return Encode_Status::OK;
+}
+
+// Pressure influences: the support is the raw code of a pressure, in units of
+// 1/Press_Scale bar.
+template <int C::*Inf, int C::*Sup, int Press_Scale>
+Encode_Status Press_Influence(const Encode_Inputs&, Param_Triple& t)
+{
+    Put_Influence(t, Configuration.*Inf, Pressure_To_Raw(Press_Scale, Configuration.*Sup), 32768);
+    return Encode_Status::OK;
+}
+
+// Temperature influences: the support is the temperature itself.
+template <int C::*Inf, int C::*Sup>
+Encode_Status Temp_Influence(const Encode_Inputs&, Param_Triple& t)
+{
+    Put_Influence(t, Configuration.*Inf, Configuration.*Sup, 4096);
+    return Encode_Status::OK;
+}
+
+template <int Point>
+Encode_Status Slope(const Encode_Inputs&, Param_Triple& t)
+{
+    Put_Word(t, Trunc_Of(static_cast<long double>(CLB_Slope[Point]) * 128));
+    return Encode_Status::OK;
+}
+
+template <int Point>
+Encode_Status Gas_Point(const Encode_Inputs&, Param_Triple& t)
+{
+    Put_Word(t, CLB_Gas_Point[Point]);
+    return Encode_Status::OK;
+}
+
+template <int Point>
+Encode_Status Petrol_Point(const Encode_Inputs&, Param_Triple& t)
+{
+    Put_Word(t, CLB_Petrol_Point[Point], Petrol_Point_Max);
+    if (Point > 0 && Idle_Point_Supported && CLB_Idle_Point == Point)
+        t.B2 |= Idle_Mark;
+    return Encode_Status::OK;
+}
+
+template <int First>
+Encode_Status Factors(const Encode_Inputs&, Param_Triple& t)
+{
+    t.B2 = Inject_Factor[First];
+    t.B3 = Inject_Factor[First + 1];
+    return Encode_Status::OK;
+}
+
+// ---- encoders with rules of their own ----
+
+std::uint8_t Time_Byte(int value)
+{
+    const std::uint8_t b = Byte_Of(static_cast<long long>(value));
+    return (ECU_Version >= 205 && b == 0) ? Zero_Time_Byte : b;
+}
+
+Encode_Status Bytes_PG_Time_Bits(const Encode_Inputs&, Param_Triple& t)
+{
+    const C& c = Configuration;
+    t.B2 = Time_Byte(c.PG_Time);
+    t.B3 = Bit(c.Liambda_Sensor, 0x01) | Bit(c.Save_Map, 0x02) | Bit(c.MonoInject, 0x04) |
+           Bit(c.Check_Sensors, 0x08) | Bit(c.Sensor_OFF, 0x10) | Bit(c.NoSequentInject, 0x20) |
+           Bit(c.Polarity_Pulse, 0x40) | Bit(c.PG_Preheating, 0x80);
+    return Encode_Status::OK;
+}
+
+Encode_Status Bytes_PG_Delay_Bits(const Encode_Inputs&, Param_Triple& t)
+{
+    const C& c = Configuration;
+    t.B2 = Time_Byte(c.PG_Delay);
+    t.B3 = Bit(c.GP_RPM_Temp, 0x01) | Bit(c.RPM_AutoFilter, 0x02) | Bit(!c.LPG_on, 0x04) |
+           Bit(c.CNG_Variator, 0x08) | Bit(c.Petrol_Filter_ON, 0x10) | Bit(c.Petrol_Pass_ON, 0x20) |
+           Bit(c.Inject_Auto, 0x40) | Bit(c.Auto_Corr_MAP, 0x80);
+    return Encode_Status::OK;
+}
+
+Encode_Status Bytes_Level1_Bits(const Encode_Inputs&, Param_Triple& t)
+{
+    const C& c = Configuration;
+    // A 10-bit code: the flags live in the free top bits of its high byte.
+    Put_Word(t, c.Level1, Code_10_Bit_Max);
+    t.B2 |= Bit(c.Level_Invert, 0x10) | Bit(c.Level_90, 0x20) | Bit(c.Level_Low, 0x40) | Bit(c.GP_Buzzer, 0x80);
+    return Encode_Status::OK;
+}
+
+Encode_Status Bytes_GP_Time_Source(const Encode_Inputs&, Param_Triple& t)
+{
+    t.B2 = Byte_Of(static_cast<long long>(Configuration.GP_Time));
+    t.B3 = Byte_Of(static_cast<long long>(List_Index_Of(Configuration.RPM_Source, RPM_Source_List)));
+    return Encode_Status::OK;
+}
+
+Encode_Status Bytes_Inject_Type_Num(const Encode_Inputs&, Param_Triple& t)
+{
+    t.B2 = Byte_Of(static_cast<long long>(List_Index_Of(Configuration.Inject_Type, Inject_Type_List)));
+    t.B3 = Byte_Of(static_cast<long long>(Configuration.Inject_Num));
+    return Encode_Status::OK;
+}
+
+Encode_Status Bytes_Inject_Accelerator(const Encode_Inputs&, Param_Triple& t)
+{
+    // As Encode_Period_Percent, held within the word.
+    Put_Word(t, static_cast<long long>(Configuration.Inject_Accelerator) * Configuration.Inject_Period / 100);
+    return Encode_Status::OK;
+}
+
+Encode_Status Bytes_Period_Save_Map_Type(const Encode_Inputs&, Param_Triple& t)
+{
+    t.B2 = Byte_Of(static_cast<long long>(Configuration.Period_Save_Map));
+    t.B3 = Byte_Of(static_cast<long long>(List_Index_Of(Configuration.Liambda_Type, Liambda_Type_List)));
+    return Encode_Status::OK;
+}
+
+Encode_Status Bytes_Liambda_Type_Support(const Encode_Inputs&, Param_Triple& t)
+{
+    t.B2 = Byte_Of(static_cast<long long>(List_Index_Of(Configuration.Liambda_Type, Liambda_Type_List)));
+    t.B3 = Byte_Of(static_cast<long long>(Configuration.Sup_Lambda / 2));
+    return Encode_Status::OK;
+}
+
+Encode_Status Bytes_Level_Type_Sensitiv(const Encode_Inputs&, Param_Triple& t)
+{
+    t.B2 = Byte_Of(static_cast<long long>(Level_Type_Index_Of(Configuration.Level_Type)));
+    t.B3 = Byte_Of(static_cast<long long>(Configuration.Level_Sensitiv));
+    return Encode_Status::OK;
+}
+
+// The lambda influence of the voltage sensors: influence byte, then slope byte
+// over the support in sensor steps.
+void Put_Lambda_Influence(Param_Triple& t, int influence, int support, bool zero_is_off)
+{
+    const C& c = Configuration;
+    t.B2 = Factor_Byte(influence);
+    if (zero_is_off && t.B2 == 0)
+        t.B2 = Influence_Off;
+    long long s = support;
+    if (List_Index_Of(c.Liambda_Type, Liambda_Type_List) == Lambda_Type_08_16)
+        s += 40;
+    s = c.Liambda_Scale > 0 ? s / c.Liambda_Scale : 0;
+    // A support of no steps makes the slope endless: held at its largest byte.
+    if (s == 0)
+        t.B3 = influence > 0 ? 255 : 0;
+    else
+        t.B3 = Byte_Of(static_cast<long long>(influence) * 32768 * 10 / (s * 2046));  // x 32768 / (s x 204.6)
+}
+
+Encode_Status Bytes_Inf_Lambda(const Encode_Inputs&, Param_Triple& t)
+{
+    Put_Lambda_Influence(t, Configuration.Inf_Lambda, Configuration.Sup_Lambda, ECU_Version >= 205);
+    return Encode_Status::OK;
+}
+
+Encode_Status Bytes_Car_ID(const Encode_Inputs&, Param_Triple& t)
+{
+    if (ECU_Version < 220)
+        return Encode_Status::No_Car_ID_Frame;
+    Put_Word(t, Configuration.Car_ID);
+    return Encode_Status::OK;
+}
+
+Encode_Status Bytes_RPM_Sensitiv(const Encode_Inputs& in, Param_Triple& t)
+{
+    if (Configuration.RPM_Sensitiv <= 0)
+        t.B2 = t.B3 = 0;
+    else
+        Encode_RPM_Sensitiv(t.B2, t.B3);
+    if (in.RPM_Measuring)
+        t.B2 |= Measuring_Bit;
+    return Encode_Status::OK;
+}
+
+Encode_Status Bytes_RPM_Filter(const Encode_Inputs&, Param_Triple& t)
+{
+    // As Encode_RPM_Filter, held within the word.
+    Put_Word(t, static_cast<long long>(Configuration.RPM_Filter) * 100 / 4);
+    return Encode_Status::OK;
+}
+
+void Put_Voltage(Param_Triple& t, int value)
+{
+    Encode_Voltage(std::clamp(value, 0, 500), t.B2, t.B3);
+}
+
+void Put_Power(Param_Triple& t, int value)
+{
+    Encode_Power(std::clamp(value, 0, 2 * Code_10_Bit_Max), t.B2, t.B3);
+}
+
+Encode_Status Bytes_Supp_Lambda(const Encode_Inputs&, Param_Triple& t)
+{
+    if (CNG_On)
+        Put_Power(t, Configuration.Supp_Lambda);
+    else
+        Put_Voltage(t, Configuration.Supp_Lambda);
+    return Encode_Status::OK;
+}
+
+Encode_Status Bytes_Infl_Lambda(const Encode_Inputs&, Param_Triple& t)
+{
+    const C& c = Configuration;
+    if (CNG_On) {
+        Put_Power(t, c.Supp_Lambda);
+        Put_Influence(t, c.Infl_Lambda, Make_Word(t.B2, t.B3), 32768);
+    } else {
+        Put_Lambda_Influence(t, c.Infl_Lambda, c.Supp_Lambda, true);
+    }
+    return Encode_Status::OK;
+}
+
+Encode_Status Bytes_Level_Etalon(const Encode_Inputs&, Param_Triple& t)
+{
+    Put_Word(t, Configuration.Level_Etalon);
+    return Encode_Status::OK;
+}
+
+Encode_Status Bytes_Option_Bits(const Encode_Inputs&, Param_Triple& t)
+{
+    const C& c = Configuration;
+    t.B2 = Bit(c.GP_Link, 0x01) | Bit(c.RPM_Virtual, 0x02) | Bit(c.Inject_PMC, 0x04) | Bit(c.Inject_SC, 0x08) |
+           Bit(c.Inject_Corr, 0x10) | Bit(c.PG_Petrol_Valve, 0x20) | Bit(c.PG_GAS_Accident, 0x40) |
+           Bit(c.MAZDA_ON_Inject, 0x80);
+    t.B3 = Bit(c.GP_RPM_Petrol_Idle_ON, 0x01) | Bit(c.GP_Cut_Off_Mode_Time_ON, 0x02);
+    return Encode_Status::OK;
+}
+
+// ---- the table ----
+
+enum Family_Mask : std::uint8_t { Chain = 1, Script = 2, Both = 3 };
+
+struct Encoder_Row {
+    Id Encoder;
+    std::uint8_t Code;     // the code of the frame
+    std::uint8_t Families;
+    Encode_Fn Bytes;
+    bool Needs_Table = false;
+    std::uint8_t Also_Serves = 0;  // a further code this encoder serves in its families
+};
+
+constexpr bool Reads_Table = true;
+
+// In the order of Param_Encoder_Id.
+const Encoder_Row Rows[] = {
+    {Id::Send_PG_Temper, 'A', Both, Temperature<&C::PG_Temper>, Reads_Table},
+    {Id::Send_PG_Pressure, 'B', Both, Pressure<10, &C::PG_Pressure>},
+    {Id::Send_PG_RPM, 'C', Both, RPM<&C::PG_RPM>},
+    {Id::Send_GP_Pressure, 'D', Both, Pressure<10, &C::GP_Pressure>},
+    {Id::Send_GP_Time, 'E', Both, Bytes_GP_Time_Source},
+    {Id::Send_Inject_Type, 'F', Both, Bytes_Inject_Type_Num},
+    {Id::Send_Inject_Range, 'G', Both, Word_x1000<&C::Inject_Range>},
+    {Id::Send_Inject_Start, 'H', Both, Word<&C::Inject_Start>},
+    {Id::Send_Inject_Duty, 'I', Both, Word<&C::Inject_Duty>},
+    {Id::Send_Inject_Period, 'J', Both, Word<&C::Inject_Period>},
+    {Id::Send_Sup_Press, 'K', Chain, Two_Bytes<&C::Sup_Diff_Press, &C::Sup_Coll_Press>},
+    {Id::Send_Inject_Accelerator, 'K', Script, Bytes_Inject_Accelerator},
+    {Id::Send_Inf_Diff_Press, 'L', Chain, Press_Influence<&C::Inf_Diff_Press, &C::Sup_Diff_Press, 10>},
+    {Id::Send_Inf_Coll_Press, 'M', Chain, Press_Influence<&C::Inf_Coll_Press, &C::Sup_Coll_Press, 10>},
+    {Id::Send_Inf_Temp_Gas, 'N', Chain, Temp_Influence<&C::Inf_Temp_Gas, &C::Sup_Temp_Gas>},
+    {Id::Send_Sup_Temp_Gas, 'O', Chain, Two_Bytes<&C::Sup_Temp_Gas, &C::Period_Save_Map>},
+    {Id::Send_Period_Save_Map, 'O', Script, Bytes_Period_Save_Map_Type, false, 'P'},
+    {Id::Send_Liambda_Type, 'P', Chain, Bytes_Liambda_Type_Support},
+    {Id::Send_Inf_Lambda, 'Q', Chain, Bytes_Inf_Lambda},
+    {Id::Send_PG_Time, 'R', Both, Bytes_PG_Time_Bits},
+    {Id::Send_Level_Type, 'S', Both, Bytes_Level_Type_Sensitiv},
+    {Id::Send_Level1, 'T', Both, Bytes_Level1_Bits},
+    {Id::Send_Level2, 'U', Both, Word<&C::Level2>},
+    {Id::Send_Level3, 'V', Both, Word<&C::Level3>},
+    {Id::Send_Level4, 'W', Both, Word<&C::Level4>},
+    {Id::Send_Level5, 'X', Both, Word<&C::Level5>},
+    {Id::Send_Petrol_Filter, 'Y', Both, Word<&C::Petrol_Filter>},
+    {Id::Send_Pressure_1_Bar, 'Z', Both, Word<&C::Pressure_1_Bar>},
+    {Id::Send_SaveMap_TempVap, '[', Both, Temperature<&C::SaveMap_TempVap>, Reads_Table},
+    {Id::Send_PG_Delay, '\\', Both, Bytes_PG_Delay_Bits},
+    {Id::Send_Sup_Coll_Press, ']', Chain, Pressure<10, &C::Sup_Coll_Press>},
+    {Id::Send_Inf_Coll_Press_Big, '^', Chain, Press_Influence<&C::Inf_Coll_Press_Big, &C::Sup_Coll_Press, 10>},
+    {Id::Send_Car_ID, '_', Both, Bytes_Car_ID},
+    {Id::Send_CLB_Slope_0, 'a', Both, Slope<0>},
+    {Id::Send_CLB_Slope_1, 'd', Both, Slope<1>},
+    {Id::Send_CLB_Slope_2, 'g', Both, Slope<2>},
+    {Id::Send_CLB_Slope_3, 'j', Both, Slope<3>},
+    {Id::Send_CLB_Slope_4, 'm', Both, Slope<4>},
+    {Id::Send_CLB_Slope_5, 'p', Both, Slope<5>},
+    {Id::Send_CLB_Slope_6, 'v', Both, Slope<6>},
+    {Id::Send_CLB_Slope_7, 'y', Both, Slope<7>},
+    {Id::Send_CLB_Slope_8, '|', Both, Slope<8>},
+    {Id::Send_Gas_Point_0, 'b', Both, Gas_Point<0>},
+    {Id::Send_Gas_Point_1, 'e', Both, Gas_Point<1>},
+    {Id::Send_Gas_Point_2, 'h', Both, Gas_Point<2>},
+    {Id::Send_Gas_Point_3, 'k', Both, Gas_Point<3>},
+    {Id::Send_Gas_Point_4, 'n', Both, Gas_Point<4>},
+    {Id::Send_Gas_Point_5, 'q', Both, Gas_Point<5>},
+    {Id::Send_Gas_Point_6, 'w', Both, Gas_Point<6>},
+    {Id::Send_Gas_Point_7, 'z', Both, Gas_Point<7>},
+    {Id::Send_Gas_Point_8, '}', Both, Gas_Point<8>},
+    {Id::Send_Petrol_Point_0, 'c', Both, Petrol_Point<0>},
+    {Id::Send_Petrol_Point_1, 'f', Both, Petrol_Point<1>},
+    {Id::Send_Petrol_Point_2, 'i', Both, Petrol_Point<2>},
+    {Id::Send_Petrol_Point_3, 'l', Both, Petrol_Point<3>},
+    {Id::Send_Petrol_Point_4, 'o', Both, Petrol_Point<4>},
+    {Id::Send_Petrol_Point_5, 'r', Both, Petrol_Point<5>},
+    {Id::Send_Petrol_Point_6, 'x', Both, Petrol_Point<6>},
+    {Id::Send_Petrol_Point_7, '{', Both, Petrol_Point<7>},
+    {Id::Send_Petrol_Point_8, '~', Both, Petrol_Point<8>},
+    {Id::Send_Inject_Factor_1_2, 's', Both, Factors<0>},
+    {Id::Send_Inject_Factor_3_4, 't', Both, Factors<2>},
+    {Id::Send_Inject_Factor_5_6, 'u', Both, Factors<4>},
+    {Id::Send_RPM_Sensitiv, 0x80, Script, Bytes_RPM_Sensitiv},
+    {Id::Send_RPM_Filter, 0x81, Script, Bytes_RPM_Filter},
+    {Id::Send_GP_RPM_Petrol, 0x82, Script, RPM<&C::GP_RPM_Petrol>},
+    {Id::Send_GP_RPM_Gas, 0x83, Script, RPM<&C::GP_RPM_Gas>},
+    {Id::Send_SaveMap_RPM_From, 0x84, Script, RPM<&C::SaveMap_RPM_From>},
+    {Id::Send_SaveMap_RPM_To, 0x85, Script, RPM<&C::SaveMap_RPM_To>},
+    {Id::Send_RPM_CollPress_1, 0x86, Script, RPM<&C::RPM_CollPress_1>},
+    {Id::Send_RPM_CollPress_2, 0x87, Script, RPM<&C::RPM_CollPress_2>},
+    {Id::Send_RPM_CollPress_3, 0x88, Script, RPM<&C::RPM_CollPress_3>},
+    {Id::Send_Supp_CollPress, 0x89, Script, Pressure<1, &C::Supp_CollPress>},
+    {Id::Send_Infl_CollPress_S0, 0x8A, Script, Press_Influence<&C::Infl_CollPress_S0, &C::Supp_CollPress, 1>},
+    {Id::Send_Infl_CollPress_S1, 0x8B, Script, Press_Influence<&C::Infl_CollPress_S1, &C::Supp_CollPress, 1>},
+    {Id::Send_Infl_CollPress_S2, 0x8C, Script, Press_Influence<&C::Infl_CollPress_S2, &C::Supp_CollPress, 1>},
+    {Id::Send_Infl_CollPress_S3, 0x8D, Script, Press_Influence<&C::Infl_CollPress_S3, &C::Supp_CollPress, 1>},
+    {Id::Send_Infl_CollPress_B0, 0x8E, Script, Press_Influence<&C::Infl_CollPress_B0, &C::Supp_CollPress, 1>},
+    {Id::Send_Infl_CollPress_B1, 0x8F, Script, Press_Influence<&C::Infl_CollPress_B1, &C::Supp_CollPress, 1>},
+    {Id::Send_Infl_CollPress_B2, 0x90, Script, Press_Influence<&C::Infl_CollPress_B2, &C::Supp_CollPress, 1>},
+    {Id::Send_Infl_CollPress_B3, 0x91, Script, Press_Influence<&C::Infl_CollPress_B3, &C::Supp_CollPress, 1>},
+    {Id::Send_Supp_DiffPress, 0x92, Script, Pressure<1, &C::Supp_DiffPress>},
+    {Id::Send_Infl_DiffPress_S, 0x93, Script, Press_Influence<&C::Infl_DiffPress_S, &C::Supp_DiffPress, 1>},
+    {Id::Send_Infl_DiffPress_B, 0x94, Script, Press_Influence<&C::Infl_DiffPress_B, &C::Supp_DiffPress, 1>},
+    {Id::Send_Supp_TempGas, 0x95, Script, Temperature<&C::Supp_TempGas>, Reads_Table},
+    {Id::Send_Infl_TempGas_S, 0x96, Script, Temp_Influence<&C::Infl_TempGas_S, &C::Supp_TempGas>},
+    {Id::Send_Infl_TempGas_B, 0x97, Script, Temp_Influence<&C::Infl_TempGas_B, &C::Supp_TempGas>},
+    {Id::Send_Supp_Lambda, 0x98, Script, Bytes_Supp_Lambda},
+    {Id::Send_Infl_Lambda, 0x99, Script, Bytes_Infl_Lambda},
+    {Id::Send_Level_Etalon, 0x9A, Script, Bytes_Level_Etalon},
+    {Id::Send_PG_Preheating_ms, 0x9B, Script, Word_x1000<&C::PG_Preheating_ms>},
+    {Id::Send_GP_TempVap, 0x9C, Script, Temperature<&C::GP_TempVap>, Reads_Table},
+    {Id::Send_Inject_Peak, 0x9D, Script, Word<&C::Inject_Start_2>},
+    {Id::Send_Inject_AutoTempGas, 0x9E, Script, Temperature<&C::Inject_AutoTempGas>, Reads_Table},
+    {Id::Send_Option_Bits, 0x9F, Script, Bytes_Option_Bits},
+    {Id::Send_Lambda_Corr_U, 0xA0, Script, Word<&C::Lambda_Corr_U>},
+    {Id::Send_Lambda_Corr_H, 0xA1, Script, Word<&C::Lambda_Corr_H>},
+    {Id::Send_Lambda_Corr_L, 0xA2, Script, Word<&C::Lambda_Corr_L>},
+    {Id::Send_Inject_Corr, 0xA3, Script, Count_Factor<&C::Inject_Corr_Count, &C::Inject_Corr_Factor>},
+    {Id::Send_MAZDA_Factor, 0xA4, Script, Count_Factor<&C::GAS_Accident_Count, &C::MAZDA_Factor_Inject>},
+    {Id::Send_GP_Pressure_High, 0xA5, Script, Pressure<10, &C::GP_Pressure_High>},
+    {Id::Send_GP_RPM_Petrol_Idle, 0xA6, Script, RPM<&C::GP_RPM_Petrol_Idle>},
+    {Id::Send_Petrol_Filter_Factor, 0xA7, Script, Count_Factor<&C::GP_Cut_Off_Mode_Time, &C::Petrol_Filter_Factor>},
+};
+static_assert(std::size(Rows) == Param_Encoder_Count, "one row per encoder");
+
+const char* const Names[] = {
+#define ZG_ENCODER_NAME(name) #name,
+    PARAM_ENCODER_NAMES(ZG_ENCODER_NAME)
+#undef ZG_ENCODER_NAME
+};
+
+const Encoder_Row& Row_Of(Id id)
+{
+    return Rows[static_cast<int>(id)];
+}
+
+std::uint8_t Mask_Of(std::uint8_t family)
+{
+    if (family == Class_Chain)
+        return Chain;
+    if (family == Class_Script)
+        return Script;
+    return 0;
+}
+
+}  // namespace
+
+Encode_Status Param_Encode(Param_Encoder_Id id, const Encode_Inputs& in, Param_Triple& out)
+{
+    const Encoder_Row& row = Row_Of(id);
+    Param_Triple t;
+    t.Code = row.Code;
+    const Encode_Status status = row.Bytes(in, t);
+    out = t;
+    return status;
+}
+
+std::optional<Param_Encoder_Id> Param_Encoder_For(std::uint8_t code, std::uint8_t family)
+{
+    const std::uint8_t mask = Mask_Of(family);
+    for (const Encoder_Row& row : Rows)
+        if ((row.Families & mask) && (row.Code == code || (row.Also_Serves != 0 && row.Also_Serves == code)))
+            return row.Encoder;
+    return std::nullopt;
+}
+
+std::uint8_t Param_Encoder_Code(Param_Encoder_Id id)
+{
+    return Row_Of(id).Code;
+}
+
+const char* Param_Encoder_Name(Param_Encoder_Id id)
+{
+    return Names[static_cast<int>(id)];
+}
+
+bool Param_Encoder_Needs_Table(Param_Encoder_Id id)
+{
+    return Row_Of(id).Needs_Table;
+}
+
+bool Param_Encoder_Marks_Unsaved(Param_Encoder_Id id)
+{
+    const std::uint8_t code = Row_Of(id).Code;
+    return (code >= 'A' && code <= '_') || (code >= 0x80 && code <= 0xA7) || code == 'a';
+}
+
+void Param_Encoder_Prestep(Param_Encoder_Id id)
+{
+    const Param_Neighbours& n = PARAM_Neighbours;
+    const std::uint8_t code = Row_Of(id).Code;
+    // The limiters keep the influences within what the slope byte allows for
+    // the current support, so the value sent is the limited one.
+    if (code >= 0x8A && code <= 0x8D)
+        CFG_Limit_Infl_CollPress_S();
+    else if (code >= 0x8E && code <= 0x91)
+        CFG_Limit_Infl_CollPress_B();
+    else if (code == 0x93)
+        CFG_Limit_Infl_DiffPress_S();
+    else if (code == 0x94)
+        CFG_Limit_Infl_DiffPress_B();
+    else if (code == 0x96)
+        CFG_Limit_Infl_TempGas_S();
+    else if (code == 0x97)
+        CFG_Limit_Infl_TempGas_B();
+    else if (code == 0x99 && CNG_On)
+        CFG_Limit_Infl_Lambda();
+    // A transfer of the corrector carries what the open window shows.
+    else if (code == 0xA0 && Param_Query(n.Lambda_Window_Open))
+        Param_Step(n.Lambda_Build_Corrector);
+}
+
+Encode_Context Current_Encode_Context(bool with_table)
+{
+    Encode_Context context;
+    if (with_table)
+        context.Table = Temperature_Table_Read();
+    context.Inputs.RPM_Measuring = Param_Query(PARAM_Neighbours.RPM_Measuring);
+    return context;
+}
+
+QString Param_Send_Refusal_Text(Param_Send result)
+{
+    switch (result) {
+    case Param_Send::No_Temperature_Table:
+        return Temperature_Warning_Text();
+    case Param_Send::Block_Too_Long:
+        return Lang_Text(QStringLiteral("Error_Data_Transmitt"));
+    default:
+        return {};
+    }
+}
+
+Param_Send Send_Param_Encoder(Param_Encoder_Id id)
+{
+    Param_Encoder_Prestep(id);
+    Encode_Context context = Current_Encode_Context(Param_Encoder_Needs_Table(id));
+    if (context.Table)
+        context.Inputs.Temperature_Table = &*context.Table;
+    Param_Triple t;
+    const Encode_Status status = Param_Encode(id, context.Inputs, t);
+    if (status == Encode_Status::No_Temperature_Table)
+        return Param_Send::No_Temperature_Table;
+    if (Param_Encoder_Marks_Unsaved(id))
+        CFG_Unsaved = true;
+    if (status == Encode_Status::No_Car_ID_Frame) {
+        Request_Work_Data();
+        return Param_Send::Work_Data_Instead;
+    }
+    Receiv_Quantity = 3;
+    Sending_Buf[0] = Sent_Buf[0];
+    Sending_Buf[1] = t.Code;
+    Sending_Buf[2] = t.B2;
+    Sending_Buf[3] = t.B3;
+    Sending_Quantity = Short_Frame_Len;
+    Send_Frame();
+    return Param_Send::Sent;
+}
+
+Param_Send Send_Family_Parameter(std::uint8_t code, std::uint8_t family)
+{
+    const std::optional<Param_Encoder_Id> id = Param_Encoder_For(code, family);
+    return id ? Send_Param_Encoder(*id) : Param_Send::Not_Served;
+}
+
+Param_Send Send_Parameter(std::uint8_t code)
+{
+    return Send_Family_Parameter(code, Class_Script);
+}
+
+#define ZG_ENCODER_DEF(name) \
+    Param_Send name() { return Send_Param_Encoder(Param_Encoder_Id::name); }
+PARAM_ENCODER_NAMES(ZG_ENCODER_DEF)
+#undef ZG_ENCODER_DEF

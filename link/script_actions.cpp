@@ -1,0 +1,334 @@
+#include "link/script_actions.h"
+
+#include <QByteArray>
+#include <map>
+
+#include "config/config_file_state.h"
+#include "config/config_search.h"
+#include "config/configuration_record.h"
+#include "frame/settings.h"
+#include "link/block_decoders.h"
+#include "link/block_frames.h"
+#include "link/chain_dispatch.h"
+#include "link/exchange_host.h"
+#include "link/exchange_scripts.h"
+#include "link/exchange_transfer.h"
+#include "link/frame_buffers.h"
+#include "link/identification.h"
+#include "link/link_driver.h"
+#include "link/link_state.h"
+#include "link/live_data_host.h"
+#include "link/live_status.h"
+#include "link/param_codes.h"
+#include "link/param_encoders.h"
+#include "link/request_builders.h"
+#include "link/script_library.h"
+#include "link/status_messages.h"
+#include "platform/vcl_timer.h"
+
+namespace {
+
+constexpr std::uint8_t Status_Data_Saved = 0x10;  // byte 6 of a live-data answer
+constexpr std::uint16_t Flag_Inject_Detect = 0x0001;
+
+std::map<std::int32_t, std::function<void()>>& Action_Hooks()
+{
+    static std::map<std::int32_t, std::function<void()>> hooks;
+    return hooks;
+}
+
+std::map<std::int32_t, std::function<bool()>>& Condition_Hooks()
+{
+    static std::map<std::int32_t, std::function<bool()>> hooks;
+    return hooks;
+}
+
+bool Hooked_Action(std::int32_t action)
+{
+    return (action >= 68 && action <= 75) || (action >= 79 && action <= 83);
+}
+
+bool Hooked_Condition(std::int32_t condition)
+{
+    return condition >= 209 && condition <= 211;
+}
+
+// The identification could not be taken: start over from the probe.
+void Restart_Connect()
+{
+    Load_Script_Cells(Script_Connect);
+    Script_Pos = 0;
+}
+
+// A block that could not be packed goes out as nothing: the user is told,
+// the transfer ends and monitoring takes over.
+void Block_Written(Param_Send sent)
+{
+    if (sent == Param_Send::Sent)
+        return;
+    Report_Send_Refusal(sent);
+    End_Of_Transmission();
+    Load_Script_Cells(Script_Monitoring);
+    Script_Pos = 0;
+}
+
+void Continue_After_Car_Name()
+{
+    switch (Transmit_Kind) {
+    case 2:
+        Load_Script_Cells(Script_CFG_Write);
+        break;
+    case 4:
+        Load_Script_Cells(Script_CLB_Write);
+        break;
+    case 15:
+        Load_Script_Cells(Script_Cyl_Write);
+        break;
+    default:
+        Load_Script_Cells(Script_Monitoring);
+        break;
+    }
+    Script_Pos = 0;
+}
+
+QByteArray Reply_Bytes()
+{
+    return QByteArray(reinterpret_cast<const char*>(Receiv_Buf), Receiv_Quantity);
+}
+
+bool Hook_Condition(std::int32_t condition, bool unregistered)
+{
+    const auto it = Condition_Hooks().find(condition);
+    return it != Condition_Hooks().end() && it->second ? it->second() : unregistered;
+}
+
+}  // namespace
+
+bool Register_Script_Action(std::int32_t action, std::function<void()> step)
+{
+    if (!Hooked_Action(action))
+        return false;
+    Action_Hooks()[action] = std::move(step);
+    return true;
+}
+
+bool Register_Script_Condition(std::int32_t condition, std::function<bool()> test)
+{
+    if (!Hooked_Condition(condition))
+        return false;
+    Condition_Hooks()[condition] = std::move(test);
+    return true;
+}
+
+void Clear_Script_Hooks()
+{
+    Action_Hooks().clear();
+    Condition_Hooks().clear();
+}
+
+void Do_Script_Action(std::int32_t action)
+{
+    if (Hooked_Action(action)) {
+        const auto it = Action_Hooks().find(action);
+        if (it != Action_Hooks().end() && it->second)
+            it->second();
+        return;
+    }
+    switch (action) {
+    case 21:
+        Send_Connect_Probe();
+        break;
+    case 22:
+        if (Script_ID_Len_Valid(Receiv_Buf[2]))
+            Request_Identification();
+        else
+            Restart_Connect();
+        break;
+    case 23:
+        if (!Receiv_ID_Block())
+            Restart_Connect();
+        break;
+    case 24:
+        if (ECU_Link)
+            ECU_Link->Set_Connected();
+        break;
+    case 25:
+        Request_Work_Data_Script();
+        break;
+    case 26:
+        Take_Live_Data();
+        break;
+    case 27:
+        Read_All_Data = true;
+        break;
+    case 28:
+        Read_All_Data = false;
+        break;
+    case 29:
+        Request_Car_Name();
+        break;
+    case 30:
+        Take_Car_Name(Reply_Bytes());
+        break;
+    case 31:
+        Request_CFG_Block();
+        break;
+    case 32:
+        Receiv_CFG_Block();
+        break;
+    case 33:
+        Request_CLB_Block();
+        break;
+    case 34:
+        Receiv_CLB_Block();
+        break;
+    case 35:
+        Request_MAP_Gas();
+        break;
+    case 36:
+        Receiv_MAP_Gas();
+        break;
+    case 37:
+        Request_MAP_Petrol();
+        break;
+    case 38:
+        Receiv_MAP_Petrol();
+        break;
+    case 39:
+        Request_Cyl_Block();
+        break;
+    case 40:
+        Receiv_Cyl_Block();
+        break;
+    case 41:
+        Request_MAP_Block();
+        break;
+    case 42:
+        Receiv_MAP_By_Mode();
+        break;
+    case 43:
+        Set_Car_Name_Quantity();
+        break;
+    case 44:
+        Prepare_CFG_Block();
+        break;
+    case 45:
+        Prepare_CLB_Block();
+        break;
+    case 46:
+        Prepare_Cyl_Block();
+        break;
+    case 47:
+        Set_Script_Transfer_Open(true);
+        Send_Block_Announce();
+        break;
+    case 48:
+        Send_Car_Name_Block();
+        break;
+    case 49:
+        Block_Written(Send_CFG_Param_Block());
+        break;
+    case 50:
+        Block_Written(Send_CLB_Param_Block());
+        break;
+    case 51:
+        Block_Written(Send_Cyl_Param_Block());
+        break;
+    case 52:
+        Sending_Quantity = Short_Frame_Len;
+        break;
+    case 53:
+        Continue_After_Car_Name();
+        break;
+    case 54:
+        Set_Script_Transfer_Open(false);
+        End_Of_Transmission();
+        break;
+    case 55:
+        Send_Work_Mode();
+        break;
+    case 56:
+        Send_Gas_Fors(Exchange_Host_Get().Gas_Fors_Buttons_Down());
+        break;
+    case 57:
+        Send_Mode_Petrol(Live_Host().Inject_Set_Checked(), Live_Host().ACB_Running());
+        break;
+    case 58:
+        Send_Mode_Automat();
+        break;
+    case 59:
+        Clear_MAP_Gas();
+        break;
+    case 60:
+        Clear_MAP_Petrol();
+        break;
+    case 61:
+        Send_Clear_Errors();
+        break;
+    case 62:
+        Report_Send_Refusal(Send_RPM_Sensitiv());
+        break;
+    case 63:
+    case 64:
+        break;
+    case 65:
+        Set_Script_Stop_Flag(true);
+        Exchange_Host_Get().Show_Loader_Window();
+        break;
+    case 66:
+        Send_Command_Flags();
+        break;
+    case 67:
+        Command_Flags &= static_cast<std::uint16_t>(~Flag_Inject_Detect);
+        break;
+    case 77:
+        Show_Data_Receiving();
+        break;
+    case 78:
+        Show_Data_Loaded();
+        break;
+    case 150:
+        Start_Inject_Detect();
+        break;
+    default:
+        Report_Script_Error(action);
+        break;
+    }
+}
+
+bool Script_Condition_Holds(std::int32_t condition, bool& known)
+{
+    known = true;
+    switch (condition) {
+    case 200:
+        return Check_Protocol_Level();
+    case 201:
+        return Exchange_Host_Get().Map_View_Shown();
+    case 202:
+        return Settings && Settings->Save_Load_Data;
+    case 203:
+        return !Live_Host().ACB_Running();
+    case 204:
+        return (Receiv_Buf[6] & Status_Data_Saved) == 0;
+    case 205:
+        return !(ECU_Link && ECU_Link->Timer_Wait->Enabled());
+    case 206: {
+        // One shot: every test uses the news up.
+        const bool fresh = Saved_Data_Latch;
+        Saved_Data_Latch = false;
+        return Configuration.Auto_Corr_MAP && fresh;
+    }
+    case 207:
+        return ECU_Data_Saved;
+    case 208:
+        return RPM_Depend_On;
+    case 209:
+        return Hook_Condition(condition, true);
+    case 210:
+    case 211:
+        return Hook_Condition(condition, false);
+    default:
+        known = false;
+        return true;
+    }
+}

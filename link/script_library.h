@@ -1,0 +1,56 @@
+#pragma once
+// The built-in exchange scripts as cell lists, and which script each request
+// code of the script family loads.
+
+#include <cstdint>
+#include <span>
+
+// Control opcodes and the ranges of actions and conditions.
+inline constexpr std::int32_t Op_End = 0;
+inline constexpr std::int32_t Op_Jump = 1;      // 1, n: to cell n
+inline constexpr std::int32_t Op_Skip = 2;      // 2, n: to cell p + n
+inline constexpr std::int32_t Op_Loop = 3;      // 3, back, limit, counter
+inline constexpr std::int32_t Op_Wait = 4;      // 4, ms: Timer_Wait
+inline constexpr std::int32_t Op_Chain = 5;     // 5, n: load script n
+inline constexpr std::int32_t Op_Send_Param = 6;  // 6, code: one parameter
+inline constexpr std::int32_t First_Action = 20;
+inline constexpr std::int32_t Last_Action = 199;
+inline constexpr std::int32_t First_Condition = 200;
+inline constexpr std::int32_t Last_Condition = 254;
+
+// Scripts a chain (opcode 5) reaches, by their numbers; 3 is none.
+inline constexpr int Script_Monitoring = 0;
+inline constexpr int Script_Car_Name_Read = 1;
+inline constexpr int Script_Read_All = 2;
+inline constexpr int Script_Cyl_Read = 4;
+inline constexpr int Script_Car_Name_Write = 5;
+inline constexpr int Script_CFG_Write = 6;
+inline constexpr int Script_CLB_Write = 7;
+inline constexpr int Script_Cyl_Write = 8;
+inline constexpr int Script_Work_Mode = 9;
+inline constexpr int Script_Gas_Fors = 10;
+inline constexpr int Script_Petrol_Mode = 11;
+inline constexpr int Script_Automat = 12;
+inline constexpr int Script_Maps = 13;
+inline constexpr int Script_Clear_MAP_Gas = 14;
+inline constexpr int Script_Clear_MAP_Petrol = 15;
+inline constexpr int Script_Clear_Errors = 16;
+inline constexpr int Script_One_Parameter = 17;
+inline constexpr int Script_RPM_Sensitiv = 18;
+// Scripts only a request loads: 100 plus the request code.
+inline constexpr int Script_Loader_Prelude = 122;
+inline constexpr int Script_Clear_Curve_Map = 123;
+inline constexpr int Script_Inject_Detect = 124;
+inline constexpr int Script_RPM_Depend_Write = 125;
+inline constexpr int Script_Password_Write = 126;
+inline constexpr int Script_Password_Data = 127;
+inline constexpr int Script_Command_Flags = 128;
+inline constexpr int Script_Connect = 200;
+
+// The cells of a script from cell 1; empty for a number without a script.
+std::span<const std::int32_t> Script_Cells(int script);
+// A chain may load it (0..18 without 3).
+bool Script_Chainable(int script);
+// The script a Pending_Command code loads; -1 when it loads none (9 and 10
+// are one-step requests, not scripts).
+int Script_Of_Command(std::uint8_t code);

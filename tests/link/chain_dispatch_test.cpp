@@ -1,0 +1,303 @@
+// The request chain of the chain family against the fake ECU with a memory:
+// the full read after connecting, the configuration, calibration, single-value
+// and car-name writes frame by frame, and user requests around a write.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "config/config_file_transmit.h"
+#include "config/param_change.h"
+#include "frame/frame_state.h"
+#include "link/chain_writes.h"
+#include "platform/vcl_timer.h"
+#include "link/exchange_commands.h"
+#include "chain_script_fixture.h"
+
+namespace chain_test {
+namespace {
+
+using Chain_Test = Exchange_Test;
+
+// "2.05" -> "V205", for test names.
+std::string Version_Name(const std::string& version)
+{
+    std::string name = "V";
+    for (const char c : version)
+        if (c != '.')
+            name += c;
+    return name;
+}
+
+// Commands from the first live-data request after the answered probe up to
+// the first live-data request after the full read.
+std::vector<std::uint8_t> Read_Sequence(const std::vector<std::uint8_t>& commands)
+{
+    std::vector<std::uint8_t> out;
+    auto it = std::find(commands.begin(), commands.end(), '#');
+    for (; it != commands.end(); ++it) {
+        out.push_back(*it);
+        if (out.size() > 1 && *it == '#')
+            break;
+    }
+    return out;
+}
+
+struct Read_Case {
+    std::string version;
+    std::string expected;
+};
+
+class Chain_Read : public Chain_Test, public ::testing::WithParamInterface<Read_Case> {};
+
+TEST_P(Chain_Read, FullReadAfterConnectingFollowsTheFirmware)
+{
+    const Read_Case& c = GetParam();
+    Fake_ECU_Memory memory(Class_Chain, Identity_Of(Class_Chain, c.version));
+    Seed(memory, memory.Version());
+    ASSERT_TRUE(Connect_To(memory));
+    const std::vector<std::uint8_t> read = Read_Sequence(Commands(Class_Chain));
+    EXPECT_EQ(Text_Of(read), c.expected);
+    EXPECT_EQ(driver->Counters.Resends, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Firmware, Chain_Read,
+                         ::testing::Values(Read_Case{"1.70", "#$%'(#"},      // no per-cylinder block
+                                           Read_Case{"2.05", "#$%'(+#"},     // no car name
+                                           Read_Case{"2.20", "#,$%'(+#"}),   // the car name first
+                         [](const auto& info) { return Version_Name(info.param.version); });
+
+struct Write_Case {
+    std::string version;
+    std::size_t frames;
+};
+
+class Chain_CFG_Write : public Chain_Test, public ::testing::WithParamInterface<Write_Case> {};
+
+TEST_P(Chain_CFG_Write, FramesGoInTheWriteOrderWithTheirValues)
+{
+    const Write_Case& c = GetParam();
+    Fake_ECU_Memory memory(Class_Chain, Identity_Of(Class_Chain, c.version));
+    Seed(memory, memory.Version());
+    ASSERT_TRUE(Connect_To(memory));
+    ASSERT_FALSE(CFG_Corrected);  // nothing to repair: no write of its own
+    Configuration.PG_RPM = 2300;
+    Configuration.Level3 = 612;
+
+    const std::size_t from = fake.Received_Count();
+    ASSERT_TRUE(Configuration_Send_Start());
+    ASSERT_TRUE(Write_Done(from));
+
+    const std::vector<std::uint8_t> order = Chain_CFG_Write_Order(memory.Version());
+    ASSERT_EQ(order.size(), c.frames);
+    std::vector<std::uint8_t> written;
+    const auto frames = fake.Received();
+    for (std::size_t i = from; i < frames.size(); ++i) {
+        const Bytes& f = frames[i].bytes;
+        EXPECT_TRUE(frames[i].sum_ok) << i;
+        if (f[1] == '#')
+            continue;
+        written.push_back(f[1]);
+        ASSERT_EQ(f.size(), 5u);
+        const auto expected = Encoded(f[1], Class_Chain);
+        ASSERT_TRUE(expected);
+        EXPECT_EQ((Pair{f[2], f[3]}), *expected) << "'" << char(f[1]) << "'";
+    }
+    EXPECT_EQ(Text_Of(written), Text_Of(order));
+    EXPECT_EQ(exchange.Gauge_Done, 1);
+    EXPECT_EQ(memory.Get('C'), Encoded('C', Class_Chain));
+}
+
+INSTANTIATE_TEST_SUITE_P(Firmware, Chain_CFG_Write,
+                         ::testing::Values(Write_Case{"2.04", 27}, Write_Case{"2.05", 30}, Write_Case{"2.20", 31}),
+                         [](const auto& info) { return Version_Name(info.param.version); });
+
+TEST_F(Chain_Test, CalibrationWriteWalksTheCurveThenTheFactors)
+{
+    Fake_ECU_Memory memory(Class_Chain, Identity_Of(Class_Chain, "2.20"));
+    Seed(memory, memory.Version());
+    ASSERT_TRUE(Connect_To(memory));
+    for (int i = 0; i < 9; ++i) {
+        CLB_Petrol_Point[static_cast<std::size_t>(i)] = 2000 + 1000 * i;
+        CLB_Gas_Point[static_cast<std::size_t>(i)] = 2500 + 1100 * i;
+    }
+    Inject_Factor[2] = 140;
+
+    const std::size_t from = fake.Received_Count();
+    Transmit_Kind = Cmd_Transmit_CLB;
+    Transmit_Step = 1;
+    Transmit_Busy = true;
+    Pending_Command = Cmd_Transmit_CLB;
+    ASSERT_TRUE(Write_Done(from));
+
+    std::vector<std::uint8_t> written;
+    for (const std::uint8_t c : Commands(Class_Chain, from))
+        if (c != '#')
+            written.push_back(c);
+    EXPECT_EQ(Text_Of(written), "abcdefghijklmnopqrst_");  // four cylinders: no 'u'
+    EXPECT_EQ(memory.Get('e'), (Pair{0x0E, 0x10}));        // gas point 1: 3600 µs
+    EXPECT_EQ(memory.Get('t'), (Pair{140, 128}));
+}
+
+struct Single_Case {
+    std::string version;
+    char code;
+    std::string expected;
+};
+
+class Chain_Single : public Chain_Test, public ::testing::WithParamInterface<Single_Case> {
+protected:
+    void TearDown() override
+    {
+        if (Timer_Transmit_Now)
+            Timer_Transmit_Now->Set_Enabled(false);
+        if (Timer_Transmit_Save)
+            Timer_Transmit_Save->Set_Enabled(false);
+        Controls_Ready = false;
+        Chain_Test::TearDown();
+    }
+};
+
+TEST_P(Chain_Single, ChangedValueGoesAfterTheQuietTimeWithItsCompanions)
+{
+    const Single_Case& c = GetParam();
+    Fake_ECU_Memory memory(Class_Chain, Identity_Of(Class_Chain, c.version));
+    Seed(memory, memory.Version());
+    ASSERT_TRUE(Connect_To(memory));
+    Controls_Ready = true;
+    Settings->Transmit_Now = true;
+    Configuration.Inject_Start = 1234;
+    Configuration.Inf_Coll_Press_Big = 40;
+
+    const std::size_t from = fake.Received_Count();
+    const auto changed = std::chrono::steady_clock::now();
+    Parameter_Changed(static_cast<std::uint8_t>(c.code));
+    ASSERT_TRUE(Wait_Until([&] {
+        const auto cmds = Commands(Class_Chain, from);
+        const auto first = std::find(cmds.begin(), cmds.end(), static_cast<std::uint8_t>(c.code));
+        return first != cmds.end() && std::count(first, cmds.end(), '#') >= 2;
+    }, 5000));
+
+    std::vector<std::uint8_t> written;
+    std::chrono::steady_clock::time_point first_time{};
+    const auto frames = fake.Received();
+    for (std::size_t i = from; i < frames.size(); ++i) {
+        const std::uint8_t cmd = frames[i].bytes[1];
+        if (cmd == '#')
+            continue;
+        if (written.empty())
+            first_time = frames[i].time;
+        written.push_back(cmd);
+    }
+    EXPECT_EQ(Text_Of(written), c.expected);
+    // Sent once the value has been left alone for 700 ms (never before).
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(first_time - changed).count(), 690);
+    for (const std::uint8_t code : written)
+        EXPECT_EQ(memory.Get(code), Encoded(code, Class_Chain)) << char(code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, Chain_Single,
+                         ::testing::Values(Single_Case{"2.20", 'F', "FGHIJ_"}, Single_Case{"2.04", 'F', "FGHIJ"},
+                                           Single_Case{"2.05", 'M', "M]^"}, Single_Case{"2.20", 'M', "M]^_"}),
+                         [](const auto& info) {
+                             return std::string(1, info.param.code) + "_" + Version_Name(info.param.version);
+                         });
+
+TEST_F(Chain_Test, CarNameGoesFirstAndTheNewIdentifierLast)
+{
+    Fake_ECU_Memory memory(Class_Chain, Identity_Of(Class_Chain, "2.20"));
+    Seed(memory, memory.Version());
+    ASSERT_TRUE(Connect_To(memory));
+    Settings->CFG_File_Name = QStringLiteral("AB.cfg");
+    Car_Num_Set = true;  // the transfer stamps a new identifier
+
+    const std::size_t from = fake.Received_Count();
+    Configuration_Transmit();
+    ASSERT_TRUE(Write_Done(from));
+
+    std::vector<Bytes> names;
+    std::vector<std::uint8_t> written;
+    const auto frames = fake.Received();
+    for (std::size_t i = from; i < frames.size(); ++i) {
+        const Bytes& f = frames[i].bytes;
+        if (f[1] == '-')
+            names.push_back(Bytes(f.begin() + 2, f.end() - 1));
+        else if (f[1] != '#')
+            written.push_back(f[1]);
+    }
+    ASSERT_EQ(names.size(), 9u);
+    EXPECT_EQ(names[0], (Bytes{1, 'A'}));
+    EXPECT_EQ(names[1], (Bytes{2, 'B'}));
+    for (std::uint8_t pos = 3; pos <= 9; ++pos)
+        EXPECT_EQ(names[pos - 1], (Bytes{pos, 0xFF}));
+    EXPECT_EQ(memory.Car_Name(), (Bytes{'A', 'B', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    // The whole configuration follows, the identifier included.
+    EXPECT_EQ(Text_Of(written), Text_Of(Chain_CFG_Write_Order(220)));
+    ASSERT_NE(Configuration.Car_ID, 0xFFFF);
+    EXPECT_EQ(memory.Get('_'), (Pair{std::uint8_t(Configuration.Car_ID >> 8), std::uint8_t(Configuration.Car_ID & 0xFF)}));
+}
+
+// Records the gauge, and asks for something else while the write is at step 5.
+class Asking_Host : public Recording_Exchange_Host {
+public:
+    void Transfer_Gauge_Progress(int step, bool done) override
+    {
+        Recording_Exchange_Host::Transfer_Gauge_Progress(step, done);
+        if (step == 5 && !asked) {
+            asked = true;
+            Pending_Command = Cmd_Clear_Errors;
+        }
+    }
+    bool asked = false;
+};
+
+TEST_F(Chain_Test, UserRequestWaitsUntilTheWriteIsThrough)
+{
+    Asking_Host asking;
+    Set_Exchange_Host(&asking);
+    Fake_ECU_Memory memory(Class_Chain, Identity_Of(Class_Chain, "2.20"));
+    Seed(memory, memory.Version());
+    ASSERT_TRUE(Connect_To(memory));
+
+    const std::size_t from = fake.Received_Count();
+    ASSERT_TRUE(Configuration_Send_Start());
+    ASSERT_TRUE(Write_Done(from));
+    ASSERT_TRUE(asking.asked);
+
+    const std::string order = Text_Of(Chain_CFG_Write_Order(220));
+    const std::string sent = Text_Of(Commands(Class_Chain, from));
+    // The whole write, then polling, then the request.
+    ASSERT_NE(sent.find('A'), std::string::npos);
+    EXPECT_EQ(sent.substr(sent.find('A'), order.size() + 2), order + "#&") << sent;
+    Set_Exchange_Host(&exchange);
+}
+
+TEST_F(Chain_Test, UnknownRequestIsDroppedAndPollingGoesOn)
+{
+    Fake_ECU_Memory memory(Class_Chain, Identity_Of(Class_Chain, "2.20"));
+    Seed(memory, memory.Version());
+    ASSERT_TRUE(Connect_To(memory));
+    const std::size_t from = fake.Received_Count();
+    Pending_Command = 19;
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 4; }, 3000));
+    EXPECT_EQ(Pending_Command, 0);
+    EXPECT_EQ(Text_Of(Commands(Class_Chain, from)).find_first_not_of('#'), std::string::npos);
+}
+
+TEST_F(Chain_Test, MapViewTakesTheMapOfTheWorkModeAfterEachLiveAnswer)
+{
+    Fake_ECU_Memory memory(Class_Chain, Identity_Of(Class_Chain, "2.20"));
+    Seed(memory, memory.Version());
+    memory.Set_Live(0x40, 0);  // gas
+    memory.Set_Map(true, Bytes{0xC5, 2, 3});
+    ASSERT_TRUE(Connect_To(memory));
+    exchange.Map_View = true;
+    const std::size_t from = fake.Received_Count();
+    ASSERT_TRUE(Wait_Until([&] { return Commands(Class_Chain, from).size() >= 8; }, 3000));
+    const std::string sent = Text_Of(Commands(Class_Chain, from));
+    EXPECT_EQ(sent.substr(sent.find('#'), 6), "#'#'#'");
+    EXPECT_EQ(MAP_Points_Gas[0], 5 * 128 / 10);  // top two bits of the first cell cleared
+    EXPECT_EQ(MAP_Points_Gas[1], 2 * 128 / 10);
+}
+
+}  // namespace
+}  // namespace chain_test

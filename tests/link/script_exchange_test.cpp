@@ -1,0 +1,133 @@
+// The exchange scripts of the script family against the fake ECU with a
+// memory: block writes with their announcements, a block that times out, a
+// user request during a transfer, and an ECU that dies in the middle of one.
+#include <gtest/gtest.h>
+
+#include "config/config_file_transmit.h"
+#include "link/param_codes.h"
+#include "link/exchange_commands.h"
+#include "chain_script_fixture.h"
+
+namespace chain_test {
+namespace {
+
+using Script_Test = Exchange_Test;
+
+constexpr const char* Script_Firmware = "2.58";
+
+class Script_Write : public Script_Test, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Script_Write, ConfigurationAnnouncesEveryBlockItSends)
+{
+    const bool save_load_data = GetParam();
+    Fake_ECU_Memory memory(Class_Script, Identity_Of(Class_Script, Script_Firmware));
+    Seed(memory, memory.Version());
+    ASSERT_TRUE(Connect_To(memory));
+    Settings->Save_Load_Data = save_load_data;
+    Configuration.PG_RPM = 2300;
+    Configuration.GP_RPM_Gas = 1700;
+
+    const std::size_t from = fake.Received_Count();
+    ASSERT_TRUE(Configuration_Send_Start());
+    ASSERT_TRUE(Write_Done(from));
+
+    std::string sent;
+    const auto frames = fake.Received();
+    for (std::size_t i = from; i < frames.size(); ++i) {
+        const Bytes& f = frames[i].bytes;
+        EXPECT_TRUE(frames[i].sum_ok);
+        if (f[1] == '#')
+            continue;
+        sent += static_cast<char>(f[1]);
+        // Each block is as long as its announcement said.
+        if (f[1] == '1' && i + 1 < frames.size()) {
+            EXPECT_EQ(frames[i + 1].bytes.size(), f[3]);
+        }
+    }
+    EXPECT_EQ(sent, save_load_data ? "121314" : "12");
+    for (const std::uint8_t code : CFG_Param_Codes(memory.Version()))
+        EXPECT_EQ(memory.Get(code), Encoded(code, Class_Script)) << int(code);
+    // The status message of the transfer is gone again.
+    for (int i = 1; i <= Msg_Queue.Count; ++i)
+        EXPECT_NE(Msg_Queue.Texts[static_cast<std::size_t>(i)], Lang_Text(QStringLiteral("Error_Transmission")));
+    EXPECT_FALSE(Script_Transfer_Open());
+}
+
+INSTANTIATE_TEST_SUITE_P(Save_Load_Data, Script_Write, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "On" : "Off"; });
+
+TEST_F(Script_Test, TimedOutBlockIsAnnouncedAgainAndPackedAnewWhileARequestWaits)
+{
+    Fake_ECU_Memory memory(Class_Script, Identity_Of(Class_Script, Script_Firmware));
+    Seed(memory, memory.Version());
+    ASSERT_TRUE(Connect_To(memory));
+    // The adjustment page hands over its factors before every '4' block; the
+    // first time the user also asks for the next work mode.
+    int packs = 0;
+    PARAM_Neighbours.ADJ_Collect_Factors = [&] {
+        ++packs;
+        Inject_Factor[0] = static_cast<std::uint8_t>(100 + packs);
+        if (packs == 1)
+            Pending_Command = Cmd_Next_Work_Mode;
+    };
+    memory.Drop_Next('4', 1);
+
+    const std::size_t from = fake.Received_Count();
+    Transmit_Kind = Cmd_Transmit_Factors;
+    Pending_Command = Cmd_Transmit_Factors;
+    ASSERT_TRUE(Wait_Until([&] { return Received(Class_Script, 0x22) == 1; }, 5000));
+
+    std::string sent = Text_Of(Commands(Class_Script, from));
+    sent.erase(0, sent.find('1'));
+    EXPECT_EQ(sent.substr(0, 6), "1414#\"");  // 0x22: the work mode
+    const std::vector<Bytes> blocks = memory.Blocks();
+    ASSERT_EQ(blocks.size(), 1u);  // the dropped one was not taken
+    EXPECT_EQ(blocks[0][2], 's');
+    EXPECT_EQ(blocks[0][3], 102);  // packed again, with the factor of then
+    EXPECT_EQ(memory.Get('s'), (Pair{102, 128}));
+    EXPECT_EQ(packs, 2);
+    EXPECT_EQ(driver->Counters.Watchdog_Firings, 0);
+}
+
+TEST_F(Script_Test, ChangedValueTravelsAsAnAnnouncedBlockWithItsCompanions)
+{
+    Fake_ECU_Memory memory(Class_Script, Identity_Of(Class_Script, Script_Firmware));
+    Seed(memory, memory.Version());
+    ASSERT_TRUE(Connect_To(memory));
+    Configuration.GP_RPM_Petrol = 1900;
+    Configuration.GP_RPM_Gas = 2100;
+
+    const std::size_t from = fake.Received_Count();
+    Pending_Command = 0x82;
+    ASSERT_TRUE(Wait_Until([&] { return memory.Blocks().size() == 1 && Polls_Since(from) >= 2; }, 5000));
+    const Bytes block = memory.Blocks()[0];
+    // 0x82 takes 0x83 along, then the identifier: three triples.
+    ASSERT_EQ(block.size(), 12u);
+    EXPECT_EQ(block[2], 0x82);
+    EXPECT_EQ(block[5], 0x83);
+    EXPECT_EQ(block[8], '_');
+    EXPECT_EQ(memory.Get(0x82), Encoded(0x82, Class_Script));
+    EXPECT_EQ(memory.Get(0x83), Encoded(0x83, Class_Script));
+}
+
+TEST_F(Script_Test, ECUThatFallsSilentDuringABlockEndsInTheWatchdogReport)
+{
+    Fake_ECU_Memory memory(Class_Script, Identity_Of(Class_Script, Script_Firmware));
+    Seed(memory, memory.Version());
+    ASSERT_TRUE(Connect_To(memory));
+    Settings->Save_Load_Data = false;
+    memory.Drop_Next('2', -1);
+
+    ASSERT_TRUE(Configuration_Send_Start());
+    ASSERT_TRUE(Wait_Until([&] { return Received(Class_Script, '2') >= 1; }, 3000));
+    fake.Set_Silent(true);
+    // Announcement and block are built again after every time-out, but only
+    // a consumed reply keeps the watchdog from firing.
+    ASSERT_TRUE(Wait_Until([&] { return driver->Counters.Watchdog_Firings >= 1; }, 5000));
+    EXPECT_TRUE(Popup_Shows("Error_Data_Transmitt"));
+    EXPECT_LE(Received(Class_Script, '1'), 8);
+    EXPECT_FALSE(Script_Transfer_Open());  // the connect script took over
+}
+
+}  // namespace
+}  // namespace chain_test

@@ -1,0 +1,217 @@
+// The workshop program on the fake ECU, through the real port component and
+// the real link: it connects in both families, shows the port and the ECU on
+// the frame, draws the live engine speed on the General page, survives a
+// pulled cable, and stops cleanly when closed while connected.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+
+#include <atomic>
+
+#include "frame/digit_display.h"
+#include "frame/language.h"
+#include "frame/main_digit_displays.h"
+#include "frame/settings.h"
+#include "frame/workshop/main_window.h"
+#include "link/frame_buffers.h"
+#include "link/link_driver.h"
+#include "link/link_state.h"
+#include "main_window_fixture.h"
+#include "platform/com_port_error.h"
+#include "platform/vcl_controls.h"
+#include "platform/vcl_timer.h"
+#include "support/fake_ecu.h"
+#include "support/fake_ecu_identity.h"
+#include "support/qt_wait.h"
+
+namespace {
+
+using test_support::Bytes;
+using test_support::Class_Chain;
+using test_support::Class_Script;
+using test_support::Make_Frame;
+using test_support::Wait_Until;
+
+const QColor Lime(0, 255, 0);
+const QColor Red(255, 0, 0);
+
+// A tenth of the product's intervals: quick, and still generous for a loaded machine.
+Link_Timing Short_Timing()
+{
+    Link_Timing t;
+    t.Sending_Start = 20;
+    t.Reply_Time_Out = 100;
+    t.Watchdog = 600;
+    t.Check_Tx = 100;
+    t.Watchdog_Indicator = 200;
+    t.Script_Wait = 100;
+    t.Read_Interval = 50;
+    return t;
+}
+
+class Workshop_Link : public Main_Window_Test, public ::testing::WithParamInterface<std::uint8_t> {
+protected:
+    void SetUp() override
+    {
+        Main_Window_Test::SetUp();
+        ComPort_Error = 0;
+        Port_Opened = false;
+        std::fill(std::begin(Sending_Buf), std::end(Sending_Buf), 0);
+        std::fill(std::begin(Sent_Buf), std::end(Sent_Buf), 0);
+        qputenv("ECU_EXTRA_PORTS", Port_Path().toUtf8());
+        Write_File(QStringLiteral("ZelmarGAS.ini"),
+                   "Port_Name          " + Port_Path().toUtf8() + " {}\r\nReply_Delay        5 {}\r\n");
+        Make_ECU(GetParam());
+    }
+
+    void TearDown() override
+    {
+        Main_Window_Test::TearDown();
+        qunsetenv("ECU_EXTRA_PORTS");
+        Port_Opened = false;
+        ComPort_Error = 0;
+    }
+
+    QString Port_Path() const { return QString::fromStdString(fake.Port_Path()); }
+
+    // An ECU of firmware 6.10 (words low byte first) that answers every
+    // request; its live data carry the engine period code of period.
+    void Make_ECU(std::uint8_t cls)
+    {
+        const test_support::ECU_Identity id;
+        test_support::Identify_As(fake, cls, id);
+        fake.On(cls, '#', [this, cls, len = id.block_len_data](const Bytes&) {
+            Bytes data(len, 0);
+            const int code = period.load();
+            data[0] = static_cast<std::uint8_t>(code & 0xFF);
+            data[1] = static_cast<std::uint8_t>(code >> 8);
+            data[5] = 0xC0;  // engine running, pressure normal
+            return Make_Frame(cls, '#', data);
+        });
+        fake.On_Any([cls, id](const Bytes& request) {
+            switch (request[1]) {
+            case '$': return Make_Frame(cls, '$', Bytes(id.block_len_cfg, 0));
+            case '%': return Make_Frame(cls, '%', Bytes(id.block_len_clb, 0));
+            case '+': return Make_Frame(cls, '+', Bytes(id.block_len_cyl, 0));
+            case ',': return Make_Frame(cls, ',', Bytes(8, ' '));
+            case '\'': case '(': case ')': case '*':
+                return Make_Frame(cls, request[1], Bytes(id.block_len_map, 0));
+            default: return Make_Frame(cls, request[1]);
+            }
+        });
+    }
+
+    TForm_ZelmarGAS& Start_Connected()
+    {
+        TForm_ZelmarGAS& w = Start(Short_Timing());
+        w.Start_Up();
+        EXPECT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+        return w;
+    }
+
+    static QString Status(const char* key) { return Lang_Text(QLatin1String(key)); }
+
+    test_support::Fake_ECU fake;
+    std::atomic<int> period{10000};  // 3000 rpm
+};
+
+TEST_P(Workshop_Link, Connects_And_The_General_Page_Follows_The_Engine_Speed)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    EXPECT_EQ(w.Frame.Panel_PortStatus->text(), Port_Path() + QLatin1Char(' ') + Status("Panel_PortStatus_Open"));
+    EXPECT_EQ(w.Frame.Panel_PortStatus->Colour(), Lime);
+    EXPECT_EQ(w.Frame.Panel_ConnectStatus->text(), Settings->Name_Block_PIC_4);  // "ZArivozo6" by its display name
+    EXPECT_EQ(w.Frame.Panel_ConnectStatus->Colour(), Lime);
+    EXPECT_FALSE(w.Frame.Panel_ProtokolStatus->isHidden());
+    EXPECT_TRUE(w.Frame.Button_Select_ComPort->isHidden());
+    EXPECT_FALSE(w.STG.CheckBox_Sim->isEnabled());
+    EXPECT_TRUE(w.Frame.Button_WorkMode->isEnabled());
+
+    ASSERT_TRUE(Wait_Until([] { return Digit_GEN_RPM.Last_Drawn == QLatin1String("3000"); }, 3000))
+        << Digit_GEN_RPM.Last_Drawn.toStdString();
+    period = 15000;
+    ASSERT_TRUE(Wait_Until([] { return Digit_GEN_RPM.Last_Drawn == QLatin1String("2000"); }, 3000))
+        << Digit_GEN_RPM.Last_Drawn.toStdString();
+    EXPECT_TRUE(ECU_Connected);
+}
+
+TEST_P(Workshop_Link, Pulled_Cable_Shows_The_Port_Closed_And_Plugging_It_Back_Reconnects)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([] { return !Port_Opened; }, 3000));
+    EXPECT_FALSE(ECU_Connected);
+    EXPECT_EQ(w.Frame.Panel_PortStatus->text(), Port_Path() + QLatin1Char(' ') + Status("Panel_PortStatus_Close"));
+    EXPECT_EQ(w.Frame.Panel_PortStatus->Colour(), Red);
+    EXPECT_EQ(w.Frame.Panel_ConnectStatus->text(), Status("Panel_ConnectStatus_Not_Connect"));
+    EXPECT_EQ(w.Frame.Panel_ConnectStatus->Colour(), Red);
+    EXPECT_TRUE(w.Frame.Panel_ProtokolStatus->isHidden());
+    EXPECT_TRUE(w.STG.CheckBox_Sim->isEnabled());
+    EXPECT_FALSE(w.Frame.Button_WorkMode->isEnabled());
+
+    test_support::Pump_Events(150);  // unplugged for a while: opening keeps failing
+    fake.Plug_Cable();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    EXPECT_EQ(w.Frame.Panel_PortStatus->Colour(), Lime);
+    EXPECT_EQ(w.Frame.Panel_ConnectStatus->Colour(), Lime);
+    period = 20000;  // 1500 rpm
+    EXPECT_TRUE(Wait_Until([] { return Digit_GEN_RPM.Last_Drawn == QLatin1String("1500"); }, 3000));
+}
+
+TEST_P(Workshop_Link, Closing_While_Connected_Writes_The_Settings_And_Stops_Every_Timer)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    Settings->Hint_Length = 44;
+    w.close();
+    EXPECT_TRUE(w.Is_Shut_Down());
+    EXPECT_EQ(Ini_Value(QStringLiteral("Hint_Length")), QStringLiteral("44"));
+    EXPECT_EQ(Ini_Value(QStringLiteral("Port_Name")), Port_Path());
+    EXPECT_FALSE(Port_Opened);
+
+    // Nothing ticks after the shut-down: no timer runs, nothing more is written.
+    for (const TTimer* timer : w.findChildren<TTimer*>())
+        EXPECT_FALSE(timer->Enabled()) << timer->objectName().toStdString();
+    const std::size_t written = fake.Received_Count();
+    test_support::Pump_Events(400);
+    EXPECT_EQ(fake.Received_Count(), written);
+    EXPECT_FALSE(Port_Opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, Workshop_Link, ::testing::Values(Class_Chain, Class_Script),
+                         [](const auto& info) { return info.param == Class_Chain ? "Chain" : "Script"; });
+
+TEST_F(Main_Window_Test, The_Link_Timers_Are_The_Drivers_And_Exist_Once)
+{
+    TForm_ZelmarGAS& w = Start();
+    const std::pair<TTimer*, TTimer*> pairs[] = {
+        {w.Timer_Sending, w.Link->Timer_Sending}, {w.Timer_Connect, w.Link->Timer_Connect},
+        {w.Timer_Check_Tx, w.Link->Timer_Check_Tx}, {w.Timer_Wait, w.Link->Timer_Wait},
+        {w.Timer_Tc, w.Link->Timer_Tc},
+    };
+    for (const auto& [window_timer, link_timer] : pairs) {
+        ASSERT_EQ(window_timer, link_timer);
+        EXPECT_EQ(w.findChildren<TTimer*>(window_timer->objectName()).size(), 1) << window_timer->objectName().toStdString();
+    }
+    EXPECT_EQ(ECU_Link, w.Link);
+}
+
+TEST_F(Main_Window_Test, Start_Up_Draws_The_General_Displays_And_Shows_A_Missing_Port_Closed)
+{
+    TForm_ZelmarGAS& w = Start();
+    for (const ZelmarGAS_Class* display : {&Digit_GEN_RPM, &Digit_GEN_TempVap, &Digit_GEN_TempGas, &Digit_GEN_TempInside,
+                                           &Digit_GEN_PressureVap, &Digit_GEN_PressureCollector,
+                                           &Digit_GEN_PressureDifferential, &Digit_GEN_Power}) {
+        EXPECT_EQ(display->Last_Drawn, Digit_Format(QStringLiteral("0"), display->Cells, display->Decimals));
+    }
+    w.Start_Up();  // COM1 is no port of this machine
+    EXPECT_EQ(w.Frame.Panel_PortStatus->text(), QStringLiteral("COM1 ") + Lang_Text(QStringLiteral("Panel_PortStatus_Close")));
+    EXPECT_EQ(w.Frame.Panel_PortStatus->Colour(), Red);
+    EXPECT_FALSE(Port_Opened);
+}
+
+}  // namespace
