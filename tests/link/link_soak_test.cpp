@@ -20,6 +20,7 @@
 #include <set>
 
 #include "link_fixture.h"
+#include "support/fake_ecu_memory.h"
 
 namespace link_test {
 namespace {
@@ -118,6 +119,9 @@ TEST_P(Link_Soak, NoWrongValueAndAlwaysRecovers)
     const Bytes probe_answer =
         cls == Class_Chain ? test_support::Chain_Probe_Answer(id) : test_support::Script_Probe_Answer(id);
     const Bytes id_answer = test_support::Script_ID_Answer(id);
+    // A whole ECU answers the reads that follow a connection; the probe, the
+    // identification and the live data, which carry the soak, are its own.
+    test_support::Fake_ECU_Memory(cls, id).Attach(fake);
     fake.Set_Accepted_Classes({cls});
     fake.On(cls, '!', [&, probe_answer](const Bytes&) { return Maybe_Faulty(probe_answer); });
     fake.On(cls, '0', [&, id_answer](const Bytes&) { return Maybe_Faulty(id_answer); });
@@ -136,7 +140,7 @@ TEST_P(Link_Soak, NoWrongValueAndAlwaysRecovers)
                 ++wrong;
             else if (!seen.insert(s).second)
                 ++twice;
-        } else if (frame != probe_answer && frame != id_answer) {
+        } else if ((frame[1] == '!' && frame != probe_answer) || (frame[1] == '0' && frame != id_answer)) {
             ++wrong;
         }
     };
