@@ -1,7 +1,8 @@
 #pragma once
-// The request codes that handlers store in Pending_Command for the reply
-// dispatcher of the running protocol family. Codes 65..167 are parameter codes
-// (a single changed value), queued through Timer_Transmit_Now.
+// Every request code stored in Pending_Command for the reply dispatcher of the
+// running protocol family: the handlers', the wizard's, the tools' and the
+// automatic runs'. Codes 65..167 are parameter codes (a single changed value),
+// queued through Timer_Transmit_Now.
 
 #include <cstdint>
 
@@ -9,11 +10,12 @@
 
 inline constexpr std::uint8_t Cmd_Next_Work_Mode = 1;       // petrol -> automatic -> gas -> petrol
 inline constexpr std::uint8_t Cmd_Transmit_CFG = 2;         // configuration block write
-inline constexpr std::uint8_t Cmd_Receive_CFG = 3;          // read the configuration (and in the script family the calibration)
+inline constexpr std::uint8_t Cmd_Receive_CFG = 3;          // read the configuration (script family: and the calibration)
 inline constexpr std::uint8_t Cmd_Transmit_CLB = 4;         // calibration block write
 inline constexpr std::uint8_t Cmd_Receive_CLB = 5;          // read the calibration block
 inline constexpr std::uint8_t Cmd_Gas_Fors = 6;             // gas-forcing state of the buttons
 inline constexpr std::uint8_t Cmd_Petrol_Mode = 7;          // end gas forcing; carries the injector test flag
+inline constexpr std::uint8_t Cmd_Automat_Mode = 8;         // the ECU to automatic mode
 inline constexpr std::uint8_t Cmd_Load_CFG_File = 9;        // load the chosen configuration file at the dispatcher
 inline constexpr std::uint8_t Cmd_Save_CFG_File = 10;       // save the configuration file at the dispatcher
 inline constexpr std::uint8_t Cmd_Receive_MAP = 11;         // read the recorded MAP tables
@@ -23,8 +25,12 @@ inline constexpr std::uint8_t Cmd_Clear_Errors = 14;        // the ECU's error c
 inline constexpr std::uint8_t Cmd_Transmit_Factors = 15;    // per-cylinder injection factors
 inline constexpr std::uint8_t Cmd_Receive_Factors = 16;     // per-cylinder block
 inline constexpr std::uint8_t Cmd_Car_Name = 17;            // configuration with the car name
+inline constexpr std::uint8_t Cmd_Receive_Car_Name = 18;    // the ECU's car name, then everything
+inline constexpr std::uint8_t Cmd_RPM_Sensitiv = 20;        // parameter 0x80 (script family only)
 inline constexpr std::uint8_t Cmd_Loader_Prelude = 22;      // script exchange before firmware loading
 inline constexpr std::uint8_t Cmd_Clear_Curve_Map = 23;     // curve and gas map clear
+inline constexpr std::uint8_t Cmd_Inject_Detect = 24;       // the ECU's injection-type detection
+inline constexpr std::uint8_t Cmd_RPM_Depend_Write = 25;    // the RPM-dependence grid
 inline constexpr std::uint8_t Cmd_Password_Write = 26;
 inline constexpr std::uint8_t Cmd_Password_Default = 27;
 inline constexpr std::uint8_t Cmd_Command_Flags = 28;       // command flag word (gas-accident counter clear)

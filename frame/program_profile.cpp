@@ -14,6 +14,9 @@ const Program_Profile& Program_Profile::Workshop()
         .DTB_Load_Splits_History = true,
         .Petrol_Filter_Default_By_Injection = false,
         .RPM_Filter_Follows_Signal = false,
+        .Check_Old_Chain_Block = true,
+        .Decode_Cyl_Block = true,
+        .Factors_From_Adjustment = true,
     };
     return profile;
 }
@@ -32,6 +35,9 @@ const Program_Profile& Program_Profile::Installer()
         .DTB_Load_Splits_History = false,
         .Petrol_Filter_Default_By_Injection = true,
         .RPM_Filter_Follows_Signal = true,
+        .Check_Old_Chain_Block = false,
+        .Decode_Cyl_Block = false,
+        .Factors_From_Adjustment = false,
     };
     return profile;
 }

@@ -23,6 +23,11 @@ struct Program_Profile {
     bool Petrol_Filter_Default_By_Injection;  // Petrol_Filter_ON off for mono and not-sequential injection
     bool RPM_Filter_Follows_Signal;           // the RPM filter takes the RPM signal's state, not the opposite
 
+    // Parameter blocks
+    bool Check_Old_Chain_Block;    // Configuration_Check repairs a chain-family block below firmware 2.10
+    bool Decode_Cyl_Block;         // the per-cylinder block is decoded into Inject_Factor
+    bool Factors_From_Adjustment;  // the '4' block sends the adjustment page's factors; else all six at 100 %
+
     static const Program_Profile& Workshop();
     // What is known of the installer's build so far; it grows with the installer.
     static const Program_Profile& Installer();

@@ -15,6 +15,7 @@
 #include "config/configuration_view.h"
 #include "config/type_tables.h"
 #include "frame/key_file.h"
+#include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
@@ -599,7 +600,7 @@ void Receiv_CFG_Fixed()
         Refuse_Block(Error_CFG_Receiv);
         return;
     }
-    if (ECU_Version < 210 && Param_Options.Check_Old_Chain_Block)
+    if (ECU_Version < 210 && Current_Profile().Check_Old_Chain_Block)
         Configuration_Check();
     if (ECU_Version < 220)
         Car_Data_Clear();
@@ -637,7 +638,7 @@ void Receiv_MAP_By_Mode()
 
 void Receiv_Cyl_Block()
 {
-    if (!Param_Options.Decode_Cyl_Block)
+    if (!Current_Profile().Decode_Cyl_Block)
         return;
     if (Decode_Cyl_Block(Receiv_Buf, Answer_Length(), Configuration.Inject_Num) == Block_Decode::Short) {
         Refuse_Block(Error_CFG_Receiv);

@@ -8,6 +8,7 @@
 #include "config/config_file_state.h"
 #include "config/configuration_record.h"
 #include "frame/language.h"
+#include "frame/program_profile.h"
 #include "link/block_decoders.h"
 #include "link/colour_values.h"
 #include "link/frame_buffers.h"
@@ -128,7 +129,7 @@ Param_Send Send_CLB_Param_Block()
 
 Param_Send Send_Cyl_Param_Block()
 {
-    if (Param_Options.Factors_From_Adjustment)
+    if (Current_Profile().Factors_From_Adjustment)
         Param_Step(PARAM_Neighbours.ADJ_Collect_Factors);
     else
         Inject_Factor.fill(Inject_Factor_100);

@@ -34,19 +34,6 @@ extern std::int32_t ECU_Car_ID;
 // write ends (the request chain and the scripts clear it).
 extern std::uint8_t Inject_Mode_Changed;
 
-// Where the installer's build of these units differs (to become fields of the
-// program profile).
-struct Param_Block_Options {
-    // The chain family's configuration block below firmware 2.10 is repaired
-    // by Configuration_Check.
-    bool Check_Old_Chain_Block = true;
-    // The per-cylinder block is decoded into Inject_Factor.
-    bool Decode_Cyl_Block = true;
-    // The '4' block sends the adjustment page's factors; else all six at 100 %.
-    bool Factors_From_Adjustment = true;
-};
-extern Param_Block_Options Param_Options;
-
 struct Param_Neighbours {
     // The lambda corrector window: whether it is open, and packing its
     // controls into the three corrector words.

@@ -17,6 +17,8 @@
 #include "frame/pending_commands.h"
 #include "frame/settings.h"
 #include "frame/text_apply.h"
+#include "frame/workshop/workshop_car_view.h"
+#include "frame/workshop/workshop_exchange_host.h"
 #include "frame/workshop/workshop_link_host.h"
 #include "link/link_driver.h"
 #include "platform/com_port.h"

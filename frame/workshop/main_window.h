@@ -27,6 +27,8 @@ class Link_Driver;
 class TComPort;
 class TTimer;
 class Panel_Control;
+class Workshop_Car_View;
+class Workshop_Exchange_Host;
 class Workshop_Link_Host;
 class Workshop_Live_Host;
 
@@ -144,6 +146,8 @@ private:
     void Bind_Own_Hooks();
     void Bind_Link_Units();
     void Unbind_Link_Units();
+    // Binds the hosts and the neighbour steps (on), or unbinds what is still ours.
+    void Bind_Neighbours(bool on);
     void Watch_Keys();
 
     bool shut_down_ = false;
@@ -154,6 +158,8 @@ private:
     QPointer<QObject> key_window_;
     std::unique_ptr<Workshop_Link_Host> link_host_;
     std::unique_ptr<Workshop_Live_Host> live_host_;
+    std::unique_ptr<Workshop_Exchange_Host> exchange_host_;
+    std::unique_ptr<Workshop_Car_View> car_view_;
 };
 
 // The main window of the running program; null before its creation.

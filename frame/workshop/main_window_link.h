@@ -1,9 +1,9 @@
 #pragma once
 // Steps that the main window's link and timers hand to units that come later
 // (tool windows, wizard, the level LEDs, the RPM grid). Each owner
-// binds its entry at start-up; an unbound entry is skipped. The link itself
-// (the driver, its hosts and the live data's hooks) is bound by the window in
-// main_window_link.cpp.
+// binds its entry at start-up; an unbound entry is skipped. The link's driver
+// and the window's hosts are made in main_window_link.cpp and bound, with the
+// neighbour steps of the shared units, in main_window_bindings.cpp.
 
 #include <QString>
 #include <functional>

@@ -13,6 +13,7 @@ zelmar_add_fuzz(block_decoders
     ${PROJECT_SOURCE_DIR}/link/link_state.cpp
     ${PROJECT_SOURCE_DIR}/link/frame_buffers.cpp
     ${PROJECT_SOURCE_DIR}/frame/work_paths.cpp
+    ${PROJECT_SOURCE_DIR}/frame/program_profile.cpp
     ${PROJECT_SOURCE_DIR}/config/type_tables.cpp
     ${PROJECT_SOURCE_DIR}/config/configuration_view.cpp
     ${PROJECT_SOURCE_DIR}/config/config_file_state.cpp

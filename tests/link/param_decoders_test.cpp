@@ -436,7 +436,7 @@ TEST_F(Decoder_Test, Per_Cylinder_Block_By_Cylinder_Count)
         EXPECT_EQ(host.Messages.isEmpty(), !k.Refused);
     }
     // The installer's build leaves the factors alone.
-    Param_Options.Decode_Cyl_Block = false;
+    Set_Current_Profile(Program_Profile::Installer());
     Inject_Factor.fill(1);
     Configuration.Inject_Num = 4;
     Receive(Cut_Block(answer, 7));

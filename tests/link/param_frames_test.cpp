@@ -134,7 +134,7 @@ TEST_F(Frame_Test, Factor_Block_Collects_Or_Sends_100_Percent)
     ASSERT_EQ(Send_Cyl_Param_Block(), Param_Send::Sent);
     EXPECT_EQ(Sending_Buf[1], '4');
     EXPECT_EQ(Bytes(Sending_Buf + 2, Sending_Buf + 11), (Bytes{'s', 120, 121, 't', 122, 123, 'u', 124, 125}));
-    Param_Options.Factors_From_Adjustment = false;
+    Set_Current_Profile(Program_Profile::Installer());
     ASSERT_EQ(Send_Cyl_Param_Block(), Param_Send::Sent);
     EXPECT_EQ(Bytes(Sending_Buf + 2, Sending_Buf + 11), (Bytes{'s', 128, 128, 't', 128, 128, 'u', 128, 128}));
 }

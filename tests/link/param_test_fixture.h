@@ -19,6 +19,7 @@
 #include "config/config_file_state.h"
 #include "config/configuration_record.h"
 #include "config/type_tables.h"
+#include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
 #include "link/block_decoders.h"
@@ -84,7 +85,6 @@ struct Param_Test : ::testing::Test {
     bool saved_unsaved = CFG_Unsaved;
     bool saved_num_set = Car_Num_Set;
     Param_Neighbours saved_neighbours = PARAM_Neighbours;
-    Param_Block_Options saved_options = Param_Options;
     QString saved_table_name = Table_File_Name;
     std::array<std::int32_t, MAP_Points_Count> saved_map_gas = MAP_Points_Gas;
     std::array<std::int32_t, MAP_Points_Count> saved_map_petrol = MAP_Points_Petrol;
@@ -133,7 +133,7 @@ struct Param_Test : ::testing::Test {
         CFG_Unsaved = saved_unsaved;
         Car_Num_Set = saved_num_set;
         PARAM_Neighbours = saved_neighbours;
-        Param_Options = saved_options;
+        Set_Current_Profile(Program_Profile::Workshop());
         Table_File_Name = saved_table_name;
         Table_File_OK = true;
         MAP_Points_Gas = saved_map_gas;
