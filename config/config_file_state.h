@@ -25,10 +25,5 @@ extern int Car_Name_Pos;
 // Whether Panel_ErrorStatus was visible when the transfer started.
 extern bool ErrorStatus_Was_Visible;
 
-// Pending_Command values this unit queues.
-inline constexpr std::uint8_t Command_Send_CFG = 2;
-inline constexpr std::uint8_t Command_Load_CFG = 9;
-inline constexpr std::uint8_t Command_Write_Car_Name = 17;
-
 // The folder's file "Default" stands for "no file chosen".
 inline const QString No_CFG_File_Name = QStringLiteral("Default");

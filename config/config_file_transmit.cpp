@@ -1,4 +1,5 @@
 #include "config/config_file_transmit.h"
+#include "frame/pending_commands.h"
 
 #include <QLocale>
 #include <memory>
@@ -22,8 +23,8 @@ constexpr int No_Car_ID = 0xFFFF;
 
 void Start_Steps()
 {
-    Pending_Command = Command_Send_CFG;
-    Transmit_Kind = Command_Send_CFG;
+    Pending_Command = Cmd_Transmit_CFG;
+    Transmit_Kind = Cmd_Transmit_CFG;
     Car_File_View* view = CAR_View();
     // Taken before the gauge hides the panel, or it would never come back.
     ErrorStatus_Was_Visible = view && view->Error_Status_Visible();
@@ -84,7 +85,7 @@ void Configuration_Queue_Car_Name()
     Car_Name_Pos = 0;
     Configuration.Car_Num = name;
     Car_File_State();
-    Pending_Command = Command_Write_Car_Name;
+    Pending_Command = Cmd_Car_Name;
     if (Car_File_View* view = CAR_View())
         view->Transfer_Gauge_Grow(Car_Name_Gauge_Steps);
 }

@@ -1,4 +1,5 @@
 #include "config/dtb_window.h"
+#include "frame/pending_commands.h"
 #include "frame/program_profile.h"
 
 #include <QDir>
@@ -275,7 +276,7 @@ void TForm_DTB::Button_DTB_LoadClick()
         CFG_Load_Path = Join_Path(folder, name);
     }
     if (ECU_Connected)
-        Pending_Command = Command_Load_CFG;
+        Pending_Command = Cmd_Load_CFG_File;
     else
         Configuration_Load_File();
     close();

@@ -41,7 +41,7 @@ using Pair = Fake_ECU_Memory::Pair;
 
 inline Link_Timing Exchange_Timing()
 {
-    Link_Timing t = link_test::Short_Timing();
+    Link_Timing t = link_test::Short_Link_Timing();
     t.Reply_Time_Out = 300;
     t.Watchdog = 1500;
     return t;

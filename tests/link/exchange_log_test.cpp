@@ -66,7 +66,7 @@ protected:
         saved_work_dir = Work_Dir;
         Work_Dir = dir.path() + QLatin1Char('/');
         port = std::make_unique<TComPort>();
-        driver = std::make_unique<Link_Driver>(*port, Short_Timing());
+        driver = std::make_unique<Link_Driver>(*port, Short_Link_Timing());
         Exchange_Log_Attach(*driver);
         Set_Exchange_Log_View(&view);
     }

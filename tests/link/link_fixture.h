@@ -26,6 +26,7 @@
 #include "support/fake_ecu.h"
 #include "support/fake_ecu_identity.h"
 #include "support/fake_ecu_memory.h"
+#include "support/link_test_timing.h"
 #include "support/qt_wait.h"
 
 namespace link_test {
@@ -33,20 +34,7 @@ namespace link_test {
 using test_support::Bytes;
 using test_support::Fake_ECU;
 
-// Intervals a tenth or less of the product's: enough for a loaded machine to
-// answer in time, short enough to keep the binary fast.
-inline Link_Timing Short_Timing()
-{
-    Link_Timing t;
-    t.Sending_Start = 20;
-    t.Reply_Time_Out = 100;
-    t.Watchdog = 600;
-    t.Check_Tx = 100;
-    t.Watchdog_Indicator = 200;
-    t.Script_Wait = 100;
-    t.Read_Interval = 50;
-    return t;
-}
+using test_support::Short_Link_Timing;
 
 // Records what the link shows, and which replies were dispatched: a good
 // reply is dispatched exactly when the good-reply count grows between two
@@ -134,7 +122,7 @@ protected:
         qputenv("ECU_EXTRA_PORTS", Port_Path().toUtf8());
         Main_Shown = true;
         port = std::make_unique<TComPort>();
-        driver = std::make_unique<Link_Driver>(*port, Short_Timing());
+        driver = std::make_unique<Link_Driver>(*port, Short_Link_Timing());
         driver->Bind_Events();
         host.Driver = driver.get();
         Set_Link_Host(&host);

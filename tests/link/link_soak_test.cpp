@@ -75,7 +75,7 @@ protected:
         Settings->Reply_Delay = 0;
         Settings->Service_Error_Log = true;  // the bytes read reach the host before decoding
         // A driver with intervals short enough for thousands of faults.
-        Link_Timing t = Short_Timing();
+        Link_Timing t = Short_Link_Timing();
         t.Reply_Time_Out = 40;
         t.Read_Interval = 15;
         t.Watchdog = 300;

@@ -81,7 +81,7 @@ protected:
         Settings->Port_Name = Saved;
         Main_Shown = true;
         port = std::make_unique<TComPort>();
-        driver = std::make_unique<Link_Driver>(*port, Short_Timing());
+        driver = std::make_unique<Link_Driver>(*port, Short_Link_Timing());
         driver->Bind_Events();
         host.Driver = driver.get();
         Set_Link_Host(&host);

@@ -3,6 +3,7 @@
 // the frame, draws the live engine speed on the General page, survives a
 // pulled cable, and stops cleanly when closed while connected.
 #include <gtest/gtest.h>
+#include "support/link_test_timing.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -36,20 +37,6 @@ using test_support::Wait_Until;
 
 const QColor Lime(0, 255, 0);
 const QColor Red(255, 0, 0);
-
-// A tenth of the product's intervals: quick, and still generous for a loaded machine.
-Link_Timing Short_Timing()
-{
-    Link_Timing t;
-    t.Sending_Start = 20;
-    t.Reply_Time_Out = 100;
-    t.Watchdog = 600;
-    t.Check_Tx = 100;
-    t.Watchdog_Indicator = 200;
-    t.Script_Wait = 100;
-    t.Read_Interval = 50;
-    return t;
-}
 
 class Workshop_Link : public Main_Window_Test, public ::testing::WithParamInterface<std::uint8_t> {
 protected:
@@ -105,7 +92,7 @@ protected:
 
     TForm_ZelmarGAS& Start_Connected()
     {
-        TForm_ZelmarGAS& w = Start(Short_Timing());
+        TForm_ZelmarGAS& w = Start(test_support::Short_Link_Timing());
         w.Start_Up();
         EXPECT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
         return w;

@@ -6,6 +6,7 @@
 // buttons; a repaired configuration goes back from 'A'. And everything the
 // window binds is unbound when it goes.
 #include <gtest/gtest.h>
+#include "support/link_test_timing.h"
 
 #include <QFile>
 #include <QProgressBar>
@@ -84,14 +85,9 @@ test_support::ECU_Identity Identity_Of(const Family& f)
 // Generous against a loaded machine: a stall must not look like a pulled cable.
 Link_Timing Test_Timing()
 {
-    Link_Timing t;
-    t.Sending_Start = 20;
+    Link_Timing t = test_support::Short_Link_Timing();
     t.Reply_Time_Out = 300;
     t.Watchdog = 3000;
-    t.Check_Tx = 100;
-    t.Watchdog_Indicator = 200;
-    t.Script_Wait = 100;
-    t.Read_Interval = 50;
     return t;
 }
 
