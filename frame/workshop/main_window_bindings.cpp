@@ -8,13 +8,18 @@
 #include <utility>
 
 #include "config/config_file_hooks.h"
+#include "config/configuration_page.h"
+#include "config/configuration_view.h"
 #include "config/extended_params_keys.h"
+#include "config/gen_cylinders.h"
 #include "config/param_change.h"
 #include "frame/frame_neighbours.h"
 #include "frame/main_controls.h"
 #include "frame/workshop/workshop_car_view.h"
 #include "frame/workshop/workshop_exchange_host.h"
 #include "frame/workshop/workshop_link_host.h"
+#include "link/firmware_gates.h"
+#include "link/firmware_gates_view.h"
 #include "link/chain_writes.h"
 #include "link/exchange_host.h"
 #include "link/frame_buffers.h"
@@ -52,6 +57,14 @@ void Reset_Link_Flags()
     Connect_Error_Shown = false;
 }
 
+// The configuration logic reaches the Configuration page through this; it
+// looks the page up when called, so it holds no state of the window.
+Configuration_Page& Workshop_Configuration_Page()
+{
+    static Configuration_Page page;
+    return page;
+}
+
 bool Sim_Box_Checked()
 {
     const auto* box = Main_Control_As<QCheckBox>(QStringLiteral("CheckBox_Sim"));
@@ -66,6 +79,7 @@ void TForm_ZelmarGAS::Bind_Neighbours(bool on)
     Bind_Host<Live_Data_Host>(on, live_host_.get(), &Live_Host(), Set_Live_Data_Host);
     Bind_Host<Exchange_Host>(on, exchange_host_.get(), &Exchange_Host_Get(), Set_Exchange_Host);
     Bind_Host<Car_File_View>(on, car_view_.get(), CAR_View(), Car_File_Set_View);
+    Bind_Host<Configuration_View>(on, &Workshop_Configuration_Page(), CFG_View(), Configuration_Set_View);
 
     Bind(Frame_Hooks.Reset_Unit_States, on, Reset_Link_Flags);
     Bind(Frame_Hooks.Msg_Queue_Create, on, [] { Msg_Queue = ZelmarMSG_Class{}; });
@@ -78,6 +92,20 @@ void TForm_ZelmarGAS::Bind_Neighbours(bool on)
     Bind(Frame_Hooks.Force_Work_Mode_Redraw, on, [] { Work_Mode_Shown = 0; });
     Bind(Frame_Hooks.Level_Mode, on, [] { return static_cast<int>(Level_Mode[1]); });
     Bind(Frame_Hooks.Simulator_Running, on, Sim_Box_Checked);
+    Bind(Frame_Hooks.GEN_Cylinders_Build, on, GEN_Cylinders_Build);
+    Bind(GEN_Cylinders_Hooks.Maximised_Height, on, [this] { return isMaximized() ? height() : 0; });
+    // Until the page's full show is bound here, its cylinder-count step:
+    // rows follow a count that came from a file or the ECU.
+    Bind(CFG_Neighbours.Configuration_Show, on, GEN_Cylinders_Follow_Count);
+    if (!on)
+        GEN_Cylinders_Free();  // the rows are children of this window's General page
+    Bind(CFG_Neighbours.Check_Version_Gates, on, Check_Version_Gates);
+    Bind(CFG_Neighbours.Inject_Auto_Gates, on, [] {
+        Allow_Inject_Auto();
+        Allow_Inject_AutoTempGas();
+    });
+    Bind(CFG_Neighbours.Allow_Inject_Corr, on, Allow_Inject_Corr);
+    Bind(Frame_Hooks.Allow_Password_SC, on, Allow_Password_SC);
 
     Bind(CAR_Neighbours.Parse_ECU_Version, on, [] { Parse_ECU_Version(); });
     Bind(CAR_Neighbours.Show_Work_Hours, on, [] { Show_Work_Hours(); });

@@ -10,13 +10,18 @@
 
 #include "config/config_file_state.h"
 #include "config/configuration_record.h"
+#include "config/configuration_page.h"
+#include "config/gen_cylinders.h"
 #include "frame/frame_handlers.h"
 #include "frame/frame_neighbours.h"
 #include "frame/language.h"
 #include "frame/main_controls.h"
+#include "frame/text_apply.h"
 #include "frame/workshop/main_window.h"
 #include "frame/workshop/main_window_link.h"
 #include "link/colour_values.h"
+#include "link/firmware_gates.h"
+#include "link/firmware_gates_view.h"
 #include "link/link_state.h"
 #include "link/param_neighbours.h"
 #include "link/port_search.h"
@@ -222,6 +227,14 @@ void Workshop_Link_Host::Show_ECU_Identity()
     Set_Visible(a.GroupBox_About_Work, Configuration.Work_Gas != 0 || Configuration.Work_Petrol != 0);
 }
 
+void Workshop_Link_Host::Show_Firmware_Gates(const Firmware_Gates& gates)
+{
+    // The early firmware names this program's own version in the title.
+    if (gates.Early_Set)
+        window_.setWindowTitle(Main_Window_Caption());
+    Show_Firmware_Gates_On_Pages(gates);
+}
+
 Workshop_Live_Host::Workshop_Live_Host(TForm_ZelmarGAS& window)
     : Live_Display_Host(window.Timer_Error, window.Timer_Short_Pulse, window.Timer_Cut_Off), window_(window)
 {
@@ -230,4 +243,14 @@ Workshop_Live_Host::Workshop_Live_Host(TForm_ZelmarGAS& window)
 void Workshop_Live_Host::Automat_Blink(bool on)
 {
     window_.Led_Blink(on);
+}
+
+void Workshop_Live_Host::GEN_Cylinders_Show(bool preheating)
+{
+    ::GEN_Cylinders_Show(preheating);
+}
+
+void Workshop_Live_Host::Level_Sensor_Show()
+{
+    ::Level_Sensor_Show();
 }

@@ -26,6 +26,7 @@ public:
     void Port_Search_Restart() override;
     void Port_Search_Close() override;
     void Show_ECU_Identity() override;
+    void Show_Firmware_Gates(const Firmware_Gates& gates) override;
 
 private:
     void Show_Connected();
@@ -41,6 +42,9 @@ public:
     explicit Workshop_Live_Host(TForm_ZelmarGAS& window);
 
     void Automat_Blink(bool on) override;
+    // The General page's cylinder rows and the Configuration page's level panels.
+    void GEN_Cylinders_Show(bool preheating) override;
+    void Level_Sensor_Show() override;
 
 private:
     TForm_ZelmarGAS& window_;
