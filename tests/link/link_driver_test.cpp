@@ -370,5 +370,34 @@ TEST_F(Link_Test, BytesWithoutARequestAreDropped)
     host.On_Dispatch = nullptr;
 }
 
+// The service display never shows an ECU password: the data bytes of a
+// password frame ('8' written, '9' read) are masked, other frames stay in clear.
+TEST_F(Link_Test, ServiceDisplayMasksPasswordFrames)
+{
+    struct Tx_Host : Recording_Host {
+        void Show_Service_Frame(Service_Frame which, int, const QString& hex) override
+        {
+            if (which == Service_Frame::Tx)
+                Shown = hex;
+        }
+        QString Shown;
+    } tx_host;
+    Set_Link_Host(&tx_host);
+    Settings->Service_Display = true;
+
+    const auto show = [&](std::uint8_t cmd) {
+        const std::uint8_t frame[] = {Class_Script, cmd, 0x41, 0x42};
+        std::memcpy(Sending_Buf, frame, sizeof frame);
+        Sending_Buf[4] = static_cast<std::uint8_t>(Class_Script + cmd + 0x41 + 0x42);
+        Sending_Quantity = 5;
+        driver->Send_Request();  // the port is not open: only the display sees it
+        return tx_host.Shown;
+    };
+    EXPECT_EQ(show('9'), QStringLiteral(" 17 39 ** ** D3"));
+    EXPECT_EQ(show('8'), QStringLiteral(" 17 38 ** ** D2"));
+    EXPECT_EQ(show('#'), QStringLiteral(" 17 23 41 42 BD"));
+    Set_Link_Host(&host);
+}
+
 }  // namespace
 }  // namespace link_test
