@@ -21,6 +21,7 @@
 
 #include <unistd.h>
 
+#include "fuzz_work_folder.h"
 #include "config/config_file_keys.h"
 #include "config/config_file_state.h"
 #include "config/configuration_check.h"
@@ -67,28 +68,12 @@ void CLB_Idling_Tick() {}
 
 namespace {
 
-struct Fixture {
-    int argc = 1;
-    char name[24] = "block_decoders_fuzz";
-    char* argv[2] = {name, nullptr};
-    QCoreApplication app{argc, argv};
-    QString folder = QDir::tempPath() + QStringLiteral("/zelmar_block_fuzz_") + QString::number(::getpid());
-
-    Fixture()
+struct Fixture : Fuzz_Work_Folder {
+    Fixture() : Fuzz_Work_Folder("block", 13)
     {
-        QDir().mkpath(folder);
-        Work_Paths_Init(folder, folder + QStringLiteral("/ZelmarGAS"));
-        QFile table(Table_File_Name);
-        if (table.open(QIODevice::WriteOnly)) {
-            QByteArray bytes;
-            for (int i = 0; i < 1024; ++i)
-                bytes.append(static_cast<char>(i * 13)).append(static_cast<char>(i >> 2));
-            table.write(bytes);
-        }
         fuzz_settings.CFG_File_Path = folder;
         Type_Lists_Fill();
     }
-    ~Fixture() { QDir(folder).removeRecursively(); }
 };
 
 // The answer as its own heap bytes, so that any read past it is caught.

@@ -21,6 +21,7 @@
 
 #include <unistd.h>
 
+#include "fuzz_work_folder.h"
 #include "config/configuration_record.h"
 #include "config/type_tables.h"
 #include "frame/key_file.h"
@@ -78,31 +79,16 @@ struct Fuzz_Host : Live_Data_Host {
     bool OSC_Recording() override { return Bit(7); }
 };
 
-struct Fixture {
-    // The timers need an application object for their countdowns.
-    int argc = 1;
-    char name[16] = "live_data_fuzz";
-    char* argv[2] = {name, nullptr};
-    QCoreApplication app{argc, argv};
-    QString folder = QDir::tempPath() + QStringLiteral("/zelmar_live_data_fuzz_") + QString::number(::getpid());
+// The timers need an application object for their countdowns.
+struct Fixture : Fuzz_Work_Folder {
     Fuzz_Host host;
 
-    Fixture()
+    Fixture() : Fuzz_Work_Folder("live_data", 7)
     {
-        QDir().mkpath(folder);
-        Work_Paths_Init(folder, folder + QStringLiteral("/ZelmarGAS"));
-        QFile table(Table_File_Name);
-        if (table.open(QIODevice::WriteOnly)) {
-            QByteArray bytes;
-            for (int i = 0; i < 1024; ++i)
-                bytes.append(static_cast<char>(i * 7)).append(static_cast<char>(i >> 3));
-            table.write(bytes);
-        }
         fuzz_settings.OSC_File_Path = folder;
         fuzz_settings.OSC_File_Name = QStringLiteral("fuzz.osc");
         Set_Live_Data_Host(&host);
     }
-    ~Fixture() { QDir(folder).removeRecursively(); }
 };
 
 std::int16_t Int16_At(const std::uint8_t* d)
