@@ -27,6 +27,7 @@
 #include "link/temperature_table.h"
 #include "link_fixture.h"
 #include "support/fake_ecu_memory.h"
+#include "support/record_encoding.h"
 #include "support/test_files.h"
 
 namespace chain_test {
@@ -145,45 +146,17 @@ protected:
             bytes.append(static_cast<char>(e & 0xFF)).append(static_cast<char>((e >> 8) & 0xFF));
         }
         test_support::Write_Bytes(Table_File_Name, bytes);
-        table = Temperature_Table_Read().value_or(Temperature_Table{});
     }
 
     // The bytes the family's encoder makes of the record now.
-    std::optional<Pair> Encoded(std::uint8_t code, std::uint8_t family) const
+    static std::optional<Pair> Encoded(std::uint8_t code, std::uint8_t family)
     {
-        const std::optional<Param_Encoder_Id> id = Param_Encoder_For(code, family);
-        if (!id)
-            return std::nullopt;
-        Encode_Inputs in;
-        in.Temperature_Table = &table;
-        Param_Triple t;
-        if (Param_Encode(*id, in, t) != Encode_Status::OK)
-            return std::nullopt;
-        return Pair{t.B2, t.B3};
+        return test_support::Record_Pair(code, family);
     }
 
     // Whatever the ECU's blocks hold: the record's values, so that an old
     // firmware's check finds nothing to repair.
-    void Seed(Fake_ECU_Memory& memory, int version)
-    {
-        const int saved = ECU_Version;
-        ECU_Version = version;
-        const std::uint8_t family = memory.Class();
-        std::vector<std::uint8_t> codes;
-        for (std::uint8_t c = 'A'; c <= '_'; ++c)
-            codes.push_back(c);
-        for (const std::uint8_t c : CFG_Param_Codes(version))
-            codes.push_back(c);
-        for (int point = 0; point < 9; ++point)
-            for (int which = 0; which < 3; ++which)
-                codes.push_back(test_support::Point_Code(point, which));
-        for (const std::uint8_t c : {'s', 't', 'u'})
-            codes.push_back(c);
-        for (const std::uint8_t c : codes)
-            if (const auto pair = Encoded(c, family))
-                memory.Set(c, *pair);
-        ECU_Version = saved;
-    }
+    static void Seed(Fake_ECU_Memory& memory, int version) { test_support::Seed_From_Record(memory, version); }
 
     bool Connect_To(const Fake_ECU_Memory& memory)
     {
@@ -224,7 +197,6 @@ protected:
 
     QTemporaryDir dir;
     QString saved_table_name;
-    Temperature_Table table;
     Recording_Exchange_Host exchange;
 };
 

@@ -7,6 +7,7 @@
 // window binds is unbound when it goes.
 #include <gtest/gtest.h>
 #include "support/link_test_timing.h"
+#include "support/record_encoding.h"
 
 #include <QFile>
 #include <QProgressBar>
@@ -151,39 +152,10 @@ protected:
 
     // The ECU holds what the new window's record says, so the read after
     // connecting finds a sound configuration.
-    void Seed()
-    {
-        const int saved = ECU_Version;
-        ECU_Version = memory.Version();
-        std::vector<std::uint8_t> codes;
-        for (std::uint8_t c = 'A'; c <= '_'; ++c)
-            codes.push_back(c);
-        for (const std::uint8_t c : CFG_Param_Codes(ECU_Version))
-            codes.push_back(c);
-        for (int point = 0; point < 9; ++point)
-            for (int which = 0; which < 3; ++which)
-                codes.push_back(test_support::Point_Code(point, which));
-        for (const std::uint8_t c : {'s', 't', 'u'})
-            codes.push_back(c);
-        for (const std::uint8_t c : codes)
-            if (const auto pair = Encoded(c))
-                memory.Set(c, *pair);
-        ECU_Version = saved;
-    }
+    void Seed() { test_support::Seed_From_Record(memory, memory.Version()); }
 
     // The bytes the family's encoder makes of the record now.
-    std::optional<Pair> Encoded(std::uint8_t code) const
-    {
-        const std::optional<Param_Encoder_Id> id = Param_Encoder_For(code, Cls());
-        if (!id)
-            return std::nullopt;
-        Encode_Context context = Current_Encode_Context(true);
-        context.Inputs.Temperature_Table = context.Table ? &*context.Table : nullptr;
-        Param_Triple t;
-        if (Param_Encode(*id, context.Inputs, t) != Encode_Status::OK)
-            return std::nullopt;
-        return Pair{t.B2, t.B3};
-    }
+    std::optional<Pair> Encoded(std::uint8_t code) const { return test_support::Record_Pair(code, Cls()); }
 
     // The codes of the family's configuration write.
     std::vector<std::uint8_t> CFG_Codes() const
