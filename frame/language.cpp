@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/english_text.h"
+#include "frame/key_file.h"
 #include "frame/language_file.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
@@ -54,32 +55,13 @@ QStringList Language_File_Entries(const QString& folder)
     return dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
 }
 
-bool Is_Listed_Language(const QString& language)
-{
-    for (int i = 1; i <= Max_Language_Names; ++i) {
-        const QString& name = Settings->Language_Names[static_cast<std::size_t>(i)];
-        if (!name.isEmpty() && name.compare(language, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
-// The file of a listed language, found without regard to letter case; the path
-// is built from the folder's own entry, never from the setting.
+// The file of a listed language, found without regard to letter case. A listed
+// name is the base name of a file of the folder, so the path cannot leave it.
 QString Language_File(const QString& language)
 {
-    if (!Is_Listed_Language(language))
+    if (Listed_Language(language).isEmpty())
         return {};
-    const QString wanted = language + QLatin1String(".lng");
-    const QDir dir(Language_Dir);
-    QString other_case;
-    for (const QString& entry : Language_File_Entries(Language_Dir)) {
-        if (entry == wanted)
-            return dir.filePath(entry);
-        if (other_case.isEmpty() && entry.compare(wanted, Qt::CaseInsensitive) == 0)
-            other_case = dir.filePath(entry);
-    }
-    return other_case;
+    return Find_File_Any_Case(Language_Dir + language + QLatin1String(".lng"));
 }
 
 Loaded_Language Read_Language(const QString& language)

@@ -78,17 +78,6 @@ void Apply_Access_Code(const QString& word)
     }
 }
 
-// The listed spelling of a language name, or empty when it is not listed:
-// only a listed name may become part of a file path.
-QString Listed_Language(const QString& name)
-{
-    for (std::size_t i = 1; i < Settings->Language_Names.size(); ++i) {
-        const QString& listed = Settings->Language_Names[i];
-        if (!listed.isEmpty() && listed.compare(name, Qt::CaseInsensitive) == 0)
-            return listed;
-    }
-    return name.compare(English, Qt::CaseInsensitive) == 0 ? English : QString();
-}
 
 // Values that the program cannot work with are brought into range: the page
 // controls never produce them, but a hand-edited file can.
@@ -149,6 +138,16 @@ private:
 };
 
 }  // namespace
+
+QString Listed_Language(const QString& name)
+{
+    for (std::size_t i = 1; i < Settings->Language_Names.size(); ++i) {
+        const QString& listed = Settings->Language_Names[i];
+        if (!listed.isEmpty() && listed.compare(name, Qt::CaseInsensitive) == 0)
+            return listed;
+    }
+    return name.compare(English, Qt::CaseInsensitive) == 0 ? English : QString();
+}
 
 QString Settings_File_Name()
 {

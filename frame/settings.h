@@ -176,3 +176,7 @@ bool Settings_Opens_Error_Log_Window(const QString& command_word);
 
 // Wrap_Text at the Hint_Length setting.
 QString Wrap_Text(const QString& text);
+
+// The listed spelling of a language name (Language_Names, any letter case),
+// or empty when it is not listed: only a listed name may become part of a path.
+QString Listed_Language(const QString& name);
