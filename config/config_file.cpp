@@ -38,8 +38,8 @@ bool No_File_Chosen(const QString& name)
 
 void Show_Configuration()
 {
-    Run_Neighbour(CFG_Neighbours.Check_Version_Gates);
-    Run_Neighbour(CFG_Neighbours.Configuration_Show);
+    Run_Hook(CFG_Neighbours.Check_Version_Gates);
+    Run_Hook(CFG_Neighbours.Configuration_Show);
 }
 
 // Reads the calibration keys from a fresh load, as the calibration readers
@@ -48,9 +48,9 @@ void Load_Calibration(const QString& path)
 {
     if (!Car_File_Load(path))
         return;
-    Run_Neighbour(CAR_Neighbours.CLB_Read_Keys);
+    Run_Hook(CAR_Neighbours.CLB_Read_Keys);
     Key_File_Close();
-    Run_Neighbour(CAR_Neighbours.CLB_Redraw);
+    Run_Hook(CAR_Neighbours.CLB_Redraw);
 }
 
 // The remarks come out in the language of the menus: English while English_Menu.
@@ -97,11 +97,11 @@ CFG_Save_Result Save_Now()
     {
         const Remark_Language remarks;
         if (profile.Uses_Injection_Factors)
-            Run_Neighbour(CAR_Neighbours.ADJ_Write_Factors);
+            Run_Hook(CAR_Neighbours.ADJ_Write_Factors);
         if (whole || page == Page_Configuration)
             Configuration_Write_Keys();
         if (whole || page == Page_Calibration)
-            Run_Neighbour(CAR_Neighbours.CLB_Write_Keys);
+            Run_Hook(CAR_Neighbours.CLB_Write_Keys);
         saved = Key_File_Save(path);
     }
     if (!saved) {
@@ -134,8 +134,8 @@ bool Configuration_Load_File()
     }
     const Program_Profile& profile = Current_Profile();
     if (profile.Uses_Injection_Factors) {
-        Run_Neighbour(CAR_Neighbours.ADJ_Read_Factors);
-        Run_Neighbour(CAR_Neighbours.ADJ_Show_Factors);
+        Run_Hook(CAR_Neighbours.ADJ_Read_Factors);
+        Run_Hook(CAR_Neighbours.ADJ_Show_Factors);
     }
     const bool whole = Settings->Save_Load_Data || profile.Load_Reads_Whole_File;
     const int page = Active_Page();
@@ -148,7 +148,7 @@ bool Configuration_Load_File()
     } else if (page == Page_Calibration) {
         Configuration_Read_Program_Keys();
         Key_File_Close();
-        Run_Neighbour(CFG_Neighbours.Check_Version_Gates);
+        Run_Hook(CFG_Neighbours.Check_Version_Gates);
     } else {
         Key_File_Close();
     }

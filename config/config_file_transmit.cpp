@@ -113,11 +113,11 @@ void Configuration_Stamp()
 
 void Configuration_Resend_Corrected()
 {
-    Run_Neighbour(CFG_Neighbours.Configuration_Show);
+    Run_Hook(CFG_Neighbours.Configuration_Show);
     CFG_Corrected = false;
     Transmit_CLB_After_CFG = false;
     Configuration_Send_Start([] {
         Pending_Command = 0;
-        Run_Neighbour(CAR_Neighbours.Send_PG_Temper);
+        Run_Hook(CAR_Neighbours.Send_PG_Temper);
     });
 }

@@ -37,10 +37,10 @@ void Configuration_Create()
     if (view)
         view->Create_Finish();
 
-    Run_Neighbour(CFG_Neighbours.RPM_Depend_Init);
+    Run_Hook(CFG_Neighbours.RPM_Depend_Init);
     Configuration_Default();
     Configuration_Initial_Types();
-    Run_Neighbour(CFG_Neighbours.Load_Start_File);
-    Run_Neighbour(CFG_Neighbours.Check_Version_Gates);
-    Run_Neighbour(CFG_Neighbours.Configuration_Show);
+    Run_Hook(CFG_Neighbours.Load_Start_File);
+    Run_Hook(CFG_Neighbours.Check_Version_Gates);
+    Run_Hook(CFG_Neighbours.Configuration_Show);
 }

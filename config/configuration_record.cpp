@@ -67,10 +67,10 @@ void Configuration_Default()
     c.Pressure_1_Bar = Pressure_1_Bar_Default;
     CFG_Extended_Defaults();
     if (RPM_Depend_On)
-        Run_Neighbour(CFG_Neighbours.RPM_Depend_Reset);
+        Run_Hook(CFG_Neighbours.RPM_Depend_Reset);
     Configuration_View* view = CFG_View();
     if (view && view->Lambda_Button_Enabled())
-        Run_Neighbour(CFG_Neighbours.Lambda_Set_Defaults);
+        Run_Hook(CFG_Neighbours.Lambda_Set_Defaults);
 }
 
 void Configuration_Default_Inject()
@@ -86,7 +86,7 @@ void Configuration_Default_Inject()
     } else {
         if (Configuration_View* view = CFG_View())
             view->Inject_Auto_Controls_Enable(true);
-        Run_Neighbour(CFG_Neighbours.Inject_Auto_Gates);
+        Run_Hook(CFG_Neighbours.Inject_Auto_Gates);
     }
     c.Inject_Accelerator = 10;
 }

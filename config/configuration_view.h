@@ -6,6 +6,7 @@
 // While no page is bound (tests, early start-up) only the data changes.
 
 #include <QString>
+#include "frame/run_hook.h"
 #include <QStringList>
 #include <functional>
 
@@ -79,9 +80,3 @@ struct Configuration_Neighbours {
 };
 extern Configuration_Neighbours CFG_Neighbours;
 
-// Runs a neighbour step when it is bound.
-inline void Run_Neighbour(const std::function<void()>& step)
-{
-    if (step)
-        step();
-}

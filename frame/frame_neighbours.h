@@ -6,6 +6,7 @@
 // default, so the frame runs before its neighbours exist.
 
 #include <QString>
+#include "frame/run_hook.h"
 #include <functional>
 
 struct Frame_Neighbours {
@@ -83,15 +84,3 @@ struct Frame_Neighbours {
 
 extern Frame_Neighbours Frame_Hooks;
 
-// Runs a step when it is bound.
-inline void Run_Hook(const std::function<void()>& step)
-{
-    if (step)
-        step();
-}
-
-template <class T, class... Args>
-T Ask_Hook(const std::function<T(Args...)>& query, T fallback, Args... args)
-{
-    return query ? query(args...) : fallback;
-}

@@ -390,7 +390,7 @@ void After_CFG_Block(bool with_identifier)
         if (Car_ID_Differs())
             Live_Host().Show_Message(true, QStringLiteral("Error_ID"), 0);
     }
-    Run_Neighbour(CFG_Neighbours.Configuration_Show);
+    Run_Hook(CFG_Neighbours.Configuration_Show);
     if (Configuration.MonoInject) {
         Inject_Mode_Changed = 0;
         Live_Host().Gas_Fors_Enable(false);
@@ -615,7 +615,7 @@ void Receiv_CLB_Block()
     }
     Calc_CLB_Slopes();
     CLB_Idling_Tick();
-    Param_Step(PARAM_Neighbours.CLB_Deselect_Draw);
+    Run_Hook(PARAM_Neighbours.CLB_Deselect_Draw);
 }
 
 void Receiv_MAP_Gas()
@@ -644,7 +644,7 @@ void Receiv_Cyl_Block()
         Refuse_Block(Error_CFG_Receiv);
         return;
     }
-    Param_Step(PARAM_Neighbours.ADJ_Show_Factors);
+    Run_Hook(PARAM_Neighbours.ADJ_Show_Factors);
 }
 
 bool Car_ID_Differs()

@@ -130,7 +130,7 @@ Param_Send Send_CLB_Param_Block()
 Param_Send Send_Cyl_Param_Block()
 {
     if (Current_Profile().Factors_From_Adjustment)
-        Param_Step(PARAM_Neighbours.ADJ_Collect_Factors);
+        Run_Hook(PARAM_Neighbours.ADJ_Collect_Factors);
     else
         Inject_Factor.fill(Inject_Factor_100);
     return Send_Block(Cmd_Cyl_Block);

@@ -284,7 +284,7 @@ void Enable_CNG(bool on)
     // The calibration block carries as many points as the curve has, so the
     // codecs must know the count before the next block arrives.
     CLB_Last_Point = on ? CLB_Last_Point_CNG : CLB_Last_Point_Basic;
-    Param_Step(PARAM_Neighbours.CLB_Deselect_Draw);
+    Run_Hook(PARAM_Neighbours.CLB_Deselect_Draw);
 }
 
 void Enable_PG_Preheating(bool on)

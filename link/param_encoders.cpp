@@ -584,8 +584,8 @@ void Param_Encoder_Prestep(Param_Encoder_Id id)
     else if (code == 0x99 && CNG_On)
         CFG_Limit_Infl_Lambda();
     // A transfer of the corrector carries what the open window shows.
-    else if (code == 0xA0 && Param_Query(n.Lambda_Window_Open))
-        Param_Step(n.Lambda_Build_Corrector);
+    else if (code == 0xA0 && Ask_Hook(n.Lambda_Window_Open, false))
+        Run_Hook(n.Lambda_Build_Corrector);
 }
 
 Encode_Context Current_Encode_Context(bool with_table)
@@ -593,7 +593,7 @@ Encode_Context Current_Encode_Context(bool with_table)
     Encode_Context context;
     if (with_table)
         context.Table = Temperature_Table_Read();
-    context.Inputs.RPM_Measuring = Param_Query(PARAM_Neighbours.RPM_Measuring);
+    context.Inputs.RPM_Measuring = Ask_Hook(PARAM_Neighbours.RPM_Measuring, false);
     return context;
 }
 

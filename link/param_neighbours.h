@@ -7,6 +7,7 @@
 // unbound query answers false, so the codecs work before their neighbours do.
 
 #include <array>
+#include "frame/run_hook.h"
 #include <cstdint>
 #include <functional>
 
@@ -51,13 +52,3 @@ struct Param_Neighbours {
 };
 extern Param_Neighbours PARAM_Neighbours;
 
-// Runs a step when it is bound; asks a query when it is bound.
-inline void Param_Step(const std::function<void()>& step)
-{
-    if (step)
-        step();
-}
-inline bool Param_Query(const std::function<bool()>& query)
-{
-    return query && query();
-}
