@@ -12,6 +12,7 @@
 #include "link/block_decoders.h"
 #include "link/colour_values.h"
 #include "link/frame_buffers.h"
+#include "link/request_builders.h"
 #include "link/link_driver.h"
 #include "link/live_status.h"
 #include "link/param_codes.h"
@@ -41,13 +42,7 @@ bool Any_Needs_Table(const std::vector<std::uint8_t>& codes)
 
 void Send_Short(std::uint8_t cmd, std::uint8_t b2, std::uint8_t b3)
 {
-    Receiv_Quantity = Short_Answer_Len;
-    Sending_Buf[0] = Sent_Buf[0];
-    Sending_Buf[1] = cmd;
-    Sending_Buf[2] = b2;
-    Sending_Buf[3] = b3;
-    Sending_Quantity = Short_Frame_Len;
-    Send_Frame();
+    Send_Data_2(cmd, b2, b3, Short_Answer_Len);
 }
 
 Param_Send Send_Block(std::uint8_t cmd)

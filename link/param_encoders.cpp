@@ -625,13 +625,7 @@ Param_Send Send_Param_Encoder(Param_Encoder_Id id)
         Request_Work_Data();
         return Param_Send::Work_Data_Instead;
     }
-    Receiv_Quantity = 3;
-    Sending_Buf[0] = Sent_Buf[0];
-    Sending_Buf[1] = t.Code;
-    Sending_Buf[2] = t.B2;
-    Sending_Buf[3] = t.B3;
-    Sending_Quantity = Short_Frame_Len;
-    Send_Frame();
+    Send_Data_2(t.Code, t.B2, t.B3, 3);
     return Param_Send::Sent;
 }
 

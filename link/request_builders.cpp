@@ -23,17 +23,6 @@ constexpr std::uint8_t Cmd_Mode = 0x22;
 // Car-name positions; the ninth is always 0xFF.
 constexpr int Car_Name_Len = 8;
 
-void Send_Data_2(std::uint8_t cmd, std::uint8_t b2, std::uint8_t b3, int answer_len)
-{
-    Sending_Buf[0] = Sent_Buf[0];
-    Sending_Buf[1] = cmd;
-    Sending_Buf[2] = b2;
-    Sending_Buf[3] = b3;
-    Sending_Quantity = Short_Frame_Len;
-    Receiv_Quantity = answer_len;
-    Send_Frame();
-}
-
 void Request_Block(std::uint8_t cmd, int block_len)
 {
     Receiv_Quantity = Block_Reply_Len(block_len);
@@ -51,6 +40,17 @@ void After_Live_Request()
 }
 
 }  // namespace
+
+void Send_Data_2(std::uint8_t cmd, std::uint8_t b2, std::uint8_t b3, int answer_len)
+{
+    Sending_Buf[0] = Sent_Buf[0];
+    Sending_Buf[1] = cmd;
+    Sending_Buf[2] = b2;
+    Sending_Buf[3] = b3;
+    Sending_Quantity = Short_Frame_Len;
+    Receiv_Quantity = answer_len;
+    Send_Frame();
+}
 
 void Send_Command_3(std::uint8_t c)
 {

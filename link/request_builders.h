@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <functional>
 
+// [class, cmd, b2, b3, sum] with an answer of answer_len bytes: every
+// fixed-size request with data.
+void Send_Data_2(std::uint8_t cmd, std::uint8_t b2, std::uint8_t b3, int answer_len);
 // [class, c, c, c, sum]: a request without data. Receiv_Quantity is the caller's.
 void Send_Command_3(std::uint8_t c);
 // The probe [class, '!', '!', '!', sum]; the class flips on every call
