@@ -388,8 +388,9 @@ void Link_Driver::ComPortAfterOpen()
     }
     Set_Disconnected();
     Port_Opened = true;
+    // The port that opened: the configured one, or the one a port search tries.
     Host().Show_Port_Status(
-        {Port_Name() + QLatin1Char(' ') + Lang_Text(QStringLiteral("Panel_PortStatus_Open")), Colour_Value::Lime,
+        {ComPort.Port() + QLatin1Char(' ') + Lang_Text(QStringLiteral("Panel_PortStatus_Open")), Colour_Value::Lime,
          Colour_Value::Blue});
     Msg_Queue.Count = 0;
     Show_Next_Status_Message();

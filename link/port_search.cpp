@@ -133,13 +133,8 @@ bool Try_Open(const QString& name, QString& reason)
         reason = error.Message();
         return false;
     }
-    if (Port_Opened && port.Connected()) {
-        // The driver names the stored port; this one is only being tried.
-        Link_Host_Get().Show_Port_Status(
-            {name + QLatin1Char(' ') + Lang_Text(QStringLiteral("Panel_PortStatus_Open")), Colour_Value::Lime,
-             Colour_Value::Blue});
+    if (Port_Opened && port.Connected())
         return true;
-    }
     reason = port.Last_Open_Error_Text();
     return false;
 }

@@ -210,6 +210,8 @@ TEST_F(Port_Search_Test, APortThatOnlyOpensIsNotStored)
     EXPECT_GE(silent_a.Received_Count(), 2u);
     EXPECT_FALSE(ECU_Connected);
     EXPECT_EQ(Settings->Port_Name, Saved);
+    // The port status names the port that was tried, not the stored one.
+    EXPECT_TRUE(host.Port_Status.Text.startsWith(Path(silent_a))) << host.Port_Status.Text.toStdString();
     EXPECT_TRUE(Form_Port->isVisible());
 }
 
