@@ -210,15 +210,15 @@ void Clear_Pulse_Samples()
 
 void Receiv_Work_Data()
 {
-    Receiv_Work_Data(Receiv_Buf, Receiv_Quantity);
+    Receiv_Work_Data(Receiv_Buf, Receiv_Quantity, Block_Len_Data);
 }
 
-void Receiv_Work_Data(std::uint8_t* frame, int length)
+void Receiv_Work_Data(std::uint8_t* frame, int length, int block_len)
 {
     Live_Data_Host& host = Live_Host();
     const bool new_layout = ECU_Version >= Low_Byte_First_Version;
-    Work_Frame_Bytes bytes = Work_Frame_Prepare(frame, length, Block_Len_Data, ECU_Version);
-    const int data_end = Work_Frame_Data_End(length, Block_Len_Data);
+    Work_Frame_Bytes bytes = Work_Frame_Prepare(frame, length, block_len, ECU_Version);
+    const int data_end = Work_Frame_Data_End(length, block_len);
     const Frame_Reader f{bytes};
     // Bytes the decoder changes are changed in the answer too, as far as it reaches.
     auto set_byte = [&](int i, std::uint8_t v) {

@@ -64,10 +64,10 @@ extern bool Auto_Gas_Partial;
 
 // Decodes the answer in Receiv_Buf (Receiv_Quantity bytes).
 void Receiv_Work_Data();
-// Decodes an answer of length bytes (class, '#', data, sum) in place: the
-// byte order is put right in the buffer; nothing past the received data is
-// read (it counts as 0).
-void Receiv_Work_Data(std::uint8_t* frame, int length);
+// Decodes an answer of length bytes (class, '#', data, sum) in place, whose
+// data block is block_len bytes (the ECU's Block_Len_Data): the byte order is
+// put right in the buffer; nothing past the received data is read (it counts as 0).
+void Receiv_Work_Data(std::uint8_t* frame, int length, int block_len);
 
 // Auto_Gas_Partial for a cylinder count (4, 5, 6 or 8; other counts keep current).
 bool Auto_Gas_Partial_Of(int work_mode, std::int32_t gas_avg, const Cylinder_Values& gas, int inject_num, bool current);

@@ -235,12 +235,9 @@ void Sim_Update_Frame()
     At(Sim_Pos::Gas_Flags) |= All_Cylinders_On_Gas;
 
     std::memcpy(Receiv_Buf, Sim_Buf.data(), Sim_Buf.size());
-    // The decoder reads no further than the block length the ECU announced;
-    // the simulated frame is whole, so it is decoded as far as it goes.
-    const std::uint8_t block_len = Block_Len_Data;
-    Block_Len_Data = static_cast<std::uint8_t>(Sim_Buf_Size - 3);
-    Receiv_Work_Data(Receiv_Buf, Sim_Buf_Size);
-    Block_Len_Data = block_len;
+    // The simulated frame is whole: it is decoded as far as it goes, not only
+    // as far as a connected ECU's block length would reach.
+    Receiv_Work_Data(Receiv_Buf, Sim_Buf_Size, Sim_Buf_Size - 3);
 }
 
 int Sim_Sweep_Next(int position, int step, bool back)

@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
     for (std::size_t i = 0; i < length; ++i)
         frame[i] = body ? static_cast<std::uint8_t>(rest[i % body] + i / body * 31) : 0;
     std::memcpy(Receiv_Buf, frame.get(), length);
-    Receiv_Work_Data(frame.get(), static_cast<int>(length));
+    Receiv_Work_Data(frame.get(), static_cast<int>(length), Block_Len_Data);
 
     // And through Receiv_Buf, as the link hands it over.
     Receiv_Quantity = static_cast<int>(length);
