@@ -23,25 +23,6 @@ int Level_Image_Height = 0;
 
 namespace {
 
-// A control's own Enabled flag: a disabled main window or section must not
-// read as a disabled control.
-bool Own_Enabled(const QWidget* w)
-{
-    return w && !w->testAttribute(Qt::WA_ForceDisabled);
-}
-
-void Enable(QWidget* w, bool on)
-{
-    if (w)
-        w->setEnabled(on);
-}
-
-void Set_Visible(QWidget* w, bool on)
-{
-    if (w)
-        w->setVisible(on);
-}
-
 void Set_Text(QLineEdit* edit, const QString& text)
 {
     if (edit)
@@ -241,15 +222,15 @@ void Level_Soft_Panel_Show(bool on)
     if (!View_CFG)
         return;
     Cfg_View& v = *View_CFG;
-    Set_Visible(v.Panel_CFG_Gas_Level_Soft, on);
-    Set_Visible(v.Panel_CFG_Gas_Level_Switch, !on);
-    Set_Visible(v.Label_CFG_Level_Sensor_Current, !on);
-    Set_Visible(v.Edit_CFG_Level0, !on);
-    Set_Visible(v.Label_CFG_Level_0, !on);
+    Show_Control(v.Panel_CFG_Gas_Level_Soft, on);
+    Show_Control(v.Panel_CFG_Gas_Level_Switch, !on);
+    Show_Control(v.Label_CFG_Level_Sensor_Current, !on);
+    Show_Control(v.Edit_CFG_Level0, !on);
+    Show_Control(v.Label_CFG_Level_0, !on);
     QSlider* bars[] = {v.TrackBar_CFG_Level1, v.TrackBar_CFG_Level2, v.TrackBar_CFG_Level3, v.TrackBar_CFG_Level4,
                        v.TrackBar_CFG_Level5};
     for (QSlider* bar : bars)
-        Enable(bar, !on);
+        Enable_Control(bar, !on);
     if (on) {
         QLineEdit* edits[] = {v.Edit_CFG_Level0, v.Edit_CFG_Level1, v.Edit_CFG_Level2,
                               v.Edit_CFG_Level3, v.Edit_CFG_Level4, v.Edit_CFG_Level5};
@@ -292,7 +273,7 @@ void Level_Sensor_Show()
                                                    : Level_Etalon_Position(c.Level_Etalon);
     Set_Text(v.Edit_CFG_Level_Etalon, Tenths_Text(position));
     const bool work = Level_Mode[0] == 8;
-    Set_Visible(v.Label_CFG_Level_0, work);
+    Show_Control(v.Label_CFG_Level_0, work);
     if (!work)
         return;
     Set_Text(v.Edit_CFG_Level5, Two_Decimals(position / 60.0));
@@ -309,7 +290,7 @@ void Level_Sensor_Show()
 void Configuration_Page::Inject_Num_Enable(bool on)
 {
     if (View_CFG)
-        Enable(View_CFG->UpDown_CFG_Inject_Num, on);
+        Enable_Control(View_CFG->UpDown_CFG_Inject_Num, on);
 }
 
 void Configuration_Page::Set_PWM_Freq_Step(int step)
@@ -323,10 +304,10 @@ void Configuration_Page::Inject_Auto_Controls_Enable(bool on)
     if (!View_CFG)
         return;
     Cfg_View& v = *View_CFG;
-    Enable(v.CheckBox_CFG_Inject_Auto, on);
-    Enable(v.Label_CFG_Inject_Auto, on);
-    Enable(v.Edit_CFG_Inject_Auto, on);
-    Enable(v.UpDown_CFG_Inject_Auto, on);
+    Enable_Control(v.CheckBox_CFG_Inject_Auto, on);
+    Enable_Control(v.Label_CFG_Inject_Auto, on);
+    Enable_Control(v.Edit_CFG_Inject_Auto, on);
+    Enable_Control(v.UpDown_CFG_Inject_Auto, on);
     // The box's click handler runs, as for any change of the box.
     if (!on && v.CheckBox_CFG_Inject_Auto)
         v.CheckBox_CFG_Inject_Auto->setChecked(false);
@@ -343,12 +324,12 @@ void Configuration_Page::Inject_Timing_Controls_Enable(bool on)
                          v.UpDown_CFG_Inject_PWM_DutyCycle, v.Label_CFG_Inject_PWM_Freq,
                          v.Edit_CFG_Inject_PWM_Freq,       v.UpDown_CFG_Inject_PWM_Freq};
     for (QWidget* w : timing)
-        Enable(w, on);
+        Enable_Control(w, on);
     // The accelerator exists only on firmware with the PMC option.
     const bool accelerator = on && Own_Enabled(v.Label_CFG_Inject_PMC);
-    Enable(v.Label_CFG_Inject_PWM_Accelerator, accelerator);
-    Enable(v.Edit_CFG_Inject_PWM_Accelerator, accelerator);
-    Enable(v.UpDown_CFG_Inject_PWM_Accelerator, accelerator);
+    Enable_Control(v.Label_CFG_Inject_PWM_Accelerator, accelerator);
+    Enable_Control(v.Edit_CFG_Inject_PWM_Accelerator, accelerator);
+    Enable_Control(v.UpDown_CFG_Inject_PWM_Accelerator, accelerator);
 }
 
 void Configuration_Page::Clear_Inject_Timing()
@@ -388,7 +369,7 @@ bool Configuration_Page::Lambda_Button_Enabled() const
 void Configuration_Page::Lambda_Button_Disable()
 {
     if (View_CFG)
-        Enable(View_CFG->Button_CFG_Lambda, false);
+        Enable_Control(View_CFG->Button_CFG_Lambda, false);
 }
 
 void Configuration_Page::Select_Pressure_1_Bar(int value)

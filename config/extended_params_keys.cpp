@@ -135,7 +135,7 @@ bool Link_Errors_Listed()
     const Cfg_View* v = View_CFG;
     if (!v)
         return false;
-    return v->Label_CFG_GP_Link ? Ext_Own_Enabled(v->Label_CFG_GP_Link) : Ext_Own_Enabled(v->CheckBox_CFG_GP_Link);
+    return v->Label_CFG_GP_Link ? Own_Enabled(v->Label_CFG_GP_Link) : Own_Enabled(v->CheckBox_CFG_GP_Link);
 }
 
 }  // namespace

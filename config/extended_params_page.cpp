@@ -40,11 +40,6 @@ QString Supp_Lambda_Text(int value)
     return Ext_Number_Text(volts);
 }
 
-bool Ext_Own_Enabled(const QWidget* control)
-{
-    return control && !control->testAttribute(Qt::WA_ForceDisabled);
-}
-
 void Ext_Show_Text(QLineEdit* edit, int value, int divisor)
 {
     if (!edit)
@@ -68,12 +63,6 @@ void Ext_Check(QAbstractButton* box, bool flag)
 {
     if (box)
         box->setChecked(flag);
-}
-
-void Ext_Enable(QWidget* control, bool on)
-{
-    if (control)
-        control->setEnabled(on);
 }
 
 void Ext_Mark_Changed()

@@ -2,15 +2,11 @@
 // Small helpers the extended-parameter routines share for the page's
 // controls. Every one accepts null controls.
 
+#include "platform/vcl_controls.h"
+
 class QAbstractButton;
 class QLineEdit;
 class QWidget;
-class Up_Down;
-
-// The control's own Enabled flag, as the firmware gates set it. Qt's
-// isEnabled() also answers false under a disabled parent (a hidden section
-// or a disabled page), which says nothing about the firmware.
-bool Ext_Own_Enabled(const QWidget* control);
 
 // The up-down at value (clamped to its range, silently) and the edit showing
 // value / divisor; divisor 1 shows the integer.
@@ -21,7 +17,6 @@ int Ext_Position(const Up_Down* up_down, int fallback);
 // A check box or radio button shows flag; this fires its click handler as the
 // original's controls do on programmatic changes.
 void Ext_Check(QAbstractButton* box, bool flag);
-void Ext_Enable(QWidget* control, bool on);
 
 // Configuration_Mark_Changed, when bound.
 void Ext_Mark_Changed();

@@ -252,7 +252,7 @@ void CFG_PG_RPM_Changed()
     Store_And_Show(GP_RPM_Petrol_Idle);
     // The idle switch travels with the switch speed once the firmware has it.
     const QCheckBox* idle_box = View_CFG ? View_CFG->CheckBox_CFG_GP_RPM_Petrol_Idle : nullptr;
-    const bool idle = Configuration.GP_RPM_Petrol_Idle_ON && Ext_Own_Enabled(idle_box);
+    const bool idle = Configuration.GP_RPM_Petrol_Idle_ON && Own_Enabled(idle_box);
     Finish(idle ? Code_PG_RPM_Idle : Code_PG_RPM);
 }
 

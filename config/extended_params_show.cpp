@@ -22,9 +22,9 @@ enum class Gate { Open, Closed, Unknown };
 Gate Gate_Of(const QWidget* label, const QWidget* box)
 {
     if (label)
-        return Ext_Own_Enabled(label) ? Gate::Open : Gate::Closed;
+        return Own_Enabled(label) ? Gate::Open : Gate::Closed;
     if (box)
-        return Ext_Own_Enabled(box) ? Gate::Open : Gate::Closed;
+        return Own_Enabled(box) ? Gate::Open : Gate::Closed;
     return Gate::Unknown;
 }
 
@@ -65,10 +65,10 @@ void Show_RPM_Signal(Cfg_View& v)
     switch (Gate_Of(v.Label_CFG_RPM_AutoFilter, v.CheckBox_CFG_RPM_AutoFilter)) {
     case Gate::Open:
         Ext_Check(v.CheckBox_CFG_RPM_AutoFilter, c.RPM_AutoFilter);
-        if (Ext_Own_Enabled(v.CheckBox_CFG_RPM_AutoFilter)) {
-            Ext_Enable(v.Label_CFG_RPM_Filter, !c.RPM_AutoFilter);
-            Ext_Enable(v.Edit_CFG_RPM_Filter, !c.RPM_AutoFilter);
-            Ext_Enable(v.UpDown_CFG_RPM_Filter, !c.RPM_AutoFilter);
+        if (Own_Enabled(v.CheckBox_CFG_RPM_AutoFilter)) {
+            Enable_Control(v.Label_CFG_RPM_Filter, !c.RPM_AutoFilter);
+            Enable_Control(v.Edit_CFG_RPM_Filter, !c.RPM_AutoFilter);
+            Enable_Control(v.UpDown_CFG_RPM_Filter, !c.RPM_AutoFilter);
         }
         break;
     case Gate::Closed:
@@ -112,7 +112,7 @@ void Show_Gas_Type(Cfg_View& v)
 {
     Configuration_Class& c = Configuration;
     // Firmware without CNG runs on LPG.
-    if (v.RadioButton_CFG_CNG && !Ext_Own_Enabled(v.RadioButton_CFG_CNG))
+    if (v.RadioButton_CFG_CNG && !Own_Enabled(v.RadioButton_CFG_CNG))
         c.LPG_on = true;
     // The chosen button first: an auto-exclusive button refuses to be
     // unchecked, and checking it clears its sibling.
@@ -121,8 +121,8 @@ void Show_Gas_Type(Cfg_View& v)
     Ext_Check(chosen, true);
     Ext_Check(other, false);
     const bool cng = !c.LPG_on;
-    Ext_Enable(v.CheckBox_CFG_CNG_Variator, cng);
-    Ext_Enable(v.Label_CFG_CNG_Variator, cng);
+    Enable_Control(v.CheckBox_CFG_CNG_Variator, cng);
+    Enable_Control(v.Label_CFG_CNG_Variator, cng);
     // The field keeps the variator while LPG is shown.
     Ext_Check(v.CheckBox_CFG_CNG_Variator, cng && c.CNG_Variator);
 }
@@ -144,8 +144,8 @@ void Show_Petrol_Signal(Cfg_View& v)
             EXT_Neighbours.Enable_Petrol_Filter(sequential);
         Ext_Check(v.CheckBox_CFG_Petrol_Filter_ON, c.Petrol_Filter_ON);
         if (c.Petrol_Filter_ON) {
-            Ext_Enable(v.Edit_CFG_Petrol_Filter, true);
-            Ext_Enable(v.UpDown_CFG_Petrol_Filter, true);
+            Enable_Control(v.Edit_CFG_Petrol_Filter, true);
+            Enable_Control(v.UpDown_CFG_Petrol_Filter, true);
         }
         break;
     case Gate::Closed:
@@ -290,12 +290,12 @@ void CFG_Enable_RPM_Signal(bool on)
         v->Button_CFG_RPM_set,
     };
     for (QWidget* control : controls)
-        Ext_Enable(control, on);
+        Enable_Control(control, on);
     // A virtual RPM signal needs no filter; the installer keeps them together.
     const bool filter = Current_Profile().RPM_Filter_Follows_Signal ? on : !on;
-    Ext_Enable(v->Label_CFG_RPM_Filter, filter);
-    Ext_Enable(v->Edit_CFG_RPM_Filter, filter);
-    Ext_Enable(v->UpDown_CFG_RPM_Filter, filter);
+    Enable_Control(v->Label_CFG_RPM_Filter, filter);
+    Enable_Control(v->Edit_CFG_RPM_Filter, filter);
+    Enable_Control(v->UpDown_CFG_RPM_Filter, filter);
 }
 
 void CFG_Enable_Inject_Corr(bool on)
@@ -308,5 +308,5 @@ void CFG_Enable_Inject_Corr(bool on)
         v->Label_CFG_Inject_Corr_Factor, v->Edit_CFG_Inject_Corr_Factor, v->UpDown_CFG_Inject_Corr_Factor,
     };
     for (QWidget* control : controls)
-        Ext_Enable(control, on);
+        Enable_Control(control, on);
 }

@@ -23,18 +23,6 @@ const char* const Other_Sheets[] = {"TabSheet_Configuration", "TabSheet_Calibrat
                                     "TabSheet_AutoCalibration", "TabSheet_Errors", "TabSheet_Settings",
                                     "TabSheet_About"};
 
-void Show(QWidget* control, bool on)
-{
-    if (control)
-        control->setVisible(on);
-}
-
-void Enable(QWidget* control, bool on)
-{
-    if (control)
-        control->setEnabled(on);
-}
-
 void Create_Banner(const Gen_View& v)
 {
     QWidget* sheet = Main_Control(QStringLiteral("TabSheet_General"));
@@ -86,15 +74,15 @@ void CheckBox_GEN_Inject_SetClick(bool checked)
     for (const char* name : Other_Sheets)
         Set_Control_Enabled(Main_Control(QLatin1String(name)), !checked);
     if (View_Frame) {
-        Enable(View_Frame->Button_WorkMode, !checked);
-        Enable(View_Frame->Button_Input, !checked);
+        Enable_Control(View_Frame->Button_WorkMode, !checked);
+        Enable_Control(View_Frame->Button_Input, !checked);
     }
     for (QWidget* control : {static_cast<QWidget*>(v.Label_GEN_PETROL), static_cast<QWidget*>(v.Label_GEN_GAS),
                              static_cast<QWidget*>(v.CheckBox_GEN_Averaging), static_cast<QWidget*>(v.Label_GEN_Averaging),
                              static_cast<QWidget*>(v.Edit_GEN_Averaging), static_cast<QWidget*>(v.UpDown_GEN_Averaging),
                              static_cast<QWidget*>(v.Button_GEN_Inject), static_cast<QWidget*>(v.Panel_GEN_Gas_Injectors),
                              static_cast<QWidget*>(v.Panel_GEN_Petrol_Injectors)})
-        Show(control, !checked);
+        Show_Control(control, !checked);
     // The petrol-mode request carries the test-mode flag to the ECU.
     Queue_Pending_Command(Cmd_Petrol_Mode);
 }
@@ -104,8 +92,8 @@ void CheckBox_GEN_AveragingClick(bool checked)
     if (Settings)
         Settings->GEN_Averaging = checked;
     if (View_GEN) {
-        Enable(View_GEN->Edit_GEN_Averaging, checked);
-        Enable(View_GEN->UpDown_GEN_Averaging, checked);
+        Enable_Control(View_GEN->Edit_GEN_Averaging, checked);
+        Enable_Control(View_GEN->UpDown_GEN_Averaging, checked);
     }
     if (checked)
         Run_Hook(Frame_Hooks.Clear_Pulse_Samples);  // averaging starts afresh

@@ -51,15 +51,13 @@ const QColor Plus_Off(128, 128, 128);
 void Enable(bool on, std::initializer_list<QWidget*> controls)
 {
     for (QWidget* control : controls)
-        if (control)
-            control->setEnabled(on);
+        Enable_Control(control, on);
 }
 
 void Show(bool on, std::initializer_list<QWidget*> controls)
 {
     for (QWidget* control : controls)
-        if (control)
-            control->setVisible(on);
+        Show_Control(control, on);
 }
 
 // The plus sign beside the polarity box, black while it can be chosen.

@@ -144,12 +144,6 @@ const Control_Entry Entries[] = {
 #undef ZG_CTL
 #undef ZG_GATE
 
-// The control's own enabled state (Qt's isEnabled also asks every parent).
-bool Own_Enabled(const QWidget* w)
-{
-    return w && !w->testAttribute(Qt::WA_ForceDisabled);
-}
-
 bool Gate_Enabled(const Cfg_View& view, const Control_Entry& e)
 {
     return e.Gate && Own_Enabled(e.Gate(view));

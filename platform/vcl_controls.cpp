@@ -179,6 +179,23 @@ void Shape_Control::paintEvent(QPaintEvent*)
     painter.drawEllipse(rect().adjusted(0, 0, -1, -1));
 }
 
+void Enable_Control(QWidget* control, bool on)
+{
+    if (control)
+        control->setEnabled(on);
+}
+
+void Show_Control(QWidget* control, bool on)
+{
+    if (control)
+        control->setVisible(on);
+}
+
+bool Own_Enabled(const QWidget* control)
+{
+    return control && !control->testAttribute(Qt::WA_ForceDisabled);
+}
+
 QColor Colour_From_Value(unsigned value)
 {
     return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),

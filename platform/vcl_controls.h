@@ -115,6 +115,13 @@ private:
     QColor brush_ = Qt::white;
 };
 
+// Controls that one program lacks are null: these do nothing for them.
+void Enable_Control(QWidget* control, bool on);
+void Show_Control(QWidget* control, bool on);
+// The control's own Enabled flag, as the original reads it: a disabled window
+// or group around it does not make it read as disabled (Qt's isEnabled would).
+bool Own_Enabled(const QWidget* control);
+
 // A colour value as the original stores it: red in the low byte.
 QColor Colour_From_Value(unsigned value);
 unsigned Colour_To_Value(const QColor& colour);

@@ -56,12 +56,6 @@ void Set_Background(QWidget* control, unsigned colour)
     control->setAutoFillBackground(true);
 }
 
-void Set_Visible(QWidget* control, bool on)
-{
-    if (control)
-        control->setVisible(on);
-}
-
 void Set_Enabled(const char* name, bool on)
 {
     if (QWidget* control = Main_Control(QLatin1String(name)))
@@ -140,8 +134,8 @@ void Workshop_Link_Host::Show_Connected()
         Sim_Window_Close();
     Set_Enabled("CheckBox_Sim", false);
     Set_Enabled("Label_Sim", false);
-    Set_Visible(window_.Frame.Panel_ProtokolStatus, true);
-    Set_Visible(window_.Frame.Button_Select_ComPort, false);
+    Show_Control(window_.Frame.Panel_ProtokolStatus, true);
+    Show_Control(window_.Frame.Button_Select_ComPort, false);
 }
 
 void Workshop_Link_Host::Show_Disconnected()
@@ -152,7 +146,7 @@ void Workshop_Link_Host::Show_Disconnected()
     Transfer_Broken();
     if (window_.ERR.Label_ERR_CPU_Freq_MHz)
         window_.ERR.Label_ERR_CPU_Freq_MHz->setText(QStringLiteral("0"));
-    Set_Visible(window_.ERR.Label_ERR_Quartz_Freq_Err, false);
+    Show_Control(window_.ERR.Label_ERR_Quartz_Freq_Err, false);
     Enable_ECU_Controls(false);
     if (Sim_Box_Checked() && window_.Frame.Button_WorkMode)
         window_.Frame.Button_WorkMode->setEnabled(true);
@@ -168,14 +162,14 @@ void Workshop_Link_Host::Show_Disconnected()
     }
     if (auto* inject_num = Main_Control_As<Up_Down>(QStringLiteral("UpDown_CFG_Inject_Num")))
         inject_num->Set_Max(Inject_Num_Limit);
-    Set_Visible(window_.Frame.Panel_ProtokolStatus, false);
-    Set_Visible(window_.Frame.Button_Select_ComPort, true);
+    Show_Control(window_.Frame.Panel_ProtokolStatus, false);
+    Show_Control(window_.Frame.Button_Select_ComPort, true);
 }
 
 void Workshop_Link_Host::Transfer_Broken()
 {
-    Set_Visible(window_.Frame.Gauge_Transmit, false);
-    Set_Visible(window_.Frame.Button_Input, true);
+    Show_Control(window_.Frame.Gauge_Transmit, false);
+    Show_Control(window_.Frame.Button_Input, true);
 }
 
 void Workshop_Link_Host::Wizard_Event(Wizard_Link_Event event)
@@ -224,7 +218,7 @@ void Workshop_Link_Host::Show_ECU_Identity()
                                            + ECU_Model_Text);
         a.GroupBox_About_Program->setVisible(!Configuration.Program_Name.isEmpty());
     }
-    Set_Visible(a.GroupBox_About_Work, Configuration.Work_Gas != 0 || Configuration.Work_Petrol != 0);
+    Show_Control(a.GroupBox_About_Work, Configuration.Work_Gas != 0 || Configuration.Work_Petrol != 0);
 }
 
 void Workshop_Link_Host::Show_Firmware_Gates(const Firmware_Gates& gates)

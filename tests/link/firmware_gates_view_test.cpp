@@ -42,11 +42,6 @@ inline void PrintTo(const QString& text, std::ostream* os)
 
 namespace {
 
-bool Own_Enabled(const QWidget* w)
-{
-    return w && !w->testAttribute(Qt::WA_ForceDisabled);
-}
-
 // The host both programs use for the gates: the pages show them.
 class Pages_Host : public Link_Host {
 public:
