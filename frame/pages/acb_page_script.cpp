@@ -27,9 +27,9 @@ void Build_Step_Settings(QWidget* panel, Acb_View& v)
     ACB_STEP_TIME(Label_ACB_CompareRange, Edit_ACB_Compar_Range, UpDown_ACB_Compar_Range,
                   Label_ACB_Compar_Range_Dim, 72);
 #undef ACB_STEP_TIME
-    Page_Up_Down(v.UpDown_ACB_Pause, 1, 100, 1, v.Edit_ACB_Pause);
-    Page_Up_Down(v.UpDown_ACB_Stabil_Time, 1, 100, 1, v.Edit_ACB_Stabil_Time);
-    Page_Up_Down(v.UpDown_ACB_Compar_Range, 5, 1000, 5, v.Edit_ACB_Compar_Range);
+    Page_Up_Down_Read_Only(v.UpDown_ACB_Pause, 1, 100, 1, v.Edit_ACB_Pause);
+    Page_Up_Down_Read_Only(v.UpDown_ACB_Stabil_Time, 1, 100, 1, v.Edit_ACB_Stabil_Time);
+    Page_Up_Down_Read_Only(v.UpDown_ACB_Compar_Range, 5, 1000, 5, v.Edit_ACB_Compar_Range);
 
     // Steps 1..6 in two columns of three; a step button names the cylinders of its step.
 #define ACB_STEP(n)                                                            \
@@ -58,7 +58,7 @@ void Build_Group_Editor(QWidget* panel, Acb_View& v)
     v.Label_ACB_SCR->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     ZG_PLACE(v, Edit_ACB_SCR_Inject, box, 8, 46, 40, 22);
     ZG_PLACE(v, UpDown_ACB_SCR_Inject, box, 48, 46, 16, 22);
-    Page_Up_Down(v.UpDown_ACB_SCR_Inject, 1, 6, 1, v.Edit_ACB_SCR_Inject);
+    Page_Up_Down_Read_Only(v.UpDown_ACB_SCR_Inject, 1, 6, 1, v.Edit_ACB_SCR_Inject);
     ZG_PLACE(v, Button_ACB_SCR_Default, box, 72, 45, 170, 24);
 
     QWidget* add = ZG_PLACE(v, GroupBox_ACB_SCR_Add, box, 8, 76, 114, 76);

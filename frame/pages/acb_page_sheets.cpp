@@ -44,7 +44,7 @@ void Acb_Build_Adjustment_Sheet(QWidget* sheet, Acb_View& v)
         ZG_PLACE(v, Image_ACB_Inject_##n, sheet, x, 104, Width - 18, 28);                       \
         ZG_PLACE(v, UpDown_ACB_Factor_##n, sheet, x + Width - 16, 104, 16, 28);                 \
         ZG_PLACE(v, Button_ACB_Clear_Factor_##n, sheet, x, 136, Width, 22);                     \
-        Page_Up_Down(v.UpDown_ACB_Factor_##n, 0, 199, 1, nullptr);                              \
+        Page_Up_Down_Read_Only(v.UpDown_ACB_Factor_##n, 0, 199, 1, nullptr);                              \
         v.Label_ACB_Inject_Petrol_##n->setAlignment(Qt::AlignCenter);                           \
         v.Label_ACB_Inject_Gas_##n->setAlignment(Qt::AlignCenter);                              \
     }

@@ -4,7 +4,7 @@
 #include <QGroupBox>
 
 #include "config/type_tables.h"
-#include "frame/pages/cfg_page_layout.h"
+#include "frame/pages/page_layout.h"
 #include "frame/pages/cfg_page_sections.h"
 #include "platform/vcl_controls.h"
 

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "frame/pages/cfg_page_layout.h"
+#include "frame/pages/page_layout.h"
 #include "frame/pages/cfg_page_sections.h"
 #include "platform/vcl_controls.h"
 

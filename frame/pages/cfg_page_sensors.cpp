@@ -9,7 +9,7 @@
 
 #include "config/type_tables.h"
 #include "frame/image_control.h"
-#include "frame/pages/cfg_page_layout.h"
+#include "frame/pages/page_layout.h"
 #include "frame/pages/cfg_page_sections.h"
 #include "platform/vcl_controls.h"
 

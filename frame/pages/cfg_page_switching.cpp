@@ -2,7 +2,7 @@
 // to gas, back to petrol, and back to petrol by engine speed.
 #include <QGroupBox>
 
-#include "frame/pages/cfg_page_layout.h"
+#include "frame/pages/page_layout.h"
 #include "frame/pages/cfg_page_sections.h"
 #include "platform/vcl_controls.h"
 

@@ -101,7 +101,7 @@ void Build_Trace_Panel(QWidget* sheet, Clb_View& v)
     ZG_PLACE(v, Edit_TRC_Inject, panel, 8, 28, 40, 22);
     ZG_PLACE(v, UpDown_TRC_Inject, panel, 48, 28, 17, 22);
     ZG_PLACE(v, Button_TRC_Clear, panel, 112, 26, 96, 26);
-    Page_Up_Down(v.UpDown_TRC_Inject, 1, 6, 1, v.Edit_TRC_Inject);
+    Page_Up_Down_Read_Only(v.UpDown_TRC_Inject, 1, 6, 1, v.Edit_TRC_Inject);
     v.UpDown_TRC_Inject->Set_Position(1);
     panel->hide();
 }

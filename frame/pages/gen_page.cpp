@@ -6,7 +6,7 @@
 #include <QSlider>
 
 #include "frame/image_control.h"
-#include "frame/pages/cfg_page_layout.h"
+#include "frame/pages/page_layout.h"
 #include "platform/vcl_controls.h"
 
 Gen_View* View_GEN = nullptr;

@@ -71,11 +71,11 @@ void Build_Channel_Groups(QWidget* sheet, Osc_View& v)
     Read_Only({v.Edit_OSC_RPM, v.Edit_OSC_Gas, v.Edit_OSC_Petrol, v.Edit_OSC_TempVap, v.Edit_OSC_TempGas,
                v.Edit_OSC_Differential, v.Edit_OSC_Collector, v.Edit_OSC_Liambda});
 
-    Page_Up_Down(v.UpDown_OSC_Scale_mls, 1, 32, 1, v.Edit_OSC_Scale_mls);
-    Page_Up_Down(v.UpDown_OSC_Scale_RPM, 500, 8000, 100, v.Edit_OSC_Scale_RPM);
+    Page_Up_Down_Read_Only(v.UpDown_OSC_Scale_mls, 1, 32, 1, v.Edit_OSC_Scale_mls);
+    Page_Up_Down_Read_Only(v.UpDown_OSC_Scale_RPM, 500, 8000, 100, v.Edit_OSC_Scale_RPM);
     // These two edits show the position divided by 10 and 100, which their handlers write.
-    Page_Up_Down(v.UpDown_OSC_Scale_Degree, 1, 1540, 10, nullptr);
-    Page_Up_Down(v.UpDown_OSC_Scale_Bar, 1, 255, 10, nullptr);
+    Page_Up_Down_Read_Only(v.UpDown_OSC_Scale_Degree, 1, 1540, 10, nullptr);
+    Page_Up_Down_Read_Only(v.UpDown_OSC_Scale_Bar, 1, 255, 10, nullptr);
     Read_Only({v.Edit_OSC_Scale_Degree, v.Edit_OSC_Scale_Bar});
 }
 
@@ -109,7 +109,7 @@ void Build_File_Slots(QWidget* sheet, Osc_View& v)
         bar->setEnabled(false);
     }
     for (Up_Down* up_down : {v.UpDown_OSC_FromFile_1, v.UpDown_OSC_FromFile_2}) {
-        Page_Up_Down(up_down, 0, 32000, 1, nullptr);
+        Page_Up_Down_Read_Only(up_down, 0, 32000, 1, nullptr);
         up_down->Set_Wrap(true);
         up_down->setEnabled(false);
     }

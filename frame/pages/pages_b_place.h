@@ -6,11 +6,8 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include "frame/pages/page_layout.h"
 #include "platform/vcl_controls.h"
-
-// Every page is laid out on a sheet of this size (the page area of the main window).
-inline constexpr int Page_Sheet_Width = 772;
-inline constexpr int Page_Sheet_Height = 426;
 
 template <class Control>
 Control* Page_Place(Control*& member, const char* name, QWidget* parent, int x, int y, int width, int height)
@@ -25,13 +22,11 @@ Control* Page_Place(Control*& member, const char* name, QWidget* parent, int x, 
 #define ZG_PLACE(view, Name, parent, x, y, width, height) \
     Page_Place((view).Name, #Name, (parent), (x), (y), (width), (height))
 
-// Range and step of an up-down; with an edit the up-down shows its position there.
-inline void Page_Up_Down(Up_Down* up_down, int min, int max, int increment, QLineEdit* edit)
+// An up-down whose edit shows only its position: the edit changes through the
+// up-down or the arrow keys, never by typing.
+inline void Page_Up_Down_Read_Only(Up_Down* up_down, int min, int max, int increment, QLineEdit* edit)
 {
-    up_down->Set_Range(min, max);
-    up_down->Set_Increment(increment);
-    if (edit) {
-        edit->setReadOnly(true);  // value edits change only through their up-down or arrow keys
-        up_down->Set_Associate(edit);
-    }
+    if (edit)
+        edit->setReadOnly(true);
+    Page_Up_Down(up_down, min, max, increment, edit);
 }

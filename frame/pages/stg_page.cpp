@@ -43,8 +43,8 @@ void Build_Left_Column(QWidget* sheet, Stg_View& v)
     ZG_PLACE(v, UpDown_Reply_Delay, delay, 68, 20, 16, 22);
     ZG_PLACE(v, Edit_INI_Delay_Compensation, delay, 100, 20, 60, 22);
     ZG_PLACE(v, UpDown_INI_Delay_Compensation, delay, 160, 20, 16, 22);
-    Page_Up_Down(v.UpDown_Reply_Delay, 1, 999, 5, v.Edit_Reply_Delay);
-    Page_Up_Down(v.UpDown_INI_Delay_Compensation, 1, 999, 5, v.Edit_INI_Delay_Compensation);
+    Page_Up_Down_Read_Only(v.UpDown_Reply_Delay, 1, 999, 5, v.Edit_Reply_Delay);
+    Page_Up_Down_Read_Only(v.UpDown_INI_Delay_Compensation, 1, 999, 5, v.Edit_INI_Delay_Compensation);
 
     QWidget* priority = ZG_PLACE(v, GroupBox_Priority, sheet, 4, 220, Left_Width, 52);
     ZG_PLACE(v, ComboBox_Priority, priority, 8, 20, 150, 24);

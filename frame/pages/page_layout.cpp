@@ -1,4 +1,4 @@
-#include "frame/pages/cfg_page_layout.h"
+#include "frame/pages/page_layout.h"
 
 #include <QAbstractButton>
 #include <QLabel>

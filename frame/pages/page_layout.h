@@ -1,5 +1,5 @@
 #pragma once
-// Placing helpers shared by the General and Configuration page builders.
+// Placing helpers shared by the page builders.
 // Pages keep absolute geometry, as the program's logic computes positions
 // from the controls' own ones.
 
@@ -8,6 +8,10 @@ class QLabel;
 class QLineEdit;
 class QWidget;
 class Up_Down;
+
+// Every page is laid out on a sheet of this size (the page area of the main window).
+inline constexpr int Page_Sheet_Width = 772;
+inline constexpr int Page_Sheet_Height = 426;
 
 inline constexpr int Page_Row_Height = 21;  // edits, labels and up-downs of one row
 inline constexpr int Page_Row_Pitch = 26;   // from one row to the next
