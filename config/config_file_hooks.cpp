@@ -2,7 +2,7 @@
 
 #include <QRandomGenerator>
 
-#include "frame/message_popups.h"
+#include "frame/user_message.h"
 
 Car_File_Neighbours CAR_Neighbours;
 Car_File_Sources CAR_Sources;

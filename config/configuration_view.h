@@ -6,9 +6,12 @@
 // While no page is bound (tests, early start-up) only the data changes.
 
 #include <QString>
-#include "frame/run_hook.h"
 #include <QStringList>
 #include <functional>
+
+#include "config/extended_params_limits.h"
+#include "frame/run_hook.h"
+#include "link/param_codes.h"
 
 class Configuration_View {
 public:
@@ -56,6 +59,15 @@ public:
     // Current Min..Max of an up-down by its name; false when the page has no
     // such control (the created range is used then).
     virtual bool Up_Down_Range(const QString& /*name*/, int& /*min*/, int& /*max*/) const { return false; }
+
+    // A limiter ran: the group's up-downs get the range up to max (maxima
+    // first, then minima) and show the record's values.
+    virtual void Show_Influence_Limits(Influence_Group /*group*/, int /*max*/) {}
+    // The page's states that decide what travels with a changed code.
+    virtual Change_List_Gates Change_Gates() const { return {}; }
+    // A calibration block was taken: CheckBox_CLB_Idling is ticked (its click
+    // handler runs when that changes its state).
+    virtual void CLB_Idling_Tick() {}
 };
 
 // The bound page, or nullptr.

@@ -16,6 +16,8 @@
 
 #include <QString>
 
+#include "frame/run_hook.h"
+
 // ---- showing the record ----
 
 // Fills the page from the record; fields whose feature the firmware lacks
@@ -136,6 +138,9 @@ struct Extended_Neighbours {
     std::function<void()> CFG_Influence_Lambda_Changed;
 };
 extern Extended_Neighbours EXT_Neighbours;
+
+// Configuration_Mark_Changed, when bound.
+void Ext_Mark_Changed();
 
 
 // A scaled value as the page shows it: up to 15 significant digits, the

@@ -1,14 +1,9 @@
 #include "config/extended_params_keys.h"
 
-#include <QCheckBox>
-#include <QLabel>
-
 #include "config/config_file_hooks.h"
 #include "config/configuration_record.h"
-#include "config/extended_params_page.h"
 #include "frame/key_file.h"
 #include "frame/language.h"
-#include "frame/pages/cfg_page.h"
 #include "link/link_state.h"
 #include "link/live_status.h"
 
@@ -129,15 +124,6 @@ constexpr Error_Entry Error_Entries[] = {
     {false, 0x80, Error_Entry::KS, "Memo_ERR_KS_Calibr", "ErrPress 80"},
 };
 
-// The injector-link errors exist on firmware whose link option the gates enabled.
-bool Link_Errors_Listed()
-{
-    const Cfg_View* v = View_CFG;
-    if (!v)
-        return false;
-    return v->Label_CFG_GP_Link ? Own_Enabled(v->Label_CFG_GP_Link) : Own_Enabled(v->CheckBox_CFG_GP_Link);
-}
-
 }  // namespace
 
 void CFG_Ext_Read_Keys()
@@ -183,7 +169,8 @@ void CFG_Write_Error_Keys()
     const bool temp_none = temp == 0 || (ERR_KS_On && temp == 0x80);
     if (temp_none && press == 0)
         return;
-    const bool link = Link_Errors_Listed();
+    // The injector-link errors exist on firmware whose link option the gates enabled.
+    const bool link = GP_Link_Enabled;
     int n = 0;
     for (const Error_Entry& e : Error_Entries) {
         if (!((e.Temp ? temp : press) & e.Bit))

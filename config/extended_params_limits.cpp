@@ -1,17 +1,14 @@
 // The influence limiters: the arithmetic, and the routines that apply it to
-// the record and narrow the page's up-downs.
+// the record; the page narrows its up-downs through the configuration view.
 #include "config/extended_params_limits.h"
 
-#include <QLineEdit>
 #include <algorithm>
 #include <cmath>
 
 #include "config/configuration_record.h"
+#include "config/configuration_view.h"
 #include "config/extended_params.h"
-#include "config/extended_params_page.h"
-#include "frame/pages/cfg_page.h"
 #include "link/value_codecs.h"
-#include "platform/vcl_controls.h"
 
 bool Influence_Slope_Too_Big(std::int64_t influence, std::int64_t support_code, int shift)
 {
@@ -58,100 +55,80 @@ namespace {
 
 using C = Configuration_Class;
 
-struct Row {
-    int C::*Field;
-    Up_Down* Cfg_View::*Up_Down_Member;
-    QLineEdit* Cfg_View::*Edit_Member;
-};
+constexpr int C::*CollPress_S[] = {&C::Infl_CollPress_S0, &C::Infl_CollPress_S1, &C::Infl_CollPress_S2,
+                                   &C::Infl_CollPress_S3};
+constexpr int C::*CollPress_B[] = {&C::Infl_CollPress_B0, &C::Infl_CollPress_B1, &C::Infl_CollPress_B2,
+                                   &C::Infl_CollPress_B3};
+constexpr int C::*DiffPress_S[] = {&C::Infl_DiffPress_S};
+constexpr int C::*DiffPress_B[] = {&C::Infl_DiffPress_B};
+constexpr int C::*TempGas_S[] = {&C::Infl_TempGas_S};
+constexpr int C::*TempGas_B[] = {&C::Infl_TempGas_B};
+constexpr int C::*Lambda[] = {&C::Infl_Lambda};
 
-constexpr Row CollPress_S[] = {
-    {&C::Infl_CollPress_S0, &Cfg_View::UpDown_CFG_Infl_CollPress_S0, &Cfg_View::Edit_CFG_Infl_CollPress_S0},
-    {&C::Infl_CollPress_S1, &Cfg_View::UpDown_CFG_Infl_CollPress_S1, &Cfg_View::Edit_CFG_Infl_CollPress_S1},
-    {&C::Infl_CollPress_S2, &Cfg_View::UpDown_CFG_Infl_CollPress_S2, &Cfg_View::Edit_CFG_Infl_CollPress_S2},
-    {&C::Infl_CollPress_S3, &Cfg_View::UpDown_CFG_Infl_CollPress_S3, &Cfg_View::Edit_CFG_Infl_CollPress_S3},
-};
-constexpr Row CollPress_B[] = {
-    {&C::Infl_CollPress_B0, &Cfg_View::UpDown_CFG_Infl_CollPress_B0, &Cfg_View::Edit_CFG_Infl_CollPress_B0},
-    {&C::Infl_CollPress_B1, &Cfg_View::UpDown_CFG_Infl_CollPress_B1, &Cfg_View::Edit_CFG_Infl_CollPress_B1},
-    {&C::Infl_CollPress_B2, &Cfg_View::UpDown_CFG_Infl_CollPress_B2, &Cfg_View::Edit_CFG_Infl_CollPress_B2},
-    {&C::Infl_CollPress_B3, &Cfg_View::UpDown_CFG_Infl_CollPress_B3, &Cfg_View::Edit_CFG_Infl_CollPress_B3},
-};
-constexpr Row DiffPress_S[] = {
-    {&C::Infl_DiffPress_S, &Cfg_View::UpDown_CFG_Infl_DiffPress_S, &Cfg_View::Edit_CFG_Infl_DiffPress_S}};
-constexpr Row DiffPress_B[] = {
-    {&C::Infl_DiffPress_B, &Cfg_View::UpDown_CFG_Infl_DiffPress_B, &Cfg_View::Edit_CFG_Infl_DiffPress_B}};
-constexpr Row TempGas_S[] = {
-    {&C::Infl_TempGas_S, &Cfg_View::UpDown_CFG_Infl_TempGas_S, &Cfg_View::Edit_CFG_Infl_TempGas_S}};
-constexpr Row TempGas_B[] = {
-    {&C::Infl_TempGas_B, &Cfg_View::UpDown_CFG_Infl_TempGas_B, &Cfg_View::Edit_CFG_Infl_TempGas_B}};
-constexpr Row Lambda[] = {{&C::Infl_Lambda, &Cfg_View::UpDown_CFG_Infl_Lambda, &Cfg_View::Edit_CFG_Infl_Lambda}};
-
-enum class Minimum { Mirrored, Untouched };
-
-template <std::size_t N>
-void Limit_Rows(const Row (&rows)[N], int support, std::int64_t code, int shift, Minimum minimum)
+void Limit_Group(Influence_Group group, int support, std::int64_t code, int shift)
 {
-    Configuration_Class& c = Configuration;
     if (support != 0)
-        for (const Row& row : rows)
-            c.*row.Field = Limit_Influence(c.*row.Field, code, shift);
-    const int max = Influence_Range_Max(code, shift);
-    if (Cfg_View* v = View_CFG) {
-        // One range for the whole row: maxima first, then minima.
-        for (const Row& row : rows)
-            if (Up_Down* u = v->*row.Up_Down_Member)
-                u->Set_Max(max);
-        if (minimum == Minimum::Mirrored)
-            for (const Row& row : rows)
-                if (Up_Down* u = v->*row.Up_Down_Member)
-                    u->Set_Min(std::max(-max, -Influence_Limit));
-        for (const Row& row : rows)
-            Ext_Show_Value(v->*row.Up_Down_Member, v->*row.Edit_Member, c.*row.Field, 100);
-    }
+        for (int C::*field : Influence_Fields(group))
+            Configuration.*field = Limit_Influence(Configuration.*field, code, shift);
+    if (Configuration_View* view = CFG_View())
+        view->Show_Influence_Limits(group, Influence_Range_Max(code, shift));
     Ext_Mark_Changed();
 }
 
 }  // namespace
 
+std::span<int Configuration_Class::* const> Influence_Fields(Influence_Group group)
+{
+    switch (group) {
+    case Influence_Group::CollPress_S: return CollPress_S;
+    case Influence_Group::CollPress_B: return CollPress_B;
+    case Influence_Group::DiffPress_S: return DiffPress_S;
+    case Influence_Group::DiffPress_B: return DiffPress_B;
+    case Influence_Group::TempGas_S: return TempGas_S;
+    case Influence_Group::TempGas_B: return TempGas_B;
+    case Influence_Group::Lambda: return Lambda;
+    }
+    return {};
+}
+
 void CFG_Limit_Infl_CollPress_S()
 {
     const int support = Configuration.Supp_CollPress;
-    Limit_Rows(CollPress_S, support, Pressure_Support_Code(support), Slope_Shift_Pressure, Minimum::Mirrored);
+    Limit_Group(Influence_Group::CollPress_S, support, Pressure_Support_Code(support), Slope_Shift_Pressure);
 }
 
 void CFG_Limit_Infl_CollPress_B()
 {
     const int support = Configuration.Supp_CollPress;
-    Limit_Rows(CollPress_B, support, Pressure_Support_Code(support), Slope_Shift_Pressure, Minimum::Mirrored);
+    Limit_Group(Influence_Group::CollPress_B, support, Pressure_Support_Code(support), Slope_Shift_Pressure);
 }
 
 void CFG_Limit_Infl_DiffPress_S()
 {
     const int support = Configuration.Supp_DiffPress;
-    Limit_Rows(DiffPress_S, support, Pressure_Support_Code(support), Slope_Shift_Pressure, Minimum::Mirrored);
+    Limit_Group(Influence_Group::DiffPress_S, support, Pressure_Support_Code(support), Slope_Shift_Pressure);
 }
 
 void CFG_Limit_Infl_DiffPress_B()
 {
     const int support = Configuration.Supp_DiffPress;
-    Limit_Rows(DiffPress_B, support, Pressure_Support_Code(support), Slope_Shift_Pressure, Minimum::Mirrored);
+    Limit_Group(Influence_Group::DiffPress_B, support, Pressure_Support_Code(support), Slope_Shift_Pressure);
 }
 
 void CFG_Limit_Infl_TempGas_S()
 {
     const int support = Configuration.Supp_TempGas;
-    Limit_Rows(TempGas_S, support, support, Slope_Shift_TempGas, Minimum::Mirrored);
+    Limit_Group(Influence_Group::TempGas_S, support, support, Slope_Shift_TempGas);
 }
 
 void CFG_Limit_Infl_TempGas_B()
 {
     const int support = Configuration.Supp_TempGas;
-    Limit_Rows(TempGas_B, support, support, Slope_Shift_TempGas, Minimum::Mirrored);
+    Limit_Group(Influence_Group::TempGas_B, support, support, Slope_Shift_TempGas);
 }
 
 void CFG_Limit_Infl_Lambda()
 {
-    // The lambda influence is never negative on the page: its minimum stays the form's 0.
     const int support = Configuration.Supp_Lambda;
-    Limit_Rows(Lambda, support, Power_Support_Code(support), Slope_Shift_Pressure, Minimum::Untouched);
+    Limit_Group(Influence_Group::Lambda, support, Power_Support_Code(support), Slope_Shift_Pressure);
 }

@@ -4,6 +4,14 @@
 // shift is 15 for pressure and supply-voltage influences, 12 for gas temperature.
 
 #include <cstdint>
+#include <span>
+
+class Configuration_Class;
+
+// The rows of influences that one limiter works on.
+enum class Influence_Group { CollPress_S, CollPress_B, DiffPress_S, DiffPress_B, TempGas_S, TempGas_B, Lambda };
+// The record's fields of a group, in the page's order.
+std::span<int Configuration_Class::* const> Influence_Fields(Influence_Group group);
 
 inline constexpr int Slope_Shift_Pressure = 15;
 inline constexpr int Slope_Shift_TempGas = 12;

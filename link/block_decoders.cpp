@@ -21,7 +21,6 @@
 #include "link/link_state.h"
 #include "link/live_data_host.h"
 #include "link/param_codes.h"
-#include "link/param_controls.h"
 #include "link/param_neighbours.h"
 #include "link/temperature_table.h"
 #include "link/value_codecs.h"
@@ -614,7 +613,8 @@ void Receiv_CLB_Block()
         return;
     }
     Calc_CLB_Slopes();
-    CLB_Idling_Tick();
+    if (Configuration_View* view = CFG_View())
+        view->CLB_Idling_Tick();
     Run_Hook(PARAM_Neighbours.CLB_Deselect_Draw);
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "config/configuration_view.h"
+#include "link/link_state.h"
 #include "config/config_file_state.h"
 #include "config/configuration_record.h"
 #include "frame/language.h"
@@ -165,4 +167,16 @@ void Send_Command_Flags()
     std::uint8_t lo = 0;
     Split_Word(Command_Flags, hi, lo);
     Send_Short(Cmd_Flags, hi, lo);
+}
+
+void Build_Change_Param_List()
+{
+    const Configuration_View* view = CFG_View();
+    Set_Param_List(Change_Param_Codes(Pending_Command, view ? view->Change_Gates() : Change_List_Gates{}));
+}
+
+void Prepare_Change_Block()
+{
+    Build_Change_Param_List();
+    Block_Quantity = static_cast<std::uint8_t>(Block_Frame_Len(std::min<int>(Param_Count, Block_Triples_Max)));
 }

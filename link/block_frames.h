@@ -35,6 +35,11 @@ Param_Send Send_Cyl_Param_Block();
 // '1': [class, '1', '1', Block_Quantity], and the status message
 // "Error_Transmission" in aqua.
 void Send_Block_Announce();
+// The one-parameter list for the code in Pending_Command into Param_List, with
+// the codes that travel with it by the page's states; Prepare_Change_Block
+// also sets Block_Quantity.
+void Build_Change_Param_List();
+void Prepare_Change_Block();
 // '-': the first 8 characters of Car_Num (code page 1251), 0xFF for each
 // missing one.
 std::array<std::uint8_t, 8> Car_Name_Bytes(const QString& car_num);

@@ -7,7 +7,7 @@
 #include "config/config_file_transmit.h"
 #include "config/config_search.h"
 #include "config/param_change.h"
-#include "frame/message_popups.h"
+#include "frame/user_message.h"
 #include "frame/settings.h"
 #include "link/block_decoders.h"
 #include "link/chain_writes.h"

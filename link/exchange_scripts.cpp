@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "config/config_file.h"
-#include "frame/message_popups.h"
+#include "frame/user_message.h"
 #include "link/exchange_commands.h"
 #include "link/exchange_transfer.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
-#include "link/param_controls.h"
+#include "link/block_frames.h"
 #include "link/param_encoders.h"
 #include "link/script_actions.h"
 #include "link/script_library.h"

@@ -3,7 +3,7 @@
 #include "config/config_file_state.h"
 #include "config/configuration_record.h"
 #include "frame/language.h"
-#include "frame/message_popups.h"
+#include "frame/user_message.h"
 #include "frame/settings.h"
 #include "link/exchange_host.h"
 #include "link/link_driver.h"

@@ -1,7 +1,7 @@
 #include "link/identification.h"
 
 #include "config/configuration_record.h"
-#include "frame/message_popups.h"
+#include "frame/user_message.h"
 #include "frame/settings.h"
 #include "link/firmware_gates.h"
 #include "link/frame_buffers.h"

@@ -5,7 +5,7 @@
 
 #include "config/configuration_record.h"
 #include "frame/language.h"
-#include "frame/message_popups.h"
+#include "frame/user_message.h"
 #include "frame/settings.h"
 #include "link/chain_dispatch.h"
 #include "link/exchange_log.h"

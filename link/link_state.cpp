@@ -24,6 +24,7 @@ bool RPM_Depend_Small = false;
 bool ERR_KS_On = false;
 bool PMC_On = false;
 bool Inject_Detect_On = false;
+bool GP_Link_Enabled = false;
 
 int Gas_Accident_Count = 0;
 

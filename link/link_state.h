@@ -45,6 +45,7 @@ extern bool RPM_Depend_Small;      // the small fixed grid of firmware 2.54 .. 3
 extern bool ERR_KS_On;             // the ECU reports program/configuration/calibration checksum errors
 extern bool PMC_On;                // PMC, petrol-valve and emergency-gas options
 extern bool Inject_Detect_On;      // the injection-type detection exists
+extern bool GP_Link_Enabled;       // the injector-link option is enabled on the page (its errors are listed)
 
 // Gas-accident counter of the script family's identification.
 extern int Gas_Accident_Count;

@@ -104,8 +104,6 @@ public:
     virtual void Gas_Fors_Buttons(const std::array<bool, 8>& /*flags*/, int /*count*/) {}
     virtual void Gas_Fors_Any_Down() {}
 
-    // Label_CFG_GP_Link enabled (firmware with the injector-link check).
-    virtual bool GP_Link_Enabled() { return false; }
     // Memo_ERR_Current gets these lines.
     virtual void ECU_Error_Lines(const QStringList& /*lines*/) {}
 

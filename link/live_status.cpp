@@ -125,7 +125,7 @@ QStringList ECU_Error_Keys(std::uint8_t err_temp, std::uint8_t err_press, bool g
 void Check_ECU_Errors(std::uint8_t err_temp, std::uint8_t err_press)
 {
     bool changed = ((err_temp ^ ErrTemp_Flags) & Fatal_Sensor_Bits) || ((err_press ^ ErrPress_Flags) & Fatal_Sensor_Bits);
-    if (Live_Host().GP_Link_Enabled() && ((err_press ^ ErrPress_Flags) & Link_Check_Bits))
+    if (GP_Link_Enabled && ((err_press ^ ErrPress_Flags) & Link_Check_Bits))
         changed = true;
     if (changed || Read_All_Data || Err_Refresh) {
         ErrTemp_Flags = err_temp;
@@ -139,7 +139,7 @@ void Show_ECU_Errors()
 {
     Lang_Load();
     QStringList lines;
-    for (const QString& key : ECU_Error_Keys(ErrTemp_Flags, ErrPress_Flags, Live_Host().GP_Link_Enabled(), ERR_KS_On))
+    for (const QString& key : ECU_Error_Keys(ErrTemp_Flags, ErrPress_Flags, GP_Link_Enabled, ERR_KS_On))
         lines << Lang_Lookup(key);
     Live_Host().ECU_Error_Lines(lines);
     Lang_Release();

@@ -4,7 +4,7 @@
 // petrol times as the ECU computes them (calibration curve and four
 // correction factors); the frame is then decoded by Receiv_Work_Data exactly
 // as a real answer, so every page and tool window shows the simulated engine.
-// The window (link/workshop/form_sim.h) only moves bars and shows texts.
+// The window (workshop/form_sim.h) only moves bars and shows texts.
 
 #include <QString>
 #include <array>

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <optional>
 
-#include "config/config_file_overwrite_dialog.h"
+#include "config/views/config_file_overwrite_dialog.h"
 #include "support/qt_wait.h"
 
 namespace {

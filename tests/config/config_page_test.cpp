@@ -13,18 +13,18 @@
 #include <memory>
 
 #include "config/configuration_create.h"
-#include "config/configuration_page.h"
+#include "config/views/configuration_page.h"
 #include "config/configuration_types_apply.h"
-#include "config/gen_cylinders.h"
+#include "config/views/gen_cylinders.h"
 #include "config_fixture.h"
-#include "frame/image_control.h"
-#include "frame/pages/cfg_page.h"
-#include "frame/pages/gen_page.h"
-#include "frame/workshop/main_window.h"
+#include "frame/views/image_control.h"
+#include "frame/views/pages/cfg_page.h"
+#include "frame/views/pages/gen_page.h"
+#include "workshop/main_window.h"
 #include "link/live_data.h"
 #include "link/live_data_host.h"
 #include "link/live_work_mode.h"
-#include "platform/vcl_controls.h"
+#include "platform/views/vcl_controls.h"
 #include "workshop/main_window_fixture.h"
 
 namespace {

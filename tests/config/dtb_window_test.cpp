@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "config/dtb_window.h"
+#include "config/views/dtb_window.h"
 #include "support/qt_wait.h"
 #include "support/test_files.h"
 

@@ -1,6 +1,7 @@
 // Defaults of the extended fields, their car-file keys through the real
 // key/value store and a temporary file, and the error-counter entries.
 #include <QLabel>
+#include "link/views/firmware_gates_view.h"
 #include "frame/program_profile.h"
 #include <QTemporaryDir>
 
@@ -257,7 +258,7 @@ TEST_P(Error_Entries, OneNumberedEntryPerListedError)
     Cfg_View view;
     Cfg_Page_Build(&sheet, view);
     View_CFG = &view;
-    view.Label_CFG_GP_Link->setEnabled(e.Link_Label);
+    Enable_GP_Link_Virtual(e.Link_Label);  // the firmware gate of the link option
 
     Key_File_Open(path);
     CFG_Write_Error_Keys();
@@ -301,6 +302,7 @@ TEST_F(Extended_Keys, EntriesOfAnEarlierSaveAreReplaced)
     Cfg_View view;
     Cfg_Page_Build(&sheet, view);
     View_CFG = &view;
+    Enable_GP_Link_Virtual(true);  // the injector-link errors are listed
     auto save = [&] {
         Key_File_Open(path);
         Configuration_Write_Keys();

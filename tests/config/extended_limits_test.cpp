@@ -5,7 +5,7 @@
 
 #include "config/extended_params_limits.h"
 #include "extended_test_fixture.h"
-#include "platform/vcl_controls.h"
+#include "platform/views/vcl_controls.h"
 
 namespace {
 

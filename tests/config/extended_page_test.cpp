@@ -9,7 +9,7 @@
 
 #include "config/configuration_extended_defaults.h"
 #include "extended_test_fixture.h"
-#include "platform/vcl_controls.h"
+#include "platform/views/vcl_controls.h"
 
 namespace {
 

@@ -12,11 +12,12 @@
 #include <ostream>
 
 #include "config/configuration_record.h"
+#include "config/views/configuration_page.h"
 #include "config/extended_params.h"
 #include "config/param_change.h"
 #include "config/type_tables.h"
 #include "frame/frame_state.h"
-#include "frame/pages/cfg_page.h"
+#include "frame/views/pages/cfg_page.h"
 #include "frame/settings.h"
 #include "link/link_state.h"
 #include "link/live_status.h"
@@ -40,6 +41,7 @@ protected:
         ECU_Connected = false;
         CNG_On = false;
         ERR_KS_On = false;
+        GP_Link_Enabled = false;
         Controls_Ready = false;
         Pending_Command = 0;
         ErrTemp_Flags = 0;
@@ -90,6 +92,7 @@ class Page_Test : public Extended_Test {
 protected:
     std::unique_ptr<QWidget> sheet;
     Cfg_View view;
+    Configuration_Page page;  // the configuration logic reaches the page through it
 
     void SetUp() override
     {
@@ -97,9 +100,11 @@ protected:
         sheet = std::make_unique<QWidget>();
         Cfg_Page_Build(sheet.get(), view);
         View_CFG = &view;
+        Configuration_Set_View(&page);
     }
     void TearDown() override
     {
+        Configuration_Set_View(nullptr);
         View_CFG = nullptr;
         sheet.reset();
         Extended_Test::TearDown();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frame/busy_wheel.h"
+#include "frame/views/busy_wheel.h"
 
 namespace {
 

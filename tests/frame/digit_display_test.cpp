@@ -4,8 +4,8 @@
 #include <QWidget>
 #include <set>
 
-#include "frame/digit_display.h"
-#include "frame/main_digit_displays.h"
+#include "frame/views/digit_display.h"
+#include "frame/views/main_digit_displays.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
-#include "frame/history_window.h"
-#include "frame/message_popups.h"
+#include "frame/views/history_window.h"
+#include "frame/views/message_popups.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
 

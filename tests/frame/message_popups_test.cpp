@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "frame/frame_state.h"
-#include "frame/message_popups.h"
+#include "frame/views/message_popups.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
 #include "platform/vcl_timer.h"

@@ -17,10 +17,10 @@
 #include <string_view>
 #include <gtest/gtest.h>
 
-#include "frame/image_control.h"
-#include "frame/pages/cfg_page.h"
-#include "frame/pages/gen_page.h"
-#include "platform/vcl_controls.h"
+#include "frame/views/image_control.h"
+#include "frame/views/pages/cfg_page.h"
+#include "frame/views/pages/gen_page.h"
+#include "platform/views/vcl_controls.h"
 
 namespace {
 

@@ -25,14 +25,14 @@
 #include <ostream>
 #include <string>
 
-#include "frame/image_control.h"
-#include "frame/pages/about_page.h"
-#include "frame/pages/acb_page.h"
-#include "frame/pages/clb_page.h"
-#include "frame/pages/err_page.h"
-#include "frame/pages/osc_page.h"
-#include "frame/pages/stg_page.h"
-#include "platform/vcl_controls.h"
+#include "frame/views/image_control.h"
+#include "frame/views/pages/about_page.h"
+#include "frame/views/pages/acb_page.h"
+#include "frame/views/pages/clb_page.h"
+#include "frame/views/pages/err_page.h"
+#include "frame/views/pages/osc_page.h"
+#include "frame/views/pages/stg_page.h"
+#include "platform/views/vcl_controls.h"
 
 namespace {
 

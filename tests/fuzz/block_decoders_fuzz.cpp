@@ -35,7 +35,7 @@
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/param_codes.h"
-#include "link/param_controls.h"
+#include "link/views/param_controls.h"
 #include "link/param_neighbours.h"
 #include "link/value_codecs.h"
 

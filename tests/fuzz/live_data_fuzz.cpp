@@ -75,7 +75,6 @@ struct Fuzz_Host : Live_Data_Host {
     int Trace_Cylinder() override { return answers % 10; }
     int Trace_Learn_Count() override { return answers; }
     bool ACB_Running() override { return Bit(5); }
-    bool GP_Link_Enabled() override { return Bit(6); }
     bool OSC_Recording() override { return Bit(7); }
 };
 
@@ -123,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
     fuzz_settings.GEN_Averaging = data[3] & 64;
     Work_Mode_Shown = (data[3] & 128) ? 0 : Work_Mode_Shown;
     fixture.host.answers = data[4];
+    GP_Link_Enabled = (data[4] >> 6) & 1;
     Configuration.Pressure_1_Bar = Int16_At(data + 5);
     Press_Factor = (data[7] & 1) ? Press_Factor_PMC : 1.0;
     fuzz_settings.GEN_Averaging_Num = static_cast<std::int8_t>(data[8]);

@@ -35,7 +35,6 @@ struct Recording_Host : Live_Data_Host {
     int Page = -1;
     bool Inject_Windows = false;
     bool ACB_Down = false;
-    bool GP_Link = false;
     bool OSC_Record = false;
     int Trace_Cyl = 0;
     int Learn_Count = 0;
@@ -96,7 +95,6 @@ struct Recording_Host : Live_Data_Host {
         for (int k = 0; k < count; ++k)
             Gas_Buttons[static_cast<std::size_t>(k)] = flags[static_cast<std::size_t>(k)];
     }
-    bool GP_Link_Enabled() override { return GP_Link; }
     void ECU_Error_Lines(const QStringList& lines) override { Error_Lines = lines; }
     bool OSC_Recording() override { return OSC_Record; }
     void OSC_Record_Stop() override

@@ -14,7 +14,7 @@
 
 #include "frame/frame_state.h"
 #include "frame/language.h"
-#include "frame/message_popups.h"
+#include "frame/views/message_popups.h"
 #include "frame/settings.h"
 #include "link/exchange_scripts.h"
 #include "link/frame_buffers.h"

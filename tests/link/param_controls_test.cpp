@@ -10,10 +10,12 @@
 #include <memory>
 #include <set>
 
-#include "frame/pages/cfg_page.h"
-#include "link/param_controls.h"
+#include "config/views/configuration_page.h"
+#include "frame/views/pages/cfg_page.h"
+#include "link/block_frames.h"
+#include "link/views/param_controls.h"
 #include "param_test_fixture.h"
-#include "platform/vcl_controls.h"
+#include "platform/views/vcl_controls.h"
 
 namespace {
 
@@ -21,6 +23,7 @@ struct Controls_Test : param_test::Param_Test {
     std::unique_ptr<QWidget> sheet;
     Cfg_View view;
     Cfg_View* saved_view = View_CFG;
+    Configuration_Page page;  // the configuration logic reaches the page through it
 
     void SetUp() override
     {
@@ -28,9 +31,11 @@ struct Controls_Test : param_test::Param_Test {
         sheet = std::make_unique<QWidget>();
         Cfg_Page_Build(sheet.get(), view);
         View_CFG = &view;
+        Configuration_Set_View(&page);
     }
     void TearDown() override
     {
+        Configuration_Set_View(nullptr);
         View_CFG = saved_view;
         sheet.reset();
         Param_Test::TearDown();

@@ -6,10 +6,10 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
-#include "link/port_search.h"
+#include "link/views/port_search.h"
 #include "link_fixture.h"
 #include "platform/serial_port_list.h"
-#include "platform/vcl_controls.h"
+#include "platform/views/vcl_controls.h"
 #include "support/test_files.h"
 
 namespace link_test {

@@ -10,7 +10,7 @@
 
 #include "config/configuration_record.h"
 #include "frame/frame_state.h"
-#include "frame/message_popups.h"
+#include "frame/views/message_popups.h"
 #include "frame/settings.h"
 #include "link/exchange_scripts.h"
 #include "link/request_builders.h"

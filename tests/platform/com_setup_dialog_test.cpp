@@ -3,7 +3,7 @@
 #include <QPushButton>
 
 #include "com_port_test_fixture.h"
-#include "platform/com_setup_dialog.h"
+#include "platform/views/com_setup_dialog.h"
 
 using namespace test_support;
 

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
-#include "platform/vcl_controls.h"
+#include "platform/views/vcl_controls.h"
 
 namespace {
 

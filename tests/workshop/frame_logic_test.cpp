@@ -12,17 +12,17 @@
 
 #include "config/configuration_record.h"
 #include "frame/english_text.h"
-#include "frame/frame_handlers.h"
+#include "frame/views/frame_handlers.h"
 #include "frame/frame_neighbours.h"
-#include "frame/handler_families.h"
-#include "frame/hints.h"
-#include "frame/main_controls.h"
-#include "frame/pages/frame_controls.h"
+#include "frame/views/handler_families.h"
+#include "frame/views/hints.h"
+#include "frame/views/main_controls.h"
+#include "frame/views/pages/frame_controls.h"
 #include "frame/pending_commands.h"
 #include "frame/settings.h"
-#include "frame/text_apply.h"
+#include "frame/views/text_apply.h"
 #include "frame/work_paths.h"
-#include "platform/vcl_controls.h"
+#include "platform/views/vcl_controls.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frame/workshop/hot_keys.h"
+#include "workshop/hot_keys.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "frame/frame_neighbours.h"
 #include "frame/key_file.h"
-#include "frame/workshop/main_window.h"
+#include "workshop/main_window.h"
 #include "link/link_state.h"
 #include "support/qt_wait.h"
 

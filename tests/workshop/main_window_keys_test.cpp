@@ -15,8 +15,8 @@
 #include "frame/frame_neighbours.h"
 #include "frame/pending_commands.h"
 #include "frame/settings.h"
-#include "frame/workshop/main_window.h"
-#include "platform/vcl_controls.h"
+#include "workshop/main_window.h"
+#include "platform/views/vcl_controls.h"
 #include "support/qt_wait.h"
 
 namespace {

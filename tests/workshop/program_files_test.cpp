@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "frame/program_profile.h"
-#include "frame/workshop/program_files.h"
+#include "workshop/program_files.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "frame/workshop/rescale.h"
+#include "workshop/rescale.h"
 
 namespace {
 

@@ -11,17 +11,17 @@
 
 #include <atomic>
 
-#include "frame/digit_display.h"
+#include "frame/views/digit_display.h"
 #include "frame/language.h"
-#include "frame/main_digit_displays.h"
+#include "frame/views/main_digit_displays.h"
 #include "frame/settings.h"
-#include "frame/workshop/main_window.h"
+#include "workshop/main_window.h"
 #include "link/frame_buffers.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
 #include "main_window_fixture.h"
 #include "platform/com_port_error.h"
-#include "platform/vcl_controls.h"
+#include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
 #include "support/fake_ecu.h"
 #include "support/fake_ecu_identity.h"

@@ -1,0 +1,35 @@
+#include "frame/user_message.h"
+
+#include <QtDebug>
+
+namespace {
+User_Message_Sink& Sink()
+{
+    static User_Message_Sink sink;
+    return sink;
+}
+}  // namespace
+
+void Set_User_Message_Sink(User_Message_Sink sink)
+{
+    Sink() = std::move(sink);
+}
+
+void Tell_User(const User_Message& message)
+{
+    if (Sink())
+        Sink()(message);
+    else
+        qWarning().noquote() << message.Key_Or_Text;
+}
+
+int Show_Msg_OK(bool translate, const QString& key_or_text, int severity)
+{
+    Tell_User(User_Message{translate, key_or_text, severity});
+    return 1;
+}
+
+int Show_Msg_OK(const QString& key, int severity)
+{
+    return Show_Msg_OK(true, key, severity);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// One sink for every message meant for the user. Logic says what to tell; each
+// program decides how it is shown (the OK pop-up in both). While no sink is
+// bound (start-up, tools without a window) the message goes to the log, so a
+// failure never disappears.
+
+#include <QString>
+#include <functional>
+
+struct User_Message {
+    bool Translate = true;  // Key_Or_Text is a language key
+    QString Key_Or_Text;
+    int Severity = 1;       // 0 blue, 1 red, anything else black
+};
+
+using User_Message_Sink = std::function<void(const User_Message&)>;
+
+// Binds the program's sink; an empty one goes back to the log.
+void Set_User_Message_Sink(User_Message_Sink sink);
+void Tell_User(const User_Message& message);
+
+// The OK pop-up's call forms. Always answer 1.
+int Show_Msg_OK(const QString& key, int severity);
+int Show_Msg_OK(bool translate, const QString& key_or_text, int severity);

@@ -1,0 +1,252 @@
+#include "frame/views/frame_handlers.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "config/configuration_record.h"
+#include "frame/frame_neighbours.h"
+#include "frame/key_file.h"
+#include "frame/language.h"
+#include "frame/views/main_controls.h"
+#include "frame/views/pages/frame_controls.h"
+#include "frame/pending_commands.h"
+#include "frame/settings.h"
+#include "platform/views/vcl_controls.h"
+
+namespace {
+
+bool Simulator_Running()
+{
+    return Ask_Hook(Frame_Hooks.Simulator_Running, false);
+}
+
+bool Inject_Test_Mode()
+{
+    const auto* box = Main_Control_As<QCheckBox>(QStringLiteral("CheckBox_GEN_Inject_Set"));
+    return box && box->isChecked();
+}
+
+void Enable(Speed_Button* button, bool on)
+{
+    if (button)
+        button->setEnabled(on);
+}
+
+const char* const ECU_Controls[] = {
+    "CheckBox_CLB_Idling",   "Label_CLB_Idling",       "Button_WorkMode",        "Button_CFG_Receiv",
+    "Button_CFG_Transmitt",  "Button_CLB_Receiv",      "Button_CLB_Transmitt",   "Button_ACB_StartStop",
+    "Button_ACB_Test_Transmitt", "Button_ACB_Test_Receiv", "Button_ERR_Clear",
+};
+
+}  // namespace
+
+std::uint8_t Sim_Next_Work_Mode(std::uint8_t mode)
+{
+    switch (mode) {
+    case 1: return 2;
+    case 2: return 4;
+    case 4: return 1;
+    default: return mode;
+    }
+}
+
+bool Gas_Fors_Counts(int button, int inject_num)
+{
+    if (button >= 1 && button <= 4)
+        return true;
+    if (button == 5)
+        return inject_num > 4;
+    if (button == 6)
+        return inject_num > 5;
+    if (button == 7 || button == 8)
+        return inject_num == 8;
+    return false;
+}
+
+bool Gas_Fors_Follows_All(int button, int inject_num)
+{
+    if (button >= 1 && button <= 4)
+        return true;
+    if (button == 5)
+        return inject_num >= 5;
+    if (button == 6)
+        return inject_num >= 6;
+    if (button == 7 || button == 8)
+        return inject_num == 8;
+    return false;
+}
+
+bool Gas_Fors_Any_Down()
+{
+    if (!View_Frame)
+        return false;
+    bool any = false;
+    for (int button = 1; button <= 8; ++button) {
+        const Speed_Button* b = View_Frame->Gas_Fors(button);
+        if (b && b->Down() && Gas_Fors_Counts(button, Configuration.Inject_Num))
+            any = true;
+    }
+    if (View_Frame->Button_Gas_Fors_All)
+        View_Frame->Button_Gas_Fors_All->Set_Down(any);
+    return any;
+}
+
+void Gas_Fors_Set_All(bool down)
+{
+    if (!View_Frame)
+        return;
+    for (int button = 1; button <= 8; ++button) {
+        Speed_Button* b = View_Frame->Gas_Fors(button);
+        if (b && Gas_Fors_Follows_All(button, Configuration.Inject_Num))
+            b->Set_Down(down);
+    }
+}
+
+void Gas_Fors_Enable_1_4(bool on)
+{
+    if (!View_Frame)
+        return;
+    for (int button = 1; button <= 4; ++button)
+        Enable(View_Frame->Gas_Fors(button), on);
+    Enable(View_Frame->Button_Gas_Fors_All, on);
+}
+
+void Gas_Fors_Enable_5_6(bool on)
+{
+    if (!View_Frame)
+        return;
+    Enable(View_Frame->Button_Gas_Fors5, on);
+    Enable(View_Frame->Button_Gas_Fors6, on);
+}
+
+void Gas_Fors_Enable_7_8(bool on)
+{
+    if (!View_Frame)
+        return;
+    Enable(View_Frame->Button_Gas_Fors7, on);
+    Enable(View_Frame->Button_Gas_Fors8, on);
+}
+
+void Gas_Fors_Enable(bool on)
+{
+    if (!View_Frame || Simulator_Running())
+        return;
+    if (!on) {
+        if (Inject_Test_Mode())
+            return;  // test mode keeps the buttons in reach
+        Gas_Fors_Enable_1_4(false);
+        Gas_Fors_Enable_5_6(false);
+        Gas_Fors_Enable_7_8(false);
+        return;
+    }
+    const int inject_num = Configuration.Inject_Num;
+    Gas_Fors_Enable_1_4(true);
+    if (inject_num >= 5) {
+        Enable(View_Frame->Button_Gas_Fors5, true);
+    } else {
+        Gas_Fors_Enable_5_6(false);
+    }
+    Enable(View_Frame->Button_Gas_Fors6, inject_num >= 6);
+    Gas_Fors_Enable_7_8(inject_num == 8);
+}
+
+void Button_Gas_Fors1Click()
+{
+    if (!Gas_Fors_Any_Down())
+        Queue_Pending_Command(Cmd_Petrol_Mode);
+    else
+        Queue_Pending_Command(Cmd_Gas_Fors);
+}
+
+void Button_Gas_Fors_AllClick()
+{
+    if (!ECU_Connected || !View_Frame || !View_Frame->Button_Gas_Fors_All)
+        return;
+    const bool down = View_Frame->Button_Gas_Fors_All->Down();
+    Gas_Fors_Set_All(down);
+    Queue_Pending_Command(down ? Cmd_Gas_Fors : Cmd_Petrol_Mode);
+}
+
+void Button_WorkModeClick()
+{
+    Queue_Pending_Command(Cmd_Next_Work_Mode);
+    if (Simulator_Running()) {
+        Run_Hook(Frame_Hooks.Force_Work_Mode_Redraw);
+        Work_Mode = Sim_Next_Work_Mode(Work_Mode);
+        Run_Hook(Frame_Hooks.Simulator_Refresh);
+    }
+}
+
+void Button_InputClick()
+{
+    Run_Hook(Frame_Hooks.Close_RPM_Window);
+    Run_Hook(Frame_Hooks.Set_Window_Position);
+    Run_Hook(Frame_Hooks.Select_Start_Page);
+    if (Frame_Hooks.IN_Hide_New_Car_Panel)
+        Frame_Hooks.IN_Hide_New_Car_Panel();
+    else if (View_Frame && View_Frame->Panel_New_Car)
+        View_Frame->Panel_New_Car->hide();
+    // The wizard disables the main window and enables it again when it closes.
+    Run_Hook(Frame_Hooks.Open_Step_By_Step);
+}
+
+void Button_IN_No_NewClick()
+{
+    Run_Hook(Frame_Hooks.Set_Window_Position);
+    Run_Hook(Frame_Hooks.Select_Start_Page);
+    if (Frame_Hooks.Enable_Main_Window)
+        Frame_Hooks.Enable_Main_Window(true);
+    if (Frame_Hooks.IN_Hide_New_Car_Panel)
+        Frame_Hooks.IN_Hide_New_Car_Panel();
+    else if (View_Frame && View_Frame->Panel_New_Car)
+        View_Frame->Panel_New_Car->hide();
+}
+
+void CheckBox_Show_New_CarClick(bool checked)
+{
+    if (!Settings)
+        return;
+    Settings->Show_New_Car = checked;
+    // Written at once: it decides whether the next start shows the panel.
+    if (!Key_File_Write(Settings_File_Name(), QStringLiteral("Show_New_Car"), Bool_Text(checked),
+                        Lang_Text(QStringLiteral("Show_New_Car_Rem")))
+        && Frame_Hooks.Report_Error)
+        Frame_Hooks.Report_Error(Key_File_Error);
+}
+
+void Button_Select_ComPortClick()
+{
+    Run_Hook(Frame_Hooks.Start_Port_Search);
+}
+
+void Enable_ECU_Controls(bool on)
+{
+    for (const char* name : ECU_Controls)
+        if (QWidget* control = Main_Control(QLatin1String(name)))
+            control->setEnabled(on);
+    if (on) {
+        Run_Hook(Frame_Hooks.Allow_Password_SC);
+    } else if (QWidget* password = Main_Control(QStringLiteral("Button_CFG_User_Password"))) {
+        password->setEnabled(false);
+    }
+    Gas_Fors_Enable(on);
+}
+
+void Bind_Frame_Handlers()
+{
+    Frame_View* v = View_Frame;
+    if (!v)
+        return;
+    for (int button = 1; button <= 8; ++button)
+        if (Speed_Button* b = v->Gas_Fors(button))
+            b->OnClick = [] { Button_Gas_Fors1Click(); };
+    v->Button_Gas_Fors_All->OnClick = [] { Button_Gas_Fors_AllClick(); };
+    QObject::connect(v->Button_WorkMode, &QPushButton::clicked, v->Button_WorkMode, [] { Button_WorkModeClick(); });
+    v->Button_Input->OnClick = [] { Button_InputClick(); };
+    v->Button_IN_New->OnClick = [] { Button_InputClick(); };
+    v->Button_IN_No_New->OnClick = [] { Button_IN_No_NewClick(); };
+    QObject::connect(v->CheckBox_Show_New_Car, &QCheckBox::toggled, v->CheckBox_Show_New_Car,
+                     [](bool checked) { CheckBox_Show_New_CarClick(checked); });
+    QObject::connect(v->Button_Select_ComPort, &QPushButton::clicked, v->Button_Select_ComPort,
+                     [] { Button_Select_ComPortClick(); });
+}

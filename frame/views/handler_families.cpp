@@ -1,0 +1,277 @@
+#include "frame/views/handler_families.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <map>
+
+#include "frame/frame_neighbours.h"
+#include "frame/views/main_controls.h"
+#include "frame/views/pages/cfg_page.h"
+#include "frame/views/pages/frame_controls.h"
+#include "platform/views/vcl_controls.h"
+
+namespace {
+
+// The sheet of the page control that holds control, or nullptr.
+QWidget* Page_Sheet_Of(QWidget* control)
+{
+    for (QWidget* w = control; w; w = w->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (stack && qobject_cast<QTabWidget*>(stack->parentWidget()))
+            return w;
+    }
+    return nullptr;
+}
+
+bool Is_Read_Only_Edit(QWidget* control)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return edit->isReadOnly();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+        return memo->isReadOnly();
+    return false;
+}
+
+// One event filter for the families that react to mouse events; a control
+// may belong to several (a Configuration label toggles its box and explains it).
+class Family_Filter : public QObject {
+public:
+    enum class Role { Toggle, Radio, Focus_Page, Hover };
+    using QObject::QObject;
+
+    void Add(QWidget* control, Role role, QWidget* target)
+    {
+        auto& entries = roles_[control];
+        if (entries.empty())
+            control->installEventFilter(this);
+        entries.push_back({role, target});
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* control = qobject_cast<QWidget*>(watched);
+        const auto found = roles_.find(control);
+        if (found == roles_.end())
+            return false;
+        bool consumed = false;
+        for (const Entry& entry : found->second)
+            consumed = Run(control, entry, event) || consumed;
+        return consumed;
+    }
+
+private:
+    struct Entry {
+        Role role;
+        QPointer<QWidget> target;
+    };
+
+    static bool Is_Left_Click(QEvent* event)
+    {
+        return event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    }
+
+    static bool Run(QWidget* control, const Entry& entry, QEvent* event)
+    {
+        switch (entry.role) {
+        case Role::Toggle:
+            if (Is_Left_Click(event) && control->isEnabled()) {
+                if (auto* box = qobject_cast<QCheckBox*>(entry.target.data()))
+                    box->toggle();
+            }
+            return false;
+        case Role::Radio:
+            if (Is_Left_Click(event) && control->isEnabled()) {
+                auto* radio = qobject_cast<QRadioButton*>(entry.target.data());
+                if (radio && !radio->isChecked())
+                    radio->setChecked(true);
+            }
+            return false;
+        case Role::Focus_Page:
+            if (event->type() == QEvent::MouseButtonPress) {
+                if (QWidget* sheet = Page_Sheet_Of(control)) {
+                    sheet->setFocusPolicy(std::max(sheet->focusPolicy(), Qt::ClickFocus));
+                    sheet->setFocus(Qt::MouseFocusReason);
+                    return true;  // the edit never takes the focus from a click
+                }
+            }
+            return false;
+        case Role::Hover:
+            if (event->type() == QEvent::Enter && Frame_Hooks.CFG_Help_Hover)
+                Frame_Hooks.CFG_Help_Hover(control->objectName());
+            return false;
+        }
+        return false;
+    }
+
+    std::map<QWidget*, std::vector<Entry>> roles_;
+};
+
+class Value_Key_Filter : public QObject {
+public:
+    Value_Key_Filter(QLineEdit* edit, Up_Down* up_down, Value_Key_Form form, std::function<void()> changed)
+        : QObject(edit), up_down_(up_down), form_(form), changed_(std::move(changed))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !up_down_)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Up && key != Qt::Key_Down)
+            return false;
+        if (form_ == Value_Key_Form::Click) {
+            if (up_down_->OnClick)
+                up_down_->OnClick(key == Qt::Key_Up ? Up_Down_Button::Up : Up_Down_Button::Down);
+        } else if (Step_UpDown_By_Key(key, up_down_) && changed_) {
+            changed_();
+        }
+        return true;  // the arrow belongs to the value, not to the edit's cursor
+    }
+
+private:
+    QPointer<Up_Down> up_down_;
+    Value_Key_Form form_;
+    std::function<void()> changed_;
+};
+
+QPointer<Family_Filter> family_filter;
+
+}  // namespace
+
+QString Label_Check_Box_Name(const QString& label)
+{
+    if (label == QLatin1String("Label_IN_Panel"))
+        return QStringLiteral("CheckBox_Show_New_Car");
+    if (label == QLatin1String("Label_New_Car"))
+        return QStringLiteral("CheckBox_New_Car");
+    if (label == QLatin1String("LabelCFG_Level_90"))
+        return QStringLiteral("CheckBox_CFG_Level_90");
+    if (label.startsWith(QLatin1String("Label_")))
+        return QStringLiteral("CheckBox_") + label.mid(6);
+    return {};
+}
+
+const std::vector<const char*>& Toggle_Labels()
+{
+    static const std::vector<const char*> labels{
+        "Label_GEN_Averaging", "Label_GEN_Inject_Set",
+        "Label_CFG_Auto_Corr_Map", "Label_CFG_CNG_Variator", "Label_CFG_GP_Buzzer", "Label_CFG_GP_Link",
+        "Label_CFG_GP_RPM_Temp", "Label_CFG_Inject_Auto", "Label_CFG_Inject_Corr", "Label_CFG_Inject_PMC",
+        "Label_CFG_Inject_SC", "Label_CFG_Level_Invert", "Label_CFG_Level_Low", "LabelCFG_Level_90",
+        "Label_CFG_Liambda_Sensor", "Label_CFG_MAZDA_ON_Inject", "Label_CFG_PG_GAS_Accident",
+        "Label_CFG_PG_Petrol_Valve", "Label_CFG_PG_Preheating", "Label_CFG_Petrol_Filter_ON",
+        "Label_CFG_Petrol_Pass_ON", "Label_CFG_RPM_AutoFilter", "Label_CFG_RPM_Virtual", "Label_CFG_Save_Map",
+        "Label_CFG_Sensor_OFF",
+        "Label_CLB_Grid", "Label_CLB_Idling",
+        "Label_OSC_RPM", "Label_OSC_Gas", "Label_OSC_Petrol", "Label_OSC_TempGas", "Label_OSC_TempVap",
+        "Label_OSC_Differential", "Label_OSC_Collector", "Label_OSC_Liambda", "Label_OSC_File_Both",
+        "Label_ACB_Animate", "Label_ACB_Default_CLB",
+        "Label_Auto_Position", "Label_English_Menu", "Label_Form_Style", "Label_Full_Screen", "Label_New_Car",
+        "Label_SaveLoadData", "Label_Save_Dir", "Label_Save_by_Closed", "Label_Search_Port", "Label_Select_Page",
+        "Label_Show_Dialogs", "Label_Show_Hint", "Label_Sim", "Label_Transmit_Now", "Label_UpDate",
+        "Label_checkPassword",
+        "Label_IN_Panel",
+    };
+    return labels;
+}
+
+const std::vector<Radio_Selector>& Radio_Selectors()
+{
+    static const std::vector<Radio_Selector> selectors{
+        {"Label_CFG_SequentInjection", "RadioButton_CFG_SequentInjection"},
+        {"Label_CFG_NoSequentInjection", "RadioButton_CFG_NoSequentInjection"},
+        {"Label_CFG_MonoInjection", "RadioButton_CFG_MonoInjection"},
+        {"Label_CFG_LPG", "RadioButton_CFG_LPG"},
+        {"Label_CFG_CNG", "RadioButton_CFG_CNG"},
+        {"Label_ACB_Lambda", "RadioButton_ACB_Lambda"},
+        {"Label_ACB_not_Lambda", "RadioButton_ACB_not_Lambda"},
+        {"RadioGroup_CFG_Check_Sensors1", "RadioButton_CFG_Check_Sensors1"},
+        {"RadioGroup_CFG_Check_Sensors2", "RadioButton_CFG_Check_Sensors2"},
+    };
+    return selectors;
+}
+
+bool Step_UpDown_By_Key(int qt_key, Up_Down* up_down)
+{
+    if (!up_down || (qt_key != Qt::Key_Up && qt_key != Qt::Key_Down))
+        return false;
+    const int before = up_down->Position();
+    up_down->Set_Position(before + (qt_key == Qt::Key_Up ? 1 : -1));
+    return up_down->Position() != before;
+}
+
+void Bind_Value_Edit_Keys(QLineEdit* edit, Up_Down* up_down, Value_Key_Form form, std::function<void()> changed)
+{
+    if (!edit || !up_down)
+        return;
+    edit->installEventFilter(new Value_Key_Filter(edit, up_down, form, std::move(changed)));
+}
+
+int Push_Apart_Position(int changed_position, int other_position, int other_increment, bool other_is_lower)
+{
+    if (changed_position != other_position)
+        return other_position;
+    return other_is_lower ? other_position - other_increment : other_position + other_increment;
+}
+
+void Bind_Handler_Families()
+{
+    QWidget* root = Main_Controls_Root();
+    if (!root)
+        return;
+    delete family_filter;
+    family_filter = new Family_Filter(root);
+
+    // Family 2 before 1: a radio group's own group box must not toggle anything.
+    for (const Radio_Selector& entry : Radio_Selectors()) {
+        QWidget* selector = Main_Control(QLatin1String(entry.Selector));
+        QWidget* radio = Main_Control(QLatin1String(entry.Radio));
+        if (selector && radio)
+            family_filter->Add(selector, Family_Filter::Role::Radio, radio);
+    }
+    for (const char* label_name : Toggle_Labels()) {
+        const QString label = QLatin1String(label_name);
+        QWidget* control = Main_Control(label);
+        QWidget* box = Main_Control(Label_Check_Box_Name(label));
+        if (control && box)
+            family_filter->Add(control, Family_Filter::Role::Toggle, box);
+    }
+    // Family 3: value edits and the read-only fields of every page. The two
+    // oscilloscope file-name edits have handlers of their own.
+    for (const QString& name : Main_Control_Names()) {
+        QWidget* control = Main_Control(name);
+        if (!Is_Read_Only_Edit(control) || name.startsWith(QLatin1String("Edit_OSC_File")))
+            continue;
+        if (Page_Sheet_Of(control))
+            family_filter->Add(control, Family_Filter::Role::Focus_Page, nullptr);
+    }
+    // Family 5.
+    std::vector<QString> hover;
+    for (const Control_Name& entry : Cfg_Page_Names())
+        hover.push_back(QLatin1String(entry.Name));
+    for (const char* name : {"Button_Input", "Button_WorkMode", "Button_Gas_Fors1", "Button_Gas_Fors2",
+                             "Button_Gas_Fors3", "Button_Gas_Fors4", "Button_Gas_Fors5", "Button_Gas_Fors6",
+                             "Button_Gas_Fors7", "Button_Gas_Fors8", "Button_Gas_Fors_All", "Button_Select_ComPort"})
+        hover.push_back(QLatin1String(name));
+    for (const QString& name : hover) {
+        QWidget* control = Main_Control(name);
+        if (control)
+            family_filter->Add(control, Family_Filter::Role::Hover, nullptr);
+    }
+}

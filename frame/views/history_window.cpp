@@ -1,0 +1,85 @@
+#include "frame/views/history_window.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QPlainTextEdit>
+
+#include "frame/key_file.h"
+#include "frame/language.h"
+#include "frame/views/message_popups.h"
+#include "frame/work_paths.h"
+#include "platform/code_page.h"
+
+TForm_History* Form_History = nullptr;
+
+TForm_History::TForm_History()
+{
+    setObjectName(QStringLiteral("Form_History"));
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
+    // The program ends with its main window, even while the history is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowTitle(QStringLiteral("History"));
+    setFixedSize(780, 273);
+
+    Memo_History = new QPlainTextEdit(this);
+    Memo_History->setObjectName(QStringLiteral("Memo_History"));
+    Memo_History->setGeometry(0, 0, 780, 273);
+    Memo_History->setReadOnly(true);
+    Memo_History->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo_History->setLineWrapMode(QPlainTextEdit::NoWrap);
+}
+
+void TForm_History::FormActivate()
+{
+    setWindowTitle(Lang_Text(QStringLiteral("Button_About_History_Hint")));
+}
+
+bool TForm_History::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QWidget::event(event);
+}
+
+void History_Window_Create()
+{
+    if (!Form_History)
+        Form_History = new TForm_History;
+}
+
+void History_Window_Destroy()
+{
+    delete Form_History;
+    Form_History = nullptr;
+}
+
+QStringList History_Lines(const QByteArray& bytes)
+{
+    QString text = Decode_Text(bytes, Detect_Code_Page(bytes));
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    if (text.isEmpty())
+        return {};
+    // Lines end in CRLF, LF or CR; the break after the last line ends it.
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text.split(u'\n');
+}
+
+void Show_History()
+{
+    History_Window_Create();
+    if (QWidget* main = Popup_Main_Window()) {
+        const QRect frame = main->frameGeometry();
+        Form_History->move(frame.left(), frame.top() + 30);
+    }
+    Form_History->Memo_History->clear();
+
+    QFile file(Find_File_Any_Case(Work_Dir + QStringLiteral("History.ver")));
+    if (file.exists() && file.open(QIODevice::ReadOnly))
+        Form_History->Memo_History->setPlainText(History_Lines(file.readAll()).join(u'\n'));
+    else
+        Form_History->Memo_History->setPlainText(Lang_Text(QStringLiteral("Error_History_File")));
+}

@@ -1,0 +1,252 @@
+#include "frame/views/message_popups.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <algorithm>
+
+#include "frame/frame_state.h"
+#include "frame/language.h"
+#include "frame/settings.h"
+#include "platform/vcl_timer.h"
+
+TForm_MsgOK* Form_MsgOK = nullptr;
+TForm_MSG* Form_MSG = nullptr;
+
+namespace {
+
+QPointer<QWidget> main_window;
+
+// The current language's font; stands in for the font setters of the text
+// appliers. Qt fonts cover every script, so the character set needs no setting.
+void Set_Language_Font(QWidget* control)
+{
+    if (!Settings || Settings->Font_Name.isEmpty())
+        return;
+    QFont font = control->font();
+    font.setFamily(Settings->Font_Name);
+    control->setFont(font);
+}
+
+void Set_Text_Colour(QWidget* control, QColor colour)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    control->setPalette(palette);
+}
+
+void Centre_On_Main_Window(QWidget* window)
+{
+    if (!main_window)
+        return;
+    const QRect main = main_window->frameGeometry();
+    const QRect own = window->frameGeometry();
+    window->move(main.left() + (main.width() - own.width()) / 2, main.top() + (main.height() - own.height()) / 2);
+}
+
+void Popup_Window_Flags(QWidget* window, Qt::WindowFlags buttons)
+{
+    window->setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           buttons);
+    // The program ends with its main window, whatever pop-up is still open.
+    window->setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+}  // namespace
+
+void Set_Popup_Main_Window(QWidget* window)
+{
+    main_window = window;
+}
+
+QWidget* Popup_Main_Window()
+{
+    return main_window;
+}
+
+QColor Msg_Severity_Colour(int severity)
+{
+    switch (severity) {
+    case 0:
+        return QColor(0, 0, 255);
+    case 1:
+        return QColor(255, 0, 0);
+    default:
+        return QColor(0, 0, 0);
+    }
+}
+
+// ---- OK pop-up
+
+TForm_MsgOK::TForm_MsgOK()
+{
+    setObjectName(QStringLiteral("Form_MsgOK"));
+    Popup_Window_Flags(this, Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(341, 167);
+
+    Label_MsgOK = new QLabel(this);
+    Label_MsgOK->setObjectName(QStringLiteral("Label_MsgOK"));
+    Label_MsgOK->setGeometry(10, 8, 321, 97);
+    Label_MsgOK->setAlignment(Qt::AlignCenter);
+    Label_MsgOK->setWordWrap(true);
+
+    Button_MsgOK = new QPushButton(QStringLiteral("OK"), this);
+    Button_MsgOK->setObjectName(QStringLiteral("Button_MsgOK"));
+    Button_MsgOK->setGeometry(133, 122, 75, 25);
+    Button_MsgOK->setCursor(Qt::PointingHandCursor);
+    connect(Button_MsgOK, &QPushButton::clicked, this, [this] { Button_MsgOKClick(); });
+}
+
+void TForm_MsgOK::Show_Message(const Message& message)
+{
+    Shown = message;
+    Set_Text_Colour(Label_MsgOK, message.Colour);
+    Set_Text_Colour(Button_MsgOK, message.Colour);
+    Label_MsgOK->setText(message.Text);
+}
+
+void TForm_MsgOK::Add_Message(const QString& text, QColor colour)
+{
+    const Message message{text, colour};
+    if (!isVisible()) {
+        Waiting.clear();
+        Show_Message(message);
+        Centre_On_Main_Window(this);
+        show();
+        // Its frame is known only once shown the first time.
+        Centre_On_Main_Window(this);
+        return;
+    }
+    // A fault reported after every reply must not pile up one pop-up per reply.
+    if (message == Shown || std::find(Waiting.begin(), Waiting.end(), message) != Waiting.end())
+        return;
+    Waiting.push_back(message);
+}
+
+void TForm_MsgOK::Button_MsgOKClick()
+{
+    if (Waiting.empty()) {
+        close();
+        return;
+    }
+    Show_Message(Waiting.front());
+    Waiting.pop_front();
+}
+
+void TForm_MsgOK::closeEvent(QCloseEvent* event)
+{
+    // The user closing it by its system menu reads on like OK; the program
+    // closing it drops what waits.
+    if (event->spontaneous() && !Waiting.empty()) {
+        event->ignore();
+        Button_MsgOKClick();
+        return;
+    }
+    Waiting.clear();
+    event->accept();
+}
+
+// ---- timed message
+
+TForm_MSG::TForm_MSG()
+{
+    setObjectName(QStringLiteral("Form_MSG"));
+    Popup_Window_Flags(this, {});
+    setWindowTitle(QStringLiteral("Message"));
+    setFixedSize(400, 150);
+
+    Label_MSG = new QLabel(this);
+    Label_MSG->setObjectName(QStringLiteral("Label_MSG"));
+    Label_MSG->setGeometry(10, 10, 380, 100);
+    Label_MSG->setAlignment(Qt::AlignCenter);
+    Label_MSG->setWordWrap(true);
+    QFont big = Label_MSG->font();
+    big.setPointSize(14);
+    big.setBold(true);
+    Label_MSG->setFont(big);
+    Set_Text_Colour(Label_MSG, QColor(0, 0, 255));
+
+    Label_MSG_Close = new QLabel(this);
+    Label_MSG_Close->setObjectName(QStringLiteral("Label_MSG_Close"));
+    Label_MSG_Close->setGeometry(10, 118, 380, 20);
+    Label_MSG_Close->setAlignment(Qt::AlignCenter);
+    Set_Text_Colour(Label_MSG_Close, QColor(0, 255, 255));
+
+    Timer_MSG = new TTimer(this);
+    Timer_MSG->setObjectName(QStringLiteral("Timer_MSG"));
+    Timer_MSG->Set_Interval(100);
+    Timer_MSG->OnTimer = [this] { Timer_MSGTimer(); };
+}
+
+TForm_MSG::~TForm_MSG() = default;
+
+void TForm_MSG::Timer_MSGTimer()
+{
+    if (MSG_Ticks_Left > 0) {
+        MSG_Time_Left -= Timer_MSG->Interval();
+        Label_MSG_Close->setText(MSG_Close_Text + u' ' + QLocale().toString(MSG_Time_Left / 1000.0, 'f', 1) +
+                                 u' ' + MSG_Unit_Text);
+        --MSG_Ticks_Left;
+        return;
+    }
+    Timer_MSG->Set_Enabled(false);
+    close();
+}
+
+void TForm_MSG::showEvent(QShowEvent* event)
+{
+    Centre_On_Main_Window(this);
+    QWidget::showEvent(event);
+}
+
+// ---- operations
+
+void Message_Popups_Create()
+{
+    if (!Form_MsgOK)
+        Form_MsgOK = new TForm_MsgOK;
+    if (!Form_MSG)
+        Form_MSG = new TForm_MSG;
+}
+
+void Message_Popups_Destroy()
+{
+    delete Form_MsgOK;
+    Form_MsgOK = nullptr;
+    delete Form_MSG;
+    Form_MSG = nullptr;
+}
+
+void Show_Popup_Message(const User_Message& message)
+{
+    if (!Main_Shown)
+        return;  // raised during start-up: dropped
+    Message_Popups_Create();
+    Set_Language_Font(Form_MsgOK->Label_MsgOK);
+    Set_Language_Font(Form_MsgOK->Button_MsgOK);
+    Form_MsgOK->Add_Message(message.Translate ? Lang_Text(message.Key_Or_Text) : message.Key_Or_Text,
+                            Msg_Severity_Colour(message.Severity));
+}
+
+void Bind_Popup_Message_Sink()
+{
+    Set_User_Message_Sink(Show_Popup_Message);
+}
+
+void Show_Timed_Message(const QString& text, int ms)
+{
+    Message_Popups_Create();
+    TForm_MSG* form = Form_MSG;
+    Set_Language_Font(form->Label_MSG);
+    Set_Language_Font(form->Label_MSG_Close);
+    form->Label_MSG->setText(text);
+    form->MSG_Time_Left = ms;
+    form->MSG_Ticks_Left = ms / form->Timer_MSG->Interval();
+    form->Timer_MSG->Set_Enabled(true);
+    form->MSG_Close_Text = Lang_Text(QStringLiteral("URL_Msg_Loader_Close"));
+    form->MSG_Unit_Text = Lang_Text(QStringLiteral("Dim_Sec_Long"));
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The OK pop-up and the timed message window: they tell the user something
+// without stopping the exchange with the ECU, so neither is modal. Both are
+// top-level windows without a Qt parent, so they work while the main window
+// is disabled, and neither keeps the program running once the main window closes.
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+#include <deque>
+
+#include "frame/user_message.h"
+
+class QLabel;
+class QPushButton;
+class TTimer;
+
+// The window pop-ups centre on (the main window); none before it is set.
+void Set_Popup_Main_Window(QWidget* main_window);
+QWidget* Popup_Main_Window();
+
+// Severity 0 blue, 1 red, anything else black.
+QColor Msg_Severity_Colour(int severity);
+
+class TForm_MsgOK : public QWidget {
+    Q_OBJECT
+public:
+    TForm_MsgOK();
+
+    QLabel* Label_MsgOK;
+    QPushButton* Button_MsgOK;
+
+    // Shows the message, or lines it up behind the one shown so that the user
+    // reads every message; one already shown or waiting is not added again.
+    void Add_Message(const QString& text, QColor colour);
+    // Messages waiting behind the one shown.
+    int Waiting_Count() const { return int(Waiting.size()); }
+
+    // Shows the next waiting message, or closes the pop-up.
+    void Button_MsgOKClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Message {
+        QString Text;
+        QColor Colour;
+        bool operator==(const Message&) const = default;
+    };
+    void Show_Message(const Message& message);
+
+    Message Shown;
+    std::deque<Message> Waiting;
+};
+
+class TForm_MSG : public QWidget {
+    Q_OBJECT
+public:
+    TForm_MSG();
+    ~TForm_MSG() override;
+
+    QLabel* Label_MSG;
+    QLabel* Label_MSG_Close;  // the countdown line
+    TTimer* Timer_MSG;        // 100 ms, off at start
+
+    int MSG_Time_Left = 0;   // milliseconds still to go
+    int MSG_Ticks_Left = 0;  // ticks of Timer_MSG still to go
+    QString MSG_Close_Text;  // text of "URL_Msg_Loader_Close", taken at the start
+    QString MSG_Unit_Text;   // text of "Dim_Sec_Long", taken at the start
+
+    // One countdown step; the step after the last closes the window.
+    void Timer_MSGTimer();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+// Created on first use and kept until Message_Popups_Destroy.
+extern TForm_MsgOK* Form_MsgOK;
+extern TForm_MSG* Form_MSG;
+void Message_Popups_Create();
+void Message_Popups_Destroy();
+
+// The user-message sink of both programs: the OK pop-up with the message,
+// ignored until the main window has been shown (Main_Shown).
+void Show_Popup_Message(const User_Message& message);
+void Bind_Popup_Message_Sink();
+
+// Fills the timed message window and starts its countdown; the caller shows
+// the window before or after the call.
+void Show_Timed_Message(const QString& text, int ms);

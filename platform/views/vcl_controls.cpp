@@ -1,0 +1,209 @@
+#include "platform/views/vcl_controls.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QBoxLayout>
+
+Up_Down::Up_Down(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this))
+{
+    up_->setArrowType(Qt::UpArrow);
+    down_->setArrowType(Qt::DownArrow);
+    up_->setAutoRepeat(true);
+    down_->setAutoRepeat(true);
+    auto* layout = new QBoxLayout(QBoxLayout::TopToBottom, this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(up_);
+    layout->addWidget(down_);
+    connect(up_, &QToolButton::clicked, this, [this] { Step(Up_Down_Button::Up); });
+    connect(down_, &QToolButton::clicked, this, [this] { Step(Up_Down_Button::Down); });
+}
+
+void Up_Down::Set_Orientation(Qt::Orientation orientation)
+{
+    auto* box = static_cast<QBoxLayout*>(layout());
+    const bool horizontal = orientation == Qt::Horizontal;
+    box->setDirection(horizontal ? QBoxLayout::RightToLeft : QBoxLayout::TopToBottom);
+    up_->setArrowType(horizontal ? Qt::RightArrow : Qt::UpArrow);
+    down_->setArrowType(horizontal ? Qt::LeftArrow : Qt::DownArrow);
+}
+
+void Up_Down::Set_Min(int value)
+{
+    Set_Range(value, max_);
+}
+
+void Up_Down::Set_Max(int value)
+{
+    Set_Range(min_, value);
+}
+
+void Up_Down::Set_Range(int min, int max)
+{
+    min_ = min;
+    max_ = max < min ? min : max;
+    Set_Position(position_);
+}
+
+void Up_Down::Set_Associate(QLineEdit* edit)
+{
+    associate_ = edit;
+    Show_In_Associate();
+}
+
+void Up_Down::Set_Position(int value)
+{
+    position_ = value < min_ ? min_ : (value > max_ ? max_ : value);
+    Show_In_Associate();
+}
+
+void Up_Down::Step(Up_Down_Button button)
+{
+    const int step = button == Up_Down_Button::Up ? increment_ : -increment_;
+    long next = static_cast<long>(position_) + step;
+    if (next > max_)
+        next = wrap_ ? min_ : max_;
+    else if (next < min_)
+        next = wrap_ ? max_ : min_;
+    position_ = static_cast<int>(next);
+    // A user step writes the edit as typing would, so the edit's change
+    // handler runs before OnClick.
+    if (associate_)
+        associate_->setText(QString::number(position_));
+    if (OnClick)
+        OnClick(button);
+}
+
+void Up_Down::Show_In_Associate()
+{
+    if (!associate_)
+        return;
+    const QSignalBlocker blocker(associate_);
+    associate_->setText(QString::number(position_));
+}
+
+Speed_Button::Speed_Button(QWidget* parent) : QToolButton(parent)
+{
+    setAutoRaise(false);
+    connect(this, &QToolButton::clicked, this, [this] {
+        if (group_index_ != 0) {
+            if (!isChecked() && !allow_all_up_) {
+                Set_Down(true);
+                return;  // a down button of an exclusive group stays down: nothing happened
+            }
+            if (isChecked())
+                Lift_Group_Siblings();
+        }
+        if (OnClick)
+            OnClick();
+    });
+}
+
+void Speed_Button::Lift_Group_Siblings()
+{
+    if (!parentWidget())
+        return;
+    for (auto* sibling : parentWidget()->findChildren<Speed_Button*>(Qt::FindDirectChildrenOnly)) {
+        if (sibling != this && sibling->group_index_ == group_index_ && sibling->Down())
+            sibling->Set_Down(false);
+    }
+}
+
+void Speed_Button::Set_Group_Index(int index)
+{
+    group_index_ = index;
+    setCheckable(index != 0);
+}
+
+void Speed_Button::Set_Down(bool down)
+{
+    {
+        const QSignalBlocker blocker(this);
+        setChecked(down);
+    }
+    if (down && group_index_ != 0)
+        Lift_Group_Siblings();
+}
+
+Panel_Control::Panel_Control(QWidget* parent) : QLabel(parent)
+{
+    setAlignment(Qt::AlignCenter);
+    setAutoFillBackground(true);
+    Set_Bevel(Bevel::Raised);
+}
+
+void Panel_Control::Set_Bevel(Bevel bevel)
+{
+    switch (bevel) {
+    case Bevel::None:
+        setFrameStyle(QFrame::NoFrame);
+        break;
+    case Bevel::Raised:
+        setFrameStyle(QFrame::Panel | QFrame::Raised);
+        break;
+    case Bevel::Lowered:
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        break;
+    }
+}
+
+void Panel_Control::Set_Colour(const QColor& colour)
+{
+    colour_ = colour;
+    if (!colour.isValid()) {
+        setPalette(QPalette());
+        return;
+    }
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colour);
+    setPalette(p);
+}
+
+Shape_Control::Shape_Control(QWidget* parent) : QWidget(parent) {}
+
+void Shape_Control::Set_Brush_Colour(const QColor& colour)
+{
+    if (brush_ == colour)
+        return;
+    brush_ = colour;
+    update();
+}
+
+void Shape_Control::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::black);
+    painter.setBrush(brush_);
+    painter.drawEllipse(rect().adjusted(0, 0, -1, -1));
+}
+
+void Enable_Control(QWidget* control, bool on)
+{
+    if (control)
+        control->setEnabled(on);
+}
+
+void Show_Control(QWidget* control, bool on)
+{
+    if (control)
+        control->setVisible(on);
+}
+
+bool Own_Enabled(const QWidget* control)
+{
+    return control && !control->testAttribute(Qt::WA_ForceDisabled);
+}
+
+QColor Colour_From_Value(unsigned value)
+{
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF));
+}
+
+unsigned Colour_To_Value(const QColor& colour)
+{
+    return static_cast<unsigned>(colour.red()) | (static_cast<unsigned>(colour.green()) << 8) |
+           (static_cast<unsigned>(colour.blue()) << 16);
+}

@@ -1,0 +1,165 @@
+#include "workshop/hot_keys.h"
+
+namespace {
+
+// X11 / evdev key codes (+8) of the letter keys on their US places.
+constexpr struct {
+    quint32 Code;
+    char Letter;
+} Letter_Codes[] = {
+    {24, 'Q'}, {25, 'W'}, {26, 'E'}, {27, 'R'}, {28, 'T'}, {29, 'Y'}, {30, 'U'}, {31, 'I'}, {32, 'O'},
+    {33, 'P'}, {38, 'A'}, {39, 'S'}, {40, 'D'}, {41, 'F'}, {42, 'G'}, {43, 'H'}, {44, 'J'}, {45, 'K'},
+    {46, 'L'}, {52, 'Z'}, {53, 'X'}, {54, 'C'}, {55, 'V'}, {56, 'B'}, {57, 'N'}, {58, 'M'},
+};
+
+bool Is_Letter(int key)
+{
+    return key >= Qt::Key_A && key <= Qt::Key_Z;
+}
+
+bool Is_Digit(int key)
+{
+    return key >= Qt::Key_0 && key <= Qt::Key_9;
+}
+
+Hot_Key_Result Act(Hot_Key_Action action, int arg = 0, const QString& control = {})
+{
+    return {action, arg, control};
+}
+
+// The button of page 1 (Configuration), 2 (Calibration) or 6 (Settings).
+Hot_Key_Result Page_Button(int page, const char* cfg, const char* clb, const char* ini)
+{
+    const char* name = page == 1 ? cfg : page == 2 ? clb : page == 6 ? ini : nullptr;
+    return name ? Act(Hot_Key_Action::Click, 0, QLatin1String(name)) : Hot_Key_Result{};
+}
+
+}  // namespace
+
+Virtual_Key To_Virtual_Key(int qt_key, Qt::KeyboardModifiers modifiers, quint32 scan_code)
+{
+    const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
+    if (Is_Letter(qt_key))
+        return {qt_key, false};
+    if (Is_Digit(qt_key))
+        return {qt_key, keypad};
+    if (qt_key == Qt::Key_Asterisk && keypad)
+        return {qt_key, true};
+    if ((qt_key >= Qt::Key_F1 && qt_key <= Qt::Key_F12) || qt_key == Qt::Key_Escape || qt_key == Qt::Key_Left
+        || qt_key == Qt::Key_Right || qt_key == Qt::Key_Up || qt_key == Qt::Key_Down)
+        return {qt_key, false};
+    // A letter or digit key that the layout made another character.
+    for (const auto& entry : Letter_Codes)
+        if (entry.Code == scan_code)
+            return {Qt::Key_A + (entry.Letter - 'A'), false};
+    if (!keypad && scan_code >= 10 && scan_code <= 19)  // 1 .. 9, 0 on the main block
+        return {scan_code == 19 ? int(Qt::Key_0) : int(Qt::Key_1) + int(scan_code - 10), false};
+    return {};
+}
+
+bool Is_Character_Key(const Virtual_Key& key)
+{
+    return Is_Letter(key.Key) || Is_Digit(key.Key) || (key.Key == Qt::Key_Asterisk && key.Keypad);
+}
+
+Hot_Key_Result Hot_Key_Press(const Virtual_Key& key, const Hot_Key_State& state)
+{
+    // F10 closes the program wherever the focus is.
+    if (key.Key == Qt::Key_F10)
+        return Act(Hot_Key_Action::Shut_Down);
+    if (state.Car_Edit_Focus || state.Grid_Shown)
+        return {};
+    // A typed word never reaches the ECU.
+    if (state.Text_Focus && Is_Character_Key(key))
+        return {};
+
+    if (key.Key >= Qt::Key_F1 && key.Key <= Qt::Key_F8)
+        return Act(Hot_Key_Action::Show_Page, key.Key - Qt::Key_F1);
+    if (Is_Digit(key.Key)) {
+        if (key.Key == Qt::Key_9)
+            return {};
+        return Act(Hot_Key_Action::CLB_Select_Point, '0' + (key.Key - Qt::Key_0));
+    }
+    const int page = state.Page;
+    switch (key.Key) {
+    case Qt::Key_Escape:
+        return page == 2 ? Act(Hot_Key_Action::CLB_Escape) : Hot_Key_Result{};
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return page == 2 ? Act(Hot_Key_Action::CLB_Move_Point, key.Key) : Hot_Key_Result{};
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (page == 1)
+            return Act(Hot_Key_Action::CFG_Help_Key, key.Key == Qt::Key_Up ? 'U' : 'D');
+        return page == 2 ? Act(Hot_Key_Action::CLB_Move_Point, key.Key) : Hot_Key_Result{};
+    case Qt::Key_Asterisk:
+    case Qt::Key_A:
+        return state.Gas_Fors_Enabled[6] ? Act(Hot_Key_Action::Gas_Fors_All) : Hot_Key_Result{};
+    case Qt::Key_Z: return state.Gas_Fors_Enabled[0] ? Act(Hot_Key_Action::Gas_Fors, 1) : Hot_Key_Result{};
+    case Qt::Key_X: return state.Gas_Fors_Enabled[1] ? Act(Hot_Key_Action::Gas_Fors, 2) : Hot_Key_Result{};
+    case Qt::Key_C:
+        // Without an ECU the buttons are disabled and C is the start panel's "Continue".
+        return state.Gas_Fors_Enabled[2] ? Act(Hot_Key_Action::Gas_Fors, 3) : Act(Hot_Key_Action::Continue);
+    case Qt::Key_V: return state.Gas_Fors_Enabled[3] ? Act(Hot_Key_Action::Gas_Fors, 4) : Hot_Key_Result{};
+    case Qt::Key_B: return state.Gas_Fors_Enabled[4] ? Act(Hot_Key_Action::Gas_Fors, 5) : Hot_Key_Result{};
+    case Qt::Key_N: return state.Gas_Fors_Enabled[5] ? Act(Hot_Key_Action::Gas_Fors, 6) : Hot_Key_Result{};
+    case Qt::Key_D:
+        return Page_Button(page, "Button_CFG_Default", "Button_CLB_Default", "Button_INI_Default");
+    case Qt::Key_F:
+        return state.New_Car_Panel ? Hot_Key_Result{} : Act(Hot_Key_Action::Toggle_Maximised);
+    case Qt::Key_H:
+        return Act(Hot_Key_Action::Open_Help);
+    case Qt::Key_I:
+        return Act(Hot_Key_Action::Click, 0, QStringLiteral("Button_About_Diagram"));
+    case Qt::Key_L:
+        if (state.New_Car_Panel)
+            return {};
+        return Page_Button(page, "Button_CFG_Load", "Button_CLB_Load", "Button_INI_Load");
+    case Qt::Key_M:
+        return Act(Hot_Key_Action::Work_Mode);
+    case Qt::Key_O:
+        return state.Knik_Armed ? Act(Hot_Key_Action::Knik_O) : Hot_Key_Result{};
+    case Qt::Key_P:
+        return Act(Hot_Key_Action::Knik_P, 1);
+    case Qt::Key_R:
+        if (page == 1 || page == 2)
+            return Act(Hot_Key_Action::Click, 0,
+                       page == 1 ? QStringLiteral("Button_CFG_Receiv") : QStringLiteral("Button_CLB_Receiv"));
+        return {};
+    case Qt::Key_S:
+        switch (page) {
+        case 1: return Act(Hot_Key_Action::Click, 0, QStringLiteral("Button_CFG_Save"));
+        case 2: return Act(Hot_Key_Action::Click, 0, QStringLiteral("Button_CLB_Save"));
+        case 3: return Act(Hot_Key_Action::Click, 0, QStringLiteral("Button_OSC_StartStop"));
+        case 4: return Act(Hot_Key_Action::Click, 0, QStringLiteral("Button_ACB_StartStop"));
+        case 6: return Act(Hot_Key_Action::Click, 0, QStringLiteral("Button_INI_Save"));
+        default: return {};
+        }
+    case Qt::Key_T:
+        if (state.New_Car_Panel)
+            return Act(Hot_Key_Action::Continue);
+        if (page == 1 || page == 2)
+            return Act(Hot_Key_Action::Click, 0,
+                       page == 1 ? QStringLiteral("Button_CFG_Transmitt") : QStringLiteral("Button_CLB_Transmitt"));
+        return {};
+    default:
+        return {};
+    }
+}
+
+Hot_Key_Result Hot_Key_Release(const Virtual_Key& key, const Hot_Key_State& state)
+{
+    // Releasing P always ends the bend mode, so it can never stay on.
+    (void)state;
+    if (key.Key != Qt::Key_P)
+        return {};
+    return Act(Hot_Key_Action::Knik_P, 0);
+}
+
+QString Help_File_Name(int page, int acb_page, const QString& language)
+{
+    QString name = QStringLiteral("F%1").arg(page + 1);
+    if (page == 4)
+        name += QStringLiteral("-%1").arg(acb_page + 1);
+    return name + QLatin1Char('_') + language.left(3) + QStringLiteral(".pdf");
+}

@@ -1,0 +1,284 @@
+#include "workshop/main_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabBar>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QWindow>
+
+#include "frame/frame_neighbours.h"
+#include "frame/frame_state.h"
+#include "frame/views/general_page_handlers.h"
+#include "frame/views/hints.h"
+#include "frame/views/main_controls.h"
+#include "frame/views/message_popups.h"
+#include "frame/pending_commands.h"
+#include "frame/settings.h"
+#include "frame/views/text_apply.h"
+#include "workshop/workshop_car_view.h"
+#include "workshop/workshop_exchange_host.h"
+#include "workshop/workshop_link_host.h"
+#include "link/link_driver.h"
+#include "platform/com_port.h"
+#include "platform/views/vcl_controls.h"
+#include "platform/vcl_timer.h"
+
+bool Reread_Wanted = false;
+QString Application_Title = QStringLiteral("ZelmarGAS");
+TForm_ZelmarGAS* Form_ZelmarGAS = nullptr;
+
+namespace {
+
+struct Sheet_Entry {
+    const char* Name;
+    const char* Caption;  // until the language is applied
+};
+constexpr Sheet_Entry Sheets[Page_Count] = {
+    {"TabSheet_General", "F1 General"},         {"TabSheet_Configuration", "F2 Configuration"},
+    {"TabSheet_Calibration", "F3 Calibration"}, {"TabSheet_Oscilloscope", "F4 Oscilloscope"},
+    {"TabSheet_AutoCalibration", "F5 AutoCalibration"}, {"TabSheet_Errors", "F6 Errors"},
+    {"TabSheet_Settings", "F7 Settings"},       {"TabSheet_About", "F8 About"},
+};
+
+}  // namespace
+
+TForm_ZelmarGAS::TForm_ZelmarGAS(const QString& program_path, const Link_Timing& timing) : QWidget(nullptr)
+{
+    Form_ZelmarGAS = this;
+    setObjectName(QStringLiteral("Form_ZelmarGAS"));
+    // A fixed-border window: only maximising changes its size.
+    setMinimumSize(Frame_Client_Width, Frame_Client_Height);
+    resize(Frame_Client_Width, Frame_Client_Height);
+    setWindowTitle(Application_Title);
+
+    Build_Frame();
+    ComPort = new TComPort(this);
+    ComPort->setObjectName(QStringLiteral("ComPort"));
+    Link = new Link_Driver(*ComPort, timing, this);
+    Create_Timers();
+    Bind_Timers();
+    FormCreate(program_path.isEmpty() ? QCoreApplication::applicationFilePath() : program_path);
+}
+
+TForm_ZelmarGAS::~TForm_ZelmarGAS()
+{
+    Shut_Down();
+    // Before the port goes: the driver unbinds the port's events.
+    Unbind_Link_Units();
+    if (Form_ZelmarGAS == this)
+        Form_ZelmarGAS = nullptr;
+    if (Popup_Main_Window() == this)
+        Set_Popup_Main_Window(nullptr);
+    Main_Controls_Set_Root(nullptr);
+    Inject_Set_Panel = nullptr;  // a child of the General sheet, going with it
+    if (View_Frame == &Frame)
+        View_Frame = nullptr;
+    if (View_GEN == &GEN) View_GEN = nullptr;
+    if (View_CFG == &CFG) View_CFG = nullptr;
+    if (View_CLB == &CLB) View_CLB = nullptr;
+    if (View_OSC == &OSC) View_OSC = nullptr;
+    if (View_ACB == &ACB) View_ACB = nullptr;
+    if (View_ERR == &ERR) View_ERR = nullptr;
+    if (View_STG == &STG) View_STG = nullptr;
+    if (View_ABOUT == &ABOUT) View_ABOUT = nullptr;
+    Frame_Hooks.Set_Window_Position = nullptr;
+    Frame_Hooks.Select_Start_Page = nullptr;
+    Frame_Hooks.Enable_Main_Window = nullptr;
+    Frame_Hooks.Report_Error = nullptr;
+    Main_Shown = false;
+    Controls_Ready = false;
+}
+
+QWidget* TForm_ZelmarGAS::Tab_Sheet(int page) const
+{
+    return PageControl_ZelmarGAS ? PageControl_ZelmarGAS->widget(page) : nullptr;
+}
+
+void TForm_ZelmarGAS::Build_Frame()
+{
+    Panel_ZelmarGAS = new Panel_Control(this);
+    Panel_ZelmarGAS->setObjectName(QStringLiteral("Panel_ZelmarGAS"));
+    Panel_ZelmarGAS->Set_Bevel(Panel_Control::Bevel::None);
+    Panel_ZelmarGAS->setGeometry(0, 0, Frame_Client_Width, Frame_Client_Height);
+    QFont font = Panel_ZelmarGAS->font();
+    font.setFamily(QStringLiteral("Tahoma"));
+    Panel_ZelmarGAS->setFont(font);
+
+    PageControl_ZelmarGAS = new QTabWidget(Panel_ZelmarGAS);
+    PageControl_ZelmarGAS->setObjectName(QStringLiteral("PageControl_ZelmarGAS"));
+    PageControl_ZelmarGAS->setGeometry(0, 0, Frame_Client_Width, Frame_Strip_Top);
+    PageControl_ZelmarGAS->setFocusPolicy(Qt::NoFocus);
+    // All eight tabs stay in sight, as their function keys promise.
+    PageControl_ZelmarGAS->setUsesScrollButtons(false);
+    PageControl_ZelmarGAS->setElideMode(Qt::ElideRight);
+    QFont tab_font = PageControl_ZelmarGAS->tabBar()->font();
+    tab_font.setPointSizeF(tab_font.pointSizeF() * 0.85);
+    PageControl_ZelmarGAS->tabBar()->setFont(tab_font);
+    QWidget** sheets[Page_Count] = {&TabSheet_General,         &TabSheet_Configuration, &TabSheet_Calibration,
+                                    &TabSheet_Oscilloscope,    &TabSheet_AutoCalibration, &TabSheet_Errors,
+                                    &TabSheet_Settings,        &TabSheet_About};
+    for (int page = 0; page < Page_Count; ++page) {
+        auto* sheet = new QWidget;
+        sheet->setObjectName(QLatin1String(Sheets[page].Name));
+        PageControl_ZelmarGAS->addTab(sheet, QLatin1String(Sheets[page].Caption));
+        *sheets[page] = sheet;
+    }
+    Gen_Page_Build(TabSheet_General, GEN);
+    Cfg_Page_Build(TabSheet_Configuration, CFG);
+    Clb_Page_Build(TabSheet_Calibration, CLB);
+    Osc_Page_Build(TabSheet_Oscilloscope, OSC);
+    Acb_Page_Build(TabSheet_AutoCalibration, ACB);
+    Err_Page_Build(TabSheet_Errors, ERR);
+    Stg_Page_Build(TabSheet_Settings, STG);
+    About_Page_Build(TabSheet_About, ABOUT);
+    Frame_Controls_Build(Panel_ZelmarGAS, Frame);
+    View_GEN = &GEN;
+    View_CFG = &CFG;
+    View_CLB = &CLB;
+    View_OSC = &OSC;
+    View_ACB = &ACB;
+    View_ERR = &ERR;
+    View_STG = &STG;
+    View_ABOUT = &ABOUT;
+    View_Frame = &Frame;
+
+    connect(PageControl_ZelmarGAS, &QTabWidget::currentChanged, this, [this] { PageControl_ZelmarGASChange(); });
+}
+
+void TForm_ZelmarGAS::Set_Window_Position()
+{
+    if (!Settings)
+        return;
+    if (Settings->Full_Screen) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+    bool top_ok = false;
+    bool left_ok = false;
+    const int top = Settings->Position_Top.toInt(&top_ok);
+    const int left = Settings->Position_Left.toInt(&left_ok);
+    // A position that is no number centres the window, as without Auto_Position.
+    if (Settings->Auto_Position && top_ok && left_ok) {
+        move(left, top);
+        return;
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.left() + (area.width() - frameGeometry().width()) / 2,
+             area.top() + (area.height() - frameGeometry().height()) / 2);
+    }
+}
+
+void TForm_ZelmarGAS::Select_Start_Page()
+{
+    if (auto* acb = Main_Control_As<QTabWidget>(QStringLiteral("PageControl_ACB"))) {
+        const QSignalBlocker blocker(acb);
+        acb->setCurrentIndex(0);
+    }
+    Run_Hook(Frame_Hooks.ACB_Page_Changed);
+    const int page = Settings && Settings->Select_Page ? Settings->Page_Number : 0;
+    const QSignalBlocker blocker(PageControl_ZelmarGAS);
+    PageControl_ZelmarGAS->setCurrentIndex(page >= 0 && page < Page_Count ? page : 0);
+}
+
+void TForm_ZelmarGAS::Show_Page(int page)
+{
+    if (page < 0 || page >= Page_Count)
+        return;
+    {
+        const QSignalBlocker blocker(PageControl_ZelmarGAS);
+        PageControl_ZelmarGAS->setCurrentIndex(page);
+    }
+    PageControl_ZelmarGASChange();
+}
+
+void TForm_ZelmarGAS::PageControl_ZelmarGASChange()
+{
+    if (RPM_Depend_On && Frame_Hooks.RPM_Depend_Show)
+        Frame_Hooks.RPM_Depend_Show(false);
+    // Without an ECU the simulated values fill the new page.
+    if (!ECU_Connected)
+        Run_Hook(Frame_Hooks.Simulator_Refresh);
+    Update_Hints();
+}
+
+void TForm_ZelmarGAS::Toggle_Maximised()
+{
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
+}
+
+bool TForm_ZelmarGAS::New_Car_Panel_Shown() const
+{
+    return Frame.Panel_New_Car && !Frame.Panel_New_Car->isHidden();
+}
+
+void TForm_ZelmarGAS::FormShow()
+{
+    Main_Shown = true;
+    if (Frame_Hooks.PSW_Title)
+        Frame_Hooks.PSW_Title();
+    else
+        setWindowTitle(Main_Window_Caption());
+}
+
+void TForm_ZelmarGAS::FormActivate()
+{
+    Controls_Ready = true;
+    if (ECU_Connected && Reread_Wanted) {
+        Reread_Wanted = false;
+        Queue_Pending_Command(Cmd_Receive_CFG);
+    }
+}
+
+void TForm_ZelmarGAS::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Watch_Keys();
+    FormShow();
+}
+
+void TForm_ZelmarGAS::closeEvent(QCloseEvent* event)
+{
+    Shut_Down();
+    event->accept();
+    emit Closed();
+}
+
+void TForm_ZelmarGAS::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The start panel keeps its own size; no rescale while it is shown.
+    if (!New_Car_Panel_Shown() && Timer_Resize)
+        Timer_Resize->Set_Enabled(true);
+}
+
+void TForm_ZelmarGAS::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A fixed-border window that is no longer maximised has its design size
+    // again, whether or not the platform restores the old geometry.
+    if (event->type() == QEvent::WindowStateChange && windowState() == Qt::WindowNoState
+        && size() != client_size_at_create_ && !client_size_at_create_.isEmpty())
+        resize(client_size_at_create_);
+}
+
+bool TForm_ZelmarGAS::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::WinIdChange:
+        Watch_Keys();
+        break;
+    case QEvent::WindowActivate:
+        FormActivate();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}

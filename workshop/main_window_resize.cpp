@@ -1,0 +1,32 @@
+// Rescaling: the panel follows the window's height (and is held to its width),
+// geometry and fonts together. The remembered size only tells whether the
+// window changed; the ratios are measured on the panel.
+#include "workshop/main_window.h"
+
+#include "frame/frame_neighbours.h"
+#include "workshop/rescale.h"
+#include "link/link_state.h"
+#include "platform/views/vcl_controls.h"
+#include "platform/vcl_timer.h"
+
+void TForm_ZelmarGAS::Timer_ResizeTimer()
+{
+    if (size() == remembered_size_)
+        return;  // the timer keeps running until the size changes
+    Timer_Resize->Set_Enabled(false);
+
+    const Rescale_Plan plan =
+        Plan_Rescale(Panel_ZelmarGAS->height(), height(), Panel_ZelmarGAS->width(), width());
+    Scale_Widget_Tree(Panel_ZelmarGAS, plan.M1, plan.D1);
+    if (plan.Second) {
+        Scale_Widget_Tree(Panel_ZelmarGAS, plan.M2, plan.D2);
+    }
+    // A maximised window keeps the screen's size; a normal one goes back to the design size.
+    if (!isMaximized() && !isFullScreen())
+        resize(client_size_at_create_);
+
+    remembered_size_ = size();
+    if (RPM_Depend_On && Ask_Hook(Frame_Hooks.RPM_Depend_Shown, false))
+        Run_Hook(Frame_Hooks.RPM_Depend_Layout);
+    Run_Hook(Frame_Hooks.GEN_Cylinders_Build);
+}

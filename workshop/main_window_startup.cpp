@@ -1,0 +1,202 @@
+// Creation of the main window (the units start in a fixed order), the start
+// procedure that runs once all windows exist, and the port setup button.
+#include "workshop/main_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "config/configuration_create.h"
+#include "frame/views/frame_handlers.h"
+#include "frame/frame_neighbours.h"
+#include "frame/frame_state.h"
+#include "frame/views/general_page_handlers.h"
+#include "frame/views/handler_families.h"
+#include "frame/views/hints.h"
+#include "frame/key_file.h"
+#include "frame/language.h"
+#include "frame/views/main_controls.h"
+#include "frame/views/main_digit_displays.h"
+#include "frame/views/message_popups.h"
+#include "frame/program_profile.h"
+#include "frame/settings.h"
+#include "frame/views/text_apply.h"
+#include "frame/work_paths.h"
+#include "workshop/hot_keys.h"
+#include "workshop/main_window_link.h"
+#include "workshop/program_files.h"
+#include "link/link_driver.h"
+#include "link/link_state.h"
+#include "platform/com_port.h"
+#include "platform/serial_port_list.h"
+#include "platform/shell.h"
+#include "platform/views/vcl_controls.h"
+#include "platform/vcl_timer.h"
+
+namespace {
+
+void Default_Show_New_Car_Panel(TForm_ZelmarGAS& window)
+{
+    window.Timer_Resize->Set_Enabled(false);
+    Panel_Control* panel = window.Frame.Panel_New_Car;
+    panel->setGeometry(0, 0, window.Panel_ZelmarGAS->width(), window.Panel_ZelmarGAS->height());
+    window.Frame.Image_New_Car->setGeometry(0, 0, panel->width(), panel->height());
+    panel->show();
+    panel->raise();
+}
+
+}  // namespace
+
+void TForm_ZelmarGAS::Bind_Own_Hooks()
+{
+    Frame_Hooks.Set_Window_Position = [this] { Set_Window_Position(); };
+    Frame_Hooks.Select_Start_Page = [this] { Select_Start_Page(); };
+    Frame_Hooks.Enable_Main_Window = [this](bool on) { setEnabled(on); };
+    Frame_Hooks.Report_Error = [](const QString& text) { qWarning("%s", qPrintable(text)); };
+}
+
+void TForm_ZelmarGAS::FormCreate(const QString& program_path)
+{
+    Main_Shown = false;
+    Work_Paths_Init(QDir::currentPath(), program_path, Command_Word);
+    Application_Title = Exe_Name + QStringLiteral("  V") + QLatin1String(Program_Version_Text);
+
+    remembered_size_ = size();
+    client_size_at_create_ = QSize(Frame_Client_Width, Frame_Client_Height);
+
+    // The link units bind their hooks first: the start-up below runs them.
+    Bind_Link_Units();
+
+    // State of the other units, before any of them starts.
+    ComPort_Error = 0;
+    Port_Opened = false;
+    ECU_Connected = false;
+    Pending_Command = 0;
+    Controls_Ready = false;
+    Reread_Wanted = false;
+    Run_Hook(Frame_Hooks.Reset_Unit_States);
+    Work_Mode = 2;  // automatic
+
+    Main_Controls_Set_Root(this);
+    Set_Popup_Main_Window(this);
+    Bind_Popup_Message_Sink();
+    Bind_Own_Hooks();
+    Hints_Init_Display();
+    Bind_Handler_Families();
+    Bind_Frame_Handlers();
+    Bind_General_Page_Handlers();
+    if (auto* setup = Main_Control_As<QPushButton>(QStringLiteral("Button_Setup_Port")))
+        connect(setup, &QPushButton::clicked, this, [this] { Button_Setup_PortClick(); });
+
+    // The units, in this order.
+    Digit_Create_All(this);
+    Settings_Init();
+    if (Frame_Hooks.Settings_To_Page) {
+        Frame_Hooks.Settings_To_Page();
+    } else {
+        Apply_Language();
+        if (Settings->Show_Hint)
+            Apply_Show_Hint();
+    }
+    Configuration_Create();
+    Run_Hook(Frame_Hooks.CLB_Init);
+    Run_Hook(Frame_Hooks.OSC_Init);
+    Run_Hook(Frame_Hooks.ACB_Page_Init);
+
+    Run_Hook(Frame_Hooks.RPM_Chart_Clear);
+    if (auto* averaging = Main_Control_As<QCheckBox>(QStringLiteral("CheckBox_GEN_Averaging")))
+        averaging->setChecked(Settings->GEN_Averaging);
+    Run_Hook(Frame_Hooks.Msg_Queue_Create);
+
+    Run_Hook(Frame_Hooks.Show_Work_Mode);
+    Enable_ECU_Controls(false);
+    Set_Window_Position();
+    Select_Start_Page();
+    Run_Hook(Frame_Hooks.GEN_Cylinders_Build);
+    Run_Hook(Frame_Hooks.Receiv_Work_Data);
+
+    if (auto* mhz = Main_Control_As<QLabel>(QStringLiteral("Label_ERR_CPU_Freq_MHz")))
+        mhz->setText(QStringLiteral("0"));
+    if (QWidget* quartz = Main_Control(QStringLiteral("Label_ERR_Quartz_Freq_Err")))
+        quartz->hide();
+
+    if (!Settings->Show_New_Car) {
+        if (Frame_Hooks.IN_Show_New_Car_Panel)
+            Frame_Hooks.IN_Show_New_Car_Panel();
+        else
+            Default_Show_New_Car_Panel(*this);
+    }
+
+    if (Frame_Hooks.Msg_Queue_Set_Flags)
+        Frame_Hooks.Msg_Queue_Set_Flags(0xC0);
+    Run_Hook(Frame_Hooks.Show_Level_Mode);
+    Run_Hook(Frame_Hooks.Settings_Mark_Non_Default);
+    Update_Hints();
+}
+
+void TForm_ZelmarGAS::Start_Up()
+{
+    const QString icon_file = Branding_Icon_File(Work_Dir, Exe_Name);
+    if (!icon_file.isEmpty()) {
+        const QIcon icon(icon_file);
+        if (!icon.isNull()) {
+            // Every window without an icon of its own takes the application's.
+            QApplication::setWindowIcon(icon);
+            setWindowIcon(icon);
+        }
+    }
+
+    if (Settings->Search_Port) {
+        Run_Hook(Frame_Hooks.Start_Port_Search);
+    } else {
+        Link->Open_Configured_Port();
+    }
+
+    if (Settings->UpDate) {
+        // Only the updater of the work folder, started directly with its arguments.
+        const QString updater = Updater_File(Work_Dir);
+        if (!updater.isEmpty())
+            Start_Program(updater, Updater_Arguments(Exe_Name, Current_Profile().Product_Name), QString());
+    }
+}
+
+void TForm_ZelmarGAS::Button_Setup_PortClick()
+{
+    ComPort->Port_Setup_Dialog(
+        [this](bool accepted) {
+            if (!accepted || !Settings)
+                return;
+            const QString port = ComPort->Port();
+            Settings->Port_Name = port;
+            if (auto* edit = Main_Control_As<QLineEdit>(QStringLiteral("Edit_Port_Name")))
+                edit->setText(port);
+            if (Link_Hooks.Port_Chosen)
+                Link_Hooks.Port_Chosen(port);
+            if (!Port_Exists(port))
+                return;
+            ComPort->Port_Close();
+            ComPort_Error = 0;
+            if (Frame.Panel_PortStatus) {
+                const bool green = Frame.Panel_PortStatus->Colour() == QColor(0, 255, 0);
+                Frame.Panel_PortStatus->setText(
+                    port + QLatin1Char(' ')
+                    + Lang_Text(green ? QStringLiteral("Panel_PortStatus_Open") : QStringLiteral("Panel_PortStatus_Close")));
+            }
+            ComPort->Port_Open();
+        },
+        this);
+}
+
+void TForm_ZelmarGAS::Open_Help_File()
+{
+    if (!Settings)
+        return;
+    const QString name = Help_File_Name(PageControl_ZelmarGAS->currentIndex(), ACB_Page_Shown(), Settings->Language);
+    // A missing help file is the desktop's business; nothing is reported.
+    Shell_Open(Find_File_Any_Case(Help_Dir + name));
+}

@@ -1,0 +1,110 @@
+// The frame's timers: all start stopped except Timer_Cut_Off. The link's
+// timers are the link driver's and the single-parameter timers those of the
+// parameter-change unit, so each timer exists once; ticks that end in units
+// not built yet go through Link_Hooks; the frame's own rules stay here.
+#include "workshop/main_window.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "config/param_change.h"
+#include "frame/views/main_controls.h"
+#include "workshop/main_window_link.h"
+#include "link/link_driver.h"
+#include "link/live_status.h"
+#include "link/status_messages.h"
+#include "platform/views/vcl_controls.h"
+#include "platform/vcl_timer.h"
+
+namespace {
+
+TTimer* Name_Timer(TTimer* timer, const char* name)
+{
+    timer->setObjectName(QLatin1String(name));
+    return timer;
+}
+
+TTimer* Make_Timer(QObject* owner, const char* name, int interval_ms, bool enabled = false)
+{
+    auto* timer = new TTimer(owner);
+    timer->setObjectName(QLatin1String(name));
+    timer->Set_Interval(interval_ms);
+    timer->Set_Enabled(enabled);
+    return timer;
+}
+
+void Show_On_Off(const char* edit_name, bool on)
+{
+    if (auto* edit = Main_Control_As<QLineEdit>(QLatin1String(edit_name)))
+        edit->setText(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+}
+
+}  // namespace
+
+void TForm_ZelmarGAS::Create_Timers()
+{
+    Timer_Sending = Name_Timer(Link->Timer_Sending, "Timer_Sending");
+    Timer_Connect = Name_Timer(Link->Timer_Connect, "Timer_Connect");
+    Timer_Check_Tx = Name_Timer(Link->Timer_Check_Tx, "Timer_Check_Tx");
+    Timer_Wait = Name_Timer(Link->Timer_Wait, "Timer_Wait");
+    Timer_Tc = Name_Timer(Link->Timer_Tc, "Timer_Tc");
+    Timer_Error = Make_Timer(this, "Timer_Error", 2000);
+    Param_Change_Create();
+    Timer_Transmit_Now = ::Timer_Transmit_Now;
+    Timer_Transmit_Save = ::Timer_Transmit_Save;
+    Timer_ACB_View = Make_Timer(this, "Timer_ACB_View", 2000);
+    Timer_KnikPoint = Make_Timer(this, "Timer_KnikPoint", 200);
+    Timer_Cut_Off = Make_Timer(this, "Timer_Cut_Off", 2000, true);
+    Timer_Resize = Make_Timer(this, "Timer_Resize", 10);
+    Timer_TT = Make_Timer(this, "Timer_TT", 100);
+    Timer_Short_Pulse = Make_Timer(this, "Timer_Short_Pulse", 10000);
+    Timer_Led_Automat = Make_Timer(this, "Timer_Led_Automat", 500);
+    Timer_CFG_RPM_Tail = Make_Timer(this, "Timer_CFG_RPM_Tail", 500);
+    Timer_OSC_Record = Make_Timer(this, "Timer_OSC_Record", 2000);
+}
+
+void TForm_ZelmarGAS::Bind_Timers()
+{
+    Timer_Error->OnTimer = [] { Show_Next_Status_Message(); };
+    // The waiting code tests whether these run.
+    Timer_KnikPoint->OnTimer = [this] { Timer_KnikPoint->Set_Enabled(false); };
+    Timer_Cut_Off->OnTimer = [this] { Timer_Cut_Off->Set_Enabled(false); };
+    Timer_ACB_View->OnTimer = [this] {
+        Timer_ACB_View->Set_Enabled(false);
+        if (!Link_Hooks.ACB_View_Page)
+            return;
+        if (auto* acb = Main_Control_As<QTabWidget>(QStringLiteral("PageControl_ACB")))
+            acb->setCurrentIndex(Link_Hooks.ACB_View_Page());
+    };
+    Timer_Resize->OnTimer = [this] { Timer_ResizeTimer(); };
+    Timer_TT->OnTimer = [this] {
+        Show_On_Off("Edit_CFG_Ct", Timer_Connect->Enabled());
+        Show_On_Off("Edit_CFG_St", Timer_Sending->Enabled());
+    };
+    Timer_Short_Pulse->OnTimer = [] { Timer_Short_PulseTimer(); };
+    Timer_Led_Automat->OnTimer = [this] {
+        led_blink_ = !led_blink_;
+        if (Link_Hooks.Level_Leds_Automat)
+            Link_Hooks.Level_Leds_Automat(led_blink_);
+    };
+    Timer_CFG_RPM_Tail->OnTimer = [] {
+        if (Link_Hooks.RPM_Depend_Fade_Trail)
+            Link_Hooks.RPM_Depend_Fade_Trail();
+    };
+    Timer_OSC_Record->OnTimer = [this] {
+        Timer_OSC_Record->Set_Enabled(false);
+        if (auto* label = Main_Control_As<QLabel>(QStringLiteral("Label_OSC_Record"))) {
+            label->hide();
+            label->setAutoFillBackground(false);
+            label->setPalette(QPalette());
+        }
+    };
+}
+
+void TForm_ZelmarGAS::Led_Blink(bool on)
+{
+    if (on)
+        led_blink_ = false;
+    Timer_Led_Automat->Set_Enabled(on);
+}

@@ -1,0 +1,66 @@
+#include "workshop/workshop_exchange_host.h"
+
+#include <QProgressBar>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+#include "frame/language.h"
+#include "frame/views/main_controls.h"
+#include "workshop/main_window.h"
+#include "platform/views/vcl_controls.h"
+
+namespace {
+
+constexpr int Gas_Fors_Buttons = 8;
+
+}  // namespace
+
+void Workshop_Exchange_Host::Transfer_Gauge_Progress(int step, bool done)
+{
+    QProgressBar* gauge = window_.Frame.Gauge_Transmit;
+    if (!gauge)
+        return;
+    // A progress bar ignores values outside its range instead of holding them at the end.
+    gauge->setValue(done ? gauge->maximum() : qBound(gauge->minimum(), step, gauge->maximum()));
+}
+
+void Workshop_Exchange_Host::Error_Status_Visible(bool visible)
+{
+    if (Panel_Control* panel = window_.Frame.Panel_ErrorStatus)
+        panel->setVisible(visible);
+}
+
+void Workshop_Exchange_Host::Reply_Delay_Position(int position)
+{
+    if (Up_Down* delay = window_.STG.UpDown_Reply_Delay)
+        delay->Set_Position(position);
+}
+
+void Workshop_Exchange_Host::ACB_Inject_Mode_Shown(bool mono)
+{
+    // Unlocking the automatic-calibration controls comes with their unit.
+    const Acb_View& acb = window_.ACB;
+    if (mono && acb.PageControl_ACB) {
+        const QSignalBlocker blocker(acb.PageControl_ACB);
+        acb.PageControl_ACB->setCurrentIndex(0);
+    }
+    Set_Control_Caption(acb.TabSheet_ACB_Adjustment,
+                        mono ? QString() : Lang_Text(QStringLiteral("TabSheet_ACB_Adjustment")));
+}
+
+bool Workshop_Exchange_Host::Map_View_Shown()
+{
+    const Speed_Button* map = window_.CLB.Button_CLB_Mapa;
+    return map && map->Down();
+}
+
+unsigned Workshop_Exchange_Host::Gas_Fors_Buttons_Down()
+{
+    unsigned down = 0;
+    for (int button = 1; button <= Gas_Fors_Buttons; ++button) {
+        const Speed_Button* b = window_.Frame.Gas_Fors(button);
+        if (b && b->Down())
+            down |= 1U << (button - 1);
+    }
+    return down;
+}

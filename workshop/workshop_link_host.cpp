@@ -1,0 +1,250 @@
+#include "workshop/workshop_link_host.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "config/config_file_state.h"
+#include "config/configuration_record.h"
+#include "config/views/configuration_page.h"
+#include "config/views/gen_cylinders.h"
+#include "frame/views/frame_handlers.h"
+#include "frame/frame_neighbours.h"
+#include "frame/language.h"
+#include "frame/views/main_controls.h"
+#include "frame/views/text_apply.h"
+#include "workshop/main_window.h"
+#include "workshop/main_window_link.h"
+#include "link/colour_values.h"
+#include "link/firmware_gates.h"
+#include "link/views/firmware_gates_view.h"
+#include "link/link_state.h"
+#include "link/param_neighbours.h"
+#include "link/views/port_search.h"
+#include "workshop/form_sim.h"
+#include "platform/views/vcl_controls.h"
+#include "platform/vcl_timer.h"
+
+namespace {
+
+constexpr int ACB_Page = 4;
+constexpr int Inject_Num_Limit = 8;
+
+void Show_Look(Panel_Control* panel, const Status_Look& look)
+{
+    if (!panel)
+        return;
+    panel->Set_Colour(Colour_From_Value(look.Colour));
+    QPalette p = panel->palette();
+    p.setColor(QPalette::WindowText, Colour_From_Value(look.Font_Colour));
+    panel->setPalette(p);
+    panel->setText(look.Text);
+}
+
+void Set_Background(QWidget* control, unsigned colour)
+{
+    if (!control)
+        return;
+    QPalette p = control->palette();
+    p.setColor(QPalette::Base, Colour_From_Value(colour));
+    p.setColor(QPalette::Window, Colour_From_Value(colour));
+    control->setPalette(p);
+    control->setAutoFillBackground(true);
+}
+
+void Set_Enabled(const char* name, bool on)
+{
+    if (QWidget* control = Main_Control(QLatin1String(name)))
+        control->setEnabled(on);
+}
+
+bool Sim_Box_Checked()
+{
+    const auto* box = Main_Control_As<QCheckBox>(QStringLiteral("CheckBox_Sim"));
+    return box && box->isChecked();
+}
+
+void Set_Text(QLineEdit* edit, const QString& text)
+{
+    if (edit)
+        edit->setText(text);
+}
+
+}  // namespace
+
+void Workshop_Link_Host::Show_Port_Status(const Status_Look& look)
+{
+    Show_Look(window_.Frame.Panel_PortStatus, look);
+}
+
+void Workshop_Link_Host::Show_Connect_Status(const Status_Look& look)
+{
+    Show_Look(window_.Frame.Panel_ConnectStatus, look);
+}
+
+void Workshop_Link_Host::Show_Exchange_Colour(unsigned colour)
+{
+    if (window_.Frame.Panel_ProtokolStatus)
+        window_.Frame.Panel_ProtokolStatus->Set_Colour(Colour_From_Value(colour));
+}
+
+void Workshop_Link_Host::Show_Service_Frame(Service_Frame which, int count, const QString& hex)
+{
+    const Frame_View& f = window_.Frame;
+    QLineEdit* count_edit = f.Edit_Tx_byte;
+    QLineEdit* bytes_edit = f.Edit_Tx_buf;
+    if (which == Service_Frame::Rx) {
+        count_edit = f.Edit_Rx_byte;
+        bytes_edit = f.Edit_Rx_buf;
+    } else if (which == Service_Frame::Rx_Error) {
+        count_edit = f.Edit_Rx_Error_byte;
+        bytes_edit = f.Edit_Rx_Error_buf;
+    }
+    Set_Text(count_edit, QString::number(count));
+    Set_Text(bytes_edit, hex);
+}
+
+void Workshop_Link_Host::Show_Service_Indicator(Service_Indicator which, unsigned colour)
+{
+    Set_Background(which == Service_Indicator::Exchange ? window_.CFG.Edit_CFG_St_Indic : window_.CFG.Edit_CFG_Ct_Indic,
+                   colour);
+}
+
+void Workshop_Link_Host::Show_Connection(bool connected)
+{
+    if (connected)
+        Show_Connected();
+    else
+        Show_Disconnected();
+}
+
+void Workshop_Link_Host::Show_Connected()
+{
+    Enable_ECU_Controls(true);
+    if (Speed_Button* start = window_.ACB.Button_ACB_StartStop; start && start->Down()) {
+        start->Set_Down(false);
+        Run_Hook(Link_Hooks.ACB_Start_Stop);
+    }
+    // A real ECU replaces the simulated one.
+    if (Sim_Box_Checked())
+        Sim_Window_Close();
+    Set_Enabled("CheckBox_Sim", false);
+    Set_Enabled("Label_Sim", false);
+    Show_Control(window_.Frame.Panel_ProtokolStatus, true);
+    Show_Control(window_.Frame.Button_Select_ComPort, false);
+}
+
+void Workshop_Link_Host::Show_Disconnected()
+{
+    if (QCheckBox* idling = window_.CLB.CheckBox_CLB_Idling)
+        idling->setChecked(false);
+    CLB_Idle_Point = 0;
+    Transfer_Broken();
+    if (window_.ERR.Label_ERR_CPU_Freq_MHz)
+        window_.ERR.Label_ERR_CPU_Freq_MHz->setText(QStringLiteral("0"));
+    Show_Control(window_.ERR.Label_ERR_Quartz_Freq_Err, false);
+    Enable_ECU_Controls(false);
+    if (Sim_Box_Checked() && window_.Frame.Button_WorkMode)
+        window_.Frame.Button_WorkMode->setEnabled(true);
+    Set_Enabled("CheckBox_Sim", true);
+    Set_Enabled("Label_Sim", true);
+    if (window_.PageControl_ZelmarGAS->currentIndex() == ACB_Page) {
+        const bool adjustment = window_.ACB.PageControl_ACB && window_.ACB.PageControl_ACB->currentIndex() == 1;
+        if (window_.ACB.Label_ACB_Prompt)
+            window_.ACB.Label_ACB_Prompt->setText(
+                Lang_Text(adjustment ? QStringLiteral("ACB_Prompt_Test_Connect") : QStringLiteral("ACB_Prompt_Connect")));
+        if (window_.ACB.Gauge_ACB_Process)
+            window_.ACB.Gauge_ACB_Process->setValue(0);
+    }
+    if (auto* inject_num = Main_Control_As<Up_Down>(QStringLiteral("UpDown_CFG_Inject_Num")))
+        inject_num->Set_Max(Inject_Num_Limit);
+    Show_Control(window_.Frame.Panel_ProtokolStatus, false);
+    Show_Control(window_.Frame.Button_Select_ComPort, true);
+}
+
+void Workshop_Link_Host::Transfer_Broken()
+{
+    Show_Control(window_.Frame.Gauge_Transmit, false);
+    Show_Control(window_.Frame.Button_Input, true);
+}
+
+void Workshop_Link_Host::Wizard_Event(Wizard_Link_Event event)
+{
+    // The main window's part of the wizard closing; the wizard does the rest.
+    if (event == Wizard_Link_Event::Disconnected) {
+        window_.setEnabled(true);
+        Car_Num_Set = false;
+    }
+    if (Link_Hooks.Wizard_Event)
+        Link_Hooks.Wizard_Event(event);
+}
+
+void Workshop_Link_Host::Refresh_Tool_Windows()
+{
+    // Counts exchanges, not time: each running view takes one step per reply.
+    if (window_.OSC.Button_OSC_StartStop && window_.OSC.Button_OSC_StartStop->Down())
+        Run_Hook(Link_Hooks.OSC_Add_Sample_Draw);
+    Run_Hook(Link_Hooks.ACB_Timer_Tick);
+    Run_Hook(Link_Hooks.RPM_Sweep_Tick);
+    Run_Hook(Link_Hooks.RPM_Scaler_Tick);
+    Run_Hook(Link_Hooks.Inject_Detect_Tick);
+    if (window_.CFG.Panel_CFG_Depend && window_.CFG.Panel_CFG_Depend->isVisible())
+        Run_Hook(Link_Hooks.RPM_Depend_Show_Work_Point);
+}
+
+void Workshop_Link_Host::Port_Search_Restart()
+{
+    Port_Search_On_Port_Lost();
+}
+
+void Workshop_Link_Host::Port_Search_Close()
+{
+    Port_Search_On_Connected();
+}
+
+void Workshop_Link_Host::Show_ECU_Identity()
+{
+    const About_View& a = window_.ABOUT;
+    Set_Text(a.Edit_About_Ver, Configuration.Program_Version);
+    Set_Text(a.Edit_About_Date, Configuration.Program_Date);
+    Set_Text(a.Edit_About_Work_Gas, QString::number(Configuration.Work_Gas));
+    Set_Text(a.Edit_About_Work_Petrol, QString::number(Configuration.Work_Petrol));
+    if (a.GroupBox_About_Program) {
+        a.GroupBox_About_Program->setTitle(Lang_Text(QStringLiteral("GroupBox_About_Program")) + QStringLiteral("  ")
+                                           + ECU_Model_Text);
+        a.GroupBox_About_Program->setVisible(!Configuration.Program_Name.isEmpty());
+    }
+    Show_Control(a.GroupBox_About_Work, Configuration.Work_Gas != 0 || Configuration.Work_Petrol != 0);
+}
+
+void Workshop_Link_Host::Show_Firmware_Gates(const Firmware_Gates& gates)
+{
+    // The early firmware names this program's own version in the title.
+    if (gates.Early_Set)
+        window_.setWindowTitle(Main_Window_Caption());
+    Show_Firmware_Gates_On_Pages(gates);
+}
+
+Workshop_Live_Host::Workshop_Live_Host(TForm_ZelmarGAS& window)
+    : Live_Display_Host(window.Timer_Error, window.Timer_Short_Pulse, window.Timer_Cut_Off), window_(window)
+{
+}
+
+void Workshop_Live_Host::Automat_Blink(bool on)
+{
+    window_.Led_Blink(on);
+}
+
+void Workshop_Live_Host::GEN_Cylinders_Show(bool preheating)
+{
+    ::GEN_Cylinders_Show(preheating);
+}
+
+void Workshop_Live_Host::Level_Sensor_Show()
+{
+    ::Level_Sensor_Show();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// What the link and the live data show on the workshop's main window: the
+// status panels of the frame strip, the service display, the controls that
+// need a connected ECU, the About page's identity, and the ticks of the tool
+// windows after every reply. Tool windows and the wizard that come with later
+// units are reached through Link_Hooks (main_window_link.h).
+
+#include "link/views/gen_display.h"
+#include "link/link_host.h"
+
+class TForm_ZelmarGAS;
+
+class Workshop_Link_Host : public Link_Host {
+public:
+    explicit Workshop_Link_Host(TForm_ZelmarGAS& window) : window_(window) {}
+
+    void Show_Port_Status(const Status_Look& look) override;
+    void Show_Connect_Status(const Status_Look& look) override;
+    void Show_Exchange_Colour(unsigned colour) override;
+    void Show_Service_Frame(Service_Frame which, int count, const QString& hex) override;
+    void Show_Service_Indicator(Service_Indicator which, unsigned colour) override;
+    void Show_Connection(bool connected) override;
+    void Transfer_Broken() override;
+    void Wizard_Event(Wizard_Link_Event event) override;
+    void Refresh_Tool_Windows() override;
+    void Port_Search_Restart() override;
+    void Port_Search_Close() override;
+    void Show_ECU_Identity() override;
+    void Show_Firmware_Gates(const Firmware_Gates& gates) override;
+
+private:
+    void Show_Connected();
+    void Show_Disconnected();
+
+    TForm_ZelmarGAS& window_;
+};
+
+// The live data's host with the main window's own parts added: the blinking
+// of the automatic-mode LEDs runs on the window's Timer_Led_Automat.
+class Workshop_Live_Host : public Live_Display_Host {
+public:
+    explicit Workshop_Live_Host(TForm_ZelmarGAS& window);
+
+    void Automat_Blink(bool on) override;
+    // The General page's cylinder rows and the Configuration page's level panels.
+    void GEN_Cylinders_Show(bool preheating) override;
+    void Level_Sensor_Show() override;
+
+private:
+    TForm_ZelmarGAS& window_;
+};
