@@ -7,6 +7,7 @@
 
 #include "config/car_name.h"
 #include "config/config_file_hooks.h"
+#include "frame/frame_host.h"
 #include "frame/program_profile.h"
 #include "config/config_file_keys.h"
 #include "config/config_file_state.h"
@@ -17,7 +18,9 @@
 #include "frame/key_file.h"
 #include "frame/language.h"
 #include "frame/settings.h"
+#include "frame/waiting_hooks.h"
 #include "frame/work_paths.h"
+#include "link/firmware_gates.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ bool question_open = false;
 
 int Active_Page()
 {
-    return CAR_Neighbours.Active_Page ? CAR_Neighbours.Active_Page() : -1;
+    return Frame_Host_Get().Active_Page();
 }
 
 bool No_File_Chosen(const QString& name)
@@ -38,8 +41,8 @@ bool No_File_Chosen(const QString& name)
 
 void Show_Configuration()
 {
-    Run_Hook(CFG_Neighbours.Check_Version_Gates);
-    Run_Hook(CFG_Neighbours.Configuration_Show);
+    Check_Version_Gates();
+    Run_Hook(Waiting_Hooks.Configuration_Show);
 }
 
 // Reads the calibration keys from a fresh load, as the calibration readers
@@ -48,9 +51,9 @@ void Load_Calibration(const QString& path)
 {
     if (!Car_File_Load(path))
         return;
-    Run_Hook(CAR_Neighbours.CLB_Read_Keys);
+    Run_Hook(Waiting_Hooks.CLB_Read_Keys);
     Key_File_Close();
-    Run_Hook(CAR_Neighbours.CLB_Redraw);
+    Run_Hook(Waiting_Hooks.CLB_Redraw);
 }
 
 // The remarks come out in the language of the menus: English while English_Menu.
@@ -97,11 +100,11 @@ CFG_Save_Result Save_Now()
     {
         const Remark_Language remarks;
         if (profile.Uses_Injection_Factors)
-            Run_Hook(CAR_Neighbours.ADJ_Write_Factors);
+            Run_Hook(Waiting_Hooks.ADJ_Write_Factors);
         if (whole || page == Page_Configuration)
             Configuration_Write_Keys();
         if (whole || page == Page_Calibration)
-            Run_Hook(CAR_Neighbours.CLB_Write_Keys);
+            Run_Hook(Waiting_Hooks.CLB_Write_Keys);
         saved = Key_File_Save(path);
     }
     if (!saved) {
@@ -134,8 +137,8 @@ bool Configuration_Load_File()
     }
     const Program_Profile& profile = Current_Profile();
     if (profile.Uses_Injection_Factors) {
-        Run_Hook(CAR_Neighbours.ADJ_Read_Factors);
-        Run_Hook(CAR_Neighbours.ADJ_Show_Factors);
+        Run_Hook(Waiting_Hooks.ADJ_Read_Factors);
+        Run_Hook(Waiting_Hooks.ADJ_Show_Factors);
     }
     const bool whole = Settings->Save_Load_Data || profile.Load_Reads_Whole_File;
     const int page = Active_Page();
@@ -148,7 +151,7 @@ bool Configuration_Load_File()
     } else if (page == Page_Calibration) {
         Configuration_Read_Program_Keys();
         Key_File_Close();
-        Run_Hook(CFG_Neighbours.Check_Version_Gates);
+        Check_Version_Gates();
     } else {
         Key_File_Close();
     }

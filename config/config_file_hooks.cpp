@@ -4,7 +4,6 @@
 
 #include "frame/user_message.h"
 
-Car_File_Neighbours CAR_Neighbours;
 Car_File_Sources CAR_Sources;
 
 namespace {

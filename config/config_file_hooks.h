@@ -58,38 +58,6 @@ public:
 Car_File_View* CAR_View();
 void Car_File_Set_View(Car_File_View* view);
 
-// Steps of other units around the car files.
-struct Car_File_Neighbours {
-    // Injection factors (their keys go before the configuration keys).
-    std::function<void()> ADJ_Read_Factors;
-    std::function<void()> ADJ_Show_Factors;
-    std::function<void()> ADJ_Write_Factors;
-    // Extended configuration keys, RPM-dependence grid keys, lambda-corrector
-    // keys, error-counter entries, calibration keys: each on the open key store.
-    std::function<void()> CFG_Extended_Read_Keys;
-    std::function<void()> CFG_Extended_Write_Keys;
-    std::function<void()> RPM_Depend_Read_Keys;
-    std::function<void()> RPM_Depend_Write_Keys;
-    std::function<void()> Lambda_Read_Keys;
-    std::function<void()> Lambda_Write_Keys;
-    std::function<void()> ERR_Write_Keys;
-    std::function<void()> CLB_Read_Keys;
-    std::function<void()> CLB_Write_Keys;
-    // Redraws the calibration view after its keys were read.
-    std::function<void()> CLB_Redraw;
-    // ECU_Version from Configuration.Program_Version, and the work-hours box.
-    std::function<void()> Parse_ECU_Version;
-    std::function<void()> Show_Work_Hours;
-    // The car number and car strings into the page's edits.
-    std::function<void()> Car_Data_Show;
-    // Sends parameter 'A' at once (the first frame of a chain transfer).
-    std::function<void()> Send_PG_Temper;
-    // Index of the main window's page shown (1 Configuration, 2 Calibration).
-    std::function<int()> Active_Page;
-    // Byte 0 of Sent_Buf: the protocol family of the connection.
-    std::function<std::uint8_t()> Sent_Class;
-};
-extern Car_File_Neighbours CAR_Neighbours;
 
 // The clock and the random source of the identifier stamp and the history
 // copies; tests replace them. Random(n) draws uniformly from 0..n-1.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "config/config_file_hooks.h"
+#include "config/extended_params_keys.h"
 #include "frame/program_profile.h"
 #include "config/config_file_state.h"
 #include "config/configuration_record.h"
@@ -10,6 +11,8 @@
 #include "config/type_tables.h"
 #include "frame/key_file.h"
 #include "frame/language.h"
+#include "frame/waiting_hooks.h"
+#include "link/identification.h"
 #include "link/link_state.h"
 
 namespace {
@@ -231,15 +234,15 @@ void Configuration_Write_Keys()
             remark += QStringLiteral(" < 5");
         Key_Set(Key_Name(row), Value_Text(row), remark);
     }
-    Run_Hook(CAR_Neighbours.CFG_Extended_Write_Keys);
+    CFG_Ext_Write_Keys();
     if (RPM_Depend_On)
-        Run_Hook(CAR_Neighbours.RPM_Depend_Write_Keys);
+        Run_Hook(Waiting_Hooks.RPM_Depend_Write_Keys);
     if (Lambda_Button_On())
-        Run_Hook(CAR_Neighbours.Lambda_Write_Keys);
+        Run_Hook(Waiting_Hooks.Lambda_Write_Keys);
     // The error writer numbers its entries from 1 each time; entries of an
     // earlier save with more errors would otherwise stay behind.
     Remove_Error_Entries();
-    Run_Hook(CAR_Neighbours.ERR_Write_Keys);
+    CFG_Write_Error_Keys();
 }
 
 void Configuration_Read_Program_Keys()
@@ -251,10 +254,10 @@ void Configuration_Read_Program_Keys()
     c.Program_Version = Text_Or_Empty(QStringLiteral("Program_Version"));
     c.Program_Date = Text_Or_Empty(QStringLiteral("Program_Date"));
     // A file loaded offline sets the page up for the firmware it came from.
-    Run_Hook(CAR_Neighbours.Parse_ECU_Version);
+    Parse_ECU_Version();
     c.Work_Gas = Key_Read_Int(QStringLiteral("Work_Gas")) ? Key_Int : 0;
     c.Work_Petrol = Key_Read_Int(QStringLiteral("Work_Petrol")) ? Key_Int : 0;
-    Run_Hook(CAR_Neighbours.Show_Work_Hours);
+    Show_Work_Hours();
 }
 
 void Configuration_Read_Keys()
@@ -263,10 +266,10 @@ void Configuration_Read_Keys()
     for (const Key_Row& row : Base_Keys)
         if (row.Read != Read_Rule::Not_Here)
             Read_Row(row);
-    Run_Hook(CAR_Neighbours.CFG_Extended_Read_Keys);
-    Run_Hook(CAR_Neighbours.RPM_Depend_Read_Keys);
+    CFG_Ext_Read_Keys();
+    Run_Hook(Waiting_Hooks.RPM_Depend_Read_Keys);
     if (Lambda_Button_On())
-        Run_Hook(CAR_Neighbours.Lambda_Read_Keys);
+        Run_Hook(Waiting_Hooks.Lambda_Read_Keys);
 }
 
 void Configuration_Read_Car_Keys()

@@ -12,6 +12,9 @@
 #include "config/configuration_view.h"
 #include "frame/key_file.h"
 #include "frame/settings.h"
+#include "frame/waiting_hooks.h"
+#include "link/chain_writes.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 
 namespace {
@@ -28,7 +31,7 @@ void Start_Steps()
     Car_File_View* view = CAR_View();
     // Taken before the gauge hides the panel, or it would never come back.
     ErrorStatus_Was_Visible = view && view->Error_Status_Visible();
-    const std::uint8_t family = CAR_Neighbours.Sent_Class ? CAR_Neighbours.Sent_Class() : 0;
+    const std::uint8_t family = Sent_Buf[0];
     if (family != Script_Family_Class && view)
         view->Transfer_Gauge_Start(CFG_Gauge_Maximum);
     Transmit_Step = 1;
@@ -113,11 +116,11 @@ void Configuration_Stamp()
 
 void Configuration_Resend_Corrected()
 {
-    Run_Hook(CFG_Neighbours.Configuration_Show);
+    Run_Hook(Waiting_Hooks.Configuration_Show);
     CFG_Corrected = false;
     Transmit_CLB_After_CFG = false;
     Configuration_Send_Start([] {
         Pending_Command = 0;
-        Run_Hook(CAR_Neighbours.Send_PG_Temper);
+        Send_Chain_Parameter('A');
     });
 }

@@ -2,6 +2,8 @@
 
 #include "config/configuration_record.h"
 #include "config/configuration_view.h"
+#include "frame/waiting_hooks.h"
+#include "link/firmware_gates.h"
 #include "link/link_state.h"
 #include "config/type_tables.h"
 #include "frame/program_profile.h"
@@ -37,10 +39,10 @@ void Configuration_Create()
     if (view)
         view->Create_Finish();
 
-    Run_Hook(CFG_Neighbours.RPM_Depend_Init);
+    Run_Hook(Waiting_Hooks.RPM_Depend_Init);
     Configuration_Default();
     Configuration_Initial_Types();
-    Run_Hook(CFG_Neighbours.Load_Start_File);
-    Run_Hook(CFG_Neighbours.Check_Version_Gates);
-    Run_Hook(CFG_Neighbours.Configuration_Show);
+    Run_Hook(Waiting_Hooks.Load_Start_File);
+    Check_Version_Gates();
+    Run_Hook(Waiting_Hooks.Configuration_Show);
 }

@@ -3,6 +3,7 @@
 #include "config/configuration_extended_defaults.h"
 #include "config/configuration_types_apply.h"
 #include "config/configuration_view.h"
+#include "frame/waiting_hooks.h"
 #include "link/link_state.h"
 #include "config/type_tables.h"
 
@@ -67,10 +68,10 @@ void Configuration_Default()
     c.Pressure_1_Bar = Pressure_1_Bar_Default;
     CFG_Extended_Defaults();
     if (RPM_Depend_On)
-        Run_Hook(CFG_Neighbours.RPM_Depend_Reset);
+        Run_Hook(Waiting_Hooks.RPM_Depend_Reset);
     Configuration_View* view = CFG_View();
     if (view && view->Lambda_Button_Enabled())
-        Run_Hook(CFG_Neighbours.Lambda_Set_Defaults);
+        Run_Hook(Waiting_Hooks.Lambda_Set_Defaults);
 }
 
 void Configuration_Default_Inject()
@@ -84,9 +85,10 @@ void Configuration_Default_Inject()
         c.Inject_Duty = fast_tick ? 560 : 280;
         c.Inject_Period = fast_tick ? 1120 : 140;
     } else {
-        if (Configuration_View* view = CFG_View())
+        if (Configuration_View* view = CFG_View()) {
             view->Inject_Auto_Controls_Enable(true);
-        Run_Hook(CFG_Neighbours.Inject_Auto_Gates);
+            view->Inject_Auto_Gates();
+        }
     }
     c.Inject_Accelerator = 10;
 }

@@ -2,6 +2,7 @@
 
 #include "config/configuration_record.h"
 #include "config/configuration_view.h"
+#include "frame/waiting_hooks.h"
 #include "link/link_state.h"
 #include "config/type_tables.h"
 #include "frame/frame_state.h"
@@ -18,9 +19,10 @@ void Inject_Type_Apply()
 
     const int index = List_Index_Of(c.Inject_Type, Inject_Type_List);
     if (index != Inject_Type_Another) {
-        if (view)
+        if (view) {
             view->Inject_Auto_Controls_Enable(true);
-        Run_Hook(CFG_Neighbours.Inject_Auto_Gates);
+            view->Inject_Auto_Gates();
+        }
         c.Inject_Start = 0;
         c.Inject_Start_2 = 0;
         c.Inject_Duty = 0;
@@ -40,7 +42,7 @@ void Inject_Type_Apply()
         view->Show_Inject_Timing(PMC_On);
         view->Inject_Auto_Controls_Enable(false);
     }
-    Run_Hook(CFG_Neighbours.CLB_Deselect_Draw);
+    Run_Hook(Waiting_Hooks.CLB_Deselect_Draw);
     Controls_Ready = true;
 }
 
@@ -50,13 +52,14 @@ void Liambda_Type_Apply()
     const int old_scale = c.Liambda_Scale;
     c.Liambda_Scale = Liambda_Scale_Of(c.Liambda_Type);
     if (c.Liambda_Scale != old_scale && c.Liambda_Scale != 0)
-        Run_Hook(CFG_Neighbours.ACB_Lambda_Scale_Reset);
-    Run_Hook(CFG_Neighbours.Allow_Inject_Corr);
+        Run_Hook(Waiting_Hooks.ACB_Lambda_Scale_Reset);
     // The lambda corrector works on the narrow-band sensor only.
     Configuration_View* view = CFG_View();
+    if (view)
+        view->Allow_Inject_Corr();
     if (view && view->Lambda_Button_Enabled() && c.Liambda_Type != List_Name_Of(1, Liambda_Type_List)) {
         view->Lambda_Button_Disable();
-        Run_Hook(CFG_Neighbours.Lambda_Translation_Mode);
+        Run_Hook(Waiting_Hooks.Lambda_Translation_Mode);
     }
 }
 

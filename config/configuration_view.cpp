@@ -4,7 +4,6 @@ namespace {
 Configuration_View* bound_view = nullptr;
 }
 
-Configuration_Neighbours CFG_Neighbours;
 
 Configuration_View* CFG_View()
 {

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 
 #include "config/extended_params_limits.h"
@@ -68,27 +69,20 @@ public:
     // A calibration block was taken: CheckBox_CLB_Idling is ticked (its click
     // handler runs when that changes its state).
     virtual void CLB_Idling_Tick() {}
+
+    // The controls of parameter codes 65..167: one code's, all of them, or one
+    // code's with on and every other with others.
+    virtual void Enable_Parameter_Controls(std::uint8_t /*code*/, bool /*on*/) {}
+    virtual void Enable_All_Parameters(bool /*on*/) {}
+    virtual void Enable_Only_Parameter(std::uint8_t /*code*/, bool /*on*/, bool /*others*/) {}
+    // The firmware gates that depend on the record: winter/summer (injection
+    // type) and injection correction (lambda type).
+    virtual void Inject_Auto_Gates() {}
+    virtual void Allow_Inject_Corr() {}
 };
 
 // The bound page, or nullptr.
 Configuration_View* CFG_View();
 void Configuration_Set_View(Configuration_View* view);
 
-// Steps owned by other units (RPM grid, car files, firmware gates, page show,
-// calibration view, lambda corrector, automatic calibration). Each owner binds
-// its step at start-up; an unbound step is skipped.
-struct Configuration_Neighbours {
-    std::function<void()> RPM_Depend_Init;         // grid set-up at creation
-    std::function<void()> RPM_Depend_Reset;        // defaults, while RPM_Depend_On
-    std::function<void()> Lambda_Set_Defaults;     // defaults, while Button_CFG_Lambda is enabled
-    std::function<void()> Load_Start_File;         // creation: the settings' last car file
-    std::function<void()> Check_Version_Gates;     // creation, after the file
-    std::function<void()> Configuration_Show;      // creation, last
-    std::function<void()> Inject_Auto_Gates;       // the two winter/summer firmware gates
-    std::function<void()> Allow_Inject_Corr;       // injection-correction / lambda-corrector gate
-    std::function<void()> ACB_Lambda_Scale_Reset;  // the lambda scale changed
-    std::function<void()> Lambda_Translation_Mode; // lambda corrector window into translation
-    std::function<void()> CLB_Deselect_Draw;       // no selected point, redraw the curve
-};
-extern Configuration_Neighbours CFG_Neighbours;
 

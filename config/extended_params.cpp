@@ -1,8 +1,9 @@
 #include "config/extended_params.h"
 
-Extended_Neighbours EXT_Neighbours;
+#include "frame/waiting_hooks.h"
+
 
 void Ext_Mark_Changed()
 {
-    Run_Hook(EXT_Neighbours.Configuration_Mark_Changed);
+    Run_Hook(Waiting_Hooks.Configuration_Mark_Changed);
 }

@@ -113,31 +113,6 @@ inline constexpr std::uint8_t Code_Infl_Lambda = 0x99;
 inline constexpr std::uint8_t Code_PG_RPM = 'C';
 inline constexpr std::uint8_t Code_PG_RPM_Idle = 0x9F;
 
-// ---- neighbours ----
-
-// Steps of other units: the page's recolouring, the firmware gates of the
-// petrol filter, the RPM settings window and the chain family's influence
-// setters. Each owner binds its step at start-up; an unbound step is skipped.
-struct Extended_Neighbours {
-    std::function<void()> Configuration_Mark_Changed;
-    // Firmware gate of the petrol filter and pass, and the two control groups.
-    std::function<void()> Allow_Petrol_Filter;
-    std::function<void(bool on)> Enable_Petrol_Filter;
-    std::function<void(bool on)> Enable_Petrol_Pass;
-    // The RPM settings window mirrors sensitivity, filter and auto filter while open.
-    std::function<bool()> RPM_Window_Open;
-    std::function<void(int increment, int position, const QString& text)> RPM_Window_Sensitiv;
-    std::function<void(int position, const QString& text)> RPM_Window_Filter;
-    std::function<void(bool on)> RPM_Window_AutoFilter;
-    // Setters of the chain family's influences, after their up-down moved.
-    // Unbound: the value goes straight into the record.
-    std::function<void()> CFG_Influence_DifferentPressure_Changed;
-    std::function<void()> CFG_Influence_CollectorPressure_Changed;
-    std::function<void()> CFG_Influence_CollectorPressure_Big_Changed;
-    std::function<void()> CFG_Influence_TempGas_Changed;
-    std::function<void()> CFG_Influence_Lambda_Changed;
-};
-extern Extended_Neighbours EXT_Neighbours;
 
 // Configuration_Mark_Changed, when bound.
 void Ext_Mark_Changed();

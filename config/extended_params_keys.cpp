@@ -182,10 +182,3 @@ void CFG_Write_Error_Keys()
                 QString::fromLatin1(e.Remark));
     }
 }
-
-void Extended_Params_Bind_Car_File()
-{
-    CAR_Neighbours.CFG_Extended_Read_Keys = CFG_Ext_Read_Keys;
-    CAR_Neighbours.CFG_Extended_Write_Keys = CFG_Ext_Write_Keys;
-    CAR_Neighbours.ERR_Write_Keys = CFG_Write_Error_Keys;
-}

@@ -32,5 +32,3 @@ QStringList CFG_Ext_Key_Order();
 // entries of earlier saves first (Remove_Error_Entries of the car-file keys).
 void CFG_Write_Error_Keys();
 
-// Binds the readers and writers into the car-file hooks (CAR_Neighbours).
-void Extended_Params_Bind_Car_File();

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 
 #include "config/config_file_transmit.h"
+#include "config/configuration_view.h"
+#include "frame/frame_host.h"
 #include "frame/frame_state.h"
 #include "frame/settings.h"
 #include "link/link_state.h"
@@ -11,7 +13,6 @@
 std::uint8_t Changed_Param_Code = 0;
 TTimer* Timer_Transmit_Now = nullptr;
 TTimer* Timer_Transmit_Save = nullptr;
-Param_Change_Neighbours PRM_Neighbours;
 
 namespace {
 
@@ -30,8 +31,8 @@ void Mark(std::uint8_t code)
 {
     Param_Change_Create();
     Changed_Param_Code = code;
-    if (PRM_Neighbours.Enable_Only_Parameter)
-        PRM_Neighbours.Enable_Only_Parameter(code, true, false);
+    if (Configuration_View* view = CFG_View())
+        view->Enable_Only_Parameter(code, true, false);
     // Restarted, so the value goes 700 ms after the last of a series of steps.
     Timer_Transmit_Now->Set_Enabled(false);
     Timer_Transmit_Now->Set_Enabled(true);
@@ -39,7 +40,7 @@ void Mark(std::uint8_t code)
 
 bool Window_Enabled()
 {
-    return !PRM_Neighbours.Window_Enabled || PRM_Neighbours.Window_Enabled();
+    return Frame_Host_Get().Main_Window_Enabled();
 }
 
 }  // namespace
@@ -78,16 +79,16 @@ void Timer_Transmit_NowTimer()
     // A request stored without a connection would go to whatever ECU connects next.
     if (ECU_Connected)
         Pending_Command = Changed_Param_Code;
-    if (PRM_Neighbours.Enable_Parameter_Controls)
-        PRM_Neighbours.Enable_Parameter_Controls(Changed_Param_Code, false);
+    if (Configuration_View* view = CFG_View())
+        view->Enable_Parameter_Controls(Changed_Param_Code, false);
 }
 
 void Timer_Transmit_SaveTimer()
 {
     Param_Change_Create();
     Timer_Transmit_Save->Set_Enabled(false);
-    if (PRM_Neighbours.Enable_All_Parameters)
-        PRM_Neighbours.Enable_All_Parameters(true);
+    if (Configuration_View* view = CFG_View())
+        view->Enable_All_Parameters(true);
 }
 
 bool Transmit_Now_Waiting()

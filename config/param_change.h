@@ -39,15 +39,3 @@ void Timer_Transmit_SaveTimer();
 // request until it has become one.
 bool Transmit_Now_Waiting();
 
-// Steps of the link's parameter-enable unit and of the window that hosts the
-// page; each is bound at start-up. An unbound step is skipped.
-struct Param_Change_Neighbours {
-    // For every code 65..167: its controls enabled with on for code, else with others.
-    std::function<void(std::uint8_t code, bool on, bool others)> Enable_Only_Parameter;
-    std::function<void(std::uint8_t code, bool on)> Enable_Parameter_Controls;
-    std::function<void(bool on)> Enable_All_Parameters;
-    // The main window (the installer: its configuration window) is enabled; a
-    // transfer or a tool window that disables it holds edits back. Unbound: true.
-    std::function<bool()> Window_Enabled;
-};
-extern Param_Change_Neighbours PRM_Neighbours;

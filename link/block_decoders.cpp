@@ -17,6 +17,7 @@
 #include "frame/key_file.h"
 #include "frame/program_profile.h"
 #include "frame/settings.h"
+#include "frame/waiting_hooks.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/live_data_host.h"
@@ -389,7 +390,7 @@ void After_CFG_Block(bool with_identifier)
         if (Car_ID_Differs())
             Live_Host().Show_Message(true, QStringLiteral("Error_ID"), 0);
     }
-    Run_Hook(CFG_Neighbours.Configuration_Show);
+    Run_Hook(Waiting_Hooks.Configuration_Show);
     if (Configuration.MonoInject) {
         Inject_Mode_Changed = 0;
         Live_Host().Gas_Fors_Enable(false);
@@ -615,7 +616,7 @@ void Receiv_CLB_Block()
     Calc_CLB_Slopes();
     if (Configuration_View* view = CFG_View())
         view->CLB_Idling_Tick();
-    Run_Hook(PARAM_Neighbours.CLB_Deselect_Draw);
+    Run_Hook(Waiting_Hooks.CLB_Deselect_Draw);
 }
 
 void Receiv_MAP_Gas()
@@ -644,7 +645,7 @@ void Receiv_Cyl_Block()
         Refuse_Block(Error_CFG_Receiv);
         return;
     }
-    Run_Hook(PARAM_Neighbours.ADJ_Show_Factors);
+    Run_Hook(Waiting_Hooks.ADJ_Show_Factors);
 }
 
 bool Car_ID_Differs()

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "frame/frame_neighbours.h"
+#include "frame/user_message.h"
 #include "frame/work_paths.h"
 #include "link/frame_buffers.h"
 #include "link/link_driver.h"
@@ -184,8 +184,7 @@ QString Exchange_Log_Entry_Text(const QString& date_line, const QStringList& lin
 
 void Exchange_Log_View::Show_Write_Error(const QString& text)
 {
-    if (Frame_Hooks.Report_Error)
-        Frame_Hooks.Report_Error(text);
+    Show_Msg_OK(false, text, 1);
 }
 
 void Set_Exchange_Log_View(Exchange_Log_View* view)

@@ -151,5 +151,10 @@ QString ECU_Model_Name_Of(const QString& name, const std::array<QString, 5>& nam
         return names[3];
     if (key == QLatin1String("ZARIVOZO8"))
         return names[4];
+    // A car file holds the display name the ECU's name became; loading it
+    // offline must not turn it into "Unknow".
+    for (const QString& display : names)
+        if (!display.isEmpty() && key == QString(display).remove(QLatin1Char(' ')).toUpper())
+            return display;
     return QStringLiteral("Unknow");
 }

@@ -35,3 +35,12 @@ std::uint8_t Block_Len_CFG = 62;
 std::uint8_t Block_Len_CLB = 36;
 std::uint8_t Block_Len_Cyl = 4;
 std::uint8_t Block_Len_MAP = 32;
+
+void Reset_Connection_Flags()
+{
+    Wizard_Open = false;
+    Read_All_Data = false;
+    Loader_Mode = false;
+    Port_Searching = false;
+    Connect_Error_Shown = false;
+}

@@ -61,3 +61,7 @@ extern std::uint8_t Block_Len_CFG;
 extern std::uint8_t Block_Len_CLB;
 extern std::uint8_t Block_Len_Cyl;
 extern std::uint8_t Block_Len_MAP;
+
+// The main window's start: wizard, full read, loader, port search and the
+// connect error report all off.
+void Reset_Connection_Flags();

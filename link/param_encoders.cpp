@@ -9,6 +9,7 @@
 #include "config/extended_params.h"
 #include "config/type_tables.h"
 #include "frame/language.h"
+#include "frame/waiting_hooks.h"
 #include "link/frame_buffers.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
@@ -565,7 +566,6 @@ bool Param_Encoder_Marks_Unsaved(Param_Encoder_Id id)
 
 void Param_Encoder_Prestep(Param_Encoder_Id id)
 {
-    const Param_Neighbours& n = PARAM_Neighbours;
     const std::uint8_t code = Row_Of(id).Code;
     // The limiters keep the influences within what the slope byte allows for
     // the current support, so the value sent is the limited one.
@@ -584,8 +584,8 @@ void Param_Encoder_Prestep(Param_Encoder_Id id)
     else if (code == 0x99 && CNG_On)
         CFG_Limit_Infl_Lambda();
     // A transfer of the corrector carries what the open window shows.
-    else if (code == 0xA0 && Ask_Hook(n.Lambda_Window_Open, false))
-        Run_Hook(n.Lambda_Build_Corrector);
+    else if (code == 0xA0 && Ask_Hook(Waiting_Hooks.Lambda_Window_Open, false))
+        Run_Hook(Waiting_Hooks.Lambda_Build_Corrector);
 }
 
 Encode_Context Current_Encode_Context(bool with_table)
@@ -593,7 +593,7 @@ Encode_Context Current_Encode_Context(bool with_table)
     Encode_Context context;
     if (with_table)
         context.Table = Temperature_Table_Read();
-    context.Inputs.RPM_Measuring = Ask_Hook(PARAM_Neighbours.RPM_Measuring, false);
+    context.Inputs.RPM_Measuring = Ask_Hook(Waiting_Hooks.RPM_Measuring, false);
     return context;
 }
 

@@ -12,4 +12,3 @@ std::array<std::uint8_t, Inject_Factor_Count> Inject_Factor{Inject_Factor_100, I
 std::int32_t ECU_Car_ID = 0;
 std::uint8_t Inject_Mode_Changed = 0;
 
-Param_Neighbours PARAM_Neighbours;

@@ -1,15 +1,11 @@
 #pragma once
-// State and steps that the parameter encoders, decoders and block frames share
-// with units that own them but are not built yet: the calibration curve, the
-// injection factors, the ECU's configuration identifier, and the windows that
-// the encoders consult (lambda corrector, RPM tools).
-// Each owner binds its step at start-up; an unbound step is skipped and an
-// unbound query answers false, so the codecs work before their neighbours do.
+// State that the parameter encoders, decoders and block frames share with
+// units that own it but are not built yet: the calibration curve, the
+// injection factors and the ECU's configuration identifier. The steps of
+// those units are in frame/waiting_hooks.h.
 
 #include <array>
-#include "frame/run_hook.h"
 #include <cstdint>
-#include <functional>
 
 // ---- calibration curve (the calibration unit takes these over) ----
 inline constexpr int CLB_Points_Max = 9;
@@ -35,20 +31,4 @@ extern std::int32_t ECU_Car_ID;
 // write ends (the request chain and the scripts clear it).
 extern std::uint8_t Inject_Mode_Changed;
 
-struct Param_Neighbours {
-    // The lambda corrector window: whether it is open, and packing its
-    // controls into the three corrector words.
-    std::function<bool()> Lambda_Window_Open;
-    std::function<void()> Lambda_Build_Corrector;
-    // The start button of the RPM settings window or of the prescaler search
-    // is down: the ECU is told that a measurement runs.
-    std::function<bool()> RPM_Measuring;
-    // Calibration view: no point selected, redrawn (the installer also
-    // refreshes its calibration window).
-    std::function<void()> CLB_Deselect_Draw;
-    // Adjustment page: show the factors, collect them before a '4' block.
-    std::function<void()> ADJ_Show_Factors;
-    std::function<void()> ADJ_Collect_Factors;
-};
-extern Param_Neighbours PARAM_Neighbours;
 

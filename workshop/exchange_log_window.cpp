@@ -7,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "frame/frame_neighbours.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/message_popups.h"
 #include "link/colour_values.h"
@@ -301,12 +300,10 @@ void Exchange_Log_Window_Attach()
     if (!Form_ZK_Error)
         Form_ZK_Error = new TForm_ZK_Error;
     Set_Exchange_Log_View(Form_ZK_Error);
-    Frame_Hooks.Open_Error_Log_Window = [] { Log_Exchange_Error(Log_Opened, 0, 0, 0, 0); };
 }
 
 void Exchange_Log_Window_Detach()
 {
-    Frame_Hooks.Open_Error_Log_Window = nullptr;
     Set_Exchange_Log_View(nullptr);
     delete Form_ZK_Error;
     Form_ZK_Error = nullptr;

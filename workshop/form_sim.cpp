@@ -11,7 +11,6 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
-#include "frame/frame_neighbours.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/message_popups.h"
 #include "link/link_state.h"
@@ -426,17 +425,12 @@ void Sim_Window_Create(QWidget* main_window, std::function<void()> shut_down)
     Form_Sim = new TForm_Sim(main_window, std::move(shut_down));
     if (auto* box = Main_Control_As<QCheckBox>(QStringLiteral("CheckBox_Sim")))
         QObject::connect(box, &QCheckBox::toggled, Form_Sim, [](bool checked) { CheckBox_SimClick(checked); });
-    Frame_Hooks.Simulator_Refresh = [] {
-        if (Form_Sim)
-            Form_Sim->TrackBar_Sim_T_VapChange();
-    };
 }
 
 void Sim_Window_Destroy()
 {
     delete Form_Sim;
     Form_Sim = nullptr;
-    Frame_Hooks.Simulator_Refresh = nullptr;
 }
 
 void Sim_Window_Close()

@@ -8,7 +8,7 @@
 #include <QTabWidget>
 #include <QWindow>
 
-#include "frame/frame_neighbours.h"
+#include "frame/frame_host.h"
 #include "frame/frame_state.h"
 #include "frame/views/general_page_handlers.h"
 #include "frame/views/hints.h"
@@ -17,8 +17,10 @@
 #include "frame/pending_commands.h"
 #include "frame/settings.h"
 #include "frame/views/text_apply.h"
+#include "frame/waiting_hooks.h"
 #include "workshop/workshop_car_view.h"
 #include "workshop/workshop_exchange_host.h"
+#include "workshop/workshop_frame_host.h"
 #include "workshop/workshop_link_host.h"
 #include "link/link_driver.h"
 #include "platform/com_port.h"
@@ -71,6 +73,7 @@ TForm_ZelmarGAS::~TForm_ZelmarGAS()
         Form_ZelmarGAS = nullptr;
     if (Popup_Main_Window() == this)
         Set_Popup_Main_Window(nullptr);
+    Bind_Frame_Host(false);
     Main_Controls_Set_Root(nullptr);
     Inject_Set_Panel = nullptr;  // a child of the General sheet, going with it
     if (View_Frame == &Frame)
@@ -83,10 +86,6 @@ TForm_ZelmarGAS::~TForm_ZelmarGAS()
     if (View_ERR == &ERR) View_ERR = nullptr;
     if (View_STG == &STG) View_STG = nullptr;
     if (View_ABOUT == &ABOUT) View_ABOUT = nullptr;
-    Frame_Hooks.Set_Window_Position = nullptr;
-    Frame_Hooks.Select_Start_Page = nullptr;
-    Frame_Hooks.Enable_Main_Window = nullptr;
-    Frame_Hooks.Report_Error = nullptr;
     Main_Shown = false;
     Controls_Ready = false;
 }
@@ -178,7 +177,7 @@ void TForm_ZelmarGAS::Select_Start_Page()
         const QSignalBlocker blocker(acb);
         acb->setCurrentIndex(0);
     }
-    Run_Hook(Frame_Hooks.ACB_Page_Changed);
+    Run_Hook(Waiting_Hooks.ACB_Page_Changed);
     const int page = Settings && Settings->Select_Page ? Settings->Page_Number : 0;
     const QSignalBlocker blocker(PageControl_ZelmarGAS);
     PageControl_ZelmarGAS->setCurrentIndex(page >= 0 && page < Page_Count ? page : 0);
@@ -197,11 +196,11 @@ void TForm_ZelmarGAS::Show_Page(int page)
 
 void TForm_ZelmarGAS::PageControl_ZelmarGASChange()
 {
-    if (RPM_Depend_On && Frame_Hooks.RPM_Depend_Show)
-        Frame_Hooks.RPM_Depend_Show(false);
+    if (RPM_Depend_On && Waiting_Hooks.RPM_Depend_Show)
+        Waiting_Hooks.RPM_Depend_Show(false);
     // Without an ECU the simulated values fill the new page.
     if (!ECU_Connected)
-        Run_Hook(Frame_Hooks.Simulator_Refresh);
+        Frame_Host_Get().Simulator_Refresh();
     Update_Hints();
 }
 
@@ -221,8 +220,8 @@ bool TForm_ZelmarGAS::New_Car_Panel_Shown() const
 void TForm_ZelmarGAS::FormShow()
 {
     Main_Shown = true;
-    if (Frame_Hooks.PSW_Title)
-        Frame_Hooks.PSW_Title();
+    if (Waiting_Hooks.PSW_Title)
+        Waiting_Hooks.PSW_Title();
     else
         setWindowTitle(Main_Window_Caption());
 }

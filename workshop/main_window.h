@@ -29,6 +29,7 @@ class TTimer;
 class Panel_Control;
 class Workshop_Car_View;
 class Workshop_Exchange_Host;
+class Workshop_Frame_Host;
 class Workshop_Link_Host;
 class Workshop_Live_Host;
 
@@ -143,11 +144,11 @@ private:
     void FormCreate(const QString& program_path);
     void FormShow();
     void FormActivate();
-    void Bind_Own_Hooks();
     void Bind_Link_Units();
     void Unbind_Link_Units();
     // Binds the hosts and the neighbour steps (on), or unbinds what is still ours.
     void Bind_Neighbours(bool on);
+    void Bind_Frame_Host(bool on);
     void Watch_Keys();
 
     bool shut_down_ = false;
@@ -160,6 +161,7 @@ private:
     std::unique_ptr<Workshop_Live_Host> live_host_;
     std::unique_ptr<Workshop_Exchange_Host> exchange_host_;
     std::unique_ptr<Workshop_Car_View> car_view_;
+    std::unique_ptr<Workshop_Frame_Host> frame_host_;
 };
 
 // The main window of the running program; null before its creation.

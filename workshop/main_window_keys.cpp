@@ -1,6 +1,7 @@
 // The main window sees every key aimed at it first: an event filter on its
 // native window, which each key event reaches exactly once before the focused
 // control. It never consumes the key.
+#include "frame/waiting_hooks.h"
 #include "workshop/main_window.h"
 
 #include <QAbstractButton>
@@ -13,7 +14,6 @@
 #include <QWindow>
 
 #include "frame/views/frame_handlers.h"
-#include "frame/frame_neighbours.h"
 #include "frame/views/main_controls.h"
 #include "workshop/hot_keys.h"
 #include "platform/views/vcl_controls.h"
@@ -92,11 +92,11 @@ void TForm_ZelmarGAS::Key_Preview(QKeyEvent* event)
     const QWidget* focus = focusWidget();
     state.Text_Focus = Accepts_Typed_Text(focus);
     state.Car_Edit_Focus = Is_Car_Edit(focus);
-    state.Grid_Shown = Ask_Hook(Frame_Hooks.RPM_Depend_Shown, false);
+    state.Grid_Shown = Ask_Hook(Waiting_Hooks.RPM_Depend_Shown, false);
     for (int button = 1; button <= 6; ++button)
         state.Gas_Fors_Enabled[button - 1] = Frame.Gas_Fors(button) && Frame.Gas_Fors(button)->isEnabled();
     state.Gas_Fors_Enabled[6] = Frame.Button_Gas_Fors_All && Frame.Button_Gas_Fors_All->isEnabled();
-    state.Knik_Armed = Ask_Hook(Frame_Hooks.CLB_Knik_Armed, false);
+    state.Knik_Armed = Ask_Hook(Waiting_Hooks.CLB_Knik_Armed, false);
 
     const Hot_Key_Result result =
         event->type() == QEvent::KeyPress ? Hot_Key_Press(key, state) : Hot_Key_Release(key, state);
@@ -135,26 +135,26 @@ void TForm_ZelmarGAS::Key_Preview(QKeyEvent* event)
         Button_WorkModeClick();
         break;
     case Hot_Key_Action::CLB_Escape:
-        Run_Hook(Frame_Hooks.CLB_Key_Escape);
+        Run_Hook(Waiting_Hooks.CLB_Key_Escape);
         break;
     case Hot_Key_Action::CLB_Move_Point:
-        if (Frame_Hooks.CLB_Key_Move_Point)
-            Frame_Hooks.CLB_Key_Move_Point(result.Arg);
+        if (Waiting_Hooks.CLB_Key_Move_Point)
+            Waiting_Hooks.CLB_Key_Move_Point(result.Arg);
         break;
     case Hot_Key_Action::CFG_Help_Key:
-        if (Frame_Hooks.CFG_Help_Key)
-            Frame_Hooks.CFG_Help_Key(QChar(result.Arg));
+        if (Waiting_Hooks.CFG_Help_Key)
+            Waiting_Hooks.CFG_Help_Key(QChar(result.Arg));
         break;
     case Hot_Key_Action::CLB_Select_Point:
-        if (Frame_Hooks.CLB_Key_Select_Point)
-            Frame_Hooks.CLB_Key_Select_Point(QChar(result.Arg));
+        if (Waiting_Hooks.CLB_Key_Select_Point)
+            Waiting_Hooks.CLB_Key_Select_Point(QChar(result.Arg));
         break;
     case Hot_Key_Action::Knik_O:
-        Run_Hook(Frame_Hooks.CLB_Knik_O);
+        Run_Hook(Waiting_Hooks.CLB_Knik_O);
         break;
     case Hot_Key_Action::Knik_P:
-        if (Frame_Hooks.CLB_Knik_P)
-            Frame_Hooks.CLB_Knik_P(result.Arg != 0);
+        if (Waiting_Hooks.CLB_Knik_P)
+            Waiting_Hooks.CLB_Knik_P(result.Arg != 0);
         break;
     }
 }

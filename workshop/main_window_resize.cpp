@@ -1,9 +1,10 @@
 // Rescaling: the panel follows the window's height (and is held to its width),
 // geometry and fonts together. The remembered size only tells whether the
 // window changed; the ratios are measured on the panel.
+#include "frame/waiting_hooks.h"
 #include "workshop/main_window.h"
 
-#include "frame/frame_neighbours.h"
+#include "config/views/gen_cylinders.h"
 #include "workshop/rescale.h"
 #include "link/link_state.h"
 #include "platform/views/vcl_controls.h"
@@ -26,7 +27,7 @@ void TForm_ZelmarGAS::Timer_ResizeTimer()
         resize(client_size_at_create_);
 
     remembered_size_ = size();
-    if (RPM_Depend_On && Ask_Hook(Frame_Hooks.RPM_Depend_Shown, false))
-        Run_Hook(Frame_Hooks.RPM_Depend_Layout);
-    Run_Hook(Frame_Hooks.GEN_Cylinders_Build);
+    if (RPM_Depend_On && Ask_Hook(Waiting_Hooks.RPM_Depend_Shown, false))
+        Run_Hook(Waiting_Hooks.RPM_Depend_Layout);
+    GEN_Cylinders_Build();
 }

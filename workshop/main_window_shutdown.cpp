@@ -1,12 +1,12 @@
 // The shut-down of the workshop program: closing the window, F10, SIGTERM or
 // SIGINT, or destroying the window all run it, and it runs once.
+#include "frame/waiting_hooks.h"
 #include "workshop/main_window.h"
 
 #include <QPushButton>
 #include <QTabWidget>
 
 #include "config/param_change.h"
-#include "frame/frame_neighbours.h"
 #include "frame/key_file.h"
 #include "frame/views/main_controls.h"
 #include "frame/settings.h"
@@ -37,9 +37,9 @@ void TForm_ZelmarGAS::Shut_Down()
 
     if (Settings) {
         const auto unit_keys = [] {
-            Run_Hook(Frame_Hooks.OSC_Save_Settings);
-            Run_Hook(Frame_Hooks.ACB_Save_Settings);
-            Run_Hook(Frame_Hooks.ADJ_Save_Settings);
+            Run_Hook(Waiting_Hooks.OSC_Save_Settings);
+            Run_Hook(Waiting_Hooks.ACB_Save_Settings);
+            Run_Hook(Waiting_Hooks.ADJ_Save_Settings);
         };
         if (!Settings_Exit_Write(PageControl_ZelmarGAS->currentIndex(), unit_keys))
             qWarning("The settings could not be written: %s", qPrintable(Key_File_Error));

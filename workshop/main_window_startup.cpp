@@ -1,5 +1,6 @@
 // Creation of the main window (the units start in a fixed order), the start
 // procedure that runs once all windows exist, and the port setup button.
+#include "frame/waiting_hooks.h"
 #include "workshop/main_window.h"
 
 #include <QApplication>
@@ -12,8 +13,8 @@
 #include <QTabWidget>
 
 #include "config/configuration_create.h"
+#include "config/views/gen_cylinders.h"
 #include "frame/views/frame_handlers.h"
-#include "frame/frame_neighbours.h"
 #include "frame/frame_state.h"
 #include "frame/views/general_page_handlers.h"
 #include "frame/views/handler_families.h"
@@ -27,6 +28,10 @@
 #include "frame/settings.h"
 #include "frame/views/text_apply.h"
 #include "frame/work_paths.h"
+#include "link/live_data.h"
+#include "link/live_work_mode.h"
+#include "link/status_messages.h"
+#include "link/views/port_search.h"
 #include "workshop/hot_keys.h"
 #include "workshop/main_window_link.h"
 #include "workshop/program_files.h"
@@ -37,6 +42,7 @@
 #include "platform/shell.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
+#include "workshop/workshop_frame_host.h"
 
 namespace {
 
@@ -52,13 +58,6 @@ void Default_Show_New_Car_Panel(TForm_ZelmarGAS& window)
 
 }  // namespace
 
-void TForm_ZelmarGAS::Bind_Own_Hooks()
-{
-    Frame_Hooks.Set_Window_Position = [this] { Set_Window_Position(); };
-    Frame_Hooks.Select_Start_Page = [this] { Select_Start_Page(); };
-    Frame_Hooks.Enable_Main_Window = [this](bool on) { setEnabled(on); };
-    Frame_Hooks.Report_Error = [](const QString& text) { qWarning("%s", qPrintable(text)); };
-}
 
 void TForm_ZelmarGAS::FormCreate(const QString& program_path)
 {
@@ -79,13 +78,13 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     Pending_Command = 0;
     Controls_Ready = false;
     Reread_Wanted = false;
-    Run_Hook(Frame_Hooks.Reset_Unit_States);
+    Reset_Connection_Flags();
     Work_Mode = 2;  // automatic
 
     Main_Controls_Set_Root(this);
     Set_Popup_Main_Window(this);
     Bind_Popup_Message_Sink();
-    Bind_Own_Hooks();
+    Bind_Frame_Host(true);
     Hints_Init_Display();
     Bind_Handler_Families();
     Bind_Frame_Handlers();
@@ -96,29 +95,29 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     // The units, in this order.
     Digit_Create_All(this);
     Settings_Init();
-    if (Frame_Hooks.Settings_To_Page) {
-        Frame_Hooks.Settings_To_Page();
+    if (Waiting_Hooks.Settings_To_Page) {
+        Waiting_Hooks.Settings_To_Page();
     } else {
         Apply_Language();
         if (Settings->Show_Hint)
             Apply_Show_Hint();
     }
     Configuration_Create();
-    Run_Hook(Frame_Hooks.CLB_Init);
-    Run_Hook(Frame_Hooks.OSC_Init);
-    Run_Hook(Frame_Hooks.ACB_Page_Init);
+    Run_Hook(Waiting_Hooks.CLB_Init);
+    Run_Hook(Waiting_Hooks.OSC_Init);
+    Run_Hook(Waiting_Hooks.ACB_Page_Init);
 
-    Run_Hook(Frame_Hooks.RPM_Chart_Clear);
+    Run_Hook(Waiting_Hooks.RPM_Chart_Clear);
     if (auto* averaging = Main_Control_As<QCheckBox>(QStringLiteral("CheckBox_GEN_Averaging")))
         averaging->setChecked(Settings->GEN_Averaging);
-    Run_Hook(Frame_Hooks.Msg_Queue_Create);
+    Msg_Queue = ZelmarMSG_Class{};
 
-    Run_Hook(Frame_Hooks.Show_Work_Mode);
+    Show_Work_Mode();
     Enable_ECU_Controls(false);
     Set_Window_Position();
     Select_Start_Page();
-    Run_Hook(Frame_Hooks.GEN_Cylinders_Build);
-    Run_Hook(Frame_Hooks.Receiv_Work_Data);
+    GEN_Cylinders_Build();
+    Receiv_Work_Data();
 
     if (auto* mhz = Main_Control_As<QLabel>(QStringLiteral("Label_ERR_CPU_Freq_MHz")))
         mhz->setText(QStringLiteral("0"));
@@ -126,16 +125,15 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
         quartz->hide();
 
     if (!Settings->Show_New_Car) {
-        if (Frame_Hooks.IN_Show_New_Car_Panel)
-            Frame_Hooks.IN_Show_New_Car_Panel();
+        if (Waiting_Hooks.IN_Show_New_Car_Panel)
+            Waiting_Hooks.IN_Show_New_Car_Panel();
         else
             Default_Show_New_Car_Panel(*this);
     }
 
-    if (Frame_Hooks.Msg_Queue_Set_Flags)
-        Frame_Hooks.Msg_Queue_Set_Flags(0xC0);
-    Run_Hook(Frame_Hooks.Show_Level_Mode);
-    Run_Hook(Frame_Hooks.Settings_Mark_Non_Default);
+    Msg_Queue.Flags = 0xC0;
+    Show_Level_Mode();
+    Run_Hook(Waiting_Hooks.Settings_Mark_Non_Default);
     Update_Hints();
 }
 
@@ -152,7 +150,7 @@ void TForm_ZelmarGAS::Start_Up()
     }
 
     if (Settings->Search_Port) {
-        Run_Hook(Frame_Hooks.Start_Port_Search);
+        Start_Port_Search();
     } else {
         Link->Open_Configured_Port();
     }

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 
-#include "frame/frame_neighbours.h"
 #include "frame/views/history_window.h"
 #include "frame/views/message_popups.h"
 #include "frame/settings.h"
@@ -58,7 +57,7 @@ int Run_Workshop(QApplication& app)
 
     std::unique_ptr<TForm_ZelmarGAS> main_window = Create_Workshop_Windows(QString());
     if (Settings_Opens_Error_Log_Window(Command_Word))
-        Run_Hook(Frame_Hooks.Open_Error_Log_Window);
+        Log_Exchange_Error(Log_Opened, 0, 0, 0, 0);  // the window opens with its first entry
     main_window->Start_Up();
 
     QObject::connect(main_window.get(), &TForm_ZelmarGAS::Closed, &app, &QCoreApplication::quit,

@@ -13,7 +13,6 @@
 #include "config/views/configuration_page.h"
 #include "config/views/gen_cylinders.h"
 #include "frame/views/frame_handlers.h"
-#include "frame/frame_neighbours.h"
 #include "frame/language.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/text_apply.h"

@@ -16,6 +16,7 @@
 #include "frame/views/main_digit_displays.h"
 #include "frame/views/pages/cfg_page.h"
 #include "link/live_work_mode.h"
+#include "link/views/firmware_gates_view.h"
 #include "link/views/param_controls.h"
 #include "link/value_codecs.h"
 #include "platform/views/vcl_controls.h"
@@ -415,4 +416,30 @@ Change_List_Gates Configuration_Page::Change_Gates() const
 void Configuration_Page::CLB_Idling_Tick()
 {
     ::CLB_Idling_Tick();
+}
+
+void Configuration_Page::Enable_Parameter_Controls(std::uint8_t code, bool on)
+{
+    ::Enable_Parameter_Controls(code, on);
+}
+
+void Configuration_Page::Enable_All_Parameters(bool on)
+{
+    ::Enable_All_Parameters(on);
+}
+
+void Configuration_Page::Enable_Only_Parameter(std::uint8_t code, bool on, bool others)
+{
+    ::Enable_Only_Parameter(code, on, others);
+}
+
+void Configuration_Page::Inject_Auto_Gates()
+{
+    Allow_Inject_Auto();
+    Allow_Inject_AutoTempGas();
+}
+
+void Configuration_Page::Allow_Inject_Corr()
+{
+    ::Allow_Inject_Corr();
 }

@@ -40,6 +40,11 @@ public:
     void Show_Influence_Limits(Influence_Group group, int max) override;
     Change_List_Gates Change_Gates() const override;
     void CLB_Idling_Tick() override;
+    void Enable_Parameter_Controls(std::uint8_t code, bool on) override;
+    void Enable_All_Parameters(bool on) override;
+    void Enable_Only_Parameter(std::uint8_t code, bool on, bool others) override;
+    void Inject_Auto_Gates() override;
+    void Allow_Inject_Corr() override;
 
     // The change handler of UpDown_CFG_Pressure_1_Bar, run after a MAP type
     // set its position (bound by the page's handlers; unbound: skipped).

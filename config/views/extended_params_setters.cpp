@@ -9,6 +9,7 @@
 #include "config/views/extended_params_page.h"
 #include "config/param_change.h"
 #include "frame/views/pages/cfg_page.h"
+#include "frame/waiting_hooks.h"
 #include "link/link_state.h"
 #include "platform/views/vcl_controls.h"
 
@@ -111,7 +112,7 @@ void Infl_CollPress_B_Changed(int k)
 
 bool RPM_Window_Open()
 {
-    return EXT_Neighbours.RPM_Window_Open && EXT_Neighbours.RPM_Window_Open();
+    return Waiting_Hooks.RPM_Window_Open && Waiting_Hooks.RPM_Window_Open();
 }
 
 // A bulk setter moves the up-down as the user would, then runs its setter.
@@ -225,8 +226,8 @@ void CFG_RPM_Sensitiv_Changed()
     Store_And_Show(RPM_Sensitiv);
     const Configuration_Class& c = Configuration;
     Up_Down* u = Up_Down_Of(RPM_Sensitiv);
-    if (u && RPM_Window_Open() && EXT_Neighbours.RPM_Window_Sensitiv)
-        EXT_Neighbours.RPM_Window_Sensitiv(u->Increment(), u->Position(), Ext_Number_Text(c.RPM_Sensitiv / 100.0));
+    if (u && RPM_Window_Open() && Waiting_Hooks.RPM_Window_Sensitiv)
+        Waiting_Hooks.RPM_Window_Sensitiv(u->Increment(), u->Position(), Ext_Number_Text(c.RPM_Sensitiv / 100.0));
     Finish(Code_RPM_Sensitiv, false);
 }
 
@@ -234,8 +235,8 @@ void CFG_RPM_Filter_Changed()
 {
     Store_And_Show(RPM_Filter);
     const Configuration_Class& c = Configuration;
-    if (RPM_Window_Open() && EXT_Neighbours.RPM_Window_Filter)
-        EXT_Neighbours.RPM_Window_Filter(c.RPM_Filter, Ext_Number_Text(c.RPM_Filter / 10.0));
+    if (RPM_Window_Open() && Waiting_Hooks.RPM_Window_Filter)
+        Waiting_Hooks.RPM_Window_Filter(c.RPM_Filter, Ext_Number_Text(c.RPM_Filter / 10.0));
     Finish(Code_RPM_Filter, false);
 }
 
@@ -304,7 +305,7 @@ void Set_Influences(const Influence_Values& iv)
     Move(Infl_TempGas_S, iv.TempGas_S, CFG_Infl_TempGas_S_Changed);
     Move(Infl_TempGas_B, iv.TempGas_B, CFG_Infl_TempGas_B_Changed);
     Move(Infl_Lambda, iv.Lambda, CFG_Infl_Lambda_Changed);
-    const Extended_Neighbours& n = EXT_Neighbours;
+    const Waiting_Hook_Table& n = Waiting_Hooks;
     Move_Base(&Cfg_View::UpDown_CFG_Influence_DifferentPressure, &C::Inf_Diff_Press, iv.Base_DiffPress,
               n.CFG_Influence_DifferentPressure_Changed);
     Move_Base(&Cfg_View::UpDown_CFG_Influence_CollectorPressure, &C::Inf_Coll_Press, iv.Base_CollPress,

@@ -11,6 +11,8 @@
 #include "config/extended_params.h"
 #include "config/views/extended_params_page.h"
 #include "frame/views/pages/cfg_page.h"
+#include "frame/waiting_hooks.h"
+#include "link/views/firmware_gates_view.h"
 #include "platform/views/vcl_controls.h"
 
 namespace {
@@ -53,7 +55,7 @@ void Set_Sensitiv_Step(Up_Down* u)
 
 bool RPM_Window_Open()
 {
-    return EXT_Neighbours.RPM_Window_Open && EXT_Neighbours.RPM_Window_Open();
+    return Waiting_Hooks.RPM_Window_Open && Waiting_Hooks.RPM_Window_Open();
 }
 
 void Show_RPM_Signal(Cfg_View& v)
@@ -80,14 +82,14 @@ void Show_RPM_Signal(Cfg_View& v)
     }
 
     if (RPM_Window_Open()) {
-        if (EXT_Neighbours.RPM_Window_Sensitiv && v.UpDown_CFG_RPM_Sensitiv)
-            EXT_Neighbours.RPM_Window_Sensitiv(v.UpDown_CFG_RPM_Sensitiv->Increment(),
+        if (Waiting_Hooks.RPM_Window_Sensitiv && v.UpDown_CFG_RPM_Sensitiv)
+            Waiting_Hooks.RPM_Window_Sensitiv(v.UpDown_CFG_RPM_Sensitiv->Increment(),
                                                v.UpDown_CFG_RPM_Sensitiv->Position(),
                                                Ext_Number_Text(c.RPM_Sensitiv / 100.0));
-        if (EXT_Neighbours.RPM_Window_Filter)
-            EXT_Neighbours.RPM_Window_Filter(c.RPM_Filter, Ext_Number_Text(c.RPM_Filter / 10.0));
-        if (EXT_Neighbours.RPM_Window_AutoFilter)
-            EXT_Neighbours.RPM_Window_AutoFilter(c.RPM_AutoFilter);
+        if (Waiting_Hooks.RPM_Window_Filter)
+            Waiting_Hooks.RPM_Window_Filter(c.RPM_Filter, Ext_Number_Text(c.RPM_Filter / 10.0));
+        if (Waiting_Hooks.RPM_Window_AutoFilter)
+            Waiting_Hooks.RPM_Window_AutoFilter(c.RPM_AutoFilter);
     }
     Set_Sensitiv_Step(v.UpDown_CFG_RPM_Sensitiv);
 }
@@ -140,8 +142,7 @@ void Show_Petrol_Signal(Cfg_View& v)
 
     switch (Gate_Of(v.Label_CFG_Petrol_Filter_ON, v.CheckBox_CFG_Petrol_Filter_ON)) {
     case Gate::Open:
-        if (EXT_Neighbours.Enable_Petrol_Filter)
-            EXT_Neighbours.Enable_Petrol_Filter(sequential);
+        Enable_Petrol_Filter(sequential);
         Ext_Check(v.CheckBox_CFG_Petrol_Filter_ON, c.Petrol_Filter_ON);
         if (c.Petrol_Filter_ON) {
             Enable_Control(v.Edit_CFG_Petrol_Filter, true);
@@ -158,8 +159,7 @@ void Show_Petrol_Signal(Cfg_View& v)
 
     switch (Gate_Of(v.Label_CFG_Petrol_Pass_ON, v.CheckBox_CFG_Petrol_Pass_ON)) {
     case Gate::Open:
-        if (EXT_Neighbours.Enable_Petrol_Pass)
-            EXT_Neighbours.Enable_Petrol_Pass(not_sequential);
+        Enable_Petrol_Pass(not_sequential);
         Ext_Check(v.CheckBox_CFG_Petrol_Pass_ON, c.Petrol_Pass_ON);
         break;
     case Gate::Closed:
@@ -218,8 +218,8 @@ void CFG_Ext_Show()
     CFG_Limit_Infl_CollPress_B();
     CFG_Limit_Infl_DiffPress_S();
     CFG_Limit_Infl_DiffPress_B();
-    if (EXT_Neighbours.Allow_Petrol_Filter)
-        EXT_Neighbours.Allow_Petrol_Filter();
+    if (Waiting_Hooks.Allow_Petrol_Filter)
+        Waiting_Hooks.Allow_Petrol_Filter();
     Show_Petrol_Signal(*v);
     Show_Options(*v);
 }

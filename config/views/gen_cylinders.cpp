@@ -6,14 +6,15 @@
 
 #include "config/configuration_cylinders.h"
 #include "config/configuration_record.h"
+#include "frame/frame_host.h"
 #include "frame/views/image_control.h"
 #include "frame/language.h"
 #include "frame/views/pages/gen_page.h"
 #include "frame/views/text_apply.h"
+#include "frame/waiting_hooks.h"
 #include "link/live_data.h"
 #include "platform/views/vcl_controls.h"
 
-GEN_Cylinders_Neighbours GEN_Cylinders_Hooks;
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr int Digit_Decimals = 2;
 
 int Petrol_Gauge_Max()
 {
-    const int range = GEN_Cylinders_Hooks.Petrol_Range ? GEN_Cylinders_Hooks.Petrol_Range() : 0;
+    const int range = Waiting_Hooks.Petrol_Range ? Waiting_Hooks.Petrol_Range() : 0;
     // A gauge over an empty range would divide by zero.
     return range > 0 ? range : GEN_Petrol_Gauge_Default;
 }
@@ -160,7 +161,7 @@ void GEN_Cylinders_Build()
                                                           : v.Panel_GEN_Gas_Injectors;
     if (!measure)
         return;
-    const int maximised = GEN_Cylinders_Hooks.Maximised_Height ? GEN_Cylinders_Hooks.Maximised_Height() : 0;
+    const int maximised = Frame_Host_Get().Maximised_Height();
     const Cylinder_Rows_Layout layout =
         GEN_Cylinders_Layout(Configuration.Inject_Num, measure->width(), measure->height(), maximised);
 

@@ -24,12 +24,6 @@ struct GEN_Cylinder_Row {
     ZelmarGAS_Class Petrol_Digits;
 };
 
-// What the rows need from units that own it; an unbound query gives the default.
-struct GEN_Cylinders_Neighbours {
-    std::function<int()> Petrol_Range;      // µs of the calibration's petrol axis
-    std::function<int()> Maximised_Height;  // client height of a maximised main window, else 0
-};
-extern GEN_Cylinders_Neighbours GEN_Cylinders_Hooks;
 
 // Gas axis of the calibration, µs.
 inline constexpr int GEN_Gas_Gauge_Max = 32000;

@@ -4,20 +4,25 @@
 #include <QPushButton>
 
 #include "config/configuration_record.h"
-#include "frame/frame_neighbours.h"
+#include "frame/frame_host.h"
 #include "frame/key_file.h"
 #include "frame/language.h"
+#include "frame/user_message.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/frame_controls.h"
 #include "frame/pending_commands.h"
 #include "frame/settings.h"
+#include "frame/waiting_hooks.h"
+#include "link/live_work_mode.h"
+#include "link/views/firmware_gates_view.h"
+#include "link/views/port_search.h"
 #include "platform/views/vcl_controls.h"
 
 namespace {
 
 bool Simulator_Running()
 {
-    return Ask_Hook(Frame_Hooks.Simulator_Running, false);
+    return Frame_Host_Get().Simulator_Running();
 }
 
 bool Inject_Test_Mode()
@@ -171,33 +176,32 @@ void Button_WorkModeClick()
 {
     Queue_Pending_Command(Cmd_Next_Work_Mode);
     if (Simulator_Running()) {
-        Run_Hook(Frame_Hooks.Force_Work_Mode_Redraw);
+        Work_Mode_Shown = 0;
         Work_Mode = Sim_Next_Work_Mode(Work_Mode);
-        Run_Hook(Frame_Hooks.Simulator_Refresh);
+        Frame_Host_Get().Simulator_Refresh();
     }
 }
 
 void Button_InputClick()
 {
-    Run_Hook(Frame_Hooks.Close_RPM_Window);
-    Run_Hook(Frame_Hooks.Set_Window_Position);
-    Run_Hook(Frame_Hooks.Select_Start_Page);
-    if (Frame_Hooks.IN_Hide_New_Car_Panel)
-        Frame_Hooks.IN_Hide_New_Car_Panel();
+    Run_Hook(Waiting_Hooks.Close_RPM_Window);
+    Frame_Host_Get().Set_Window_Position();
+    Frame_Host_Get().Select_Start_Page();
+    if (Waiting_Hooks.IN_Hide_New_Car_Panel)
+        Waiting_Hooks.IN_Hide_New_Car_Panel();
     else if (View_Frame && View_Frame->Panel_New_Car)
         View_Frame->Panel_New_Car->hide();
     // The wizard disables the main window and enables it again when it closes.
-    Run_Hook(Frame_Hooks.Open_Step_By_Step);
+    Run_Hook(Waiting_Hooks.Open_Step_By_Step);
 }
 
 void Button_IN_No_NewClick()
 {
-    Run_Hook(Frame_Hooks.Set_Window_Position);
-    Run_Hook(Frame_Hooks.Select_Start_Page);
-    if (Frame_Hooks.Enable_Main_Window)
-        Frame_Hooks.Enable_Main_Window(true);
-    if (Frame_Hooks.IN_Hide_New_Car_Panel)
-        Frame_Hooks.IN_Hide_New_Car_Panel();
+    Frame_Host_Get().Set_Window_Position();
+    Frame_Host_Get().Select_Start_Page();
+    Frame_Host_Get().Enable_Main_Window(true);
+    if (Waiting_Hooks.IN_Hide_New_Car_Panel)
+        Waiting_Hooks.IN_Hide_New_Car_Panel();
     else if (View_Frame && View_Frame->Panel_New_Car)
         View_Frame->Panel_New_Car->hide();
 }
@@ -210,13 +214,13 @@ void CheckBox_Show_New_CarClick(bool checked)
     // Written at once: it decides whether the next start shows the panel.
     if (!Key_File_Write(Settings_File_Name(), QStringLiteral("Show_New_Car"), Bool_Text(checked),
                         Lang_Text(QStringLiteral("Show_New_Car_Rem")))
-        && Frame_Hooks.Report_Error)
-        Frame_Hooks.Report_Error(Key_File_Error);
+)
+        Show_Msg_OK(false, Key_File_Error, 1);
 }
 
 void Button_Select_ComPortClick()
 {
-    Run_Hook(Frame_Hooks.Start_Port_Search);
+    Start_Port_Search();
 }
 
 void Enable_ECU_Controls(bool on)
@@ -225,7 +229,7 @@ void Enable_ECU_Controls(bool on)
         if (QWidget* control = Main_Control(QLatin1String(name)))
             control->setEnabled(on);
     if (on) {
-        Run_Hook(Frame_Hooks.Allow_Password_SC);
+        Allow_Password_SC();
     } else if (QWidget* password = Main_Control(QStringLiteral("Button_CFG_User_Password"))) {
         password->setEnabled(false);
     }

@@ -6,13 +6,15 @@
 #include <QPushButton>
 
 #include "frame/views/frame_handlers.h"
-#include "frame/frame_neighbours.h"
 #include "frame/language.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/frame_controls.h"
 #include "frame/views/pages/gen_page.h"
 #include "frame/pending_commands.h"
 #include "frame/settings.h"
+#include "frame/waiting_hooks.h"
+#include "link/live_data.h"
+#include "link/live_status.h"
 #include "platform/views/vcl_controls.h"
 
 Panel_Control* Inject_Set_Panel = nullptr;
@@ -66,7 +68,7 @@ void CheckBox_GEN_Inject_SetClick(bool checked)
         Create_Banner(v);
     } else {
         Gas_Fors_Set_All(false);
-        if (!Ask_Hook(Frame_Hooks.Engine_Running, false))
+        if (!Engine_Running)
             Gas_Fors_Enable(false);
         delete Inject_Set_Panel;
         Inject_Set_Panel = nullptr;
@@ -96,7 +98,7 @@ void CheckBox_GEN_AveragingClick(bool checked)
         Enable_Control(View_GEN->UpDown_GEN_Averaging, checked);
     }
     if (checked)
-        Run_Hook(Frame_Hooks.Clear_Pulse_Samples);  // averaging starts afresh
+        Clear_Pulse_Samples();  // averaging starts afresh
 }
 
 void UpDown_GEN_AveragingClick()
@@ -110,14 +112,14 @@ void UpDown_GEN_AveragingClick()
 
 void Button_GEN_InjectClick(bool down)
 {
-    if (Frame_Hooks.Inject_Window_Show)
-        Frame_Hooks.Inject_Window_Show(down);
+    if (Waiting_Hooks.Inject_Window_Show)
+        Waiting_Hooks.Inject_Window_Show(down);
 }
 
 void CheckBox_ExtremumClick(bool checked)
 {
-    if (Frame_Hooks.Min_Max_Window_Show)
-        Frame_Hooks.Min_Max_Window_Show(checked);
+    if (Waiting_Hooks.Min_Max_Window_Show)
+        Waiting_Hooks.Min_Max_Window_Show(checked);
 }
 
 void Bind_General_Page_Handlers()

@@ -16,10 +16,10 @@
 #include <algorithm>
 #include <map>
 
-#include "frame/frame_neighbours.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/frame_controls.h"
+#include "frame/waiting_hooks.h"
 #include "platform/views/vcl_controls.h"
 
 namespace {
@@ -110,8 +110,8 @@ private:
             }
             return false;
         case Role::Hover:
-            if (event->type() == QEvent::Enter && Frame_Hooks.CFG_Help_Hover)
-                Frame_Hooks.CFG_Help_Hover(control->objectName());
+            if (event->type() == QEvent::Enter && Waiting_Hooks.CFG_Help_Hover)
+                Waiting_Hooks.CFG_Help_Hover(control->objectName());
             return false;
         }
         return false;

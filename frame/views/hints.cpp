@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "frame/frame_neighbours.h"
 #include "frame/language.h"
 #include "frame/views/main_controls.h"
 #include "frame/settings.h"
+#include "frame/waiting_hooks.h"
 #include "frame/work_paths.h"
 #include "link/link_state.h"
 
@@ -291,7 +291,7 @@ void Update_Hints()
     if (Main_Page_Shown() == CFG_Page) {
         Set_Label_Cursor(false);
         Set_CFG_Show_Hint(false);
-        Run_Hook(Frame_Hooks.CFG_Help_Select_Topic);
+        Run_Hook(Waiting_Hooks.CFG_Help_Select_Topic);
     } else {
         const bool on = Settings && Settings->Show_Hint;
         Set_CFG_Label_Cursor(on);

@@ -10,15 +10,18 @@
 #include <QSet>
 #include <QVariant>
 
+#include "config/config_file.h"
 #include "config/configuration_record.h"
+#include "config/views/dtb_window.h"
 #include "frame/english_text.h"
-#include "frame/frame_neighbours.h"
 #include "frame/views/hints.h"
 #include "frame/language.h"
 #include "frame/views/main_controls.h"
 #include "frame/settings.h"
+#include "frame/waiting_hooks.h"
 #include "frame/work_paths.h"
 #include "link/link_state.h"
+#include "link/live_work_mode.h"
 #include "platform/views/vcl_controls.h"
 
 namespace {
@@ -197,7 +200,7 @@ void Level_Mode_Caption()
     QWidget* label = Main_Control(QStringLiteral("Label_CFG_Level_Mode"));
     const char* text = nullptr;
     const char* hint = nullptr;
-    switch (Ask_Hook(Frame_Hooks.Level_Mode, -1)) {
+    switch (static_cast<int>(Level_Mode[1])) {
     case 0: text = ""; hint = ""; break;
     case 1: text = "Mode_Level_Wait"; hint = "Level_Mode_Wait_Hint"; break;
     case 2: text = "Mode_Level_Etalon"; hint = "Level_Mode_Etalon_Hint"; break;
@@ -236,8 +239,8 @@ void Composed_Captions()
             Text(!sensitivity || Configuration.RPM_Virtual ? "Button_CFG_RPM_Scaler_V" : "Button_CFG_RPM_Scaler"));
     Caption("GroupBox_CFG_Lambda", Text(CNG_On ? "GroupBox_CFG_Power" : "GroupBox_CFG_Lambda"));
     Level_Mode_Caption();
-    if (Ask_Hook(Frame_Hooks.RPM_Window_Open, false))
-        Run_Hook(Frame_Hooks.RPM_Lang_Captions);
+    if (Ask_Hook(Waiting_Hooks.RPM_Window_Open, false))
+        Run_Hook(Waiting_Hooks.RPM_Lang_Captions);
 
     Caption("Label_ACB_Prompt", Text(ACB_Page_Shown() == 0 ? "ACB_Prompt_Start" : "ACB_Prompt_Test_Start"));
     Caption("Label_ACB_SCR_Type_Name", Text("Label_ACB_Script_Mode") + QStringLiteral(" :"));
@@ -271,11 +274,8 @@ void Lang_Main_Captions()
 
     Lang_Page_Hints();
     Lang_CFG_Hints();
-    if (Frame_Hooks.Car_File_State) {
-        const QString key = Frame_Hooks.Car_File_State();
-        if (!key.isEmpty())
-            Caption("Label_Car_File", Lang_Lookup(key));
-    }
+    if (const QString key = Car_File_State(); !key.isEmpty())
+        Caption("Label_Car_File", Lang_Lookup(key));
 }
 
 void Lang_Apply()
@@ -291,7 +291,7 @@ void Lang_Apply()
         Lang_Main_Captions();
         Lang_Release();
     }
-    Run_Hook(Frame_Hooks.ACB_Fill_Script_List);
+    Run_Hook(Waiting_Hooks.ACB_Fill_Script_List);
 }
 
 void Lang_Tab_Captions()
@@ -306,12 +306,12 @@ void Lang_Tab_Captions()
         Caption(Main_Tabs[page], QStringLiteral("F%1 ").arg(page + 1) + Text(Main_Tabs[page]));
     Caption("TabSheet_ACB_AutoCalibr", Text("TabSheet_ACB_AutoCalibration"));
     Caption("TabSheet_ACB_Adjustment", Text("TabSheet_ACB_Adjustment"));
-    if (Frame_Hooks.DTB_Caption)
-        Frame_Hooks.DTB_Caption(Text("Form_DTB"));
+    if (Form_DTB)
+        Form_DTB->setWindowTitle(Text("Form_DTB"));
     Lang_Page_Hints();
     Lang_Release();
-    Run_Hook(Frame_Hooks.OSC_Redraw_Axes);
-    Run_Hook(Frame_Hooks.ACB_Fill_Script_List);
+    Run_Hook(Waiting_Hooks.OSC_Redraw_Axes);
+    Run_Hook(Waiting_Hooks.ACB_Fill_Script_List);
     Settings->Language = Saved_Language;
 }
 

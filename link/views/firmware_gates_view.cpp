@@ -12,7 +12,6 @@
 
 #include "config/configuration_record.h"
 #include "config/type_tables.h"
-#include "frame/frame_neighbours.h"
 #include "frame/views/hints.h"
 #include "frame/views/image_control.h"
 #include "frame/language.h"
@@ -23,6 +22,7 @@
 #include "frame/views/pages/gen_page.h"
 #include "frame/views/pages/stg_page.h"
 #include "frame/settings.h"
+#include "frame/waiting_hooks.h"
 #include "link/firmware_gates.h"
 #include "link/link_state.h"
 #include "link/param_neighbours.h"
@@ -282,7 +282,7 @@ void Enable_CNG(bool on)
     // The calibration block carries as many points as the curve has, so the
     // codecs must know the count before the next block arrives.
     CLB_Last_Point = on ? CLB_Last_Point_CNG : CLB_Last_Point_Basic;
-    Run_Hook(PARAM_Neighbours.CLB_Deselect_Draw);
+    Run_Hook(Waiting_Hooks.CLB_Deselect_Draw);
 }
 
 void Enable_PG_Preheating(bool on)
@@ -345,8 +345,8 @@ void Enable_GP_Link_Virtual(bool on)
 void Enable_RPM_Depend(bool on)
 {
     RPM_Depend_On = on;
-    if (!on && Frame_Hooks.RPM_Depend_Show)
-        Frame_Hooks.RPM_Depend_Show(false);
+    if (!on && Waiting_Hooks.RPM_Depend_Show)
+        Waiting_Hooks.RPM_Depend_Show(false);
 }
 
 void Enable_Password_SC(bool on)

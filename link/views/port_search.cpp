@@ -7,7 +7,6 @@
 #include <QProgressBar>
 
 #include "frame/views/busy_wheel.h"
-#include "frame/frame_neighbours.h"
 #include "frame/views/image_control.h"
 #include "frame/language.h"
 #include "frame/views/main_controls.h"
@@ -404,13 +403,11 @@ void Port_Search_Attach(Link_Driver& driver)
     if (Settings)
         Saved_Port_Name = Settings->Port_Name;
     Port_Search_Open_Next = [] { Open_Next_Port(); };
-    Frame_Hooks.Start_Port_Search = [] { Start_Port_Search(); };
 }
 
 void Port_Search_Detach()
 {
     Port_Search_Open_Next = nullptr;
-    Frame_Hooks.Start_Port_Search = nullptr;
     if (Form_Port) {
         Form_Port->close();
         delete Form_Port;

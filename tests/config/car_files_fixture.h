@@ -18,6 +18,7 @@
 #include "config_fixture.h"
 #include "frame/key_file.h"
 #include "frame/settings.h"
+#include "frame/waiting_hooks.h"
 #include "frame/work_paths.h"
 #include "link/link_state.h"
 
@@ -47,7 +48,7 @@ protected:
         Car_Name_Pos = 0;
         ErrorStatus_Was_Visible = false;
         Pending_Command = 0;
-        CAR_Neighbours = {};
+        Waiting_Hooks = {};
         Car_File_Set_View(nullptr);
         Set_Current_Profile(Program_Profile::Workshop());
         CAR_Sources.Now = [this] { return now; };
@@ -67,7 +68,7 @@ protected:
     void TearDown() override
     {
         Key_File_Close();
-        CAR_Neighbours = {};
+        Waiting_Hooks = {};
         CAR_Sources = {};
         Car_File_Report = {};
         Car_File_Set_View(nullptr);

@@ -2,6 +2,7 @@
 #include "config/extended_params_keys.h"
 
 #include "config/config_file_keys.h"
+#include "link/live_status.h"
 #include "support/test_files.h"
 
 namespace {
@@ -159,7 +160,6 @@ TEST_F(Car_Files_Test, EveryBaseKeyRoundTrips)
 // The car file as a whole: base and extended keys through one save and one load.
 TEST_F(Car_Files_Test, ExtendedKeysTravelWithTheCarFile)
 {
-    Extended_Params_Bind_Car_File();
     for (const bool cng : {false, true}) {
         SCOPED_TRACE(cng ? "CNG" : "LPG");
         ECU_Version = 452;
@@ -246,25 +246,21 @@ TEST_F(Car_Files_Test, ForeignKeysKeepTheirPlace)
 
 TEST_F(Car_Files_Test, ErrorEntriesAreReplacedOnEachSave)
 {
-    int errors = 3;
-    CAR_Neighbours.ERR_Write_Keys = [&errors] {
-        for (int n = 1; n <= errors; ++n)
-            Key_Set(QStringLiteral("Total error %1").arg(n), QStringLiteral("Sensor fault %1").arg(n),
-                    QStringLiteral("ErrPress 0%1").arg(n));
-    };
     Defaults();
     Settings->CFG_File_Name = QStringLiteral("ERR.cfg");
+    ErrPress_Flags = 0x11;  // both pressure sensors
     ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
-    errors = 1;
+    ErrPress_Flags = 0x01;
     ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
     ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
 
     const QByteArray bytes = Read_Bytes(Cfg_Path(QStringLiteral("ERR.cfg")));
-    EXPECT_EQ(bytes.count("error"), 1) << bytes.toStdString();
-    EXPECT_TRUE(bytes.endsWith("Total error 1      Sensor fault 1 {ErrPress 01}\r\n")) << bytes.toStdString();
-    errors = 0;
+    EXPECT_EQ(bytes.count("Total error"), 1) << bytes.toStdString();
+    EXPECT_TRUE(bytes.endsWith("Total error 1      Vaporizer pressure sensor - fatal error {ErrPress 01}\r\n"))
+        << bytes.toStdString();
+    ErrPress_Flags = 0;
     ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
-    EXPECT_FALSE(Read_Bytes(Cfg_Path(QStringLiteral("ERR.cfg"))).contains("error"));
+    EXPECT_FALSE(Read_Bytes(Cfg_Path(QStringLiteral("ERR.cfg"))).contains("Total error"));
 }
 
 TEST_F(Car_Files_Test, ReaderKeepsFieldsForMissingOrUnusableValues)
@@ -296,7 +292,7 @@ TEST_F(Car_Files_Test, ReaderKeepsFieldsForMissingOrUnusableValues)
     EXPECT_EQ(c.Level_Type, start.Level_Type);
     EXPECT_EQ(c.Pressure_1_Bar, start.Pressure_1_Bar);
     EXPECT_EQ(c.Inject_Num, start.Inject_Num);
-    EXPECT_EQ(c.GP_RPM_Petrol, start.GP_RPM_Petrol);  // the extended reader's key
+    EXPECT_EQ(c.GP_RPM_Petrol, 6000);  // taken by the extended keys' reader
     // Missing program keys are emptied or zeroed, a missing Car_ID is "none".
     EXPECT_EQ(c.Program_Name, QString());
     EXPECT_EQ(c.Work_Gas, 0);
@@ -305,17 +301,16 @@ TEST_F(Car_Files_Test, ReaderKeepsFieldsForMissingOrUnusableValues)
 
 TEST_F(Car_Files_Test, CylinderCountGoesThroughItsSetter)
 {
-    Write_Bytes(Cfg_Path(QStringLiteral("SIX.cfg")), "Inject_Num         6 {}\r\n");
-    CFG_Load_Path = Cfg_Path(QStringLiteral("SIX.cfg"));
     const struct {
-        int version;
+        const char* version;
         int cylinders;
-    } cases[] = {{250, 4}, {510, 4}, {430, 6}};
+    } cases[] = {{"2.50", 4}, {"5.10", 4}, {"4.30", 6}};
     for (const auto& c : cases) {
-        ECU_Version = c.version;
+        // The program keys set the firmware from the file.
+        Write_Bytes(Cfg_Path(QStringLiteral("SIX.cfg")),
+                    QByteArray("Program_Version    ") + c.version + " {}\r\nInject_Num         6 {}\r\n");
+        CFG_Load_Path = Cfg_Path(QStringLiteral("SIX.cfg"));
         Configuration.Inject_Num = 5;
-        // The program keys set the firmware from the file; this one has none.
-        CAR_Neighbours.Parse_ECU_Version = [v = c.version] { ECU_Version = v; };
         ASSERT_TRUE(Configuration_Load_File());
         EXPECT_EQ(Configuration.Inject_Num, c.cylinders) << c.version;
     }
@@ -323,22 +318,23 @@ TEST_F(Car_Files_Test, CylinderCountGoesThroughItsSetter)
 
 TEST_F(Car_Files_Test, ProgramKeysAreLeftAloneWhileConnected)
 {
-    Write_Bytes(Cfg_Path(QStringLiteral("P.cfg")), "Program_Name       Old {}\r\nWork_Gas           7 {}\r\n");
+    Write_Bytes(Cfg_Path(QStringLiteral("P.cfg")), "Program_Name       ZKs4 {}\r\nWork_Gas           7 {}\r\n");
     Configuration.Program_Name = QStringLiteral("Live");
     Configuration.Work_Gas = 99;
-    int parsed = 0;
-    CAR_Neighbours.Parse_ECU_Version = [&parsed] { ++parsed; };
+    // The firmware version is taken from the file only when no ECU is there.
+    Configuration.Program_Version = QStringLiteral("4.50");
+    ECU_Version = 450;
     ECU_Connected = true;
     ASSERT_TRUE(Key_File_Load(Cfg_Path(QStringLiteral("P.cfg"))));
     Configuration_Read_Program_Keys();
     EXPECT_EQ(Configuration.Program_Name, QStringLiteral("Live"));
     EXPECT_EQ(Configuration.Work_Gas, 99);
-    EXPECT_EQ(parsed, 0);
+    EXPECT_EQ(ECU_Version, 450);
     ECU_Connected = false;
     Configuration_Read_Program_Keys();
-    EXPECT_EQ(Configuration.Program_Name, QStringLiteral("Old"));
+    EXPECT_EQ(Configuration.Program_Name, QStringLiteral("ZKs4"));
     EXPECT_EQ(Configuration.Work_Gas, 7);
-    EXPECT_EQ(parsed, 1);
+    EXPECT_EQ(ECU_Version, 0);  // the file has no version
     Key_File_Close();
 }
 

@@ -1,17 +1,22 @@
 #include "car_files_fixture.h"
 
 #include "config/history_copies.h"
+#include "frame/waiting_hooks.h"
+#include "link/live_status.h"
 #include "support/test_files.h"
+#include "support/test_hosts.h"
 
 namespace {
 
 using test_support::Read_Bytes;
 using test_support::Write_Bytes;
 
-// Binds every neighbour step so that it records its name and, for the writers,
-// leaves a key of its own in the file.
+// Binds every waiting step so that it records its name and, for the writers,
+// leaves a key of its own in the file; the identity and gate steps are recorded
+// by the link's host.
 struct Step_Recorder {
     QStringList steps;
+    test_support::Recording_Link_Host link{steps};
 
     explicit Step_Recorder()
     {
@@ -22,24 +27,18 @@ struct Step_Recorder {
                 Key_Set(QStringLiteral("Mark_%1").arg(QLatin1String(name)), QStringLiteral("1"), QString());
             };
         };
-        Car_File_Neighbours& n = CAR_Neighbours;
+        Waiting_Hook_Table& n = Waiting_Hooks;
         n.ADJ_Read_Factors = note("ADJ_Read");
         n.ADJ_Show_Factors = note("ADJ_Show");
         n.ADJ_Write_Factors = write("ADJ");
-        n.CFG_Extended_Read_Keys = note("EXT_Read");
-        n.CFG_Extended_Write_Keys = write("EXT");
         n.RPM_Depend_Read_Keys = note("GRID_Read");
         n.RPM_Depend_Write_Keys = write("GRID");
         n.Lambda_Read_Keys = note("LAMBDA_Read");
         n.Lambda_Write_Keys = write("LAMBDA");
-        n.ERR_Write_Keys = write("ERR");
         n.CLB_Read_Keys = note("CLB_Read");
         n.CLB_Write_Keys = write("CLB");
         n.CLB_Redraw = note("CLB_Redraw");
-        n.Parse_ECU_Version = note("Version");
-        n.Show_Work_Hours = note("Hours");
-        CFG_Neighbours.Check_Version_Gates = note("Gates");
-        CFG_Neighbours.Configuration_Show = note("Show");
+        n.Configuration_Show = note("Show");
     }
 };
 
@@ -51,22 +50,25 @@ TEST_F(Car_Files_Test, SaveWritesEachPartWhereItBelongs)
         bool car_num_set;
         bool save_load_data;
         int page;
+        bool configuration;  // the configuration keys with the extended ones and the errors
         QStringList steps;
         bool unsaved_after;
     } cases[] = {
-        {"car number", false, true, false, 0, {"ADJ", "EXT", "ERR", "CLB"}, false},
-        {"save and load together", false, false, true, 5, {"ADJ", "EXT", "ERR", "CLB"}, false},
-        {"configuration page", false, false, false, 1, {"ADJ", "EXT", "ERR"}, true},
-        {"calibration page", false, false, false, 2, {"ADJ", "CLB"}, true},
-        {"other page", false, false, false, 0, {"ADJ"}, true},
-        {"installer", true, false, false, 0, {"EXT", "ERR", "CLB"}, false},
+        {"car number", false, true, false, 0, true, {"ADJ", "CLB"}, false},
+        {"save and load together", false, false, true, 5, true, {"ADJ", "CLB"}, false},
+        {"configuration page", false, false, false, 1, true, {"ADJ"}, true},
+        {"calibration page", false, false, false, 2, false, {"ADJ", "CLB"}, true},
+        {"other page", false, false, false, 0, false, {"ADJ"}, true},
+        {"installer", true, false, false, 0, true, {"CLB"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Set_Current_Profile(c.installer ? Program_Profile::Installer() : Program_Profile::Workshop());
         Step_Recorder recorder;
-        CAR_Neighbours.Active_Page = [page = c.page] { return page; };
+        test_support::Test_Frame_Host frame;
+        frame.page = c.page;
         Defaults();
+        ErrPress_Flags = 0x01;  // one error entry goes with the configuration
         Car_Num_Set = c.car_num_set;
         Settings->Save_Load_Data = c.save_load_data;
         CFG_Unsaved = true;
@@ -76,9 +78,10 @@ TEST_F(Car_Files_Test, SaveWritesEachPartWhereItBelongs)
         EXPECT_EQ(recorder.steps, c.steps);
         EXPECT_EQ(CFG_Unsaved, c.unsaved_after);
         const QByteArray bytes = Read_Bytes(Cfg_Path(name));
-        const bool with_base = c.steps.contains(QStringLiteral("EXT"));
-        EXPECT_EQ(bytes.contains("PG_Temper "), with_base);
-        EXPECT_EQ(bytes.contains("Inject_Accelerator "), with_base && !c.installer);
+        EXPECT_EQ(bytes.contains("PG_Temper "), c.configuration);
+        EXPECT_EQ(bytes.contains("Inject_Accelerator "), c.configuration && !c.installer);
+        EXPECT_EQ(bytes.contains("Petrol_Filter_Factor "), c.configuration);
+        EXPECT_EQ(bytes.contains("Total error 1 "), c.configuration);
     }
 }
 
@@ -92,23 +95,25 @@ TEST_F(Car_Files_Test, NeighbourKeysFollowInFileOrder)
     Defaults();
     Car_Num_Set = true;
     Settings->CFG_File_Name = QStringLiteral("ORDER.cfg");
+    ErrPress_Flags = 0x01;
     ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
     ASSERT_TRUE(Key_File_Load(Cfg_Path(QStringLiteral("ORDER.cfg"))));
     QStringList order;
     for (const QString& key : Key_List)
         if (key.startsWith(QLatin1String("MARK_")) || key == QLatin1String("PROGRAM_NAME") ||
-            key == QLatin1String("DATE_SAVE"))
+            key == QLatin1String("DATE_SAVE") || key == QLatin1String("PETROL_FILTER_FACTOR") ||
+            key == QLatin1String("TOTAL"))
             order << key;
     Key_File_Close();
-    EXPECT_EQ(order, (QStringList{"MARK_ADJ", "PROGRAM_NAME", "DATE_SAVE", "MARK_EXT", "MARK_GRID", "MARK_LAMBDA",
-                                  "MARK_ERR", "MARK_CLB"}));
+    EXPECT_EQ(order, (QStringList{"MARK_ADJ", "PROGRAM_NAME", "DATE_SAVE", "PETROL_FILTER_FACTOR", "MARK_GRID",
+                                  "MARK_LAMBDA", "TOTAL", "MARK_CLB"}));  // "Total error 1"
 
     // Without the grid and the lambda corrector their keys are not written.
     recorder.steps.clear();
     RPM_Depend_On = false;
     page.lambda_button = false;
     ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
-    EXPECT_EQ(recorder.steps, (QStringList{"ADJ", "EXT", "ERR", "CLB"}));
+    EXPECT_EQ(recorder.steps, (QStringList{"ADJ", "CLB"}));
 }
 
 TEST_F(Car_Files_Test, LoadReadsEachPartWhereItBelongs)
@@ -118,7 +123,7 @@ TEST_F(Car_Files_Test, LoadReadsEachPartWhereItBelongs)
     ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
     CFG_Load_Path = Cfg_Path(QStringLiteral("L.cfg"));
 
-    const QStringList configuration{"Version", "Hours", "EXT_Read", "GRID_Read", "Gates", "Show"};
+    const QStringList configuration{"Hours", "GRID_Read", "Gates", "Show"};
     const QStringList calibration{"CLB_Read", "CLB_Redraw"};
     const struct {
         const char* name;
@@ -129,7 +134,7 @@ TEST_F(Car_Files_Test, LoadReadsEachPartWhereItBelongs)
     } cases[] = {
         {"save and load together", false, true, 0, QStringList{"ADJ_Read", "ADJ_Show"} + configuration + calibration},
         {"configuration page", false, false, 1, QStringList{"ADJ_Read", "ADJ_Show"} + configuration},
-        {"calibration page", false, false, 2, QStringList{"ADJ_Read", "ADJ_Show", "Version", "Hours", "Gates"} + calibration},
+        {"calibration page", false, false, 2, QStringList{"ADJ_Read", "ADJ_Show", "Hours", "Gates"} + calibration},
         {"other page", false, false, 3, {"ADJ_Read", "ADJ_Show"}},
         {"installer", true, false, 3, configuration + calibration},
     };
@@ -137,7 +142,8 @@ TEST_F(Car_Files_Test, LoadReadsEachPartWhereItBelongs)
         SCOPED_TRACE(c.name);
         Set_Current_Profile(c.installer ? Program_Profile::Installer() : Program_Profile::Workshop());
         Step_Recorder recorder;
-        CAR_Neighbours.Active_Page = [page = c.page] { return page; };
+        test_support::Test_Frame_Host frame;
+        frame.page = c.page;
         Settings->Save_Load_Data = c.save_load_data;
         Car_Num_Changed = true;
         ASSERT_TRUE(Configuration_Load_File());

@@ -3,6 +3,9 @@
 #include <QLocale>
 
 #include "config/config_file_transmit.h"
+#include "frame/waiting_hooks.h"
+#include "link/frame_buffers.h"
+#include "link/temperature_table.h"
 #include "support/test_files.h"
 
 namespace {
@@ -49,7 +52,7 @@ TEST_F(Car_Files_Test, SendStartQueuesTheConfigurationBlock)
         Recording_Car_View view;
         view.error_status_visible = true;
         Car_File_Set_View(&view);
-        CAR_Neighbours.Sent_Class = [family] { return family; };
+        Sent_Buf[0] = family;  // the family of the connection
         Pending_Command = 0;
         Transmit_Busy = false;
         ASSERT_TRUE(Configuration_Send_Start());
@@ -148,12 +151,27 @@ TEST_F(Car_Files_Test, TransferWaitsForTheOverwriteAnswer)
 TEST_F(Car_Files_Test, ResendStartsTheChainAtOnce)
 {
     QStringList steps;
-    CFG_Neighbours.Configuration_Show = [&] { steps << "show"; };
-    CAR_Neighbours.Send_PG_Temper = [&] { steps << QStringLiteral("send A, pending %1").arg(Pending_Command); };
+    Waiting_Hooks.Configuration_Show = [&] { steps << "show"; };
+    // 'A' is a temperature: it is encoded through the table.
+    const QString saved_table = Table_File_Name;
+    Table_File_Name = Cfg_Path(QStringLiteral("table.tmp"));
+    QByteArray table;
+    for (int i = 0; i < Temperature_Table_Entries; ++i)
+        table.append(static_cast<char>((1500 - 10 * i) & 0xFF)).append(static_cast<char>(((1500 - 10 * i) >> 8) & 0xFF));
+    test_support::Write_Bytes(Table_File_Name, table);
+    Sending_Buf[0] = Sending_Buf[1] = 0;
+    Sending_Ready = 0;
+    Sent_Buf[0] = 0x35;  // a chain-family connection
     CFG_Corrected = true;
     Transmit_CLB_After_CFG = true;
     Configuration_Resend_Corrected();
-    EXPECT_EQ(steps, (QStringList{"show", "send A, pending 0"}));
+    EXPECT_EQ(steps, QStringList{"show"});
+    // The first frame of the chain, parameter 'A', is written at once.
+    EXPECT_EQ(Pending_Command, 0);
+    EXPECT_EQ(Sending_Buf[0], 0x35);
+    EXPECT_EQ(Sending_Buf[1], 'A');
+    EXPECT_EQ(Sending_Ready, 1);
+    Table_File_Name = saved_table;
     EXPECT_FALSE(CFG_Corrected);
     EXPECT_FALSE(Transmit_CLB_After_CFG);
     EXPECT_TRUE(Transmit_Busy);

@@ -10,6 +10,7 @@
 
 #include "config/configuration_record.h"
 #include "config/configuration_view.h"
+#include "frame/waiting_hooks.h"
 #include "link/link_state.h"
 #include "config/type_tables.h"
 #include "frame/frame_state.h"
@@ -28,7 +29,7 @@ protected:
         CFG_Corrected = false;
         Controls_Ready = false;
         Configuration_Set_View(nullptr);
-        CFG_Neighbours = {};
+        Waiting_Hooks = {};
         Type_Lists_Fill();
         Level_Sensor_Box_Create_List(7);
         MAP_Sensor_Box_Create_List();
@@ -37,7 +38,7 @@ protected:
     void TearDown() override
     {
         Configuration_Set_View(nullptr);
-        CFG_Neighbours = {};
+        Waiting_Hooks = {};
     }
 };
 

@@ -20,6 +20,7 @@
 #include "frame/views/image_control.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/gen_page.h"
+#include "frame/waiting_hooks.h"
 #include "workshop/main_window.h"
 #include "link/live_data.h"
 #include "link/live_data_host.h"
@@ -48,7 +49,7 @@ protected:
         View_GEN = &gen;
         View_CFG = &cfg;
         Configuration_Set_View(&page);
-        GEN_Cylinders_Hooks = {};
+        Waiting_Hooks = {};
         Level_Mode = {0, 0};
         Petrol_Time.fill(0);
         Gas_Time.fill(0);
@@ -58,7 +59,7 @@ protected:
     void TearDown() override
     {
         GEN_Cylinders_Free();
-        GEN_Cylinders_Hooks = {};
+        Waiting_Hooks = {};
         View_GEN = nullptr;
         View_CFG = nullptr;
         QLocale::setDefault(QLocale::system());
@@ -146,7 +147,7 @@ TEST_F(Page_Config_Test, PetrolGaugeFollowsTheCalibrationRangeNeverAnEmptyOne)
     };
     const Case cases[] = {{20000, 20000}, {25000, 25000}, {0, GEN_Petrol_Gauge_Default}, {-1, GEN_Petrol_Gauge_Default}};
     for (const Case& c : cases) {
-        GEN_Cylinders_Hooks.Petrol_Range = [&c] { return c.range; };
+        Waiting_Hooks.Petrol_Range = [&c] { return c.range; };
         Build_Rows(4);
         EXPECT_EQ(GEN_Cylinder_Rows()[0].Petrol_Gauge->maximum(), c.maximum) << c.range;
     }
@@ -322,6 +323,7 @@ TEST_F(Page_Config_Test, InjectorTimingOpensForAnotherAndLocksForListedTypes)
         Configuration_Default_Inject();
         Configuration.Inject_Accelerator = 25;
         cfg.CheckBox_CFG_Inject_Auto->setChecked(true);
+        Configuration.Inject_Auto = true;  // the box's state in the record: the temperature follows its gate
         Inject_Type_Apply();
         cfg_sheet->setEnabled(true);
 
@@ -417,7 +419,7 @@ TEST_F(Workshop_Config_Page, WindowBindsThePageAndBuildsTheRows)
 
     // A count from a file or the ECU: the page's show makes the rows follow it.
     Configuration.Inject_Num = 8;
-    Run_Hook(CFG_Neighbours.Configuration_Show);
+    Run_Hook(Waiting_Hooks.Configuration_Show);
     EXPECT_EQ(int(w.GEN.Panel_GEN_Petrol_Injectors->findChildren<Image_Control*>().size()), 8);
 
     Live_Host().GEN_Cylinders_Show(true);

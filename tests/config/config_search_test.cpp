@@ -1,6 +1,7 @@
 #include "car_files_fixture.h"
 
 #include "config/config_search.h"
+#include "frame/waiting_hooks.h"
 #include "support/test_files.h"
 
 namespace {
@@ -19,7 +20,7 @@ protected:
                     "Car_Model          ABC {Car model}\r\nUser_Address       Abbey Road {Owner address}\r\n");
         Write_Bytes(Cfg_Path(QStringLiteral("E5.txt")), "Car_Model          ABBA {Car model}\r\n");
         Car_File_Set_View(&view);
-        CAR_Neighbours.Car_Data_Show = [this] { ++shown; };
+        Waiting_Hooks.Car_Data_Show = [this] { ++shown; };
     }
     void TearDown() override
     {

@@ -2,7 +2,9 @@
 
 #include "config/configuration_create.h"
 #include "config/configuration_cylinders.h"
+#include "frame/waiting_hooks.h"
 #include "frame/work_paths.h"
+#include "support/test_hosts.h"
 
 #include <climits>
 
@@ -106,8 +108,8 @@ TEST_F(Config_Test, DefaultRunsGridAndLambdaStepsOnlyWhenTheirFeatureIsThere)
 {
     int grid = 0;
     int lambda = 0;
-    CFG_Neighbours.RPM_Depend_Reset = [&] { ++grid; };
-    CFG_Neighbours.Lambda_Set_Defaults = [&] { ++lambda; };
+    Waiting_Hooks.RPM_Depend_Reset = [&] { ++grid; };
+    Waiting_Hooks.Lambda_Set_Defaults = [&] { ++lambda; };
     Recording_View view;
     Configuration_Set_View(&view);
 
@@ -233,21 +235,23 @@ TEST_F(Config_Test, PressureAtOneBarOutsideItsRangeIsRefused)
 TEST_F(Config_Test, CreateBuildsTheRecordAndRunsNeighboursInOrder)
 {
     QStringList order;
-    CFG_Neighbours.RPM_Depend_Init = [&] { order << "grid"; };
-    CFG_Neighbours.Load_Start_File = [&] {
+    QStringList gates;  // the gates show through the link's host
+    test_support::Recording_Link_Host link(gates);
+    Waiting_Hooks.RPM_Depend_Init = [&] { order << "grid"; };
+    Waiting_Hooks.Load_Start_File = [&] {
+        EXPECT_TRUE(gates.isEmpty());
         // The file is read over the defaults and the creation choices.
         EXPECT_EQ(Configuration.PG_Temper, 40);
         EXPECT_EQ(Configuration.Inject_Type, "VALTEK 3 Om");
         order << "file";
     };
-    CFG_Neighbours.Check_Version_Gates = [&] { order << "gates"; };
-    CFG_Neighbours.Configuration_Show = [&] { order << "show"; };
+    Waiting_Hooks.Configuration_Show = [&] { order << (gates.isEmpty() ? "show" : "gates, show"); };
     Block_Len_CFG = 99;
     Configuration.User_Name = "left over";
 
     Configuration_Create();
 
-    EXPECT_EQ(order, (QStringList{"grid", "file", "gates", "show"}));
+    EXPECT_EQ(order, (QStringList{"grid", "file", "gates, show"}));
     EXPECT_EQ(Block_Len_Data, 36);
     EXPECT_EQ(Block_Len_CFG, 62);
     EXPECT_EQ(Block_Len_CLB, 36);

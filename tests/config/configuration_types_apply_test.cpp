@@ -1,6 +1,7 @@
 #include "config_fixture.h"
 
 #include "config/configuration_types_apply.h"
+#include "frame/waiting_hooks.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_F(Config_Test, InjectTypeApplyLocksTimingControlsExceptForAnother)
     Recording_View view;
     Configuration_Set_View(&view);
     bool ready_while_filling = true;
-    CFG_Neighbours.CLB_Deselect_Draw = [&] { ready_while_filling = Controls_Ready; };
+    Waiting_Hooks.CLB_Deselect_Draw = [&] { ready_while_filling = Controls_Ready; };
 
     ECU_Version = 450;
     Configuration.Inject_Type = "ANOTHER";
@@ -75,8 +76,8 @@ TEST_F(Config_Test, LambdaTypeApplySetsScaleAndLeavesTheCorrectorToNarrowBand)
     Configuration_Set_View(&view);
     int rescaled = 0;
     int translation = 0;
-    CFG_Neighbours.ACB_Lambda_Scale_Reset = [&] { ++rescaled; };
-    CFG_Neighbours.Lambda_Translation_Mode = [&] { ++translation; };
+    Waiting_Hooks.ACB_Lambda_Scale_Reset = [&] { ++rescaled; };
+    Waiting_Hooks.Lambda_Translation_Mode = [&] { ++translation; };
 
     view.lambda_button = true;
     Configuration.Liambda_Scale = 0;

@@ -104,7 +104,7 @@ protected:
     void TearDown() override
     {
         Key_File_Close();
-        CAR_Neighbours = {};
+        Waiting_Hooks = {};
         Extended_Test::TearDown();
     }
 
@@ -297,7 +297,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Extended_Keys, EntriesOfAnEarlierSaveAreReplaced)
 {
-    Extended_Params_Bind_Car_File();
     QWidget sheet;
     Cfg_View view;
     Cfg_Page_Build(&sheet, view);

@@ -5,6 +5,7 @@
 
 #include "config/extended_params_limits.h"
 #include "extended_test_fixture.h"
+#include "frame/waiting_hooks.h"
 #include "platform/views/vcl_controls.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST_F(Extended_Test, LimitersChangeTheRecordWithoutAPage)
     c.Supp_TempGas = 10;
     c.Infl_TempGas_B = 95;
     int recolours = 0;
-    EXT_Neighbours.Configuration_Mark_Changed = [&] { ++recolours; };
+    Waiting_Hooks.Configuration_Mark_Changed = [&] { ++recolours; };
     CFG_Limit_Infl_CollPress_S();
     CFG_Limit_Infl_CollPress_B();
     CFG_Limit_Infl_TempGas_B();

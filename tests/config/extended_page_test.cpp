@@ -9,6 +9,7 @@
 
 #include "config/configuration_extended_defaults.h"
 #include "extended_test_fixture.h"
+#include "frame/waiting_hooks.h"
 #include "platform/views/vcl_controls.h"
 
 namespace {
@@ -20,7 +21,7 @@ protected:
     void SetUp() override
     {
         Page_Test::SetUp();
-        EXT_Neighbours.Configuration_Mark_Changed = [this] { ++recolours; };
+        Waiting_Hooks.Configuration_Mark_Changed = [this] { ++recolours; };
         Configuration.Liambda_Type = List_Name_Of(1, Liambda_Type_List);  // "0 - 1 V"
         Configuration.Liambda_Scale = Liambda_Scale_Of(Configuration.Liambda_Type);
         CFG_Ext_Default();
@@ -182,15 +183,15 @@ TEST_F(Extended_Page, SupportSetterLimitsMarksAndRecolours)
 
     // The sensitivity is mirrored to the RPM window while it is open, and not recoloured.
     QString mirrored;
-    EXT_Neighbours.RPM_Window_Sensitiv = [&](int, int position, const QString& text) {
+    Waiting_Hooks.RPM_Window_Sensitiv = [&](int, int position, const QString& text) {
         mirrored = QString::number(position) + QLatin1Char(' ') + text;
     };
-    EXT_Neighbours.RPM_Window_Open = [] { return false; };
+    Waiting_Hooks.RPM_Window_Open = [] { return false; };
     view.UpDown_CFG_RPM_Sensitiv->Set_Position(120);
     recolours = 0;
     CFG_RPM_Sensitiv_Changed();
     EXPECT_TRUE(mirrored.isEmpty());
-    EXT_Neighbours.RPM_Window_Open = [] { return true; };
+    Waiting_Hooks.RPM_Window_Open = [] { return true; };
     CFG_RPM_Sensitiv_Changed();
     EXPECT_EQ(mirrored, QStringLiteral("120 1.2"));
     EXPECT_EQ(Changed_Param_Code, Code_RPM_Sensitiv);
@@ -244,7 +245,7 @@ TEST_F(Extended_Page, SetAllMovesEveryCollectorInfluenceThroughItsSetter)
 TEST_F(Extended_Page, InfluenceButtonsClearAndDefaultBothSets)
 {
     int base_setters = 0;
-    EXT_Neighbours.CFG_Influence_TempGas_Changed = [&] {
+    Waiting_Hooks.CFG_Influence_TempGas_Changed = [&] {
         ++base_setters;
         Configuration.Inf_Temp_Gas = view.UpDown_CFG_Influence_TempGas->Position();
     };

@@ -1,9 +1,25 @@
 // The single-parameter change path: when an edit is marked, and how the
 // timers turn it into the pending request.
 #include "extended_test_fixture.h"
+#include "config/configuration_view.h"
 #include "support/qt_wait.h"
+#include "support/test_hosts.h"
 
 namespace {
+
+// The page side of the change path: which parameter controls it was told to enable.
+struct Param_Controls_Recorder : Configuration_View {
+    std::vector<std::tuple<int, bool, bool>> only;
+    std::vector<std::pair<int, bool>> one;
+    std::vector<bool> all;
+
+    Param_Controls_Recorder() { Configuration_Set_View(this); }
+    ~Param_Controls_Recorder() override { Configuration_Set_View(nullptr); }
+    QString Level_Type_Text() const override { return {}; }
+    void Enable_Only_Parameter(std::uint8_t code, bool on, bool others) override { only.emplace_back(code, on, others); }
+    void Enable_Parameter_Controls(std::uint8_t code, bool on) override { one.emplace_back(code, on); }
+    void Enable_All_Parameters(bool on) override { all.push_back(on); }
+};
 
 constexpr std::uint8_t Code = 0x93;
 constexpr int Stamped_Out = 0xFFFF;  // Configuration_Stamp below firmware 2.20
@@ -22,11 +38,10 @@ TEST_P(Parameter_Changed_Gates, MarksOnlyWhenEveryConditionHolds)
     Controls_Ready = g.Ready;
     settings.Transmit_Now = g.Transmit_Now;
     ECU_Connected = g.Connected;
-    PRM_Neighbours.Window_Enabled = [&] { return g.Window_Enabled; };
-    std::vector<std::tuple<int, bool, bool>> only;
-    PRM_Neighbours.Enable_Only_Parameter = [&](std::uint8_t c, bool on, bool others) {
-        only.emplace_back(c, on, others);
-    };
+    test_support::Test_Frame_Host window;
+    window.enabled = g.Window_Enabled;
+    Param_Controls_Recorder page;
+    auto& only = page.only;
 
     Configuration.Car_ID = 5;
     Parameter_Changed(Code);
@@ -68,10 +83,9 @@ TEST_F(Extended_Test, NoSettingsObjectMeansNoTransmitNow)
 TEST_F(Extended_Test, TicksHandTheCodeOverAndEnableTheControlsAgain)
 {
     Editing_Connected();
-    std::vector<std::pair<int, bool>> one;
-    std::vector<bool> all;
-    PRM_Neighbours.Enable_Parameter_Controls = [&](std::uint8_t c, bool on) { one.emplace_back(c, on); };
-    PRM_Neighbours.Enable_All_Parameters = [&](bool on) { all.push_back(on); };
+    Param_Controls_Recorder page;
+    auto& one = page.one;
+    auto& all = page.all;
 
     Parameter_Changed(0x8A);
     Parameter_Changed(Code);  // a second edit within the wait replaces the first

@@ -19,6 +19,7 @@
 #include "frame/frame_state.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/settings.h"
+#include "frame/waiting_hooks.h"
 #include "link/link_state.h"
 #include "link/live_status.h"
 #include "link/value_codecs.h"
@@ -48,8 +49,7 @@ protected:
         ErrPress_Flags = 0;
         Press_Factor = 1.0;
         View_CFG = nullptr;
-        EXT_Neighbours = {};
-        PRM_Neighbours = {};
+        Waiting_Hooks = {};
         Set_Current_Profile(Program_Profile::Workshop());
         Type_Lists_Fill();
         Configuration = Configuration_Class{};
@@ -70,8 +70,7 @@ protected:
         Timer_Transmit_Save->Set_Enabled(false);
         Settings = saved_settings;
         View_CFG = nullptr;
-        EXT_Neighbours = {};
-        PRM_Neighbours = {};
+        Waiting_Hooks = {};
         Set_Current_Profile(Program_Profile::Workshop());
         QLocale::setDefault(QLocale::system());
         ECU_Connected = false;

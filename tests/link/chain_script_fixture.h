@@ -14,6 +14,7 @@
 #include "config/config_file_state.h"
 #include "config/configuration_record.h"
 #include "config/type_tables.h"
+#include "frame/waiting_hooks.h"
 #include "frame/work_paths.h"
 #include "link/block_decoders.h"
 #include "link/exchange_host.h"
@@ -119,7 +120,7 @@ protected:
         Inject_Factor.fill(Inject_Factor_100);
         Command_Flags = 0;
         Msg_Queue = ZelmarMSG_Class{};
-        PARAM_Neighbours = {};
+        Waiting_Hooks = {};
         Clear_Script_Hooks();
         Set_Script_Transfer_Open(false);
         Set_Exchange_Host(&exchange);
@@ -131,7 +132,7 @@ protected:
         Set_Exchange_Host(nullptr);
         Clear_Script_Hooks();
         Set_Script_Transfer_Open(false);
-        PARAM_Neighbours = {};
+        Waiting_Hooks = {};
         Transmit_Busy = false;
         Table_File_Name = saved_table_name;
         Table_File_OK = true;

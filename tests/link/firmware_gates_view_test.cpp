@@ -18,7 +18,6 @@
 
 #include "config/configuration_record.h"
 #include "frame/english_text.h"
-#include "frame/frame_neighbours.h"
 #include "frame/views/image_control.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/acb_page.h"
@@ -26,6 +25,7 @@
 #include "frame/views/pages/gen_page.h"
 #include "frame/views/pages/stg_page.h"
 #include "frame/settings.h"
+#include "frame/waiting_hooks.h"
 #include "link/firmware_gates.h"
 #include "link/views/firmware_gates_view.h"
 #include "link/link_host.h"
@@ -72,8 +72,7 @@ public:  // the probes read the pages
         ECU_Protocol_Level = 0;
         Gas_Accident_Count = 0;
         CLB_Last_Point = 8;
-        Frame_Hooks = {};
-        PARAM_Neighbours = {};
+        Waiting_Hooks = {};
         Cfg_Page_Build(cfg_sheet.get(), cfg);
         Gen_Page_Build(gen_sheet.get(), gen);
         Acb_Page_Build(acb_sheet.get(), acb);
@@ -92,8 +91,7 @@ public:  // the probes read the pages
         View_GEN = nullptr;
         View_ACB = nullptr;
         View_STG = nullptr;
-        Frame_Hooks = {};
-        PARAM_Neighbours = {};
+        Waiting_Hooks = {};
         Settings = saved_settings;
         Configuration = Configuration_Class{};
         ECU_Version = 0;
@@ -247,7 +245,7 @@ TEST_F(Gates_View_Test, GroupsSetTheirFlagsAndValues)
     EXPECT_FALSE(Own_Enabled(cfg.UpDown_CFG_Inject_Auto));
 
     std::vector<bool> grid_shown;
-    Frame_Hooks.RPM_Depend_Show = [&](bool shown) { grid_shown.push_back(shown); };
+    Waiting_Hooks.RPM_Depend_Show = [&](bool shown) { grid_shown.push_back(shown); };
     Enable_RPM_Depend(true);
     EXPECT_TRUE(RPM_Depend_On);
     Enable_RPM_Depend(false);

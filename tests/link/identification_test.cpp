@@ -189,6 +189,8 @@ TEST(Model_Name, ByTypeIgnoringBlanksAndCase)
     const std::vector<std::pair<const char*, const char*>> cases{
         {"Kestra", "n1"},     {"KESTRA4", "n1"},   {"kestra 6", "n2"}, {"ZArivozo4", "n3"},
         {"z arivozo 6", "n4"}, {"ZARIVOZO8", "n5"}, {"Kestra8", "Unknow"}, {"", "Unknow"},
+        // a display name read back from a car file stays itself
+        {"n4", "n4"}, {"N 2", "n2"},
     };
     for (const auto& [name, display] : cases)
         EXPECT_EQ(ECU_Model_Name_Of(QString::fromLatin1(name), names), QString::fromLatin1(display)) << name;

@@ -282,7 +282,8 @@ TEST_P(Link_Version, TooNewProtocolIsReportedOnceAndTheExchangeGoesOn)
         Form_MsgOK->Button_MsgOKClick();
     const int polls = host.Dispatched['#'];
     ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] > polls + 5; }, 3000));
-    EXPECT_FALSE(Form_MsgOK && Form_MsgOK->isVisible());
+    // Reported once: polling goes on without the warning coming back.
+    EXPECT_FALSE(Popup_Shows("Error_Version"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Link_Version,

@@ -2,6 +2,7 @@
 // both families, the calibration, map and per-cylinder blocks, the refusal of
 // a block shorter than what its decoder reads, and encode -> decode round trips.
 #include "config/configuration_view.h"
+#include "frame/waiting_hooks.h"
 #include "link/block_decoders.h"
 #include "link/param_encoders.h"
 #include "param_test_fixture.h"
@@ -16,16 +17,16 @@ using C = Configuration_Class;
 struct Decoder_Test : Param_Test {
     Temperature_Table table = param_test::Falling_Table();
     int show_calls = 0;
-    std::function<void()> saved_show = CFG_Neighbours.Configuration_Show;
+    std::function<void()> saved_show = Waiting_Hooks.Configuration_Show;
 
     void SetUp() override
     {
         Param_Test::SetUp();
-        CFG_Neighbours.Configuration_Show = [this] { ++show_calls; };
+        Waiting_Hooks.Configuration_Show = [this] { ++show_calls; };
     }
     void TearDown() override
     {
-        CFG_Neighbours.Configuration_Show = saved_show;
+        Waiting_Hooks.Configuration_Show = saved_show;
         Param_Test::TearDown();
     }
 };
@@ -329,7 +330,7 @@ TEST_F(Decoder_Test, Calibration_Block_With_Idle_Mark)
     CLB_Idle_Point = 0;
     Receive(Read_Block(QStringLiteral("clb_9_points_450.hex")));
     int redraws = 0;
-    PARAM_Neighbours.CLB_Deselect_Draw = [&redraws] { ++redraws; };
+    Waiting_Hooks.CLB_Deselect_Draw = [&redraws] { ++redraws; };
     Receiv_CLB_Block();
     EXPECT_EQ(CLB_Petrol_Point[2], 4000);
     EXPECT_EQ(CLB_Gas_Point[2], 4500);
@@ -422,7 +423,7 @@ TEST_F(Decoder_Test, Per_Cylinder_Block_By_Cylinder_Count)
         {5, 7, {1, 1, 1, 1, 1, 1}, true},
     };
     int shown = 0;
-    PARAM_Neighbours.ADJ_Show_Factors = [&shown] { ++shown; };
+    Waiting_Hooks.ADJ_Show_Factors = [&shown] { ++shown; };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.Cylinders) + " cylinders, " + std::to_string(k.Length) + " bytes");
         Inject_Factor.fill(1);

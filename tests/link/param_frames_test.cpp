@@ -3,6 +3,7 @@
 // frame lengths, the announce, car-name and flag-word frames.
 #include "frame/language.h"
 
+#include "frame/waiting_hooks.h"
 #include "link/block_frames.h"
 #include "link/live_status.h"
 #include "link/param_encoders.h"
@@ -129,7 +130,7 @@ TEST_F(Frame_Test, Calibration_Block_Takes_Slopes_From_The_Points)
 TEST_F(Frame_Test, Factor_Block_Collects_Or_Sends_100_Percent)
 {
     Configuration.Inject_Num = 6;
-    PARAM_Neighbours.ADJ_Collect_Factors = [] { Inject_Factor = {120, 121, 122, 123, 124, 125}; };
+    Waiting_Hooks.ADJ_Collect_Factors = [] { Inject_Factor = {120, 121, 122, 123, 124, 125}; };
     Prepare_Cyl_Block();
     ASSERT_EQ(Send_Cyl_Param_Block(), Param_Send::Sent);
     EXPECT_EQ(Sending_Buf[1], '4');

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "config/config_file_transmit.h"
+#include "frame/waiting_hooks.h"
 #include "link/param_codes.h"
 #include "link/exchange_commands.h"
 #include "chain_script_fixture.h"
@@ -64,7 +65,7 @@ TEST_F(Script_Test, TimedOutBlockIsAnnouncedAgainAndPackedAnewWhileARequestWaits
     // The adjustment page hands over its factors before every '4' block; the
     // first time the user also asks for the next work mode.
     int packs = 0;
-    PARAM_Neighbours.ADJ_Collect_Factors = [&] {
+    Waiting_Hooks.ADJ_Collect_Factors = [&] {
         ++packs;
         Inject_Factor[0] = static_cast<std::uint8_t>(100 + packs);
         if (packs == 1)

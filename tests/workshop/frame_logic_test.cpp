@@ -13,7 +13,6 @@
 #include "config/configuration_record.h"
 #include "frame/english_text.h"
 #include "frame/views/frame_handlers.h"
-#include "frame/frame_neighbours.h"
 #include "frame/views/handler_families.h"
 #include "frame/views/hints.h"
 #include "frame/views/main_controls.h"
@@ -21,8 +20,10 @@
 #include "frame/pending_commands.h"
 #include "frame/settings.h"
 #include "frame/views/text_apply.h"
+#include "frame/waiting_hooks.h"
 #include "frame/work_paths.h"
 #include "platform/views/vcl_controls.h"
+#include "support/test_hosts.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ protected:
         ECU_Connected = false;
         Pending_Command = 0;
         Configuration.Inject_Num = 4;
-        Frame_Hooks = Frame_Neighbours{};
+        Waiting_Hooks = {};
     }
     void TearDown() override
     {
@@ -46,7 +47,7 @@ protected:
         Main_Controls_Set_Root(nullptr);
         ECU_Connected = false;
         Pending_Command = 0;
-        Frame_Hooks = Frame_Neighbours{};
+        Waiting_Hooks = {};
     }
 
     // Presses button n (1..8) as the user does.
@@ -132,16 +133,17 @@ TEST_F(Frame_Logic, Enabling_Follows_The_Injector_Number_And_The_Simulator)
         EXPECT_TRUE(view.Button_Gas_Fors_All->isEnabled());
     }
     // While the simulator runs it owns the buttons.
-    Frame_Hooks.Simulator_Running = [] { return true; };
+    test_support::Test_Frame_Host window;
+    window.simulator = true;
     Gas_Fors_Enable(false);
     EXPECT_TRUE(view.Button_Gas_Fors1->isEnabled());
 }
 
 TEST_F(Frame_Logic, Simulator_Mode_Button_Steps_The_Work_Mode)
 {
-    Frame_Hooks.Simulator_Running = [] { return true; };
-    int refreshed = 0;
-    Frame_Hooks.Simulator_Refresh = [&] { ++refreshed; };
+    test_support::Test_Frame_Host window;
+    window.simulator = true;
+    const int& refreshed = window.refreshes;
     const std::pair<std::uint8_t, std::uint8_t> steps[] = {{1, 2}, {2, 4}, {4, 1}, {3, 3}};
     for (const auto& [from, to] : steps) {
         Work_Mode = from;

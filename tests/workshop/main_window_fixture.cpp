@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QTest>
 
-#include "frame/frame_neighbours.h"
 #include "frame/key_file.h"
+#include "frame/waiting_hooks.h"
 #include "workshop/main_window.h"
 #include "link/link_state.h"
 #include "support/qt_wait.h"
@@ -14,7 +14,7 @@ void Main_Window_Test::SetUp()
     ASSERT_TRUE(work.isValid());
     old_dir = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(work.path()));
-    Frame_Hooks = Frame_Neighbours{};
+    Waiting_Hooks = {};
     ECU_Connected = false;
     Pending_Command = 0;
 }

@@ -12,9 +12,9 @@
 #include <QTest>
 #include <QWindow>
 
-#include "frame/frame_neighbours.h"
 #include "frame/pending_commands.h"
 #include "frame/settings.h"
+#include "support/test_hosts.h"
 #include "workshop/main_window.h"
 #include "platform/views/vcl_controls.h"
 #include "support/qt_wait.h"
@@ -32,8 +32,8 @@ TEST_F(Main_Window_Test, F1_To_F8_Switch_Pages)
 {
     TForm_ZelmarGAS& w = Start();
     Show(w);
-    int page_changes = 0;
-    Frame_Hooks.Simulator_Refresh = [&] { ++page_changes; };  // the page change handler runs
+    test_support::Test_Frame_Host window;  // counts the page change handler's simulator refreshes
+    const int& page_changes = window.refreshes;
     const Qt::Key keys[Page_Count] = {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4,
                                       Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8};
     for (int page = Page_Count - 1; page >= 0; --page) {
@@ -65,9 +65,9 @@ TEST_F(Main_Window_Test, A_Letter_Typed_Into_An_Edit_Is_Text_Not_A_Hot_Key)
     w.Show_Page(0);
     w.Frame.Button_Input->setFocus();
     ASSERT_TRUE(Wait_Until([&] { return w.focusWidget() == w.Frame.Button_Input; }));
-    int refreshes = 0;
-    Frame_Hooks.Simulator_Running = [] { return true; };
-    Frame_Hooks.Simulator_Refresh = [&] { ++refreshes; };
+    test_support::Test_Frame_Host window;
+    window.simulator = true;
+    const int& refreshes = window.refreshes;
     Key(w, Qt::Key_M);
     EXPECT_EQ(Pending_Command, Cmd_Next_Work_Mode);
     EXPECT_EQ(refreshes, 1);

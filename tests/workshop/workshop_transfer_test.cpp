@@ -309,21 +309,4 @@ TEST_P(Workshop_Chain_Transfer, A_Repaired_Configuration_Goes_Back_From_A)
 INSTANTIATE_TEST_SUITE_P(Chain, Workshop_Chain_Transfer, ::testing::Values(Family{Class_Chain, "2.20"}),
                          [](const auto&) { return "Chain"; });
 
-TEST_F(Main_Window_Test, Everything_Bound_At_Creation_Is_Unbound_When_The_Window_Goes)
-{
-    const Exchange_Host* unbound = &Exchange_Host_Get();
-    Start();
-    EXPECT_NE(&Exchange_Host_Get(), unbound);
-    EXPECT_NE(CAR_View(), nullptr);
-    EXPECT_TRUE(CAR_Neighbours.Send_PG_Temper && CAR_Neighbours.Active_Page && CAR_Neighbours.CFG_Extended_Write_Keys);
-    EXPECT_TRUE(PRM_Neighbours.Enable_All_Parameters && PRM_Neighbours.Enable_Only_Parameter &&
-                PRM_Neighbours.Enable_Parameter_Controls && PRM_Neighbours.Window_Enabled);
-
-    Finish();
-    EXPECT_EQ(&Exchange_Host_Get(), unbound);
-    EXPECT_EQ(CAR_View(), nullptr);
-    EXPECT_FALSE(CAR_Neighbours.Send_PG_Temper || CAR_Neighbours.Active_Page || CAR_Neighbours.CFG_Extended_Write_Keys);
-    EXPECT_FALSE(PRM_Neighbours.Enable_All_Parameters || PRM_Neighbours.Window_Enabled);
-}
-
 }  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// What the shared units ask of the program's own main window: where it stands,
+// which page it shows, whether it takes input, and the simulator, which only
+// the workshop program has. Each program implements this and binds it; every
+// operation has a default for a program (or a test) without that part.
+
+class Frame_Host {
+public:
+    virtual ~Frame_Host() = default;
+
+    // The window's place and size from the settings.
+    virtual void Set_Window_Position() {}
+    // The page the settings name (or the first) is shown.
+    virtual void Select_Start_Page() {}
+    virtual void Enable_Main_Window(bool /*on*/) {}
+    // A transfer or a tool window that disables the window holds edits back.
+    virtual bool Main_Window_Enabled() const { return true; }
+    // Index of the page shown (1 Configuration, 2 Calibration); -1 none.
+    virtual int Active_Page() const { return -1; }
+    // Client height of the maximised main window, else 0.
+    virtual int Maximised_Height() const { return 0; }
+
+    // The simulator feeds the displays instead of an ECU.
+    virtual bool Simulator_Running() const { return false; }
+    // Rebuild and decode a simulated answer (after the work mode changed).
+    virtual void Simulator_Refresh() {}
+};
+
+// The bound host; a default host while none is bound. Never null.
+Frame_Host& Frame_Host_Get();
+// Binds host (nullptr unbinds). The caller keeps it alive while bound.
+void Set_Frame_Host(Frame_Host* host);

@@ -1,3 +1,0 @@
-#include "frame/frame_neighbours.h"
-
-Frame_Neighbours Frame_Hooks;

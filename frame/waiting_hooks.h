@@ -1,0 +1,116 @@
+#pragma once
+// Steps that shared code hands to units which are not built yet: the
+// calibration chart, oscilloscope, automatic calibration and adjustment, RPM
+// grid and RPM window, lambda corrector, password, tool windows, new-car
+// wizard, and the Configuration and Settings pages' own handlers. Each unit,
+// when it comes, binds its steps here at start-up (or, better, is called
+// directly and its hook goes). An unbound step is skipped and an unbound
+// question gets its fallback (Run_Hook / Ask_Hook), so everything built runs
+// before its neighbours exist.
+//
+// The wiring test makes each program's real main window and checks that every
+// hook listed here is bound except a named list of those still waiting.
+
+#include <QChar>
+#include <QString>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "frame/run_hook.h"
+
+// X(name, signature)
+#define ZELMAR_WAITING_HOOKS(X)                                                                  \
+    /* start-up of units (main window creation, in this order) */                                \
+    X(CLB_Init, void())                                                                          \
+    X(OSC_Init, void())                                                                          \
+    X(ACB_Page_Init, void())                                                                     \
+    X(RPM_Chart_Clear, void()) /* the RPM window's 73 chart points */                            \
+    X(Settings_To_Page, void()) /* Settings page from Settings (applies the language) */         \
+    X(Settings_Mark_Non_Default, void())                                                         \
+    /* new-car panel and wizard (an unbound show/hide uses the frame's own) */                   \
+    X(IN_Show_New_Car_Panel, void())                                                             \
+    X(IN_Hide_New_Car_Panel, void())                                                             \
+    X(Open_Step_By_Step, void()) /* wizard: Form_ZK_Input and its start steps */                 \
+    X(Close_RPM_Window, void()) /* Button_CFG_RPM_set up, RPM window closed */                   \
+    /* RPM-dependence grid */                                                                    \
+    X(RPM_Depend_Show, void(bool)) /* grid panel shown or hidden */                              \
+    X(RPM_Depend_Shown, bool())    /* the grid panel is shown (it has its own keys) */          \
+    X(RPM_Depend_Layout, void())                                                                 \
+    X(RPM_Depend_Init, void())  /* grid set-up at creation */                                    \
+    X(RPM_Depend_Reset, void()) /* defaults, while RPM_Depend_On */                              \
+    X(RPM_Depend_Read_Keys, void())                                                              \
+    X(RPM_Depend_Write_Keys, void())                                                             \
+    /* RPM settings window */                                                                    \
+    X(RPM_Window_Open, bool())                                                                   \
+    X(RPM_Lang_Captions, void()) /* its texts, while open */                                     \
+    X(RPM_Window_Sensitiv, void(int increment, int position, const QString& text))               \
+    X(RPM_Window_Filter, void(int position, const QString& text))                                \
+    X(RPM_Window_AutoFilter, void(bool on))                                                      \
+    X(RPM_Measuring, bool()) /* its start button or the prescaler search's is down */            \
+    /* Configuration page handlers and help panel */                                             \
+    X(Configuration_Show, void())                                                                \
+    X(Configuration_Mark_Changed, void())                                                        \
+    X(Car_Data_Show, void()) /* the car number and car strings into the page's edits */          \
+    X(Load_Start_File, void()) /* creation: the settings' last car file */                       \
+    X(CFG_Help_Select_Topic, void())                                                             \
+    X(CFG_Help_Key, void(QChar)) /* 'U' previous, 'D' next topic */                              \
+    X(CFG_Help_Hover, void(const QString&)) /* help text for a hovered control */               \
+    X(Allow_Petrol_Filter, void()) /* firmware gate of the petrol filter and pass */             \
+    /* the chain family's influence setters, after their up-down moved (unbound: the record) */ \
+    X(CFG_Influence_DifferentPressure_Changed, void())                                           \
+    X(CFG_Influence_CollectorPressure_Changed, void())                                           \
+    X(CFG_Influence_CollectorPressure_Big_Changed, void())                                       \
+    X(CFG_Influence_TempGas_Changed, void())                                                     \
+    X(CFG_Influence_Lambda_Changed, void())                                                      \
+    /* calibration chart */                                                                      \
+    X(CLB_Read_Keys, void())                                                                     \
+    X(CLB_Write_Keys, void())                                                                    \
+    X(CLB_Redraw, void()) /* after its keys were read */                                         \
+    X(CLB_Deselect_Draw, void()) /* no point selected, redrawn */                                \
+    X(CLB_Key_Escape, void())                                                                    \
+    X(CLB_Key_Move_Point, void(int)) /* Qt arrow key */                                          \
+    X(CLB_Key_Select_Point, void(QChar)) /* '0' .. '8' */                                        \
+    X(CLB_Knik_Armed, bool())                                                                    \
+    X(CLB_Knik_O, void()) /* "O" while CLB_Knik_Armed */                                         \
+    X(CLB_Knik_P, void(bool)) /* "P" pressed (true) and released (false) */                      \
+    X(Petrol_Range, int()) /* µs of the calibration's petrol axis */                             \
+    /* automatic calibration and per-cylinder adjustment */                                      \
+    X(ACB_Page_Changed, void())                                                                  \
+    X(ACB_Fill_Script_List, void())                                                              \
+    X(ACB_Lambda_Scale_Reset, void())                                                            \
+    X(ACB_Save_Settings, void())                                                                 \
+    X(ADJ_Save_Settings, void())                                                                 \
+    X(ADJ_Read_Factors, void())                                                                  \
+    X(ADJ_Write_Factors, void())                                                                 \
+    X(ADJ_Show_Factors, void())                                                                  \
+    X(ADJ_Collect_Factors, void()) /* before a '4' block */                                      \
+    /* oscilloscope */                                                                           \
+    X(OSC_Redraw_Axes, void()) /* OSC_Draw_Axes and OSC_Draw */                                  \
+    X(OSC_Save_Settings, void())                                                                 \
+    /* lambda corrector */                                                                       \
+    X(Lambda_Window_Open, bool())                                                                \
+    X(Lambda_Build_Corrector, void()) /* its controls into the three corrector words */          \
+    X(Lambda_Set_Defaults, void())                                                               \
+    X(Lambda_Translation_Mode, void())                                                           \
+    X(Lambda_Read_Keys, void())                                                                  \
+    X(Lambda_Write_Keys, void())                                                                 \
+    /* password, tool windows */                                                                 \
+    X(PSW_Title, void()) /* main window caption with the owner name */                           \
+    X(Inject_Window_Show, void(bool)) /* Button_GEN_Inject down / up */                          \
+    X(Min_Max_Window_Show, void(bool))
+
+struct Waiting_Hook_Table {
+#define ZELMAR_HOOK_MEMBER(name, ...) std::function<__VA_ARGS__> name;
+    ZELMAR_WAITING_HOOKS(ZELMAR_HOOK_MEMBER)
+#undef ZELMAR_HOOK_MEMBER
+};
+
+extern Waiting_Hook_Table Waiting_Hooks;
+
+// Every hook by name, and whether it is bound now.
+struct Hook_State {
+    std::string_view Name;
+    bool Bound = false;
+};
+std::vector<Hook_State> Waiting_Hook_States();

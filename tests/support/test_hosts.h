@@ -1,0 +1,63 @@
+#pragma once
+// Program hosts for tests that run shared units without a program window: each
+// answers what the test sets and records what it was asked to do. Bound for
+// the object's lifetime.
+
+#include <QString>
+#include <QStringList>
+
+#include "frame/frame_host.h"
+#include "link/firmware_gates.h"
+#include "link/link_host.h"
+
+namespace test_support {
+
+struct Test_Frame_Host : Frame_Host {
+    int page = -1;
+    bool enabled = true;
+    bool simulator = false;
+    int maximised_height = 0;
+    int refreshes = 0;
+    QStringList calls;
+
+    Test_Frame_Host() { Set_Frame_Host(this); }
+    ~Test_Frame_Host() override
+    {
+        if (&Frame_Host_Get() == this)
+            Set_Frame_Host(nullptr);
+    }
+    Test_Frame_Host(const Test_Frame_Host&) = delete;
+    Test_Frame_Host& operator=(const Test_Frame_Host&) = delete;
+
+    void Set_Window_Position() override { calls << QStringLiteral("position"); }
+    void Select_Start_Page() override { calls << QStringLiteral("start page"); }
+    void Enable_Main_Window(bool on) override
+    {
+        enabled = on;
+        calls << (on ? QStringLiteral("enable") : QStringLiteral("disable"));
+    }
+    bool Main_Window_Enabled() const override { return enabled; }
+    int Active_Page() const override { return page; }
+    int Maximised_Height() const override { return maximised_height; }
+    bool Simulator_Running() const override { return simulator; }
+    void Simulator_Refresh() override { ++refreshes; }
+};
+
+// Records the identity and gate steps of the link's host by name.
+struct Recording_Link_Host : Link_Host {
+    QStringList* steps;
+
+    explicit Recording_Link_Host(QStringList& out) : steps(&out) { Set_Link_Host(this); }
+    ~Recording_Link_Host() override
+    {
+        if (&Link_Host_Get() == this)
+            Set_Link_Host(nullptr);
+    }
+    Recording_Link_Host(const Recording_Link_Host&) = delete;
+    Recording_Link_Host& operator=(const Recording_Link_Host&) = delete;
+
+    void Show_ECU_Identity() override { *steps << QStringLiteral("Hours"); }
+    void Show_Firmware_Gates(const Firmware_Gates&) override { *steps << QStringLiteral("Gates"); }
+};
+
+}  // namespace test_support

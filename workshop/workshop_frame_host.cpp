@@ -1,0 +1,50 @@
+#include "workshop/workshop_frame_host.h"
+
+#include <QCheckBox>
+#include <QTabWidget>
+
+#include "frame/views/main_controls.h"
+#include "workshop/form_sim.h"
+#include "workshop/main_window.h"
+
+void Workshop_Frame_Host::Set_Window_Position()
+{
+    window_.Set_Window_Position();
+}
+
+void Workshop_Frame_Host::Select_Start_Page()
+{
+    window_.Select_Start_Page();
+}
+
+void Workshop_Frame_Host::Enable_Main_Window(bool on)
+{
+    window_.setEnabled(on);
+}
+
+bool Workshop_Frame_Host::Main_Window_Enabled() const
+{
+    return window_.isEnabled();
+}
+
+int Workshop_Frame_Host::Active_Page() const
+{
+    return window_.PageControl_ZelmarGAS ? window_.PageControl_ZelmarGAS->currentIndex() : -1;
+}
+
+int Workshop_Frame_Host::Maximised_Height() const
+{
+    return window_.isMaximized() ? window_.height() : 0;
+}
+
+bool Workshop_Frame_Host::Simulator_Running() const
+{
+    const auto* box = Main_Control_As<QCheckBox>(QStringLiteral("CheckBox_Sim"));
+    return box && box->isChecked();
+}
+
+void Workshop_Frame_Host::Simulator_Refresh()
+{
+    if (Form_Sim)
+        Form_Sim->TrackBar_Sim_T_VapChange();
+}
