@@ -1,5 +1,5 @@
 #include "config/config_file_transmit.h"
-#include "frame/pending_commands.h"
+#include "link/request_codes.h"
 
 #include <QLocale>
 #include <memory>
@@ -12,6 +12,7 @@
 #include "config/configuration_view.h"
 #include "frame/key_file.h"
 #include "frame/settings.h"
+#include "link/firmware_versions.h"
 #include "link/link_state.h"
 
 namespace {
@@ -69,7 +70,7 @@ bool Configuration_Send_Start(std::function<void()> then)
 
 void Configuration_Queue_Car_Name()
 {
-    if (ECU_Version < 220 || Settings == nullptr)
+    if (ECU_Version < Firmware_Car_Name || Settings == nullptr)
         return;
     const QString file_name = Settings->CFG_File_Name;
     if (file_name.isEmpty() || file_name == No_CFG_File_Name)
@@ -93,7 +94,7 @@ void Configuration_Queue_Car_Name()
 void Configuration_Stamp()
 {
     Configuration_Class& c = Configuration;
-    if (ECU_Version < 220 || !Car_Num_Set) {
+    if (ECU_Version < Firmware_Car_Name || !Car_Num_Set) {
         c.Car_ID = No_Car_ID;
         return;
     }

@@ -14,7 +14,7 @@
 #include "frame/views/hints.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/message_popups.h"
-#include "frame/pending_commands.h"
+#include "link/request_codes.h"
 #include "frame/settings.h"
 #include "frame/views/text_apply.h"
 #include "workshop/workshop_car_view.h"

@@ -9,7 +9,7 @@
 #include "frame/language.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/frame_controls.h"
-#include "frame/pending_commands.h"
+#include "link/request_codes.h"
 #include "frame/settings.h"
 #include "platform/views/vcl_controls.h"
 

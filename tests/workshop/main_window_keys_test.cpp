@@ -13,7 +13,7 @@
 #include <QWindow>
 
 #include "frame/frame_neighbours.h"
-#include "frame/pending_commands.h"
+#include "link/request_codes.h"
 #include "frame/settings.h"
 #include "workshop/main_window.h"
 #include "platform/views/vcl_controls.h"
