@@ -21,6 +21,7 @@
 #include "workshop/workshop_exchange_host.h"
 #include "workshop/workshop_link_host.h"
 #include "link/link_driver.h"
+#include "link/protocol_families.h"
 #include "platform/com_port.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
@@ -57,6 +58,7 @@ TForm_ZelmarGAS::TForm_ZelmarGAS(const QString& program_path, const Link_Timing&
     ComPort = new TComPort(this);
     ComPort->setObjectName(QStringLiteral("ComPort"));
     Link = new Link_Driver(*ComPort, timing, this);
+    Register_Protocol_Families(*Link);
     Create_Timers();
     Bind_Timers();
     FormCreate(program_path.isEmpty() ? QCoreApplication::applicationFilePath() : program_path);
