@@ -20,6 +20,7 @@
 #include "frame/settings.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
+#include "link/protocol_families.h"
 #include "platform/com_port.h"
 #include "support/fake_ecu.h"
 #include "support/fake_ecu_identity.h"
@@ -82,6 +83,7 @@ void Measure(const Row& row, int seconds)
     ComPort_Error = 0;
     TComPort port;
     Link_Driver link(port);
+    Register_Protocol_Families(link);
     link.Bind_Events();
     link.Open_Configured_Port();
     if (!Run_Until_Connected(10000)) {

@@ -13,6 +13,7 @@
 #include "frame/language.h"
 #include "frame/waiting_hooks.h"
 #include "link/identification.h"
+#include "link/firmware_versions.h"
 #include "link/link_state.h"
 
 namespace {
@@ -222,7 +223,7 @@ void Remove_Error_Entries()
 
 void Configuration_Write_Keys()
 {
-    const bool with_car_id = ECU_Version >= 220 && Car_Num_Set;
+    const bool with_car_id = ECU_Version >= Firmware_Car_Name && Car_Num_Set;
     const bool with_accelerator = Current_Profile().Writes_Inject_Accelerator;
     for (const Key_Row& row : Base_Keys) {
         if (row.Write == Write_Rule::Car_ID && !with_car_id)

@@ -1,5 +1,5 @@
 #include "config/config_file_transmit.h"
-#include "frame/pending_commands.h"
+#include "link/request_codes.h"
 
 #include <QLocale>
 #include <memory>
@@ -15,6 +15,7 @@
 #include "frame/waiting_hooks.h"
 #include "link/chain_writes.h"
 #include "link/frame_buffers.h"
+#include "link/firmware_versions.h"
 #include "link/link_state.h"
 
 namespace {
@@ -72,7 +73,7 @@ bool Configuration_Send_Start(std::function<void()> then)
 
 void Configuration_Queue_Car_Name()
 {
-    if (ECU_Version < 220 || Settings == nullptr)
+    if (ECU_Version < Firmware_Car_Name || Settings == nullptr)
         return;
     const QString file_name = Settings->CFG_File_Name;
     if (file_name.isEmpty() || file_name == No_CFG_File_Name)
@@ -96,7 +97,7 @@ void Configuration_Queue_Car_Name()
 void Configuration_Stamp()
 {
     Configuration_Class& c = Configuration;
-    if (ECU_Version < 220 || !Car_Num_Set) {
+    if (ECU_Version < Firmware_Car_Name || !Car_Num_Set) {
         c.Car_ID = No_Car_ID;
         return;
     }

@@ -4,6 +4,7 @@
 #include "config/configuration_types_apply.h"
 #include "config/configuration_view.h"
 #include "link/link_state.h"
+#include "link/firmware_versions.h"
 #include "config/type_tables.h"
 
 #include <utility>
@@ -25,12 +26,12 @@ const Check_Row Switch_Rows[] = {
     {"UpDown_CFG_PG_Pressure", &Configuration_Class::PG_Pressure, 2, 15, 3, 0},
     {"UpDown_CFG_PG_RPM", &Configuration_Class::PG_RPM, 600, 8000, 1000, 0},
     {"UpDown_CFG_PG_Time", &Configuration_Class::PG_Time, 0, 50, 20, 0},
-    {"UpDown_CFG_PG_Delay", &Configuration_Class::PG_Delay, 5, 60, 5, 205},
+    {"UpDown_CFG_PG_Delay", &Configuration_Class::PG_Delay, 5, 60, 5, Firmware_PG_Delay_Big},
     {"UpDown_CFG_GP_Pressure", &Configuration_Class::GP_Pressure, 1, 6, 5, 0},
     {"UpDown_CFG_GP_Time", &Configuration_Class::GP_Time, 5, 50, 10, 0},
     {"UpDown_CFG_Influence_DifferentPressure", &Configuration_Class::Inf_Diff_Press, 0, 100, 30, 0},
     {"UpDown_CFG_Support_DifferentPressure", &Configuration_Class::Sup_Diff_Press, 1, 25, 10, 0},
-    {"UpDown_CFG_Influence_CollectorPressure_Big", &Configuration_Class::Inf_Coll_Press_Big, 0, 100, 20, 205},
+    {"UpDown_CFG_Influence_CollectorPressure_Big", &Configuration_Class::Inf_Coll_Press_Big, 0, 100, 20, Firmware_Big_Coll_Press},
     {"UpDown_CFG_Influence_CollectorPressure", &Configuration_Class::Inf_Coll_Press, -95, 95, 20, 0},
     {"UpDown_CFG_Support_CollectorPressure", &Configuration_Class::Sup_Coll_Press, 1, 25, 4, 0},
     {"UpDown_CFG_Influence_TempGas", &Configuration_Class::Inf_Temp_Gas, 0, 100, 10, 0},

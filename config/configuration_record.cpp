@@ -4,6 +4,8 @@
 #include "config/configuration_types_apply.h"
 #include "config/configuration_view.h"
 #include "frame/waiting_hooks.h"
+#include "link/firmware_gates.h"
+#include "link/firmware_versions.h"
 #include "link/link_state.h"
 #include "config/type_tables.h"
 
@@ -19,7 +21,7 @@ bool Inject_Num_Valid(int n)
 // Firmware below 4.00 and the 5.xx line drive four cylinders only.
 bool Four_Cylinder_Firmware()
 {
-    return ECU_Version < 400 || (ECU_Version >= 500 && ECU_Version <= 599);
+    return Inject_Num_Max_For(ECU_Version) == 4;
 }
 
 }  // namespace
@@ -81,7 +83,7 @@ void Configuration_Default_Inject()
         c.Inject_Start = 5000;
         c.Inject_Start_2 = 5000;
         // Both give 50 % at 14.29 kHz: a 2 MHz tick below 4.00, 16 MHz from it.
-        const bool fast_tick = ECU_Version >= 400;
+        const bool fast_tick = ECU_Version >= Firmware_Fast_Tick;
         c.Inject_Duty = fast_tick ? 560 : 280;
         c.Inject_Period = fast_tick ? 1120 : 140;
     } else {

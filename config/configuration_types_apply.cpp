@@ -4,6 +4,7 @@
 #include "config/configuration_view.h"
 #include "frame/waiting_hooks.h"
 #include "link/link_state.h"
+#include "link/firmware_versions.h"
 #include "config/type_tables.h"
 #include "frame/frame_state.h"
 
@@ -13,7 +14,7 @@ void Inject_Type_Apply()
     Configuration_View* view = CFG_View();
     // Change handlers must not take what follows for user edits.
     Controls_Ready = false;
-    const bool fast_tick = ECU_Version >= 400;
+    const bool fast_tick = ECU_Version >= Firmware_Fast_Tick;
     if (view)
         view->Set_PWM_Freq_Step(fast_tick ? 10 : 1);
 

@@ -18,6 +18,7 @@
 #include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "frame/waiting_hooks.h"
+#include "link/firmware_versions.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/live_data_host.h"
@@ -33,8 +34,6 @@ namespace {
 
 using C = Configuration_Class;
 
-// Firmware from 4.00 sends the low byte of a block's word first.
-constexpr int Low_First_Version = 400;
 // Below 2.05 a time of 0 had no marker; from 2.05 the ECU sends 0 as 128.
 constexpr std::uint8_t Zero_Time_Byte = 128;
 constexpr int Idle_Mark_Bit = 0x8000;
@@ -401,7 +400,7 @@ void After_CFG_Block(bool with_identifier)
 
 int Block_Word(std::uint8_t first, std::uint8_t second, int ecu_version)
 {
-    return ecu_version >= Low_First_Version ? Make_Word(second, first) : Make_Word(first, second);
+    return ecu_version >= Firmware_Low_Byte_First ? Make_Word(second, first) : Make_Word(first, second);
 }
 
 void Decode_Param_Pair(std::uint8_t code, std::uint8_t first, std::uint8_t second, const Temperature_Table* table)
@@ -409,7 +408,7 @@ void Decode_Param_Pair(std::uint8_t code, std::uint8_t first, std::uint8_t secon
     const Decoder_Row* row = Row_Of(code);
     if (!row)
         return;
-    row->Decode(Pair_Of(first, second, row->Low_First_Always || ECU_Version >= Low_First_Version), table);
+    row->Decode(Pair_Of(first, second, row->Low_First_Always || ECU_Version >= Firmware_Low_Byte_First), table);
 }
 
 int Script_CFG_Block_Need(int count)
@@ -432,7 +431,7 @@ int Chain_CFG_Block_Need(int ecu_version)
 {
     // The last byte read, then the sum: the identifier from 2.20, the pressure
     // support from 2.05, else the delay byte (byte 60 is taken when present).
-    const int last = ecu_version >= 220 ? 63 : ecu_version >= 205 ? 60 : 56;
+    const int last = ecu_version >= Firmware_Car_Name ? 63 : ecu_version >= Firmware_Big_Coll_Press ? 60 : 56;
     return last + 2;
 }
 
@@ -441,8 +440,8 @@ Block_Decode Decode_Chain_CFG_Block(const std::uint8_t* b, int length, const Tem
     const int version = ECU_Version;
     if (length < Chain_CFG_Block_Need(version))
         return Block_Decode::Short;
-    const bool low_first = version >= Low_First_Version;
-    const bool zero_marker = version >= 205;
+    const bool low_first = version >= Firmware_Low_Byte_First;
+    const bool zero_marker = version >= Firmware_Zero_Markers;
     const auto pair = [&](int i) { return Pair_Of(b[i], b[i + 1], low_first); };
     C& c = Configuration;
 
@@ -457,7 +456,7 @@ Block_Decode Decode_Chain_CFG_Block(const std::uint8_t* b, int length, const Tem
     c.Inject_Duty = pair(18).Word();
     c.Inject_Period = pair(20).Word();
     c.Sup_Diff_Press = b[22];
-    if (version < 205)
+    if (version < Firmware_Big_Coll_Press)
         c.Sup_Coll_Press = b[23];
     c.Inf_Diff_Press = Chain_Influence_Of(b[24]);
     const int coll = Chain_Influence_Of(b[26] & 0x7F);
@@ -485,11 +484,11 @@ Block_Decode Decode_Chain_CFG_Block(const std::uint8_t* b, int length, const Tem
     // The pressures need the sensor scale of bytes 52-53.
     Pressure_Div_10<&C::PG_Pressure>(pair(4), nullptr);
     Pressure_Div_10<&C::GP_Pressure>(pair(8), nullptr);
-    if (version >= 205)
+    if (version >= Firmware_Big_Coll_Press)
         Pressure_Div_10<&C::Sup_Coll_Press>(pair(58), nullptr);
     if (length >= 62)
         c.Inf_Coll_Press_Big = Chain_Influence_Of(b[60]);
-    if (version >= 220)
+    if (version >= Firmware_Car_Name)
         ECU_Car_ID = pair(62).Word();
     return Block_Decode::Done;
 }
@@ -504,7 +503,7 @@ Block_Decode Decode_CLB_Block(const std::uint8_t* reply, int length, int last_po
     if (length < CLB_Block_Need(last_point))
         return Block_Decode::Short;
     const int last = std::clamp(last_point, 0, CLB_Points_Max - 1);
-    const bool low_first = ECU_Version >= Low_First_Version;
+    const bool low_first = ECU_Version >= Firmware_Low_Byte_First;
     for (int i = 0; i <= last; ++i) {
         const std::uint8_t* p = reply + 2 + 6 * i;
         const int gas = Pair_Of(p[2], p[3], low_first).Word();
@@ -600,11 +599,11 @@ void Receiv_CFG_Fixed()
         Refuse_Block(Error_CFG_Receiv);
         return;
     }
-    if (ECU_Version < 210 && Current_Profile().Check_Old_Chain_Block)
+    if (ECU_Version < Firmware_CFG_Block_In_Range && Current_Profile().Check_Old_Chain_Block)
         Configuration_Check();
-    if (ECU_Version < 220)
+    if (ECU_Version < Firmware_Car_Name)
         Car_Data_Clear();
-    After_CFG_Block(ECU_Version >= 220);
+    After_CFG_Block(ECU_Version >= Firmware_Car_Name);
 }
 
 void Receiv_CLB_Block()

@@ -15,6 +15,7 @@
 #include "link/exchange_host.h"
 #include "link/exchange_scripts.h"
 #include "link/exchange_transfer.h"
+#include "link/firmware_versions.h"
 #include "link/frame_buffers.h"
 #include "link/identification.h"
 #include "link/link_driver.h"
@@ -26,19 +27,12 @@
 
 namespace {
 
-// From this firmware a too-new protocol level is reported by the chain family.
-constexpr int Version_Check_From = 205;
-// The ECU keeps a car name from this firmware on.
-constexpr int Version_Car_Name = 220;
-// The per-cylinder block exists from this firmware on.
-constexpr int Version_Cyl_Block = 180;
-
 void Probe_Answered()
 {
     if (!Receiv_Probe_Answer() || ECU_Protocol_Level == Protocol_Level_Ignore)
         return;  // probing goes on
     if (!Read_All_Data) {
-        if (ECU_Version > Version_Check_From && ECU_Protocol_Level > Protocol_Level_Max) {
+        if (ECU_Version > Firmware_Protocol_Level_Above && ECU_Protocol_Level > Protocol_Level_Max) {
             Show_Msg_OK(QStringLiteral("Error_Version"), 0);
             Start_Connect_Script();  // its probe is replaced by the live-data request below
         }
@@ -52,7 +46,7 @@ void Probe_Answered()
 // Polling again, or the car name first where the ECU keeps one.
 void Work_Data_Or_Car_Name()
 {
-    if (ECU_Version < Version_Car_Name)
+    if (ECU_Version < Firmware_Car_Name)
         Request_Work_Data();
     else
         Request_Car_Name();
@@ -63,7 +57,7 @@ void Live_Data_Answered()
     Take_Live_Data();
     if (!Read_All_Data)
         Request_Work_Data();
-    else if (ECU_Version < Version_Car_Name)
+    else if (ECU_Version < Firmware_Car_Name)
         Request_CFG_Block();
     else
         Request_Car_Name();
@@ -105,7 +99,7 @@ void Continue_Chain(std::uint8_t answered)
         break;
     case '(':
         Receiv_MAP_Petrol();
-        if (Read_All_Data && ECU_Version >= Version_Cyl_Block) {
+        if (Read_All_Data && ECU_Version >= Firmware_Cyl_Block) {
             Request_Cyl_Block();
         } else {
             Request_Work_Data();

@@ -5,15 +5,15 @@
 #include "config/config_file_state.h"
 #include "config/configuration_record.h"
 #include "link/exchange_transfer.h"
+#include "link/firmware_versions.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/param_encoders.h"
 #include "link/request_builders.h"
+#include "link/request_codes.h"
 
 namespace {
 
-constexpr int Version_Big_Coll_Press = 205;  // '\', ']', '^'
-constexpr int Version_Car_ID = 220;          // '_'
 constexpr int Last_Car_Name_Pos = 8;         // the ninth frame closes the name with 0xFF
 // A fifth cylinder has its factor in 'u'.
 constexpr int Cylinders_In_T = 4;
@@ -32,7 +32,7 @@ constexpr Chain_Next End{Chain_Write_Step::End, 0};
 // (the version only decides where the order ends).
 std::uint8_t Next_In_Order(std::uint8_t answered)
 {
-    static const std::vector<std::uint8_t> order = Chain_CFG_Write_Order(Version_Car_ID);
+    static const std::vector<std::uint8_t> order = Chain_CFG_Write_Order(Firmware_Car_Name);
     const auto it = std::find(order.begin(), order.end(), answered);
     return it != order.end() && it + 1 != order.end() ? *(it + 1) : 0;
 }
@@ -50,7 +50,7 @@ Chain_Next After_Last_Factor(bool busy, int ecu_version)
 {
     if (!busy)
         return Work_Data;
-    return ecu_version < Version_Car_ID ? End : Send('_');
+    return ecu_version < Firmware_Car_Name ? End : Send('_');
 }
 
 Chain_Next CFG_Next(std::uint8_t answered, bool busy, int v)
@@ -59,13 +59,13 @@ Chain_Next CFG_Next(std::uint8_t answered, bool busy, int v)
     case 'M':
         if (busy)
             return Send('O');
-        return v < Version_Big_Coll_Press ? Work_Data : Send(']');
+        return v < Firmware_Big_Coll_Press ? Work_Data : Send(']');
     case '[':
         if (!busy)
             return Work_Data;
-        return v < Version_Big_Coll_Press ? End : Send('\\');
+        return v < Firmware_Big_Coll_Press ? End : Send('\\');
     case '^':
-        if (v < Version_Car_ID)
+        if (v < Firmware_Car_Name)
             return busy ? End : Work_Data;
         return Send('_');
     case '_':
@@ -89,9 +89,9 @@ std::vector<std::uint8_t> Chain_CFG_Write_Order(int ecu_version)
     for (const char c : "ABCDEFGHIJKLMONPQRSTUVWXYZ[")
         if (c)
             order.push_back(static_cast<std::uint8_t>(c));
-    if (ecu_version >= Version_Big_Coll_Press)
+    if (ecu_version >= Firmware_Big_Coll_Press)
         order.insert(order.end(), {'\\', ']', '^'});
-    if (ecu_version >= Version_Car_ID)
+    if (ecu_version >= Firmware_Car_Name)
         order.push_back('_');
     return order;
 }
@@ -152,13 +152,13 @@ void Chain_Car_Name_Answered()
         return;
     }
     switch (Transmit_Kind) {
-    case 2:
+    case Cmd_Transmit_CFG:
         Send_Chain_Parameter('A');
         break;
-    case 4:
+    case Cmd_Transmit_CLB:
         Send_Chain_Parameter('a');
         break;
-    case 15:
+    case Cmd_Transmit_Factors:
         Send_Chain_Parameter('s');
         break;
     default:

@@ -263,3 +263,18 @@ void Run_Script()
     if (ECU_Link && for_reply)
         ECU_Link->Arm_Watchdog();
 }
+
+bool Script_Time_Out(std::uint8_t command)
+{
+    if (command == '1') {
+        Script_Pos -= 1;  // the engine builds the announcement again
+        Run_Script();
+        return false;
+    }
+    if (command >= '2' && command <= '4') {
+        Script_Pos -= 2;  // announce again, then pack the block anew
+        Run_Script();
+        return false;
+    }
+    return true;
+}

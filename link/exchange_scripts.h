@@ -27,6 +27,10 @@ extern std::int32_t Script_Pos;
 // Start_Connect_Script. Only a run for a consumed reply restarts the
 // watchdog: a dead ECU ends in the watchdog's report, not in endless resends.
 void Run_Script();
+// The reply time-out of a frame of the family: an announcement ('1') or a
+// block ('2'..'4') is built anew, from the announcement; true for any other
+// frame, which goes out again as it was.
+bool Script_Time_Out(std::uint8_t command);
 // Writes the connect script from cell 1 and runs it.
 void Start_Connect_Script();
 // Opcode 5: loads script n of the numbered scripts a chain reaches

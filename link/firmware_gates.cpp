@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "config/configuration_record.h"
+#include "link/firmware_versions.h"
 #include "link/link_host.h"
 #include "link/link_state.h"
 #include "link/value_codecs.h"
@@ -60,10 +61,7 @@ constexpr Bands PMC_Bands{{257, 300}, {303, 399}, {447, 499}, {547, 599}, {647, 
 constexpr Bands GAS_Accident_Bands{{258, 300}, {304, 399}, {448, 499}, {548, 599}, {648, 799}, {848, 899}};
 constexpr Bands Petrol_Idle_Bands{{450, 499}, {550, 599}, {650, 799}, {850, 899}};
 // Firmware whose lambda corrector button stays off although it corrects injection.
-constexpr Bands Lambda_Button_Off_Bands{{800, 900}};
-
-// From this firmware the AutoCalibration page has its adjustment sheet.
-constexpr int ACB_Adjustment_From = 180;
+constexpr Bands Lambda_Button_Off_Bands{{Firmware_Lambda_Off_First, Firmware_Lambda_Off_Last}};
 
 }  // namespace
 
@@ -87,7 +85,7 @@ Firmware_Gates Gates_By_Version(int v)
     g.PG_Delay_Big = true;
     g.GP_RPM_Switch = true;
     g.PG_Preheating_Box = true;
-    g.ACB_Adjustment = v >= ACB_Adjustment_From;
+    g.ACB_Adjustment = v >= Firmware_ACB_Adjustment;
     g.RPM_Filter = In(v, RPM_Filter_Bands) || In(v, RPM_Filter_Again_Bands);
     g.RPM_Sensitiv = In(v, RPM_Sensitiv_Bands);
     g.Level_Software = In(v, Level_Software_Bands);
@@ -118,10 +116,10 @@ Firmware_Gates Early_Firmware_Gates(int v)
 {
     Firmware_Gates g;  // every group and flag off
     g.Early_Set = true;
-    g.ACB_Adjustment = v >= ACB_Adjustment_From;
-    g.NoSequent_Polarity = v >= 200;
-    g.PG_Delay_Big = v >= 205;
-    g.PG_Preheating_Box = v >= 224;
+    g.ACB_Adjustment = v >= Firmware_ACB_Adjustment;
+    g.NoSequent_Polarity = v >= Firmware_NoSequent_Polarity;
+    g.PG_Delay_Big = v >= Firmware_PG_Delay_Big;
+    g.PG_Preheating_Box = v >= Firmware_PG_Preheating_Box;
     g.Inject_Num_Max = Inject_Num_Max_For(v);
     return g;
 }
@@ -159,7 +157,7 @@ void Enable_By_Version()
 
 void Apply_Early_Firmware_Set(bool acb_unlock)
 {
-    if (ECU_Version < 400) {
+    if (ECU_Version < Firmware_Long_Cyl_Block) {
         Block_Len_Cyl = 4;
     } else {
         Block_Len_CLB = static_cast<std::uint8_t>(std::max(Block_Len_CLB - 6, 0));
@@ -172,7 +170,7 @@ void Apply_Early_Firmware_Set(bool acb_unlock)
 
 void Check_Version_Gates()
 {
-    if (ECU_Version > 230)
+    if (ECU_Version > Firmware_Early_Set_Last)
         Enable_By_Version();
     else
         Apply_Early_Firmware_Set();

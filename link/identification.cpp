@@ -4,6 +4,7 @@
 #include "frame/user_message.h"
 #include "frame/settings.h"
 #include "link/firmware_gates.h"
+#include "link/firmware_versions.h"
 #include "link/frame_buffers.h"
 #include "link/link_host.h"
 #include "link/link_state.h"
@@ -67,8 +68,8 @@ bool Receiv_Probe_Answer()
     ECU_Protocol_Level = id->Protocol_Level;
     Parse_ECU_Version();
     // Firmware 3.00 of the chain family is 2.30.
-    if (ECU_Version == 300) {
-        ECU_Version = 230;
+    if (ECU_Version == Firmware_Chain_Named_300) {
+        ECU_Version = Firmware_Early_Set_Last;
         Configuration.Program_Version = QStringLiteral("2.30");
     }
     Apply_Early_Firmware_Set(true);
@@ -93,7 +94,7 @@ bool Receiv_ID_Block()
     Block_Len_Data = id->Block_Len_Data;
     Block_Len_CFG = id->Block_Len_CFG;
     Block_Len_CLB = id->Block_Len_CLB;
-    Block_Len_Cyl = ECU_Version < 400 ? 4 : id->Block_Len_Cyl.value_or(Block_Len_Cyl);
+    Block_Len_Cyl = ECU_Version < Firmware_Long_Cyl_Block ? 4 : id->Block_Len_Cyl.value_or(Block_Len_Cyl);
     Block_Len_MAP = id->Block_Len_MAP;
     Gas_Accident_Count = id->Gas_Accidents.value_or(0);
     Firmware_Gates gates = Gates_By_Version(ECU_Version);

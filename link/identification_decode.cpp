@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <limits>
 
+#include "link/firmware_versions.h"
 #include "link/frame_buffers.h"
 #include "platform/code_page.h"
 
@@ -111,7 +112,7 @@ std::optional<ECU_Identification> Decode_Script_ID_Block(const std::uint8_t* fra
     const int low = Script_Pos_ID::Gas_Accidents;
     if (data_end > low) {
         int value = frame[low];
-        if (Parse_Version_Text(id.Version) >= 400 && data_end > low + 1)
+        if (Parse_Version_Text(id.Version) >= Firmware_Low_Byte_First && data_end > low + 1)
             value |= frame[low + 1] << 8;
         id.Gas_Accidents = value;
     }

@@ -2,18 +2,19 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "config/configuration_record.h"
 #include "frame/language.h"
 #include "frame/user_message.h"
 #include "frame/settings.h"
-#include "link/chain_dispatch.h"
 #include "link/exchange_log.h"
 #include "link/colour_values.h"
 #include "link/exchange_scripts.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/reply_check.h"
+#include "link/reply_ticks.h"
 #include "link/request_builders.h"
 #include "link/status_messages.h"
 #include "link/watchdog_messages.h"
@@ -26,11 +27,6 @@ Link_Driver* ECU_Link = nullptr;
 namespace {
 
 constexpr int Default_Reply_Delay_Ms = 60;
-
-// Loader commands whose time-outs have rules of their own.
-constexpr std::uint8_t Loader_Poll = 0x81;
-constexpr std::uint8_t Loader_Record_Header = 0x83;
-constexpr std::uint8_t Loader_Record_Data = 0x86;
 
 bool Service_Display_On()
 {
@@ -126,6 +122,17 @@ void Link_Driver::Open_Configured_Port()
         Show_Port_Closed();
 }
 
+void Link_Driver::Set_Reply_Handler(std::uint8_t frame_class, Reply_Handlers handlers)
+{
+    reply_handlers_[frame_class] = std::move(handlers);
+}
+
+const Reply_Handlers* Link_Driver::Reply_Handler(std::uint8_t frame_class) const
+{
+    const auto it = reply_handlers_.find(frame_class);
+    return it != reply_handlers_.end() ? &it->second : nullptr;
+}
+
 void Link_Driver::Log(int kind, int sum, int last, int count, int expected)
 {
     if (Error_Log_On() && On_Exchange_Error)
@@ -183,26 +190,11 @@ void Link_Driver::Timer_SendingTimer()
         Send_Request();
         return;
     }
-    // The reply did not come in time.
+    // The reply did not come in time: the rules of the frame's class.
     Log(10);
-    const std::uint8_t cls = Sent_Buf[0];
-    const std::uint8_t cmd = Sent_Buf[1];
-    if (cls == Class_Script) {
-        if (cmd == '1') {
-            Script_Pos -= 1;  // the engine builds the announcement again
-            Run_Script();
-        } else if (cmd >= '2' && cmd <= '4') {
-            Script_Pos -= 2;  // announce again, then pack the block anew
-            Run_Script();
-        } else {
-            Send_Request();
-        }
-    } else if (cls == Class_Loader) {
-        if (cmd == Loader_Poll)
-            Send_Request();
-        else if ((cmd == Loader_Record_Header || cmd == Loader_Record_Data) && Loader_Time_Out)
-            Loader_Time_Out(cmd);
-    }
+    const Reply_Handlers* handlers = Reply_Handler(Sent_Buf[0]);
+    if (handlers && handlers->Time_Out && handlers->Time_Out(Sent_Buf[1]))
+        Send_Request();
     Log(11);
 }
 
@@ -271,7 +263,7 @@ void Link_Driver::ComPortRxChar()
             return;
         }
         Timer_Sending->Set_Enabled(true);  // still the reply time-out: the request goes out again
-        Refresh_Tool_Windows();
+        Reply_Ticks().Run();
         return;
     }
 
@@ -281,21 +273,11 @@ void Link_Driver::ComPortRxChar()
         Host().Show_Exchange_Colour(Colour_Value::Lime);
         if (Service_Display_On())
             Host().Show_Service_Indicator(Service_Indicator::Exchange, Colour_Value::Lime);
-        switch (Sent_Buf[0]) {
-        case Class_Script:
-            Run_Script();
-            break;
-        case Class_Chain:
-            Reply_Dispatch();
-            break;
-        case Class_Loader:
-            if (Loader_Reply_Dispatch)
-                Loader_Reply_Dispatch();
-            break;
-        default:
+        const Reply_Handlers* handlers = Reply_Handler(Sent_Buf[0]);
+        if (handlers && handlers->Reply)
+            handlers->Reply();
+        else
             Log(1, sum, last, count, expected);
-            break;
-        }
     } else {
         if (verdict == Reply_Verdict::Wrong_Header)
             ++Counters.Refused_Header;
@@ -312,12 +294,7 @@ void Link_Driver::ComPortRxChar()
         return;
     }
     Timer_Sending->Set_Enabled(true);
-    Refresh_Tool_Windows();
-}
-
-void Link_Driver::Refresh_Tool_Windows()
-{
-    Host().Refresh_Tool_Windows();
+    Reply_Ticks().Run();
 }
 
 void Link_Driver::Timer_ConnectTimer()
@@ -335,8 +312,8 @@ void Link_Driver::Timer_ConnectTimer()
     if (ECU_Connected) {
         ComPortAfterOpen();
     } else if (Loader_Mode) {
-        if (Loader_Restart)
-            Loader_Restart();
+        if (const Reply_Handlers* loader = Reply_Handler(Class_Loader); loader && loader->Restart)
+            loader->Restart();
     } else {
         Start_Connect_Script();
         Send_Connect_Probe();
@@ -345,9 +322,8 @@ void Link_Driver::Timer_ConnectTimer()
     if (!Connect_Error_Shown) {
         Host().Transfer_Broken();
         Connect_Error_Shown = true;
-        if (Sent_Buf[0] == Class_Loader) {
-            if (Loader_Broken)
-                Loader_Broken();
+        if (const Reply_Handlers* handlers = Reply_Handler(Sent_Buf[0]); handlers && handlers->Broken) {
+            handlers->Broken();
         } else {
             const QString key = Watchdog_Message_Key(Sent_Buf[0], Sent_Buf[1]);
             if (!key.isEmpty()) {

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <cstdint>
 #include <functional>
+#include <map>
 
 #include "link/link_host.h"
 #include "link/link_timing.h"
@@ -34,6 +35,27 @@ struct Link_Counters {
     long Port_Losses = 0;
     long Port_Reopens = 0;        // the send timer opened the port again (attempts)
     long Connections = 0;         // Set_Connected
+};
+
+// What the driver calls for the frames of one class (byte 0 of the frame
+// written). Each program's start-up fills the table (the chain and script
+// families through Register_Protocol_Families, link/protocol_families.h; the
+// boot loader and the installer's dispatcher with their own entries). A reply
+// to a class without a Reply step is logged as a reply to an unknown class.
+struct Reply_Handlers {
+    // A good reply to a frame of the class.
+    std::function<void()> Reply{};
+    // The reply time-out went by; command is the frame's (Sent_Buf[1]). True
+    // writes the same frame again; false leaves the next request to the step
+    // (or, without one, to the watchdog). The boot loader's: a poll (0x81)
+    // goes out again, the records 0x83 and 0x86 have steps of their own.
+    std::function<bool(std::uint8_t command)> Time_Out{};
+    // The watchdog fired while the class runs the exchange in a mode of its
+    // own (the boot loader's while Loader_Mode).
+    std::function<void()> Restart{};
+    // The watchdog fired after a frame of the class: the class's own failure
+    // step (the loader closes its file) instead of the watchdog's message.
+    std::function<void()> Broken{};
 };
 
 // One refused or unexpected exchange, for the exchange-error log.
@@ -93,8 +115,6 @@ public:
     void Port_Lost();
     void Set_Connected();
     void Set_Disconnected();
-    // After every reply, good or bad.
-    void Refresh_Tool_Windows();
     // Timer_Connect on, but only while the port is open.
     void Arm_Watchdog();
 
@@ -103,11 +123,11 @@ public:
 
     Link_Counters Counters;
 
-    // Steps of the firmware loader, bound by the loader window.
-    std::function<void()> Loader_Reply_Dispatch;     // a good reply to a 0xF1 frame
-    std::function<void(std::uint8_t)> Loader_Time_Out;  // records 0x83 and 0x86 went unanswered
-    std::function<void()> Loader_Restart;            // watchdog while Loader_Mode
-    std::function<void()> Loader_Broken;             // watchdog after a 0xF1 frame: close the file
+    // The dispatch table by frame class: an entry replaces the class's last.
+    void Set_Reply_Handler(std::uint8_t frame_class, Reply_Handlers handlers);
+    // The class's entry; null when it has none.
+    const Reply_Handlers* Reply_Handler(std::uint8_t frame_class) const;
+
     // The exchange-error log; called only while Service_Error_Log is on.
     std::function<void(const Exchange_Error&)> On_Exchange_Error;
 
@@ -117,6 +137,7 @@ private:
 
     bool awaiting_reply_ = false;
     bool bound_ = false;
+    std::map<std::uint8_t, Reply_Handlers> reply_handlers_;
 };
 
 // The running link; null while there is none.

@@ -1,9 +1,10 @@
 #pragma once
 // What the link shows on, or asks of, the windows of the program that runs it:
 // status panels, the service display, the connected state of the controls, the
-// wizard, the port search and the tool windows ticked after every reply. Each
-// program implements this for its own windows and binds it; every operation
-// has a do-nothing default, so a window that does not exist yet is left out.
+// wizard and the port search. Each program implements this for its own windows
+// and binds it; every operation has a do-nothing default, so a window that does
+// not exist yet is left out. Windows ticked after every reply register on the
+// link's list instead (link/reply_ticks.h).
 
 #include <QString>
 
@@ -66,11 +67,6 @@ public:
     // The watchdog's failure report: Gauge_Transmit hidden, Button_Input shown.
     virtual void Transfer_Broken() {}
     virtual void Wizard_Event(Wizard_Link_Event /*event*/) {}
-
-    // After every reply, good or bad: the running tool windows get one tick
-    // (oscilloscope, automatic calibration, RPM sweep, prescaler search,
-    // injection-type detection, RPM-grid work point).
-    virtual void Refresh_Tool_Windows() {}
 
     // Port search: started again after a port failure (Timer_Select_ComPort,
     // 1000 ms), closed when the ECU answers.

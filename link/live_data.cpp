@@ -6,6 +6,7 @@
 #include "config/configuration_record.h"
 #include "config/type_tables.h"
 #include "frame/settings.h"
+#include "link/firmware_versions.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/live_data_host.h"
@@ -57,10 +58,6 @@ bool Auto_Gas_Partial = false;
 
 namespace {
 
-// Firmware from 1.60 sends the gas flags in bytes 8 and 16; below it in bit 7
-// of the gas times' high bytes. Below 1.90 a mono injection repeats cylinder 1.
-constexpr int Gas_Flag_Byte_Version = 160;
-constexpr int Mono_Repeat_Below_Version = 190;
 constexpr int Page_Configuration = 1;
 constexpr int Last_Page_With_Values = 4;
 // The software level's display scale: the counter's top 11 bits.
@@ -216,7 +213,7 @@ void Receiv_Work_Data()
 void Receiv_Work_Data(std::uint8_t* frame, int length, int block_len)
 {
     Live_Data_Host& host = Live_Host();
-    const bool new_layout = ECU_Version >= Low_Byte_First_Version;
+    const bool new_layout = ECU_Version >= Firmware_Low_Byte_First;
     Work_Frame_Bytes bytes = Work_Frame_Prepare(frame, length, block_len, ECU_Version);
     const int data_end = Work_Frame_Data_End(length, block_len);
     const Frame_Reader f{bytes};
@@ -258,11 +255,11 @@ void Receiv_Work_Data(std::uint8_t* frame, int length, int block_len)
 
     const bool simulating = host.Sim_Checked();
     if (simulating)
-        ECU_Version = Gas_Flag_Byte_Version;
+        ECU_Version = Firmware_Gas_Flag_Bytes;
     const int inject_num = Configuration.Inject_Num;
     const int counted = Counted_Cylinders(inject_num);
     Gas_Flags.fill(false);
-    if (ECU_Version >= Gas_Flag_Byte_Version) {
+    if (ECU_Version >= Firmware_Gas_Flag_Bytes) {
         for (int k = 0; k < 4; ++k)
             Gas_Flags[static_cast<std::size_t>(k)] = (f[Work_Pos::Level] & (0x10 << k)) != 0;
         if (counted >= 5)
@@ -336,7 +333,7 @@ void Receiv_Work_Data(std::uint8_t* frame, int length, int block_len)
         host.PID_Show_Intervals();
     }
 
-    if (ECU_Version < Mono_Repeat_Below_Version && Configuration.MonoInject) {
+    if (ECU_Version < Firmware_Mono_Per_Cylinder && Configuration.MonoInject) {
         std::fill(Petrol_Time_Smooth.begin() + 1, Petrol_Time_Smooth.begin() + 6, Petrol_Time_Smooth[0]);
         std::fill(Gas_Time_Smooth.begin() + 1, Gas_Time_Smooth.begin() + 6, Gas_Time_Smooth[0]);
     }

@@ -43,9 +43,6 @@ inline constexpr int Gas_7_8 = 82;
 inline constexpr int Timing_7_8 = 86;
 }  // namespace Work_Pos
 
-// Firmware from 4.00 sends words low byte first.
-inline constexpr int Low_Byte_First_Version = 400;
-
 // Number of indexes of the frame that hold received data: the data bytes that
 // arrived, never the sum byte and never more than the block length announces.
 int Work_Frame_Data_End(int length, int block_len_data);

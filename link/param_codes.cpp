@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "config/configuration_record.h"
+#include "link/firmware_versions.h"
 #include "link/link_state.h"
 #include "link/param_neighbours.h"
 
@@ -109,7 +110,7 @@ CLB_Code_Meaning CLB_Code_Of(std::uint8_t code)
 std::vector<std::uint8_t> CFG_Param_Codes(int ecu_version)
 {
     std::vector<std::uint8_t> codes;
-    if (ecu_version < 200 || ecu_version > 899)
+    if (ecu_version < Firmware_Param_Lists_First || ecu_version > Firmware_Param_Lists_Last)
         return codes;
     codes.assign(std::begin(CFG_Base_Codes), std::end(CFG_Base_Codes));
     for (const CFG_Group& group : CFG_Groups)

@@ -10,6 +10,7 @@
 #include "config/type_tables.h"
 #include "frame/language.h"
 #include "frame/waiting_hooks.h"
+#include "link/firmware_versions.h"
 #include "link/frame_buffers.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
@@ -207,7 +208,7 @@ Encode_Status Factors(const Encode_Inputs&, Param_Triple& t)
 std::uint8_t Time_Byte(int value)
 {
     const std::uint8_t b = Byte_Of(static_cast<long long>(value));
-    return (ECU_Version >= 205 && b == 0) ? Zero_Time_Byte : b;
+    return (ECU_Version >= Firmware_Zero_Markers && b == 0) ? Zero_Time_Byte : b;
 }
 
 Encode_Status Bytes_PG_Time_Bits(const Encode_Inputs&, Param_Triple& t)
@@ -302,13 +303,13 @@ void Put_Lambda_Influence(Param_Triple& t, int influence, int support, bool zero
 
 Encode_Status Bytes_Inf_Lambda(const Encode_Inputs&, Param_Triple& t)
 {
-    Put_Lambda_Influence(t, Configuration.Inf_Lambda, Configuration.Sup_Lambda, ECU_Version >= 205);
+    Put_Lambda_Influence(t, Configuration.Inf_Lambda, Configuration.Sup_Lambda, ECU_Version >= Firmware_Zero_Markers);
     return Encode_Status::OK;
 }
 
 Encode_Status Bytes_Car_ID(const Encode_Inputs&, Param_Triple& t)
 {
-    if (ECU_Version < 220)
+    if (ECU_Version < Firmware_Car_Name)
         return Encode_Status::No_Car_ID_Frame;
     Put_Word(t, Configuration.Car_ID);
     return Encode_Status::OK;

@@ -21,6 +21,7 @@
 #include "link/live_status.h"
 #include "link/param_codes.h"
 #include "link/param_encoders.h"
+#include "link/request_codes.h"
 #include "link/request_builders.h"
 #include "link/script_library.h"
 #include "link/status_messages.h"
@@ -75,13 +76,13 @@ void Block_Written(Param_Send sent)
 void Continue_After_Car_Name()
 {
     switch (Transmit_Kind) {
-    case 2:
+    case Cmd_Transmit_CFG:
         Load_Script_Cells(Script_CFG_Write);
         break;
-    case 4:
+    case Cmd_Transmit_CLB:
         Load_Script_Cells(Script_CLB_Write);
         break;
-    case 15:
+    case Cmd_Transmit_Factors:
         Load_Script_Cells(Script_Cyl_Write);
         break;
     default:

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "config/configuration_record.h"
+#include "link/firmware_versions.h"
 #include "link/link_state.h"
 
 double Press_Factor = 1.0;
@@ -230,7 +231,7 @@ void Encode_Influence(int percent, int support, int scale, std::uint8_t& a, std:
     int value = k & 0xFF;
     if (percent < 0)
         value |= 0x80;
-    if (ECU_Version >= 205 && value == 0)
+    if (ECU_Version >= Firmware_Zero_Markers && value == 0)
         value = Influence_Off;
     a = static_cast<std::uint8_t>(value);
     if (a == Influence_Off) {
@@ -253,7 +254,7 @@ int Get_PWM_Duty()
     const int period = Configuration.Inject_Period;
     if (period == 0)
         return 0;
-    if (ECU_Version >= 400)
+    if (ECU_Version >= Firmware_Fast_Tick)
         return static_cast<int>(static_cast<std::int64_t>(Configuration.Inject_Duty) * 100 / period);
     return static_cast<int>(static_cast<std::int64_t>(Configuration.Inject_Duty / 4) * 100 / period);
 }
@@ -261,7 +262,7 @@ int Get_PWM_Duty()
 void Set_PWM_Duty(int percent)
 {
     std::int64_t duty = static_cast<std::int64_t>(percent) * Configuration.Inject_Period / 100;
-    if (ECU_Version < 400)
+    if (ECU_Version < Firmware_Fast_Tick)
         duty *= 4;
     Configuration.Inject_Duty = static_cast<int>(duty);
 }
@@ -270,7 +271,7 @@ QString PWM_Freq_Text(int period, int ecu_version, QChar decimal_point)
 {
     if (period == 0)
         return QStringLiteral("0");
-    const double khz = (ecu_version >= 400 ? 16000.0 : 2000.0) / period;
+    const double khz = (ecu_version >= Firmware_Fast_Tick ? 16000.0 : 2000.0) / period;
     // General format with 4 significant digits: the mantissa after rounding
     // decides the exponent, so 9999.6 becomes 1E4.
     char buf[64];

@@ -14,7 +14,7 @@
 #include "frame/views/hints.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/message_popups.h"
-#include "frame/pending_commands.h"
+#include "link/request_codes.h"
 #include "frame/settings.h"
 #include "frame/views/text_apply.h"
 #include "frame/waiting_hooks.h"
@@ -23,6 +23,7 @@
 #include "workshop/workshop_frame_host.h"
 #include "workshop/workshop_link_host.h"
 #include "link/link_driver.h"
+#include "link/protocol_families.h"
 #include "platform/com_port.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
@@ -59,6 +60,7 @@ TForm_ZelmarGAS::TForm_ZelmarGAS(const QString& program_path, const Link_Timing&
     ComPort = new TComPort(this);
     ComPort->setObjectName(QStringLiteral("ComPort"));
     Link = new Link_Driver(*ComPort, timing, this);
+    Register_Protocol_Families(*Link);
     Create_Timers();
     Bind_Timers();
     FormCreate(program_path.isEmpty() ? QCoreApplication::applicationFilePath() : program_path);

@@ -20,6 +20,7 @@
 #include "frame/views/pages/osc_page.h"
 #include "frame/views/pages/stg_page.h"
 #include "link/link_timing.h"
+#include "link/reply_ticks.h"
 
 class QKeyEvent;
 class QTabWidget;
@@ -162,6 +163,7 @@ private:
     std::unique_ptr<Workshop_Exchange_Host> exchange_host_;
     std::unique_ptr<Workshop_Car_View> car_view_;
     std::unique_ptr<Workshop_Frame_Host> frame_host_;
+    Reply_Tick_List::Registration tool_ticks_;
 };
 
 // The main window of the running program; null before its creation.

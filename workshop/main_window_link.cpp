@@ -10,6 +10,8 @@
 #include "workshop/workshop_link_host.h"
 #include "link/link_driver.h"
 #include "platform/com_port.h"
+#include "frame/run_hook.h"
+#include "platform/views/vcl_controls.h"
 
 Main_Window_Link Link_Hooks;
 
@@ -25,6 +27,21 @@ void TForm_ZelmarGAS::Bind_Link_Units()
     exchange_host_ = std::make_unique<Workshop_Exchange_Host>(*this);
     car_view_ = std::make_unique<Workshop_Car_View>(*this);
     Bind_Neighbours(true);
+    // One registration for the tool windows that are not built yet (the
+    // oscilloscope, automatic calibration, RPM sweep, prescaler search,
+    // injection-type detection, the RPM grid's work point): each takes its
+    // step through its hook, in this order, until it registers its own.
+    tool_ticks_ = Register_Reply_Tick(QStringLiteral("Workshop tool windows"), [this] {
+        // Counts exchanges, not time: each running view takes one step per reply.
+        if (OSC.Button_OSC_StartStop && OSC.Button_OSC_StartStop->Down())
+            Run_Hook(Link_Hooks.OSC_Add_Sample_Draw);
+        Run_Hook(Link_Hooks.ACB_Timer_Tick);
+        Run_Hook(Link_Hooks.RPM_Sweep_Tick);
+        Run_Hook(Link_Hooks.RPM_Scaler_Tick);
+        Run_Hook(Link_Hooks.Inject_Detect_Tick);
+        if (CFG.Panel_CFG_Depend && CFG.Panel_CFG_Depend->isVisible())
+            Run_Hook(Link_Hooks.RPM_Depend_Show_Work_Point);
+    });
 }
 
 void TForm_ZelmarGAS::Unbind_Link_Units()
@@ -32,6 +49,7 @@ void TForm_ZelmarGAS::Unbind_Link_Units()
     if (ComPort)
         ComPort->OnError = nullptr;
     Bind_Neighbours(false);
+    tool_ticks_.Reset();
     // The driver unbinds the port's events as it goes.
     delete Link;
     Link = nullptr;

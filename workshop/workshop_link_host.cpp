@@ -182,19 +182,6 @@ void Workshop_Link_Host::Wizard_Event(Wizard_Link_Event event)
         Link_Hooks.Wizard_Event(event);
 }
 
-void Workshop_Link_Host::Refresh_Tool_Windows()
-{
-    // Counts exchanges, not time: each running view takes one step per reply.
-    if (window_.OSC.Button_OSC_StartStop && window_.OSC.Button_OSC_StartStop->Down())
-        Run_Hook(Link_Hooks.OSC_Add_Sample_Draw);
-    Run_Hook(Link_Hooks.ACB_Timer_Tick);
-    Run_Hook(Link_Hooks.RPM_Sweep_Tick);
-    Run_Hook(Link_Hooks.RPM_Scaler_Tick);
-    Run_Hook(Link_Hooks.Inject_Detect_Tick);
-    if (window_.CFG.Panel_CFG_Depend && window_.CFG.Panel_CFG_Depend->isVisible())
-        Run_Hook(Link_Hooks.RPM_Depend_Show_Work_Point);
-}
-
 void Workshop_Link_Host::Port_Search_Restart()
 {
     Port_Search_On_Port_Lost();

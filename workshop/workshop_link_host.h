@@ -1,9 +1,8 @@
 #pragma once
 // What the link and the live data show on the workshop's main window: the
 // status panels of the frame strip, the service display, the controls that
-// need a connected ECU, the About page's identity, and the ticks of the tool
-// windows after every reply. Tool windows and the wizard that come with later
-// units are reached through Link_Hooks (main_window_link.h).
+// need a connected ECU and the About page's identity. The wizard that comes
+// with a later unit is reached through Link_Hooks (main_window_link.h).
 
 #include "link/views/gen_display.h"
 #include "link/link_host.h"
@@ -22,7 +21,6 @@ public:
     void Show_Connection(bool connected) override;
     void Transfer_Broken() override;
     void Wizard_Event(Wizard_Link_Event event) override;
-    void Refresh_Tool_Windows() override;
     void Port_Search_Restart() override;
     void Port_Search_Close() override;
     void Show_ECU_Identity() override;

@@ -1,5 +1,5 @@
 #include "config/views/dtb_window.h"
-#include "frame/pending_commands.h"
+#include "link/request_codes.h"
 #include "frame/program_profile.h"
 
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/frame_controls.h"
 #include "frame/views/pages/gen_page.h"
-#include "frame/pending_commands.h"
+#include "link/request_codes.h"
 #include "frame/settings.h"
 #include "frame/waiting_hooks.h"
 #include "link/live_data.h"

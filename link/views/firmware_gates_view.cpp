@@ -24,6 +24,7 @@
 #include "frame/settings.h"
 #include "frame/waiting_hooks.h"
 #include "link/firmware_gates.h"
+#include "link/firmware_versions.h"
 #include "link/link_state.h"
 #include "link/param_neighbours.h"
 #include "link/value_codecs.h"
@@ -38,11 +39,6 @@ constexpr std::uint8_t CLB_Last_Point_CNG = 8;
 constexpr std::uint8_t CLB_Last_Point_Basic = 5;
 // A chain-family name padded with a blank in its last place reads as this level.
 constexpr int Protocol_Level_Padded = 32;
-// The PMC injector box exists above this firmware.
-constexpr int Inject_PMC_Above = 400;
-// Firmware whose lambda corrector button stays off.
-constexpr int Lambda_Off_From = 800;
-constexpr int Lambda_Off_To = 900;
 constexpr int ACB_Adjustment_Page = 1;
 
 const QColor Plus_On(0, 0, 0);
@@ -366,7 +362,7 @@ void Enable_Inject_Corr(bool on)
     Enable(on, {v->CheckBox_CFG_Inject_Corr, v->Label_CFG_Inject_Corr, v->Label_CFG_Inject_Corr_Count,
                 v->Edit_CFG_Inject_Corr_Count, v->UpDown_CFG_Inject_Corr_Count, v->Label_CFG_Inject_Corr_Factor,
                 v->Edit_CFG_Inject_Corr_Factor, v->UpDown_CFG_Inject_Corr_Factor});
-    const bool lambda_off_firmware = ECU_Version >= Lambda_Off_From && ECU_Version <= Lambda_Off_To;
+    const bool lambda_off_firmware = ECU_Version >= Firmware_Lambda_Off_First && ECU_Version <= Firmware_Lambda_Off_Last;
     Enable(on && !lambda_off_firmware, {v->Button_CFG_Lambda});
 }
 
@@ -377,7 +373,7 @@ void Enable_PMC(bool on)
     Cfg_View* v = View_CFG;
     if (!v)
         return;
-    Enable(on && ECU_Version > Inject_PMC_Above, {v->CheckBox_CFG_Inject_PMC, v->Label_CFG_Inject_PMC});
+    Enable(on && ECU_Version > Firmware_Inject_PMC_Above, {v->CheckBox_CFG_Inject_PMC, v->Label_CFG_Inject_PMC});
     Enable(on, {v->CheckBox_CFG_PG_Petrol_Valve, v->Label_CFG_PG_Petrol_Valve, v->CheckBox_CFG_PG_GAS_Accident,
                 v->Label_CFG_PG_GAS_Accident});
 }

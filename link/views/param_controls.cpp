@@ -14,6 +14,7 @@
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/clb_page.h"
 #include "link/link_state.h"
+#include "link/request_codes.h"
 #include "platform/views/vcl_controls.h"
 
 namespace {
@@ -178,9 +179,6 @@ void Apply(const Cfg_View& view, const Control_Entry& e, bool on)
     }
 }
 
-constexpr int First_Param_Code = 65;
-constexpr int Last_Param_Code = 167;
-
 }  // namespace
 
 void Enable_Parameter_Controls(std::uint8_t code, bool on)
@@ -194,13 +192,13 @@ void Enable_Parameter_Controls(std::uint8_t code, bool on)
 
 void Enable_All_Parameters(bool on)
 {
-    for (int c = First_Param_Code; c <= Last_Param_Code; ++c)
+    for (int c = Cmd_Param_First; c <= Cmd_Param_Last; ++c)
         Enable_Parameter_Controls(static_cast<std::uint8_t>(c), on);
 }
 
 void Enable_Only_Parameter(std::uint8_t code, bool on, bool others)
 {
-    for (int c = First_Param_Code; c <= Last_Param_Code; ++c)
+    for (int c = Cmd_Param_First; c <= Cmd_Param_Last; ++c)
         Enable_Parameter_Controls(static_cast<std::uint8_t>(c), c == code ? on : others);
 }
 

@@ -72,6 +72,7 @@ protected:
         link_test::Reset_Link_State();
         port = std::make_unique<TComPort>();
         driver = std::make_unique<Link_Driver>(*port, Exchange_Timing());
+        Register_Protocol_Families(*driver);
         driver->Bind_Events();
         host.Driver = driver.get();
         host.Last_Good = 0;

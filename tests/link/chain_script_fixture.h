@@ -86,6 +86,7 @@ protected:
         // The same port and host, with the longer time-outs.
         driver.reset();
         driver = std::make_unique<Link_Driver>(*port, Exchange_Timing());
+        Register_Protocol_Families(*driver);
         driver->Bind_Events();
         host.Driver = driver.get();
 

@@ -67,6 +67,7 @@ protected:
         Work_Dir = dir.path() + QLatin1Char('/');
         port = std::make_unique<TComPort>();
         driver = std::make_unique<Link_Driver>(*port, Short_Link_Timing());
+        Register_Protocol_Families(*driver);
         Exchange_Log_Attach(*driver);
         Set_Exchange_Log_View(&view);
     }

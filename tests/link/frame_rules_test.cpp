@@ -10,6 +10,7 @@
 #include "link/link_state.h"
 #include "link/reply_check.h"
 #include "link/request_builders.h"
+#include "link/request_codes.h"
 #include "link/watchdog_messages.h"
 #include "link_fixture.h"
 #include "support/qt_wait.h"
@@ -81,7 +82,7 @@ TEST_F(Frame_Rules, EveryShortRequestIsFiveBytesWithItsSum)
         SCOPED_TRACE(c.name);
         Sent_Buf[0] = 0x17;
         Sending_Quantity = 77;
-        Pending_Command = 3;
+        Pending_Command = Cmd_Receive_CFG;
         c.build();
         EXPECT_EQ(Built(), With_Sum(c.body));
         EXPECT_EQ(Receiv_Quantity, c.answer);

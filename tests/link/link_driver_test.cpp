@@ -11,12 +11,14 @@
 #include "frame/language.h"
 #include "link/colour_values.h"
 #include "link/identification.h"
+#include "link/request_codes.h"
 #include "link_fixture.h"
 
 namespace link_test {
 namespace {
 
 using test_support::Class_Chain;
+using test_support::Class_Loader;
 using test_support::Class_Script;
 using test_support::ECU_Identity;
 using test_support::Fault;
@@ -89,7 +91,7 @@ TEST_P(Link_Family, PendingUserRequestIsServedAndPollingResumes)
     Make_ECU(cls);
     fake.On(cls, '&', [cls](const Bytes&) { return test_support::Make_Frame(cls, '&'); });
     ASSERT_TRUE(Connect());
-    Pending_Command = 14;
+    Pending_Command = Cmd_Clear_Errors;
     ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['&'] == 1; }, 3000));
     const int polls = host.Dispatched['#'];
     ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] > polls + 3; }, 3000));
@@ -112,7 +114,7 @@ TEST_P(Link_Family, RefusedRepliesAreNotDispatchedAndTheRequestGoesOutAgain)
         });
         const Link_Counters before = driver->Counters;
         host.Dispatched['&'] = 0;
-        Pending_Command = 14;
+        Pending_Command = Cmd_Clear_Errors;
         ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['&'] == 1; }, 3000));
         EXPECT_EQ(answers, 2);  // the same request twice, the first answer refused
         const Link_Counters& after = driver->Counters;
@@ -135,7 +137,7 @@ TEST_P(Link_Family, UnansweredRequestIsResentUntilAnswered)
         return test_support::Make_Frame(cls, '&');
     });
     ASSERT_TRUE(Connect());
-    Pending_Command = 14;
+    Pending_Command = Cmd_Clear_Errors;
     ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['&'] == 1; }, 3000));
     EXPECT_EQ(Received(cls, '&'), 4);
     EXPECT_GE(driver->Counters.Resends, 3);
@@ -197,7 +199,7 @@ TEST_P(Link_Family, WatchdogRestartsAndDropsThePendingRequest)
     fake.On(cls, 0x22, [cls](const Bytes&) { return test_support::Make_Frame(cls, 0x22); });
     ASSERT_TRUE(Connect());
     fake.Set_Silent(true);
-    Pending_Command = 1;  // waits for a reply that does not come
+    Pending_Command = Cmd_Next_Work_Mode;  // waits for a reply that does not come
     ASSERT_TRUE(Wait_Until([&] { return driver->Counters.Watchdog_Firings >= 1; }, 3000));
     EXPECT_EQ(Pending_Command, 0);
     EXPECT_FALSE(ECU_Connected);
@@ -228,8 +230,115 @@ TEST_P(Link_Family, PulledCableShowsThePortClosedAndTheECUIsFoundAgain)
     ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] > polls + 3; }, 3000));
 }
 
+TEST_P(Link_Family, EveryReplyGoodOrRefusedTicksOnce)
+{
+    const std::uint8_t cls = GetParam();
+    Make_ECU(cls);
+    ASSERT_TRUE(Connect());
+    const Link_Counters& c = driver->Counters;
+    const auto replies = [&c] { return c.Good_Replies + c.Refused_Length + c.Refused_Header + c.Refused_Sum; };
+    const auto refused = [&c] { return c.Refused_Length + c.Refused_Header + c.Refused_Sum; };
+    const long replies_before = replies();
+    const long refused_before = refused();
+    const long good_before = c.Good_Replies;
+    long ticks = 0;
+    long out_of_step = 0;  // a tick that came without its reply, or a reply without its tick
+    auto tick = Register_Reply_Tick(QStringLiteral("test"), [&] {
+        ++ticks;
+        if (replies() - replies_before != ticks)
+            ++out_of_step;
+    });
+    for (const Fault fault : {Fault::Wrong_Sum, Fault::Wrong_Header, Fault::Short, Fault::Long})
+        fake.Queue_Fault(fault);
+    ASSERT_TRUE(Wait_Until([&] { return refused() - refused_before >= 4 && c.Good_Replies - good_before >= 10; }, 5000));
+    tick.Reset();
+    EXPECT_EQ(out_of_step, 0);
+    EXPECT_EQ(ticks, replies() - replies_before);
+    const long after = ticks;
+    test_support::Pump_Events(100);
+    EXPECT_EQ(ticks, after) << "no tick after the registration went";
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, Link_Family, ::testing::Values(Class_Chain, Class_Script),
                          [](const auto& info) { return info.param == Class_Chain ? "Chain" : "Script"; });
+
+// Frames of a class the families do not know, as the boot loader will write
+// them: the poll 0x81 with two data bytes and a reply of the same length.
+class Link_Class_Table : public Link_Test {
+protected:
+    static constexpr std::uint8_t Poll = 0x81;
+
+    void Open_For_Loader_Frames()
+    {
+        fake.Set_Accepted_Classes({Class_Loader});
+        driver->Open_Configured_Port();
+        ASSERT_TRUE(Wait_Until([] { return Port_Opened; }, 3000));
+    }
+
+    static void Send_Poll()
+    {
+        std::memset(Sending_Buf, 0, Short_Frame_Len);
+        Sending_Buf[0] = Class_Loader;
+        Sending_Buf[1] = Poll;
+        Sending_Quantity = Short_Frame_Len;
+        Receiv_Quantity = Short_Frame_Len;
+        Send_Frame();
+    }
+
+    std::vector<int> Logged;  // kinds of the exchange errors
+};
+
+TEST_F(Link_Class_Table, AClassEntryTakesItsRepliesTimeOutsAndWatchdog)
+{
+    int replies = 0;
+    std::vector<std::uint8_t> timed_out;
+    int restarts = 0;
+    int broken = 0;
+    driver->Set_Reply_Handler(Class_Loader, {.Reply = [&] {
+                                                 ++replies;
+                                                 Send_Poll();
+                                             },
+                                             .Time_Out = [&](std::uint8_t command) {
+                                                 timed_out.push_back(command);
+                                                 return true;  // the same poll again
+                                             },
+                                             .Restart = [&] {
+                                                 ++restarts;
+                                                 Send_Poll();
+                                             },
+                                             .Broken = [&] { ++broken; }});
+    int polls = 0;
+    fake.On(Class_Loader, Poll, [&](const Bytes&) -> std::optional<Bytes> {
+        if (++polls == 2)
+            return std::nullopt;  // the second poll goes unanswered once
+        return test_support::Make_Frame(Class_Loader, Poll, {0, 0});
+    });
+    Loader_Mode = true;
+    Open_For_Loader_Frames();
+    const long resends = driver->Counters.Resends;
+    Send_Poll();
+    // Nothing re-arms the watchdog here, so it fires while the polls go on.
+    ASSERT_TRUE(Wait_Until([&] { return restarts >= 1 && replies >= 4; }, 3000));
+    EXPECT_EQ(timed_out, std::vector<std::uint8_t>{Poll});
+    EXPECT_EQ(driver->Counters.Resends - resends, 1) << "the unanswered poll went out again as it was";
+    EXPECT_EQ(broken, 1);
+    EXPECT_EQ(host.Transfers_Broken, 1);
+}
+
+TEST_F(Link_Class_Table, AReplyToAClassWithoutEntryIsAnUnknownClass)
+{
+    Settings->Service_Error_Log = true;
+    driver->On_Exchange_Error = [this](const Exchange_Error& e) { Logged.push_back(e.Kind); };
+    fake.On(Class_Loader, Poll, [](const Bytes&) { return test_support::Make_Frame(Class_Loader, Poll, {0, 0}); });
+    Open_For_Loader_Frames();
+    Send_Poll();
+    ASSERT_TRUE(Wait_Until([&] { return driver->Counters.Good_Replies == 1; }, 3000));
+    EXPECT_EQ(std::count(Logged.begin(), Logged.end(), 1), 1);
+    // Nor has it a time-out step: the frame is not written again.
+    test_support::Pump_Events(3 * driver->Timing.Reply_Time_Out);
+    EXPECT_EQ(Received(Class_Loader, Poll), 1);
+    EXPECT_EQ(host.Dispatched[Poll], 1) << "the reply ticks follow it as any reply";
+}
 
 TEST_F(Link_Test, IdentificationTooShortToDecodeIsNeverRequested)
 {
@@ -309,7 +418,7 @@ TEST_F(Link_Test, WatchdogNamesTheUnansweredTransferAndReportsAgainAfterReconnec
 
     // The work-mode command goes unanswered: "not transmitted".
     fake.On(Class_Chain, 0x22, [](const Bytes&) -> std::optional<Bytes> { return std::nullopt; });
-    Pending_Command = 1;
+    Pending_Command = Cmd_Next_Work_Mode;
     ASSERT_TRUE(Wait_Until([&] { return driver->Counters.Watchdog_Firings >= 2; }, 3000));
     EXPECT_TRUE(Popup_Shows("Error_CFG_Transmitt"));
     EXPECT_EQ(host.Transfers_Broken, 2);

@@ -21,6 +21,8 @@
 #include "link/link_driver.h"
 #include "link/link_host.h"
 #include "link/link_state.h"
+#include "link/protocol_families.h"
+#include "link/reply_ticks.h"
 #include "platform/com_port.h"
 #include "platform/vcl_timer.h"
 #include "support/fake_ecu.h"
@@ -38,8 +40,9 @@ using test_support::Short_Link_Timing;
 
 // Records what the link shows, and which replies were dispatched: a good
 // reply is dispatched exactly when the good-reply count grows between two
-// tool-window ticks (they follow every reply). While a service flag is on, the
-// bytes as read (before a decoder touches them) come with each dispatch.
+// reply ticks (they follow every reply; the host registers its tick on the
+// link's list). While a service flag is on, the bytes as read (before a
+// decoder touches them) come with each dispatch.
 class Recording_Host : public Link_Host {
 public:
     void Show_Port_Status(const Status_Look& look) override { Port_Status = look; }
@@ -57,7 +60,7 @@ public:
         for (const QString& b : hex.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             Last_Rx.push_back(static_cast<std::uint8_t>(b.toUInt(nullptr, 16)));
     }
-    void Refresh_Tool_Windows() override
+    void Reply_Tick()
     {
         ++Refreshes;
         if (!Driver)
@@ -83,6 +86,7 @@ public:
     int Port_Search_Restarts = 0;
     int Gates_Shown = 0;
     int Refreshes = 0;
+    Reply_Tick_List::Registration Tick = Register_Reply_Tick(QStringLiteral("Recording_Host"), [this] { Reply_Tick(); });
 };
 
 // The link state the driver leaves behind is process-wide: every test starts clean.
@@ -123,6 +127,7 @@ protected:
         Main_Shown = true;
         port = std::make_unique<TComPort>();
         driver = std::make_unique<Link_Driver>(*port, Short_Link_Timing());
+        Register_Protocol_Families(*driver);
         driver->Bind_Events();
         host.Driver = driver.get();
         Set_Link_Host(&host);

@@ -82,6 +82,7 @@ protected:
         t.Check_Tx = 50;
         driver.reset();
         driver = std::make_unique<Link_Driver>(*port, t);
+        Register_Protocol_Families(*driver);
         driver->Bind_Events();
         host.Driver = driver.get();
     }

@@ -82,6 +82,7 @@ protected:
         Main_Shown = true;
         port = std::make_unique<TComPort>();
         driver = std::make_unique<Link_Driver>(*port, Short_Link_Timing());
+        Register_Protocol_Families(*driver);
         driver->Bind_Events();
         host.Driver = driver.get();
         Set_Link_Host(&host);

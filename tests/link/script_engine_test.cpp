@@ -16,6 +16,7 @@
 #include "link/request_builders.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
+#include "link/request_codes.h"
 #include "link/script_actions.h"
 #include "link/script_library.h"
 
@@ -153,7 +154,7 @@ TEST_F(Script_Engine, RequestLoadsItsScriptAndAnUnknownOneIsDropped)
     EXPECT_EQ(Step(), Clear);
     EXPECT_EQ(Pending_Command, 0);
 
-    Pending_Command = 1;
+    Pending_Command = Cmd_Next_Work_Mode;
     EXPECT_EQ(Step(), 0x22);
     EXPECT_EQ(Sending_Buf[3], 2);  // petrol to automatic
     EXPECT_EQ(Pending_Command, 0);
@@ -163,12 +164,12 @@ TEST_F(Script_Engine, RequestWaitsWhileABlockTransferIsOpen)
 {
     Load({61, 54, 25});
     Set_Script_Transfer_Open(true);
-    Pending_Command = 1;
+    Pending_Command = Cmd_Next_Work_Mode;
     EXPECT_EQ(Step(), Clear);
-    EXPECT_EQ(Pending_Command, 1);
+    EXPECT_EQ(Pending_Command, Cmd_Next_Work_Mode);
     EXPECT_EQ(Step(), Live);  // the end of transmission closes the transfer
     EXPECT_FALSE(Script_Transfer_Open());
-    EXPECT_EQ(Pending_Command, 1);
+    EXPECT_EQ(Pending_Command, Cmd_Next_Work_Mode);
     EXPECT_EQ(Step(), 0x22);
 }
 

@@ -17,7 +17,7 @@
 #include "frame/views/hints.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/frame_controls.h"
-#include "frame/pending_commands.h"
+#include "link/request_codes.h"
 #include "frame/settings.h"
 #include "frame/views/text_apply.h"
 #include "frame/waiting_hooks.h"

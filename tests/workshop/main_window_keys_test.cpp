@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QWindow>
 
-#include "frame/pending_commands.h"
+#include "link/request_codes.h"
 #include "frame/settings.h"
 #include "support/test_hosts.h"
 #include "workshop/main_window.h"

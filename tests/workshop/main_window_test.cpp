@@ -17,7 +17,7 @@
 #include "frame/views/handler_families.h"
 #include "frame/views/hints.h"
 #include "frame/views/main_controls.h"
-#include "frame/pending_commands.h"
+#include "link/request_codes.h"
 #include "frame/settings.h"
 #include "frame/views/text_apply.h"
 #include "workshop/exit_signals.h"

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include <atomic>
+#include <string>
 
 #include "frame/views/digit_display.h"
 #include "frame/language.h"
@@ -19,7 +20,9 @@
 #include "link/frame_buffers.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
+#include "link/reply_ticks.h"
 #include "main_window_fixture.h"
+#include "workshop/main_window_link.h"
 #include "platform/com_port_error.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
@@ -167,6 +170,48 @@ TEST_P(Workshop_Link, Closing_While_Connected_Writes_The_Settings_And_Stops_Ever
     test_support::Pump_Events(400);
     EXPECT_EQ(fake.Received_Count(), written);
     EXPECT_FALSE(Port_Opened);
+}
+
+TEST_P(Workshop_Link, Tool_Windows_Step_Once_Per_Reply_In_Their_Order_While_The_Window_Lives)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    std::string steps;
+    struct Restore {
+        Main_Window_Link saved = Link_Hooks;
+        ~Restore() { Link_Hooks = saved; }
+    } restore;
+    Link_Hooks.OSC_Add_Sample_Draw = [&] { steps += 'O'; };
+    Link_Hooks.ACB_Timer_Tick = [&] { steps += 'A'; };
+    Link_Hooks.RPM_Sweep_Tick = [&] { steps += 'S'; };
+    Link_Hooks.RPM_Scaler_Tick = [&] { steps += 'P'; };
+    Link_Hooks.Inject_Detect_Tick = [&] { steps += 'I'; };
+    Link_Hooks.RPM_Depend_Show_Work_Point = [&] { steps += 'W'; };
+    // Every reply, good or refused, is one step of each running view.
+    const Link_Counters& c = w.Link->Counters;
+    const auto replies = [&c] { return c.Good_Replies + c.Refused_Length + c.Refused_Header + c.Refused_Sum; };
+    const auto repeated = [](const std::string& one, long n) {
+        std::string all;
+        for (long i = 0; i < n; ++i)
+            all += one;
+        return all;
+    };
+
+    // The oscilloscope steps only while it runs; the grid's work point only while its panel shows.
+    w.OSC.Button_OSC_StartStop->Set_Down(true);
+    long from = replies();
+    ASSERT_TRUE(Wait_Until([&] { return replies() >= from + 3; }, 3000));
+    EXPECT_EQ(steps, repeated("OASPI", replies() - from));
+
+    w.OSC.Button_OSC_StartStop->Set_Down(false);
+    steps.clear();
+    from = replies();
+    ASSERT_TRUE(Wait_Until([&] { return replies() >= from + 3; }, 3000));
+    EXPECT_EQ(steps, repeated("ASPI", replies() - from));
+
+    EXPECT_TRUE(Reply_Ticks().Names().contains(QStringLiteral("Workshop tool windows")));
+    Finish();
+    EXPECT_FALSE(Reply_Ticks().Names().contains(QStringLiteral("Workshop tool windows")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Workshop_Link, ::testing::Values(Class_Chain, Class_Script),

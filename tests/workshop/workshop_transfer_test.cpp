@@ -26,7 +26,7 @@
 #include "config/configuration_record.h"
 #include "config/param_change.h"
 #include "frame/views/main_controls.h"
-#include "frame/pending_commands.h"
+#include "link/request_codes.h"
 #include "frame/settings.h"
 #include "workshop/main_window.h"
 #include "link/chain_writes.h"

@@ -1,0 +1,63 @@
+#pragma once
+// Windows that follow the exchange (the oscilloscope, the automatic runs, the
+// grid's work point...) take one step after every reply, good or bad: they
+// count exchanges, not time. Each registers its step on one ordered list here
+// instead of the link knowing the windows; the link runs the list.
+//
+// A registration unregisters when it goes, so a window that closes leaves
+// nothing behind, and a registration may outlive the list.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Reply_Tick_List {
+    struct Entry;
+    struct State;
+
+public:
+    // Holds one step on the list while it lives. Move-only.
+    class Registration {
+    public:
+        Registration() = default;
+        Registration(Registration&& other) noexcept = default;
+        Registration& operator=(Registration&& other) noexcept;
+        Registration(const Registration&) = delete;
+        Registration& operator=(const Registration&) = delete;
+        ~Registration();
+
+        // Takes the step off the list now.
+        void Reset();
+        bool Active() const;
+
+    private:
+        friend class Reply_Tick_List;
+        Registration(std::weak_ptr<State> state, std::shared_ptr<Entry> entry);
+
+        std::weak_ptr<State> state_;
+        std::shared_ptr<Entry> entry_;
+    };
+
+    Reply_Tick_List();
+
+    // Adds tick at the end of the list. The name tells the owner, for a look
+    // at the list (tests, service display).
+    [[nodiscard]] Registration Register(const QString& name, std::function<void()> tick);
+
+    // Every step in registration order. A step taken off by an earlier one
+    // of the same run does not run; one added during a run waits for the next.
+    void Run() const;
+
+    // Names of the registered steps, in order.
+    QStringList Names() const;
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+// The link's list, run after every reply.
+Reply_Tick_List& Reply_Ticks();
+// Registers on the link's list.
+[[nodiscard]] Reply_Tick_List::Registration Register_Reply_Tick(const QString& name, std::function<void()> tick);
