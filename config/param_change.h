@@ -51,3 +51,7 @@ struct Param_Change_Neighbours {
     std::function<bool()> Window_Enabled;
 };
 extern Param_Change_Neighbours PRM_Neighbours;
+
+// No code waiting and no neighbours bound; timers already made stay, stopped
+// and with their standard intervals.
+void Param_Change_Reset();

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <iterator>
 
 #include "config/config_file.h"
 #include "frame/user_message.h"
@@ -262,4 +263,11 @@ void Run_Script()
     Set_Script_Stop_Flag(false);
     if (ECU_Link && for_reply)
         ECU_Link->Arm_Watchdog();
+}
+
+void Exchange_Scripts_Reset()
+{
+    std::fill(std::begin(Script_Buf), std::end(Script_Buf), 0);
+    Script_Pos = 0;
+    Transfer_Open = false;
 }

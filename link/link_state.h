@@ -61,3 +61,6 @@ extern std::uint8_t Block_Len_CFG;
 extern std::uint8_t Block_Len_CLB;
 extern std::uint8_t Block_Len_Cyl;
 extern std::uint8_t Block_Len_MAP;
+
+// Every value above back to its start value, as before the first connection.
+void Link_State_Reset();

@@ -52,3 +52,6 @@ struct Param_Neighbours {
 };
 extern Param_Neighbours PARAM_Neighbours;
 
+// The curve, the factors, the identifiers and the neighbours above back to
+// their start values (a nine-point curve of zeros with slopes 1.0, factors 100 %).
+void Param_Neighbours_Reset();

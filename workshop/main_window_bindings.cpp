@@ -48,15 +48,6 @@ void Bind_Host(bool on, Host* mine, const Host* bound, void (*set)(Host*))
         set(nullptr);
 }
 
-void Reset_Link_Flags()
-{
-    Wizard_Open = false;
-    Read_All_Data = false;
-    Loader_Mode = false;
-    Port_Searching = false;
-    Connect_Error_Shown = false;
-}
-
 // The configuration logic reaches the Configuration page through this; it
 // looks the page up when called, so it holds no state of the window.
 Configuration_Page& Workshop_Configuration_Page()
@@ -81,7 +72,7 @@ void TForm_ZelmarGAS::Bind_Neighbours(bool on)
     Bind_Host<Car_File_View>(on, car_view_.get(), CAR_View(), Car_File_Set_View);
     Bind_Host<Configuration_View>(on, &Workshop_Configuration_Page(), CFG_View(), Configuration_Set_View);
 
-    Bind(Frame_Hooks.Reset_Unit_States, on, Reset_Link_Flags);
+    Bind(Frame_Hooks.Reset_Unit_States, on, Link_State_Reset);
     Bind(Frame_Hooks.Msg_Queue_Create, on, [] { Msg_Queue = ZelmarMSG_Class{}; });
     Bind(Frame_Hooks.Show_Work_Mode, on, [] { Show_Work_Mode(); });
     Bind(Frame_Hooks.Receiv_Work_Data, on, [] { Receiv_Work_Data(); });

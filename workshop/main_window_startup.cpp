@@ -62,7 +62,7 @@ void TForm_ZelmarGAS::Bind_Own_Hooks()
 
 void TForm_ZelmarGAS::FormCreate(const QString& program_path)
 {
-    Main_Shown = false;
+    Frame_State_Reset();
     Work_Paths_Init(QDir::currentPath(), program_path, Command_Word);
     Application_Title = Exe_Name + QStringLiteral("  V") + QLatin1String(Program_Version_Text);
 
@@ -77,7 +77,6 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     Port_Opened = false;
     ECU_Connected = false;
     Pending_Command = 0;
-    Controls_Ready = false;
     Reread_Wanted = false;
     Run_Hook(Frame_Hooks.Reset_Unit_States);
     Work_Mode = 2;  // automatic

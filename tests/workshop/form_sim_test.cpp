@@ -42,7 +42,7 @@ protected:
         Configuration.Pressure_1_Bar = 1000;  // 204.6 codes a bar
         Configuration.Inject_Num = 4;
         Configuration.Liambda_Sensor = false;
-        Press_Factor = 1.0;
+        Value_Codecs_Reset();
         ECU_Version = 0;
     }
 
