@@ -125,7 +125,9 @@ protected:
     }
 
     // The ECU of the case, holding the car's configuration, with the engine
-    // in front of it; connected and through the full read.
+    // in front of it; connected and through the full read. The memory is
+    // filled by the program's own encoder: it only carries the configuration
+    // (cylinders, pressure sensor); every value checked comes from the engine.
     std::shared_ptr<Fake_Engine> Start(const Engine_State& state)
     {
         const Engine_Case& c = GetParam();
