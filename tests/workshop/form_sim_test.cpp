@@ -49,8 +49,7 @@ protected:
     void TearDown() override
     {
         Sim_Window_Destroy();
-        Main_Window_Test::TearDown();
-        ECU_Version = 0;
+        Main_Window_Test::TearDown();  // the link state too
     }
 
     static QString Shown(const ZelmarGAS_Class& display, const char* value)
