@@ -1,9 +1,8 @@
 #pragma once
-// What the car-file logic asks of the windows that show it and of the units
-// that own the other keys of a car file. The workshop's main window (or the
-// installer's configuration window) implements Car_File_View and binds it with
-// Car_File_Set_View; each owning unit binds its step in CAR_Neighbours at
-// start-up. An unbound step is skipped, so tests bind only what they watch.
+// What the car-file logic asks of the windows that show it. The workshop's main
+// window (or the installer's configuration window) implements Car_File_View
+// and binds it with Car_File_Set_View. The steps of units not built yet (grid,
+// lambda corrector, calibration, adjustment keys) are in frame/waiting_hooks.h.
 
 #include <QColor>
 #include <QDateTime>

@@ -10,3 +10,17 @@ bool Transmit_Busy = false;
 bool Transmit_CLB_After_CFG = false;
 int Car_Name_Pos = 0;
 bool ErrorStatus_Was_Visible = false;
+
+void Config_File_State_Reset()
+{
+    CFG_Load_Path.clear();
+    Car_Num_Set = false;
+    Car_Num_Changed = false;
+    CFG_Unsaved = false;
+    Transmit_Kind = 0;
+    Transmit_Step = 0;
+    Transmit_Busy = false;
+    Transmit_CLB_After_CFG = false;
+    Car_Name_Pos = 0;
+    ErrorStatus_Was_Visible = false;
+}

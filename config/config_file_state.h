@@ -27,3 +27,6 @@ extern bool ErrorStatus_Was_Visible;
 
 // The folder's file "Default" stands for "no file chosen".
 inline const QString No_CFG_File_Name = QStringLiteral("Default");
+
+// Every value above back to its start value: no file, no car number, no transfer.
+void Config_File_State_Reset();

@@ -20,7 +20,7 @@ QString CFG_Firm_Name(const QString& exe_name, const QStringList& standard_names
 void Configuration_Create()
 {
     Configuration_View* view = CFG_View();
-    Configuration = Configuration_Class{};
+    Configuration_Reset();
     if (view)
         view->Create_Start(CFG_Firm_Name(Exe_Name, Current_Profile().Standard_Names));
 

@@ -138,3 +138,8 @@ bool Configuration_Set_Pressure_1_Bar(int value)
     Configuration.Pressure_1_Bar = value;
     return true;
 }
+
+void Configuration_Reset()
+{
+    Configuration = Configuration_Class{};
+}

@@ -184,3 +184,6 @@ bool Configuration_Set_Inject_Num(int n);
 // The MAP sensor output at 1 bar from a file or the ECU: a value outside
 // 500..3000 is refused and the stored value stays. Returns whether it was stored.
 bool Configuration_Set_Pressure_1_Bar(int value);
+
+// The record back to a default-made Configuration_Class.
+void Configuration_Reset();

@@ -95,3 +95,16 @@ bool Transmit_Now_Waiting()
 {
     return Timer_Transmit_Now && Timer_Transmit_Now->Enabled();
 }
+
+void Param_Change_Reset()
+{
+    Changed_Param_Code = 0;
+    if (Timer_Transmit_Now) {
+        Timer_Transmit_Now->Set_Enabled(false);
+        Timer_Transmit_Now->Set_Interval(Transmit_Now_Interval);
+    }
+    if (Timer_Transmit_Save) {
+        Timer_Transmit_Save->Set_Enabled(false);
+        Timer_Transmit_Save->Set_Interval(Transmit_Save_Interval);
+    }
+}

@@ -39,3 +39,6 @@ void Timer_Transmit_SaveTimer();
 // request until it has become one.
 bool Transmit_Now_Waiting();
 
+// No code waiting; timers already made stay, stopped and with their standard
+// intervals.
+void Param_Change_Reset();

@@ -242,3 +242,11 @@ QString MAP_Type_Name_For_Pressure(int pressure_1_bar)
         return MAP_Types[1].Name;
     return MAP_Types[2].Name;
 }
+
+void Type_Tables_Reset()
+{
+    Type_Lists_Fill();
+    Level_Sensor_Box_List.assign(std::begin(Level_Types), std::end(Level_Types));
+    Level_Sensor_Box_Count = Level_Type_Table_Size;
+    MAP_Sensor_Box_List.assign(std::begin(MAP_Types), std::end(MAP_Types));
+}

@@ -95,3 +95,6 @@ void MAP_Sensor_Box_Create_List();
 QStringList MAP_Type_Names();
 // "MAP 4 Bar" within 1315 ± 30, else "MAP 2.5 Bar" within 1735 ± 30, else "ANOTHER".
 QString MAP_Type_Name_For_Pressure(int pressure_1_bar);
+
+// Every list above back to its start value: the full tables, with no page told.
+void Type_Tables_Reset();

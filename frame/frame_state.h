@@ -6,3 +6,6 @@ extern bool Main_Shown;
 // Every window and control exists; handlers that react to programmatic changes
 // do nothing before that.
 extern bool Controls_Ready;
+
+// Both flags back to false, as before the main window is made.
+void Frame_State_Reset();

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <iterator>
 
 #include "config/config_file.h"
 #include "frame/user_message.h"
@@ -277,4 +278,11 @@ bool Script_Time_Out(std::uint8_t command)
         return false;
     }
     return true;
+}
+
+void Exchange_Scripts_Reset()
+{
+    std::fill(std::begin(Script_Buf), std::end(Script_Buf), 0);
+    Script_Pos = 0;
+    Transfer_Open = false;
 }

@@ -55,3 +55,6 @@ void Set_Script_Stop_Flag(bool on);
 // A block transfer is open: announced ('1') and not yet ended (action 54).
 bool Script_Transfer_Open();
 void Set_Script_Transfer_Open(bool open);
+
+// Every cell 0, Script_Pos 0 and no block transfer open, as before the first script.
+void Exchange_Scripts_Reset();

@@ -1,6 +1,7 @@
 #include "link/frame_buffers.h"
 
 #include <algorithm>
+#include <iterator>
 
 std::uint8_t Sending_Buf[Sending_Buf_Size] = {};
 std::uint8_t Sending_Quantity = Short_Frame_Len;
@@ -21,4 +22,15 @@ std::uint8_t Frame_Sum(const std::uint8_t* bytes, int count)
 int Block_Reply_Len(int block_len)
 {
     return std::clamp(block_len, 0, Receiv_Buf_Size - 3) + 3;
+}
+
+void Frame_Buffers_Reset()
+{
+    std::fill(std::begin(Sending_Buf), std::end(Sending_Buf), 0);
+    Sending_Quantity = Short_Frame_Len;
+    std::fill(std::begin(Sent_Buf), std::end(Sent_Buf), 0);
+    std::fill(std::begin(Receiv_Buf), std::end(Receiv_Buf), 0);
+    Receiv_Quantity = 0;
+    Sending_Ready = 0;
+    Command_Flags = 0;
 }

@@ -39,3 +39,6 @@ std::uint8_t Frame_Sum(const std::uint8_t* bytes, int count);
 // Reply length for a block of block_len data bytes: class, command, block,
 // sum; never more than Receiv_Buf holds.
 int Block_Reply_Len(int block_len);
+
+// The buffers emptied and every length and flag above back to its start value.
+void Frame_Buffers_Reset();

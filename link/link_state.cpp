@@ -36,11 +36,41 @@ std::uint8_t Block_Len_CLB = 36;
 std::uint8_t Block_Len_Cyl = 4;
 std::uint8_t Block_Len_MAP = 32;
 
-void Reset_Connection_Flags()
+void Link_State_Reset()
 {
+    ECU_Version = 0;
+    ECU_Protocol_Level = 0;
+    ECU_Model_Text.clear();
+    ECU_Connected = false;
+    Port_Opened = false;
+    Pending_Command = 0;
+    Work_Mode = 1;
     Wizard_Open = false;
     Read_All_Data = false;
     Loader_Mode = false;
     Port_Searching = false;
     Connect_Error_Shown = false;
+
+    Map_Ctrl_Supported = false;
+    Save_Map_Packed = false;
+    Idle_Point_Supported = false;
+    RPM_Sensitiv_On = false;
+    Level_Software_On = false;
+    CNG_On = false;
+    RPM_Depend_On = false;
+    RPM_Depend_Small = false;
+    ERR_KS_On = false;
+    PMC_On = false;
+    Inject_Detect_On = false;
+    GP_Link_Enabled = false;
+
+    Gas_Accident_Count = 0;
+
+    CFG_Corrected = false;
+
+    Block_Len_Data = 36;
+    Block_Len_CFG = 62;
+    Block_Len_CLB = 36;
+    Block_Len_Cyl = 4;
+    Block_Len_MAP = 32;
 }

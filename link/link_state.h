@@ -62,6 +62,5 @@ extern std::uint8_t Block_Len_CLB;
 extern std::uint8_t Block_Len_Cyl;
 extern std::uint8_t Block_Len_MAP;
 
-// The main window's start: wizard, full read, loader, port search and the
-// connect error report all off.
-void Reset_Connection_Flags();
+// Every value above back to its start value, as before the first connection.
+void Link_State_Reset();

@@ -371,3 +371,44 @@ void Receiv_Work_Data(std::uint8_t* frame, int length, int block_len)
     }
     host.Tool_Windows_Update();
 }
+
+void Live_Data_Reset()
+{
+    RPM_Current = 0;
+    TempVap_Current = 0;
+    TempGas_Current = 0;
+    TempInside_Current = 0;
+    PressureVap_Current = 0;
+    PressureCollector_Current = 0;
+    PressureDifferential_Current = 0;
+    Liambda_Current = 0;
+    Liambda_Out_Current = 0;
+    Liambda_Bar = 0;
+    Power_Current = 0;
+    Level_Code = 0;
+    Level_Current = 0;
+    Level_Soft_Raw = 0;
+    Level_Soft_Count = 0;
+
+    Petrol_Time = {};
+    Gas_Time = {};
+    Petrol_Time_Smooth = {};
+    Gas_Time_Smooth = {};
+    Petrol_Time_Avg = 0;
+    Gas_Time_Avg = 0;
+    Petrol_Time_Avg_10 = 0;
+    Gas_Time_Avg_10 = 0;
+    Gas_Flags = {};
+
+    Diag_Petrol_Time = {};
+    Diag_Gas_Time = {};
+    Diag_Timing = {};
+
+    Petrol_Samples = {};
+    Gas_Samples = {};
+    PID_Average_Bufs = {};
+    PID_Intervals = {};
+
+    Cut_Off_Petrol = {};
+    Auto_Gas_Partial = false;
+}

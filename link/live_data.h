@@ -73,3 +73,7 @@ void Receiv_Work_Data(std::uint8_t* frame, int length, int block_len);
 bool Auto_Gas_Partial_Of(int work_mode, std::int32_t gas_avg, const Cylinder_Values& gas, int inject_num, bool current);
 // Petrol and gas sample buffers of all cylinders start again.
 void Clear_Pulse_Samples();
+
+// Every live value above back to its start value (0, empty buffers), as
+// before the first answer.
+void Live_Data_Reset();

@@ -197,3 +197,15 @@ void Start_Inject_Detect()
     Live_Data_Host& host = Live_Host();
     host.Inject_Detect_Show(host.CFG_Injection_Kind());
 }
+
+void Live_Status_Reset()
+{
+    Engine_Running = false;
+    ECU_Data_Saved = false;
+    Saved_Data_Latch = false;
+    ErrTemp_Flags = 0;
+    ErrPress_Flags = 0;
+    Err_Refresh = false;
+    Short_Pulse_Msg.clear();
+    Short_Pulse_Max = 0;
+}

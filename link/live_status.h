@@ -55,3 +55,6 @@ void Timer_Short_PulseTimer();
 // Script action 150: the ECU finished its injection-type detection and the
 // configuration was read back; the detection window shows the type found.
 void Start_Inject_Detect();
+
+// Every value above back to its start value.
+void Live_Status_Reset();

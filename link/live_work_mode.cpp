@@ -125,3 +125,9 @@ void Show_Level_Mode()
         Live_Host().Level_Mode_Label(Lang_Text(QLatin1String(label)), Wrap_Text(Lang_Text(QLatin1String(hint))));
     Live_Host().Level_Sensor_Show();
 }
+
+void Live_Work_Mode_Reset()
+{
+    Level_Mode = {};
+    Work_Mode_Shown = 0;
+}

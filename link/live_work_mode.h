@@ -19,3 +19,6 @@ void Show_Mode_Leds();
 void Level_Mode_Leds(std::uint8_t mode);
 // The lamps of a level mode: red, the greens, yellow.
 Level_Led_State Level_Mode_Led_State(std::uint8_t mode);
+
+// Level_Mode and Work_Mode_Shown back to their start values (0).
+void Live_Work_Mode_Reset();

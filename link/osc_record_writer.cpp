@@ -76,3 +76,9 @@ void OSC_Record_Sample()
     }
     OSC_Record_Count = 0;
 }
+
+void OSC_Record_Reset()
+{
+    OSC_Record_Buf = {};
+    OSC_Record_Count = 0;
+}

@@ -25,3 +25,6 @@ OSC_Append_Result OSC_Record_Append(const QString& path, const std::int16_t* wor
 // goes to Settings->OSC_File_Path / OSC_File_Name. A failing write is reported
 // once until a write succeeds again; the exchange goes on either way.
 void OSC_Record_Sample();
+
+// The record buffer emptied and its count 0.
+void OSC_Record_Reset();

@@ -12,3 +12,14 @@ std::array<std::uint8_t, Inject_Factor_Count> Inject_Factor{Inject_Factor_100, I
 std::int32_t ECU_Car_ID = 0;
 std::uint8_t Inject_Mode_Changed = 0;
 
+void Param_Neighbours_Reset()
+{
+    CLB_Last_Point = 8;
+    CLB_Petrol_Point = {};
+    CLB_Gas_Point = {};
+    CLB_Slope.fill(1.0);
+    CLB_Idle_Point = 0;
+    Inject_Factor.fill(Inject_Factor_100);
+    ECU_Car_ID = 0;
+    Inject_Mode_Changed = 0;
+}

@@ -32,3 +32,6 @@ extern std::int32_t ECU_Car_ID;
 extern std::uint8_t Inject_Mode_Changed;
 
 
+// The curve, the factors, the identifiers and the neighbours above back to
+// their start values (a nine-point curve of zeros with slopes 1.0, factors 100 %).
+void Param_Neighbours_Reset();

@@ -318,3 +318,14 @@ QString Sim_Petrol_Text(int position)
 {
     return Sim_Number_Text(position / 1000.0, 4);
 }
+
+void Simulator_Reset()
+{
+    Sim_Buf = {};
+    Sim_Factor_Temp = 1.0;
+    Sim_Factor_Press = 1.0;
+    Sim_Factor_Manifold = 1.0;
+    Sim_Factor_Lambda = 1.0;
+    Sim_Sweep_Up = 1;
+    Sim_Batch = 0;
+}

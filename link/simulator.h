@@ -113,3 +113,6 @@ QString Sim_PressDiff_Text();
 QString Sim_Power_Text();
 QString Sim_Liambda_Text();
 QString Sim_Petrol_Text(int position);  // µs as ms
+
+// Sim_Buf empty and the factors and counters above back to their start values.
+void Simulator_Reset();

@@ -87,3 +87,9 @@ void Show_Data_Loaded()
     Delete_Status_Message(Lang_Text(QStringLiteral("Error_Receiv_Data_On")));
     Show_Status_Message(Colour_Value::Lime, Lang_Text(QStringLiteral("Error_Receiv_Data_Off")));
 }
+
+void Status_Messages_Reset()
+{
+    Msg_Queue = ZelmarMSG_Class{};
+    Status_Panel_Shown = false;
+}

@@ -41,3 +41,6 @@ void Show_Next_Status_Message();
 // Script actions 77 and 78: "Receiv data" while a full read runs, "Data loaded" after.
 void Show_Data_Receiving();
 void Show_Data_Loaded();
+
+// An empty queue as at creation, the panel not to be shown.
+void Status_Messages_Reset();

@@ -81,3 +81,8 @@ void Encode_Temperature(int degrees, std::uint8_t& hi, std::uint8_t& lo)
     if (table)
         Split_Word(Temperature_Code_Of(*table, degrees), hi, lo);
 }
+
+void Temperature_Table_Reset()
+{
+    Table_File_OK = true;
+}

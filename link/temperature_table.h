@@ -37,3 +37,6 @@ void Encode_Temperature(int degrees, std::uint8_t& hi, std::uint8_t& lo);
 
 // The warning's text: the table file's name, "file not found", "Temperature ERROR".
 QString Temperature_Warning_Text();
+
+// Table_File_OK back to its start value (true).
+void Temperature_Table_Reset();

@@ -307,3 +307,8 @@ QString PWM_Freq_Text()
 {
     return PWM_Freq_Text(Configuration.Inject_Period, ECU_Version, QLocale().decimalPoint().at(0));
 }
+
+void Value_Codecs_Reset()
+{
+    Press_Factor = 1.0;
+}

@@ -78,3 +78,6 @@ void Set_PWM_Duty(int percent);
 QString PWM_Freq_Text();
 // The same for a given period and firmware, with a given decimal separator.
 QString PWM_Freq_Text(int period, int ecu_version, QChar decimal_point);
+
+// Press_Factor back to 1.0, as without PMC.
+void Value_Codecs_Reset();

@@ -61,7 +61,7 @@ void Default_Show_New_Car_Panel(TForm_ZelmarGAS& window)
 
 void TForm_ZelmarGAS::FormCreate(const QString& program_path)
 {
-    Main_Shown = false;
+    Frame_State_Reset();
     Work_Paths_Init(QDir::currentPath(), program_path, Command_Word);
     Application_Title = Exe_Name + QStringLiteral("  V") + QLatin1String(Program_Version_Text);
 
@@ -76,9 +76,8 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     Port_Opened = false;
     ECU_Connected = false;
     Pending_Command = 0;
-    Controls_Ready = false;
     Reread_Wanted = false;
-    Reset_Connection_Flags();
+    Link_State_Reset();
     Work_Mode = 2;  // automatic
 
     Main_Controls_Set_Root(this);

@@ -37,16 +37,7 @@ protected:
         Settings->CFG_File_Path = cfg;
         Settings->CFG_File_Name = QStringLiteral("Default");
 
-        CFG_Load_Path.clear();
-        Car_Num_Set = false;
-        Car_Num_Changed = false;
-        CFG_Unsaved = false;
-        Transmit_Kind = 0;
-        Transmit_Step = 0;
-        Transmit_Busy = false;
-        Transmit_CLB_After_CFG = false;
-        Car_Name_Pos = 0;
-        ErrorStatus_Was_Visible = false;
+        Config_File_State_Reset();
         Pending_Command = 0;
         Waiting_Hooks = {};
         Car_File_Set_View(nullptr);

@@ -19,21 +19,12 @@ class Config_Test : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ECU_Version = 0;
-        ECU_Connected = false;
-        Level_Software_On = false;
-        Save_Map_Packed = false;
-        PMC_On = false;
-        CNG_On = false;
-        RPM_Depend_On = false;
-        CFG_Corrected = false;
-        Controls_Ready = false;
+        Link_State_Reset();
+        Frame_State_Reset();
         Configuration_Set_View(nullptr);
         Waiting_Hooks = {};
-        Type_Lists_Fill();
-        Level_Sensor_Box_Create_List(7);
-        MAP_Sensor_Box_Create_List();
-        Configuration = Configuration_Class{};
+        Type_Tables_Reset();
+        Configuration_Reset();
     }
     void TearDown() override
     {

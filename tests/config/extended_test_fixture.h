@@ -38,44 +38,33 @@ protected:
 
     void SetUp() override
     {
-        ECU_Version = 0;
-        ECU_Connected = false;
-        CNG_On = false;
-        ERR_KS_On = false;
-        GP_Link_Enabled = false;
-        Controls_Ready = false;
-        Pending_Command = 0;
-        ErrTemp_Flags = 0;
-        ErrPress_Flags = 0;
-        Press_Factor = 1.0;
+        Link_State_Reset();
+        Frame_State_Reset();
+        Live_Status_Reset();
+        Value_Codecs_Reset();
         View_CFG = nullptr;
         Waiting_Hooks = {};
         Set_Current_Profile(Program_Profile::Workshop());
-        Type_Lists_Fill();
-        Configuration = Configuration_Class{};
+        Type_Tables_Reset();
+        Configuration_Reset();
         Configuration.Pressure_1_Bar = Pressure_1_Bar_Default;
         saved_settings = Settings;
         Settings = &settings;
         Param_Change_Create();
-        Timer_Transmit_Now->Set_Enabled(false);
-        Timer_Transmit_Save->Set_Enabled(false);
-        Changed_Param_Code = 0;
+        Param_Change_Reset();
         QLocale::setDefault(QLocale::c());
     }
 
     void TearDown() override
     {
-        Timer_Transmit_Now->Set_Enabled(false);
-        Timer_Transmit_Now->Set_Interval(Transmit_Now_Interval);
-        Timer_Transmit_Save->Set_Enabled(false);
+        Param_Change_Reset();
         Settings = saved_settings;
         View_CFG = nullptr;
         Waiting_Hooks = {};
         Set_Current_Profile(Program_Profile::Workshop());
         QLocale::setDefault(QLocale::system());
-        ECU_Connected = false;
-        Controls_Ready = false;
-        Pending_Command = 0;
+        Link_State_Reset();
+        Frame_State_Reset();
     }
 
     // The user may edit and every edit would be sent at once.

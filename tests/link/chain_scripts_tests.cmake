@@ -7,4 +7,5 @@ zelmar_add_tests(test_chain_scripts
   ${CMAKE_CURRENT_LIST_DIR}/chain_round_trip_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/script_engine_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/script_exchange_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/live_data_engine_test.cpp
 )

@@ -66,12 +66,10 @@ public:  // the probes read the pages
     {
         saved_settings = Settings;
         Settings = &settings;
-        Configuration = Configuration_Class{};
+        Configuration_Reset();
         Configuration.Inject_Auto = true;
-        ECU_Version = 0;
-        ECU_Protocol_Level = 0;
-        Gas_Accident_Count = 0;
-        CLB_Last_Point = 8;
+        Link_State_Reset();
+        Param_Neighbours_Reset();
         Waiting_Hooks = {};
         Cfg_Page_Build(cfg_sheet.get(), cfg);
         Gen_Page_Build(gen_sheet.get(), gen);
@@ -93,10 +91,10 @@ public:  // the probes read the pages
         View_STG = nullptr;
         Waiting_Hooks = {};
         Settings = saved_settings;
-        Configuration = Configuration_Class{};
-        ECU_Version = 0;
-        CLB_Last_Point = 8;
-        Press_Factor = 1.0;
+        Configuration_Reset();
+        Link_State_Reset();
+        Param_Neighbours_Reset();
+        Value_Codecs_Reset();
     }
 
     void Gates_For(int version)

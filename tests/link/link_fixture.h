@@ -93,24 +93,9 @@ public:
 inline void Reset_Link_State()
 {
     ComPort_Error = 0;
-    std::memset(Sending_Buf, 0, sizeof Sending_Buf);
-    std::memset(Sent_Buf, 0, sizeof Sent_Buf);
-    std::memset(Receiv_Buf, 0, sizeof Receiv_Buf);
-    std::memset(Script_Buf, 0, sizeof Script_Buf);
-    Script_Pos = 0;
-    Sending_Quantity = Short_Frame_Len;
-    Receiv_Quantity = 0;
-    Sending_Ready = 0;
-    Pending_Command = 0;
-    ECU_Connected = false;
-    Port_Opened = false;
-    Read_All_Data = false;
-    Wizard_Open = false;
-    Loader_Mode = false;
-    Port_Searching = false;
-    Connect_Error_Shown = false;
-    ECU_Version = 0;
-    ECU_Protocol_Level = 0;
+    Frame_Buffers_Reset();
+    Exchange_Scripts_Reset();
+    Link_State_Reset();
 }
 
 class Link_Test : public ::testing::Test {

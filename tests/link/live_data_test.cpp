@@ -103,38 +103,25 @@ struct Live_Data_Test : ::testing::Test {
         for (int i = 0; i < 1024; ++i)
             table.append(static_cast<char>(i & 0xFF)).append(static_cast<char>(i >> 8));
         test_support::Write_Bytes(Table_File_Name, table);
-        Table_File_OK = true;
+        Temperature_Table_Reset();
 
-        Configuration = Configuration_Class{};
+        Configuration_Reset();
         Configuration.Inject_Num = 4;
         Configuration.Pressure_1_Bar = 1315;
+        Link_State_Reset();
+        Frame_Buffers_Reset();
+        Live_Data_Reset();
+        Live_Status_Reset();
+        Live_Work_Mode_Reset();
+        Status_Messages_Reset();
+        OSC_Record_Reset();
         ECU_Version = 400;
         ECU_Connected = true;
-        Read_All_Data = false;
-        Work_Mode = 1;
-        Work_Mode_Shown = 0;
-        Msg_Queue = ZelmarMSG_Class{};
-        Short_Pulse_Max = 0;
-        Short_Pulse_Msg.clear();
-        ErrTemp_Flags = ErrPress_Flags = 0;
-        Err_Refresh = false;
-        Engine_Running = ECU_Data_Saved = Saved_Data_Latch = false;
-        Auto_Gas_Partial = false;
-        Petrol_Time.fill(0);
-        Gas_Time.fill(0);
-        Cut_Off_Petrol.fill(0);
-        Clear_Pulse_Samples();
-        for (Sample_Buffer& buffer : PID_Average_Bufs)
-            buffer.Count = 0;
-        OSC_Record_Count = 0;
-        std::memset(Receiv_Buf, 0, sizeof Receiv_Buf);
     }
     void TearDown() override
     {
         Configuration = saved_configuration;
-        ECU_Version = 0;
-        ECU_Connected = false;
-        Block_Len_Data = 36;
+        Link_State_Reset();
         QLocale::setDefault(QLocale::system());
     }
 

@@ -41,23 +41,19 @@ protected:
     {
         ASSERT_TRUE(work.isValid());
         QLocale::setDefault(QLocale::c());
-        saved_config = Configuration;
-        saved_block_len = Block_Len_Data;
         saved_table = Table_File_Name;
-        Configuration = Configuration_Class{};
+        Configuration_Reset();
         Configuration.Inject_Num = 6;
         Configuration.Inject_Range = 20;
         Configuration.Pressure_1_Bar = 1000;  // 204.6 codes a bar
         Configuration.Liambda_Scale = 1;
-        Press_Factor = 1.0;
-        ECU_Version = 0;
+        Value_Codecs_Reset();
+        Link_State_Reset();
         Work_Mode = 4;
-        PressureDifferential_Current = 0;
-        PressureCollector_Current = 0;
-        Sim_Buf.fill(0);
+        Live_Data_Reset();
+        Simulator_Reset();
         Sim_Default_Data();
-        Sim_Batch = 0;
-        CLB_Last_Point = 8;
+        Param_Neighbours_Reset();
         CLB_Petrol_Point = Curve_Petrol;
         CLB_Gas_Point = Curve_Gas;
         Calc_CLB_Slopes();
@@ -69,17 +65,16 @@ protected:
         }
         Table_File_Name = work.filePath(QStringLiteral("ZelmarGAS.dat"));
         test_support::Write_Bytes(Table_File_Name, table);
-        Table_File_OK = true;
+        Temperature_Table_Reset();
         Set_Live_Data_Host(&host);
     }
 
     void TearDown() override
     {
         Set_Live_Data_Host(nullptr);
-        Configuration = saved_config;
-        Block_Len_Data = saved_block_len;
+        Configuration_Reset();
+        Link_State_Reset();
         Table_File_Name = saved_table;
-        ECU_Version = 0;
         QLocale::setDefault(QLocale::system());
     }
 
@@ -88,8 +83,6 @@ protected:
 
     QTemporaryDir work;
     Sim_Host host;
-    Configuration_Class saved_config;
-    std::uint8_t saved_block_len = 0;
     QString saved_table;
 };
 

@@ -1,6 +1,6 @@
 #include "support/fake_ecu_identity.h"
 
-#include <cctype>
+#include <cstdlib>
 
 namespace test_support {
 
@@ -20,19 +20,15 @@ void Put_24(Bytes& out, std::uint32_t value)
     out.push_back(static_cast<std::uint8_t>(value));
 }
 
-// The firmware number x.yy -> x * 100 + yy; only "from 4.00" matters here.
-bool From_Firmware_400(const std::string& version)
-{
-    int major = 0;
-    for (char c : version) {
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            break;
-        major = major * 10 + (c - '0');
-    }
-    return major >= 4;
-}
-
 }  // namespace
+
+int Version_Number(const std::string& text)
+{
+    const auto dot = text.find('.');
+    if (dot == std::string::npos)
+        return std::atoi(text.c_str());
+    return std::atoi(text.substr(0, dot).c_str()) * 100 + std::atoi(text.substr(dot + 1).c_str());
+}
 
 Bytes Chain_Probe_Answer(const ECU_Identity& id)
 {
@@ -57,7 +53,7 @@ Bytes Script_ID_Answer(const ECU_Identity& id)
     data.insert(data.end(),
                 {id.block_len_data, id.block_len_cfg, id.block_len_clb, id.block_len_cyl, id.block_len_map});
     data.push_back(static_cast<std::uint8_t>(id.gas_accidents));
-    if (From_Firmware_400(id.version))
+    if (Version_Number(id.version) >= 400)
         data.push_back(static_cast<std::uint8_t>(id.gas_accidents >> 8));
     return Make_Frame(Class_Script, '0', data);
 }

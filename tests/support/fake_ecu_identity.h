@@ -26,6 +26,9 @@ struct ECU_Identity {
     std::uint16_t gas_accidents = 0;  // the script family only
 };
 
+// The identity's version text x.yy as x * 100 + yy.
+int Version_Number(const std::string& text);
+
 // The 43-byte answer of a chain-family ECU to its probe [0x35, '!', '!', '!', sum].
 Bytes Chain_Probe_Answer(const ECU_Identity& id);
 // The script family's identification [0x17, '0', ...]: 46 bytes below firmware

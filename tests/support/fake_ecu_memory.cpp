@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "link/param_codes.h"
+#include "support/fake_engine.h"
 
 namespace test_support {
 
@@ -14,14 +15,6 @@ constexpr int Map_Cells = 32;
 constexpr std::uint8_t Cmd_Mode = 0x22;
 constexpr std::size_t Short_Request = 5;
 constexpr std::size_t Car_Name_Block = 11;
-
-int Parse_Version(const std::string& text)
-{
-    const auto dot = text.find('.');
-    if (dot == std::string::npos)
-        return std::atoi(text.c_str());
-    return std::atoi(text.substr(0, dot).c_str()) * 100 + std::atoi(text.substr(dot + 1).c_str());
-}
 
 bool Is_Parameter(std::uint8_t code)
 {
@@ -46,8 +39,8 @@ struct Fake_ECU_Memory::State {
     Bytes car_name = Bytes(Car_Name_Len, 0xFF);
     Bytes map_gas = Bytes(Map_Cells, 0);
     Bytes map_petrol = Bytes(Map_Cells, 0);
-    std::uint8_t mode_bits = 0x10;
-    std::uint8_t status = 0;
+    // The live data: an engine that stands still, in petrol mode.
+    std::unique_ptr<Fake_Engine> engine;
     std::uint16_t flags = 0;
     std::size_t announced = 0;  // length of the next block frame; 0: none announced
     std::map<std::uint8_t, int> drops;
@@ -109,16 +102,6 @@ struct Fake_ECU_Memory::State {
         return Answer('+', data, len);
     }
 
-    Bytes Live() const
-    {
-        Bytes data(id.block_len_data, 0);
-        if (data.size() > 4) {
-            data[2] = mode_bits;
-            data[4] = status;
-        }
-        return Make_Frame(cls, '#', data);
-    }
-
     void Take_Triples(const Bytes& frame)
     {
         for (std::size_t i = 2; i + 3 < frame.size(); i += 3)
@@ -137,7 +120,7 @@ struct Fake_ECU_Memory::State {
         const Bytes ack = Make_Frame(cls, cmd);
         switch (cmd) {
         case '#':
-            return Live();
+            return engine->Answer();
         case '$':
             return CFG_Block();
         case '%':
@@ -208,7 +191,8 @@ Fake_ECU_Memory::Fake_ECU_Memory(std::uint8_t cls, const ECU_Identity& id) : sta
 {
     state_->cls = cls;
     state_->id = id;
-    state_->version = Parse_Version(id.version);
+    state_->version = Version_Number(id.version);
+    state_->engine = std::make_unique<Fake_Engine>(cls, state_->version, id.block_len_data);
 }
 
 void Fake_ECU_Memory::Attach(Fake_ECU& ecu) const
@@ -280,9 +264,16 @@ Bytes Fake_ECU_Memory::Map(bool gas) const
 
 void Fake_ECU_Memory::Set_Live(std::uint8_t mode_bits, std::uint8_t status)
 {
-    std::lock_guard lock(state_->mutex);
-    state_->mode_bits = mode_bits;
-    state_->status = status;
+    state_->engine->Change([&](Engine_State& s) {
+        s.mode = static_cast<Engine_Mode>(mode_bits & 0x70);
+        s.injector_test = (mode_bits & 0x08) != 0;
+        s.quartz_error = (mode_bits & 0x80) != 0;
+        s.engine_running = (status & 0x80) != 0;
+        s.pressure_normal = (status & 0x40) != 0;
+        s.wait_idle_to_save = (status & 0x20) != 0;
+        s.data_saved = (status & 0x10) != 0;
+        s.mazda_mode = (status & 0x08) != 0;
+    });
 }
 
 std::uint16_t Fake_ECU_Memory::Command_Flags() const

@@ -53,7 +53,9 @@ public:
     Bytes Car_Name() const;
     void Set_Map(bool gas, const Bytes& cells);
     Bytes Map(bool gas) const;
-    // Byte 4 (work mode bits) and byte 6 (status) of the live data.
+    // The live data's work mode bits and status bits as the decoder reads them
+    // (bytes 4 and 6 in its order); the rest of the engine stands still. For a
+    // running engine put a Fake_Engine (support/fake_engine.h) in front.
     void Set_Live(std::uint8_t mode_bits, std::uint8_t status);
     std::uint16_t Command_Flags() const;
 

@@ -4,6 +4,7 @@ target_sources(zelmar_test_support PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/fake_ecu_identity.cpp
 )
 target_sources(zelmar_test_support PRIVATE ${CMAKE_CURRENT_LIST_DIR}/fake_ecu_memory.h ${CMAKE_CURRENT_LIST_DIR}/fake_ecu_memory.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/record_encoding.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/record_encoding.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fake_engine.cpp)
 
 zelmar_add_tests(test_fake_ecu ${CMAKE_CURRENT_LIST_DIR}/fake_ecu_test.cpp)

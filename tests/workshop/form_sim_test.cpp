@@ -42,15 +42,14 @@ protected:
         Configuration.Pressure_1_Bar = 1000;  // 204.6 codes a bar
         Configuration.Inject_Num = 4;
         Configuration.Liambda_Sensor = false;
-        Press_Factor = 1.0;
+        Value_Codecs_Reset();
         ECU_Version = 0;
     }
 
     void TearDown() override
     {
         Sim_Window_Destroy();
-        Main_Window_Test::TearDown();
-        ECU_Version = 0;
+        Main_Window_Test::TearDown();  // the link state too
     }
 
     static QString Shown(const ZelmarGAS_Class& display, const char* value)

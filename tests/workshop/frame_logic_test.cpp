@@ -36,8 +36,7 @@ protected:
         View_Frame = &view;
         Main_Controls_Set_Root(&panel);
         Bind_Frame_Handlers();
-        ECU_Connected = false;
-        Pending_Command = 0;
+        Link_State_Reset();
         Configuration.Inject_Num = 4;
         Waiting_Hooks = {};
     }
@@ -45,8 +44,7 @@ protected:
     {
         View_Frame = nullptr;
         Main_Controls_Set_Root(nullptr);
-        ECU_Connected = false;
-        Pending_Command = 0;
+        Link_State_Reset();
         Waiting_Hooks = {};
     }
 

@@ -15,15 +15,13 @@ void Main_Window_Test::SetUp()
     old_dir = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(work.path()));
     Waiting_Hooks = {};
-    ECU_Connected = false;
-    Pending_Command = 0;
+    Link_State_Reset();
 }
 
 void Main_Window_Test::TearDown()
 {
     Finish();
-    ECU_Connected = false;
-    Pending_Command = 0;
+    Link_State_Reset();
     QDir::setCurrent(old_dir);
 }
 
