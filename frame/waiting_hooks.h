@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "frame/run_hook.h"
+#include "link/link_host.h"
 
 // X(name, signature)
 #define ZELMAR_WAITING_HOOKS(X)                                                                  \
@@ -98,7 +99,22 @@
     /* password, tool windows */                                                                 \
     X(PSW_Title, void()) /* main window caption with the owner name */                           \
     X(Inject_Window_Show, void(bool)) /* Button_GEN_Inject down / up */                          \
-    X(Min_Max_Window_Show, void(bool))
+    X(Min_Max_Window_Show, void(bool))                                                           \
+    /* the frame's timers that end in other units */                                             \
+    X(Level_Leds_Automat, void(bool blink)) /* Timer_Led_Automat */                              \
+    X(RPM_Depend_Fade_Trail, void())        /* Timer_CFG_RPM_Tail */                             \
+    X(ACB_View_Page, int())                 /* Timer_ACB_View: page to show */                   \
+    /* after every reply, in this order, until each unit registers its own reply tick */        \
+    X(OSC_Add_Sample_Draw, void()) /* while Button_OSC_StartStop is down */                      \
+    X(ACB_Timer_Tick, void())                                                                    \
+    X(RPM_Sweep_Tick, void())                                                                    \
+    X(RPM_Scaler_Tick, void())                                                                   \
+    X(Inject_Detect_Tick, void())                                                                \
+    X(RPM_Depend_Show_Work_Point, void()) /* while Panel_CFG_Depend is shown */                  \
+    /* the connection released Button_ACB_StartStop: the run stops */                           \
+    X(ACB_Start_Stop, void())                                                                    \
+    /* the new-car wizard's part of the link's wizard events */                                  \
+    X(Wizard_Event, void(Wizard_Link_Event event))
 
 struct Waiting_Hook_Table {
 #define ZELMAR_HOOK_MEMBER(name, ...) std::function<__VA_ARGS__> name;

@@ -2,8 +2,8 @@
 // are the window's link timers, and the hosts through which the link, the
 // live data, the exchange and the car files show on the window (bound with
 // the neighbour steps in main_window_bindings.cpp).
-#include "workshop/main_window_link.h"
 
+#include "frame/waiting_hooks.h"
 #include "workshop/main_window.h"
 #include "workshop/workshop_car_view.h"
 #include "workshop/workshop_exchange_host.h"
@@ -13,15 +13,9 @@
 #include "frame/run_hook.h"
 #include "platform/views/vcl_controls.h"
 
-Main_Window_Link Link_Hooks;
-
 void TForm_ZelmarGAS::Bind_Link_Units()
 {
     Link->Bind_Events();
-    ComPort->OnError = [](QObject*, TComErrors errors) {
-        if (Link_Hooks.ComPortError)
-            Link_Hooks.ComPortError(errors);
-    };
     link_host_ = std::make_unique<Workshop_Link_Host>(*this);
     live_host_ = std::make_unique<Workshop_Live_Host>(*this);
     exchange_host_ = std::make_unique<Workshop_Exchange_Host>(*this);
@@ -34,20 +28,18 @@ void TForm_ZelmarGAS::Bind_Link_Units()
     tool_ticks_ = Register_Reply_Tick(QStringLiteral("Workshop tool windows"), [this] {
         // Counts exchanges, not time: each running view takes one step per reply.
         if (OSC.Button_OSC_StartStop && OSC.Button_OSC_StartStop->Down())
-            Run_Hook(Link_Hooks.OSC_Add_Sample_Draw);
-        Run_Hook(Link_Hooks.ACB_Timer_Tick);
-        Run_Hook(Link_Hooks.RPM_Sweep_Tick);
-        Run_Hook(Link_Hooks.RPM_Scaler_Tick);
-        Run_Hook(Link_Hooks.Inject_Detect_Tick);
+            Run_Hook(Waiting_Hooks.OSC_Add_Sample_Draw);
+        Run_Hook(Waiting_Hooks.ACB_Timer_Tick);
+        Run_Hook(Waiting_Hooks.RPM_Sweep_Tick);
+        Run_Hook(Waiting_Hooks.RPM_Scaler_Tick);
+        Run_Hook(Waiting_Hooks.Inject_Detect_Tick);
         if (CFG.Panel_CFG_Depend && CFG.Panel_CFG_Depend->isVisible())
-            Run_Hook(Link_Hooks.RPM_Depend_Show_Work_Point);
+            Run_Hook(Waiting_Hooks.RPM_Depend_Show_Work_Point);
     });
 }
 
 void TForm_ZelmarGAS::Unbind_Link_Units()
 {
-    if (ComPort)
-        ComPort->OnError = nullptr;
     Bind_Neighbours(false);
     tool_ticks_.Reset();
     // The driver unbinds the port's events as it goes.

@@ -33,7 +33,6 @@
 #include "link/status_messages.h"
 #include "link/views/port_search.h"
 #include "workshop/hot_keys.h"
-#include "workshop/main_window_link.h"
 #include "workshop/program_files.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
@@ -172,8 +171,7 @@ void TForm_ZelmarGAS::Button_Setup_PortClick()
             Settings->Port_Name = port;
             if (auto* edit = Main_Control_As<QLineEdit>(QStringLiteral("Edit_Port_Name")))
                 edit->setText(port);
-            if (Link_Hooks.Port_Chosen)
-                Link_Hooks.Port_Chosen(port);
+            Saved_Port_Name = port;  // the port search tries it first
             if (!Port_Exists(port))
                 return;
             ComPort->Port_Close();

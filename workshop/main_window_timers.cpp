@@ -2,6 +2,7 @@
 // timers are the link driver's and the single-parameter timers those of the
 // parameter-change unit, so each timer exists once; ticks that end in units
 // not built yet go through Link_Hooks; the frame's own rules stay here.
+#include "frame/waiting_hooks.h"
 #include "workshop/main_window.h"
 
 #include <QLabel>
@@ -10,7 +11,6 @@
 
 #include "config/param_change.h"
 #include "frame/views/main_controls.h"
-#include "workshop/main_window_link.h"
 #include "link/link_driver.h"
 #include "link/live_status.h"
 #include "link/status_messages.h"
@@ -72,10 +72,10 @@ void TForm_ZelmarGAS::Bind_Timers()
     Timer_Cut_Off->OnTimer = [this] { Timer_Cut_Off->Set_Enabled(false); };
     Timer_ACB_View->OnTimer = [this] {
         Timer_ACB_View->Set_Enabled(false);
-        if (!Link_Hooks.ACB_View_Page)
+        if (!Waiting_Hooks.ACB_View_Page)
             return;
         if (auto* acb = Main_Control_As<QTabWidget>(QStringLiteral("PageControl_ACB")))
-            acb->setCurrentIndex(Link_Hooks.ACB_View_Page());
+            acb->setCurrentIndex(Waiting_Hooks.ACB_View_Page());
     };
     Timer_Resize->OnTimer = [this] { Timer_ResizeTimer(); };
     Timer_TT->OnTimer = [this] {
@@ -85,12 +85,12 @@ void TForm_ZelmarGAS::Bind_Timers()
     Timer_Short_Pulse->OnTimer = [] { Timer_Short_PulseTimer(); };
     Timer_Led_Automat->OnTimer = [this] {
         led_blink_ = !led_blink_;
-        if (Link_Hooks.Level_Leds_Automat)
-            Link_Hooks.Level_Leds_Automat(led_blink_);
+        if (Waiting_Hooks.Level_Leds_Automat)
+            Waiting_Hooks.Level_Leds_Automat(led_blink_);
     };
     Timer_CFG_RPM_Tail->OnTimer = [] {
-        if (Link_Hooks.RPM_Depend_Fade_Trail)
-            Link_Hooks.RPM_Depend_Fade_Trail();
+        if (Waiting_Hooks.RPM_Depend_Fade_Trail)
+            Waiting_Hooks.RPM_Depend_Fade_Trail();
     };
     Timer_OSC_Record->OnTimer = [this] {
         Timer_OSC_Record->Set_Enabled(false);

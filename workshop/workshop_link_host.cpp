@@ -16,8 +16,8 @@
 #include "frame/language.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/text_apply.h"
+#include "frame/waiting_hooks.h"
 #include "workshop/main_window.h"
-#include "workshop/main_window_link.h"
 #include "link/colour_values.h"
 #include "link/firmware_gates.h"
 #include "link/views/firmware_gates_view.h"
@@ -126,7 +126,7 @@ void Workshop_Link_Host::Show_Connected()
     Enable_ECU_Controls(true);
     if (Speed_Button* start = window_.ACB.Button_ACB_StartStop; start && start->Down()) {
         start->Set_Down(false);
-        Run_Hook(Link_Hooks.ACB_Start_Stop);
+        Run_Hook(Waiting_Hooks.ACB_Start_Stop);
     }
     // A real ECU replaces the simulated one.
     if (Sim_Box_Checked())
@@ -178,8 +178,8 @@ void Workshop_Link_Host::Wizard_Event(Wizard_Link_Event event)
         window_.setEnabled(true);
         Car_Num_Set = false;
     }
-    if (Link_Hooks.Wizard_Event)
-        Link_Hooks.Wizard_Event(event);
+    if (Waiting_Hooks.Wizard_Event)
+        Waiting_Hooks.Wizard_Event(event);
 }
 
 void Workshop_Link_Host::Port_Search_Restart()

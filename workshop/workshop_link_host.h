@@ -2,7 +2,7 @@
 // What the link and the live data show on the workshop's main window: the
 // status panels of the frame strip, the service display, the controls that
 // need a connected ECU and the About page's identity. The wizard that comes
-// with a later unit is reached through Link_Hooks (main_window_link.h).
+// with a later unit is reached through its waiting hook (frame/waiting_hooks.h).
 
 #include "link/views/gen_display.h"
 #include "link/link_host.h"

@@ -47,6 +47,14 @@ const QSet<QString> Still_Waiting{
     "Lambda_Read_Keys", "Lambda_Write_Keys",
     // password, injection and min/max windows
     "PSW_Title", "Inject_Window_Show", "Min_Max_Window_Show",
+    // level LEDs (Configuration page), the grid's trail, the AutoCalibration view page
+    "Level_Leds_Automat", "RPM_Depend_Fade_Trail", "ACB_View_Page",
+    // reply ticks of the oscilloscope, automatic calibration, RPM sweep, prescaler
+    // search, injection-type detection and the grid's work point
+    "OSC_Add_Sample_Draw", "ACB_Timer_Tick", "RPM_Sweep_Tick", "RPM_Scaler_Tick", "Inject_Detect_Tick",
+    "RPM_Depend_Show_Work_Point",
+    // automatic calibration's start/stop button, the wizard's link events
+    "ACB_Start_Stop", "Wizard_Event",
 };
 
 TEST_F(Main_Window_Test, Every_Hook_Is_Bound_But_Those_Still_Waiting_And_All_Go_With_The_Windows)

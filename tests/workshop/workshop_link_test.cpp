@@ -3,6 +3,7 @@
 // the frame, draws the live engine speed on the General page, survives a
 // pulled cable, and stops cleanly when closed while connected.
 #include <gtest/gtest.h>
+#include "frame/waiting_hooks.h"
 #include "support/link_test_timing.h"
 
 #include <QCheckBox>
@@ -22,7 +23,6 @@
 #include "link/link_state.h"
 #include "link/reply_ticks.h"
 #include "main_window_fixture.h"
-#include "workshop/main_window_link.h"
 #include "platform/com_port_error.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
@@ -178,15 +178,15 @@ TEST_P(Workshop_Link, Tool_Windows_Step_Once_Per_Reply_In_Their_Order_While_The_
     ASSERT_TRUE(ECU_Connected);
     std::string steps;
     struct Restore {
-        Main_Window_Link saved = Link_Hooks;
-        ~Restore() { Link_Hooks = saved; }
+        Waiting_Hook_Table saved = Waiting_Hooks;
+        ~Restore() { Waiting_Hooks = saved; }
     } restore;
-    Link_Hooks.OSC_Add_Sample_Draw = [&] { steps += 'O'; };
-    Link_Hooks.ACB_Timer_Tick = [&] { steps += 'A'; };
-    Link_Hooks.RPM_Sweep_Tick = [&] { steps += 'S'; };
-    Link_Hooks.RPM_Scaler_Tick = [&] { steps += 'P'; };
-    Link_Hooks.Inject_Detect_Tick = [&] { steps += 'I'; };
-    Link_Hooks.RPM_Depend_Show_Work_Point = [&] { steps += 'W'; };
+    Waiting_Hooks.OSC_Add_Sample_Draw = [&] { steps += 'O'; };
+    Waiting_Hooks.ACB_Timer_Tick = [&] { steps += 'A'; };
+    Waiting_Hooks.RPM_Sweep_Tick = [&] { steps += 'S'; };
+    Waiting_Hooks.RPM_Scaler_Tick = [&] { steps += 'P'; };
+    Waiting_Hooks.Inject_Detect_Tick = [&] { steps += 'I'; };
+    Waiting_Hooks.RPM_Depend_Show_Work_Point = [&] { steps += 'W'; };
     // Every reply, good or refused, is one step of each running view.
     const Link_Counters& c = w.Link->Counters;
     const auto replies = [&c] { return c.Good_Replies + c.Refused_Length + c.Refused_Header + c.Refused_Sum; };
