@@ -34,13 +34,8 @@ int Car_File_Random(int n)
     return CAR_Sources.Random ? CAR_Sources.Random(n) : static_cast<int>(QRandomGenerator::global()->bounded(n));
 }
 
-std::function<void(const QString& text)> Car_File_Report;
-
 void Car_File_Tell(const QString& text)
 {
-    if (Car_File_Report)
-        Car_File_Report(text);
-    else
-        Show_Msg_OK(false, text, 1);
+    Show_Msg_OK(false, text, 1);
 }
 

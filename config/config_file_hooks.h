@@ -68,8 +68,6 @@ extern Car_File_Sources CAR_Sources;
 QDateTime Car_File_Now();
 int Car_File_Random(int n);
 
-// Tells the user that a car-file operation failed. Default: the red OK pop-up;
-// tests capture the text.
-extern std::function<void(const QString& text)> Car_File_Report;
+// Tells the user that a car-file operation failed (red, through the user-message sink).
 void Car_File_Tell(const QString& text);
 

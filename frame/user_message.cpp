@@ -1,6 +1,7 @@
 #include "frame/user_message.h"
 
 #include <QtDebug>
+#include <utility>
 
 namespace {
 User_Message_Sink& Sink()
@@ -10,9 +11,9 @@ User_Message_Sink& Sink()
 }
 }  // namespace
 
-void Set_User_Message_Sink(User_Message_Sink sink)
+User_Message_Sink Set_User_Message_Sink(User_Message_Sink sink)
 {
-    Sink() = std::move(sink);
+    return std::exchange(Sink(), std::move(sink));
 }
 
 void Tell_User(const User_Message& message)

@@ -15,8 +15,9 @@ struct User_Message {
 
 using User_Message_Sink = std::function<void(const User_Message&)>;
 
-// Binds the program's sink; an empty one goes back to the log.
-void Set_User_Message_Sink(User_Message_Sink sink);
+// Binds the program's sink (an empty one goes back to the log) and returns
+// the sink it replaces.
+User_Message_Sink Set_User_Message_Sink(User_Message_Sink sink);
 void Tell_User(const User_Message& message);
 
 // The OK pop-up's call forms. Always answer 1.

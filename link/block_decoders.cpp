@@ -17,6 +17,7 @@
 #include "frame/key_file.h"
 #include "frame/program_profile.h"
 #include "frame/settings.h"
+#include "frame/user_message.h"
 #include "frame/waiting_hooks.h"
 #include "link/firmware_versions.h"
 #include "link/frame_buffers.h"
@@ -378,7 +379,7 @@ int Answer_Length()
 
 void Refuse_Block(const QString& key)
 {
-    Live_Host().Show_Message(true, key, 1);
+    Show_Msg_OK(true, key, 1);
 }
 
 // Steps 3 to 6 after a configuration block (3 and 4 only with the identifier).
@@ -387,7 +388,7 @@ void After_CFG_Block(bool with_identifier)
     if (with_identifier) {
         Car_Num_Set = Settings && !Settings->CFG_File_Name.isEmpty();
         if (Car_ID_Differs())
-            Live_Host().Show_Message(true, QStringLiteral("Error_ID"), 0);
+            Show_Msg_OK(true, QStringLiteral("Error_ID"), 0);
     }
     Run_Hook(Waiting_Hooks.Configuration_Show);
     if (Configuration.MonoInject) {

@@ -36,9 +36,6 @@ public:
     virtual void Status_Panel_Text(unsigned /*colour*/, const QString& /*text*/) {}
     virtual void Status_Panel_Hide() {}
 
-    // The OK pop-up (Show_Msg_OK): a language key when translate, else the text itself.
-    virtual void Show_Message(bool /*translate*/, const QString& /*key_or_text*/, int /*severity*/) {}
-
     // The temperature table is lost: tell the user without blocking.
     virtual void Temperature_Warning(const QString& /*text*/) {}
     // Temperature displays and the petrol-to-gas temperature controls.

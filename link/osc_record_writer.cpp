@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "frame/settings.h"
+#include "frame/user_message.h"
 #include "link/live_data.h"
 #include "link/live_data_host.h"
 
@@ -64,13 +65,13 @@ void OSC_Record_Sample()
         break;
     case OSC_Append_Result::Full:
         // The block that meets a full file is dropped with the recording.
-        host.Show_Message(true, QStringLiteral("Text_Full_File"), 2);
+        Show_Msg_OK(true, QStringLiteral("Text_Full_File"), 2);
         host.OSC_Record_Stop();
         break;
     case OSC_Append_Result::Failed:
         if (!write_error_shown) {
             write_error_shown = true;
-            host.Show_Message(false, path + QStringLiteral(": ") + error, 1);
+            Show_Msg_OK(false, path + QStringLiteral(": ") + error, 1);
         }
         break;
     }

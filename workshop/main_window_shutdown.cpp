@@ -1,5 +1,6 @@
 // The shut-down of the workshop program: closing the window, F10, SIGTERM or
 // SIGINT, or destroying the window all run it, and it runs once.
+#include "frame/user_message.h"
 #include "frame/waiting_hooks.h"
 #include "workshop/main_window.h"
 
@@ -42,7 +43,7 @@ void TForm_ZelmarGAS::Shut_Down()
             Run_Hook(Waiting_Hooks.ADJ_Save_Settings);
         };
         if (!Settings_Exit_Write(PageControl_ZelmarGAS->currentIndex(), unit_keys))
-            qWarning("The settings could not be written: %s", qPrintable(Key_File_Error));
+            Show_Msg_OK(false, Key_File_Error, 1);
         if (Settings->Save_by_Closed)
             if (auto* load = Main_Control_As<QPushButton>(QStringLiteral("Button_INI_Load")))
                 load->setEnabled(true);
@@ -50,5 +51,5 @@ void TForm_ZelmarGAS::Shut_Down()
 
     QString error;
     if (!Replace_Loader_Program(Work_Dir, &error) && !error.isEmpty())
-        qWarning("%s", qPrintable(error));
+        Show_Msg_OK(false, error, 1);
 }

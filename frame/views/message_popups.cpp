@@ -223,8 +223,11 @@ void Message_Popups_Destroy()
 
 void Show_Popup_Message(const User_Message& message)
 {
-    if (!Main_Shown)
-        return;  // raised during start-up: dropped
+    if (!Main_Shown) {
+        // No window to show it on (start-up, shut-down): the log keeps it.
+        qWarning().noquote() << (message.Translate ? Lang_Text(message.Key_Or_Text) : message.Key_Or_Text);
+        return;
+    }
     Message_Popups_Create();
     Set_Language_Font(Form_MsgOK->Label_MsgOK);
     Set_Language_Font(Form_MsgOK->Button_MsgOK);

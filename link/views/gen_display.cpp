@@ -120,11 +120,6 @@ void Live_Display_Host::Status_Panel_Hide()
     View_Frame->Panel_ErrorStatus->setVisible(false);
 }
 
-void Live_Display_Host::Show_Message(bool translate, const QString& key_or_text, int severity)
-{
-    Show_Msg_OK(translate, key_or_text, severity);
-}
-
 void Live_Display_Host::Temperature_Warning(const QString& text)
 {
     // Never exec(): the warning comes from inside the exchange with the ECU.

@@ -34,7 +34,6 @@ public:
     void Status_Panel_Show(unsigned colour, const QString& text) override;
     void Status_Panel_Text(unsigned colour, const QString& text) override;
     void Status_Panel_Hide() override;
-    void Show_Message(bool translate, const QString& key_or_text, int severity) override;
     // A window without a Qt parent, shown without waiting for its answer.
     void Temperature_Warning(const QString& text) override;
 

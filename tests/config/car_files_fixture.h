@@ -21,6 +21,7 @@
 #include "frame/waiting_hooks.h"
 #include "frame/work_paths.h"
 #include "link/link_state.h"
+#include "support/message_capture.h"
 
 class Car_Files_Test : public Config_Test {
 protected:
@@ -52,7 +53,6 @@ protected:
             EXPECT_LT(value, n) << "scripted draw out of range";
             return value;
         };
-        Car_File_Report = [this](const QString& text) { messages << text; };
         Key_File_Close();
     }
 
@@ -61,7 +61,6 @@ protected:
         Key_File_Close();
         Waiting_Hooks = {};
         CAR_Sources = {};
-        Car_File_Report = {};
         Car_File_Set_View(nullptr);
         Set_Current_Profile(Program_Profile::Workshop());
         Config_Test::TearDown();
@@ -97,7 +96,9 @@ protected:
     QTemporaryDir temp;
     QString work;
     QString cfg;
-    QStringList messages;
+    // What the car-file logic told the user, as texts.
+    test_support::Message_Capture capture;
+    QStringList& messages = capture.Texts;
     QDateTime now{QDate(2011, 1, 1), QTime(9, 3, 56)};
     std::deque<int> draws;
 };

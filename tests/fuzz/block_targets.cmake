@@ -18,6 +18,7 @@ zelmar_add_fuzz(block_decoders
     ${PROJECT_SOURCE_DIR}/config/configuration_view.cpp
     ${PROJECT_SOURCE_DIR}/config/config_file_state.cpp
     ${PROJECT_SOURCE_DIR}/frame/waiting_hooks.cpp
+    ${PROJECT_SOURCE_DIR}/frame/user_message.cpp
   SEEDS
     ${CMAKE_CURRENT_LIST_DIR}/corpus/block_decoders/script_cfg_448.bin
     ${CMAKE_CURRENT_LIST_DIR}/corpus/block_decoders/chain_cfg_220.bin

@@ -14,6 +14,7 @@ zelmar_add_fuzz(live_data
     ${PROJECT_SOURCE_DIR}/link/live_work_mode.cpp
     ${PROJECT_SOURCE_DIR}/link/osc_record_writer.cpp
     ${PROJECT_SOURCE_DIR}/link/live_data.cpp
+    ${PROJECT_SOURCE_DIR}/frame/user_message.cpp
     ${PROJECT_SOURCE_DIR}/link/link_state.cpp
     ${PROJECT_SOURCE_DIR}/link/frame_buffers.cpp
     ${PROJECT_SOURCE_DIR}/frame/work_paths.cpp

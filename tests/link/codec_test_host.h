@@ -8,6 +8,7 @@
 
 #include "link/live_data_host.h"
 #include "platform/vcl_timer.h"
+#include "support/message_capture.h"
 
 struct Recording_Host : Live_Data_Host {
     TTimer Error_Timer;
@@ -21,7 +22,9 @@ struct Recording_Host : Live_Data_Host {
     unsigned Panel_Colour = 0;
 
     QStringList Warnings;
-    QStringList Messages;
+    // What the units told the user while this host was there.
+    test_support::Message_Capture capture;
+    QStringList& Messages = capture.Messages;
     QStringList Log;  // effects on windows, in order
     QStringList Error_Lines;
     QString Work_Panel_Text;
@@ -66,10 +69,6 @@ struct Recording_Host : Live_Data_Host {
     {
         Panel_Visible = false;
         Panel_Text.clear();
-    }
-    void Show_Message(bool translate, const QString& key_or_text, int severity) override
-    {
-        Messages << QStringLiteral("%1|%2|%3").arg(translate).arg(key_or_text).arg(severity);
     }
     void Temperature_Warning(const QString& text) override { Warnings << text; }
     void Show_Temperature_Controls(bool on) override { Controls_Shown = on; }
