@@ -4,6 +4,7 @@
 
 QString Work_Dir;
 QString Exe_Name;
+QString Program_Dir;
 QString Language_Dir;
 QString Help_Dir;
 QString Ini_File_Name;
@@ -16,6 +17,9 @@ void Work_Paths_Init(const QString& work_dir, const QString& program_path, const
     if (!Work_Dir.endsWith(QLatin1Char('/')))
         Work_Dir += QLatin1Char('/');
     Exe_Name = QFileInfo(program_path).completeBaseName();
+    Program_Dir = QFileInfo(program_path).absolutePath();
+    if (!Program_Dir.endsWith(QLatin1Char('/')))
+        Program_Dir += QLatin1Char('/');
     Language_Dir = Work_Dir + QStringLiteral("Language/");
     Help_Dir = Work_Dir + QStringLiteral("Help/");
     Ini_File_Name = Work_Dir + Exe_Name + QStringLiteral(".ini");

@@ -6,6 +6,7 @@
 
 extern QString Work_Dir;         // the work folder, ending in '/'
 extern QString Exe_Name;         // program file's base name, e.g. "ZelmarGAS"
+extern QString Program_Dir;      // the program file's folder, ending in '/'
 extern QString Language_Dir;     // Work_Dir + "Language/"
 extern QString Help_Dir;         // Work_Dir + "Help/"
 extern QString Ini_File_Name;    // Work_Dir + Exe_Name + ".ini"

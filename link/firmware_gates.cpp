@@ -5,6 +5,7 @@
 
 #include "config/configuration_record.h"
 #include "link/firmware_versions.h"
+#include "link/frame_buffers.h"
 #include "link/link_host.h"
 #include "link/link_state.h"
 #include "link/value_codecs.h"
@@ -142,12 +143,17 @@ void Apply_Firmware_Gates(const Firmware_Gates& gates)
     PMC_On = g.PMC;
     Press_Factor = g.PMC ? Press_Factor_PMC : 1.0;
     Inject_Detect_On = g.Inject_Detect;
-    // A chain-family name padded with a blank in its last place reads as
-    // level 32; firmware with the big delay has no such level.
-    if (g.PG_Delay_Big && ECU_Protocol_Level == 32)
-        ECU_Protocol_Level = 0;
+    if (g.PG_Delay_Big)
+        Clear_Padded_Protocol_Level();
 
     Link_Host_Get().Show_Firmware_Gates(g);
+}
+
+void Clear_Padded_Protocol_Level()
+{
+    constexpr int Protocol_Level_Padded = 32;
+    if (Sent_Buf[0] == Class_Chain && ECU_Protocol_Level == Protocol_Level_Padded)
+        ECU_Protocol_Level = 0;
 }
 
 void Enable_By_Version()

@@ -64,6 +64,12 @@ int Inject_Num_Max_For(int version);
 // Sets the capability flags of the gates, then shows the groups (host).
 void Apply_Firmware_Gates(const Firmware_Gates& gates);
 
+// Firmware with the big PG delay: a chain-family name padded with a blank in
+// its last place reads as level 32, which that firmware does not have, so it
+// counts as level 0. A script-family ECU sends its level as a byte: 32 stays
+// 32 and gets the protocol warning.
+void Clear_Padded_Protocol_Level();
+
 // The gates for the current ECU_Version.
 void Enable_By_Version();
 // The early control set for the current ECU_Version, with its block lengths:

@@ -154,8 +154,9 @@ void TForm_ZelmarGAS::Start_Up()
     }
 
     if (Settings->UpDate) {
-        // Only the updater of the work folder, started directly with its arguments.
-        const QString updater = Updater_File(Work_Dir);
+        // Only the updater beside the program file, started directly with its
+        // arguments: the work folder is the user's and anything can be put there.
+        const QString updater = Updater_File(Program_Dir);
         if (!updater.isEmpty())
             Start_Program(updater, Updater_Arguments(Exe_Name, Current_Profile().Product_Name), QString());
     }

@@ -10,7 +10,7 @@
 // the file exists; empty otherwise.
 QString Branding_Icon_File(const QString& work_dir, const QString& exe_name);
 
-// The updater "Updarex.exe" in work_dir, or empty when it is not there.
+// The updater "Updarex.exe" in the folder (the program's own), or empty when it is not there.
 QString Updater_File(const QString& work_dir);
 // Its arguments: the program's base name and the product name.
 QStringList Updater_Arguments(const QString& exe_name, const QString& product_name);

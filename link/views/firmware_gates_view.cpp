@@ -38,7 +38,6 @@ constexpr int Level_Types_Shown = 7;
 constexpr std::uint8_t CLB_Last_Point_CNG = 8;
 constexpr std::uint8_t CLB_Last_Point_Basic = 5;
 // A chain-family name padded with a blank in its last place reads as this level.
-constexpr int Protocol_Level_Padded = 32;
 constexpr int ACB_Adjustment_Page = 1;
 
 const QColor Plus_On(0, 0, 0);
@@ -199,8 +198,8 @@ void Enable_PG_Delay_Big(bool on)
                     v->Edit_CFG_Influence_CollectorPressure_Big, v->UpDown_CFG_Influence_CollectorPressure_Big});
         Show(on, {v->Label_CFG_InflCollPress_Small});
     }
-    if (on && ECU_Protocol_Level == Protocol_Level_Padded)
-        ECU_Protocol_Level = 0;
+    if (on)
+        Clear_Padded_Protocol_Level();
 }
 
 void Enable_PG_Preheating_Box(bool on)

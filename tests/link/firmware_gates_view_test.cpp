@@ -27,6 +27,7 @@
 #include "frame/settings.h"
 #include "frame/waiting_hooks.h"
 #include "link/firmware_gates.h"
+#include "link/frame_buffers.h"
 #include "link/views/firmware_gates_view.h"
 #include "link/link_host.h"
 #include "link/link_state.h"
@@ -231,12 +232,18 @@ TEST_F(Gates_View_Test, GroupsSetTheirFlagsAndValues)
     Enable_GAS_Accident(false);
     EXPECT_EQ(cfg.Edit_CFG_GAS_Accident_Current->text(), QString());
 
-    // A name padded with a blank reads as level 32; the big delay's firmware has none.
+    // A chain-family name padded with a blank reads as level 32; the big
+    // delay's firmware has none. A script-family level byte of 32 is real.
+    Sent_Buf[0] = Class_Chain;
     ECU_Protocol_Level = 32;
     Enable_PG_Delay_Big(false);
     EXPECT_EQ(ECU_Protocol_Level, 32);
     Enable_PG_Delay_Big(true);
     EXPECT_EQ(ECU_Protocol_Level, 0);
+    Sent_Buf[0] = Class_Script;
+    ECU_Protocol_Level = 32;
+    Enable_PG_Delay_Big(true);
+    EXPECT_EQ(ECU_Protocol_Level, 32);
 
     Configuration.Inject_Auto = false;
     Enable_Inject_AutoTempGas(true);

@@ -397,6 +397,8 @@ TEST_P(Link_Version, TooNewProtocolIsReportedOnceAndTheExchangeGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(Levels, Link_Version,
                          ::testing::Values(Version_Case{Class_Script, "6.10", 40, true, 2},
+                                           // a script-family level byte of 32 is a real level
+                                           Version_Case{Class_Script, "6.10", 32, true, 2},
                                            Version_Case{Class_Script, "6.10", 30, false, 1},
                                            Version_Case{Class_Chain, "2.10", 40, true, 1},
                                            Version_Case{Class_Chain, "2.05", 40, false, 1}));

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "frame/program_profile.h"
+#include "frame/work_paths.h"
 #include "workshop/program_files.h"
 
 namespace {
@@ -67,11 +68,17 @@ TEST_F(Program_Files, Branding_Icon_Only_Under_Another_Name)
     EXPECT_TRUE(Branding_Icon_File(work, QStringLiteral("Other")).isEmpty());
 }
 
-TEST_F(Program_Files, Updater_From_The_Work_Folder_With_Its_Arguments)
+TEST_F(Program_Files, Updater_Only_Beside_The_Program_With_Its_Arguments)
 {
-    EXPECT_TRUE(Updater_File(work).isEmpty());
-    Write(work + QStringLiteral("updarex.EXE"), "x");
-    EXPECT_EQ(Updater_File(work), work + QStringLiteral("updarex.EXE"));
+    // The work folder is the user's: an updater put there is never the one run.
+    const QString program = work + QStringLiteral("bin/");
+    QDir().mkpath(program);
+    Write(work + QStringLiteral("Updarex.exe"), "planted");
+    Work_Paths_Init(work, program + QStringLiteral("ZelmarGAS"));
+    EXPECT_EQ(Program_Dir, program);
+    EXPECT_TRUE(Updater_File(Program_Dir).isEmpty());
+    Write(program + QStringLiteral("updarex.EXE"), "x");
+    EXPECT_EQ(Updater_File(Program_Dir), program + QStringLiteral("updarex.EXE"));
     EXPECT_EQ(Updater_Arguments(QStringLiteral("My Shop"), QStringLiteral("ZelmarGAS")),
               (QStringList{QStringLiteral("My Shop"), QStringLiteral("ZelmarGAS")}));
 }
