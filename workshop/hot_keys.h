@@ -28,7 +28,7 @@ bool Is_Character_Key(const Virtual_Key& key);
 struct Hot_Key_State {
     int Page = 0;                    // main page shown, 0 .. 7
     bool New_Car_Panel = false;      // the start panel is shown
-    bool Text_Focus = false;         // a control that accepts typed text has the focus
+    bool Text_Focus = false;         // a control that takes typed letters (edit, list, combo box) has the focus
     bool Car_Edit_Focus = false;     // one of the car and owner edits has the focus
     bool Grid_Shown = false;         // the RPM-dependence grid is shown (it has its own keys)
     std::array<bool, 7> Gas_Fors_Enabled{};  // Button_Gas_Fors1 .. 6 (0 .. 5) and the All button (6)

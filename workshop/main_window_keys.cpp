@@ -5,6 +5,7 @@
 #include "workshop/main_window.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -25,6 +26,8 @@ const char* const Car_Edits[] = {"Edit_CFG_User_Find", "Edit_Car_Num",      "Edi
                                  "Edit_Car_Jet",       "Edit_Date_Mounting_set", "Edit_User_Name", "Edit_User_Phone",
                                  "Edit_User_Address",  "Memo_Car_Comments"};
 
+// A control where a typed letter means something of its own: text, or an
+// entry chosen by its first letter in a list or combo box.
 bool Accepts_Typed_Text(const QWidget* focus)
 {
     if (!focus)
@@ -37,8 +40,8 @@ bool Accepts_Typed_Text(const QWidget* focus)
         return !text->isReadOnly();
     if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(focus))
         return !spin->isReadOnly();
-    if (const auto* combo = qobject_cast<const QComboBox*>(focus))
-        return combo->isEditable();
+    if (qobject_cast<const QComboBox*>(focus) || qobject_cast<const QAbstractItemView*>(focus))
+        return true;
     return focus->testAttribute(Qt::WA_InputMethodEnabled);
 }
 
@@ -81,6 +84,9 @@ void TForm_ZelmarGAS::Key_Preview(QKeyEvent* event)
 {
     // A held key acts once; only the arrows repeat, to move a curve point along.
     if (event->isAutoRepeat() && !Is_Arrow(event->key()))
+        return;
+    // The wizard, the loader or a tool search holds the window: its keys are theirs.
+    if (!isEnabled())
         return;
     const Virtual_Key key = To_Virtual_Key(event->key(), event->modifiers(), event->nativeScanCode());
     if (key.Key == 0)

@@ -4,7 +4,9 @@
 #include "main_window_fixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -71,6 +73,42 @@ TEST_F(Main_Window_Test, A_Letter_Typed_Into_An_Edit_Is_Text_Not_A_Hot_Key)
     Key(w, Qt::Key_M);
     EXPECT_EQ(Pending_Command, Cmd_Next_Work_Mode);
     EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(Main_Window_Test, A_Letter_In_A_List_Or_Combo_Box_Chooses_An_Entry_Not_A_Hot_Key)
+{
+    TForm_ZelmarGAS& w = Start();
+    auto* combo = new QComboBox(w.TabSheet_General);
+    combo->addItems({QStringLiteral("alpha"), QStringLiteral("mike")});
+    combo->setGeometry(10, 10, 100, 20);
+    auto* list = new QListWidget(w.TabSheet_General);
+    list->addItems({QStringLiteral("alpha"), QStringLiteral("mike")});
+    list->setGeometry(10, 40, 100, 60);
+    Show(w);
+    ECU_Connected = true;
+    for (QWidget* control : {static_cast<QWidget*>(combo), static_cast<QWidget*>(list)}) {
+        control->setFocus();
+        ASSERT_TRUE(Wait_Until([&] { return w.focusWidget() == control; }));
+        Key(w, Qt::Key_M);  // elsewhere: the work-mode button
+        EXPECT_EQ(Pending_Command, 0) << control->metaObject()->className();
+    }
+    EXPECT_EQ(combo->currentText(), QStringLiteral("mike"));
+}
+
+TEST_F(Main_Window_Test, No_Hot_Key_Acts_While_The_Window_Is_Disabled)
+{
+    TForm_ZelmarGAS& w = Start();
+    Show(w);
+    ECU_Connected = true;
+    w.Show_Page(0);
+    w.setEnabled(false);  // the wizard, the loader or a tool search holds it
+    Key(w, Qt::Key_F3);
+    Key(w, Qt::Key_M);
+    EXPECT_EQ(w.PageControl_ZelmarGAS->currentIndex(), 0);
+    EXPECT_EQ(Pending_Command, 0);
+    w.setEnabled(true);
+    Key(w, Qt::Key_F3);
+    EXPECT_EQ(w.PageControl_ZelmarGAS->currentIndex(), 2);
 }
 
 TEST_F(Main_Window_Test, Start_Panel_Continues_With_T_And_Remembers_No_More_Show_At_Once)
