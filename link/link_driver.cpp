@@ -118,8 +118,16 @@ void Link_Driver::Open_Configured_Port()
         ComPort.Port_Set_Name(name);
         ComPort.Port_Open();
     }
-    if (!ComPort.Connected())
-        Show_Port_Closed();
+    if (ComPort.Connected())
+        return;
+    Show_Port_Closed();
+    // A configured port that is missing or cannot be opened now is tried
+    // again by the send timer's recovery, as a lost one is.
+    if (!name.isEmpty()) {
+        ComPort_Error = 1;
+        Timer_Sending->Set_Interval(Timing.Reply_Time_Out);
+        Timer_Sending->Set_Enabled(true);
+    }
 }
 
 void Link_Driver::Set_Reply_Handler(std::uint8_t frame_class, Reply_Handlers handlers)

@@ -92,7 +92,7 @@ public:
     void Bind_Events();
     // Start-up: opens Settings->Port_Name when it is listed; otherwise, or
     // when it cannot be opened, the port shows closed and the send timer's
-    // recovery takes over.
+    // recovery opens it once it is there.
     void Open_Configured_Port();
 
     // Handlers.

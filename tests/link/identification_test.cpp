@@ -105,6 +105,7 @@ TEST_F(Identification, BlankInTheLevelPlaceIsLevelZeroFrom205)
         ECU_Identity id;
         id.version = version;
         id.protocol_level = ' ';
+        Sent_Buf[0] = Class_Chain;  // the answer to a chain-family probe
         Receive(test_support::Chain_Probe_Answer(id));
         ASSERT_TRUE(Receiv_Probe_Answer());
         EXPECT_EQ(ECU_Protocol_Level, level) << version;

@@ -367,6 +367,19 @@ TEST_F(Link_Test, OnlyAListedPortIsOpenedAgain)
     ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
 }
 
+TEST_F(Link_Test, AConfiguredPortMissingAtStartIsOpenedWhenItAppears)
+{
+    Make_ECU(Class_Script);
+    fake.Pull_Cable();  // the adapter is not plugged in when the program starts
+    driver->Open_Configured_Port();
+    test_support::Pump_Events(300);
+    EXPECT_FALSE(Port_Opened);
+    EXPECT_EQ(host.Port_Status.Colour, Colour_Value::Red);
+    fake.Plug_Cable();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    EXPECT_GE(driver->Counters.Port_Reopens, 1);
+}
+
 struct Version_Case {
     std::uint8_t cls;
     const char* version;
