@@ -11,8 +11,10 @@
 
 namespace {
 
+// The fixed range of each value: a page's range may be narrowed at run time
+// (the influence limiters), but a received value is judged by what the ECU
+// may hold.
 struct Check_Row {
-    const char* Control;
     int Configuration_Class::*Field;
     int Min;
     int Max;
@@ -22,43 +24,42 @@ struct Check_Row {
 
 // Rows before the RPM source.
 const Check_Row Switch_Rows[] = {
-    {"UpDown_CFG_PG_Temper", &Configuration_Class::PG_Temper, 5, 110, 40, 0},
-    {"UpDown_CFG_PG_Pressure", &Configuration_Class::PG_Pressure, 2, 15, 3, 0},
-    {"UpDown_CFG_PG_RPM", &Configuration_Class::PG_RPM, 600, 8000, 1000, 0},
-    {"UpDown_CFG_PG_Time", &Configuration_Class::PG_Time, 0, 50, 20, 0},
-    {"UpDown_CFG_PG_Delay", &Configuration_Class::PG_Delay, 5, 60, 5, Firmware_PG_Delay_Big},
-    {"UpDown_CFG_GP_Pressure", &Configuration_Class::GP_Pressure, 1, 6, 5, 0},
-    {"UpDown_CFG_GP_Time", &Configuration_Class::GP_Time, 5, 50, 10, 0},
-    {"UpDown_CFG_Influence_DifferentPressure", &Configuration_Class::Inf_Diff_Press, 0, 100, 30, 0},
-    {"UpDown_CFG_Support_DifferentPressure", &Configuration_Class::Sup_Diff_Press, 1, 25, 10, 0},
-    {"UpDown_CFG_Influence_CollectorPressure_Big", &Configuration_Class::Inf_Coll_Press_Big, 0, 100, 20, Firmware_Big_Coll_Press},
-    {"UpDown_CFG_Influence_CollectorPressure", &Configuration_Class::Inf_Coll_Press, -95, 95, 20, 0},
-    {"UpDown_CFG_Support_CollectorPressure", &Configuration_Class::Sup_Coll_Press, 1, 25, 4, 0},
-    {"UpDown_CFG_Influence_TempGas", &Configuration_Class::Inf_Temp_Gas, 0, 100, 10, 0},
-    {"UpDown_CFG_Support_TempGas", &Configuration_Class::Sup_Temp_Gas, 10, 150, 40, 0},
-    {"UpDown_CFG_Influence_Lambda", &Configuration_Class::Inf_Lambda, 0, 50, 0, 0},
-    {"UpDown_CFG_Support_Lambda", &Configuration_Class::Sup_Lambda, 10, 500, 250, 0},
+    {&Configuration_Class::PG_Temper, 5, 110, 40, 0},
+    {&Configuration_Class::PG_Pressure, 2, 15, 3, 0},
+    {&Configuration_Class::PG_RPM, 600, 8000, 1000, 0},
+    {&Configuration_Class::PG_Time, 0, 50, 20, 0},
+    {&Configuration_Class::PG_Delay, 5, 60, 5, Firmware_PG_Delay_Big},
+    {&Configuration_Class::GP_Pressure, 1, 6, 5, 0},
+    {&Configuration_Class::GP_Time, 5, 50, 10, 0},
+    {&Configuration_Class::Inf_Diff_Press, 0, 100, 30, 0},
+    {&Configuration_Class::Sup_Diff_Press, 1, 25, 10, 0},
+    {&Configuration_Class::Inf_Coll_Press_Big, 0, 100, 20, Firmware_Big_Coll_Press},
+    {&Configuration_Class::Inf_Coll_Press, -95, 95, 20, 0},
+    {&Configuration_Class::Sup_Coll_Press, 1, 25, 4, 0},
+    {&Configuration_Class::Inf_Temp_Gas, 0, 100, 10, 0},
+    {&Configuration_Class::Sup_Temp_Gas, 10, 150, 40, 0},
+    {&Configuration_Class::Inf_Lambda, 0, 50, 0, 0},
+    {&Configuration_Class::Sup_Lambda, 10, 500, 250, 0},
 };
 
 const Check_Row SaveMap_TempVap_Row =
-    {"UpDown_CFG_SaveMap_TempVap", &Configuration_Class::SaveMap_TempVap, 20, 150, 50, 0};
+    {&Configuration_Class::SaveMap_TempVap, 20, 150, 50, 0};
 
 const Check_Row Injector_Rows[] = {
-    {"UpDown_CFG_Inject_Range", &Configuration_Class::Inject_Range, 20, 32, 32, 0},
-    {"UpDown_CFG_Petrol_Filter", &Configuration_Class::Petrol_Filter, 100, 2500, 1200, 0},
+    {&Configuration_Class::Inject_Range, 20, 32, 32, 0},
+    {&Configuration_Class::Petrol_Filter, 100, 2500, 1200, 0},
 };
 
 const Check_Row Pressure_Row =
-    {"UpDown_CFG_Pressure_1_Bar", &Configuration_Class::Pressure_1_Bar, Pressure_1_Bar_Min, Pressure_1_Bar_Max,
+    {&Configuration_Class::Pressure_1_Bar, Pressure_1_Bar_Min, Pressure_1_Bar_Max,
      Pressure_1_Bar_Default, 0};
 
 bool Check_Value(const Check_Row& row)
 {
     if (ECU_Version < row.From_Version)
         return false;
-    const Check_Range range = Configuration_Check_Range(QLatin1String(row.Control), row.Min, row.Max);
     int& value = Configuration.*row.Field;
-    if (value >= range.Min && value <= range.Max)
+    if (value >= row.Min && value <= row.Max)
         return false;
     value = row.Default;
     return true;
@@ -111,18 +112,6 @@ bool Check_Fixed_Timing(const char* type)
 }
 
 }  // namespace
-
-Check_Range Configuration_Check_Range(const QString& control, int created_min, int created_max)
-{
-    Check_Range range{created_min, created_max};
-    if (Configuration_View* view = CFG_View()) {
-        int min = 0;
-        int max = 0;
-        if (view->Up_Down_Range(control, min, max))
-            range = {min, max};
-    }
-    return range;
-}
 
 void Configuration_Check()
 {

@@ -57,9 +57,6 @@ public:
     virtual void Select_Pressure_1_Bar(int /*value*/) {}
     virtual void Set_Map_Type_Text(const QString& /*name*/) {}
 
-    // Current Min..Max of an up-down by its name; false when the page has no
-    // such control (the created range is used then).
-    virtual bool Up_Down_Range(const QString& /*name*/, int& /*min*/, int& /*max*/) const { return false; }
 
     // A limiter ran: the group's up-downs get the range up to max (maxima
     // first, then minima) and show the record's values.

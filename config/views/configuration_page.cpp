@@ -103,21 +103,6 @@ QString Two_Decimals(double value)
     return QLocale().toString(value, 'f', 2);
 }
 
-bool Range_Of(Up_Down* up_down, int& min, int& max)
-{
-    if (!up_down)
-        return false;
-    min = up_down->Min();
-    max = up_down->Max();
-    return true;
-}
-
-template <class Kind>
-bool Range_Of(Kind*, int&, int&)
-{
-    return false;
-}
-
 }  // namespace
 
 // ---- creation ----
@@ -388,19 +373,6 @@ void Configuration_Page::Set_Map_Type_Text(const QString& name)
 {
     if (View_CFG)
         Show_Name(View_CFG->ComboBox_CFG_Map_Type, name);
-}
-
-bool Configuration_Page::Up_Down_Range(const QString& name, int& min, int& max) const
-{
-    if (!View_CFG)
-        return false;
-    const Cfg_View& v = *View_CFG;
-#define CFG_RANGE_OF(Kind, Name)           \
-    if (name == QLatin1String(#Name))      \
-        return Range_Of(v.Name, min, max);
-    CFG_PAGE_CONTROLS(CFG_RANGE_OF)
-#undef CFG_RANGE_OF
-    return false;
 }
 
 void Configuration_Page::Show_Influence_Limits(Influence_Group group, int max)

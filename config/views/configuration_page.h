@@ -36,7 +36,6 @@ public:
     void Select_Pressure_1_Bar(int value) override;
     void Set_Map_Type_Text(const QString& name) override;
 
-    bool Up_Down_Range(const QString& name, int& min, int& max) const override;
     void Show_Influence_Limits(Influence_Group group, int max) override;
     Change_List_Gates Change_Gates() const override;
     void CLB_Idling_Tick() override;

@@ -44,7 +44,6 @@ struct Recording_View : Configuration_View {
     bool lambda_button = false;
     QString map_text;
     int pressure_selected = 0;
-    QMap<QString, std::pair<int, int>> ranges;
 
     QString Level_Type_Text() const override { return level_text; }
     void Set_Level_Type_Text(const QString& name) override { level_text = name; }
@@ -57,13 +56,4 @@ struct Recording_View : Configuration_View {
     void Lambda_Button_Disable() override { lambda_button = false; }
     void Select_Pressure_1_Bar(int value) override { pressure_selected = value; }
     void Set_Map_Type_Text(const QString& name) override { map_text = name; }
-    bool Up_Down_Range(const QString& name, int& min, int& max) const override
-    {
-        const auto it = ranges.find(name);
-        if (it == ranges.end())
-            return false;
-        min = it->first;
-        max = it->second;
-        return true;
-    }
 };

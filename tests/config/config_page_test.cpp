@@ -368,22 +368,6 @@ TEST_F(Page_Config_Test, LambdaButtonReadsItsOwnState)
 
 // ---- ranges, lists and creation ----
 
-TEST_F(Page_Config_Test, UpDownRangesByName)
-{
-    int min = -1;
-    int max = -1;
-    ASSERT_TRUE(page.Up_Down_Range(QStringLiteral("UpDown_CFG_PG_Temper"), min, max));
-    EXPECT_EQ(min, 5);
-    EXPECT_EQ(max, 110);
-    cfg.UpDown_CFG_Influence_DifferentPressure->Set_Max(40);
-    ASSERT_TRUE(page.Up_Down_Range(QStringLiteral("UpDown_CFG_Influence_DifferentPressure"), min, max));
-    EXPECT_EQ(max, 40);
-    EXPECT_FALSE(page.Up_Down_Range(QStringLiteral("Edit_CFG_PG_Temper"), min, max));
-    EXPECT_FALSE(page.Up_Down_Range(QStringLiteral("UpDown_CFG_No_Such"), min, max));
-    View_CFG = nullptr;
-    EXPECT_FALSE(page.Up_Down_Range(QStringLiteral("UpDown_CFG_PG_Temper"), min, max));
-}
-
 TEST_F(Page_Config_Test, CreationFillsEachListOnceAndShowsTheMapTypeByPressure)
 {
     Configuration_Create();

@@ -1,6 +1,11 @@
 #include "config_fixture.h"
 
 #include "config/configuration_check.h"
+#include "config/views/configuration_page.h"
+#include "frame/views/pages/cfg_page.h"
+#include "platform/views/vcl_controls.h"
+
+#include <QWidget>
 
 #include <functional>
 
@@ -139,22 +144,29 @@ TEST_F(Config_Check_Test, ValuesOfNewerFirmwareAreCheckedOnlyFromIt)
     EXPECT_EQ(Configuration.Inf_Coll_Press_Big, 20);
 }
 
-// The influence limiters narrow the page's ranges at run time; the check uses them.
-TEST_F(Config_Check_Test, PageRangeAtTheMomentWins)
+// The influence limiters narrow the page's ranges at run time; a received value
+// is still judged by the range the ECU may hold.
+TEST_F(Config_Check_Test, FixedRangesNotThePagesOfTheMoment)
 {
-    Recording_View view;
-    Configuration_Set_View(&view);
-    view.level_text = "RESERVE";
-    view.ranges["UpDown_CFG_Influence_DifferentPressure"] = {0, 40};
+    QWidget sheet;
+    Cfg_View page_controls;
+    Cfg_Page_Build(&sheet, page_controls);
+    View_CFG = &page_controls;
+    Configuration_Page page;  // as the program binds it
+    Configuration_Set_View(&page);
+    page_controls.UpDown_CFG_Influence_DifferentPressure->Set_Max(40);
 
-    Configuration.Inf_Diff_Press = 40;
+    Configuration.Inf_Diff_Press = 50;  // inside the fixed 0..100
     Configuration_Check();
     EXPECT_FALSE(CFG_Corrected);
+    EXPECT_EQ(Configuration.Inf_Diff_Press, 50);
 
-    Configuration.Inf_Diff_Press = 50;  // inside the created 0..100
+    Configuration.Inf_Diff_Press = 101;
     Configuration_Check();
     EXPECT_TRUE(CFG_Corrected);
     EXPECT_EQ(Configuration.Inf_Diff_Press, 30);
+    Configuration_Set_View(nullptr);
+    View_CFG = nullptr;
 }
 
 TEST_F(Config_Check_Test, FixedTimingRepairsOnlyTheDifferingField)
