@@ -505,6 +505,8 @@ Block_Decode Decode_CLB_Block(const std::uint8_t* reply, int length, int last_po
         return Block_Decode::Short;
     const int last = std::clamp(last_point, 0, CLB_Points_Max - 1);
     const bool low_first = ECU_Version >= Firmware_Low_Byte_First;
+    // A curve without a mark has no idle point: an old one must not stay.
+    CLB_Idle_Point = 0;
     for (int i = 0; i <= last; ++i) {
         const std::uint8_t* p = reply + 2 + 6 * i;
         const int gas = Pair_Of(p[2], p[3], low_first).Word();

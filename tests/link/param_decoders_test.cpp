@@ -351,7 +351,7 @@ TEST_F(Decoder_Test, Calibration_Block_Without_Mark_And_Short_Block)
     block[2 + 6 * 2 + 5] &= 0x7F;  // no mark on point 2
     block = Cut_Block(block, 39);  // six points
     ASSERT_EQ(Decode_CLB_Block(block.data(), int(block.size()), 5), Block_Decode::Done);
-    EXPECT_EQ(CLB_Idle_Point, 4);
+    EXPECT_EQ(CLB_Idle_Point, 0);  // the old idle point went with the old curve
     EXPECT_EQ(CLB_Petrol_Point[5], 10000);
 
     // Nine points asked, six sent: refused, the curve stays.
