@@ -58,21 +58,36 @@ Pair Pair_Of(std::uint8_t first, std::uint8_t second, bool low_first)
     return low_first ? Pair{first, second, second, first} : Pair{first, second, first, second};
 }
 
-// Whole degrees of a temperature code. Rounded: the encoder sends the table
-// entry nearest to the degrees, which may lie just below them.
+// Whole degrees of a temperature code, truncated toward zero. Where the entry
+// lies just short of the next degree away from zero (24.9 -> 24) the encoder
+// may send that degree back as another code; then the next degree is taken
+// when it gives this code back. Codes that share a degree with a neighbour
+// cannot all come back: the encoder sends one of them for that degree.
 int Degrees_Of(const Temperature_Table& table, std::uint8_t hi, std::uint8_t lo)
 {
-    return static_cast<int>(std::lround(Temperature_Of_Code(table, hi, lo) / 10.0));
+    const int tenths = Temperature_Of_Code(table, hi, lo);
+    const int degrees = tenths / 10;
+    const int code = Make_Word(hi, lo) & 0x3FF;
+    if (tenths % 10 == 0 || Temperature_Code_Of(table, degrees) == code)
+        return degrees;
+    const int next = tenths < 0 ? degrees - 1 : degrees + 1;
+    return Temperature_Code_Of(table, next) == code ? next : degrees;
 }
 
-// The percent whose factor byte (percent x 1.28, truncated) is b: the smallest
-// such percent, so that a value read and sent back stays the same.
+// The percent of a factor byte (the encoder sends percent x 1.28, truncated).
+// Not the truncated byte / 1.28: that reads most bytes one percent low, and the
+// encoder then sends a smaller byte (1 -> 0 %, 100 -> 78 % -> 99). The smallest
+// percent whose byte is at least b gives every byte the encoder can send back
+// unchanged; the bytes between two percents (127, between 99 % = 126 and
+// 100 % = 128) have no percent of their own and go back as the next byte up.
 int Percent_Of_Factor_Byte(std::uint8_t b)
 {
     return (b * 25 + 31) / 32;
 }
 
-// The lambda influence byte of the voltage sensors; 5 switches it off.
+// The lambda influence byte of the voltage sensors; 5 switches it off. The
+// encoder truncates percent x 1.28 like a factor, so it reads back the same
+// way; reading it to the nearest percent would send 3 % (byte 3) back as 2 %.
 int Lambda_Influence_Of(std::uint8_t b)
 {
     return b == Influence_Off ? 0 : Percent_Of_Factor_Byte(b);

@@ -37,7 +37,11 @@ constexpr std::uint8_t Measuring_Bit = 0x80;
 constexpr std::uint8_t Zero_Time_Byte = 128;
 // Index of "0,8 - 1,6 V" in the lambda type list: its support is offset by 40.
 constexpr int Lambda_Type_08_16 = 3;
-constexpr int Influence_Percent_Max = 99;  // 127/128, the most the magnitude bits hold
+// Signed influence bytes hold 99 % at most: 100 % would be 0x80, which they
+// read back as 0 (and -100 % is the same byte). The chain family's unsigned
+// fields use bit 7 as magnitude: 100 % is 0x80, up to 199 % (255).
+constexpr int Influence_Percent_Max = 99;
+constexpr int Unsigned_Influence_Max = 199;
 
 // ---- saturating conversions ----
 
@@ -73,11 +77,11 @@ void Put_Pressure(Param_Triple& t, int scale, int value)
 
 // As Encode_Influence, with the influence held within what the magnitude bits
 // hold and the slope byte held at 255 where the codec would cut it.
-void Put_Influence(Param_Triple& t, int percent, long long support, int scale)
+void Put_Influence(Param_Triple& t, int percent, long long support, int scale, int max = Influence_Percent_Max)
 {
     const int sup = static_cast<int>(std::clamp<long long>(support, std::numeric_limits<int>::min(),
                                                            std::numeric_limits<int>::max()));
-    Encode_Influence(std::clamp(percent, -Influence_Percent_Max, Influence_Percent_Max), sup, scale, t.B2, t.B3);
+    Encode_Influence(std::clamp(percent, -Influence_Percent_Max, max), sup, scale, t.B2, t.B3);
     if (t.B2 != Influence_Off && sup != 0)
         t.B3 = Byte_Of(static_cast<long long>(t.B2 & 0x7F) * (scale / 128) / sup);
 }
@@ -157,18 +161,18 @@ Encode_Status Count_Factor(const Encode_Inputs&, Param_Triple& t)
 
 // Pressure influences: the support is the raw code of a pressure, in units of
 // 1/Press_Scale bar.
-template <int C::*Inf, int C::*Sup, int Press_Scale>
+template <int C::*Inf, int C::*Sup, int Press_Scale, int Max = Influence_Percent_Max>
 Encode_Status Press_Influence(const Encode_Inputs&, Param_Triple& t)
 {
-    Put_Influence(t, Configuration.*Inf, Pressure_To_Raw(Press_Scale, Configuration.*Sup), 32768);
+    Put_Influence(t, Configuration.*Inf, Pressure_To_Raw(Press_Scale, Configuration.*Sup), 32768, Max);
     return Encode_Status::OK;
 }
 
 // Temperature influences: the support is the temperature itself.
-template <int C::*Inf, int C::*Sup>
+template <int C::*Inf, int C::*Sup, int Max = Influence_Percent_Max>
 Encode_Status Temp_Influence(const Encode_Inputs&, Param_Triple& t)
 {
-    Put_Influence(t, Configuration.*Inf, Configuration.*Sup, 4096);
+    Put_Influence(t, Configuration.*Inf, Configuration.*Sup, 4096, Max);
     return Encode_Status::OK;
 }
 
@@ -290,6 +294,9 @@ void Put_Lambda_Influence(Param_Triple& t, int influence, int support, bool zero
     t.B2 = Factor_Byte(influence);
     if (zero_is_off && t.B2 == 0)
         t.B2 = Influence_Off;
+    // 4 % truncates to 5, the "off" byte: sent one lower, which reads back as 4 %.
+    else if (influence > 0 && t.B2 == Influence_Off)
+        t.B2 = Influence_Off - 1;
     long long s = support;
     if (List_Index_Of(c.Liambda_Type, Liambda_Type_List) == Lambda_Type_08_16)
         s += 40;
@@ -409,9 +416,10 @@ const Encoder_Row Rows[] = {
     {Id::Send_Inject_Period, 'J', Both, Word<&C::Inject_Period>},
     {Id::Send_Sup_Press, 'K', Chain, Two_Bytes<&C::Sup_Diff_Press, &C::Sup_Coll_Press>},
     {Id::Send_Inject_Accelerator, 'K', Script, Bytes_Inject_Accelerator},
-    {Id::Send_Inf_Diff_Press, 'L', Chain, Press_Influence<&C::Inf_Diff_Press, &C::Sup_Diff_Press, 10>},
+    {Id::Send_Inf_Diff_Press, 'L', Chain,
+     Press_Influence<&C::Inf_Diff_Press, &C::Sup_Diff_Press, 10, Unsigned_Influence_Max>},
     {Id::Send_Inf_Coll_Press, 'M', Chain, Press_Influence<&C::Inf_Coll_Press, &C::Sup_Coll_Press, 10>},
-    {Id::Send_Inf_Temp_Gas, 'N', Chain, Temp_Influence<&C::Inf_Temp_Gas, &C::Sup_Temp_Gas>},
+    {Id::Send_Inf_Temp_Gas, 'N', Chain, Temp_Influence<&C::Inf_Temp_Gas, &C::Sup_Temp_Gas, Unsigned_Influence_Max>},
     {Id::Send_Sup_Temp_Gas, 'O', Chain, Two_Bytes<&C::Sup_Temp_Gas, &C::Period_Save_Map>},
     {Id::Send_Period_Save_Map, 'O', Script, Bytes_Period_Save_Map_Type, false, 'P'},
     {Id::Send_Liambda_Type, 'P', Chain, Bytes_Liambda_Type_Support},
@@ -428,7 +436,8 @@ const Encoder_Row Rows[] = {
     {Id::Send_SaveMap_TempVap, '[', Both, Temperature<&C::SaveMap_TempVap>, Reads_Table},
     {Id::Send_PG_Delay, '\\', Both, Bytes_PG_Delay_Bits},
     {Id::Send_Sup_Coll_Press, ']', Chain, Pressure<10, &C::Sup_Coll_Press>},
-    {Id::Send_Inf_Coll_Press_Big, '^', Chain, Press_Influence<&C::Inf_Coll_Press_Big, &C::Sup_Coll_Press, 10>},
+    {Id::Send_Inf_Coll_Press_Big, '^', Chain,
+     Press_Influence<&C::Inf_Coll_Press_Big, &C::Sup_Coll_Press, 10, Unsigned_Influence_Max>},
     {Id::Send_Car_ID, '_', Both, Bytes_Car_ID},
     {Id::Send_CLB_Slope_0, 'a', Both, Slope<0>},
     {Id::Send_CLB_Slope_1, 'd', Both, Slope<1>},

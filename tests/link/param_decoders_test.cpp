@@ -1,6 +1,10 @@
 // The block decoders: byte pairs by firmware byte order, the fixture blocks of
 // both families, the calibration, map and per-cylinder blocks, the refusal of
 // a block shorter than what its decoder reads, and encode -> decode round trips.
+#include <algorithm>
+#include <functional>
+#include <set>
+
 #include "config/configuration_view.h"
 #include "frame/waiting_hooks.h"
 #include "link/block_decoders.h"
@@ -94,11 +98,11 @@ TEST_F(Decoder_Test, Temperature_Keeps_Its_Value_Without_The_Table)
     Configuration.PG_Temper = 55;
     Decode_Param_Pair('A', 0x00, 0x78, nullptr);
     EXPECT_EQ(Configuration.PG_Temper, 55);
-    // Rounded to the degree: the encoder sends the entry nearest the degrees.
+    // Truncated to the degree: 24.9 is 24, which the encoder sends back as code 7.
     Temperature_Table t(1024, 0);
     t[7] = 249;
     Decode_Param_Pair('A', 0x00, 7, &t);
-    EXPECT_EQ(Configuration.PG_Temper, 25);
+    EXPECT_EQ(Configuration.PG_Temper, 24);
 }
 
 // ---- script-family blocks ----
@@ -513,6 +517,172 @@ TEST_F(Decoder_Test, Encode_Then_Decode_Gives_The_Value_Back)
                 Decode_Param_Pair(k.Code, swap ? t.B3 : t.B2, swap ? t.B2 : t.B3, &table);
                 EXPECT_EQ(Configuration.*k.Field, v) << k.What << " " << v << " on " << version;
             }
+        }
+    }
+}
+
+// ---- every byte back: a byte read from the ECU and sent back unchanged ----
+
+// One byte of a parameter as the ECU holds it.
+struct Byte_Kind {
+    const char* What;
+    std::function<void(std::uint8_t)> Decode;  // the byte into the record
+    std::function<std::uint8_t()> Encode;      // the byte the encoder sends for the record
+    int C::*Field;
+    int Value_Min;  // the values the page and the encoder can send
+    int Value_Max;
+};
+
+std::uint8_t Encoded(Param_Encoder_Id id, bool second)
+{
+    Param_Triple t;
+    EXPECT_EQ(Param_Encode(id, Encode_Inputs{}, t), Encode_Status::OK);
+    return second ? t.B3 : t.B2;
+}
+
+// Every byte the encoder can send comes back as itself. A byte it can never
+// send (no whole percent has it) at least keeps its value: the byte sent for
+// it reads back as the same value.
+void Expect_Every_Byte_Back(const Byte_Kind& k, std::vector<int> expected_strays)
+{
+    std::set<int> sendable;
+    for (int v = k.Value_Min; v <= k.Value_Max; ++v) {
+        Configuration.*k.Field = v;
+        sendable.insert(k.Encode());
+    }
+    std::vector<int> strays;
+    for (int b = 0; b <= 255; ++b) {
+        k.Decode(static_cast<std::uint8_t>(b));
+        const int value = Configuration.*k.Field;
+        const std::uint8_t back = k.Encode();
+        if (sendable.count(b)) {
+            EXPECT_EQ(back, b) << k.What << ": byte " << b << " read as " << value;
+            continue;
+        }
+        strays.push_back(b);
+        k.Decode(back);
+        EXPECT_EQ(Configuration.*k.Field, value) << k.What << ": byte " << b << " sent back as " << int(back);
+    }
+    if (!expected_strays.empty()) {
+        strays.resize(std::min(strays.size(), expected_strays.size()));
+        EXPECT_EQ(strays, expected_strays) << k.What << ": the first bytes no value sends";
+    }
+}
+
+TEST_F(Decoder_Test, Every_Factor_Byte_Comes_Back)
+{
+    ECU_Version = 450;
+    struct Factor {
+        std::uint8_t Code;
+        Param_Encoder_Id Id;
+        int C::*Field;
+    };
+    for (const Factor f : {Factor{0xA3, Param_Encoder_Id::Send_Inject_Corr, &C::Inject_Corr_Factor},
+                           Factor{0xA4, Param_Encoder_Id::Send_MAZDA_Factor, &C::MAZDA_Factor_Inject},
+                           Factor{0xA7, Param_Encoder_Id::Send_Petrol_Filter_Factor, &C::Petrol_Filter_Factor}}) {
+        const Byte_Kind k{"factor", [&](std::uint8_t b) { Decode_Param_Pair(f.Code, 9, b, nullptr); },
+                          [&] { return Encoded(f.Id, true); }, f.Field, 0, 255};
+        // 1.28 bytes a percent: about every fourth byte lies between two percents.
+        Expect_Every_Byte_Back(k, {4, 9, 13, 18, 22, 27, 31});
+        Decode_Param_Pair(f.Code, 9, 127, nullptr);
+        EXPECT_EQ(Configuration.*f.Field, 100);  // between 99 % (126) and 100 % (128)
+        EXPECT_EQ(Encoded(f.Id, false), 9);      // the count byte beside it
+    }
+}
+
+TEST_F(Decoder_Test, Every_Lambda_Influence_Byte_Comes_Back)
+{
+    Configuration.Liambda_Type = QStringLiteral("0 - 1 V");
+    Configuration.Liambda_Scale = 5;
+    Configuration.Sup_Lambda = Configuration.Supp_Lambda = 50;
+    ECU_Version = 450;
+    const Byte_Kind script{"0x99", [](std::uint8_t b) { Decode_Param_Pair(0x99, b, 0, nullptr); },
+                           [] { return Encoded(Param_Encoder_Id::Send_Infl_Lambda, false); }, &C::Infl_Lambda, 0,
+                           255};
+    // 0 is sent as 5 (off); 4 % truncates to 5 and goes as 4.
+    Expect_Every_Byte_Back(script, {0, 9, 13, 18, 22, 27, 31});
+
+    ECU_Version = 220;
+    std::vector<std::uint8_t> block = Read_Block(QStringLiteral("chain_cfg_220.hex"));
+    const Byte_Kind chain{"Q",
+                          [&](std::uint8_t b) {
+                              block[34] = b;
+                              ASSERT_EQ(Decode_Chain_CFG_Block(block.data(), int(block.size()), &table),
+                                        Block_Decode::Done);
+                          },
+                          [] { return Encoded(Param_Encoder_Id::Send_Inf_Lambda, false); }, &C::Inf_Lambda, 0, 255};
+    Expect_Every_Byte_Back(chain, {0, 9, 13, 18, 22, 27, 31});
+}
+
+TEST_F(Decoder_Test, Every_Influence_Byte_Comes_Back)
+{
+    ECU_Version = 450;
+    Configuration.Supp_CollPress = 100;  // support code 269
+    const Byte_Kind signed_byte{"0x8A", [](std::uint8_t b) { Decode_Param_Pair(0x8A, b, 0, nullptr); },
+                                [] { return Encoded(Param_Encoder_Id::Send_Infl_CollPress_S0, false); },
+                                &C::Infl_CollPress_S0, -99, 99};
+    // Magnitude 1 is below one percent; 0x80 and 0x81 read as 0 here.
+    Expect_Every_Byte_Back(signed_byte, {0, 1, 10, 14, 19, 23, 28});
+
+    // The chain family's unsigned field: bit 7 is magnitude, 0x80 is 100 %.
+    ECU_Version = 220;
+    std::vector<std::uint8_t> block = Read_Block(QStringLiteral("chain_cfg_220.hex"));
+    // The support the slope byte needs comes with the block.
+    ASSERT_EQ(Decode_Chain_CFG_Block(block.data(), int(block.size()), &table), Block_Decode::Done);
+    const Byte_Kind chain{"L",
+                          [&](std::uint8_t b) {
+                              block[24] = b;
+                              ASSERT_EQ(Decode_Chain_CFG_Block(block.data(), int(block.size()), &table),
+                                        Block_Decode::Done);
+                          },
+                          [] { return Encoded(Param_Encoder_Id::Send_Inf_Diff_Press, false); }, &C::Inf_Diff_Press,
+                          0, 199};
+    Expect_Every_Byte_Back(chain, {0, 1, 10, 14, 19, 23, 28});
+    block[24] = 0x80;
+    ASSERT_EQ(Decode_Chain_CFG_Block(block.data(), int(block.size()), &table), Block_Decode::Done);
+    EXPECT_EQ(Configuration.Inf_Diff_Press, 100);
+    EXPECT_EQ(Encoded(Param_Encoder_Id::Send_Inf_Diff_Press, false), 0x80);
+}
+
+// Every code of a table, read as whole degrees and sent back.
+struct Temperature_Kind {
+    const char* What;
+    std::function<int(int)> Entry;  // tenths of a degree of code i
+    std::function<int(int)> Back;   // the code that goes back for code i
+    std::function<int(int)> Degrees;
+};
+
+TEST_F(Decoder_Test, Every_Temperature_Code_Comes_Back_Where_The_Table_Allows)
+{
+    ECU_Version = 450;
+    const Temperature_Kind kinds[] = {
+        {"a degree a code", [](int i) { return 1500 - 10 * i; }, [](int i) { return i; },
+         [](int i) { return 150 - i; }},
+        // Entries a tenth short of their degree: the truncated degree would go
+        // back as the next code, so the degree above is read.
+        {"a tenth short", [](int i) { return 1499 - 10 * i; }, [](int i) { return i; },
+         [](int i) { return 150 - i; }},
+        {"a tenth short below zero", [](int i) { return 1 - 10 * i; }, [](int i) { return i; },
+         [](int i) { return -i; }},
+        // Two codes a degree: the half degree reads as the degree toward zero,
+        // which goes back as the code of that whole degree.
+        // The last code has no code past it: the degree beyond (-362) comes back to it.
+        {"two codes a degree", [](int i) { return 1500 - 5 * i; },
+         [](int i) { return i % 2 == 0 || i == 1023 ? i : i < 300 ? i + 1 : i - 1; },
+         [](int i) { return i == 1023 ? -362 : (1500 - 5 * i) / 10; }},
+    };
+    for (const Temperature_Kind& k : kinds) {
+        Temperature_Table t(1024);
+        for (int i = 0; i < 1024; ++i)
+            t[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(k.Entry(i));
+        Encode_Inputs in;
+        in.Temperature_Table = &t;
+        for (int code = 0; code < 1024; ++code) {
+            Decode_Param_Pair('A', static_cast<std::uint8_t>(code & 0xFF), static_cast<std::uint8_t>(code >> 8), &t);
+            EXPECT_EQ(Configuration.PG_Temper, k.Degrees(code)) << k.What << ": code " << code;
+            Param_Triple back;
+            ASSERT_EQ(Param_Encode(Param_Encoder_Id::Send_PG_Temper, in, back), Encode_Status::OK);
+            EXPECT_EQ(Make_Word(back.B2, back.B3), k.Back(code)) << k.What << ": code " << code;
         }
     }
 }
