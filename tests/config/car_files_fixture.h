@@ -20,6 +20,7 @@
 #include "frame/settings.h"
 #include "frame/waiting_hooks.h"
 #include "frame/work_paths.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "support/message_capture.h"
 
@@ -40,6 +41,7 @@ protected:
 
         Config_File_State_Reset();
         Pending_Command = 0;
+        Frame_Buffers_Reset();  // no connection: the family of Sent_Buf is none
         Waiting_Hooks = {};
         Car_File_Set_View(nullptr);
         Set_Current_Profile(Program_Profile::Workshop());
