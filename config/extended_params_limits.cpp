@@ -79,16 +79,10 @@ void Limit_Group(Influence_Group group, int support, std::int64_t code, int shif
 
 std::span<int Configuration_Class::* const> Influence_Fields(Influence_Group group)
 {
-    switch (group) {
-    case Influence_Group::CollPress_S: return CollPress_S;
-    case Influence_Group::CollPress_B: return CollPress_B;
-    case Influence_Group::DiffPress_S: return DiffPress_S;
-    case Influence_Group::DiffPress_B: return DiffPress_B;
-    case Influence_Group::TempGas_S: return TempGas_S;
-    case Influence_Group::TempGas_B: return TempGas_B;
-    case Influence_Group::Lambda: return Lambda;
-    }
-    return {};
+    // In the order of Influence_Group.
+    static constexpr std::span<int C::* const> Groups[] = {CollPress_S, CollPress_B, DiffPress_S, DiffPress_B,
+                                                           TempGas_S,   TempGas_B,   Lambda};
+    return Groups[static_cast<std::size_t>(group)];
 }
 
 void CFG_Limit_Infl_CollPress_S()

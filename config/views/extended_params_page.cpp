@@ -95,16 +95,10 @@ constexpr Influence_Row Lambda[] = {{&Cfg_View::UpDown_CFG_Infl_Lambda, &Cfg_Vie
 
 std::span<const Influence_Row> Influence_Rows(Influence_Group group)
 {
-    switch (group) {
-    case Influence_Group::CollPress_S: return CollPress_S;
-    case Influence_Group::CollPress_B: return CollPress_B;
-    case Influence_Group::DiffPress_S: return DiffPress_S;
-    case Influence_Group::DiffPress_B: return DiffPress_B;
-    case Influence_Group::TempGas_S: return TempGas_S;
-    case Influence_Group::TempGas_B: return TempGas_B;
-    case Influence_Group::Lambda: return Lambda;
-    }
-    return {};
+    // In the order of Influence_Group.
+    static constexpr std::span<const Influence_Row> Groups[] = {CollPress_S, CollPress_B, DiffPress_S, DiffPress_B,
+                                                                TempGas_S,   TempGas_B,   Lambda};
+    return Groups[static_cast<std::size_t>(group)];
 }
 
 }  // namespace
