@@ -22,13 +22,9 @@
 #include <unistd.h>
 
 #include "fuzz_work_folder.h"
-#include "config/config_file_keys.h"
 #include "config/config_file_state.h"
-#include "config/configuration_check.h"
 #include "config/configuration_record.h"
 #include "config/type_tables.h"
-#include "frame/key_file.h"
-#include "frame/language.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
 #include "link/block_decoders.h"

@@ -23,8 +23,6 @@
 #include "fuzz_work_folder.h"
 #include "config/configuration_record.h"
 #include "config/type_tables.h"
-#include "frame/key_file.h"
-#include "frame/language.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
 #include "link/calc_unit.h"
