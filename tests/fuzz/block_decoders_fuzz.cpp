@@ -3,9 +3,9 @@
 // must decode without a read outside the answer, and a block shorter than its
 // decoder reads must change nothing.
 //
-// The decoders and the codecs are compiled in; the configuration setters, the
-// texts and the page steps they call are small stand-ins here, so that the
-// binary needs no widgets.
+// The whole logic library links in; the fixture sets up what the program's
+// start-up would (settings, work folder, type lists). No page is placed, so
+// the decoders' calls into the configuration view are skipped.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -22,56 +22,27 @@
 #include <unistd.h>
 
 #include "fuzz_work_folder.h"
-#include "config/config_file_keys.h"
 #include "config/config_file_state.h"
-#include "config/configuration_check.h"
 #include "config/configuration_record.h"
 #include "config/type_tables.h"
-#include "frame/key_file.h"
-#include "frame/language.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
 #include "link/block_decoders.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/param_codes.h"
-#include "link/views/param_controls.h"
 #include "link/param_neighbours.h"
 #include "link/value_codecs.h"
-
-// ---- stand-ins for the frame, configuration and page units ----
-namespace {
-Settings_Class fuzz_settings;
-}
-Settings_Class* Settings = &fuzz_settings;
-Configuration_Class Configuration;
-void Lang_Load() {}
-void Lang_Release() {}
-QString Lang_Lookup(const QString& key) { return key; }
-QString Lang_Text(const QString& key) { return key; }
-QString Lang_Text_Menu(const QString& key) { return key; }
-QString Find_File_Any_Case(const QString& path) { return path; }
-// Stored as they come: the codecs must cope with any sensor scale and count.
-bool Configuration_Set_Inject_Num(int n)
-{
-    Configuration.Inject_Num = n;
-    return true;
-}
-bool Configuration_Set_Pressure_1_Bar(int value)
-{
-    Configuration.Pressure_1_Bar = value;
-    return true;
-}
-void Configuration_Check() {}
-void Car_Data_Clear() {}
-void CLB_Idling_Tick() {}
 
 namespace {
 
 struct Fixture : Fuzz_Work_Folder {
+    Settings_Class settings;
+
     Fixture() : Fuzz_Work_Folder("block", 13)
     {
-        fuzz_settings.CFG_File_Path = folder;
+        settings.CFG_File_Path = folder;
+        Settings = &settings;
         Type_Lists_Fill();
     }
 };

@@ -3,9 +3,8 @@
 // decode without a read outside the answer or a fault, and the conversions
 // the decoder uses must end for any sensor scale.
 //
-// The decoder's units are compiled in; the frame services it calls (texts,
-// settings, configuration, type lists) are small stand-ins here, so that the
-// binary needs no widgets.
+// The whole logic library links in; the fixture sets up what the program's
+// start-up would (settings, work folder, type lists, the live-data host).
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -24,8 +23,6 @@
 #include "fuzz_work_folder.h"
 #include "config/configuration_record.h"
 #include "config/type_tables.h"
-#include "frame/key_file.h"
-#include "frame/language.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
 #include "link/calc_unit.h"
@@ -38,23 +35,6 @@
 #include "link/status_messages.h"
 #include "link/value_codecs.h"
 #include "platform/vcl_timer.h"
-
-// ---- stand-ins for the frame and configuration units ----
-namespace {
-Settings_Class fuzz_settings;
-}
-Settings_Class* Settings = &fuzz_settings;
-Configuration_Class Configuration;
-QStringList Liambda_Type_List{QStringLiteral("3"), QStringLiteral("0 - 1 V"), QStringLiteral("0 - 5 V"),
-                              QStringLiteral("0,8 - 1,6 V")};
-const QString Level_Type_Software = QStringLiteral("SOFTWARE");
-void Lang_Load() {}
-void Lang_Release() {}
-QString Lang_Lookup(const QString& key) { return key; }
-QString Lang_Text(const QString& key) { return key; }
-QString Lang_Text_Menu(const QString& key) { return key; }
-QString Wrap_Text(const QString& text) { return text; }
-QString Find_File_Any_Case(const QString& path) { return path; }
 
 namespace {
 
@@ -80,12 +60,15 @@ struct Fuzz_Host : Live_Data_Host {
 
 // The timers need an application object for their countdowns.
 struct Fixture : Fuzz_Work_Folder {
+    Settings_Class settings;
     Fuzz_Host host;
 
     Fixture() : Fuzz_Work_Folder("live_data", 7)
     {
-        fuzz_settings.OSC_File_Path = folder;
-        fuzz_settings.OSC_File_Name = QStringLiteral("fuzz.osc");
+        settings.OSC_File_Path = folder;
+        settings.OSC_File_Name = QStringLiteral("fuzz.osc");
+        Settings = &settings;
+        Type_Lists_Fill();
         Set_Live_Data_Host(&host);
     }
 };
@@ -119,14 +102,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
     Configuration.Petrol_Filter_ON = data[3] & 16;
     Configuration.Liambda_Type = Liambda_Type_List[1 + data[3] % 3];
     Configuration.Level_Type = (data[3] & 32) ? Level_Type_Software : QString();
-    fuzz_settings.GEN_Averaging = data[3] & 64;
+    fixture.settings.GEN_Averaging = data[3] & 64;
     Work_Mode_Shown = (data[3] & 128) ? 0 : Work_Mode_Shown;
     fixture.host.answers = data[4];
     GP_Link_Enabled = (data[4] >> 6) & 1;
     Configuration.Pressure_1_Bar = Int16_At(data + 5);
     Press_Factor = (data[7] & 1) ? Press_Factor_PMC : 1.0;
-    fuzz_settings.GEN_Averaging_Num = static_cast<std::int8_t>(data[8]);
-    fuzz_settings.PID_Averaging_Num = static_cast<std::int8_t>(data[9]);
+    fixture.settings.GEN_Averaging_Num = static_cast<std::int8_t>(data[8]);
+    fixture.settings.PID_Averaging_Num = static_cast<std::int8_t>(data[9]);
     Configuration.Petrol_Filter = Int16_At(data + 10);
     Configuration.Liambda_Scale = Int16_At(data + 6) * 65535;  // from a damaged file too
 

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "frame/views/pages/pages_b_place.h"
+#include "frame/views/pages/page_layout.h"
 
 About_View* View_ABOUT = nullptr;
 
@@ -17,12 +17,12 @@ constexpr int First_Line = 20;
 // The hot-key list in two columns, the calibration-point keys under it.
 void Build_Key_Lists(QWidget* sheet, About_View& v)
 {
-    QWidget* hot_keys = ZG_PLACE(v, GroupBox_About_HotKey, sheet, 4, 4, 400, 240);
+    QWidget* hot_keys = Page_Place(v.GroupBox_About_HotKey, sheet, 4, 4, 400, 240);
     constexpr int Column_Width = 190;
     int line = 0;
     // Lines fill the left column first, 13 lines a column.
 #define ABOUT_KEY(Name)                                                                                  \
-    ZG_PLACE(v, Name, hot_keys, 8 + (line / 13) * (Column_Width + 6), First_Line + (line % 13) * Line_Height, \
+    Page_Place(v.Name, hot_keys, 8 + (line / 13) * (Column_Width + 6), First_Line + (line % 13) * Line_Height, \
              Column_Width, Line_Height);                                                                 \
     ++line
     ABOUT_KEY(Label_About_F1);
@@ -52,10 +52,10 @@ void Build_Key_Lists(QWidget* sheet, About_View& v)
     ABOUT_KEY(Label_About_Letter_A);
 #undef ABOUT_KEY
 
-    QWidget* points = ZG_PLACE(v, GroupBox_About_Select_CLB_Point, sheet, 4, 248, 400, 136);
+    QWidget* points = Page_Place(v.GroupBox_About_Select_CLB_Point, sheet, 4, 248, 400, 136);
     line = 0;
 #define ABOUT_POINT_KEY(Name) \
-    ZG_PLACE(v, Name, points, 8, First_Line + line * Line_Height, 384, Line_Height); \
+    Page_Place(v.Name, points, 8, First_Line + line * Line_Height, 384, Line_Height); \
     ++line
     ABOUT_POINT_KEY(Label_About_Letter_012345);
     ABOUT_POINT_KEY(Label_About_Letter_P_1234);
@@ -72,41 +72,42 @@ void Build_Right_Column(QWidget* sheet, About_View& v)
     constexpr int X = 410, Width = 358;
     // A caption and its read-only value; a click only moves the focus back to the page.
 #define ABOUT_VALUE(group, Label, Edit, y)                 \
-    ZG_PLACE(v, Label, group, 8, (y) + 3, 110, 16);        \
-    ZG_PLACE(v, Edit, group, 120, (y), Width - 128, 22);   \
+    Page_Place(v.Label, group, 8, (y) + 3, 110, 16);       \
+    Page_Place(v.Edit, group, 120, (y), Width - 128, 22);  \
     v.Edit->setReadOnly(true)
-    QWidget* program = ZG_PLACE(v, GroupBox_About_Program, sheet, X, 4, Width, 80);
+    QWidget* program = Page_Place(v.GroupBox_About_Program, sheet, X, 4, Width, 80);
     ABOUT_VALUE(program, Label_About_Ver, Edit_About_Ver, 20);
     ABOUT_VALUE(program, Label_About_Date, Edit_About_Date, 48);
-    QWidget* work = ZG_PLACE(v, GroupBox_About_Work, sheet, X, 88, Width, 80);
+    QWidget* work = Page_Place(v.GroupBox_About_Work, sheet, X, 88, Width, 80);
     ABOUT_VALUE(work, Label_About_Work_Gas, Edit_About_Work_Gas, 20);
     ABOUT_VALUE(work, Label_About_Work_Petrol, Edit_About_Work_Petrol, 48);
 #undef ABOUT_VALUE
 
-    QWidget* technic = ZG_PLACE(v, GroupBox_About_Technic, sheet, X, 172, Width, 100);
-    ZG_PLACE(v, Label_About_Technic, technic, 8, 20, Width - 16, 48);
-    ZG_PLACE(v, Label_About_Technic_Email, technic, 8, 72, Width - 16, 18);
+    QWidget* technic = Page_Place(v.GroupBox_About_Technic, sheet, X, 172, Width, 100);
+    Page_Place(v.Label_About_Technic, technic, 8, 20, Width - 16, 48);
+    Page_Place(v.Label_About_Technic_Email, technic, 8, 72, Width - 16, 18);
     v.Label_About_Technic->setWordWrap(true);
 
-    QWidget* firm = ZG_PLACE(v, GroupBox_About_ZelmarAddress, sheet, X, 276, Width, 108);
-    ZG_PLACE(v, Label_About_Address, firm, 8, 20, Width - 16, 18);
-    ZG_PLACE(v, Label_About_Phone, firm, 8, 42, Width - 16, 18);
-    ZG_PLACE(v, Label_About_eMail, firm, 8, 64, Width - 16, 18);
-    ZG_PLACE(v, Label_About_Site, firm, 8, 86, Width - 16, 18);
+    QWidget* firm = Page_Place(v.GroupBox_About_ZelmarAddress, sheet, X, 276, Width, 108);
+    Page_Place(v.Label_About_Address, firm, 8, 20, Width - 16, 18);
+    Page_Place(v.Label_About_Phone, firm, 8, 42, Width - 16, 18);
+    Page_Place(v.Label_About_eMail, firm, 8, 64, Width - 16, 18);
+    Page_Place(v.Label_About_Site, firm, 8, 86, Width - 16, 18);
 }
 
 void Build_Buttons(QWidget* sheet, About_View& v)
 {
-    ZG_PLACE(v, Button_About_Diagram, sheet, 4, 392, 96, 28);
-    ZG_PLACE(v, Button_About_Help, sheet, 104, 392, 96, 28);
-    ZG_PLACE(v, Button_HEX_Loader, sheet, 204, 392, 96, 28);
-    ZG_PLACE(v, Button_About_History, sheet, 304, 392, 96, 28);
+    Page_Place(v.Button_About_Diagram, sheet, 4, 392, 96, 28);
+    Page_Place(v.Button_About_Help, sheet, 104, 392, 96, 28);
+    Page_Place(v.Button_HEX_Loader, sheet, 204, 392, 96, 28);
+    Page_Place(v.Button_About_History, sheet, 304, 392, 96, 28);
 }
 
 }  // namespace
 
 void About_Page_Build(QWidget* sheet, About_View& view)
 {
+    ABOUT_PAGE_CONTROLS(ZG_CREATE_CONTROL)
     Build_Key_Lists(sheet, view);
     Build_Right_Column(sheet, view);
     Build_Buttons(sheet, view);

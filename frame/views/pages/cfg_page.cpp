@@ -14,22 +14,12 @@
 
 #include "frame/views/image_control.h"
 #include "frame/views/pages/cfg_page_sections.h"
+#include "frame/views/pages/page_layout.h"
 #include "platform/views/vcl_controls.h"
 
 Cfg_View* View_CFG = nullptr;
 
 namespace {
-
-#define CFG_CREATE(Kind, Name)               \
-    view.Name = new Kind(sheet);             \
-    view.Name->setObjectName(QStringLiteral(#Name));
-
-void Create_Controls(QWidget* sheet, Cfg_View& view)
-{
-    CFG_PAGE_CONTROLS(CFG_CREATE)
-}
-
-#undef CFG_CREATE
 
 // Value edits change through their up-downs and arrow keys only; the car and
 // owner fields and the search text are typed.
@@ -94,7 +84,7 @@ void Set_Design_State(Cfg_View& v)
 
 void Cfg_Page_Build(QWidget* sheet, Cfg_View& view)
 {
-    Create_Controls(sheet, view);
+    CFG_PAGE_CONTROLS(ZG_CREATE_CONTROL)
     // Placing order is stacking order: the sections lie over the options panel
     // and the grid panel over everything.
     Cfg_Build_Frame(sheet, view);

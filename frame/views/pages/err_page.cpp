@@ -4,23 +4,24 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "frame/views/pages/pages_b_place.h"
+#include "frame/views/pages/page_layout.h"
 
 Err_View* View_ERR = nullptr;
 
 void Err_Page_Build(QWidget* sheet, Err_View& view)
 {
+    ERR_PAGE_CONTROLS(ZG_CREATE_CONTROL)
     Err_View& v = view;
-    ZG_PLACE(v, Label_ERR_Current, sheet, 8, 8, 560, 16);
-    ZG_PLACE(v, Memo_ERR_Current, sheet, 8, 28, 560, 390);
+    Page_Place(v.Label_ERR_Current, sheet, 8, 8, 560, 16);
+    Page_Place(v.Memo_ERR_Current, sheet, 8, 28, 560, 390);
     v.Memo_ERR_Current->setReadOnly(true);  // written only from the ECU's error states
 
     constexpr int X = 578;
-    ZG_PLACE(v, Button_ERR_Clear, sheet, X, 28, 120, 28);
-    ZG_PLACE(v, Label_ERR_CPU_Freq, sheet, X, 72, 110, 16);
-    ZG_PLACE(v, Label_ERR_CPU_Freq_MHz, sheet, X + 112, 72, 36, 16);
-    ZG_PLACE(v, Label_ERR_CPU_Freq_Dim, sheet, X + 150, 72, 40, 16);
-    ZG_PLACE(v, Label_ERR_Quartz_Freq_Err, sheet, X, 96, 190, 16);
+    Page_Place(v.Button_ERR_Clear, sheet, X, 28, 120, 28);
+    Page_Place(v.Label_ERR_CPU_Freq, sheet, X, 72, 110, 16);
+    Page_Place(v.Label_ERR_CPU_Freq_MHz, sheet, X + 112, 72, 36, 16);
+    Page_Place(v.Label_ERR_CPU_Freq_Dim, sheet, X + 150, 72, 40, 16);
+    Page_Place(v.Label_ERR_Quartz_Freq_Err, sheet, X, 96, 190, 16);
     v.Label_ERR_CPU_Freq_MHz->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     v.Label_ERR_Quartz_Freq_Err->hide();  // the live data shows it on a quartz fault
 }

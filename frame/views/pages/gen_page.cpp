@@ -13,17 +13,6 @@ Gen_View* View_GEN = nullptr;
 
 namespace {
 
-#define GEN_CREATE(Kind, Name)   \
-    view.Name = new Kind(sheet); \
-    view.Name->setObjectName(QStringLiteral(#Name));
-
-void Create_Controls(QWidget* sheet, Gen_View& view)
-{
-    GEN_PAGE_CONTROLS(GEN_CREATE)
-}
-
-#undef GEN_CREATE
-
 constexpr int Caption_Height = 17;
 
 // Engine speed, the per-cylinder panels and the page's switches on the left.
@@ -101,7 +90,7 @@ void Build_Right(QWidget* sheet, Gen_View& v)
 
 void Gen_Page_Build(QWidget* sheet, Gen_View& view)
 {
-    Create_Controls(sheet, view);
+    GEN_PAGE_CONTROLS(ZG_CREATE_CONTROL)
     Build_Left(sheet, view);
     Build_Right(sheet, view);
     // Shown only with the service display.

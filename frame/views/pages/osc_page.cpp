@@ -8,7 +8,8 @@
 #include <QSlider>
 
 #include "frame/views/image_control.h"
-#include "frame/views/pages/pages_b_place.h"
+#include "frame/views/pages/page_layout.h"
+#include "platform/views/vcl_controls.h"
 
 Osc_View* View_OSC = nullptr;
 
@@ -35,35 +36,35 @@ void Build_Channel_Groups(QWidget* sheet, Osc_View& v)
 {
     // The scale row of a group: unit label, value edit, up-down.
 #define OSC_SCALE(group, Unit)                                                   \
-    ZG_PLACE(v, Label_OSC_Scale_##Unit, group, 4, Scale_Row + 3, 30, 16);       \
-    ZG_PLACE(v, Edit_OSC_Scale_##Unit, group, 36, Scale_Row, 72, 22);           \
-    ZG_PLACE(v, UpDown_OSC_Scale_##Unit, group, 108, Scale_Row, 16, 22)
+    Page_Place(v.Label_OSC_Scale_##Unit, group, 4, Scale_Row + 3, 30, 16);      \
+    Page_Place(v.Edit_OSC_Scale_##Unit, group, 36, Scale_Row, 72, 22);          \
+    Page_Place(v.UpDown_OSC_Scale_##Unit, group, 108, Scale_Row, 16, 22)
     // A channel row: view box, its label, the live or replayed value.
 #define OSC_CHANNEL(group, Channel, y)                                  \
-    ZG_PLACE(v, CheckBox_OSC_##Channel, group, 4, (y) + 3, 14, 16);    \
-    ZG_PLACE(v, Label_OSC_##Channel, group, 20, (y) + 3, 62, 16);      \
-    ZG_PLACE(v, Edit_OSC_##Channel, group, 84, (y), 40, 22)
+    Page_Place(v.CheckBox_OSC_##Channel, group, 4, (y) + 3, 14, 16);   \
+    Page_Place(v.Label_OSC_##Channel, group, 20, (y) + 3, 62, 16);     \
+    Page_Place(v.Edit_OSC_##Channel, group, 84, (y), 40, 22)
 
-    QWidget* rpm = ZG_PLACE(v, GroupBox_OSC_RPM, sheet, 2, Band_Y, Group_Width, 66);
+    QWidget* rpm = Page_Place(v.GroupBox_OSC_RPM, sheet, 2, Band_Y, Group_Width, 66);
     OSC_SCALE(rpm, RPM);
     OSC_CHANNEL(rpm, RPM, First_Channel_Row);
 
-    QWidget* injection = ZG_PLACE(v, GroupBox_OSC_Injection, sheet, 132, Band_Y, Group_Width, 92);
+    QWidget* injection = Page_Place(v.GroupBox_OSC_Injection, sheet, 132, Band_Y, Group_Width, 92);
     OSC_SCALE(injection, mls);
     OSC_CHANNEL(injection, Gas, First_Channel_Row);
     OSC_CHANNEL(injection, Petrol, First_Channel_Row + Channel_Row_Step);
 
-    QWidget* temperature = ZG_PLACE(v, GroupBox_OSC_Temperature, sheet, 262, Band_Y, Group_Width, 92);
+    QWidget* temperature = Page_Place(v.GroupBox_OSC_Temperature, sheet, 262, Band_Y, Group_Width, 92);
     OSC_SCALE(temperature, Degree);
     OSC_CHANNEL(temperature, TempVap, First_Channel_Row);
     OSC_CHANNEL(temperature, TempGas, First_Channel_Row + Channel_Row_Step);
 
-    QWidget* pressure = ZG_PLACE(v, GroupBox_OSC_Pressure, sheet, 392, Band_Y, Group_Width, 92);
+    QWidget* pressure = Page_Place(v.GroupBox_OSC_Pressure, sheet, 392, Band_Y, Group_Width, 92);
     OSC_SCALE(pressure, Bar);
     OSC_CHANNEL(pressure, Differential, First_Channel_Row);
     OSC_CHANNEL(pressure, Collector, First_Channel_Row + Channel_Row_Step);
 
-    QWidget* voltage = ZG_PLACE(v, GroupBox_OSC_Voltage, sheet, 522, Band_Y, Group_Width, 44);
+    QWidget* voltage = Page_Place(v.GroupBox_OSC_Voltage, sheet, 522, Band_Y, Group_Width, 44);
     OSC_CHANNEL(voltage, Liambda, Scale_Row);
 #undef OSC_CHANNEL
 #undef OSC_SCALE
@@ -82,10 +83,10 @@ void Build_Channel_Groups(QWidget* sheet, Osc_View& v)
 // Under the voltage group: the grid step and the seconds per grid column.
 void Build_Time_Base(QWidget* sheet, Osc_View& v)
 {
-    ZG_PLACE(v, Label_OSC_Step_Grid, sheet, 522, 357, Group_Width, 16);
-    ZG_PLACE(v, TrackBar_OSC_Step_Grid, sheet, 522, 379, 70, 18);
-    ZG_PLACE(v, Edit_OSC_One_Pixel, sheet, 594, 377, 32, 22);
-    ZG_PLACE(v, Label_OSC_Scale_Sec, sheet, 628, 380, 22, 16);
+    Page_Place(v.Label_OSC_Step_Grid, sheet, 522, 357, Group_Width, 16);
+    Page_Place(v.TrackBar_OSC_Step_Grid, sheet, 522, 379, 70, 18);
+    Page_Place(v.Edit_OSC_One_Pixel, sheet, 594, 377, 32, 22);
+    Page_Place(v.Label_OSC_Scale_Sec, sheet, 628, 380, 22, 16);
     v.TrackBar_OSC_Step_Grid->setOrientation(Qt::Horizontal);
     v.TrackBar_OSC_Step_Grid->setRange(1, 7);
     v.TrackBar_OSC_Step_Grid->setPageStep(1);
@@ -97,9 +98,9 @@ void Build_Time_Base(QWidget* sheet, Osc_View& v)
 void Build_File_Slots(QWidget* sheet, Osc_View& v)
 {
 #define OSC_SLOT(n, x)                                               \
-    ZG_PLACE(v, Edit_OSC_FileName_##n, sheet, (x), 402, 100, 22);    \
-    ZG_PLACE(v, TrackBar_OSC_##n, sheet, (x) + 102, 404, 190, 18);   \
-    ZG_PLACE(v, UpDown_OSC_FromFile_##n, sheet, (x) + 294, 402, 26, 22)
+    Page_Place(v.Edit_OSC_FileName_##n, sheet, (x), 402, 100, 22);   \
+    Page_Place(v.TrackBar_OSC_##n, sheet, (x) + 102, 404, 190, 18);  \
+    Page_Place(v.UpDown_OSC_FromFile_##n, sheet, (x) + 294, 402, 26, 22)
     OSC_SLOT(1, 2);
     OSC_SLOT(2, 326);
 #undef OSC_SLOT
@@ -120,15 +121,15 @@ void Build_File_Slots(QWidget* sheet, Osc_View& v)
 void Build_Buttons(QWidget* sheet, Osc_View& v)
 {
     constexpr int X = 654;
-    ZG_PLACE(v, Button_OSC_StartStop, sheet, X, 308, 58, 22);
-    ZG_PLACE(v, Button_OSC_Record, sheet, X + 60, 308, 56, 22);
-    ZG_PLACE(v, Button_OSC_FromFile, sheet, X, 331, 58, 22);
-    ZG_PLACE(v, Button_OSC_Clear, sheet, X + 60, 331, 56, 22);
-    ZG_PLACE(v, Button_OSC_Test_Drive, sheet, X, 354, 90, 22);
-    ZG_PLACE(v, Label_OSC_Record, sheet, X + 92, 357, 24, 16);
-    ZG_PLACE(v, CheckBox_OSC_File_Both, sheet, X, 380, 14, 16);
-    ZG_PLACE(v, Label_OSC_File_Both, sheet, X + 16, 380, 100, 16);
-    ZG_PLACE(v, CheckBox_OSC_View_Grid, sheet, X, 402, 116, 20);
+    Page_Place(v.Button_OSC_StartStop, sheet, X, 308, 58, 22);
+    Page_Place(v.Button_OSC_Record, sheet, X + 60, 308, 56, 22);
+    Page_Place(v.Button_OSC_FromFile, sheet, X, 331, 58, 22);
+    Page_Place(v.Button_OSC_Clear, sheet, X + 60, 331, 56, 22);
+    Page_Place(v.Button_OSC_Test_Drive, sheet, X, 354, 90, 22);
+    Page_Place(v.Label_OSC_Record, sheet, X + 92, 357, 24, 16);
+    Page_Place(v.CheckBox_OSC_File_Both, sheet, X, 380, 14, 16);
+    Page_Place(v.Label_OSC_File_Both, sheet, X + 16, 380, 100, 16);
+    Page_Place(v.CheckBox_OSC_View_Grid, sheet, X, 402, 116, 20);
     // Each toggle stays down until pressed again.
     v.Button_OSC_StartStop->Set_Group_Index(3);
     v.Button_OSC_StartStop->Set_Allow_All_Up(true);
@@ -143,7 +144,8 @@ void Build_Buttons(QWidget* sheet, Osc_View& v)
 
 void Osc_Page_Build(QWidget* sheet, Osc_View& view)
 {
-    ZG_PLACE(view, Image_OSC, sheet, 2, 2, Plot_Image_Width, Plot_Image_Height);
+    OSC_PAGE_CONTROLS(ZG_CREATE_CONTROL)
+    Page_Place(view.Image_OSC, sheet, 2, 2, Plot_Image_Width, Plot_Image_Height);
     Build_Channel_Groups(sheet, view);
     Build_Time_Base(sheet, view);
     Build_File_Slots(sheet, view);

@@ -6,12 +6,13 @@
 
 #include "platform/views/vcl_controls.h"
 
-void Page_Place(QWidget* w, QWidget* parent, int x, int y, int width, int height)
+QWidget* Page_Place(QWidget* w, QWidget* parent, int x, int y, int width, int height)
 {
     if (w->parentWidget() != parent)
         w->setParent(parent);
     w->setGeometry(x, y, width, height);
     w->raise();
+    return w;
 }
 
 void Page_Value_Row(QWidget* parent, int x, int y, int label_width, QLabel* label, QLineEdit* edit,
@@ -37,4 +38,11 @@ void Page_Up_Down(Up_Down* up_down, int min, int max, int increment, QLineEdit* 
     up_down->Set_Increment(increment);
     if (associate)
         up_down->Set_Associate(associate);
+}
+
+void Page_Up_Down_Read_Only(Up_Down* up_down, int min, int max, int increment, QLineEdit* edit)
+{
+    if (edit)
+        edit->setReadOnly(true);
+    Page_Up_Down(up_down, min, max, increment, edit);
 }

@@ -1,7 +1,11 @@
 #pragma once
-// Placing helpers shared by the page builders.
-// Pages keep absolute geometry, as the program's logic computes positions
-// from the controls' own ones.
+// Creating and placing a page's controls, one way on every page: the page's
+// control list creates each control on the sheet, named after its view member
+// (ZG_CREATE_CONTROL), then the page's builder moves each to its parent at its
+// absolute geometry (Page_Place). Pages keep absolute geometry, as the
+// program's logic computes positions from the controls' own ones.
+
+#include <QString>
 
 class QAbstractButton;
 class QLabel;
@@ -19,8 +23,22 @@ inline constexpr int Page_First_Row = 24;   // first row inside a group box, bel
 inline constexpr int Page_Up_Down_Width = 16;
 inline constexpr int Page_Button_Height = 24;
 
-// Moves w into parent at the given geometry, above the siblings placed before it.
-void Page_Place(QWidget* w, QWidget* parent, int x, int y, int width, int height);
+// member := a new Control on sheet named name.
+template <class Control>
+void Page_Create(Control*& member, const char* name, QWidget* sheet)
+{
+    member = new Control(sheet);
+    member->setObjectName(QString::fromLatin1(name));
+}
+
+// X(Kind, Name) of a page's control list, used where `sheet` and `view` are in
+// scope: view.Name := a new Kind on sheet named "Name", so that the name in the
+// list, the objectName and the member can never differ. Creation follows the
+// list, which sets the order of the keyboard focus.
+#define ZG_CREATE_CONTROL(Kind, Name) Page_Create(view.Name, #Name, sheet);
+
+// Moves w into parent at the given geometry, above the siblings placed before it; returns w.
+QWidget* Page_Place(QWidget* w, QWidget* parent, int x, int y, int width, int height);
 
 // Label, then the value edit, then (when given) its up-down right of the edit.
 void Page_Value_Row(QWidget* parent, int x, int y, int label_width, QLabel* label, QLineEdit* edit,
@@ -34,3 +52,7 @@ void Page_Check_Row(QWidget* parent, int x, int y, int label_width, QAbstractBut
 // a scaled value there (tenths, volts...), the edit is written by the program
 // and an associate would overwrite it with the raw position.
 void Page_Up_Down(Up_Down* up_down, int min, int max, int increment, QLineEdit* associate = nullptr);
+
+// An up-down whose edit shows only its position: the edit changes through the
+// up-down or the arrow keys, never by typing.
+void Page_Up_Down_Read_Only(Up_Down* up_down, int min, int max, int increment, QLineEdit* edit);

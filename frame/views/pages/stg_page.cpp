@@ -7,8 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "frame/views/pages/pages_b_place.h"
 #include "frame/settings.h"
+#include "frame/views/pages/page_layout.h"
+#include "platform/views/vcl_controls.h"
 
 Stg_View* View_STG = nullptr;
 
@@ -20,64 +21,64 @@ constexpr int Right_Width = 508;
 
 // A check box without caption and the label beside it that carries its text.
 #define STG_CHECK(parent, Name, x, y, label_width)                          \
-    ZG_PLACE(v, CheckBox_##Name, parent, (x), (y), 16, 18);                \
-    ZG_PLACE(v, Label_##Name, parent, (x) + 20, (y) + 1, (label_width), 16)
+    Page_Place(v.CheckBox_##Name, parent, (x), (y), 16, 18);               \
+    Page_Place(v.Label_##Name, parent, (x) + 20, (y) + 1, (label_width), 16)
 
 void Build_Left_Column(QWidget* sheet, Stg_View& v)
 {
-    QWidget* language = ZG_PLACE(v, GroupBox_Language, sheet, 4, 4, Left_Width, 76);
-    ZG_PLACE(v, ComboBox_Language, language, 8, 20, 150, 24);
-    ZG_PLACE(v, Button_Setup_Font, language, 164, 20, 80, 24);
+    QWidget* language = Page_Place(v.GroupBox_Language, sheet, 4, 4, Left_Width, 76);
+    Page_Place(v.ComboBox_Language, language, 8, 20, 150, 24);
+    Page_Place(v.Button_Setup_Font, language, 164, 20, 80, 24);
     STG_CHECK(language, English_Menu, 8, 50, 214);
     v.ComboBox_Language->setEditable(true);  // a typed name that is no language keeps the current one
 
-    QWidget* ports = ZG_PLACE(v, GroupBox_Setup_Ports, sheet, 4, 84, Left_Width, 76);
-    ZG_PLACE(v, Label_Port_Name, ports, 8, 23, 50, 16);
-    ZG_PLACE(v, Edit_Port_Name, ports, 60, 20, 100, 22);
-    ZG_PLACE(v, Button_Setup_Port, ports, 164, 19, 80, 24);
+    QWidget* ports = Page_Place(v.GroupBox_Setup_Ports, sheet, 4, 84, Left_Width, 76);
+    Page_Place(v.Label_Port_Name, ports, 8, 23, 50, 16);
+    Page_Place(v.Edit_Port_Name, ports, 60, 20, 100, 22);
+    Page_Place(v.Button_Setup_Port, ports, 164, 19, 80, 24);
     STG_CHECK(ports, Search_Port, 8, 50, 214);
     v.Edit_Port_Name->setReadOnly(true);
 
-    QWidget* delay = ZG_PLACE(v, GroupBox_Reply_Delay, sheet, 4, 164, Left_Width, 52);
-    ZG_PLACE(v, Edit_Reply_Delay, delay, 8, 20, 60, 22);
-    ZG_PLACE(v, UpDown_Reply_Delay, delay, 68, 20, 16, 22);
-    ZG_PLACE(v, Edit_INI_Delay_Compensation, delay, 100, 20, 60, 22);
-    ZG_PLACE(v, UpDown_INI_Delay_Compensation, delay, 160, 20, 16, 22);
+    QWidget* delay = Page_Place(v.GroupBox_Reply_Delay, sheet, 4, 164, Left_Width, 52);
+    Page_Place(v.Edit_Reply_Delay, delay, 8, 20, 60, 22);
+    Page_Place(v.UpDown_Reply_Delay, delay, 68, 20, 16, 22);
+    Page_Place(v.Edit_INI_Delay_Compensation, delay, 100, 20, 60, 22);
+    Page_Place(v.UpDown_INI_Delay_Compensation, delay, 160, 20, 16, 22);
     Page_Up_Down_Read_Only(v.UpDown_Reply_Delay, 1, 999, 5, v.Edit_Reply_Delay);
     Page_Up_Down_Read_Only(v.UpDown_INI_Delay_Compensation, 1, 999, 5, v.Edit_INI_Delay_Compensation);
 
-    QWidget* priority = ZG_PLACE(v, GroupBox_Priority, sheet, 4, 220, Left_Width, 52);
-    ZG_PLACE(v, ComboBox_Priority, priority, 8, 20, 150, 24);
-    ZG_PLACE(v, Button_INI_Priority, priority, 164, 20, 80, 24);
+    QWidget* priority = Page_Place(v.GroupBox_Priority, sheet, 4, 220, Left_Width, 52);
+    Page_Place(v.ComboBox_Priority, priority, 8, 20, 150, 24);
+    Page_Place(v.Button_INI_Priority, priority, 164, 20, 80, 24);
     v.ComboBox_Priority->setEditable(true);  // a typed name is checked against the list
     v.ComboBox_Priority->addItems(Priority_List);
 
-    QWidget* position = ZG_PLACE(v, GroupBox_Position, sheet, 4, 276, Left_Width, 80);
+    QWidget* position = Page_Place(v.GroupBox_Position, sheet, 4, 276, Left_Width, 80);
     STG_CHECK(position, Auto_Position, 8, 22, 110);
-    ZG_PLACE(v, Button_Save_Position, position, 140, 18, 104, 24);
-    ZG_PLACE(v, Label_Pos_Top, position, 8, 51, 40, 16);
-    ZG_PLACE(v, Edit_Pos_Top, position, 50, 48, 60, 22);
-    ZG_PLACE(v, Label_Pos_Left, position, 120, 51, 40, 16);
-    ZG_PLACE(v, Edit_Pos_Left, position, 162, 48, 60, 22);
+    Page_Place(v.Button_Save_Position, position, 140, 18, 104, 24);
+    Page_Place(v.Label_Pos_Top, position, 8, 51, 40, 16);
+    Page_Place(v.Edit_Pos_Top, position, 50, 48, 60, 22);
+    Page_Place(v.Label_Pos_Left, position, 120, 51, 40, 16);
+    Page_Place(v.Edit_Pos_Left, position, 162, 48, 60, 22);
     for (QLineEdit* edit : {v.Edit_Pos_Top, v.Edit_Pos_Left}) {
         edit->setReadOnly(true);
         edit->setEnabled(false);
     }
 
-    ZG_PLACE(v, Button_INI_Default, sheet, 4, 392, 80, 28);
-    ZG_PLACE(v, Button_INI_Load, sheet, 89, 392, 80, 28);
-    ZG_PLACE(v, Button_INI_Save, sheet, 174, 392, 80, 28);
+    Page_Place(v.Button_INI_Default, sheet, 4, 392, 80, 28);
+    Page_Place(v.Button_INI_Load, sheet, 89, 392, 80, 28);
+    Page_Place(v.Button_INI_Save, sheet, 174, 392, 80, 28);
 }
 
 void Build_Right_Column(QWidget* sheet, Stg_View& v)
 {
-    QWidget* files = ZG_PLACE(v, GroupBox_Config_Files, sheet, Right_X, 4, Right_Width, 150);
-    ZG_PLACE(v, Label_File_Path, files, 8, 23, 60, 16);
-    ZG_PLACE(v, Edit_CFG_File_Path, files, 70, 20, 430, 22);
-    ZG_PLACE(v, Label_File_Name, files, 8, 49, 60, 16);
-    ZG_PLACE(v, Edit_CFG_File_Name, files, 70, 46, 250, 22);
-    ZG_PLACE(v, Button_File_Name, files, 326, 45, 110, 24);
-    ZG_PLACE(v, Button_File_Name_Default, files, 440, 45, 60, 24);
+    QWidget* files = Page_Place(v.GroupBox_Config_Files, sheet, Right_X, 4, Right_Width, 150);
+    Page_Place(v.Label_File_Path, files, 8, 23, 60, 16);
+    Page_Place(v.Edit_CFG_File_Path, files, 70, 20, 430, 22);
+    Page_Place(v.Label_File_Name, files, 8, 49, 60, 16);
+    Page_Place(v.Edit_CFG_File_Name, files, 70, 46, 250, 22);
+    Page_Place(v.Button_File_Name, files, 326, 45, 110, 24);
+    Page_Place(v.Button_File_Name_Default, files, 440, 45, 60, 24);
     v.Edit_CFG_File_Path->setReadOnly(true);
     v.Edit_CFG_File_Name->setReadOnly(true);
     STG_CHECK(files, Show_Dialogs, 8, 76, 224);
@@ -105,6 +106,7 @@ void Build_Right_Column(QWidget* sheet, Stg_View& v)
 
 void Stg_Page_Build(QWidget* sheet, Stg_View& view)
 {
+    STG_PAGE_CONTROLS(ZG_CREATE_CONTROL)
     Build_Left_Column(sheet, view);
     Build_Right_Column(sheet, view);
 }

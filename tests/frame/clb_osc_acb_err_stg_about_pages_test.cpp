@@ -186,10 +186,10 @@ TEST_P(Page_Controls, RendersOffscreenAtPageSize)
     EXPECT_TRUE(varied);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages_B, Page_Controls, ::testing::ValuesIn(Page_Cases()),
+INSTANTIATE_TEST_SUITE_P(Pages, Page_Controls, ::testing::ValuesIn(Page_Cases()),
                          [](const ::testing::TestParamInfo<Page_Case>& info) { return std::string(info.param.Title); });
 
-TEST(Pages_B, NamesAreUniqueAcrossThePages)
+TEST(Page_Views, NamesAreUniqueAcrossTheSixPages)
 {
     QSet<QString> seen;
     for (const Page_Case& page : Page_Cases())

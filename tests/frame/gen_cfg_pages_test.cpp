@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <string_view>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "frame/views/image_control.h"
@@ -63,7 +64,18 @@ TEST_P(Page_Controls, EveryNamedControlExistsOnceOfItsKindInsideTheSheet)
     EXPECT_EQ(picture.size(), QSize(Sheet_Width, Sheet_Height));
 }
 
-#define EXPECT_MEMBER(Kind, Name) EXPECT_EQ(sheet.findChild<QWidget*>(QStringLiteral(#Name)), view.Name) << #Name;
+// The view's members by name, in list order: one table entry per control, checked in one loop.
+struct Member {
+    const char* Name;
+    QWidget* Control;
+};
+#define ZG_MEMBER_ENTRY(Kind, Name) Member{#Name, view.Name},
+
+void Expect_Members_Hold_Named_Controls(const QWidget& sheet, const std::vector<Member>& members)
+{
+    for (const Member& member : members)
+        EXPECT_EQ(sheet.findChild<QWidget*>(QString::fromLatin1(member.Name)), member.Control) << member.Name;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, Page_Controls,
@@ -90,13 +102,13 @@ TEST(Page_Views, EveryMemberHoldsItsNamedControl)
         QWidget sheet;
         Gen_View view;
         Gen_Page_Build(&sheet, view);
-        GEN_PAGE_CONTROLS(EXPECT_MEMBER)
+        Expect_Members_Hold_Named_Controls(sheet, {GEN_PAGE_CONTROLS(ZG_MEMBER_ENTRY)});
     }
     {
         QWidget sheet;
         Cfg_View view;
         Cfg_Page_Build(&sheet, view);
-        CFG_PAGE_CONTROLS(EXPECT_MEMBER)
+        Expect_Members_Hold_Named_Controls(sheet, {CFG_PAGE_CONTROLS(ZG_MEMBER_ENTRY)});
     }
 }
 
