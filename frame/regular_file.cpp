@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,6 +44,16 @@ File_Read Unreadable(const QString& path, int error)
     return Fail(File_Read_Status::Unreadable, QStringLiteral("Cannot read %1: %2.").arg(path, Errno_Text(error)));
 }
 
+// Why a file of this kind and size is not read; nothing when it may be.
+std::optional<File_Read> Refusal(const struct stat& info, const QString& path, qint64 max_bytes)
+{
+    if (!S_ISREG(info.st_mode))
+        return Refuse_Type(path);
+    if (info.st_size > max_bytes)
+        return Refuse_Size(path, max_bytes);
+    return std::nullopt;
+}
+
 // Closes the descriptor on every way out.
 struct Descriptor {
     int fd = -1;
@@ -69,10 +80,8 @@ File_Read Read_Regular_File(const QString& path, qint64 max_bytes)
             return Fail(File_Read_Status::Missing, QStringLiteral("%1 does not exist.").arg(path));
         return Unreadable(path, error);
     }
-    if (!S_ISREG(before.st_mode))
-        return Refuse_Type(path);
-    if (before.st_size > max_bytes)
-        return Refuse_Size(path, max_bytes);
+    if (const auto refused = Refusal(before, path, max_bytes))
+        return *refused;
 
     // O_NONBLOCK: should the name be swapped for a FIFO since the check, the
     // open returns at once instead of waiting for a writer.
@@ -84,10 +93,8 @@ File_Read Read_Regular_File(const QString& path, qint64 max_bytes)
     struct stat opened {};
     if (::fstat(file.fd, &opened) != 0)
         return Unreadable(path, errno);
-    if (!S_ISREG(opened.st_mode))
-        return Refuse_Type(path);
-    if (opened.st_size > max_bytes)
-        return Refuse_Size(path, max_bytes);
+    if (const auto refused = Refusal(opened, path, max_bytes))
+        return *refused;
 
     // Read to the end rather than trusting the size: the file may be growing.
     // One byte past the bound tells a file that grew too large.

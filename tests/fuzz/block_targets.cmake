@@ -9,6 +9,7 @@ zelmar_add_fuzz(block_decoders
     ${PROJECT_SOURCE_DIR}/link/param_neighbours.cpp
     ${PROJECT_SOURCE_DIR}/link/value_codecs.cpp
     ${PROJECT_SOURCE_DIR}/link/temperature_table.cpp
+    ${PROJECT_SOURCE_DIR}/frame/regular_file.cpp
     ${PROJECT_SOURCE_DIR}/link/live_data_host.cpp
     ${PROJECT_SOURCE_DIR}/link/link_state.cpp
     ${PROJECT_SOURCE_DIR}/link/frame_buffers.cpp

@@ -6,6 +6,7 @@ zelmar_add_fuzz(live_data
     ${PROJECT_SOURCE_DIR}/link/value_codecs.cpp
     ${PROJECT_SOURCE_DIR}/link/calc_unit.cpp
     ${PROJECT_SOURCE_DIR}/link/temperature_table.cpp
+    ${PROJECT_SOURCE_DIR}/frame/regular_file.cpp
     ${PROJECT_SOURCE_DIR}/link/live_data_host.cpp
     ${PROJECT_SOURCE_DIR}/link/status_messages.cpp
     ${PROJECT_SOURCE_DIR}/link/live_averages.cpp

@@ -4,6 +4,7 @@ zelmar_add_fuzz(key_file
   TARGET ${CMAKE_CURRENT_LIST_DIR}/key_file_fuzz.cpp
   SOURCES
     ${PROJECT_SOURCE_DIR}/frame/key_file.cpp
+    ${PROJECT_SOURCE_DIR}/frame/regular_file.cpp
     ${PROJECT_SOURCE_DIR}/platform/code_page.cpp
     ${PROJECT_SOURCE_DIR}/platform/code_page_tables.cpp
   SEEDS
