@@ -130,9 +130,10 @@ bool Configuration_Load_File()
     if (Settings == nullptr || CFG_Load_Path.isEmpty())
         return false;
     if (!Car_File_Load(CFG_Load_Path)) {
-        const QString real = Find_File_Any_Case(CFG_Load_Path);
-        if (QFileInfo::exists(real))
-            Car_File_Tell(QStringLiteral("Cannot read %1.").arg(real));
+        // The load says why (not a regular file, too large, no permission);
+        // a file that is simply gone is told nothing.
+        if (QFileInfo::exists(Find_File_Any_Case(CFG_Load_Path)))
+            Car_File_Tell(Key_File_Error);
         return false;
     }
     const Program_Profile& profile = Current_Profile();

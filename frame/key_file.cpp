@@ -1,13 +1,14 @@
 #include "frame/key_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QtDebug>
 
 #include <algorithm>
 #include <limits>
+
+#include "frame/regular_file.h"
 
 QStringList Key_List;
 QStringList Value_List;
@@ -32,6 +33,7 @@ const QByteArray Utf8_Bom("\xEF\xBB\xBF");
 // A file that exists but could not be read when it was opened for update:
 // saving the (empty) store over it would throw its contents away.
 QString Unreadable_Path;
+QString Unreadable_Reason;
 
 // The blank and every control character count as white space, as the files
 // were written on Windows; characters like U+00A0 (byte 0xA0) are kept.
@@ -155,6 +157,7 @@ void Reset_Store()
     Key_File_Code_Page = Code_Page::Windows_1251;
     Key_File_Bom = false;
     Unreadable_Path.clear();
+    Unreadable_Reason.clear();
 }
 
 enum class Read_Result { Ok, Missing, Unreadable };
@@ -162,13 +165,17 @@ enum class Read_Result { Ok, Missing, Unreadable };
 Read_Result Load_Into_Store(const QString& path, int fixed_width)
 {
     Reset_Store();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QFileInfo::exists(path) ? Read_Result::Unreadable : Read_Result::Missing;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const File_Read file = Read_Regular_File(path, Text_File_Max_Bytes);
+    if (file.status == File_Read_Status::Missing)
+        return Read_Result::Missing;
+    if (!file.Ok()) {
+        // A FIFO, a device or an oversized file counts as unreadable, so a save never replaces it.
+        Key_File_Error = file.error;
+        Unreadable_Reason = file.error;
+        qWarning().noquote() << file.error;
         return Read_Result::Unreadable;
-    Key_File_Text text = Parse_Key_File(bytes, fixed_width);
+    }
+    Key_File_Text text = Parse_Key_File(file.bytes, fixed_width);
     Key_List = std::move(text.Keys);
     Value_List = std::move(text.Values);
     Remark_List = std::move(text.Remarks);
@@ -244,7 +251,7 @@ bool Key_File_Save(const QString& path)
 {
     Key_File_Error.clear();
     if (!Unreadable_Path.isEmpty() && QFileInfo(path).absoluteFilePath() == Unreadable_Path)
-        return Fail_Save(QStringLiteral("%1 could not be read, so it was not overwritten").arg(path));
+        return Fail_Save(QStringLiteral("%1 could not be read, so it was not overwritten. %2").arg(path, Unreadable_Reason).trimmed());
 
     Key_File_Text text;
     text.Keys = Key_List;

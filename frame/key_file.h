@@ -30,7 +30,9 @@ extern bool Key_Bool;       // result of the last successful Key_Read_Bool
 extern QString Split_Dir;   // folder part from the last successful Split_Path
 extern QString Split_Name;  // name part from the last successful Split_Path
 
-// Why the last Key_File_Save / Key_File_Write failed, for the caller to show.
+// Why the last Key_File_Save / Key_File_Write failed, or why the last load
+// found a file it could not read (not a regular file, too large), for the
+// caller to show. A missing file is not an error and leaves it as it was.
 extern QString Key_File_Error;
 
 // How the open file is encoded; a save writes it back the same way.
@@ -38,6 +40,7 @@ extern Code_Page Key_File_Code_Page;
 extern bool Key_File_Bom;
 
 // False when the file does not exist or cannot be read; the store is then empty.
+// Only a regular file of at most Text_File_Max_Bytes is read (frame/regular_file.h).
 bool Key_File_Load(const QString& path);
 // As Key_File_Load, but each value is the first `width` characters after the key,
 // without brace handling, and every remark is " " (the configuration search).

@@ -1,15 +1,16 @@
 #include "frame/language.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QLatin1String>
+#include <QtDebug>
 
 #include <vector>
 
 #include "frame/english_text.h"
 #include "frame/key_file.h"
 #include "frame/language_file.h"
+#include "frame/regular_file.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
 #include "platform/code_page.h"
@@ -52,7 +53,10 @@ QStringList Language_File_Entries(const QString& folder)
         return {};  // before start-up set the folder; QDir would take the current one
     const QDir dir(folder);
     // Sorted by name as a Windows folder lists them; Linux gives no useful order.
-    return dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    // Only what can be read as a language: a FIFO or a link to a device would never load.
+    entries.removeIf([&dir](const QString& entry) { return !Is_Regular_File(dir.filePath(entry)); });
+    return entries;
 }
 
 // The file of a listed language, found without regard to letter case. A listed
@@ -64,16 +68,20 @@ QString Language_File(const QString& language)
     return Find_File_Any_Case(Language_Dir + language + QLatin1String(".lng"));
 }
 
-Loaded_Language Read_Language(const QString& language)
+// The last file read, parsed. Every Lang_Text is a load of its own, so without
+// it a screen of texts would read and parse the file once per text. The stamp
+// and the charset tell when the file or its decoding changed.
+struct Parsed_File {
+    QString path;
+    File_Stamp stamp;
+    int charset = 0;
+    Loaded_Language lists;
+};
+Parsed_File last_parsed;
+
+Loaded_Language Parse_Language(const QByteArray& bytes)
 {
     Loaded_Language result;
-    const QString path = Language_File(language);
-    if (path.isEmpty())
-        return result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return result;  // as a missing file: every text in English
-    const QByteArray bytes = file.readAll();
     const Code_Page page = Detect_Code_Page(bytes, Code_Page_For_Charset(Settings->Font_Charset));
     const Language_Entries entries = Parse_Language_File(bytes);
     result.Lang_Keys.reserve(entries.keys.size());
@@ -87,6 +95,36 @@ Loaded_Language Read_Language(const QString& language)
         result.Lang_Texts.append(Decode_Text(entries.texts[i], page));
     }
     return result;
+}
+
+// Every text asks again for an unusable file; the log tells it once.
+void Warn_Once(const QString& message)
+{
+    static QString last;
+    if (message == last)
+        return;
+    last = message;
+    qWarning().noquote() << message;
+}
+
+Loaded_Language Read_Language(const QString& language)
+{
+    const QString path = Language_File(language);
+    if (path.isEmpty())
+        return {};
+    File_Stamp stamp;
+    if (Regular_File_Stamp(path, &stamp) && last_parsed.path == path && last_parsed.stamp == stamp &&
+        last_parsed.charset == Settings->Font_Charset)
+        return last_parsed.lists;
+    const File_Read file = Read_Regular_File(path, Text_File_Max_Bytes);
+    if (!file.Ok()) {
+        if (file.status != File_Read_Status::Missing)
+            Warn_Once(file.error);
+        return {};  // as a missing file: every text in English
+    }
+    // The stamp taken before reading: a change while reading is seen next time.
+    last_parsed = Parsed_File{path, stamp, Settings->Font_Charset, Parse_Language(file.bytes)};
+    return last_parsed.lists;
 }
 
 bool Language_Is_English()

@@ -19,7 +19,7 @@ extern QString Saved_Language;
 void Lang_Find_Files();
 
 // Reads the current language's file into fresh lists (empty when there is no
-// usable file) for the Lang_Lookup calls until the matching Lang_Release.
+// usable file: missing, not a regular file, over Text_File_Max_Bytes) for the Lang_Lookup calls until the matching Lang_Release.
 void Lang_Load();
 void Lang_Release();
 
@@ -29,10 +29,12 @@ QString Lang_Lookup(const QString& key);
 // English_Text while English_Menu is on, else Lang_Lookup.
 QString Lang_Lookup_Menu(const QString& key);
 
-// Lang_Load, Lang_Lookup, Lang_Release: reads the file on every call.
+// Lang_Load, Lang_Lookup, Lang_Release. The parsed file is kept while its
+// size, time and inode stay the same, so a run of texts reads it once.
 QString Lang_Text(const QString& key);
 // English_Text while English_Menu is on, else Lang_Text.
 QString Lang_Text_Menu(const QString& key);
 
 // The language names found in folder (ending in '/'), "English" first, at most 20.
+// Only regular files (links followed) named *.lng count.
 QStringList Find_Language_Names(const QString& folder);

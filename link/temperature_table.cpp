@@ -1,13 +1,14 @@
 #include "link/temperature_table.h"
 
-#include <QFile>
 #include <QFileInfo>
+#include <QtDebug>
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "frame/key_file.h"
 #include "frame/language.h"
+#include "frame/regular_file.h"
 #include "frame/work_paths.h"
 #include "link/live_data_host.h"
 #include "link/value_codecs.h"
@@ -51,9 +52,13 @@ QString Temperature_Warning_Text()
 
 std::optional<std::vector<std::int16_t>> Temperature_Table_Read()
 {
-    QFile file(Table_File_Name.isEmpty() ? QString() : Find_File_Any_Case(Table_File_Name));
-    if (Table_File_Name.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    // The table is a fixed size; anything larger is not a table.
+    const File_Read file = Read_Regular_File(Table_File_Name.isEmpty() ? QString() : Find_File_Any_Case(Table_File_Name),
+                                             Temperature_Table_Max_Bytes);
+    if (!file.Ok()) {
         if (Table_File_OK) {
+            if (file.status != File_Read_Status::Missing)
+                qWarning().noquote() << file.error;
             // Cleared first: whatever the warning sets off must not warn again.
             Table_File_OK = false;
             Live_Host().Temperature_Warning(Temperature_Warning_Text());
@@ -61,12 +66,11 @@ std::optional<std::vector<std::int16_t>> Temperature_Table_Read()
         }
         return std::nullopt;
     }
-    const QByteArray bytes = file.read(2 * Temperature_Table_Entries);
     if (!Table_File_OK) {
         Table_File_OK = true;
         Live_Host().Show_Temperature_Controls(true);
     }
-    return Temperature_Table_Parse(bytes);
+    return Temperature_Table_Parse(file.bytes);
 }
 
 int Decode_Temperature(std::uint8_t hi, std::uint8_t lo)

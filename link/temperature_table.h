@@ -14,6 +14,8 @@
 extern bool Table_File_OK;
 
 inline constexpr int Temperature_Table_Entries = 1024;
+// A table file larger than the whole table is refused.
+inline constexpr qint64 Temperature_Table_Max_Bytes = 2 * Temperature_Table_Entries;
 
 // The entries of a table file's bytes (an odd last byte is ignored; at most 1024).
 std::vector<std::int16_t> Temperature_Table_Parse(const QByteArray& bytes);
@@ -25,7 +27,8 @@ int Temperature_Of_Code(const std::vector<std::int16_t>& table, std::uint8_t hi,
 // table is walked to its last entry; an empty one gives 0.
 int Temperature_Code_Of(const std::vector<std::int16_t>& table, int degrees);
 
-// Reads the table file, keeping Table_File_OK and the temperature controls in
+// Reads the table file (a regular file of at most Temperature_Table_Max_Bytes;
+// anything else counts as missing), keeping Table_File_OK and the temperature controls in
 // step with it: the first failure after a success warns once (without
 // blocking the exchange) and hides the controls, the next success shows them.
 std::optional<std::vector<std::int16_t>> Temperature_Table_Read();

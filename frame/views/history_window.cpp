@@ -1,11 +1,11 @@
 #include "frame/views/history_window.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QPlainTextEdit>
 
 #include "frame/key_file.h"
 #include "frame/language.h"
+#include "frame/regular_file.h"
 #include "frame/views/message_popups.h"
 #include "frame/work_paths.h"
 #include "platform/code_page.h"
@@ -77,9 +77,9 @@ void Show_History()
     }
     Form_History->Memo_History->clear();
 
-    QFile file(Find_File_Any_Case(Work_Dir + QStringLiteral("History.ver")));
-    if (file.exists() && file.open(QIODevice::ReadOnly))
-        Form_History->Memo_History->setPlainText(History_Lines(file.readAll()).join(u'\n'));
+    const File_Read file = Read_Regular_File(Find_File_Any_Case(Work_Dir + QStringLiteral("History.ver")), Text_File_Max_Bytes);
+    if (file.Ok())
+        Form_History->Memo_History->setPlainText(History_Lines(file.bytes).join(u'\n'));
     else
         Form_History->Memo_History->setPlainText(Lang_Text(QStringLiteral("Error_History_File")));
 }

@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "frame/english_text.h"
 #include "frame/language.h"
+#include "frame/regular_file.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
 
@@ -123,6 +126,45 @@ TEST_F(Language_Test, ListsEnglishThenUsableFileNames)
     EXPECT_EQ(Names(), QStringList({"English", "deutsch", "Polski", "Russian"}));
     EXPECT_TRUE(settings.Language_Names[5].isEmpty());
     EXPECT_EQ(Find_Language_Names(QString()), QStringList({"English"}));  // folder not set yet
+}
+
+TEST_F(Language_Test, ListHoldsRegularFilesOnly)
+{
+    Write("Russian.lng", "Russian\r\n");
+    ASSERT_TRUE(QFile::link(Language_Dir + "Russian.lng", Language_Dir + "Linked.lng"));  // a link to a file counts
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Language_Dir + "Fifo.lng").constData(), 0600), 0);
+    ASSERT_TRUE(QDir(Language_Dir).mkdir("Folder.lng"));
+    ASSERT_TRUE(QFile::link("/dev/zero", Language_Dir + "Zero.lng"));
+    ASSERT_TRUE(QFile::link(Language_Dir + "Gone.lng", Language_Dir + "Dangling.lng"));
+    Choose("English");
+    EXPECT_EQ(Names(), QStringList({"English", "Linked", "Russian"}));
+}
+
+TEST_F(Language_Test, FileIsReadOncePerVersionNotOncePerText)
+{
+    Write("Polski.lng", "Polski\r\nLabel_GEN_PETROL Benzyna\r\nLabel_GEN_GAS Gaz\r\n");
+    Choose("Polski");
+    const int before = Regular_File_Opens();
+    Lang_Load();
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(Lang_Lookup("Label_GEN_PETROL"), "Benzyna");
+        EXPECT_EQ(Lang_Text("Label_GEN_GAS"), "Gaz");  // a load of its own inside the outer one
+    }
+    Lang_Release();
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(Lang_Text("Label_GEN_PETROL"), "Benzyna");
+    EXPECT_EQ(Regular_File_Opens() - before, 1);
+
+    // A changed file is read again and its texts take over.
+    Write("Polski.lng", "Polski\r\nLabel_GEN_PETROL Benzyna 95\r\n");
+    EXPECT_EQ(Lang_Text("Label_GEN_PETROL"), "Benzyna 95");
+    EXPECT_EQ(Lang_Text("Label_GEN_GAS"), "GAS");
+    EXPECT_EQ(Regular_File_Opens() - before, 2);
+
+    // So is the same file under another charset, which may decode it differently.
+    settings.Font_Charset = settings.Font_Charset == 204 ? 238 : 204;
+    EXPECT_EQ(Lang_Text("Label_GEN_PETROL"), "Benzyna 95");
+    EXPECT_EQ(Regular_File_Opens() - before, 3);
 }
 
 TEST_F(Language_Test, ListHoldsAtMostTwentyNames)
