@@ -142,3 +142,23 @@ TEST_F(Temperature_Table_Test, The_File_Name_May_Differ_In_Letter_Case)
 }
 
 }  // namespace
+
+// The sample table a new work folder gets: a whole table, falling with the
+// code like a thermistor under a pull-up, within the sensor's range, and every
+// whole degree of the engine's range encodes to a code that reads it back.
+TEST(Sample_Temperature_Table, Is_A_Whole_Falling_Table_That_Encodes_Every_Degree)
+{
+    QFile file(QStringLiteral(SAMPLE_TABLE_FILE));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::vector<std::int16_t> table = Temperature_Table_Parse(file.readAll());
+    ASSERT_EQ(table.size(), std::size_t(Temperature_Table_Entries));
+    for (std::size_t i = 1; i < table.size(); ++i)
+        ASSERT_LE(table[i], table[i - 1]) << "code " << i;
+    EXPECT_EQ(table.front(), 1500);
+    EXPECT_EQ(table.back(), -400);
+    for (int degrees = -20; degrees <= 120; ++degrees) {
+        const int code = Temperature_Code_Of(table, degrees);
+        const int tenths = Temperature_Of_Code(table, std::uint8_t(code >> 8), std::uint8_t(code & 0xFF));
+        EXPECT_NEAR(tenths, degrees * 10, 10) << degrees << " C";
+    }
+}
