@@ -40,7 +40,7 @@ constexpr Int_Range Step_Grid{1, 7};            // TrackBar_OSC_Step_Grid
 constexpr Int_Range Step_Seconds{1, 100};       // UpDown_ACB_Pause, UpDown_ACB_Stabil_Time
 constexpr Int_Range Compare_Us{5, 1000};        // UpDown_ACB_Compar_Range
 constexpr Int_Range Window_Position{-32768, 32767};
-// The oscilloscope's scales: a value outside the scale's up-down takes the default.
+// Any 32-bit number; the oscilloscope's scales are checked against their own ranges.
 constexpr Int_Range Any_Int{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
 
 void Read_Text(const QString& key, QString& field)
@@ -128,7 +128,6 @@ void Apply_Access_Code(const QString& word)
         s.Service_Error_Log = true;
     }
 }
-
 
 // An oscilloscope scale outside its up-down's range takes the scale's default.
 void Read_Scale(const QString& key, int& field, Int_Range range, int fallback)
