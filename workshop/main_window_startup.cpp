@@ -4,7 +4,6 @@
 #include "workshop/main_window.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDir>
 #include <QIcon>
 #include <QLabel>
