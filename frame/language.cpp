@@ -34,19 +34,6 @@ struct Loaded_Language {
 // released again leaves the caller's lists in place.
 std::vector<Loaded_Language> loaded;
 
-// A name with a blank or a control character would break the settings file's
-// "<language>_N" and "<language>_C" keys and its Language line.
-bool Is_Usable_Language_Name(const QString& name)
-{
-    if (name.isEmpty())
-        return false;
-    for (const QChar c : name) {
-        if (c.unicode() <= 0x20 || c.isSpace() || c.category() == QChar::Other_Control)
-            return false;
-    }
-    return true;
-}
-
 QStringList Language_File_Entries(const QString& folder)
 {
     if (folder.isEmpty())
@@ -133,6 +120,18 @@ bool Language_Is_English()
 }
 
 }  // namespace
+
+bool Is_Usable_Language_Name(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const QChar c : name) {
+        if (c.unicode() <= 0x20 || c.isSpace() || c.category() == QChar::Other_Control || c == QLatin1Char('/')
+            || c == QLatin1Char('\\'))
+            return false;
+    }
+    return true;
+}
 
 QStringList Find_Language_Names(const QString& folder)
 {

@@ -35,6 +35,11 @@ QString Lang_Text(const QString& key);
 // English_Text while English_Menu is on, else Lang_Text.
 QString Lang_Text_Menu(const QString& key);
 
+// A name that can stand in the settings file's "<language>_N" and "<language>_C"
+// keys and its Language line, and is no path: not empty, no blank, no control
+// character, no separator.
+bool Is_Usable_Language_Name(const QString& name);
+
 // The language names found in folder (ending in '/'), "English" first, at most 20.
 // Only regular files (links followed) named *.lng count.
 QStringList Find_Language_Names(const QString& folder);

@@ -1,5 +1,7 @@
 #include "frame/program_profile.h"
 
+#include <QFileInfo>
+
 const Program_Profile& Program_Profile::Workshop()
 {
     static const Program_Profile profile{
@@ -54,4 +56,12 @@ const Program_Profile& Current_Profile()
 void Set_Current_Profile(const Program_Profile& profile)
 {
     current = &profile;
+}
+
+QString Program_Start_Path(const QString& argv0, const QString& program_file)
+{
+    const QString name = QFileInfo(argv0).fileName();
+    if (name.isEmpty())
+        return program_file;
+    return QFileInfo(program_file).absolutePath() + QLatin1Char('/') + name;
 }

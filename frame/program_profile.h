@@ -36,3 +36,9 @@ struct Program_Profile {
 // The profile chosen in main(); the workshop's until a program says otherwise.
 const Program_Profile& Current_Profile();
 void Set_Current_Profile(const Program_Profile& profile);
+
+// The program file as the user started it: the name from argv[0], so that a
+// link named for a workshop keeps that name for the branding and the settings
+// file, in the folder of the real file (program_file, links resolved), where
+// the updater lies beside it.
+QString Program_Start_Path(const QString& argv0, const QString& program_file);

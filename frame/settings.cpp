@@ -1,6 +1,7 @@
 #include "frame/settings.h"
 
 #include <QList>
+#include <QtDebug>
 
 #include <algorithm>
 #include <limits>
@@ -23,16 +24,67 @@ std::unique_ptr<Settings_Class> settings_object;
 
 const QString English = QStringLiteral("English");
 
+// The ranges of the numbers in the settings file: those of the page controls
+// that set them, or what the program can work with where no control does.
+struct Int_Range {
+    int min;
+    int max;
+};
+constexpr Int_Range Delay_Ms{1, 999};           // UpDown_Reply_Delay, UpDown_INI_Delay_Compensation
+constexpr Int_Range Page_Index{0, 7};
+constexpr Int_Range Hint_Chars{1, 1000};
+constexpr Int_Range Averaging_Samples{1, 100};  // UpDown_GEN_Averaging
+constexpr Int_Range RPM_Change_Ms{300, 10000};  // the RPM window's UpDown_RPM_Timer
+constexpr Int_Range Charset{0, 255};            // a font character set is one byte
+constexpr Int_Range Step_Grid{1, 7};            // TrackBar_OSC_Step_Grid
+constexpr Int_Range Step_Seconds{1, 100};       // UpDown_ACB_Pause, UpDown_ACB_Stabil_Time
+constexpr Int_Range Compare_Us{5, 1000};        // UpDown_ACB_Compar_Range
+constexpr Int_Range Window_Position{-32768, 32767};
+// Any 32-bit number; the oscilloscope's scales are checked against their own ranges.
+constexpr Int_Range Any_Int{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+
 void Read_Text(const QString& key, QString& field)
 {
     if (Key_Find(key))
         field = Key_Value;
 }
 
-void Read_Int(const QString& key, int& field)
+// An optional sign and decimal digits, nothing else.
+bool Is_Decimal_Number(const QString& text)
 {
-    if (Key_Read_Int(key))
-        field = Key_Int;
+    const qsizetype first = text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (first == text.size())
+        return false;
+    for (qsizetype i = first; i < text.size(); ++i) {
+        if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+// A decimal number held within [min, max]: a hand-edited file may hold any
+// number, even one beyond 32 bits, and the program counts and waits with it.
+// Anything else leaves the field as it is (false).
+bool Read_Int(const QString& key, int& field, Int_Range range)
+{
+    const auto [min, max] = range;
+    long long value = 0;
+    if (Key_Read_Int(key)) {
+        value = Key_Int;
+    } else if (Key_Find(key) && Is_Decimal_Number(Key_Value)) {
+        value = Key_Value.startsWith(QLatin1Char('-')) ? std::numeric_limits<long long>::min()
+                                                        : std::numeric_limits<long long>::max();
+    } else {
+        return false;
+    }
+    field = static_cast<int>(std::clamp<long long>(value, min, max));
+    if (field != value)
+        qWarning().noquote() << QStringLiteral("Settings: %1 %2 is outside %3 .. %4; %5 is used")
+                                    .arg(key, Key_Value)
+                                    .arg(min)
+                                    .arg(max)
+                                    .arg(field);
+    return true;
 }
 
 void Read_Bool(const QString& key, bool& field)
@@ -41,21 +93,20 @@ void Read_Bool(const QString& key, bool& field)
         field = Key_Bool;
 }
 
-// Seconds in the file, milliseconds in memory; a value that does not fit is not taken.
+// Seconds in the file, milliseconds in memory.
 void Read_Seconds(const QString& key, int& field)
 {
-    if (!Key_Read_Int(key))
-        return;
-    const long long ms = static_cast<long long>(Key_Int) * 1000;
-    if (ms >= std::numeric_limits<int>::min() && ms <= std::numeric_limits<int>::max())
-        field = static_cast<int>(ms);
+    int seconds = 0;
+    if (Read_Int(key, seconds, Step_Seconds))
+        field = seconds * 1000;
 }
 
 // A stored window position is used only when it is a number.
 void Read_Position(const QString& key, QString& field)
 {
-    if (Key_Read_Int(key))
-        field = QString::number(Key_Int);
+    int position = 0;
+    if (Read_Int(key, position, Window_Position))
+        field = QString::number(position);
 }
 
 // An access code replaced in the settings file; a blank value keeps the built-in one.
@@ -78,21 +129,31 @@ void Apply_Access_Code(const QString& word)
     }
 }
 
-
-// Values that the program cannot work with are brought into range: the page
-// controls never produce them, but a hand-edited file can.
-void Clamp_Loaded_Values()
+// An oscilloscope scale outside its up-down's range takes the scale's default.
+void Read_Scale(const QString& key, int& field, Int_Range range, int fallback)
 {
-    Settings_Class& s = *Settings;
-    s.GEN_Averaging_Num = std::clamp(s.GEN_Averaging_Num, 1, 100);
-    s.PID_Averaging_Num = std::clamp(s.PID_Averaging_Num, 1, 100);
-    s.Hint_Length = std::max(1, s.Hint_Length);
-    s.Page_Number = std::clamp(s.Page_Number, 0, 7);
-    // Waits are counted in answers of Reply_Delay + Delay_Compensation ms each.
-    s.Reply_Delay = std::max(0, s.Reply_Delay);
-    s.Delay_Compensation = std::max(0, s.Delay_Compensation);
-    if (s.Reply_Delay + s.Delay_Compensation < 1)
-        s.Delay_Compensation = 1;
+    int value = 0;
+    if (Read_Int(key, value, Any_Int))
+        field = value >= range.min && value <= range.max ? value : fallback;
+}
+
+// The language chosen while a writing sequence takes its remarks in English.
+QString writing_language;
+
+// Remarks follow the English menu; the chosen language is kept meanwhile.
+void Remarks_Begin()
+{
+    Saved_Language = Settings->Language;
+    writing_language = Settings->Language;
+    if (Settings->English_Menu)
+        Settings->Language = English;
+}
+
+void Remarks_End()
+{
+    if (!writing_language.isEmpty())
+        Settings->Language = writing_language;
+    writing_language.clear();
 }
 
 QString Remark(const QString& key)
@@ -279,8 +340,8 @@ bool Settings_Load()
     Read_Text(QStringLiteral("Port_Name"), s.Port_Name);
     Read_Bool(QStringLiteral("Search_Port"), s.Search_Port);
 
-    Read_Int(QStringLiteral("Reply_Delay"), s.Reply_Delay);
-    Read_Int(QStringLiteral("Delay_Compensation"), s.Delay_Compensation);
+    Read_Int(QStringLiteral("Reply_Delay"), s.Reply_Delay, Delay_Ms);
+    Read_Int(QStringLiteral("Delay_Compensation"), s.Delay_Compensation, Delay_Ms);
     Read_Bool(QStringLiteral("Save_Dir"), s.Save_Dir);
     Read_Bool(QStringLiteral("Show_Dialogs"), s.Show_Dialogs);
     Read_Bool(QStringLiteral("Save_Load_Data"), s.Save_Load_Data);
@@ -294,35 +355,40 @@ bool Settings_Load()
     Read_Bool(QStringLiteral("Full_Screen"), s.Full_Screen);
     Read_Bool(QStringLiteral("Transmit_Now"), s.Transmit_Now);
     Read_Bool(QStringLiteral("Select_Page"), s.Select_Page);
-    Read_Int(QStringLiteral("Page_Number"), s.Page_Number);
+    Read_Int(QStringLiteral("Page_Number"), s.Page_Number, Page_Index);
     Read_Bool(QStringLiteral("Form_Style"), s.Form_Style);
     Read_Bool(QStringLiteral("Save_by_Closed"), s.Save_by_Closed);
     Read_Bool(QStringLiteral("Show_Hint"), s.Show_Hint);
     Read_Bool(QStringLiteral("UpDate"), s.UpDate);
     Read_Bool(QStringLiteral("CheckPassword"), s.CheckPassword);
     Read_Bool(QStringLiteral("Show_New_Car"), s.Show_New_Car);
-    Read_Int(QStringLiteral("Hint_Length"), s.Hint_Length);
-    Read_Text(QStringLiteral("Language"), s.Language);
+    Read_Int(QStringLiteral("Hint_Length"), s.Hint_Length, Hint_Chars);
+    QString language = s.Language;
+    Read_Text(QStringLiteral("Language"), language);
     Read_Bool(QStringLiteral("English_Menu"), s.English_Menu);
     Read_Text(QStringLiteral("Priority"), s.Priority);
 
     Lang_Find_Files();
-    const QString listed = Listed_Language(s.Language);
-    s.Language = listed.isEmpty() ? English : listed;
+    // A language whose file is missing stays chosen, its texts English until
+    // the file is back; only a name that could be no file's name is refused.
+    if (const QString listed = Listed_Language(language); !listed.isEmpty())
+        s.Language = listed;
+    else if (Is_Usable_Language_Name(language))
+        s.Language = language;
     Read_Text(s.Language + QStringLiteral("_N"), s.Font_Name);
-    Read_Int(s.Language + QStringLiteral("_C"), s.Font_Charset);
+    Read_Int(s.Language + QStringLiteral("_C"), s.Font_Charset, Charset);
 
     Read_Bool(QStringLiteral("GEN_Averaging"), s.GEN_Averaging);
-    Read_Int(QStringLiteral("GEN_Averaging_Num"), s.GEN_Averaging_Num);
-    Read_Int(QStringLiteral("PID_Averaging_Num"), s.PID_Averaging_Num);
+    Read_Int(QStringLiteral("GEN_Averaging_Num"), s.GEN_Averaging_Num, Averaging_Samples);
+    Read_Int(QStringLiteral("PID_Averaging_Num"), s.PID_Averaging_Num, Averaging_Samples);
     Read_Bool(QStringLiteral("Inject_Gas_Line"), s.Inject_Gas_Line);
     Read_Bool(QStringLiteral("Inject_Petrol_Line"), s.Inject_Petrol_Line);
-    Read_Int(QStringLiteral("RPM_Change_Time"), s.RPM_Change_Time);
+    Read_Int(QStringLiteral("RPM_Change_Time"), s.RPM_Change_Time, RPM_Change_Ms);
     Read_Bool(QStringLiteral("CLB_View_Grid"), s.CLB_View_Grid);
-    Read_Int(QStringLiteral("OSC_Max_mls"), s.OSC_Max_mls);
-    Read_Int(QStringLiteral("OSC_Max_RPM"), s.OSC_Max_RPM);
-    Read_Int(QStringLiteral("OSC_Max_Deg"), s.OSC_Max_Deg);
-    Read_Int(QStringLiteral("OSC_Max_Bar"), s.OSC_Max_Bar);
+    Read_Scale(QStringLiteral("OSC_Max_mls"), s.OSC_Max_mls, {1, 32}, 32);
+    Read_Scale(QStringLiteral("OSC_Max_RPM"), s.OSC_Max_RPM, {500, 8000}, 8000);
+    Read_Scale(QStringLiteral("OSC_Max_Deg"), s.OSC_Max_Deg, {1, 1540}, 1000);
+    Read_Scale(QStringLiteral("OSC_Max_Bar"), s.OSC_Max_Bar, {1, 255}, 200);
     Read_Bool(QStringLiteral("OSC_View_RPM"), s.OSC_View_RPM);
     Read_Bool(QStringLiteral("OSC_View_Gas"), s.OSC_View_Gas);
     Read_Bool(QStringLiteral("OSC_View_Petrol"), s.OSC_View_Petrol);
@@ -332,20 +398,10 @@ bool Settings_Load()
     Read_Bool(QStringLiteral("OSC_View_PressColl"), s.OSC_View_PressColl);
     Read_Bool(QStringLiteral("OSC_View_Liamb"), s.OSC_View_Liamb);
     Read_Bool(QStringLiteral("OSC_View_Grid"), s.OSC_View_Grid);
-    Read_Int(QStringLiteral("OSC_Step_Grid"), s.OSC_Step_Grid);
+    Read_Int(QStringLiteral("OSC_Step_Grid"), s.OSC_Step_Grid, Step_Grid);
     Settings_Load_ACB();
     Settings_Load_ADJ();
     Key_File_Close();
-
-    if (s.OSC_Max_mls < 1 || s.OSC_Max_mls > 32)
-        s.OSC_Max_mls = 32;
-    if (s.OSC_Max_RPM < 500 || s.OSC_Max_RPM > 8000)
-        s.OSC_Max_RPM = 8000;
-    if (s.OSC_Max_Deg < 1 || s.OSC_Max_Deg > 1540)
-        s.OSC_Max_Deg = 1000;
-    if (s.OSC_Max_Bar < 1 || s.OSC_Max_Bar > 255)
-        s.OSC_Max_Bar = 200;
-    Clamp_Loaded_Values();
     return true;
 }
 
@@ -361,7 +417,7 @@ void Settings_Load_ACB()
     for (int step = 1; step <= 6; ++step) {
         Read_Seconds(QStringLiteral("ACB_Pause_Step_%1").arg(step), s.ACB_Pause_Step[step]);
         Read_Seconds(QStringLiteral("ACB_Stabil_Step_%1").arg(step), s.ACB_Stabil_Step[step]);
-        Read_Int(QStringLiteral("ACB_Compar_Step_%1").arg(step), s.ACB_Compar_Step[step]);
+        Read_Int(QStringLiteral("ACB_Compar_Step_%1").arg(step), s.ACB_Compar_Step[step], Compare_Us);
     }
 }
 
@@ -391,10 +447,7 @@ void Settings_Open()
 {
     Ini_File_Found = true;
     Key_File_Open(Settings_File_Name());
-    Saved_Language = Settings->Language;
-    // Remarks follow the English menu.
-    if (Settings->English_Menu)
-        Settings->Language = English;
+    Remarks_Begin();
     Lang_Load();
 }
 
@@ -419,10 +472,12 @@ void Settings_Save(int page_shown)
     Set_Key(QStringLiteral("UpDate"), s.UpDate);
     Set_Key(QStringLiteral("Show_New_Car"), s.Show_New_Car);
     Set_Key(QStringLiteral("Hint_Length"), s.Hint_Length);
-    Set_Key(QStringLiteral("Language"), s.Language);
+    // The chosen language, not the English of the remarks: the font is that language's.
+    const QString language = writing_language.isEmpty() ? s.Language : writing_language;
+    Set_Key(QStringLiteral("Language"), language);
     Set_Key(QStringLiteral("English_Menu"), s.English_Menu);
-    Key_Set(s.Language + QStringLiteral("_N"), s.Font_Name, Lang_Lookup(QStringLiteral("Language_FontName_Rem")));
-    Key_Set(s.Language + QStringLiteral("_C"), QString::number(s.Font_Charset),
+    Key_Set(language + QStringLiteral("_N"), s.Font_Name, Lang_Lookup(QStringLiteral("Language_FontName_Rem")));
+    Key_Set(language + QStringLiteral("_C"), QString::number(s.Font_Charset),
             Lang_Lookup(QStringLiteral("Language_FontChar_Rem")));
     Set_Key(QStringLiteral("Page_Number"), page_shown);
     Set_Key(QStringLiteral("CheckPassword"), s.CheckPassword);
@@ -440,7 +495,7 @@ bool Settings_Close()
     Write_Status status;
     status.Add(Key_File_Save(Settings_File_Name()));
     Lang_Release();
-    Settings->Language = Saved_Language;
+    Remarks_End();
     status.Add(Key_File_Write(Settings_File_Name(), QStringLiteral("Language"), Settings->Language,
                               Lang_Text(QStringLiteral("Language_Rem"))));
     return status.Result();
@@ -486,9 +541,7 @@ bool Settings_Exit_Write(int page_shown, const Settings_Unit_Keys& unit_keys)
     const QString path = Settings_File_Name();
     Write_Status status;
 
-    Saved_Language = s.Language;
-    if (s.English_Menu)
-        s.Language = English;
+    Remarks_Begin();
     if (s.Save_by_Closed) {
         Ini_File_Found = true;
         Key_File_Open(path);
@@ -502,7 +555,7 @@ bool Settings_Exit_Write(int page_shown, const Settings_Unit_Keys& unit_keys)
         status.Add(Key_File_Write(path, QStringLiteral("Page_Number"), QString::number(page_shown),
                                   Lang_Text(QStringLiteral("Page_Number_Rem"))));
     }
-    s.Language = Saved_Language;
+    Remarks_End();
     status.Add(Key_File_Write(path, QStringLiteral("Language"), s.Language, Lang_Text(QStringLiteral("Language_Rem"))));
 
     // A code typed into the file serves one run only.
@@ -579,7 +632,7 @@ void Settings_Read_Language_Font()
     if (!Key_File_Load(Settings_File_Name()))
         return;
     Read_Text(Settings->Language + QStringLiteral("_N"), Settings->Font_Name);
-    Read_Int(Settings->Language + QStringLiteral("_C"), Settings->Font_Charset);
+    Read_Int(Settings->Language + QStringLiteral("_C"), Settings->Font_Charset, Charset);
     Key_File_Close();
 }
 

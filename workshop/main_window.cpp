@@ -10,6 +10,7 @@
 
 #include "frame/frame_host.h"
 #include "frame/frame_state.h"
+#include "frame/program_profile.h"
 #include "frame/views/general_page_handlers.h"
 #include "frame/views/hints.h"
 #include "frame/views/main_controls.h"
@@ -63,7 +64,9 @@ TForm_ZelmarGAS::TForm_ZelmarGAS(const QString& program_path, const Link_Timing&
     Register_Protocol_Families(*Link);
     Create_Timers();
     Bind_Timers();
-    FormCreate(program_path.isEmpty() ? QCoreApplication::applicationFilePath() : program_path);
+    FormCreate(program_path.isEmpty()
+                   ? Program_Start_Path(QCoreApplication::arguments().value(0), QCoreApplication::applicationFilePath())
+                   : program_path);
 }
 
 TForm_ZelmarGAS::~TForm_ZelmarGAS()

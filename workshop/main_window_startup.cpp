@@ -4,7 +4,6 @@
 #include "workshop/main_window.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDir>
 #include <QIcon>
 #include <QLabel>
@@ -26,6 +25,7 @@
 #include "frame/views/message_popups.h"
 #include "frame/program_profile.h"
 #include "frame/settings.h"
+#include "frame/views/settings_page.h"
 #include "frame/views/text_apply.h"
 #include "frame/work_paths.h"
 #include "link/live_data.h"
@@ -93,21 +93,20 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     // The units, in this order.
     Digit_Create_All(this);
     Settings_Init();
-    if (Waiting_Hooks.Settings_To_Page) {
+    if (Waiting_Hooks.Settings_To_Page)
         Waiting_Hooks.Settings_To_Page();
-    } else {
+    else
         Apply_Language();
-        if (Settings->Show_Hint)
-            Apply_Show_Hint();
-    }
+    Settings_Page_Start();
+    // Until the Settings page's own handlers come, its hint switch takes effect here.
+    if (Settings->Show_Hint)
+        Apply_Show_Hint();
     Configuration_Create();
     Run_Hook(Waiting_Hooks.CLB_Init);
     Run_Hook(Waiting_Hooks.OSC_Init);
     Run_Hook(Waiting_Hooks.ACB_Page_Init);
 
     Run_Hook(Waiting_Hooks.RPM_Chart_Clear);
-    if (auto* averaging = Main_Control_As<QCheckBox>(QStringLiteral("CheckBox_GEN_Averaging")))
-        averaging->setChecked(Settings->GEN_Averaging);
     Msg_Queue = ZelmarMSG_Class{};
 
     Show_Work_Mode();

@@ -6,12 +6,15 @@
 
 #include <unistd.h>
 
+#include "frame/english_text.h"
 #include "frame/key_file.h"
 #include "frame/language.h"
 #include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "support/test_files.h"
 #include "frame/work_paths.h"
+#include "link/link_driver.h"
+#include "link/link_timing.h"
 #include "platform/shell.h"
 
 namespace {
@@ -273,59 +276,137 @@ TEST_F(Settings_File, AccessCodesCanBeReplacedInTheFile)
     EXPECT_TRUE(Settings->Service_Error_Log);
 }
 
-TEST_F(Settings_File, ValuesTheProgramCannotUseAreBroughtIntoRange)
+TEST_F(Settings_File, NumbersAreHeldWithinTheirRangeWhenRead)
 {
+    using Field = std::function<int(const Settings_Class&)>;
     struct Case {
-        const char* file;
-        std::function<bool(const Settings_Class&)> check;
-        const char* what;
+        const char* line;
+        Field field;
+        int expected;
     };
+    const Field reply_delay = [](auto& s) { return s.Reply_Delay; };
+    const Field compensation = [](auto& s) { return s.Delay_Compensation; };
+    const Field page = [](auto& s) { return s.Page_Number; };
+    const Field hint = [](auto& s) { return s.Hint_Length; };
+    const Field averaging = [](auto& s) { return s.GEN_Averaging_Num; };
+    const Field pid = [](auto& s) { return s.PID_Averaging_Num; };
+    const Field rpm_time = [](auto& s) { return s.RPM_Change_Time; };
+    const Field grid = [](auto& s) { return s.OSC_Step_Grid; };
+    const Field charset = [](auto& s) { return s.Font_Charset; };
+    const Field max_mls = [](auto& s) { return s.OSC_Max_mls; };
+    const Field max_rpm = [](auto& s) { return s.OSC_Max_RPM; };
+    const Field max_deg = [](auto& s) { return s.OSC_Max_Deg; };
+    const Field max_bar = [](auto& s) { return s.OSC_Max_Bar; };
+    const Field pause_1 = [](auto& s) { return s.ACB_Pause_Step[1]; };
+    const Field pause_2 = [](auto& s) { return s.ACB_Pause_Step[2]; };
+    const Field stabil_2 = [](auto& s) { return s.ACB_Stabil_Step[2]; };
+    const Field stabil_3 = [](auto& s) { return s.ACB_Stabil_Step[3]; };
+    const Field compare_2 = [](auto& s) { return s.ACB_Compar_Step[2]; };
+    const Field compare_4 = [](auto& s) { return s.ACB_Compar_Step[4]; };
+    const Field adj_pause = [](auto& s) { return s.ADJ_Pause; };
+    const Field adj_stabil = [](auto& s) { return s.ADJ_Stabil_Time; };
     const Case cases[] = {
-        {"GEN_Averaging_Num 0", [](auto& s) { return s.GEN_Averaging_Num == 1; }, "averaging 0"},
-        {"GEN_Averaging_Num 500", [](auto& s) { return s.GEN_Averaging_Num == 100; }, "averaging 500"},
-        {"PID_Averaging_Num -3", [](auto& s) { return s.PID_Averaging_Num == 1; }, "PID averaging"},
-        {"Hint_Length 0", [](auto& s) { return s.Hint_Length == 1; }, "hint length"},
-        {"Page_Number 9", [](auto& s) { return s.Page_Number == 7; }, "page 9"},
-        {"Page_Number -1", [](auto& s) { return s.Page_Number == 0; }, "page -1"},
-        {"Reply_Delay 0\r\nDelay_Compensation 0",
-         [](auto& s) { return s.Reply_Delay + s.Delay_Compensation >= 1; }, "zero delays"},
-        {"Reply_Delay -50\r\nDelay_Compensation 0",
-         [](auto& s) { return s.Reply_Delay >= 0 && s.Reply_Delay + s.Delay_Compensation >= 1; }, "negative delay"},
-        {"Reply_Delay 20\r\nDelay_Compensation 0",
-         [](auto& s) { return s.Reply_Delay == 20 && s.Delay_Compensation == 0; }, "delay kept"},
-        {"Position_Top abc\r\nPosition_Left 12px", [](auto& s) { return s.Position_Top == "0" && s.Position_Left == "0"; },
-         "positions not numbers"},
-        {"Position_Top -20\r\nPosition_Left 300", [](auto& s) { return s.Position_Top == "-20" && s.Position_Left == "300"; },
-         "positions"},
-        {"OSC_Max_Bar 150", [](auto& s) { return s.OSC_Max_Bar == 150; }, "bar 150"},
-        {"OSC_Max_Bar 300", [](auto& s) { return s.OSC_Max_Bar == 200; }, "bar 300"},
-        {"OSC_Max_RPM 400", [](auto& s) { return s.OSC_Max_RPM == 8000; }, "rpm 400"},
-        {"OSC_Max_mls 0", [](auto& s) { return s.OSC_Max_mls == 32; }, "mls 0"},
-        {"OSC_Max_Deg 1541", [](auto& s) { return s.OSC_Max_Deg == 1000; }, "deg 1541"},
-        {"Reply_Delay 7O", [](auto& s) { return s.Reply_Delay == 60; }, "not a number"},
-        {"ACB_Pause_Step_2 5\r\nACB_Stabil_Step_2 12\r\nACB_Compar_Step_2 300",
-         [](auto& s) { return s.ACB_Pause_Step[2] == 5000 && s.ACB_Stabil_Step[2] == 12000 && s.ACB_Compar_Step[2] == 300; },
-         "step times"},
-        {"ADJ_Pause 3000000\r\nADJ_Stabil_Time 20",
-         [](auto& s) { return s.ADJ_Pause == 10000 && s.ADJ_Stabil_Time == 20000; }, "seconds too large"},
+        {"Reply_Delay 20", reply_delay, 20},
+        {"Reply_Delay 0", reply_delay, 1},
+        {"Reply_Delay -50", reply_delay, 1},
+        {"Reply_Delay 1000", reply_delay, 999},
+        {"Reply_Delay 2147483647", reply_delay, 999},
+        {"Reply_Delay 99999999999", reply_delay, 999},
+        {"Reply_Delay -99999999999", reply_delay, 1},
+        {"Reply_Delay 7O", reply_delay, 60},  // no number: the default stays
+        {"Reply_Delay +", reply_delay, 60},
+        {"Delay_Compensation 40", compensation, 40},
+        {"Delay_Compensation 0", compensation, 1},
+        {"Delay_Compensation 2147483647", compensation, 999},
+        {"Delay_Compensation -2147483648", compensation, 1},
+        {"Page_Number 9", page, 7},
+        {"Page_Number -1", page, 0},
+        {"Page_Number 99999999999", page, 7},
+        {"Hint_Length 0", hint, 1},
+        {"Hint_Length -5", hint, 1},
+        {"Hint_Length 2147483647", hint, 1000},
+        {"GEN_Averaging_Num 0", averaging, 1},
+        {"GEN_Averaging_Num 500", averaging, 100},
+        {"PID_Averaging_Num -3", pid, 1},
+        {"PID_Averaging_Num 2147483648", pid, 100},
+        {"RPM_Change_Time 960", rpm_time, 960},
+        {"RPM_Change_Time 0", rpm_time, 300},
+        {"RPM_Change_Time 2147483647", rpm_time, 10000},
+        {"OSC_Step_Grid 0", grid, 1},
+        {"OSC_Step_Grid 99", grid, 7},
+        {"English_C 204", charset, 204},
+        {"English_C 999", charset, 255},
+        {"English_C -1", charset, 0},
+        // The oscilloscope's scales take their default when outside their up-down.
+        {"OSC_Max_Bar 150", max_bar, 150},
+        {"OSC_Max_Bar 300", max_bar, 200},
+        {"OSC_Max_Bar 99999999999", max_bar, 200},
+        {"OSC_Max_RPM 400", max_rpm, 8000},
+        {"OSC_Max_mls 0", max_mls, 32},
+        {"OSC_Max_Deg 1541", max_deg, 1000},
+        {"OSC_Max_Deg -2147483648", max_deg, 1000},
+        // Step and adjustment times are seconds in the file, milliseconds in memory.
+        {"ACB_Pause_Step_2 5", pause_2, 5000},
+        {"ACB_Pause_Step_1 2147483647", pause_1, 100000},
+        {"ACB_Stabil_Step_2 12", stabil_2, 12000},
+        {"ACB_Stabil_Step_3 0", stabil_3, 1000},
+        {"ACB_Compar_Step_2 300", compare_2, 300},
+        {"ACB_Compar_Step_4 -7", compare_4, 5},
+        {"ADJ_Pause 3000000", adj_pause, 100000},
+        {"ADJ_Pause -99999999999", adj_pause, 1000},
+        {"ADJ_Stabil_Time 20", adj_stabil, 20000},
     };
     for (const Case& c : cases) {
-        Write_Ini(QByteArray(c.file) + "\r\n");
+        Write_Ini(QByteArray(c.line) + " {}\r\n");
         Start("ZelmarGAS");
         ASSERT_TRUE(Settings_Load());
-        EXPECT_TRUE(c.check(*Settings)) << c.what;
+        EXPECT_EQ(c.field(*Settings), c.expected) << c.line;
+    }
+
+    const std::pair<const char*, const char*> positions[] = {
+        {"Position_Top abc\r\nPosition_Left 12px", "0 0"},
+        {"Position_Top -20\r\nPosition_Left 300", "-20 300"},
+        {"Position_Top -99999999999\r\nPosition_Left 99999999999", "-32768 32767"},
+    };
+    for (const auto& [lines, expected] : positions) {
+        Write_Ini(QByteArray(lines) + "\r\n");
+        Start("ZelmarGAS");
+        ASSERT_TRUE(Settings_Load());
+        EXPECT_EQ(Settings->Position_Top + ' ' + Settings->Position_Left, expected) << lines;
     }
 }
 
-TEST_F(Settings_File, LanguageMustBeListed)
+TEST_F(Settings_File, TheLongestReplyDelayKeepsTheLinkWithinItsWatchdog)
 {
-    for (const char* name : {"Klingon", "../../etc/passwd", " "}) {
+    Write_Ini("Reply_Delay 2147483647 {}\r\nDelay_Compensation 2147483647 {}\r\n");
+    ASSERT_TRUE(Settings_Load());
+    EXPECT_LT(Send_Delay_Ms() + Reply_Time_Out_Ms, Watchdog_Ms);
+    // Waits counted in answers divide by the sum; it stays a small positive number.
+    EXPECT_GT(Settings->Reply_Delay + Settings->Delay_Compensation, 0);
+    EXPECT_LT(Settings->Reply_Delay + Settings->Delay_Compensation, Watchdog_Ms);
+}
+
+TEST_F(Settings_File, ALanguageWithoutItsFileStaysChosenButNamesNoPath)
+{
+    // No file: the name stays (its texts are English meanwhile) and is written back.
+    Write_Ini("Language           Klingon {}\r\nKlingon_N Arial {}\r\n");
+    ASSERT_TRUE(Settings_Load());
+    EXPECT_EQ(Settings->Language, "Klingon");
+    EXPECT_EQ(Settings->Font_Name, "Arial");
+    EXPECT_EQ(Lang_Text("Port_Name_Rem"), English_Text("Port_Name_Rem"));
+    ASSERT_TRUE(Settings_Exit_Write(0));
+    ASSERT_TRUE(Key_File_Read(Ini(), "Language"));
+    EXPECT_EQ(Key_Value, "Klingon");
+
+    // A name that could be no file's base name is refused; the previous one stays.
+    for (const char* name : {"../../etc/passwd", "a\\b", " "}) {
         Write_Ini(QByteArray("Language           ") + name + " {}\r\n");
         Start("ZelmarGAS");
         ASSERT_TRUE(Settings_Load());
         EXPECT_EQ(Settings->Language, "English") << name;
     }
 
+    // A listed language takes its listed spelling, and its file gives the texts.
     Write_Language("Russian", "Russian\r\nPort_Name_Rem \xCF\xEE\xF0\xF2\r\n");
     Write_Ini("Language russian {}\r\nRussian_N Arial {}\r\nRussian_C 204 {}\r\nEnglish_N Tahoma {}\r\n");
     Start("ZelmarGAS");
@@ -334,6 +415,15 @@ TEST_F(Settings_File, LanguageMustBeListed)
     EXPECT_EQ(Settings->Font_Name, "Arial");
     EXPECT_EQ(Settings->Font_Charset, 204);
     EXPECT_EQ(Settings_Language_Choices(), (QStringList{"English", "Russian"}));
+    EXPECT_EQ(Lang_Text("Port_Name_Rem"), QString::fromUtf8("\xD0\x9F\xD0\xBE\xD1\x80\xD1\x82"));
+
+    // The file goes: the language stays chosen, the texts fall back to English.
+    ASSERT_TRUE(Settings_Exit_Write(0));
+    QFile::remove(dir.filePath("Language/Russian.lng"));
+    Start("ZelmarGAS");
+    ASSERT_TRUE(Settings_Load());
+    EXPECT_EQ(Settings->Language, "Russian");
+    EXPECT_EQ(Lang_Text("Port_Name_Rem"), English_Text("Port_Name_Rem"));
 }
 
 TEST_F(Settings_File, RemarksFollowTheEnglishMenu)
@@ -356,8 +446,13 @@ TEST_F(Settings_File, RemarksFollowTheEnglishMenu)
     file = Read_Bytes(Ini());
     EXPECT_TRUE(file.contains("PORT_NAME          COM1 {Port Name}\r\n"));
     EXPECT_TRUE(file.contains("Language           Russian {Language}\r\n"));
-    EXPECT_TRUE(file.contains("ENGLISH_N          Arial {Font name}\r\n"));
-    EXPECT_FALSE(file.contains("RUSSIAN_N"));
+    // The font is the chosen language's, whatever language the remarks are in.
+    EXPECT_TRUE(file.contains("RUSSIAN_N          Arial {Font name}\r\n"));
+    EXPECT_FALSE(file.contains("ENGLISH_N"));
+    Start("ZelmarGAS");
+    ASSERT_TRUE(Settings_Load());
+    EXPECT_EQ(Settings->Language, "Russian");
+    EXPECT_EQ(Settings->Font_Name, "Arial");
 }
 
 TEST_F(Settings_File, ExitWithoutSaveByClosedTouchesThreeKeys)

@@ -33,8 +33,6 @@ const QSet<QString> Still_Waiting{
     "RPM_Depend_Show", "RPM_Depend_Shown", "RPM_Depend_Layout", "RPM_Depend_Init", "RPM_Depend_Reset",
     "RPM_Depend_Read_Keys", "RPM_Depend_Write_Keys", "RPM_Chart_Clear", "RPM_Window_Open", "RPM_Lang_Captions",
     "RPM_Window_Sensitiv", "RPM_Window_Filter", "RPM_Window_AutoFilter", "RPM_Measuring", "Close_RPM_Window",
-    // Settings page handlers
-    "Settings_To_Page", "Settings_Mark_Non_Default",
     // Configuration page handlers and help panel
     "Configuration_Mark_Changed", "Car_Data_Show", "Load_Start_File", "CFG_Help_Select_Topic", "CFG_Help_Key",
     "CFG_Help_Hover", "Allow_Petrol_Filter", "CFG_Influence_DifferentPressure_Changed",
