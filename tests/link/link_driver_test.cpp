@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <map>
 
 #include "config/configuration_record.h"
@@ -13,6 +14,8 @@
 #include "link/identification.h"
 #include "link/request_codes.h"
 #include "link_fixture.h"
+#include "platform/com_port_error.h"
+#include "support/message_capture.h"
 
 namespace link_test {
 namespace {
@@ -378,6 +381,51 @@ TEST_F(Link_Test, AConfiguredPortMissingAtStartIsOpenedWhenItAppears)
     fake.Plug_Cable();
     ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
     EXPECT_GE(driver->Counters.Port_Reopens, 1);
+}
+
+// The port component on the fake's line, with a device that refuses its line
+// settings while refuse is set: the open raises EComPort.
+class Refusing_Port : public TComPort {
+public:
+    std::atomic<bool> refuse{true};
+
+protected:
+    void Port_Apply_Line() override
+    {
+        if (refuse)
+            throw EComPort(ComPort_Msg_Set_State, EIO);
+        TComPort::Port_Apply_Line();
+    }
+};
+
+TEST_F(Link_Test, APortThatRaisesWhenOpenedIsReportedOnceAndTriedAgain)
+{
+    Make_ECU(Class_Chain);
+    driver.reset();
+    auto refusing = std::make_unique<Refusing_Port>();
+    Refusing_Port& line = *refusing;
+    port = std::move(refusing);
+    driver = std::make_unique<Link_Driver>(*port, Short_Link_Timing());
+    Register_Protocol_Families(*driver);
+    driver->Bind_Events();
+    host.Driver = driver.get();
+    test_support::Message_Capture messages;
+
+    // At start: the program goes on with the port closed and says why.
+    driver->Open_Configured_Port();
+    EXPECT_FALSE(port->Connected());
+    EXPECT_EQ(host.Port_Status.Colour, Colour_Value::Red);
+    ASSERT_EQ(messages.Texts.size(), 1);
+    EXPECT_EQ(messages.Texts[0], Port_Path() + QStringLiteral(": ") + EComPort(ComPort_Msg_Set_State, EIO).Message());
+
+    // The recovery tick tries again and again, without telling the same again.
+    ASSERT_TRUE(Wait_Until([&] { return driver->Counters.Port_Reopens >= 3; }, 3000));
+    EXPECT_FALSE(port->Connected());
+    EXPECT_EQ(messages.Texts.size(), 1);
+
+    line.refuse = false;
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    EXPECT_EQ(messages.Texts.size(), 1);
 }
 
 struct Version_Case {
