@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <map>
 
 #include "config/configuration_record.h"
@@ -14,8 +13,8 @@
 #include "link/identification.h"
 #include "link/request_codes.h"
 #include "link_fixture.h"
-#include "platform/com_port_error.h"
 #include "support/message_capture.h"
+#include "support/refusing_port.h"
 
 namespace link_test {
 namespace {
@@ -383,27 +382,12 @@ TEST_F(Link_Test, AConfiguredPortMissingAtStartIsOpenedWhenItAppears)
     EXPECT_GE(driver->Counters.Port_Reopens, 1);
 }
 
-// The port component on the fake's line, with a device that refuses its line
-// settings while refuse is set: the open raises EComPort.
-class Refusing_Port : public TComPort {
-public:
-    std::atomic<bool> refuse{true};
-
-protected:
-    void Port_Apply_Line() override
-    {
-        if (refuse)
-            throw EComPort(ComPort_Msg_Set_State, EIO);
-        TComPort::Port_Apply_Line();
-    }
-};
-
 TEST_F(Link_Test, APortThatRaisesWhenOpenedIsReportedOnceAndTriedAgain)
 {
     Make_ECU(Class_Chain);
     driver.reset();
-    auto refusing = std::make_unique<Refusing_Port>();
-    Refusing_Port& line = *refusing;
+    auto refusing = std::make_unique<test_support::Refusing_Port>(true);
+    test_support::Refusing_Port& line = *refusing;
     port = std::move(refusing);
     driver = std::make_unique<Link_Driver>(*port, Short_Link_Timing());
     Register_Protocol_Families(*driver);
@@ -416,14 +400,14 @@ TEST_F(Link_Test, APortThatRaisesWhenOpenedIsReportedOnceAndTriedAgain)
     EXPECT_FALSE(port->Connected());
     EXPECT_EQ(host.Port_Status.Colour, Colour_Value::Red);
     ASSERT_EQ(messages.Texts.size(), 1);
-    EXPECT_EQ(messages.Texts[0], Port_Path() + QStringLiteral(": ") + EComPort(ComPort_Msg_Set_State, EIO).Message());
+    EXPECT_EQ(messages.Texts[0], Port_Path() + QStringLiteral(": ") + line.Refusal().Message());
 
     // The recovery tick tries again and again, without telling the same again.
     ASSERT_TRUE(Wait_Until([&] { return driver->Counters.Port_Reopens >= 3; }, 3000));
     EXPECT_FALSE(port->Connected());
     EXPECT_EQ(messages.Texts.size(), 1);
 
-    line.refuse = false;
+    line.Refuse = false;
     ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
     EXPECT_EQ(messages.Texts.size(), 1);
 }

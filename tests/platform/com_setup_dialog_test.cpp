@@ -2,11 +2,9 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include <cerrno>
-
 #include "com_port_test_fixture.h"
-#include "platform/com_port_error.h"
 #include "platform/views/com_setup_dialog.h"
+#include "support/refusing_port.h"
 
 using namespace test_support;
 
@@ -113,27 +111,13 @@ TEST_F(Com_Setup_Dialog_Test, OK_Moves_An_Open_Port_And_Cancel_Changes_Nothing)
     port->Port_Close();
 }
 
-// A device that refuses new line settings once the port is open.
-class Refusing_Port : public TComPort {
-public:
-    bool refuse = false;
-
-protected:
-    void Port_Apply_Line() override
-    {
-        if (refuse)
-            throw EComPort(ComPort_Msg_Set_State, EIO);
-        TComPort::Port_Apply_Line();
-    }
-};
-
 TEST_F(Com_Setup_Dialog_Test, Settings_The_Device_Refuses_Go_To_The_Caller_And_The_Port_Stays_Open)
 {
-    Refusing_Port refusing;
+    Refusing_Port refusing(false);
     refusing.Port_Set_Name(QString::fromStdString(fake.Port_Path()));
     refusing.Port_Open();
     ASSERT_TRUE(refusing.Connected());
-    refusing.refuse = true;
+    refusing.Refuse = true;
 
     int done = 0;
     QStringList told;
@@ -145,7 +129,7 @@ TEST_F(Com_Setup_Dialog_Test, Settings_The_Device_Refuses_Go_To_The_Caller_And_T
     Choose(dialog->ComboBox_BaudRate, QStringLiteral("19200"));
     dialog->Button_OK->click();
     EXPECT_EQ(done, 1);
-    EXPECT_EQ(told, QStringList{EComPort(ComPort_Msg_Set_State, EIO).Message()});
+    EXPECT_EQ(told, QStringList{Refusing_Port::Refusal().Message()});
     EXPECT_TRUE(refusing.Connected());
     Pump_Events(10);
     refusing.Port_Close();
