@@ -385,14 +385,9 @@ TEST_F(Link_Test, AConfiguredPortMissingAtStartIsOpenedWhenItAppears)
 TEST_F(Link_Test, APortThatRaisesWhenOpenedIsReportedOnceAndTriedAgain)
 {
     Make_ECU(Class_Chain);
-    driver.reset();
     auto refusing = std::make_unique<test_support::Refusing_Port>(true);
     test_support::Refusing_Port& line = *refusing;
-    port = std::move(refusing);
-    driver = std::make_unique<Link_Driver>(*port, Short_Link_Timing());
-    Register_Protocol_Families(*driver);
-    driver->Bind_Events();
-    host.Driver = driver.get();
+    Drive_Port(std::move(refusing), port, driver, host);
     test_support::Message_Capture messages;
 
     // At start: the program goes on with the port closed and says why.

@@ -200,14 +200,9 @@ TEST_F(Port_Search_Test, PortsThatCannotBeOpenedAreSkipped)
 
 TEST_F(Port_Search_Test, APortThatRaisesWhenOpenedIsNamedWithTheReasonAndTheSearchGoesOn)
 {
-    driver.reset();
     auto refusing = std::make_unique<test_support::Refusing_Port>(true);
     test_support::Refusing_Port& line = *refusing;
-    port = std::move(refusing);
-    driver = std::make_unique<Link_Driver>(*port, Short_Link_Timing());
-    Register_Protocol_Families(*driver);
-    driver->Bind_Events();
-    host.Driver = driver.get();
+    Drive_Port(std::move(refusing), port, driver, host);
     List_Ports({Path(ecu)});
     Search();
 
