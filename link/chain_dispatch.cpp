@@ -138,11 +138,17 @@ void Continue_Chain(std::uint8_t answered)
     }
 }
 
-// The reply just received answered a frame of a running write.
-bool Inside_Write(std::uint8_t answered)
+// A frame of a write chain: a car-name position or a parameter.
+bool Is_Write_Frame(std::uint8_t command)
 {
-    return answered == '-' || Is_Chain_Write_Code(answered);
+    return command == '-' || Is_Chain_Write_Code(command);
 }
+
+// The last dispatch built the next frame of a write, so the reply now
+// received is in the middle of that write. Only a frame the chain built
+// counts: after the last frame the write has ended, even when that frame
+// goes out again (a calibration that follows the configuration).
+bool Write_Running = false;
 
 }  // namespace
 
@@ -211,7 +217,7 @@ bool Serve_Chain_Command(std::uint8_t code)
         Request_Cyl_Block();
         return true;
     case Cmd_Car_Name:
-        Write_Car_Name();
+        Chain_Car_Name_Start();
         return true;
     case Cmd_Receive_Car_Name:
         Request_Car_Name();
@@ -232,16 +238,26 @@ void Reply_Dispatch()
     }
     const std::uint8_t answered = Sent_Buf[1];
     const std::uint8_t waiting = Pending_Command;
-    const bool serve = waiting != 0 && !Transmit_Now_Waiting()
-                       && (Is_Write_Start_Command(waiting) || !Inside_Write(answered));
+    // Nothing breaks into a running write, not even the start of the next
+    // one: its frames would be mixed with this write's.
+    const bool inside_write = Write_Running && Is_Write_Frame(answered);
+    const bool serve = waiting != 0 && !Transmit_Now_Waiting() && !inside_write;
+    if (serve && Is_Write_Start_Command(waiting) && !Transmit_Busy) {
+        // The write's starter marked it busy while another write ran, and
+        // that write's end cleared the mark again.
+        Transmit_Busy = true;
+        Transmit_Step = 1;
+    }
     // The request is served now, or put aside while the chain builds its frame
     // (Send_Frame keeps the reply delay only while nothing is pending).
     Pending_Command = 0;
+    Sending_Ready = 0;
     if (!serve || !Serve_Chain_Command(waiting))
         Continue_Chain(answered);
     if (!serve && Pending_Command == 0)
         Pending_Command = waiting;
     Transfer_Progress();
+    Write_Running = Sending_Ready && Is_Write_Frame(Sending_Buf[1]);
     if (ECU_Link)
         ECU_Link->Arm_Watchdog();
 }

@@ -4,8 +4,9 @@
 // the user's request waiting in Pending_Command instead.
 //
 // A user request waits while a write runs (the reply just received answered a
-// write frame); only a new write may take over at once, since it carries its
-// own transfer state. An unknown request code is dropped and the chain goes on.
+// frame of the write and the chain builds the next); a request that starts a
+// write waits too, until the running write has ended. An unknown request
+// code is dropped and the chain goes on.
 
 #include <cstdint>
 

@@ -20,6 +20,9 @@ constexpr int Cylinders_In_T = 4;
 
 constexpr std::uint8_t Last_CLB_Code = 'r';
 
+// What the running car-name write goes on with.
+std::uint8_t Name_Then_Kind = 0;
+
 Chain_Next Send(std::uint8_t code)
 {
     return {Chain_Write_Step::Send, code};
@@ -144,6 +147,12 @@ void Chain_Write_Answered(std::uint8_t answered)
     }
 }
 
+void Chain_Car_Name_Start()
+{
+    Name_Then_Kind = Transmit_Kind;
+    Write_Car_Name();
+}
+
 void Chain_Car_Name_Answered()
 {
     ++Transmit_Step;
@@ -151,7 +160,7 @@ void Chain_Car_Name_Answered()
         Write_Car_Name();
         return;
     }
-    switch (Transmit_Kind) {
+    switch (Name_Then_Kind) {
     case Cmd_Transmit_CFG:
         Send_Chain_Parameter('A');
         break;

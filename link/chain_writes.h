@@ -36,9 +36,12 @@ bool Is_Chain_Write_Code(std::uint8_t code);
 // The answered frame of a write chain: counts the step while busy, then
 // sends the next frame, polls again or ends the write.
 void Chain_Write_Answered(std::uint8_t answered);
-// The answered car-name frame '-': the next position, then the write of
-// Transmit_Kind (configuration 'A', calibration 'a', factors 's') or, for
-// any other kind, the configuration read.
+// The first car-name frame; the write that follows it is the Transmit_Kind
+// of now (a write queued meanwhile sets its own kind, and runs after).
+void Chain_Car_Name_Start();
+// The answered car-name frame '-': the next position, then the write of the
+// kind taken at the start (configuration 'A', calibration 'a', factors 's')
+// or, for any other kind, the configuration read.
 void Chain_Car_Name_Answered();
 // Sends the chain family's frame of code; a refused frame (no temperature
 // table) is reported and polling resumes, which breaks a busy write off.

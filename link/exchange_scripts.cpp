@@ -209,6 +209,8 @@ void Load_Script_Cells(int script)
     std::fill(std::begin(Script_Buf) + 1, std::end(Script_Buf), 0);
     std::copy_n(cells.begin(), std::min<std::size_t>(cells.size(), Script_Buf_Cells - 1), std::begin(Script_Buf) + 1);
     Script_Pos = 1;
+    if (script == Script_Inject_Detect && ECU_Link)
+        Script_Buf[Inject_Detect_Wait_Cell] = ECU_Link->Timing.Inject_Detect_Wait;
     // Monitoring is never inside a transfer; every other script opens its own.
     if (script == Script_Monitoring || script == Script_Connect)
         Transfer_Open = false;

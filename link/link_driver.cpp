@@ -13,6 +13,7 @@
 #include "link/exchange_scripts.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
+#include "link/port_opening.h"
 #include "link/reply_check.h"
 #include "link/reply_ticks.h"
 #include "link/request_builders.h"
@@ -114,9 +115,10 @@ void Link_Driver::Open_Configured_Port()
 {
     const QString name = Port_Name();
     if (Port_Exists(name)) {
-        ComPort.Port_Close();
-        ComPort.Port_Set_Name(name);
-        ComPort.Port_Open();
+        QString reason;
+        if (Open_Port_Named(ComPort, name, reason))
+            return;
+        Tell_Port_Failure(reason, false);
     }
     if (ComPort.Connected())
         return;
@@ -179,11 +181,10 @@ void Link_Driver::Timer_SendingTimer()
     if (ComPort_Error && !Timer_Connect->Enabled()) {
         const QString name = Port_Name();
         if (Port_Exists(name)) {
-            ComPort.Port_Close();
-            ComPort.Port_Set_Name(name);
-            ComPort_Error = 0;
             ++Counters.Port_Reopens;
-            ComPort.Port_Open();
+            QString reason;
+            if (!Open_Port_Named(ComPort, name, reason))
+                Tell_Port_Failure(reason, false);
         }
         return;
     }

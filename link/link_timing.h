@@ -16,6 +16,9 @@ inline constexpr int Watchdog_Indicator_Ms = 2000;
 inline constexpr int Script_Wait_Ms = 1000;
 // A reply is read whole: the read ends this long after a byte without the next.
 inline constexpr int Read_Interval_Ms = 2000;
+// The injection-type detection waits this long for the ECU to report its
+// result (an idling engine gives it within seconds), then is called off.
+inline constexpr int Inject_Detect_Wait_Ms = 30000;
 
 struct Link_Timing {
     int Sending_Start = Sending_Start_Ms;
@@ -25,6 +28,7 @@ struct Link_Timing {
     int Watchdog_Indicator = Watchdog_Indicator_Ms;
     int Script_Wait = Script_Wait_Ms;
     int Read_Interval = Read_Interval_Ms;
+    int Inject_Detect_Wait = Inject_Detect_Wait_Ms;
 };
 
 inline constexpr Link_Timing Product_Link_Timing{};

@@ -6,7 +6,9 @@
 #include "config/config_file_state.h"
 #include "config/config_search.h"
 #include "config/configuration_record.h"
+#include "frame/language.h"
 #include "frame/settings.h"
+#include "frame/user_message.h"
 #include "link/block_decoders.h"
 #include "link/block_frames.h"
 #include "link/chain_dispatch.h"
@@ -90,6 +92,16 @@ void Continue_After_Car_Name()
         break;
     }
     Script_Pos = 0;
+}
+
+// The detection script waited in vain: the ECU reports its result only at
+// idling speed, which is what the user is asked for.
+void Inject_Detect_No_Result()
+{
+    Show_Msg_OK(false,
+                Lang_Text(QStringLiteral("Form_Inject_Detect")) + QStringLiteral(": ")
+                    + Lang_Text(QStringLiteral("Error_Engine_Idling")),
+                1);
 }
 
 QByteArray Reply_Bytes()
@@ -290,6 +302,9 @@ void Do_Script_Action(std::int32_t action)
         break;
     case 150:
         Start_Inject_Detect();
+        break;
+    case 151:
+        Inject_Detect_No_Result();
         break;
     default:
         Report_Script_Error(action);

@@ -1,6 +1,7 @@
 #include "link/script_library.h"
 
 #include "link/exchange_commands.h"
+#include "link/link_timing.h"
 
 namespace {
 
@@ -45,10 +46,17 @@ constexpr std::int32_t Clear_Errors_Cells[] = {61, Op_Chain, 0};
 constexpr std::int32_t One_Parameter_Cells[] = {47, 49, 54, Op_Chain, 0};
 constexpr std::int32_t RPM_Sensitiv_Cells[] = {63, 62, 64, Op_Chain, 0};
 constexpr std::int32_t Command_Flags_Cells[] = {52, 66, Op_Chain, 0};
+// The ECU reports its result by saving its data; one that never does (the
+// engine not idling) must not hold the exchange for ever: after the wait the
+// detection is called off and monitoring goes on.
 constexpr std::int32_t Inject_Detect_Cells[] = {
-    52, 57, 44, 47, 49, 54,  // petrol mode, the configuration
-    52, 66, 25, 26, 207, -3,  // detection flag; live data until the ECU saved
-    67, 66, 31, 32, 33, 34, 150, Op_Chain, 0};
+    52, 57, 44, 47, 49, 54,                          // 1: petrol mode, the configuration
+    52, 66, Op_Wait, Inject_Detect_Wait_Ms,          // 7: detection flag; the wait begins
+    25, 26, 207, 10,                                 // 11: live data; the ECU saved: 15
+    67, 66, 31, 32, 33, 34, 150, Op_Chain, 0,        // 15: flag off, read back, the result
+    205, -14,                                        // 24: still waiting: live data again
+    67, 66, 151, Op_Chain, 0};                       // 26: flag off, no result
+static_assert(Inject_Detect_Cells[Inject_Detect_Wait_Cell - 2] == Op_Wait);
 constexpr std::int32_t RPM_Depend_Write_Cells[] = {210, 8, 69, 68, 47, 71, 209, -4, 54, Op_Chain, 0};
 constexpr std::int32_t Loader_Prelude_Cells[] = {52, 57, 25, 26, Op_Loop, 2, 7, 0, 65};
 constexpr std::int32_t Clear_Curve_Map_Cells[] = {52, 59, 36, 45, 47, 50, 54, Op_Chain, 0};

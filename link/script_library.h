@@ -47,6 +47,10 @@ inline constexpr int Script_Password_Data = 127;
 inline constexpr int Script_Command_Flags = 128;
 inline constexpr int Script_Connect = 200;
 
+// The cell of the detection script that holds how long it waits for the
+// ECU's result (the link's timing, written when the script is loaded).
+inline constexpr int Inject_Detect_Wait_Cell = 10;
+
 // The cells of a script from cell 1; empty for a number without a script.
 std::span<const std::int32_t> Script_Cells(int script);
 // A chain may load it (0..18 without 3).

@@ -58,6 +58,9 @@ TForm_ZelmarGAS::TForm_ZelmarGAS(const QString& program_path, const Link_Timing&
     setWindowTitle(Application_Title);
 
     Build_Frame();
+    // Leaving the start panel may leave a window that was maximised meanwhile.
+    if (Frame.Panel_New_Car)
+        Frame.Panel_New_Car->installEventFilter(this);
     ComPort = new TComPort(this);
     ComPort->setObjectName(QStringLiteral("ComPort"));
     Link = new Link_Driver(*ComPort, timing, this);

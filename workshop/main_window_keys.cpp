@@ -18,6 +18,7 @@
 #include "frame/views/main_controls.h"
 #include "workshop/hot_keys.h"
 #include "platform/views/vcl_controls.h"
+#include "platform/vcl_timer.h"
 
 namespace {
 
@@ -77,6 +78,10 @@ bool TForm_ZelmarGAS::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == key_window_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
         Key_Preview(static_cast<QKeyEvent*>(event));
+    // No rescale ran while the start panel was shown: a window maximised at
+    // start (Full_Screen) is rescaled once the panel is left.
+    if (watched == Frame.Panel_New_Car && event->type() == QEvent::Hide && Timer_Resize && size() != remembered_size_)
+        Timer_Resize->Set_Enabled(true);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -5,6 +5,7 @@
 #include "workshop/main_window.h"
 
 #include "config/views/gen_cylinders.h"
+#include "frame/views/main_digit_displays.h"
 #include "workshop/rescale.h"
 #include "link/link_state.h"
 #include "platform/views/vcl_controls.h"
@@ -26,6 +27,8 @@ void TForm_ZelmarGAS::Timer_ResizeTimer()
     if (!isMaximized() && !isFullScreen())
         resize(client_size_at_create_);
 
+    // The displays draw on pictures of their own size: drawn anew at the new one.
+    Digit_Rescale_All(this);
     remembered_size_ = size();
     if (RPM_Depend_On && Ask_Hook(Waiting_Hooks.RPM_Depend_Shown, false))
         Run_Hook(Waiting_Hooks.RPM_Depend_Layout);

@@ -36,9 +36,11 @@
 #include "workshop/program_files.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
+#include "link/port_opening.h"
 #include "platform/com_port.h"
 #include "platform/serial_port_list.h"
 #include "platform/shell.h"
+#include "platform/views/com_setup_dialog.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
 #include "workshop/workshop_frame_host.h"
@@ -163,7 +165,7 @@ void TForm_ZelmarGAS::Start_Up()
 
 void TForm_ZelmarGAS::Button_Setup_PortClick()
 {
-    ComPort->Port_Setup_Dialog(
+    TComSetupFrm* dialog = ComPort->Port_Setup_Dialog(
         [this](bool accepted) {
             if (!accepted || !Settings)
                 return;
@@ -175,16 +177,19 @@ void TForm_ZelmarGAS::Button_Setup_PortClick()
             if (!Port_Exists(port))
                 return;
             ComPort->Port_Close();
-            ComPort_Error = 0;
             if (Frame.Panel_PortStatus) {
                 const bool green = Frame.Panel_PortStatus->Colour() == QColor(0, 255, 0);
                 Frame.Panel_PortStatus->setText(
                     port + QLatin1Char(' ')
                     + Lang_Text(green ? QStringLiteral("Panel_PortStatus_Open") : QStringLiteral("Panel_PortStatus_Close")));
             }
-            ComPort->Port_Open();
+            QString reason;
+            if (!Open_Port_Named(*ComPort, port, reason))
+                Tell_Port_Failure(reason, true);
         },
         this);
+    // Line settings the device refuses: the user is told, the port stays as it was.
+    dialog->On_Apply_Error = [](const QString& why) { Tell_Port_Failure(why, true); };
 }
 
 void TForm_ZelmarGAS::Open_Help_File()

@@ -105,8 +105,19 @@ GEN_Cylinder_Row Create_Row(Gen_View& v, int number, const QString& preheating_t
     return row;
 }
 
+// A grid unit this wide keeps the digits readable; narrower, a glyph is a
+// smudge of its own pen.
+constexpr int Legible_Unit = 3;
+
 void Place_Row(Gen_View& v, GEN_Cylinder_Row& row, int top, int width, int height, int pen_width)
 {
+    // The digits take the room they need to be read, up to half the panel;
+    // the gauge has the rest.
+    const QWidget* panel = v.Panel_GEN_Petrol_Injectors ? v.Panel_GEN_Petrol_Injectors : v.Panel_GEN_Gas_Injectors;
+    const int legible_pen = std::min(pen_width, Legible_Unit - 1);
+    const int room = panel ? panel->width() / 2 : width;
+    width = std::max(width, std::min(room, Digit_Width_For_Unit(Legible_Unit, legible_pen, Digit_Cells, Digit_Decimals)));
+    pen_width = Digit_Legible_Pen(width, height, pen_width, Digit_Cells, Digit_Decimals);
     const QRect digits(Row_Left, top, width, height);
     if (row.Gas_Image) {
         Place_Digits(row.Gas_Image, row.Gas_Digits, digits, pen_width);

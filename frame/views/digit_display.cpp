@@ -132,6 +132,18 @@ const std::vector<QPoint>& Digit_Glyph(QChar c)
     return Glyph_Of(12);
 }
 
+namespace {
+
+// Grid columns of a display: 6 per cell less the last gap, 3 for the point.
+int Grid_Width(int cells, int decimals)
+{
+    decimals = std::max(decimals, 0);
+    cells = std::max(cells, decimals + 1);
+    return 6 * cells - 2 + 3 * (decimals > 0 ? 1 : 0);
+}
+
+}  // namespace
+
 Digit_Layout_Rec Digit_Layout(int width, int height, int pen_width, int cells, int decimals)
 {
     // A pen of width 0 draws one pixel wide; it must not divide by zero here.
@@ -141,7 +153,7 @@ Digit_Layout_Rec Digit_Layout(int width, int height, int pen_width, int cells, i
     if (decimals >= cells)
         cells = decimals + 1;
     const int f = decimals > 0 ? 1 : 0;
-    const int grid_width = 6 * cells - 2 + 3 * f;
+    const int grid_width = Grid_Width(cells, decimals);
 
     Digit_Layout_Rec r;
     r.Decimals = decimals;
@@ -152,6 +164,23 @@ Digit_Layout_Rec Digit_Layout(int width, int height, int pen_width, int cells, i
     r.Top_Margin = (height - 6 * r.Vertical_Unit) / 2;
     r.Cells = cells + f;
     return r;
+}
+
+int Digit_Width_For_Unit(int unit, int pen_width, int cells, int decimals)
+{
+    // One pixel more than the margins and columns: the layout rounds down.
+    return unit * Grid_Width(cells, decimals) + 2 * std::max(pen_width, 1) + 1;
+}
+
+int Digit_Legible_Pen(int width, int height, int pen_width, int cells, int decimals)
+{
+    int pen = std::max(pen_width, 1);
+    for (; pen > 1; --pen) {
+        const Digit_Layout_Rec r = Digit_Layout(width, height, pen, cells, decimals);
+        if (r.Unit - pen >= 1 && r.Vertical_Unit - pen >= 1)
+            break;
+    }
+    return pen;
 }
 
 Digit_Layout_Rec Digit_Clear(Image_Control* image, int pen_width, QColor pen_colour, QColor background, int cells,

@@ -42,6 +42,12 @@ const std::vector<QPoint>& Digit_Glyph(QChar c);
 // the returned Cells holds the point cell too.
 Digit_Layout_Rec Digit_Layout(int width, int height, int pen_width, int cells, int decimals);
 
+// The width an image needs for a grid unit of `unit` pixels with this pen.
+int Digit_Width_For_Unit(int unit, int pen_width, int cells, int decimals);
+// The pen width, at most pen_width, that leaves at least a pixel between two
+// parallel strokes on an image of width x height (1 when none does).
+int Digit_Legible_Pen(int width, int height, int pen_width, int cells, int decimals);
+
 // Sets the image's pen and brush, fills it with the background and returns
 // the layout for its size. Whoever clears an image again must also empty the
 // display's Last_Drawn, or the next drawing leaves cells out.

@@ -18,6 +18,11 @@ void Image_Control::Picture_Changed()
     update();
 }
 
+void Image_Control::Picture_Drop()
+{
+    Bits = QImage();
+}
+
 void Image_Control::paintEvent(QPaintEvent*)
 {
     if (Bits.isNull())

@@ -16,6 +16,9 @@ public:
     QImage& Picture();
     // Repaints the control after its picture was drawn on.
     void Picture_Changed();
+    // Drops the picture; the next Picture() makes a new one at the control's
+    // size (after the control was rescaled).
+    void Picture_Drop();
 
     int Pen_Width = 1;
     QColor Pen_Colour = Qt::black;

@@ -1,5 +1,8 @@
 #include "frame/views/main_digit_displays.h"
 
+#include <algorithm>
+#include <map>
+
 #include <QApplication>
 #include <QPalette>
 #include <QWidget>
@@ -109,12 +112,17 @@ void Apply_Label_Colours(QWidget* root, const std::vector<Digit_Label_Colour>& c
     }
 }
 
+// The image heights the pen widths of the table were chosen for.
+std::map<QString, int> Design_Heights;
+
 void Create_Display(QWidget* root, const Digit_Display_Entry& entry)
 {
     Image_Control* image = root ? root->findChild<Image_Control*>(entry.Image) : nullptr;
     *entry.Object = ZelmarGAS_Class{};
     entry.Object->Set_Layout(Digit_Clear(image, entry.Pen_Width, entry.Pen_Colour, entry.Background,
                                          entry.Digit_Cells, entry.Decimals));
+    if (image)
+        Design_Heights[entry.Image] = image->height();
 }
 
 }  // namespace
@@ -129,5 +137,24 @@ void Digit_Create_All(QWidget* main_window)
             later_labels_done = true;
         }
         Create_Display(main_window, entry);
+    }
+}
+
+void Digit_Rescale_All(QWidget* main_window)
+{
+    for (const Digit_Display_Entry& entry : Digit_Display_List()) {
+        Image_Control* image = main_window ? main_window->findChild<Image_Control*>(entry.Image) : nullptr;
+        if (!image || image->Picture().size() == image->size())
+            continue;
+        const auto design = Design_Heights.find(entry.Image);
+        const int pen = design != Design_Heights.end() && design->second > 0
+                            ? std::max(1, entry.Pen_Width * image->height() / design->second)
+                            : entry.Pen_Width;
+        ZelmarGAS_Class& display = *entry.Object;
+        image->Picture_Drop();
+        display.Set_Layout(Digit_Clear(image, pen, entry.Pen_Colour, entry.Background, entry.Digit_Cells,
+                                       entry.Decimals));
+        display.Text = display.Last_Drawn;
+        Digit_Redraw(image, display, entry.Pen_Colour);
     }
 }

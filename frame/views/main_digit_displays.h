@@ -91,3 +91,7 @@ std::vector<Digit_Label_Colour> Digit_Later_Label_Colours();
 // (an Image_Control found by name under main_window) cleared and its layout
 // taken; the labels are coloured. An image or label the window lacks is left out.
 void Digit_Create_All(QWidget* main_window);
+// After the window was rescaled: every display whose image changed size gets
+// a picture of the new size, its layout for it and a pen grown or shrunk with
+// the image's height, and shows its last text again.
+void Digit_Rescale_All(QWidget* main_window);

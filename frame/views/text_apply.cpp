@@ -6,7 +6,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSet>
 #include <QVariant>
 
@@ -28,6 +30,12 @@ namespace {
 
 const QString English = QStringLiteral("English");
 constexpr char Charset_Property[] = "Font_Charset";
+// How much a caption's font was shrunk to fit its control (absent: not at all).
+constexpr char Caption_Fit_Property[] = "Caption_Fit";
+// A push button's caption leaves room for its frame.
+constexpr int Button_Caption_Frame = 8;
+// A caption is never shrunk below this share of its font.
+constexpr double Smallest_Caption_Fit = 0.75;
 
 const char* const Main_Tabs[] = {"TabSheet_General",        "TabSheet_Configuration", "TabSheet_Calibration",
                                  "TabSheet_Oscilloscope",   "TabSheet_AutoCalibration", "TabSheet_Errors",
@@ -278,6 +286,64 @@ void Lang_Main_Captions()
         Caption("Label_Car_File", Lang_Lookup(key));
 }
 
+namespace {
+
+// The caption of a label or push button and the width it has; false for
+// other controls and for captions that wrap.
+bool Caption_Room(QWidget* control, QString& text, int& room)
+{
+    room = control->contentsRect().width();
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        if (label->wordWrap())
+            return false;
+        text = label->text();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control))
+            return false;
+        text = button->text();
+        room -= Button_Caption_Frame;
+    } else {
+        return false;
+    }
+    text.remove(QLatin1Char('&'));  // a mnemonic marker takes no room
+    return !text.isEmpty() && room > 0;
+}
+
+}  // namespace
+
+void Fit_Caption_Font(QWidget* control)
+{
+    QString text;
+    int room = 0;
+    if (!control || !Caption_Room(control, text, room))
+        return;
+    QFont font = control->font();
+    // The earlier fit is undone first, so a shorter text gets its whole font back.
+    const double earlier = control->property(Caption_Fit_Property).toDouble();
+    if (earlier > 0 && font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() / earlier);
+    const double full = font.pointSizeF();
+    double fit = 1.0;
+    if (full > 0) {
+        while (QFontMetrics(font).horizontalAdvance(text) > room && fit - 0.02 >= Smallest_Caption_Fit) {
+            fit -= 0.02;
+            font.setPointSizeF(full * fit);
+        }
+    }
+    if (fit == 1.0 && earlier <= 0)
+        return;
+    control->setFont(font);
+    control->setProperty(Caption_Fit_Property, fit);
+}
+
+void Fit_Captions(QWidget* root)
+{
+    if (!root)
+        return;
+    for (QWidget* control : root->findChildren<QWidget*>())
+        Fit_Caption_Font(control);
+}
+
 void Lang_Apply()
 {
     const bool english = !Settings || Settings->Language == English;
@@ -292,6 +358,10 @@ void Lang_Apply()
         Lang_Release();
     }
     Run_Hook(Waiting_Hooks.ACB_Fill_Script_List);
+    // The original's fonts were narrower: a caption wider than its control is
+    // set a little smaller instead of being cut off.
+    if (QWidget* root = Main_Controls_Root())
+        Fit_Captions(root->window());
 }
 
 void Lang_Tab_Captions()

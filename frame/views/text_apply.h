@@ -24,6 +24,11 @@ void Lang_Main_Captions();
 // Shows the English-menu switch for other languages, then the captions with
 // their own load and release; then the automatic-calibration script list.
 void Lang_Apply();
+// A label's or push button's caption wider than its control gets a smaller
+// font (never below three quarters of it) instead of being cut off; a fit
+// made before is undone first. Fit_Captions does it for every control under root.
+void Fit_Caption_Font(QWidget* control);
+void Fit_Captions(QWidget* root);
 // Tab captions "F1 " .. "F8 ", the clients-database window's caption and the
 // page hints, in English while English_Menu is on.
 void Lang_Tab_Captions();

@@ -17,6 +17,7 @@
 #include "link/link_driver.h"
 #include "link/link_host.h"
 #include "link/link_state.h"
+#include "link/port_opening.h"
 #include "link/request_builders.h"
 #include "platform/com_port.h"
 #include "platform/serial_port_list.h"
@@ -122,17 +123,9 @@ void Note_Port_Failure(const QString& name, const QString& reason)
 bool Try_Open(const QString& name, QString& reason)
 {
     TComPort& port = Search_Driver->ComPort;
-    port.Port_Close();
-    port.Port_Set_Name(name);
-    // A failed open before this one must not keep this port from working.
-    ComPort_Error = 0;
-    try {
-        port.Port_Open();
-    } catch (const EComPort& error) {
-        reason = error.Message();
+    if (!Open_Port_Named(port, name, reason))
         return false;
-    }
-    if (Port_Opened && port.Connected())
+    if (Port_Opened)
         return true;
     reason = port.Last_Open_Error_Text();
     return false;

@@ -130,11 +130,16 @@ TComSetupFrm* TCustomComPort::Port_Setup_Dialog(std::function<void(bool accepted
             try {
                 dialog->Apply_To_Port();
             } catch (const std::exception& e) {
-                auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Port settings"),
-                                            QString::fromLocal8Bit(e.what()), QMessageBox::Ok,
-                                            dialog->parentWidget());
-                box->setAttribute(Qt::WA_DeleteOnClose);
-                box->open();
+                const EComPort* port_error = dynamic_cast<const EComPort*>(&e);
+                const QString why = port_error ? port_error->Message() : QString::fromLocal8Bit(e.what());
+                if (dialog->On_Apply_Error) {
+                    dialog->On_Apply_Error(why);
+                } else {
+                    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Port settings"), why,
+                                                QMessageBox::Ok, dialog->parentWidget());
+                    box->setAttribute(Qt::WA_DeleteOnClose);
+                    box->open();
+                }
             }
         }
         if (on_done)

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QString>
+#include <functional>
 
 class QComboBox;
 class QPushButton;
@@ -21,6 +23,10 @@ public:
     void Fill_From_Port();
     // May raise EComPort when the device refuses the new line settings.
     void Apply_To_Port();
+
+    // Told why the settings could not be applied after OK; without it the
+    // dialog shows the reason in a box of its own.
+    std::function<void(const QString& why)> On_Apply_Error;
 
     QComboBox* ComboBox_Port = nullptr;
     QComboBox* ComboBox_BaudRate = nullptr;

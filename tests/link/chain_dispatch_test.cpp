@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 #include "config/config_file_transmit.h"
 #include "config/param_change.h"
@@ -244,19 +245,47 @@ public:
         Recording_Exchange_Host::Transfer_Gauge_Progress(step, done);
         if (step == 5 && !asked) {
             asked = true;
-            Pending_Command = Cmd_Clear_Errors;
+            ask();
         }
     }
+    std::function<void()> ask;
     bool asked = false;
 };
 
-TEST_F(Chain_Test, UserRequestWaitsUntilTheWriteIsThrough)
+// A request made while a configuration write runs, as its starter makes it:
+// another request or a write of its own.
+struct Second_Write_Case {
+    std::string name;
+    std::function<void()> start;
+    std::string expected;  // the frames sent for the request
+    int writes;            // writes the gauge sees through
+};
+
+void PrintTo(const Second_Write_Case& c, std::ostream* os)
 {
+    *os << c.name;
+}
+
+class Chain_Second_Write : public Chain_Test, public ::testing::WithParamInterface<Second_Write_Case> {};
+
+void Start_Busy_Write(std::uint8_t code)
+{
+    Transmit_Kind = code;
+    Transmit_Step = 1;
+    Transmit_Busy = true;
+    Pending_Command = code;
+}
+
+TEST_P(Chain_Second_Write, WaitsUntilTheRunningWriteIsThrough)
+{
+    const Second_Write_Case& c = GetParam();
     Asking_Host asking;
+    asking.ask = c.start;
     Set_Exchange_Host(&asking);
     Fake_ECU_Memory memory(Class_Chain, Identity_Of(Class_Chain, "2.20"));
     Seed(memory, memory.Version());
     ASSERT_TRUE(Connect_To(memory));
+    Settings->CFG_File_Name = QStringLiteral("AB.cfg");
 
     const std::size_t from = fake.Received_Count();
     ASSERT_TRUE(Configuration_Send_Start());
@@ -265,11 +294,25 @@ TEST_F(Chain_Test, UserRequestWaitsUntilTheWriteIsThrough)
 
     const std::string order = Text_Of(Chain_CFG_Write_Order(220));
     const std::string sent = Text_Of(Commands(Class_Chain, from));
-    // The whole write, then polling, then the request.
-    ASSERT_NE(sent.find('A'), std::string::npos);
-    EXPECT_EQ(sent.substr(sent.find('A'), order.size() + 2), order + "#&") << sent;
+    // The whole write, one live-data request, then the request.
+    ASSERT_NE(sent.find('A'), std::string::npos) << sent;
+    const std::string from_first = sent.substr(sent.find('A'));
+    EXPECT_EQ(from_first.substr(0, order.size() + 1 + c.expected.size()), order + "#" + c.expected) << sent;
+    EXPECT_EQ(asking.Gauge_Done, c.writes);
     Set_Exchange_Host(&exchange);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, Chain_Second_Write,
+    ::testing::Values(
+        Second_Write_Case{"ClearErrors", [] { Pending_Command = Cmd_Clear_Errors; }, "&", 1},
+        Second_Write_Case{"Configuration", [] { Configuration_Send_Start(); },
+                          Text_Of(Chain_CFG_Write_Order(220)), 2},
+        Second_Write_Case{"Calibration", [] { Start_Busy_Write(Cmd_Transmit_CLB); }, "abcdefghijklmnopqrst_", 2},
+        Second_Write_Case{"Factors", [] { Start_Busy_Write(Cmd_Transmit_Factors); }, "st_", 2},
+        Second_Write_Case{"CarName", [] { Configuration_Transmit(); },
+                          "---------" + Text_Of(Chain_CFG_Write_Order(220)), 2}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(Chain_Test, UnknownRequestIsDroppedAndPollingGoesOn)
 {

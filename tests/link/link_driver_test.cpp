@@ -13,6 +13,8 @@
 #include "link/identification.h"
 #include "link/request_codes.h"
 #include "link_fixture.h"
+#include "support/message_capture.h"
+#include "support/refusing_port.h"
 
 namespace link_test {
 namespace {
@@ -378,6 +380,31 @@ TEST_F(Link_Test, AConfiguredPortMissingAtStartIsOpenedWhenItAppears)
     fake.Plug_Cable();
     ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
     EXPECT_GE(driver->Counters.Port_Reopens, 1);
+}
+
+TEST_F(Link_Test, APortThatRaisesWhenOpenedIsReportedOnceAndTriedAgain)
+{
+    Make_ECU(Class_Chain);
+    auto refusing = std::make_unique<test_support::Refusing_Port>(true);
+    test_support::Refusing_Port& line = *refusing;
+    Drive_Port(std::move(refusing), port, driver, host);
+    test_support::Message_Capture messages;
+
+    // At start: the program goes on with the port closed and says why.
+    driver->Open_Configured_Port();
+    EXPECT_FALSE(port->Connected());
+    EXPECT_EQ(host.Port_Status.Colour, Colour_Value::Red);
+    ASSERT_EQ(messages.Texts.size(), 1);
+    EXPECT_EQ(messages.Texts[0], Port_Path() + QStringLiteral(": ") + line.Refusal().Message());
+
+    // The recovery tick tries again and again, without telling the same again.
+    ASSERT_TRUE(Wait_Until([&] { return driver->Counters.Port_Reopens >= 3; }, 3000));
+    EXPECT_FALSE(port->Connected());
+    EXPECT_EQ(messages.Texts.size(), 1);
+
+    line.Refuse = false;
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    EXPECT_EQ(messages.Texts.size(), 1);
 }
 
 struct Version_Case {

@@ -98,6 +98,19 @@ inline void Reset_Link_State()
     Link_State_Reset();
 }
 
+// Puts a new driver on another port component; the old driver goes first,
+// since it unbinds the events of its port.
+inline void Drive_Port(std::unique_ptr<TComPort> replacement, std::unique_ptr<TComPort>& port,
+                       std::unique_ptr<Link_Driver>& driver, Recording_Host& host)
+{
+    driver.reset();
+    port = std::move(replacement);
+    driver = std::make_unique<Link_Driver>(*port, Short_Link_Timing());
+    Register_Protocol_Families(*driver);
+    driver->Bind_Events();
+    host.Driver = driver.get();
+}
+
 class Link_Test : public ::testing::Test {
 protected:
     void SetUp() override

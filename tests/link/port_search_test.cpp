@@ -10,6 +10,7 @@
 #include "link_fixture.h"
 #include "platform/serial_port_list.h"
 #include "platform/views/vcl_controls.h"
+#include "support/refusing_port.h"
 #include "support/test_files.h"
 
 namespace link_test {
@@ -195,6 +196,23 @@ TEST_F(Port_Search_Test, PortsThatCannotBeOpenedAreSkipped)
     EXPECT_TRUE(memo[0].startsWith(missing + QStringLiteral(" - "))) << memo[0].toStdString();
     EXPECT_TRUE(memo[1].startsWith(regular + QStringLiteral(" - "))) << memo[1].toStdString();
     EXPECT_EQ(memo[2], Path(ecu));
+}
+
+TEST_F(Port_Search_Test, APortThatRaisesWhenOpenedIsNamedWithTheReasonAndTheSearchGoesOn)
+{
+    auto refusing = std::make_unique<test_support::Refusing_Port>(true);
+    test_support::Refusing_Port& line = *refusing;
+    Drive_Port(std::move(refusing), port, driver, host);
+    List_Ports({Path(ecu)});
+    Search();
+
+    const QString why = line.Refusal().Message();
+    ASSERT_TRUE(Wait_Until([&] { return Form_Port->Memo_Ports_Name->toPlainText().contains(why); }, 5000))
+        << Form_Port->Memo_Ports_Name->toPlainText().toStdString();
+    EXPECT_FALSE(port->Connected());
+    line.Refuse = false;
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 10000));
+    EXPECT_EQ(Settings->Port_Name, Path(ecu));
 }
 
 TEST_F(Port_Search_Test, APortThatOnlyOpensIsNotStored)

@@ -199,7 +199,7 @@ TEST_F(Script_Engine, GridAndPasswordStepsComeThroughTheirHooks)
 // Actions and conditions that exist, by the numbers of the built-in scripts.
 bool Known_Action(std::int32_t a)
 {
-    return (a >= 21 && a <= 75) || (a >= 77 && a <= 83) || a == 150;
+    return (a >= 21 && a <= 75) || (a >= 77 && a <= 83) || a == 150 || a == 151;
 }
 
 TEST(Script_Library, EveryJumpLandsWhereACellCanRun)
@@ -229,6 +229,9 @@ TEST(Script_Library, EveryJumpLandsWhereACellCanRun)
             } else if (cell == Op_Jump) {
                 EXPECT_TRUE(runnable(at(pos + 1)));
                 ends = pos + 1 == n;
+                pos += 2;
+            } else if (cell == Op_Wait) {
+                EXPECT_GT(at(pos + 1), 0);
                 pos += 2;
             } else if (cell == Op_Loop) {
                 EXPECT_TRUE(runnable(pos - at(pos + 1)));

@@ -3,11 +3,17 @@
 // user request during a transfer, and an ECU that dies in the middle of one.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "config/config_file_transmit.h"
 #include "frame/waiting_hooks.h"
 #include "link/param_codes.h"
 #include "link/exchange_commands.h"
+#include "link/live_data_host.h"
+#include "link/live_status.h"
+#include "link/request_codes.h"
 #include "chain_script_fixture.h"
+#include "support/message_capture.h"
 
 namespace chain_test {
 namespace {
@@ -129,6 +135,61 @@ TEST_F(Script_Test, ECUThatFallsSilentDuringABlockEndsInTheWatchdogReport)
     EXPECT_LE(Received(Class_Script, '1'), 8);
     EXPECT_FALSE(Script_Transfer_Open());  // the connect script took over
 }
+
+// Counts the detection results shown.
+class Detect_Host : public Live_Data_Host {
+public:
+    void Inject_Detect_Show(Inject_Detect_Kind) override { ++shown; }
+    int shown = 0;
+};
+
+class Script_Inject_Detect : public Script_Test, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Script_Inject_Detect, EndsWithTheECUsResultOrAfterItsWait)
+{
+    const bool ecu_saves = GetParam();
+    Fake_ECU_Memory memory(Class_Script, Identity_Of(Class_Script, Script_Firmware));
+    Seed(memory, memory.Version());
+    ASSERT_TRUE(Connect_To(memory));
+    Detect_Host live;
+    Set_Live_Data_Host(&live);
+    test_support::Message_Capture messages;
+    ECU_Data_Saved = false;
+    Command_Flags |= 1;
+
+    const std::size_t from = fake.Received_Count();
+    const auto asked = std::chrono::steady_clock::now();
+    Pending_Command = Cmd_Inject_Detect;
+    ASSERT_TRUE(Wait_Until([&] { return memory.Command_Flags() & 1; }, 3000));
+    if (ecu_saves)
+        memory.Set_Live(0x10, 0x10);
+    // Either way the flag word goes out again without the request bit, and
+    // monitoring takes over.
+    const auto after_flags = [&] {
+        const std::string sent = Text_Of(Commands(Class_Script, from));
+        const auto second = sent.find('5', sent.find('5') + 1);
+        return second == std::string::npos ? std::string() : sent.substr(second + 1);
+    };
+    ASSERT_TRUE(Wait_Until([&] { return after_flags().find("##") != std::string::npos; }, 5000))
+        << Text_Of(Commands(Class_Script, from));
+    EXPECT_EQ(memory.Command_Flags() & 1, 0);
+    const std::string after = after_flags();
+    if (ecu_saves) {
+        EXPECT_EQ(after.substr(0, 3), "$%#") << after;  // the result read back
+        EXPECT_EQ(live.shown, 1);
+        EXPECT_TRUE(messages.Texts.isEmpty());
+    } else {
+        EXPECT_EQ(after.substr(0, 2), "##") << after;
+        EXPECT_EQ(live.shown, 0);
+        EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1000));
+        ASSERT_EQ(messages.Texts.size(), 1);
+        EXPECT_TRUE(messages.Texts[0].contains(Lang_Text(QStringLiteral("Error_Engine_Idling"))));
+    }
+    Set_Live_Data_Host(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(ECU, Script_Inject_Detect, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Saves" : "NeverSaves"; });
 
 }  // namespace
 }  // namespace chain_test

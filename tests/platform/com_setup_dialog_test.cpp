@@ -4,6 +4,7 @@
 
 #include "com_port_test_fixture.h"
 #include "platform/views/com_setup_dialog.h"
+#include "support/refusing_port.h"
 
 using namespace test_support;
 
@@ -108,6 +109,30 @@ TEST_F(Com_Setup_Dialog_Test, OK_Moves_An_Open_Port_And_Cancel_Changes_Nothing)
     Write(Make_Frame(Class_Chain, '!', {0, 0}));
     EXPECT_TRUE(other.Wait_For_Frames(1, 5000));
     port->Port_Close();
+}
+
+TEST_F(Com_Setup_Dialog_Test, Settings_The_Device_Refuses_Go_To_The_Caller_And_The_Port_Stays_Open)
+{
+    Refusing_Port refusing(false);
+    refusing.Port_Set_Name(QString::fromStdString(fake.Port_Path()));
+    refusing.Port_Open();
+    ASSERT_TRUE(refusing.Connected());
+    refusing.Refuse = true;
+
+    int done = 0;
+    QStringList told;
+    TComSetupFrm* dialog = refusing.Port_Setup_Dialog([&](bool accepted) {
+        ++done;
+        EXPECT_TRUE(accepted);
+    });
+    dialog->On_Apply_Error = [&](const QString& why) { told << why; };
+    Choose(dialog->ComboBox_BaudRate, QStringLiteral("19200"));
+    dialog->Button_OK->click();
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(told, QStringList{Refusing_Port::Refusal().Message()});
+    EXPECT_TRUE(refusing.Connected());
+    Pump_Events(10);
+    refusing.Port_Close();
 }
 
 }  // namespace
