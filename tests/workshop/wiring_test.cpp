@@ -36,7 +36,7 @@ const QSet<QString> Still_Waiting{
     // Settings page handlers
     "Settings_To_Page", "Settings_Mark_Non_Default",
     // Configuration page handlers and help panel
-    "Configuration_Mark_Changed", "Car_Data_Show", "Load_Start_File", "CFG_Help_Select_Topic", "CFG_Help_Key",
+    "Configuration_Mark_Changed", "Car_Data_Show", "CFG_Help_Select_Topic", "CFG_Help_Key",
     "CFG_Help_Hover", "Allow_Petrol_Filter", "CFG_Influence_DifferentPressure_Changed",
     "CFG_Influence_CollectorPressure_Changed", "CFG_Influence_CollectorPressure_Big_Changed",
     "CFG_Influence_TempGas_Changed", "CFG_Influence_Lambda_Changed",
