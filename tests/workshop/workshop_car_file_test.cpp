@@ -21,6 +21,9 @@
 namespace {
 
 using namespace workshop_test;
+// The fake's class bytes, before the link's of the same names.
+using test_support::Class_Chain;
+using test_support::Class_Script;
 
 class Workshop_Car_File : public Workshop_ECU_Test {
 protected:
@@ -67,9 +70,10 @@ TEST_P(Workshop_Car_File, A_Value_Sent_To_The_ECU_Ends_In_The_Car_File)
     EXPECT_FALSE(CFG_Unsaved);
     // From 2.20 the ECU takes the file's name as its car name.
     const bool named = Version_Number(GetParam().version) >= 220;
-    if (named)
+    if (named) {
         EXPECT_TRUE(Wait_Until([&] { return memory.Car_Name() == Bytes{'A', 'B', '1', '2', '3', 0xFF, 0xFF, 0xFF}; },
                                5000));
+    }
     EXPECT_TRUE(ECU_Connected);
 }
 

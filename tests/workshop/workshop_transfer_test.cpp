@@ -48,6 +48,9 @@
 namespace {
 
 using namespace workshop_test;
+// The fake's class bytes, before the link's of the same names.
+using test_support::Class_Chain;
+using test_support::Class_Script;
 using Workshop_Transfer = Workshop_ECU_Test;
 
 TEST_P(Workshop_Transfer, Transmit_Shows_Its_Progress_And_Leaves_The_Record_In_The_ECU)
