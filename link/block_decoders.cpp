@@ -75,10 +75,11 @@ int Degrees_Of(const Temperature_Table& table, std::uint8_t hi, std::uint8_t lo)
     return Temperature_Code_Of(table, next) == code ? next : degrees;
 }
 
-// The lambda influence byte of the voltage sensors; 5 switches it off.
+// The lambda influence byte of the voltage sensors; 5 switches it off. Read
+// as trunc((byte / 128 + 0.005) x 100), in whole numbers.
 int Lambda_Influence_Of(std::uint8_t b)
 {
-    return b == Influence_Off ? 0 : Decode_Percent_Byte(b);
+    return b == Influence_Off ? 0 : (100 * b + 64) / 128;
 }
 
 // The same, kept so that the encoder can send the byte back.

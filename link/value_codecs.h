@@ -70,10 +70,11 @@ inline constexpr std::uint8_t Influence_Off = 5;
 void Encode_Influence(int percent, int support, int scale, std::uint8_t& a, std::uint8_t& b);
 int Decode_Influence(std::uint8_t a);
 
-// Factor and lambda-influence bytes: 128 is 100 %, read as whole percents
-// truncated. With 1.28 bytes a percent no percent gives every byte back (127
-// has none of its own), so the byte read is kept per parameter code: while
-// the field still holds the percent read from it, that byte is sent back.
+// Factor and lambda-influence bytes: 128 is 100 %, read as whole percents.
+// With 1.28 bytes a percent no percent gives every byte back (127 has none of
+// its own), so the byte read is kept per parameter code: while the field
+// still holds the percent read from it, that byte is sent back.
+// A factor byte as its truncated percent.
 int Decode_Percent_Byte(std::uint8_t b);
 // shown: the percent the field got from the byte.
 void Keep_Read_Byte(std::uint8_t code, std::uint8_t b, int shown);

@@ -567,8 +567,8 @@ void Expect_Every_Byte_Back(const Byte_Kind& k, std::vector<int> expected_strays
 }
 
 // Factor and lambda-influence bytes: 1.28 bytes a percent, so no whole
-// percent gives every byte back. The field shows the truncated percent, and
-// the byte read goes back unchanged while the field still holds it.
+// percent gives every byte back. The field shows the percent, and the byte
+// read goes back unchanged while the field still holds it.
 struct Kept_Byte_Kind {
     const char* What;
     std::function<void(std::uint8_t)> Decode;
@@ -582,7 +582,8 @@ void Expect_Every_Byte_Kept(const Kept_Byte_Kind& k)
 {
     for (int b = 0; b <= 255; ++b) {
         k.Decode(static_cast<std::uint8_t>(b));
-        const int shown = k.Off_Byte && b == Influence_Off ? 0 : b * 100 / 128;
+        // Factors truncate; the lambda influence adds half a percent first.
+        const int shown = !k.Off_Byte ? b * 100 / 128 : b == Influence_Off ? 0 : (b * 100 + 64) / 128;
         EXPECT_EQ(Configuration.*k.Field, shown) << k.What << ": byte " << b;
         EXPECT_EQ(Encoded(k.Id, k.Second), b) << k.What << ": byte " << b << " read as " << shown;
     }

@@ -63,11 +63,16 @@ TEST_P(Workshop_Car_File, A_Value_Sent_To_The_ECU_Ends_In_The_Car_File)
     Settings->CFG_File_Name = QStringLiteral("AB123.cfg");
     Car_Num_Set = true;
     Configuration.PG_RPM = 2500;
+    // A name Windows-1251 cannot hold makes the file UTF-8, never '?'.
+    Configuration.User_Name = QString::fromUtf8("Łukasz Żółć");
     ASSERT_TRUE(Queue_Pending_Command('C'));
     ASSERT_TRUE(ECU_Holds('C'));
     ASSERT_TRUE(Wait_Until([&] { return Car_File(QStringLiteral("AB123.cfg")).contains("\r\nPG_RPM             2500 {"); },
                            5000));
     EXPECT_FALSE(CFG_Unsaved);
+    const QByteArray file = Car_File(QStringLiteral("AB123.cfg"));
+    EXPECT_TRUE(file.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(file.contains(QString::fromUtf8("Łukasz Żółć").toUtf8()));
     // From 2.20 the ECU takes the file's name as its car name.
     const bool named = Version_Number(GetParam().version) >= 220;
     if (named) {
@@ -177,6 +182,24 @@ TEST_P(Workshop_Chain_Types, A_Type_Index_Outside_The_List_Keeps_The_Name)
     ASSERT_TRUE(Write_Done(from));
     EXPECT_EQ(memory.Get('E'), Encoded('E'));
     EXPECT_NE(memory.Get('E')->B3, 0);
+}
+
+// A car number ending in 'я' (0xFF there) would read back as a shorter
+// number and select another car's file: it is refused and never written.
+TEST_P(Workshop_Chain_Types, A_Car_Number_The_ECU_Cannot_Keep_Is_Never_Written)
+{
+    Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    test_support::Message_Capture capture;
+    memory.Set_Car_Name("AB1");
+    const Bytes before = memory.Car_Name();
+    Settings->CFG_File_Name = QString::fromUtf8("AB1я.cfg");
+    const std::size_t from = fake.Received_Count();
+    Configuration_Transmit();
+    ASSERT_TRUE(Write_Done(from));
+    EXPECT_EQ(memory.Car_Name(), before);
+    EXPECT_FALSE(Received_Since(from, [](const Bytes& f) { return f.size() >= 2 && f[1] == '-'; }));
+    EXPECT_EQ(capture.Texts.size(), 1) << capture.Texts.join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Chain, Workshop_Chain_Types, ::testing::Values(Family{Class_Chain, "2.20"}),
