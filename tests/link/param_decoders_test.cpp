@@ -8,6 +8,7 @@
 #include "config/configuration_view.h"
 #include "frame/waiting_hooks.h"
 #include "link/block_decoders.h"
+#include "link/identification.h"
 #include "link/param_encoders.h"
 #include "link/value_codecs.h"
 #include "support/message_capture.h"
@@ -645,6 +646,10 @@ TEST_F(Decoder_Test, A_Kept_Byte_Belongs_To_Its_Code_And_Goes_With_The_Record)
     Decode_Param_Pair(0xA3, 1, 127, nullptr);
     Configuration_Default();
     Configuration.Inject_Corr_Factor = 99;
+    EXPECT_EQ(Encoded(Param_Encoder_Id::Send_Inject_Corr, true), 126);
+    // An identification: another ECU may be on the line.
+    Decode_Param_Pair(0xA3, 1, 127, nullptr);
+    Parse_ECU_Version();
     EXPECT_EQ(Encoded(Param_Encoder_Id::Send_Inject_Corr, true), 126);
 }
 
