@@ -52,6 +52,12 @@ Car_Name_Fault Car_Name_Check(const QString& name, Car_Name_Use use)
         return Car_Name_Fault::Reserved_Name;
     if (use == Car_Name_Use::Car_Number && name.size() > Car_Num_Max_Length)
         return Car_Name_Fault::Too_Long;
+    // The ECU keeps the number one Windows-1251 byte a character, and 0xFF
+    // ends it there ('я'): a number it cannot hold would come back as another
+    // car's and select that car's file.
+    if (use == Car_Name_Use::Car_Number &&
+        (!Can_Encode(name, Code_Page::Windows_1251) || Encode_Text(name, Code_Page::Windows_1251).contains('\xFF')))
+        return Car_Name_Fault::Not_In_ECU_Code_Page;
     return Car_Name_Fault::None;
 }
 
@@ -84,6 +90,10 @@ QString Car_Name_Fault_Text(Car_Name_Fault fault, const QString& name)
         return QStringLiteral("The car number %1 is a device name and cannot name a file.").arg(quoted);
     case Car_Name_Fault::Trailing_Dot_Or_Blank:
         return QStringLiteral("The car number %1 may not end with a point or a blank.").arg(quoted);
+    case Car_Name_Fault::Not_In_ECU_Code_Page:
+        return QStringLiteral("The car number %1 holds a character the ECU cannot keep (letters of Windows-1251 "
+                              "only, without \u044F).")
+            .arg(quoted);
     }
     return {};
 }

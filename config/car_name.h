@@ -21,6 +21,7 @@ enum class Car_Name_Fault {
     Forbidden_Char,    // < > : " | ? *
     Reserved_Name,     // CON, PRN, AUX, NUL, COM1..COM9, LPT1..LPT9
     Trailing_Dot_Or_Blank,  // Windows drops them, so the name would change
+    Not_In_ECU_Code_Page,   // a car number the ECU cannot keep (Windows-1251, 0xFF ends it)
 };
 
 // What the name is for. A car number is also written to the ECU, so it must

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "config/config_file_keys.h"
 #include "config/config_file_state.h"
 #include "config/config_file_store.h"
+#include "config/config_file_transmit.h"
 #include "config/configuration_record.h"
 #include "config/configuration_view.h"
 #include "config/history_copies.h"
@@ -21,6 +23,8 @@
 #include "frame/waiting_hooks.h"
 #include "frame/work_paths.h"
 #include "link/firmware_gates.h"
+#include "link/link_state.h"
+#include "link/request_codes.h"
 
 namespace {
 
@@ -162,7 +166,11 @@ bool Configuration_Load_File()
     return true;
 }
 
-CFG_Save_Result Configuration_Save_File()
+namespace {
+
+// The save with its overwrite question; before_save runs once the save goes
+// on (after the answer, which may come later), just before the file is written.
+CFG_Save_Result Save_File(const std::function<void()>& before_save)
 {
     if (Settings == nullptr)
         return CFG_Save_Result::Failed;
@@ -177,17 +185,49 @@ CFG_Save_Result Configuration_Save_File()
     }
     if (!Ensure_CFG_Folder())
         return CFG_Save_Result::Failed;
-    if (!(Car_Num_Set && Car_Num_Changed && Current_CFG_File_Exists()))
+    const auto save = [before_save] {
+        if (before_save)
+            before_save();
         return Save_Now();
+    };
+    if (!(Car_Num_Set && Car_Num_Changed && Current_CFG_File_Exists()))
+        return save();
 
     // The answer may come now or later; a later one saves when it comes.
     auto result = std::make_shared<std::optional<CFG_Save_Result>>();
-    const bool asked = Configuration_Ask_Overwrite([result](bool go_on) {
-        *result = go_on ? Save_Now() : CFG_Save_Result::Cancelled;
+    const bool asked = Configuration_Ask_Overwrite([result, save](bool go_on) {
+        *result = go_on ? save() : CFG_Save_Result::Cancelled;
     });
     if (!asked)
         return CFG_Save_Result::Asking;
     return result->value_or(CFG_Save_Result::Asking);
+}
+
+}  // namespace
+
+CFG_Save_Result Configuration_Save_File()
+{
+    return Save_File({});
+}
+
+void Configuration_Live_Request_Step()
+{
+    if (!Car_Num_Set || !CFG_Unsaved)
+        return;
+    // A question still open saves when it is answered.
+    if (Overwrite_Question_Open())
+        return;
+    Save_File([] {
+        // From 2.20 the ECU takes the name of the file (maybe chosen just now)
+        // as its car name; the next answer starts writing it, then polls.
+        const std::uint8_t waiting = Pending_Command;
+        Pending_Command = 0;
+        Configuration_Queue_Car_Name();
+        if (Pending_Command == Cmd_Car_Name)
+            Transmit_Kind = 0;
+        else
+            Pending_Command = waiting;
+    });
 }
 
 bool Car_Data_Load_File(const QString& name)

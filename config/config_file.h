@@ -15,6 +15,12 @@ enum class CFG_Save_Result {
     No_File,    // no file is chosen (empty name or "Default")
 };
 
+// After a live-data request while a car number is set and a parameter was
+// written since the last save: the overwrite question when the number changed
+// and its file exists, then (from firmware 2.20) the file's name goes to the
+// ECU as its car name when it differs, and the file is saved.
+void Configuration_Live_Request_Step();
+
 // Reads the file at CFG_Load_Path: injection factors, then by the settings'
 // Save_Load_Data (or the page shown) the configuration, car strings and
 // calibration. A missing file does nothing and gives false.

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "config/car_file_ranges.h"
 #include "config/config_file_hooks.h"
 #include "config/extended_params_keys.h"
 #include "frame/program_profile.h"
@@ -12,9 +13,11 @@
 #include "frame/key_file.h"
 #include "frame/language.h"
 #include "frame/waiting_hooks.h"
+#include "link/firmware_gates.h"
 #include "link/identification.h"
 #include "link/firmware_versions.h"
 #include "link/link_state.h"
+#include "link/value_codecs.h"
 
 namespace {
 
@@ -156,7 +159,7 @@ void Read_Row(const Key_Row& row)
         else if (row.Read == Read_Rule::Pressure_1_Bar)
             Configuration_Set_Pressure_1_Bar(Key_Int);
         else
-            c.*row.Number = Key_Int;
+            c.*row.Number = Car_File_Clamp(row.Number, Key_Int);
         return;
     }
     if (!Key_Find(key))
@@ -256,6 +259,10 @@ void Configuration_Read_Program_Keys()
     c.Program_Date = Text_Or_Empty(QStringLiteral("Program_Date"));
     // A file loaded offline sets the page up for the firmware it came from.
     Parse_ECU_Version();
+    // The extended keys name the lambda pair by CNG, so that firmware's CNG
+    // state must hold before they are read (the gates follow after the load).
+    CNG_On = (ECU_Version > Firmware_Early_Set_Last ? Gates_By_Version(ECU_Version)
+                                                      : Early_Firmware_Gates(ECU_Version)).CNG;
     c.Work_Gas = Key_Read_Int(QStringLiteral("Work_Gas")) ? Key_Int : 0;
     c.Work_Petrol = Key_Read_Int(QStringLiteral("Work_Petrol")) ? Key_Int : 0;
     Show_Work_Hours();
@@ -263,6 +270,8 @@ void Configuration_Read_Program_Keys()
 
 void Configuration_Read_Keys()
 {
+    // The record now comes from the file, not from bytes the ECU sent.
+    Forget_Read_Bytes();
     Configuration_Read_Program_Keys();
     for (const Key_Row& row : Base_Keys)
         if (row.Read != Read_Rule::Not_Here)
@@ -276,7 +285,9 @@ void Configuration_Read_Keys()
 void Configuration_Read_Car_Keys()
 {
     Configuration_Class& c = Configuration;
-    c.Car_ID = Key_Read_Int(QStringLiteral("Car_ID")) ? Key_Int : 0xFFFF;
+    // An identifier the ECU's word cannot hold is none.
+    const bool id_read = Key_Read_Int(QStringLiteral("Car_ID")) && Key_Int >= 0 && Key_Int <= 0xFFFF;
+    c.Car_ID = id_read ? Key_Int : 0xFFFF;
     const std::pair<const char*, QString C::*> texts[] = {
         {"Car_Model", &C::Car_Model},         {"Car_Engine", &C::Car_Engine}, {"Car_Jet", &C::Car_Jet},
         {"Date_Save", &C::Date_Save},         {"Date_Mounting", &C::Date_Mounting},

@@ -1,5 +1,6 @@
 #include "config/configuration_create.h"
 
+#include "config/config_file.h"
 #include "config/configuration_record.h"
 #include "config/configuration_view.h"
 #include "frame/waiting_hooks.h"
@@ -42,7 +43,7 @@ void Configuration_Create()
     Run_Hook(Waiting_Hooks.RPM_Depend_Init);
     Configuration_Default();
     Configuration_Initial_Types();
-    Run_Hook(Waiting_Hooks.Load_Start_File);
+    Configuration_Load_Start_File();
     Check_Version_Gates();
     Run_Hook(Waiting_Hooks.Configuration_Show);
 }

@@ -7,6 +7,7 @@
 #include "link/firmware_gates.h"
 #include "link/firmware_versions.h"
 #include "link/link_state.h"
+#include "link/value_codecs.h"
 #include "config/type_tables.h"
 
 Configuration_Class Configuration;
@@ -29,6 +30,7 @@ bool Four_Cylinder_Firmware()
 void Configuration_Default()
 {
     Configuration_Class& c = Configuration;
+    Forget_Read_Bytes();
     // While connected the identity belongs to the ECU.
     if (!ECU_Connected) {
         c.Program_Name = QStringLiteral("Kestra");
@@ -142,4 +144,5 @@ bool Configuration_Set_Pressure_1_Bar(int value)
 void Configuration_Reset()
 {
     Configuration = Configuration_Class{};
+    Forget_Read_Bytes();
 }

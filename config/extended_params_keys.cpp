@@ -1,5 +1,6 @@
 #include "config/extended_params_keys.h"
 
+#include "config/car_file_ranges.h"
 #include "config/config_file_hooks.h"
 #include "config/configuration_record.h"
 #include "frame/key_file.h"
@@ -135,7 +136,7 @@ void CFG_Ext_Read_Keys()
             if (Key_Read_Bool(key))
                 c.*k.Flag = Key_Bool;
         } else if (Key_Read_Int(key)) {
-            c.*k.Number = Key_Int;
+            c.*k.Number = Car_File_Clamp(k.Number, Key_Int);
         }
     }
 }

@@ -55,6 +55,26 @@ QString Trim(const QString& text)
     return text.mid(begin, end - begin);
 }
 
+// The reader trims white space around a value. A value with white space at
+// an edge (a comment ending in a line break, a name typed with a blank) is
+// written between double quotes, and so is one that is itself quoted, so that
+// the reader takes exactly one pair off.
+bool Needs_Quotes(const QString& value)
+{
+    if (value.isEmpty())
+        return false;
+    if (Is_White(value.front()) || Is_White(value.back()))
+        return true;
+    return value.size() >= 2 && value.front() == QLatin1Char('"') && value.back() == QLatin1Char('"');
+}
+
+QString Unquoted(const QString& value)
+{
+    if (value.size() >= 2 && value.front() == QLatin1Char('"') && value.back() == QLatin1Char('"'))
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
 // Upper case of the ASCII letters only, as the keys have always been compared.
 QString Ascii_Upper(const QString& text)
 {
@@ -128,13 +148,13 @@ bool Parse_Line(const QString& line, int fixed_width, QString& key, QString& val
     if (brace < 0)
         brace = rest.indexOf(QLatin1Char('{'));
     if (brace < 0) {
-        value = rest;
+        value = Unquoted(rest);
         remark = QStringLiteral(" ");
         return true;
     }
     // The writer puts a blank before the brace and "}" last. A hand-edited line
     // may lack either; then no character of the value or remark is dropped.
-    value = Trim(rest.left(brace));
+    value = Unquoted(Trim(rest.left(brace)));
     const bool closed = rest.size() > brace + 1 && rest.endsWith(QLatin1Char('}'));
     remark = Trim(rest.mid(brace + 1, rest.size() - brace - 1 - (closed ? 1 : 0)));
     return true;
@@ -214,7 +234,10 @@ QString Format_Key_Line(const QString& key, const QString& value, const QString&
 {
     const QString field = key.size() < Key_Column_Width ? key.leftJustified(Key_Column_Width, QLatin1Char(' '))
                                                         : key + QLatin1Char(' ');
-    return One_Line(field) + One_Line(value) + QStringLiteral(" {") + One_Line(remark) + QLatin1Char('}');
+    QString shown = One_Line(value);
+    if (Needs_Quotes(shown))
+        shown = QLatin1Char('"') + shown + QLatin1Char('"');
+    return One_Line(field) + shown + QStringLiteral(" {") + One_Line(remark) + QLatin1Char('}');
 }
 
 QByteArray Format_Key_File(const Key_File_Text& text)
@@ -223,8 +246,17 @@ QByteArray Format_Key_File(const Key_File_Text& text)
     const qsizetype n = std::min({text.Keys.size(), text.Values.size(), text.Remarks.size()});
     for (qsizetype i = 0; i < n; ++i)
         lines += Format_Key_Line(text.Keys[i], text.Values[i], text.Remarks[i]) + QStringLiteral("\r\n");
-    QByteArray bytes = Encode_Text(lines, text.Page);
-    if (text.Bom && text.Page == Code_Page::Utf8 && !bytes.isEmpty())
+    // A single-byte file stays in its code page whenever every character
+    // fits. Otherwise it becomes UTF-8 with a byte-order mark, which the
+    // reader recognises, instead of turning what does not fit into '?'.
+    Code_Page page = text.Page;
+    bool bom = text.Bom && page == Code_Page::Utf8;
+    if (!Can_Encode(lines, page)) {
+        page = Code_Page::Utf8;
+        bom = true;
+    }
+    QByteArray bytes = Encode_Text(lines, page);
+    if (bom && !bytes.isEmpty())
         bytes.prepend(Utf8_Bom);
     return bytes;
 }

@@ -53,7 +53,6 @@
     X(Configuration_Show, void())                                                                \
     X(Configuration_Mark_Changed, void())                                                        \
     X(Car_Data_Show, void()) /* the car number and car strings into the page's edits */          \
-    X(Load_Start_File, void()) /* creation: the settings' last car file */                       \
     X(CFG_Help_Select_Topic, void())                                                             \
     X(CFG_Help_Key, void(QChar)) /* 'U' previous, 'D' next topic */                              \
     X(CFG_Help_Hover, void(const QString&)) /* help text for a hovered control */               \

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -74,23 +75,19 @@ int Degrees_Of(const Temperature_Table& table, std::uint8_t hi, std::uint8_t lo)
     return Temperature_Code_Of(table, next) == code ? next : degrees;
 }
 
-// The percent of a factor byte (the encoder sends percent x 1.28, truncated).
-// Not the truncated byte / 1.28: that reads most bytes one percent low, and the
-// encoder then sends a smaller byte (1 -> 0 %, 100 -> 78 % -> 99). The smallest
-// percent whose byte is at least b gives every byte the encoder can send back
-// unchanged; the bytes between two percents (127, between 99 % = 126 and
-// 100 % = 128) have no percent of their own and go back as the next byte up.
-int Percent_Of_Factor_Byte(std::uint8_t b)
-{
-    return (b * 25 + 31) / 32;
-}
-
-// The lambda influence byte of the voltage sensors; 5 switches it off. The
-// encoder truncates percent x 1.28 like a factor, so it reads back the same
-// way; reading it to the nearest percent would send 3 % (byte 3) back as 2 %.
+// The lambda influence byte of the voltage sensors; 5 switches it off. Read
+// as trunc((byte / 128 + 0.005) x 100), in whole numbers.
 int Lambda_Influence_Of(std::uint8_t b)
 {
-    return b == Influence_Off ? 0 : Percent_Of_Factor_Byte(b);
+    return b == Influence_Off ? 0 : (100 * b + 64) / 128;
+}
+
+// The same, kept so that the encoder can send the byte back.
+int Kept_Lambda_Influence(std::uint8_t code, std::uint8_t b)
+{
+    const int shown = Lambda_Influence_Of(b);
+    Keep_Read_Byte(code, b, shown);
+    return shown;
 }
 
 // An influence byte of the chain family's block, without sign; 5 is off.
@@ -188,22 +185,47 @@ void Influence(const Pair& p, const Temperature_Table*)
     Configuration.*F = Decode_Influence(p.First);
 }
 
-template <int C::*Count, int C::*Factor>
+// Type names of the ECU's indices. An index the list does not hold keeps the
+// field's name (it would otherwise be sent back as index 0 or saved as
+// "Error"); the reply handler tells the user once per answer.
+QStringList unknown_types;
+
+void Take_Type_Name(QString& field, const QString& name, const char* what, int index)
+{
+    if (name != List_Error_Name) {
+        field = name;
+        return;
+    }
+    unknown_types << QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(index);
+}
+
+void Take_List_Type(QString& field, int index, const QStringList& list, const char* what)
+{
+    Take_Type_Name(field, List_Name_Of(index, list), what, index);
+}
+
+void Take_Level_Type(int index)
+{
+    Take_Type_Name(Configuration.Level_Type, Level_Type_Name_Of(index), "level sensor", index);
+}
+
+template <std::uint8_t Code, int C::*Count, int C::*Factor>
 void Count_Factor(const Pair& p, const Temperature_Table*)
 {
     Configuration.*Count = p.First;
-    Configuration.*Factor = Percent_Of_Factor_Byte(p.Second);
+    Configuration.*Factor = Decode_Percent_Byte(p.Second);
+    Keep_Read_Byte(Code, p.Second, Configuration.*Factor);
 }
 
 void Pair_GP_Time(const Pair& p, const Temperature_Table*)
 {
     Configuration.GP_Time = p.First;
-    Configuration.RPM_Source = List_Name_Of(p.Second, RPM_Source_List);
+    Take_List_Type(Configuration.RPM_Source, p.Second, RPM_Source_List, "RPM source");
 }
 
 void Pair_Inject_Type(const Pair& p, const Temperature_Table*)
 {
-    Configuration.Inject_Type = List_Name_Of(p.First, Inject_Type_List);
+    Take_List_Type(Configuration.Inject_Type, p.First, Inject_Type_List, "injector");
     Configuration_Set_Inject_Num(p.Second);
 }
 
@@ -215,7 +237,7 @@ void Pair_Inject_Accelerator(const Pair& p, const Temperature_Table*)
 void Pair_Period_Save_Map(const Pair& p, const Temperature_Table*)
 {
     Configuration.Period_Save_Map = p.First;
-    Configuration.Liambda_Type = List_Name_Of(p.Second, Liambda_Type_List);
+    Take_List_Type(Configuration.Liambda_Type, p.Second, Liambda_Type_List, "lambda sensor");
 }
 
 void Pair_PG_Time(const Pair& p, const Temperature_Table*)
@@ -226,7 +248,7 @@ void Pair_PG_Time(const Pair& p, const Temperature_Table*)
 
 void Pair_Level_Type(const Pair& p, const Temperature_Table*)
 {
-    Configuration.Level_Type = Level_Type_Name_Of(p.First);
+    Take_Level_Type(p.First);
     Configuration.Level_Sensitiv = p.Second;
 }
 
@@ -269,7 +291,7 @@ void Pair_Supp_Lambda(const Pair& p, const Temperature_Table*)
 void Pair_Infl_Lambda(const Pair& p, const Temperature_Table*)
 {
     // With CNG the byte is an influence byte with its sign (as it was sent).
-    Configuration.Infl_Lambda = CNG_On ? Decode_Influence(p.First) : Lambda_Influence_Of(p.First);
+    Configuration.Infl_Lambda = CNG_On ? Decode_Influence(p.First) : Kept_Lambda_Influence(0x99, p.First);
 }
 
 void Pair_Level_Etalon(const Pair& p, const Temperature_Table*)
@@ -363,11 +385,11 @@ const Decoder_Row Rows[] = {
     {0xA0, Word<&C::Lambda_Corr_U>, Low_First},
     {0xA1, Word<&C::Lambda_Corr_H>, Low_First},
     {0xA2, Word<&C::Lambda_Corr_L>, Low_First},
-    {0xA3, Count_Factor<&C::Inject_Corr_Count, &C::Inject_Corr_Factor>},
-    {0xA4, Count_Factor<&C::GAS_Accident_Count, &C::MAZDA_Factor_Inject>},
+    {0xA3, Count_Factor<0xA3, &C::Inject_Corr_Count, &C::Inject_Corr_Factor>},
+    {0xA4, Count_Factor<0xA4, &C::GAS_Accident_Count, &C::MAZDA_Factor_Inject>},
     {0xA5, Pressure_Div_10<&C::GP_Pressure_High>, Low_First},
     {0xA6, RPM<&C::GP_RPM_Petrol_Idle>, Low_First},
-    {0xA7, Count_Factor<&C::GP_Cut_Off_Mode_Time, &C::Petrol_Filter_Factor>},
+    {0xA7, Count_Factor<0xA7, &C::GP_Cut_Off_Mode_Time, &C::Petrol_Filter_Factor>},
 };
 
 const Decoder_Row* Row_Of(std::uint8_t code)
@@ -395,6 +417,23 @@ int Answer_Length()
 void Refuse_Block(const QString& key)
 {
     Show_Msg_OK(true, key, 1);
+}
+
+// Runs one answer's decoding; type indices it did not know are told once.
+template <typename F>
+auto Telling_Unknown_Types(F&& decode)
+{
+    unknown_types.clear();
+    const auto result = decode();
+    if (!unknown_types.isEmpty()) {
+        Show_Msg_OK(false,
+                    QStringLiteral("The ECU sent a type its list does not hold (%1); the configuration keeps "
+                                   "the type it had.")
+                        .arg(unknown_types.join(QStringLiteral(", "))),
+                    1);
+        unknown_types.clear();
+    }
+    return result;
 }
 
 // Steps 3 to 6 after a configuration block (3 and 4 only with the identifier).
@@ -464,8 +503,8 @@ Block_Decode Decode_Chain_CFG_Block(const std::uint8_t* b, int length, const Tem
     Temperature<&C::PG_Temper>(pair(2), table);
     RPM<&C::PG_RPM>(pair(6), nullptr);
     c.GP_Time = b[10];
-    c.RPM_Source = List_Name_Of(b[11], RPM_Source_List);
-    c.Inject_Type = List_Name_Of(b[12], Inject_Type_List);
+    Take_List_Type(c.RPM_Source, b[11], RPM_Source_List, "RPM source");
+    Take_List_Type(c.Inject_Type, b[12], Inject_Type_List, "injector");
     Configuration_Set_Inject_Num(b[13]);
     c.Inject_Range = pair(14).Word() / 1000;
     c.Inject_Start = pair(16).Word();
@@ -480,12 +519,12 @@ Block_Decode Decode_Chain_CFG_Block(const std::uint8_t* b, int length, const Tem
     c.Inf_Temp_Gas = Chain_Influence_Of(b[28]);
     c.Sup_Temp_Gas = b[30];
     c.Period_Save_Map = b[31];
-    c.Liambda_Type = List_Name_Of(b[32], Liambda_Type_List);
+    Take_List_Type(c.Liambda_Type, b[32], Liambda_Type_List, "lambda sensor");
     c.Sup_Lambda = b[33] * 2;
-    c.Inf_Lambda = Lambda_Influence_Of(b[34]);
+    c.Inf_Lambda = Kept_Lambda_Influence('Q', b[34]);
     c.PG_Time = Time_Of(b[36], zero_marker);
     Take_R_Switches(b[37]);
-    c.Level_Type = Level_Type_Name_Of(b[38]);
+    Take_Level_Type(b[38]);
     c.Level_Sensitiv = b[39];
     const Pair level1 = pair(40);
     Take_Level1(level1.Hi, level1.Lo);
@@ -590,7 +629,10 @@ void Receiv_Parameter(std::uint8_t code)
     std::optional<Temperature_Table> table;
     if (row && row->Reads_Table)
         table = Temperature_Table_Read();
-    Decode_Param_Pair(code, Receiv_Buf[pos - 1], Receiv_Buf[pos], table ? &*table : nullptr);
+    Telling_Unknown_Types([&] {
+        Decode_Param_Pair(code, Receiv_Buf[pos - 1], Receiv_Buf[pos], table ? &*table : nullptr);
+        return true;
+    });
 }
 
 void Receiv_CFG_Block()
@@ -601,8 +643,9 @@ void Receiv_CFG_Block()
     std::optional<Temperature_Table> table;
     if (Any_Reads_Table(codes))
         table = Temperature_Table_Read();
-    if (Decode_Script_CFG_Block(Receiv_Buf, Answer_Length(), codes, table ? &*table : nullptr) ==
-        Block_Decode::Short) {
+    if (Telling_Unknown_Types([&] {
+            return Decode_Script_CFG_Block(Receiv_Buf, Answer_Length(), codes, table ? &*table : nullptr);
+        }) == Block_Decode::Short) {
         Refuse_Block(Error_CFG_Receiv);
         return;
     }
@@ -613,7 +656,8 @@ void Receiv_CFG_Block()
 void Receiv_CFG_Fixed()
 {
     const std::optional<Temperature_Table> table = Temperature_Table_Read();
-    if (Decode_Chain_CFG_Block(Receiv_Buf, Answer_Length(), table ? &*table : nullptr) == Block_Decode::Short) {
+    if (Telling_Unknown_Types([&] { return Decode_Chain_CFG_Block(Receiv_Buf, Answer_Length(), table ? &*table : nullptr); }) ==
+        Block_Decode::Short) {
         Refuse_Block(Error_CFG_Receiv);
         return;
     }

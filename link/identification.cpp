@@ -8,6 +8,7 @@
 #include "link/frame_buffers.h"
 #include "link/link_host.h"
 #include "link/link_state.h"
+#include "link/value_codecs.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ QString Get_ECU_Model_Name()
 
 void Parse_ECU_Version()
 {
+    // Another ECU (or a file's): bytes kept from the last one's answers go.
+    Forget_Read_Bytes();
     ECU_Version = 0;
     ECU_Model_Text.clear();
     if (!Configuration.Program_Name.isEmpty()) {

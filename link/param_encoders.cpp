@@ -96,9 +96,15 @@ Encode_Status Put_Temperature(const Encode_Inputs& in, Param_Triple& t, int degr
 
 // percent x 1.28, truncated, as the ECU counts it (128 = 100 %); in whole
 // numbers, so that 100 % is 128 and not a rounding step below it.
-std::uint8_t Factor_Byte(long long percent)
+std::uint8_t Percent_Byte(int percent)
 {
-    return Byte_Of(percent * 32 / 25);
+    return Byte_Of(static_cast<long long>(percent) * 32 / 25);
+}
+
+// The byte read under code goes back as it was while the percent is unchanged.
+std::uint8_t Factor_Byte(std::uint8_t code, int percent)
+{
+    return Read_Byte_For(code, percent).value_or(Percent_Byte(percent));
 }
 
 std::uint8_t Bit(bool on, std::uint8_t mask)
@@ -151,11 +157,11 @@ Encode_Status Two_Bytes(const Encode_Inputs&, Param_Triple& t)
 }
 
 // Count byte and factor byte (0xA3, 0xA4, 0xA7).
-template <int C::*Count, int C::*Factor>
+template <std::uint8_t Code, int C::*Count, int C::*Factor>
 Encode_Status Count_Factor(const Encode_Inputs&, Param_Triple& t)
 {
     t.B2 = Byte_Of(static_cast<long long>(Configuration.*Count));
-    t.B3 = Factor_Byte(Configuration.*Factor);
+    t.B3 = Factor_Byte(Code, Configuration.*Factor);
     return Encode_Status::OK;
 }
 
@@ -288,15 +294,19 @@ Encode_Status Bytes_Level_Type_Sensitiv(const Encode_Inputs&, Param_Triple& t)
 
 // The lambda influence of the voltage sensors: influence byte, then slope byte
 // over the support in sensor steps.
-void Put_Lambda_Influence(Param_Triple& t, int influence, int support, bool zero_is_off)
+void Put_Lambda_Influence(Param_Triple& t, std::uint8_t code, int influence, int support, bool zero_is_off)
 {
     const C& c = Configuration;
-    t.B2 = Factor_Byte(influence);
-    if (zero_is_off && t.B2 == 0)
-        t.B2 = Influence_Off;
-    // 4 % truncates to 5, the "off" byte: sent one lower, which reads back as 4 %.
-    else if (influence > 0 && t.B2 == Influence_Off)
-        t.B2 = Influence_Off - 1;
+    if (const std::optional<std::uint8_t> kept = Read_Byte_For(code, influence)) {
+        t.B2 = *kept;
+    } else {
+        t.B2 = Percent_Byte(influence);
+        if (zero_is_off && t.B2 == 0)
+            t.B2 = Influence_Off;
+        // 4 % truncates to 5, the "off" byte: sent one lower.
+        else if (influence > 0 && t.B2 == Influence_Off)
+            t.B2 = Influence_Off - 1;
+    }
     long long s = support;
     if (List_Index_Of(c.Liambda_Type, Liambda_Type_List) == Lambda_Type_08_16)
         s += 40;
@@ -310,7 +320,8 @@ void Put_Lambda_Influence(Param_Triple& t, int influence, int support, bool zero
 
 Encode_Status Bytes_Inf_Lambda(const Encode_Inputs&, Param_Triple& t)
 {
-    Put_Lambda_Influence(t, Configuration.Inf_Lambda, Configuration.Sup_Lambda, ECU_Version >= Firmware_Zero_Markers);
+    Put_Lambda_Influence(t, 'Q', Configuration.Inf_Lambda, Configuration.Sup_Lambda,
+                         ECU_Version >= Firmware_Zero_Markers);
     return Encode_Status::OK;
 }
 
@@ -366,7 +377,7 @@ Encode_Status Bytes_Infl_Lambda(const Encode_Inputs&, Param_Triple& t)
         Put_Power(t, c.Supp_Lambda);
         Put_Influence(t, c.Infl_Lambda, Make_Word(t.B2, t.B3), 32768);
     } else {
-        Put_Lambda_Influence(t, c.Infl_Lambda, c.Supp_Lambda, true);
+        Put_Lambda_Influence(t, 0x99, c.Infl_Lambda, c.Supp_Lambda, true);
     }
     return Encode_Status::OK;
 }
@@ -504,11 +515,11 @@ const Encoder_Row Rows[] = {
     {Id::Send_Lambda_Corr_U, 0xA0, Script, Word<&C::Lambda_Corr_U>},
     {Id::Send_Lambda_Corr_H, 0xA1, Script, Word<&C::Lambda_Corr_H>},
     {Id::Send_Lambda_Corr_L, 0xA2, Script, Word<&C::Lambda_Corr_L>},
-    {Id::Send_Inject_Corr, 0xA3, Script, Count_Factor<&C::Inject_Corr_Count, &C::Inject_Corr_Factor>},
-    {Id::Send_MAZDA_Factor, 0xA4, Script, Count_Factor<&C::GAS_Accident_Count, &C::MAZDA_Factor_Inject>},
+    {Id::Send_Inject_Corr, 0xA3, Script, Count_Factor<0xA3, &C::Inject_Corr_Count, &C::Inject_Corr_Factor>},
+    {Id::Send_MAZDA_Factor, 0xA4, Script, Count_Factor<0xA4, &C::GAS_Accident_Count, &C::MAZDA_Factor_Inject>},
     {Id::Send_GP_Pressure_High, 0xA5, Script, Pressure<10, &C::GP_Pressure_High>},
     {Id::Send_GP_RPM_Petrol_Idle, 0xA6, Script, RPM<&C::GP_RPM_Petrol_Idle>},
-    {Id::Send_Petrol_Filter_Factor, 0xA7, Script, Count_Factor<&C::GP_Cut_Off_Mode_Time, &C::Petrol_Filter_Factor>},
+    {Id::Send_Petrol_Filter_Factor, 0xA7, Script, Count_Factor<0xA7, &C::GP_Cut_Off_Mode_Time, &C::Petrol_Filter_Factor>},
 };
 static_assert(std::size(Rows) == Param_Encoder_Count, "one row per encoder");
 

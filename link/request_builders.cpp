@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include "config/config_file.h"
 #include "config/config_file_state.h"
 #include "config/configuration_record.h"
 #include "link/frame_buffers.h"
@@ -13,7 +14,6 @@
 
 int Port_Probe_Count = 0;
 std::function<void()> Port_Search_Open_Next;
-std::function<void()> Live_Request_File_Step;
 
 namespace {
 
@@ -32,11 +32,10 @@ void Request_Block(std::uint8_t cmd, int block_len)
 void After_Live_Request()
 {
     Transmit_Step = 0;
-    if (Car_Num_Set && CFG_Unsaved && Live_Request_File_Step)
-        QTimer::singleShot(0, QCoreApplication::instance(), [] {
-            if (Live_Request_File_Step)
-                Live_Request_File_Step();
-        });
+    // The step may ask the user: it runs from the event loop after the reply
+    // handler has returned, never inside it.
+    if (Car_Num_Set && CFG_Unsaved)
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { Configuration_Live_Request_Step(); });
 }
 
 }  // namespace

@@ -21,7 +21,9 @@ extern int Port_Probe_Count;
 // port the next one is opened.
 extern std::function<void()> Port_Search_Open_Next;
 
-// Live data '#': the chain family's and the script family's request.
+// Live data '#': the chain family's and the script family's request. While a
+// car number is set and a parameter was sent since the last save, the car-file
+// step (Configuration_Live_Request_Step) follows from the event loop.
 void Request_Work_Data();
 void Request_Work_Data_Script();
 // The script family's identification '0'; its length comes from the probe
@@ -56,9 +58,3 @@ struct Gas_Fors_Bytes {
 Gas_Fors_Bytes Gas_Fors_Data(unsigned buttons_down, int inject_num);
 // The work mode after mode (1 -> 2 -> 4 -> 1; an unknown mode goes to petrol).
 std::uint8_t Next_Work_Mode(std::uint8_t mode);
-
-// The configuration-file step after a live-data request while a parameter was
-// sent and a car file is chosen (the configuration-file unit binds it). It may
-// ask a question, so it runs from the event loop after the reply handler has
-// returned, never inside it.
-extern std::function<void()> Live_Request_File_Step;

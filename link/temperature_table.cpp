@@ -4,7 +4,9 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "frame/key_file.h"
 #include "frame/language.h"
@@ -37,7 +39,10 @@ int Temperature_Code_Of(const std::vector<std::int16_t>& table, int degrees)
 {
     if (table.empty())
         return 0;
-    const int target = static_cast<std::int16_t>(static_cast<std::uint16_t>(degrees * 10));
+    // Held within the table's 16-bit tenths: a far value must not wrap into a near one.
+    const int target = static_cast<int>(std::clamp<long long>(static_cast<long long>(degrees) * 10,
+                                                              std::numeric_limits<std::int16_t>::min(),
+                                                              std::numeric_limits<std::int16_t>::max()));
     std::size_t i = 0;
     while (i + 1 < table.size() && std::abs(table[i + 1] - target) <= std::abs(table[i] - target))
         ++i;

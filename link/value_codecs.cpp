@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -249,6 +250,39 @@ int Decode_Influence(std::uint8_t a)
     return (a & 0x80) ? -magnitude : magnitude;
 }
 
+namespace {
+
+struct Kept_Byte {
+    std::uint8_t Byte = 0;
+    int Shown = 0;
+};
+std::array<std::optional<Kept_Byte>, 256> kept_bytes;
+
+}  // namespace
+
+int Decode_Percent_Byte(std::uint8_t b)
+{
+    return b * 100 / 128;
+}
+
+void Keep_Read_Byte(std::uint8_t code, std::uint8_t b, int shown)
+{
+    kept_bytes[code] = Kept_Byte{b, shown};
+}
+
+std::optional<std::uint8_t> Read_Byte_For(std::uint8_t code, int percent)
+{
+    const std::optional<Kept_Byte>& kept = kept_bytes[code];
+    if (!kept || kept->Shown != percent)
+        return std::nullopt;
+    return kept->Byte;
+}
+
+void Forget_Read_Bytes()
+{
+    kept_bytes.fill(std::nullopt);
+}
+
 int Get_PWM_Duty()
 {
     const int period = Configuration.Inject_Period;
@@ -311,4 +345,5 @@ QString PWM_Freq_Text()
 void Value_Codecs_Reset()
 {
     Press_Factor = 1.0;
+    Forget_Read_Bytes();
 }

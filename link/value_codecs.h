@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 // Pressure factor of firmware with the PMC option (0.8479), else 1.0; set by
 // the firmware gates.
@@ -69,6 +70,19 @@ inline constexpr std::uint8_t Influence_Off = 5;
 void Encode_Influence(int percent, int support, int scale, std::uint8_t& a, std::uint8_t& b);
 int Decode_Influence(std::uint8_t a);
 
+// Factor and lambda-influence bytes: 128 is 100 %, read as whole percents.
+// With 1.28 bytes a percent no percent gives every byte back (127 has none of
+// its own), so the byte read is kept per parameter code: while the field
+// still holds the percent read from it, that byte is sent back.
+// A factor byte as its truncated percent.
+int Decode_Percent_Byte(std::uint8_t b);
+// shown: the percent the field got from the byte.
+void Keep_Read_Byte(std::uint8_t code, std::uint8_t b, int shown);
+// The byte read under code, while percent is still what it was read as.
+std::optional<std::uint8_t> Read_Byte_For(std::uint8_t code, int percent);
+// A new ECU or record: every kept byte goes.
+void Forget_Read_Bytes();
+
 // Injector PWM on Configuration (firmware from 4.00 counts duty in the
 // period's ticks, below it in quarter ticks).
 int Get_PWM_Duty();
@@ -79,5 +93,5 @@ QString PWM_Freq_Text();
 // The same for a given period and firmware, with a given decimal separator.
 QString PWM_Freq_Text(int period, int ecu_version, QChar decimal_point);
 
-// Press_Factor back to 1.0, as without PMC.
+// Press_Factor back to 1.0, as without PMC; no kept bytes.
 void Value_Codecs_Reset();

@@ -157,6 +157,23 @@ QByteArray Encode_Text(const QString& text, Code_Page page)
     return bytes;
 }
 
+bool Can_Encode(const QString& text, Code_Page page)
+{
+    if (page == Code_Page::Utf8)
+        return true;
+    const auto& reverse = Reverse_Of(page);
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80)
+            continue;
+        const auto found = std::lower_bound(reverse.begin(), reverse.end(),
+                                            std::pair<char16_t, std::uint8_t>{c, 0});
+        if (found == reverse.end() || found->first != c)
+            return false;
+    }
+    return true;
+}
+
 bool Looks_Like_Utf8(const QByteArray& bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))

@@ -29,6 +29,9 @@ Code_Page Code_Page_For_Charset(int font_charset);
 QString Decode_Text(const QByteArray& bytes, Code_Page page);
 // Characters the code page cannot hold become '?'.
 QByteArray Encode_Text(const QString& text, Code_Page page);
+// Every character of the text has a byte of its own in the code page (also
+// those that stand for its undefined bytes); always true for Utf8.
+bool Can_Encode(const QString& text, Code_Page page);
 
 // True when the bytes start with a UTF-8 byte-order mark, or are valid UTF-8
 // and hold at least one non-ASCII byte.

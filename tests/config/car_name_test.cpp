@@ -33,6 +33,11 @@ TEST(Car_Name_Check, RefusesNamesThatCannotSafelyNameACarFile)
         {QStringLiteral("A\x01" "B"), Car_Name_Fault::Control_Char},
         {QStringLiteral("A\x7F"), Car_Name_Fault::Control_Char},
         {QStringLiteral("ABCDEFGHI"), Car_Name_Fault::Too_Long},
+        // The ECU keeps one Windows-1251 byte a character, and 0xFF ends the name.
+        {QString::fromUtf8("AB\u044F1"), Car_Name_Fault::Not_In_ECU_Code_Page},
+        {QString::fromUtf8("\u0104B12"), Car_Name_Fault::Not_In_ECU_Code_Page},
+        {QString::fromUtf8("A\u4E2D"), Car_Name_Fault::Not_In_ECU_Code_Page},
+        {QString::fromUtf8("A\U0001F600"), Car_Name_Fault::Not_In_ECU_Code_Page},
         // Accepted.
         {QStringLiteral("AB123"), Car_Name_Fault::None},
         {QStringLiteral("ABCDEFGH"), Car_Name_Fault::None},
@@ -40,6 +45,7 @@ TEST(Car_Name_Check, RefusesNamesThatCannotSafelyNameACarFile)
         {QStringLiteral("CONSUL"), Car_Name_Fault::None},
         {QStringLiteral("a b"), Car_Name_Fault::None},
         {QString::fromUtf8("АВ 777"), Car_Name_Fault::None},
+        {QString::fromUtf8("\u042F\u0451\u0401"), Car_Name_Fault::None},  // capital Ya, yo: 0xDF, 0xB8, 0xA8
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Car_Name_Check(c.name, Car_Name_Use::Car_Number), c.fault) << c.name.toStdString();
@@ -57,6 +63,8 @@ TEST(Car_Name_Check, ExistingFilesMayBeLongerButNoLessSafe)
     EXPECT_TRUE(Car_File_Name_Valid(QStringLiteral("01_09.03.cfg")));
     for (const char* name : {"CON.cfg", "a/b.cfg", "../x.cfg", ".cfg", "a:b.cfg", ""})
         EXPECT_FALSE(Car_File_Name_Valid(QString::fromLatin1(name))) << name;
+    // A file may carry any letter; only a car number goes to the ECU.
+    EXPECT_TRUE(Car_File_Name_Valid(QString::fromUtf8("\u044F\u0104.cfg")));
 }
 
 TEST(Car_Name_From_Answer, TakesBytesTwoToNineUpToTheFirstEnd)

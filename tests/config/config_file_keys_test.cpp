@@ -55,7 +55,8 @@ std::string Dump(const Configuration_Class& c)
     return out.join(QLatin1Char('\n')).toStdString();
 }
 
-// A record unlike the defaults in every keyed field, negative where a field may be.
+// A record unlike the defaults in every keyed field, within each field's range
+// and negative where a field may be.
 void Fill_Unusual(bool cng)
 {
     Configuration_Class& c = Configuration;
@@ -64,7 +65,7 @@ void Fill_Unusual(bool cng)
     c.Program_Date = QStringLiteral("2011.02.03");
     c.Work_Gas = 1234;
     c.Work_Petrol = 56;
-    c.PG_Temper = -5;
+    c.PG_Temper = 7;
     c.PG_Pressure = 7;
     c.PG_RPM = 1300;
     c.PG_Time = 33;
@@ -73,14 +74,14 @@ void Fill_Unusual(bool cng)
     c.GP_Buzzer = false;
     c.GP_Pressure = 2;
     c.GP_Time = 17;
-    c.Inf_Diff_Press = -25;
+    c.Inf_Diff_Press = 25;
     c.Sup_Diff_Press = 12;
-    c.Inf_Coll_Press_Big = -35;
+    c.Inf_Coll_Press_Big = 35;
     c.Inf_Coll_Press = -40;
     c.Sup_Coll_Press = 6;
-    c.Inf_Temp_Gas = -15;
+    c.Inf_Temp_Gas = 15;
     c.Sup_Temp_Gas = 55;
-    c.Inf_Lambda = -5;
+    c.Inf_Lambda = 5;
     c.Sup_Lambda = 300;
     c.RPM_Source = List_Name_Of(2, RPM_Source_List);
     c.Check_Sensors = false;
@@ -166,14 +167,17 @@ TEST_F(Car_Files_Test, ExtendedKeysTravelWithTheCarFile)
         CNG_On = cng;
         Fill_Unusual(cng);
         Configuration_Class& c = Configuration;
+        // The file's own firmware says whether it has CNG: 4.05 has not.
+        if (!cng)
+            c.Program_Version = QStringLiteral("4.05");
         c.RPM_Sensitiv = 155;
         c.Supp_CollPress = 80;
         c.Infl_CollPress_S0 = -15;
         c.Infl_CollPress_B3 = 25;
         c.Supp_Lambda = 30;
-        c.Infl_Lambda = -20;
+        c.Infl_Lambda = 20;
         c.Petrol_Filter_Factor = 7;
-        c.GP_RPM_Petrol = 1800;
+        c.GP_RPM_Petrol = 3800;
         Car_Num_Set = true;
         Settings->CFG_File_Name = QStringLiteral("TRIPX.cfg");
         const Configuration_Class before = c;

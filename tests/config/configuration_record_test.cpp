@@ -2,9 +2,13 @@
 
 #include "config/configuration_create.h"
 #include "config/configuration_cylinders.h"
+#include "frame/settings.h"
 #include "frame/waiting_hooks.h"
 #include "frame/work_paths.h"
+#include "support/test_files.h"
 #include "support/test_hosts.h"
+
+#include <QTemporaryDir>
 
 #include <climits>
 
@@ -238,26 +242,36 @@ TEST_F(Config_Test, CreateBuildsTheRecordAndRunsNeighboursInOrder)
     QStringList gates;  // the gates show through the link's host
     test_support::Recording_Link_Host link(gates);
     Waiting_Hooks.RPM_Depend_Init = [&] { order << "grid"; };
-    Waiting_Hooks.Load_Start_File = [&] {
-        EXPECT_TRUE(gates.isEmpty());
+    // The settings' last car file, read while its keys are read.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    test_support::Write_Bytes(folder.filePath(QStringLiteral("Last.cfg")), "PG_RPM             1500 {}\r\n");
+    Settings_Create();
+    Settings_Default();
+    Settings->CFG_File_Path = folder.path();
+    Settings->CFG_File_Name = QStringLiteral("Last.cfg");
+    Waiting_Hooks.RPM_Depend_Read_Keys = [&] {
+        EXPECT_FALSE(gates.contains(QStringLiteral("Gates")));
         // The file is read over the defaults and the creation choices.
         EXPECT_EQ(Configuration.PG_Temper, 40);
         EXPECT_EQ(Configuration.Inject_Type, "VALTEK 3 Om");
+        EXPECT_EQ(Configuration.PG_RPM, 1500);
         order << "file";
     };
-    Waiting_Hooks.Configuration_Show = [&] { order << (gates.isEmpty() ? "show" : "gates, show"); };
+    Waiting_Hooks.Configuration_Show = [&] { order << (gates.contains(QStringLiteral("Gates")) ? "gates, show" : "show"); };
     Block_Len_CFG = 99;
     Configuration.User_Name = "left over";
 
     Configuration_Create();
 
     EXPECT_EQ(order, (QStringList{"grid", "file", "gates, show"}));
+    Settings->CFG_File_Name = QStringLiteral("Default");
     EXPECT_EQ(Block_Len_Data, 36);
     EXPECT_EQ(Block_Len_CFG, 62);
     EXPECT_EQ(Block_Len_CLB, 36);
     EXPECT_EQ(Block_Len_MAP, 32);
     EXPECT_EQ(Configuration.User_Name, "");
-    EXPECT_EQ(Configuration.Car_ID, 0);
+    EXPECT_EQ(Configuration.Car_ID, 0xFFFF);  // the file holds no identifier
     EXPECT_EQ(Configuration.Level_Type, "RESERVE");
 }
 

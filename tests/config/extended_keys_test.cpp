@@ -1,5 +1,6 @@
 // Defaults of the extended fields, their car-file keys through the real
 // key/value store and a temporary file, and the error-counter entries.
+#include "config/car_file_ranges.h"
 #include <QLabel>
 #include "link/views/firmware_gates_view.h"
 #include "frame/program_profile.h"
@@ -62,7 +63,8 @@ std::string Dump(const Configuration_Class& c)
     return out;
 }
 
-// Every field away from its default (negative where a field may be), the flags flipped.
+// Every field away from its default within its range (negative where a field
+// may be), the flags flipped.
 void Fill_Unusual()
 {
     Configuration_Class& c = Configuration;
@@ -72,7 +74,13 @@ void Fill_Unusual()
     int n = 0;
     for (const auto& [key, field] : Ints) {
         ++n;
-        c.*field = (n % 3 == 0 ? -1 : 1) * (1000 + 37 * n);
+        const std::optional<Value_Range> range = Car_File_Range(field);
+        ASSERT_TRUE(range) << key;
+        const int span = range->Max - range->Min + 1;
+        int value = range->Min + (37 * n) % span;
+        if (value == c.*field)
+            value = range->Min + (value - range->Min + 1) % span;
+        c.*field = value;
     }
 }
 
@@ -233,7 +241,7 @@ TEST_F(Extended_Keys, MissingOrGarbledKeysLeaveTheirFields)
     EXPECT_EQ(Configuration.RPM_Sensitiv, 250);
     EXPECT_TRUE(Configuration.RPM_AutoFilter);
     EXPECT_FALSE(Configuration.LPG_on) << "flags are read without regard to letter case";
-    EXPECT_EQ(Configuration.Supp_TempGas, -7) << "values are taken as stored";
+    EXPECT_EQ(Configuration.Supp_TempGas, 1) << "a value is brought into its range";
     EXPECT_EQ(Configuration.Petrol_Filter, 1200);
 }
 

@@ -139,6 +139,68 @@ TEST(Key_File_Writer, KeyColumn)
     EXPECT_EQ(Format_Key_Line("A", "1\r\nSECRET_KEY x", "r\n"), "A                  1  SECRET_KEY x {r }");
 }
 
+// The reader trims white space around a value; the writer quotes a value with
+// white space at an edge, or one that is itself quoted, so every value comes
+// back as it was set.
+TEST(Key_File_Writer, EveryValueComesBackWhole)
+{
+    const QString values[] = {
+        QStringLiteral(" lead"),
+        QStringLiteral("trail "),
+        QStringLiteral("  both  "),
+        QStringLiteral(" "),
+        QStringLiteral("\"quoted\""),
+        QStringLiteral("\" quoted blank\" "),
+        QStringLiteral("\"\""),
+        QStringLiteral("\""),
+        QStringLiteral("a \"b\""),
+        QStringLiteral("comment") + QChar(0x1D) + QChar(0x1A),
+        QChar(0x1A) + QStringLiteral("after a break"),
+        QStringLiteral("plain"),
+        QStringLiteral(""),
+    };
+    for (const QString& value : values) {
+        const QString line = Format_Key_Line(QStringLiteral("Car_Model"), value, QStringLiteral("Model"));
+        const Key_File_Text back = Parse_Key_File(line.toUtf8());
+        ASSERT_EQ(back.Values.size(), 1) << line.toStdString();
+        EXPECT_EQ(back.Values[0], value) << line.toStdString();
+        EXPECT_EQ(back.Remarks[0], QStringLiteral("Model"));
+    }
+    // A value without edge blanks is written as before.
+    EXPECT_EQ(Format_Key_Line("A", "x y", "r"), "A                  x y {r}");
+    EXPECT_EQ(Format_Key_Line("A", " x", "r"), "A                  \" x\" {r}");
+}
+
+// A file stays Windows-1251 while every character fits; a text the code page
+// cannot hold makes it UTF-8 with a byte-order mark instead of '?'.
+TEST(Key_File_Store, TheWriterChoosesTheCodePageThatHoldsEveryText)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("car.cfg");
+    ASSERT_TRUE(Key_File_Write(path, "User_Name", QString::fromUtf8("Пётр"), QString::fromUtf8("Имя")));
+    const QByteArray cp1251 = Read_Bytes(path);
+    EXPECT_TRUE(cp1251.startsWith("User_Name          \xCF\xB8\xF2\xF0 {")) << cp1251.toStdString();
+
+    const QString polish = QString::fromUtf8("Łukasz Żółć");
+    ASSERT_TRUE(Key_File_Write(path, "User_Address", polish, QString()));
+    const QByteArray utf8 = Read_Bytes(path);
+    EXPECT_TRUE(utf8.startsWith("\xEF\xBB\xBF")) << utf8.toStdString();
+    EXPECT_FALSE(utf8.contains('?'));
+    ASSERT_TRUE(Key_File_Load(path));
+    ASSERT_TRUE(Key_Find("User_Address"));
+    EXPECT_EQ(Key_Value, polish);
+    ASSERT_TRUE(Key_Find("User_Name"));
+    EXPECT_EQ(Key_Value, QString::fromUtf8("Пётр"));
+    Key_File_Close();
+
+    // Bytes Windows-1251 leaves undefined still fit it and come back unchanged.
+    const QByteArray odd("KEY                \x98 {}\r\n");
+    Write_Bytes(path, odd);
+    ASSERT_TRUE(Key_File_Open(path));
+    ASSERT_TRUE(Key_File_Save(path));
+    EXPECT_EQ(Read_Bytes(path), odd);
+}
+
 TEST(Key_File_Store, FindReadAndMisses)
 {
     Key_File_Close();

@@ -147,26 +147,6 @@ TEST_F(Frame_Rules, CarNameIsNineFramesEndingInFF)
     Configuration.Car_Num.clear();
 }
 
-TEST_F(Frame_Rules, ConfigurationFileStepRunsAfterTheReplyHandler)
-{
-    // It may ask the user; inside the reply handler that would be a nested loop.
-    int runs = 0;
-    Live_Request_File_Step = [&runs] { ++runs; };
-    Car_Num_Set = true;
-    CFG_Unsaved = true;
-    Request_Work_Data();
-    EXPECT_EQ(runs, 0);
-    test_support::Pump_Events(20);
-    EXPECT_EQ(runs, 1);
-
-    CFG_Unsaved = false;
-    Request_Work_Data();
-    test_support::Pump_Events(20);
-    EXPECT_EQ(runs, 1);
-    Live_Request_File_Step = nullptr;
-    Car_Num_Set = false;
-}
-
 TEST(Reply_Check, Verdicts)
 {
     const Bytes sent{0x35, '#', '#', '#', 0x9E};

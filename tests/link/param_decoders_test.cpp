@@ -8,7 +8,10 @@
 #include "config/configuration_view.h"
 #include "frame/waiting_hooks.h"
 #include "link/block_decoders.h"
+#include "link/identification.h"
 #include "link/param_encoders.h"
+#include "link/value_codecs.h"
+#include "support/message_capture.h"
 #include "param_test_fixture.h"
 
 namespace {
@@ -65,7 +68,7 @@ const Pair_Case Pair_Cases[] = {
      [] { return Configuration.Level1 == 1023 && Configuration.Level_Invert && Configuration.GP_Buzzer; }},
     {"index bytes", 'E', 450, 5, 2,
      [] { return Configuration.GP_Time == 5 && Configuration.RPM_Source == QStringLiteral("1:2"); }},
-    {"index out of the list", 'E', 450, 5, 9, [] { return Configuration.RPM_Source == List_Error_Name; }},
+    {"index out of the list keeps the name", 'E', 450, 5, 9, [] { return Configuration.RPM_Source != List_Error_Name; }},
     {"influence byte never swapped", 0x8A, 450, 0xA7, 37, [] { return Configuration.Infl_CollPress_S0 == -30; }},
     {"lambda influence off", 0x99, 450, 5, 0, [] { return Configuration.Infl_Lambda == 0; }},
     {"lambda influence", 0x99, 450, 64, 0, [] { return Configuration.Infl_Lambda == 50; }},
@@ -480,9 +483,6 @@ struct Round_Trip_Case {
 
 TEST_F(Decoder_Test, Encode_Then_Decode_Gives_The_Value_Back)
 {
-    std::vector<int> factors;
-    for (int f = 0; f <= 199; ++f)
-        factors.push_back(f);
     const Round_Trip_Case cases[] = {
         {"temperature", 'A', &C::PG_Temper, {-20, 0, 30, 99}, Answer::Low_First_From_400},
         {"pressure", 'B', &C::PG_Pressure, {0, 5, 10, 25}, Answer::Low_First_From_400},
@@ -492,8 +492,6 @@ TEST_F(Decoder_Test, Encode_Then_Decode_Gives_The_Value_Back)
         {"range", 'G', &C::Inject_Range, {0, 5, 20, 65}, Answer::Low_First_From_400},
         {"word", 'H', &C::Inject_Start, {0, 3000, 65535}, Answer::Low_First_From_400},
         {"influence", 0x8A, &C::Infl_CollPress_S0, {-99, -30, -1, 0, 1, 33, 99}, Answer::As_Written},
-        {"lambda influence", 0x99, &C::Infl_Lambda, {0, 1, 10, 33, 50, 99, 150, 199}, Answer::As_Written},
-        {"factor", 0xA3, &C::Inject_Corr_Factor, factors, Answer::As_Written},
         {"corrector", 0xA1, &C::Lambda_Corr_H, {0, 0x0400, 0xFC00}, Answer::Low_First},
         {"period percent", 'K', &C::Inject_Accelerator, {0, 10, 37, 100}, Answer::Low_First_From_400},
         {"RPM filter", 0x81, &C::RPM_Filter, {0, 1, 2, 40}, Answer::Low_First_From_400},
@@ -569,49 +567,140 @@ void Expect_Every_Byte_Back(const Byte_Kind& k, std::vector<int> expected_strays
     }
 }
 
-TEST_F(Decoder_Test, Every_Factor_Byte_Comes_Back)
+// Factor and lambda-influence bytes: 1.28 bytes a percent, so no whole
+// percent gives every byte back. The field shows the percent, and the byte
+// read goes back unchanged while the field still holds it.
+struct Kept_Byte_Kind {
+    const char* What;
+    std::function<void(std::uint8_t)> Decode;
+    Param_Encoder_Id Id;
+    bool Second;  // the byte is the frame's second data byte
+    int C::*Field;
+    bool Off_Byte;  // 5 means off (0 %)
+};
+
+void Expect_Every_Byte_Kept(const Kept_Byte_Kind& k)
 {
-    ECU_Version = 450;
-    struct Factor {
-        std::uint8_t Code;
-        Param_Encoder_Id Id;
-        int C::*Field;
-    };
-    for (const Factor f : {Factor{0xA3, Param_Encoder_Id::Send_Inject_Corr, &C::Inject_Corr_Factor},
-                           Factor{0xA4, Param_Encoder_Id::Send_MAZDA_Factor, &C::MAZDA_Factor_Inject},
-                           Factor{0xA7, Param_Encoder_Id::Send_Petrol_Filter_Factor, &C::Petrol_Filter_Factor}}) {
-        const Byte_Kind k{"factor", [&](std::uint8_t b) { Decode_Param_Pair(f.Code, 9, b, nullptr); },
-                          [&] { return Encoded(f.Id, true); }, f.Field, 0, 255};
-        // 1.28 bytes a percent: about every fourth byte lies between two percents.
-        Expect_Every_Byte_Back(k, {4, 9, 13, 18, 22, 27, 31});
-        Decode_Param_Pair(f.Code, 9, 127, nullptr);
-        EXPECT_EQ(Configuration.*f.Field, 100);  // between 99 % (126) and 100 % (128)
-        EXPECT_EQ(Encoded(f.Id, false), 9);      // the count byte beside it
+    for (int b = 0; b <= 255; ++b) {
+        k.Decode(static_cast<std::uint8_t>(b));
+        // Factors truncate; the lambda influence adds half a percent first.
+        const int shown = !k.Off_Byte ? b * 100 / 128 : b == Influence_Off ? 0 : (b * 100 + 64) / 128;
+        EXPECT_EQ(Configuration.*k.Field, shown) << k.What << ": byte " << b;
+        EXPECT_EQ(Encoded(k.Id, k.Second), b) << k.What << ": byte " << b << " read as " << shown;
     }
+    // An edited value is encoded from its percent (x 1.28, truncated), and
+    // going back to the value read sends the byte read again.
+    k.Decode(127);
+    Configuration.*k.Field = 50;
+    EXPECT_EQ(Encoded(k.Id, k.Second), 64) << k.What;
+    Configuration.*k.Field = 99;
+    EXPECT_EQ(Encoded(k.Id, k.Second), 127) << k.What;
+    // A new record forgets the bytes: 99 % is then 126.
+    Forget_Read_Bytes();
+    EXPECT_EQ(Encoded(k.Id, k.Second), 126) << k.What;
 }
 
-TEST_F(Decoder_Test, Every_Lambda_Influence_Byte_Comes_Back)
+TEST_F(Decoder_Test, Every_Factor_And_Lambda_Influence_Byte_Goes_Back_As_Read)
 {
+    ECU_Version = 450;
     Configuration.Liambda_Type = QStringLiteral("0 - 1 V");
     Configuration.Liambda_Scale = 5;
     Configuration.Sup_Lambda = Configuration.Supp_Lambda = 50;
-    ECU_Version = 450;
-    const Byte_Kind script{"0x99", [](std::uint8_t b) { Decode_Param_Pair(0x99, b, 0, nullptr); },
-                           [] { return Encoded(Param_Encoder_Id::Send_Infl_Lambda, false); }, &C::Infl_Lambda, 0,
-                           255};
-    // 0 is sent as 5 (off); 4 % truncates to 5 and goes as 4.
-    Expect_Every_Byte_Back(script, {0, 9, 13, 18, 22, 27, 31});
+    const auto script = [](std::uint8_t code, bool second) {
+        return [code, second](std::uint8_t b) { Decode_Param_Pair(code, second ? 9 : b, second ? b : 0, nullptr); };
+    };
+    const Kept_Byte_Kind kinds[] = {
+        {"0xA3", script(0xA3, true), Param_Encoder_Id::Send_Inject_Corr, true, &C::Inject_Corr_Factor, false},
+        {"0xA4", script(0xA4, true), Param_Encoder_Id::Send_MAZDA_Factor, true, &C::MAZDA_Factor_Inject, false},
+        {"0xA7", script(0xA7, true), Param_Encoder_Id::Send_Petrol_Filter_Factor, true, &C::Petrol_Filter_Factor,
+         false},
+        {"0x99", script(0x99, false), Param_Encoder_Id::Send_Infl_Lambda, false, &C::Infl_Lambda, true},
+    };
+    for (const Kept_Byte_Kind& k : kinds)
+        Expect_Every_Byte_Kept(k);
+    // The count byte beside a factor is its own.
+    Decode_Param_Pair(0xA3, 9, 127, nullptr);
+    EXPECT_EQ(Encoded(Param_Encoder_Id::Send_Inject_Corr, false), 9);
 
     ECU_Version = 220;
     std::vector<std::uint8_t> block = Read_Block(QStringLiteral("chain_cfg_220.hex"));
-    const Byte_Kind chain{"Q",
-                          [&](std::uint8_t b) {
-                              block[34] = b;
-                              ASSERT_EQ(Decode_Chain_CFG_Block(block.data(), int(block.size()), &table),
-                                        Block_Decode::Done);
-                          },
-                          [] { return Encoded(Param_Encoder_Id::Send_Inf_Lambda, false); }, &C::Inf_Lambda, 0, 255};
-    Expect_Every_Byte_Back(chain, {0, 9, 13, 18, 22, 27, 31});
+    Expect_Every_Byte_Kept({"Q",
+                            [&](std::uint8_t b) {
+                                block[34] = b;
+                                ASSERT_EQ(Decode_Chain_CFG_Block(block.data(), int(block.size()), &table),
+                                          Block_Decode::Done);
+                            },
+                            Param_Encoder_Id::Send_Inf_Lambda, false, &C::Inf_Lambda, true});
+}
+
+TEST_F(Decoder_Test, A_Kept_Byte_Belongs_To_Its_Code_And_Goes_With_The_Record)
+{
+    ECU_Version = 450;
+    Decode_Param_Pair(0xA3, 1, 127, nullptr);  // 99 %
+    Configuration.MAZDA_Factor_Inject = 99;  // typed, never read
+    EXPECT_EQ(Encoded(Param_Encoder_Id::Send_MAZDA_Factor, true), 126);
+    EXPECT_EQ(Encoded(Param_Encoder_Id::Send_Inject_Corr, true), 127);
+    Configuration_Reset();
+    Configuration.Inject_Corr_Factor = 99;
+    EXPECT_EQ(Encoded(Param_Encoder_Id::Send_Inject_Corr, true), 126);
+    Decode_Param_Pair(0xA3, 1, 127, nullptr);
+    Configuration_Default();
+    Configuration.Inject_Corr_Factor = 99;
+    EXPECT_EQ(Encoded(Param_Encoder_Id::Send_Inject_Corr, true), 126);
+    // An identification: another ECU may be on the line.
+    Decode_Param_Pair(0xA3, 1, 127, nullptr);
+    Parse_ECU_Version();
+    EXPECT_EQ(Encoded(Param_Encoder_Id::Send_Inject_Corr, true), 126);
+}
+
+// An index the type list does not hold would be sent back as index 0 and
+// saved as "Error": the field keeps its name, and the answer is told once.
+TEST_F(Decoder_Test, A_Type_Index_Outside_Its_List_Keeps_The_Name_And_Is_Told_Once)
+{
+    test_support::Message_Capture capture;
+    C& c = Configuration;
+    const auto set_names = [&c] {
+        c.RPM_Source = List_Name_Of(2, RPM_Source_List);
+        c.Inject_Type = List_Name_Of(3, Inject_Type_List);
+        c.Liambda_Type = List_Name_Of(2, Liambda_Type_List);
+        c.Level_Type = Level_Type_Name_Of(2);
+    };
+    const auto expect_names = [&c](const char* what) {
+        EXPECT_EQ(c.RPM_Source, List_Name_Of(2, RPM_Source_List)) << what;
+        EXPECT_EQ(c.Inject_Type, List_Name_Of(3, Inject_Type_List)) << what;
+        EXPECT_EQ(c.Liambda_Type, List_Name_Of(2, Liambda_Type_List)) << what;
+        EXPECT_EQ(c.Level_Type, Level_Type_Name_Of(2)) << what;
+    };
+
+    ECU_Version = 220;
+    std::vector<std::uint8_t> block = Read_Block(QStringLiteral("chain_cfg_220.hex"));
+    for (const int i : {11, 12, 32, 38})
+        block[static_cast<std::size_t>(i)] = 200;
+    set_names();
+    std::copy(block.begin(), block.end(), Receiv_Buf);
+    Receiv_Quantity = int(block.size());
+    Receiv_CFG_Fixed();
+    expect_names("chain block");
+    EXPECT_EQ(capture.Texts.size(), 1) << capture.Texts.join('\n').toStdString();
+    Param_Triple t;
+    ASSERT_EQ(Param_Encode(Param_Encoder_Id::Send_GP_Time, Encode_Inputs{}, t), Encode_Status::OK);
+    EXPECT_EQ(t.B3, 2);
+    ASSERT_EQ(Param_Encode(Param_Encoder_Id::Send_Inject_Type, Encode_Inputs{}, t), Encode_Status::OK);
+    EXPECT_EQ(t.B2, 3);
+
+    // The script family, one parameter at a time.
+    ECU_Version = 450;
+    for (const std::uint8_t code : {std::uint8_t('E'), std::uint8_t('F'), std::uint8_t('O'), std::uint8_t('S')}) {
+        capture.Texts.clear();
+        const bool index_second = code == 'E' || code == 'O';
+        Receiv_Buf[1] = index_second ? 4 : 77;
+        Receiv_Buf[2] = index_second ? 77 : 4;
+        Receiv_Quantity = 4;
+        Receiv_Pos = 2;
+        Receiv_Parameter(code);
+        expect_names("script");
+        EXPECT_EQ(capture.Texts.size(), 1) << char(code);
+    }
 }
 
 TEST_F(Decoder_Test, Every_Influence_Byte_Comes_Back)

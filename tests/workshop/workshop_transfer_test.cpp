@@ -38,6 +38,7 @@
 #include "link/param_neighbours.h"
 #include "link/temperature_table.h"
 #include "main_window_fixture.h"
+#include "workshop_ecu_fixture.h"
 #include "platform/com_port_error.h"
 #include "platform/views/vcl_controls.h"
 #include "support/fake_ecu.h"
@@ -46,161 +47,11 @@
 
 namespace {
 
-using test_support::Bytes;
+using namespace workshop_test;
+// The fake's class bytes, before the link's of the same names.
 using test_support::Class_Chain;
 using test_support::Class_Script;
-using test_support::Fake_ECU_Memory;
-using test_support::Wait_Until;
-using Pair = Fake_ECU_Memory::Pair;
-
-struct Family {
-    std::uint8_t cls;
-    std::string version;
-};
-
-void PrintTo(const Family& f, std::ostream* os)
-{
-    *os << (f.cls == Class_Chain ? "chain " : "script ") << f.version;
-}
-
-int Version_Number(const std::string& text)
-{
-    const auto dot = text.find('.');
-    return std::stoi(text.substr(0, dot)) * 100 + std::stoi(text.substr(dot + 1));
-}
-
-// Block lengths a full read of the family and firmware takes whole.
-test_support::ECU_Identity Identity_Of(const Family& f)
-{
-    test_support::ECU_Identity id;
-    id.version = f.version;
-    id.block_len_data = 40;
-    id.block_len_clb = 54;
-    id.block_len_map = 32;
-    id.block_len_cfg = f.cls == Class_Chain
-                           ? 62
-                           : static_cast<std::uint8_t>(2 * CFG_Param_Codes(Version_Number(f.version)).size());
-    return id;
-}
-
-// Generous against a loaded machine: a stall must not look like a pulled cable.
-Link_Timing Test_Timing()
-{
-    Link_Timing t = test_support::Short_Link_Timing();
-    t.Reply_Time_Out = 300;
-    t.Watchdog = 3000;
-    return t;
-}
-
-// Entry i is 150.0 °C less one degree per code.
-QByteArray Temperature_Table_Bytes()
-{
-    QByteArray bytes;
-    for (int i = 0; i < Temperature_Table_Entries; ++i) {
-        const int e = 1500 - 10 * i;
-        bytes.append(static_cast<char>(e & 0xFF)).append(static_cast<char>((e >> 8) & 0xFF));
-    }
-    return bytes;
-}
-
-class Workshop_Transfer : public Main_Window_Test, public ::testing::WithParamInterface<Family> {
-protected:
-    void SetUp() override
-    {
-        Main_Window_Test::SetUp();
-        ComPort_Error = 0;
-        Port_Opened = false;
-        Transmit_Busy = false;
-        Transmit_Step = 0;
-        Transmit_CLB_After_CFG = false;
-        CFG_Corrected = false;
-        Car_Num_Set = false;
-        Car_Num_Changed = false;
-        Inject_Mode_Changed = 0;
-        qputenv("ECU_EXTRA_PORTS", Port_Path().toUtf8());
-        Write_File(QStringLiteral("ZelmarGAS.ini"),
-                   "Port_Name          " + Port_Path().toUtf8() + " {}\r\nReply_Delay        5 {}\r\n");
-        Write_File(QStringLiteral("ZelmarGAS.dat"), Temperature_Table_Bytes());
-        memory.Set_Live(0x10, 0xC0);  // petrol, engine running, pressure normal
-        memory.Attach(fake);
-    }
-
-    void TearDown() override
-    {
-        Main_Window_Test::TearDown();
-        qunsetenv("ECU_EXTRA_PORTS");
-        Port_Opened = false;
-        ComPort_Error = 0;
-        Transmit_Busy = false;
-        CFG_Corrected = false;
-        Inject_Mode_Changed = 0;
-    }
-
-    QString Port_Path() const { return QString::fromStdString(fake.Port_Path()); }
-    std::uint8_t Cls() const { return GetParam().cls; }
-
-    // The window on the fake, connected and through the full read after it.
-    TForm_ZelmarGAS& Start_Connected()
-    {
-        TForm_ZelmarGAS& w = Start(Test_Timing());
-        Seed();
-        w.Start_Up();
-        EXPECT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
-        EXPECT_TRUE(Wait_Until([&] { return !Read_All_Data && Polls_Since(0) >= 2; }, 10000));
-        return w;
-    }
-
-    // The ECU holds what the new window's record says, so the read after
-    // connecting finds a sound configuration.
-    void Seed() { test_support::Seed_From_Record(memory, memory.Version()); }
-
-    // The bytes the family's encoder makes of the record now.
-    std::optional<Pair> Encoded(std::uint8_t code) const { return test_support::Record_Pair(code, Cls()); }
-
-    // The codes of the family's configuration write.
-    std::vector<std::uint8_t> CFG_Codes() const
-    {
-        return Cls() == Class_Chain ? Chain_CFG_Write_Order(ECU_Version) : CFG_Param_Codes(ECU_Version);
-    }
-
-    int Polls_Since(std::size_t from) const
-    {
-        int n = 0;
-        const auto frames = fake.Received();
-        for (std::size_t i = from; i < frames.size(); ++i)
-            if (frames[i].bytes.size() >= 2 && frames[i].bytes[1] == '#')
-                ++n;
-        return n;
-    }
-
-    bool Received_Since(std::size_t from, const std::function<bool(const Bytes&)>& match) const
-    {
-        const auto frames = fake.Received();
-        for (std::size_t i = from; i < frames.size(); ++i)
-            if (match(frames[i].bytes))
-                return true;
-        return false;
-    }
-
-    // The running write is through and polling goes on.
-    bool Write_Done(std::size_t from)
-    {
-        return Wait_Until([&] { return !Transmit_Busy && Pending_Command == 0 && Polls_Since(from) >= 2; }, 10000);
-    }
-
-    void Expect_ECU_Holds_The_Configuration()
-    {
-        for (const std::uint8_t code : CFG_Codes()) {
-            const std::optional<Pair> expected = Encoded(code);
-            if (expected) {
-                EXPECT_EQ(memory.Get(code), expected) << "code " << int(code) << " '" << char(code) << "'";
-            }
-        }
-    }
-
-    test_support::Fake_ECU fake;
-    Fake_ECU_Memory memory{GetParam().cls, Identity_Of(GetParam())};
-};
+using Workshop_Transfer = Workshop_ECU_Test;
 
 TEST_P(Workshop_Transfer, Transmit_Shows_Its_Progress_And_Leaves_The_Record_In_The_ECU)
 {

@@ -1,0 +1,22 @@
+#pragma once
+// The range each number of a car file is brought into when it is read. A file
+// is outside input: a hand-edited or foreign value must neither reach an
+// encoder that would cut it to its low bits nor overflow the arithmetic on it.
+// The ranges are those of the page's controls, widened where the ECU holds
+// more than the control offers (a default outside it, a byte or word field).
+
+#include <optional>
+
+class Configuration_Class;
+
+struct Value_Range {
+    int Min;
+    int Max;
+};
+
+// The range of a numeric field of the record that car files hold; none for
+// a field no file holds.
+std::optional<Value_Range> Car_File_Range(int Configuration_Class::*field);
+
+// The value brought into the field's range (unchanged without one).
+int Car_File_Clamp(int Configuration_Class::*field, int value);

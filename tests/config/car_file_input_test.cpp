@@ -1,0 +1,272 @@
+// What reaches the record from a car file and what leaves it for the file: the
+// save after a live-data request, the lambda pair of a file read offline,
+// numbers brought into their range, and car numbers the ECU cannot keep.
+#include "car_files_fixture.h"
+
+#include <QFile>
+#include <climits>
+
+#include "config/car_file_ranges.h"
+#include "config/car_name.h"
+#include "config/config_file_keys.h"
+#include "config/config_file_transmit.h"
+#include "config/extended_params_keys.h"
+#include "link/block_decoders.h"
+#include "link/param_codes.h"
+#include "link/param_encoders.h"
+#include "link/request_builders.h"
+#include "link/request_codes.h"
+#include "support/qt_wait.h"
+#include "support/test_files.h"
+
+namespace {
+
+using test_support::Write_Bytes;
+using C = Configuration_Class;
+
+// ---- the car-file step after a live-data request ----
+
+TEST_F(Car_Files_Test, LiveDataRequestSavesTheCarFileAfterTheReplyHandler)
+{
+    Defaults();
+    Settings->CFG_File_Name = QStringLiteral("AB123.cfg");
+    Configuration.PG_RPM = 2300;
+    Car_Num_Set = true;
+    CFG_Unsaved = true;
+    Request_Work_Data();
+    // It may ask the user: inside the reply handler that would be a nested loop.
+    EXPECT_FALSE(QFile::exists(Cfg_Path(QStringLiteral("AB123.cfg"))));
+    ASSERT_TRUE(test_support::Wait_Until([this] { return QFile::exists(Cfg_Path(QStringLiteral("AB123.cfg"))); }));
+    EXPECT_FALSE(CFG_Unsaved);
+    EXPECT_TRUE(test_support::Read_Bytes(Cfg_Path(QStringLiteral("AB123.cfg"))).contains("\r\nPG_RPM             2300 {"));
+
+    // Nothing sent since: the next requests leave the file alone.
+    QFile::remove(Cfg_Path(QStringLiteral("AB123.cfg")));
+    Request_Work_Data_Script();
+    test_support::Pump_Events(20);
+    EXPECT_FALSE(QFile::exists(Cfg_Path(QStringLiteral("AB123.cfg"))));
+}
+
+TEST_F(Car_Files_Test, LiveDataStepGivesTheFileNameToTheECUFrom220)
+{
+    const struct {
+        const char* name;
+        int version;
+        QString file;
+        QString car_num;
+        bool written;  // the car name goes to the ECU first
+    } cases[] = {
+        {"differs, 2.20", 220, QStringLiteral("AB123.cfg"), QStringLiteral("OLD1"), true},
+        {"differs, 2.19", 219, QStringLiteral("AB123.cfg"), QStringLiteral("OLD1"), false},
+        {"same name", 450, QStringLiteral("AB123.cfg"), QStringLiteral("AB123"), false},
+        // 0xFF in Windows-1251 ends the name in the ECU: never written.
+        {"name the ECU cannot keep", 450, QString::fromUtf8("Xя1.cfg"), QStringLiteral("OLD1"), false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Defaults();
+        messages.clear();
+        ECU_Version = k.version;
+        Settings->CFG_File_Name = k.file;
+        Configuration.Car_Num = k.car_num;
+        Pending_Command = Cmd_Receive_CFG;
+        Transmit_Kind = Cmd_Transmit_CLB;
+        Car_Name_Pos = 5;
+        Car_Num_Set = true;
+        CFG_Unsaved = true;
+        Configuration_Live_Request_Step();
+        // A request the user queued stays unless the name goes first.
+        EXPECT_EQ(Pending_Command, k.written ? Cmd_Car_Name : Cmd_Receive_CFG);
+        EXPECT_EQ(Transmit_Kind, k.written ? 0 : Cmd_Transmit_CLB);
+        if (k.written) {
+            EXPECT_EQ(Configuration.Car_Num, Strip_Ext(k.file));
+            EXPECT_EQ(Car_Name_Pos, 0);
+        } else {
+            EXPECT_EQ(Configuration.Car_Num, k.car_num);
+        }
+        EXPECT_FALSE(CFG_Unsaved);
+    }
+    EXPECT_EQ(messages.size(), 1) << "the refused name is told";
+}
+
+TEST_F(Car_Files_Test, LiveDataStepWaitsForTheOverwriteAnswer)
+{
+    Recording_Car_View view;
+    view.answer_now = false;
+    Car_File_Set_View(&view);
+    Defaults();
+    ECU_Version = 450;
+    Write_Bytes(Cfg_Path(QStringLiteral("AB123.cfg")), "PG_RPM             1000 {}\r\n");
+    Settings->CFG_File_Name = QStringLiteral("AB123.cfg");
+    Configuration.Car_Num = QStringLiteral("OLD1");
+    Car_Num_Set = true;
+    Car_Num_Changed = true;
+    CFG_Unsaved = true;
+    Configuration_Live_Request_Step();
+    Configuration_Live_Request_Step();  // the next request while the question is open
+    EXPECT_EQ(view.questions.size(), 1);
+    EXPECT_EQ(Pending_Command, 0);
+    EXPECT_EQ(test_support::Read_Bytes(Cfg_Path(QStringLiteral("AB123.cfg"))), "PG_RPM             1000 {}\r\n");
+    EXPECT_TRUE(CFG_Unsaved);
+
+    view.Answer_Later(Overwrite_Answer{});  // Yes
+    EXPECT_FALSE(CFG_Unsaved);
+    EXPECT_EQ(Pending_Command, Cmd_Car_Name);
+    EXPECT_EQ(Configuration.Car_Num, QStringLiteral("AB123"));
+    Car_File_Set_View(nullptr);
+}
+
+// ---- the lambda pair of a file read offline ----
+
+TEST_F(Car_Files_Test, OfflineLoadReadsTheLambdaPairOfTheFilesOwnFirmware)
+{
+    const QByteArray pair_keys = "Supp_Lambda        300 {}\r\nInfl_Lambda        7 {}\r\n"
+                                 "Supp_Power         1250 {}\r\nInfl_Power         35 {}\r\n";
+    const struct {
+        const char* version;
+        bool cng_before;  // the previous car's firmware
+        int supp;
+        int infl;
+        bool cng_after;
+    } cases[] = {
+        {"4.52", false, 1250, 35, true},
+        {"4.05", true, 300, 7, false},
+        {"2.20", true, 300, 7, false},
+    };
+    Settings->Save_Load_Data = true;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.version);
+        Defaults();
+        ECU_Connected = false;
+        CNG_On = k.cng_before;
+        Write_Bytes(Cfg_Path(QStringLiteral("PAIR.cfg")),
+                    "Program_Name       ZKs6 {}\r\nProgram_Version    " + QByteArray(k.version) + " {}\r\n" + pair_keys);
+        CFG_Load_Path = Cfg_Path(QStringLiteral("PAIR.cfg"));
+        ASSERT_TRUE(Configuration_Load_File());
+        EXPECT_EQ(Configuration.Supp_Lambda, k.supp);
+        EXPECT_EQ(Configuration.Infl_Lambda, k.infl);
+        EXPECT_EQ(CNG_On, k.cng_after);
+    }
+    CNG_On = false;
+}
+
+// ---- numbers brought into their range ----
+
+// Every numeric key a car file holds, with the field it fills.
+std::vector<std::pair<QString, int C::*>> Numeric_Keys()
+{
+    return {
+        {"PG_Temper", &C::PG_Temper},         {"PG_Pressure", &C::PG_Pressure},
+        {"PG_RPM", &C::PG_RPM},               {"PG_Time", &C::PG_Time},
+        {"PG_Delay", &C::PG_Delay},           {"GP_Pressure", &C::GP_Pressure},
+        {"GP_Time", &C::GP_Time},             {"GP_RPM_Petrol", &C::GP_RPM_Petrol},
+        {"GP_RPM_Gas", &C::GP_RPM_Gas},       {"Inf_Diff_Press", &C::Inf_Diff_Press},
+        {"Sup_Diff_Press", &C::Sup_Diff_Press}, {"Inf_Coll_Press_Big", &C::Inf_Coll_Press_Big},
+        {"Inf_Coll_Press", &C::Inf_Coll_Press}, {"Sup_Coll_Press", &C::Sup_Coll_Press},
+        {"Inf_Temp_Gas", &C::Inf_Temp_Gas},   {"Sup_Temp_Gas", &C::Sup_Temp_Gas},
+        {"Inf_Lambda", &C::Inf_Lambda},       {"Sup_Lambda", &C::Sup_Lambda},
+        {"Period_Save_Map", &C::Period_Save_Map}, {"SaveMap_TempVap", &C::SaveMap_TempVap},
+        {"Inject_Range", &C::Inject_Range},   {"Inject_Start", &C::Inject_Start},
+        {"Inject_Duty", &C::Inject_Duty},     {"Inject_Period", &C::Inject_Period},
+        {"Inject_Accelerator", &C::Inject_Accelerator}, {"Level_Sensitiv", &C::Level_Sensitiv},
+        {"Level1", &C::Level1},               {"Level2", &C::Level2},
+        {"Level3", &C::Level3},               {"Level4", &C::Level4},
+        {"Level5", &C::Level5},               {"RPM_Sensitiv", &C::RPM_Sensitiv},
+        {"RPM_Filter", &C::RPM_Filter},       {"SaveMap_RPM_From", &C::SaveMap_RPM_From},
+        {"SaveMap_RPM_To", &C::SaveMap_RPM_To}, {"RPM_CollPress_1", &C::RPM_CollPress_1},
+        {"RPM_CollPress_2", &C::RPM_CollPress_2}, {"RPM_CollPress_3", &C::RPM_CollPress_3},
+        {"Supp_CollPress", &C::Supp_CollPress}, {"Infl_CollPress_B0", &C::Infl_CollPress_B0},
+        {"Infl_CollPress_S0", &C::Infl_CollPress_S0}, {"Infl_CollPress_B1", &C::Infl_CollPress_B1},
+        {"Infl_CollPress_S1", &C::Infl_CollPress_S1}, {"Infl_CollPress_B2", &C::Infl_CollPress_B2},
+        {"Infl_CollPress_S2", &C::Infl_CollPress_S2}, {"Infl_CollPress_B3", &C::Infl_CollPress_B3},
+        {"Infl_CollPress_S3", &C::Infl_CollPress_S3}, {"Supp_DiffPress", &C::Supp_DiffPress},
+        {"Infl_DiffPress_B", &C::Infl_DiffPress_B}, {"Infl_DiffPress_S", &C::Infl_DiffPress_S},
+        {"Supp_TempGas", &C::Supp_TempGas},   {"Infl_TempGas_B", &C::Infl_TempGas_B},
+        {"Infl_TempGas_S", &C::Infl_TempGas_S}, {"Supp_Lambda", &C::Supp_Lambda},
+        {"Infl_Lambda", &C::Infl_Lambda},     {"Petrol_Filter", &C::Petrol_Filter},
+        {"PG_Preheating_ms", &C::PG_Preheating_ms}, {"GP_TempVap", &C::GP_TempVap},
+        {"Inject_AutoTempGas", &C::Inject_AutoTempGas}, {"Inject_Corr_Count", &C::Inject_Corr_Count},
+        {"Inject_Corr_Factor", &C::Inject_Corr_Factor}, {"MAZDA_Factor_Inject", &C::MAZDA_Factor_Inject},
+        {"GAS_Accident_Count", &C::GAS_Accident_Count}, {"GP_Pressure_High", &C::GP_Pressure_High},
+        {"GP_RPM_Petrol_Idle", &C::GP_RPM_Petrol_Idle}, {"GP_Cut_Off_Mode_Time", &C::GP_Cut_Off_Mode_Time},
+        {"Petrol_Filter_Factor", &C::Petrol_Filter_Factor},
+    };
+}
+
+// 200.0 degrees less one per code: every temperature a page offers is in it.
+std::vector<std::int16_t> Falling_Table()
+{
+    std::vector<std::int16_t> table;
+    for (int i = 0; i < 1024; ++i)
+        table.push_back(static_cast<std::int16_t>(2000 - 10 * i));
+    return table;
+}
+
+TEST_F(Car_Files_Test, EveryNumberOfACarFileIsReadIntoItsRange)
+{
+    const std::vector<std::int16_t> table = Falling_Table();
+    const int values[] = {INT_MAX, INT_MIN, 2147483647 / 10 + 1, 6600, 65536, 256, -1, -300};
+    Settings->Save_Load_Data = true;
+    ECU_Connected = false;
+    for (const auto& [key, field] : Numeric_Keys()) {
+        const std::optional<Value_Range> range = Car_File_Range(field);
+        ASSERT_TRUE(range) << key.toStdString();
+        for (const int value : values) {
+            SCOPED_TRACE(key.toStdString() + " " + std::to_string(value));
+            Defaults();
+            // Firmware 2.58 has CNG: the lambda pair is filed under its power names.
+            QByteArray name = key.toLatin1();
+            name.replace("Supp_Lambda", "Supp_Power").replace("Infl_Lambda", "Infl_Power");
+            Write_Bytes(Cfg_Path(QStringLiteral("RANGE.cfg")),
+                        "Program_Version    2.58 {}\r\n" + name + "  " + QByteArray::number(value) + " {}\r\n");
+            CFG_Load_Path = Cfg_Path(QStringLiteral("RANGE.cfg"));
+            ASSERT_TRUE(Configuration_Load_File());
+            const int read = Configuration.*field;
+            EXPECT_EQ(read, std::clamp(value, range->Min, range->Max));
+
+            // What the encoders send for the record reads back as the value
+            // held: nothing wraps.
+            Encode_Inputs in;
+            in.Temperature_Table = &table;
+            for (const std::uint8_t code : CFG_Param_Codes(ECU_Version)) {
+                const std::optional<Param_Encoder_Id> id = Param_Encoder_For(code, 0x17);
+                if (!id)
+                    continue;
+                Param_Triple t;
+                if (Param_Encode(*id, in, t) != Encode_Status::OK)
+                    continue;
+                Configuration_Class before = Configuration;
+                // Below 4.00 the ECU answers as written, except these words.
+                const bool low_first = code >= 0xA0 && code <= 0xA6 && code != 0xA3 && code != 0xA4;
+                Decode_Param_Pair(code, low_first ? t.B3 : t.B2, low_first ? t.B2 : t.B3, &table);
+                // A codec may round by a step (7000 rpm comes back as 7001);
+                // cut to its low bits it would land far away.
+                const int sent = Configuration.*field;
+                EXPECT_NEAR(sent, read, std::max(2, (range->Max - range->Min) / 50)) << "code " << int(code);
+                Configuration = before;
+            }
+        }
+    }
+}
+
+TEST_F(Car_Files_Test, AFarTemperatureIsSentAsTheHighestAndAnIdentifierOutsideAWordAsNone)
+{
+    const std::vector<std::int16_t> table = Falling_Table();
+    Encode_Inputs in;
+    in.Temperature_Table = &table;
+    for (const char* value : {"6600", "2147483647"}) {
+        Defaults();
+        Write_Bytes(Cfg_Path(QStringLiteral("HOT.cfg")), "PG_Temper          " + QByteArray(value) + " {}\r\nCar_ID             70000 {}\r\n");
+        ASSERT_TRUE(Car_Data_Load_File(QStringLiteral("HOT.cfg")));
+        EXPECT_EQ(Configuration.Car_ID, 0xFFFF);
+        Settings->CFG_File_Name = QStringLiteral("HOT.cfg");
+        ASSERT_TRUE(Configuration_Load_Start_File());
+        EXPECT_EQ(Configuration.PG_Temper, 110);
+        Param_Triple t;
+        ASSERT_EQ(Param_Encode(Param_Encoder_Id::Send_PG_Temper, in, t), Encode_Status::OK);
+        Decode_Param_Pair('A', t.B2, t.B3, &table);
+        EXPECT_EQ(Configuration.PG_Temper, 110) << value;
+    }
+}
+
+}  // namespace

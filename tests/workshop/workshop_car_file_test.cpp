@@ -1,0 +1,208 @@
+// Car files and values through the workshop's real window on a fake ECU: what
+// reaches the ECU is saved in the car file after the next live-data request,
+// the settings' last car file fills the record at start-up, a byte read from
+// the ECU goes back unchanged, a type index the ECU's list lacks keeps its
+// name, and a far number from a file reaches the ECU within its range.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+#include "config/config_file_transmit.h"
+#include "link/param_encoders.h"
+#include "link/request_codes.h"
+#include "main_window_fixture.h"
+#include "support/message_capture.h"
+#include "support/test_files.h"
+#include "workshop_ecu_fixture.h"
+
+namespace {
+
+using namespace workshop_test;
+// The fake's class bytes, before the link's of the same names.
+using test_support::Class_Chain;
+using test_support::Class_Script;
+
+class Workshop_Car_File : public Workshop_ECU_Test {
+protected:
+    // The settings name a car file in the work folder's Config folder.
+    void Name_Car_File(const QByteArray& name, const QByteArray& contents = {})
+    {
+        ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("Config"))));
+        if (!contents.isEmpty())
+            Write_File(QStringLiteral("Config/") + QString::fromLatin1(name), contents);
+        Write_File(QStringLiteral("ZelmarGAS.ini"), "Port_Name          " + Port_Path().toUtf8() +
+                                                        " {}\r\nReply_Delay        5 {}\r\n"
+                                                        "Save_Dir           True {}\r\n"
+                                                        "CFG_File_Path      " + Path(QStringLiteral("Config")).toUtf8() +
+                                                        " {}\r\nCFG_File_Name      " + name + " {}\r\n");
+    }
+
+    QByteArray Car_File(const QString& name) const
+    {
+        return test_support::Read_Bytes(Path(QStringLiteral("Config/") + name));
+    }
+
+    // Waits until the ECU holds what the family's encoder makes of the record for code.
+    bool ECU_Holds(std::uint8_t code)
+    {
+        return Wait_Until([&] { return memory.Get(code) == Encoded(code); }, 5000);
+    }
+};
+
+TEST_P(Workshop_Car_File, A_Value_Sent_To_The_ECU_Ends_In_The_Car_File)
+{
+    Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    // The car number chosen after the read (the ECU had none), as the
+    // car-number edit or the wizard leaves it.
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("Config"))));
+    Settings->CFG_File_Path = Path(QStringLiteral("Config"));
+    Settings->CFG_File_Name = QStringLiteral("AB123.cfg");
+    Car_Num_Set = true;
+    Configuration.PG_RPM = 2500;
+    // A name Windows-1251 cannot hold makes the file UTF-8, never '?'.
+    Configuration.User_Name = QString::fromUtf8("Łukasz Żółć");
+    ASSERT_TRUE(Queue_Pending_Command('C'));
+    ASSERT_TRUE(ECU_Holds('C'));
+    ASSERT_TRUE(Wait_Until([&] { return Car_File(QStringLiteral("AB123.cfg")).contains("\r\nPG_RPM             2500 {"); },
+                           5000));
+    EXPECT_FALSE(CFG_Unsaved);
+    const QByteArray file = Car_File(QStringLiteral("AB123.cfg"));
+    EXPECT_TRUE(file.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(file.contains(QString::fromUtf8("Łukasz Żółć").toUtf8()));
+    // From 2.20 the ECU takes the file's name as its car name.
+    const bool named = Version_Number(GetParam().version) >= 220;
+    if (named) {
+        EXPECT_TRUE(Wait_Until([&] { return memory.Car_Name() == Bytes{'A', 'B', '1', '2', '3', 0xFF, 0xFF, 0xFF}; },
+                               5000));
+    }
+    EXPECT_TRUE(ECU_Connected);
+}
+
+TEST_P(Workshop_Car_File, Start_Up_Reads_The_Last_Car_File)
+{
+    // Firmware 4.52 has CNG: the lambda pair is read under its power names
+    // even though the program starts without it.
+    Name_Car_File("LAST.cfg", "Program_Name       ZKs6 {}\r\nProgram_Version    4.52 {}\r\n"
+                              "PG_RPM             2700 {}\r\nCar_Model          Niva {}\r\n"
+                              "Supp_Lambda        300 {}\r\nInfl_Lambda        7 {}\r\n"
+                              "Supp_Power         1250 {}\r\nInfl_Power         35 {}\r\n");
+    Start(Test_Timing());
+    EXPECT_EQ(Configuration.PG_RPM, 2700);
+    EXPECT_EQ(Configuration.Car_Model, QStringLiteral("Niva"));
+    EXPECT_EQ(Configuration.Supp_Lambda, 1250);
+    EXPECT_EQ(Configuration.Infl_Lambda, 35);
+    EXPECT_TRUE(CNG_On);
+}
+
+TEST_P(Workshop_Car_File, A_Far_Number_From_The_File_Reaches_The_ECU_Within_Its_Range)
+{
+    Name_Car_File("HOT.cfg", "PG_Temper          6600 {}\r\nGP_Time            2147483647 {}\r\n"
+                             "Inject_Range       -40 {}\r\n");
+    TForm_ZelmarGAS& w = Start(Test_Timing());
+    EXPECT_EQ(Configuration.PG_Temper, 110);
+    EXPECT_EQ(Configuration.GP_Time, 50);
+    EXPECT_EQ(Configuration.Inject_Range, 20);
+    const Configuration_Class from_file = Configuration;
+    Seed();
+    // The ECU holds other values, so the write must bring these.
+    memory.Set('A', Pair{0, 0});
+    w.Start_Up();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return !Read_All_Data && Polls_Since(0) >= 2; }, 10000));
+    Configuration = from_file;
+    const std::size_t from = fake.Received_Count();
+    Configuration_Transmit();
+    ASSERT_TRUE(Write_Done(from));
+    // The temperature table falls one degree a code from 150.0 degrees:
+    // 110 degrees is code 40 (6600 cut to its low bits would be 46.4).
+    EXPECT_EQ(memory.Get('A'), Encoded('A'));
+    const std::optional<Pair> temper = memory.Get('A');
+    ASSERT_TRUE(temper);
+    EXPECT_EQ(std::min(temper->B2, temper->B3), 0);
+    EXPECT_EQ(std::max(temper->B2, temper->B3), 150 - 110);
+    EXPECT_EQ(memory.Get('E')->B2, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, Workshop_Car_File,
+                         ::testing::Values(Family{Class_Chain, "2.20"}, Family{Class_Script, "2.58"},
+                                           Family{Class_Script, "4.52"}),
+                         [](const auto& info) {
+                             return std::string(info.param.cls == Class_Chain ? "Chain_" : "Script_") +
+                                    info.param.version.substr(0, 1) + info.param.version.substr(2);
+                         });
+
+using Workshop_Script_Values = Workshop_Car_File;
+
+// A factor byte between two percents is read as the lower percent and goes
+// back as it came when the configuration is written unchanged.
+TEST_P(Workshop_Script_Values, A_Factor_Byte_Read_From_The_ECU_Goes_Back_Unchanged)
+{
+    TForm_ZelmarGAS& w = Start(Test_Timing());
+    Seed();
+    memory.Set(0xA3, Pair{10, 127});
+    memory.Set(0xA7, Pair{4, 1});
+    w.Start_Up();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return !Read_All_Data && Polls_Since(0) >= 2; }, 10000));
+    EXPECT_EQ(Configuration.Inject_Corr_Factor, 99);
+    EXPECT_EQ(Configuration.Petrol_Filter_Factor, 0);
+    const std::size_t from = fake.Received_Count();
+    Configuration_Transmit();
+    ASSERT_TRUE(Write_Done(from));
+    EXPECT_EQ(memory.Get(0xA3), (Pair{10, 127}));
+    EXPECT_EQ(memory.Get(0xA7), (Pair{4, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Script, Workshop_Script_Values, ::testing::Values(Family{Class_Script, "4.52"}),
+                         [](const auto&) { return "Script_452"; });
+
+using Workshop_Chain_Types = Workshop_Car_File;
+
+// An RPM source the ECU's list lacks keeps the record's name, is told once
+// and goes back as the record's index, never as 0.
+TEST_P(Workshop_Chain_Types, A_Type_Index_Outside_The_List_Keeps_The_Name)
+{
+    TForm_ZelmarGAS& w = Start(Test_Timing());
+    test_support::Message_Capture capture;  // in place of the window's pop-up
+    const QString source = Configuration.RPM_Source;
+    Seed();
+    const Pair gp_time = *memory.Get('E');
+    memory.Set('E', Pair{gp_time.B2, 200});
+    w.Start_Up();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return !Read_All_Data && Polls_Since(0) >= 2; }, 10000));
+    EXPECT_EQ(Configuration.RPM_Source, source);
+    EXPECT_EQ(capture.Texts.filter(QStringLiteral("RPM source 200")).size(), 1) << capture.Texts.join('\n').toStdString();
+    const std::size_t from = fake.Received_Count();
+    Configuration_Transmit();
+    ASSERT_TRUE(Write_Done(from));
+    EXPECT_EQ(memory.Get('E'), Encoded('E'));
+    EXPECT_NE(memory.Get('E')->B3, 0);
+}
+
+// A car number ending in 'я' (0xFF there) would read back as a shorter
+// number and select another car's file: it is refused and never written.
+TEST_P(Workshop_Chain_Types, A_Car_Number_The_ECU_Cannot_Keep_Is_Never_Written)
+{
+    Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    test_support::Message_Capture capture;
+    memory.Set_Car_Name("AB1");
+    const Bytes before = memory.Car_Name();
+    Settings->CFG_File_Name = QString::fromUtf8("AB1я.cfg");
+    const std::size_t from = fake.Received_Count();
+    Configuration_Transmit();
+    ASSERT_TRUE(Write_Done(from));
+    EXPECT_EQ(memory.Car_Name(), before);
+    EXPECT_FALSE(Received_Since(from, [](const Bytes& f) { return f.size() >= 2 && f[1] == '-'; }));
+    EXPECT_EQ(capture.Texts.size(), 1) << capture.Texts.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Chain, Workshop_Chain_Types, ::testing::Values(Family{Class_Chain, "2.20"}),
+                         [](const auto&) { return "Chain_220"; });
+
+}  // namespace
