@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
+#include "fuzz_input.h"
 #include "fuzz_work_folder.h"
 #include "config/config_file.h"
 #include "config/config_file_keys.h"
@@ -99,12 +99,9 @@ bool Write_File(const QString& path, const QByteArray& bytes)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t size)
 {
     static Fixture fixture;
-    constexpr std::size_t Head = 2;
-    std::uint8_t head[Head] = {};
-    if (size > 0)
-        std::memcpy(head, input, std::min(size, Head));
-    const std::size_t skip = size > Head ? Head : 0;
-    const QByteArray bytes(reinterpret_cast<const char*>(input + skip), static_cast<qsizetype>(size - skip));
+    const Fuzz_Input<2> in(input, size);
+    const std::uint8_t* head = in.Head;
+    const QByteArray bytes(reinterpret_cast<const char*>(in.Rest), static_cast<qsizetype>(in.Rest_Size));
 
     Start_State start;
     start.Version = head[0] * 4;
