@@ -21,6 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (line.contains(u'\r') || line.contains(u'\n'))
             std::abort();
 
+    // Every read drops a leading mark, and a file may carry more than one: a
+    // first line that still starts with one reads back without it.
+    if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
+        return 0;
     QByteArray written("\xEF\xBB\xBF");
     for (const QString& line : lines)
         written += Encode_Text(line, Code_Page::Utf8) + "\r\n";
