@@ -17,17 +17,23 @@ bool Is_Forbidden(QChar c)
     return forbidden.contains(c);
 }
 
-// Windows opens the device instead of a file for these names, whatever the extension.
+// Windows opens the device instead of a file for these names, whatever the
+// extension and with blanks before it ("NUL .cfg" is NUL too). COM and LPT
+// take the superscript digits as well.
 bool Is_Reserved(const QString& name)
 {
-    const QString stem = name.section(QLatin1Char('.'), 0, 0).toUpper();
+    QString stem = name.section(QLatin1Char('.'), 0, 0).toUpper();
+    while (stem.endsWith(QLatin1Char(' ')))
+        stem.chop(1);
     static const QStringList fixed{QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
-                                   QStringLiteral("NUL")};
+                                   QStringLiteral("NUL"), QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
     if (fixed.contains(stem))
         return true;
-    if (stem.size() == 4 && (stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT"))))
-        return stem[3] >= QLatin1Char('1') && stem[3] <= QLatin1Char('9');
-    return false;
+    if (stem.size() != 4 || !(stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT"))))
+        return false;
+    const QChar digit = stem[3];
+    return (digit >= QLatin1Char('1') && digit <= QLatin1Char('9')) || digit == QChar(0xB9) || digit == QChar(0xB2) ||
+           digit == QChar(0xB3);
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ enum class Car_Name_Fault {
     Dot_Name,          // "..", or a leading dot (hidden, never listed)
     Control_Char,
     Forbidden_Char,    // < > : " | ? *
-    Reserved_Name,     // CON, PRN, AUX, NUL, COM1..COM9, LPT1..LPT9
+    Reserved_Name,     // CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM1..COM9, LPT1..LPT9, COM and LPT with ¹ ² ³,
+                       // also with blanks before the extension
     Trailing_Dot_Or_Blank,  // Windows drops them, so the name would change
     Not_In_ECU_Code_Page,   // a car number the ECU cannot keep (Windows-1251, 0xFF ends it)
 };

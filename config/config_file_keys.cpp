@@ -257,10 +257,12 @@ void Configuration_Read_Program_Keys()
     c.Program_Name = Text_Or_Empty(QStringLiteral("Program_Name"));
     c.Program_Version = Text_Or_Empty(QStringLiteral("Program_Version"));
     c.Program_Date = Text_Or_Empty(QStringLiteral("Program_Date"));
-    // A file loaded offline sets the page up for the firmware it came from.
+    // A file loaded offline sets the page up for the firmware it came from
+    // (the gates follow the load). The lambda pair is filed under the names of
+    // that firmware's gas feature, so that one flag is needed before the keys
+    // are read: with the last file's, a CNG file read after a petrol-only one
+    // (or the reverse) would lose the pair.
     Parse_ECU_Version();
-    // The extended keys name the lambda pair by CNG, so that firmware's CNG
-    // state must hold before they are read (the gates follow after the load).
     CNG_On = (ECU_Version > Firmware_Early_Set_Last ? Gates_By_Version(ECU_Version)
                                                       : Early_Firmware_Gates(ECU_Version)).CNG;
     c.Work_Gas = Key_Read_Int(QStringLiteral("Work_Gas")) ? Key_Int : 0;

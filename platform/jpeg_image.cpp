@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <jpeglib.h>
 
@@ -39,9 +40,27 @@ void On_Message(j_common_ptr cinfo, int msg_level)
 // reader does, anything above 256 MB.
 constexpr unsigned long long Max_Image_Bytes = 256ull * 1024 * 1024;
 
+// Our pictures are a few hundred kilobytes.
+constexpr qint64 Max_Picture_File_Bytes = 32ll * 1024 * 1024;
+
 void Set_Message(char* message, const char* text)
 {
     std::snprintf(message, JMSG_LENGTH_MAX, "%s", text);
+}
+
+// Checked on the header's size, before jpeg_start_decompress: for a progressive
+// picture that call already allocates (and zeroes) coefficients for every pixel,
+// so a 2 MB file claiming 23000 x 23000 pixels would take 1.5 GB first.
+bool Size_Allowed(const jpeg_decompress_struct& cinfo, char* message)
+{
+    const unsigned long long bytes =
+        static_cast<unsigned long long>(cinfo.image_width) * cinfo.image_height * cinfo.out_color_components;
+    if (bytes <= Max_Image_Bytes && cinfo.image_width > 0 && cinfo.image_height > 0)
+        return true;
+    std::snprintf(message, JMSG_LENGTH_MAX, "the picture is %u x %u pixels, more than the %llu MB a picture may take",
+                  static_cast<unsigned>(cinfo.image_width), static_cast<unsigned>(cinfo.image_height),
+                  Max_Image_Bytes / (1024 * 1024));
+    return false;
 }
 
 // No C++ object with a destructor may live in this frame across the
@@ -77,6 +96,15 @@ bool Decode_Raw(const unsigned char* bytes, unsigned long size, QImage* image, c
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
+
+    jpeg_calc_output_dimensions(&cinfo);
+    if (!Size_Allowed(cinfo, message)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    // Whatever else libjpeg keeps for a picture within the size (a progressive
+    // one's coefficients) stays below a bound too.
+    cinfo.mem->max_memory_to_use = static_cast<long>(3 * Max_Image_Bytes);
 
     jpeg_start_decompress(&cinfo);
     const unsigned long long bytes_needed = static_cast<unsigned long long>(cinfo.output_width) *
@@ -121,6 +149,17 @@ bool Decode_JPEG(const QByteArray& data, QImage& image, QString* error)
 
 bool Load_JPEG_File(const QString& path, QImage& image, QString* error)
 {
+    // Opening a FIFO would wait for a writer, reading a device such as
+    // /dev/zero would never end: only a regular file of a picture's size is read.
+    const QFileInfo info(path);
+    if (info.exists() && (!info.isFile() || info.size() > Max_Picture_File_Bytes)) {
+        image = QImage();
+        if (error)
+            *error = QStringLiteral("Cannot read picture %1: not a regular file of at most %2 MB")
+                         .arg(path)
+                         .arg(Max_Picture_File_Bytes / (1024 * 1024));
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         image = QImage();

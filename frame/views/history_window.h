@@ -2,9 +2,9 @@
 // The version-history window: the file "History.ver" of the work folder in a
 // read-only memo. Not modal; a top-level window without a Qt parent.
 
-#include <QByteArray>
-#include <QStringList>
 #include <QWidget>
+
+#include "frame/history_text.h"
 
 class QPlainTextEdit;
 
@@ -26,10 +26,6 @@ protected:
 extern TForm_History* Form_History;
 void History_Window_Create();
 void History_Window_Destroy();
-
-// The lines of a history file as they are (single-byte code page text, or
-// UTF-8 when it is that); an empty file has no lines.
-QStringList History_Lines(const QByteArray& bytes);
 
 // Places the window 30 pixels below the main window's top edge at its left
 // edge and fills the memo from "History.ver", or with the text of

@@ -28,6 +28,13 @@ TEST(Car_Name_Check, RefusesNamesThatCannotSafelyNameACarFile)
         {QStringLiteral("Nul.x"), Car_Name_Fault::Reserved_Name},
         {QStringLiteral("COM1"), Car_Name_Fault::Reserved_Name},
         {QStringLiteral("lpt9"), Car_Name_Fault::Reserved_Name},
+        // Blanks before the extension and the superscript ports are devices too.
+        {QStringLiteral("CON .X"), Car_Name_Fault::Reserved_Name},
+        {QStringLiteral("nul  .x"), Car_Name_Fault::Reserved_Name},
+        {QString::fromUtf8("COM¹"), Car_Name_Fault::Reserved_Name},
+        {QString::fromUtf8("lpt³.a"), Car_Name_Fault::Reserved_Name},
+        {QStringLiteral("conin$"), Car_Name_Fault::Reserved_Name},
+        {QStringLiteral("CONOUT$"), Car_Name_Fault::Reserved_Name},
         {QStringLiteral("AB1."), Car_Name_Fault::Trailing_Dot_Or_Blank},
         {QStringLiteral("AB1 "), Car_Name_Fault::Trailing_Dot_Or_Blank},
         {QStringLiteral("A\x01" "B"), Car_Name_Fault::Control_Char},
@@ -43,6 +50,8 @@ TEST(Car_Name_Check, RefusesNamesThatCannotSafelyNameACarFile)
         {QStringLiteral("ABCDEFGH"), Car_Name_Fault::None},
         {QStringLiteral("COM10"), Car_Name_Fault::None},
         {QStringLiteral("CONSUL"), Car_Name_Fault::None},
+        {QStringLiteral("CON X"), Car_Name_Fault::None},
+        {QStringLiteral("COM0"), Car_Name_Fault::None},
         {QStringLiteral("a b"), Car_Name_Fault::None},
         {QString::fromUtf8("АВ 777"), Car_Name_Fault::None},
         {QString::fromUtf8("\u042F\u0451\u0401"), Car_Name_Fault::None},  // capital Ya, yo: 0xDF, 0xB8, 0xA8
@@ -61,8 +70,8 @@ TEST(Car_Name_Check, ExistingFilesMayBeLongerButNoLessSafe)
 {
     EXPECT_TRUE(Car_File_Name_Valid(QStringLiteral("ZelmarGAS.cfg")));
     EXPECT_TRUE(Car_File_Name_Valid(QStringLiteral("01_09.03.cfg")));
-    for (const char* name : {"CON.cfg", "a/b.cfg", "../x.cfg", ".cfg", "a:b.cfg", ""})
-        EXPECT_FALSE(Car_File_Name_Valid(QString::fromLatin1(name))) << name;
+    for (const char* name : {"CON.cfg", "NUL .cfg", "COM\u00b2.cfg", "a/b.cfg", "../x.cfg", ".cfg", "a:b.cfg", ""})
+        EXPECT_FALSE(Car_File_Name_Valid(QString::fromUtf8(name))) << name;
     // A file may carry any letter; only a car number goes to the ECU.
     EXPECT_TRUE(Car_File_Name_Valid(QString::fromUtf8("\u044F\u0104.cfg")));
 }

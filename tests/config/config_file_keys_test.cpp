@@ -167,9 +167,12 @@ TEST_F(Car_Files_Test, ExtendedKeysTravelWithTheCarFile)
         CNG_On = cng;
         Fill_Unusual(cng);
         Configuration_Class& c = Configuration;
-        // The file's own firmware says whether it has CNG: 4.05 has not.
-        if (!cng)
-            c.Program_Version = QStringLiteral("4.05");
+        if (!cng) {
+            // The lambda pair's names follow the firmware's gas feature: 4.52
+            // has it, 4.02 not.
+            ECU_Version = 402;
+            c.Program_Version = QStringLiteral("4.02");
+        }
         c.RPM_Sensitiv = 155;
         c.Supp_CollPress = 80;
         c.Infl_CollPress_S0 = -15;
@@ -340,6 +343,41 @@ TEST_F(Car_Files_Test, ProgramKeysAreLeftAloneWhileConnected)
     EXPECT_EQ(Configuration.Work_Gas, 7);
     EXPECT_EQ(ECU_Version, 0);  // the file has no version
     Key_File_Close();
+}
+
+TEST_F(Car_Files_Test, LambdaPairIsReadUnderTheNamesOfTheFilesFirmware)
+{
+    // Offline, after a file of the other gas feature was open: the pair must
+    // come from the keys the file's own firmware writes.
+    const struct {
+        const char* name;
+        const char* bytes;
+        bool cng_before;
+        bool cng_after;
+    } cases[] = {
+        {"CNG file after a petrol-only one",
+         "Program_Version    4.48 {}\r\nSupp_Power         1250 {}\r\nInfl_Power         35 {}\r\n"
+         "Supp_Lambda        1 {}\r\nInfl_Lambda        2 {}\r\n",
+         false, true},
+        {"petrol-only file after a CNG one",
+         "Program_Version    4.02 {}\r\nSupp_Lambda        1250 {}\r\nInfl_Lambda        35 {}\r\n"
+         "Supp_Power         1 {}\r\nInfl_Power         2 {}\r\n",
+         true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write_Bytes(Cfg_Path(QStringLiteral("L.cfg")), c.bytes);
+        ECU_Connected = false;
+        CNG_On = c.cng_before;
+        Configuration.Supp_Lambda = 250;
+        Configuration.Infl_Lambda = 0;
+        ASSERT_TRUE(Key_File_Load(Cfg_Path(QStringLiteral("L.cfg"))));
+        Configuration_Read_Keys();
+        Key_File_Close();
+        EXPECT_EQ(CNG_On, c.cng_after);
+        EXPECT_EQ(Configuration.Supp_Lambda, 1250);
+        EXPECT_EQ(Configuration.Infl_Lambda, 35);
+    }
 }
 
 TEST_F(Car_Files_Test, FindTextMatchesTheStartOfCarAndUserValues)

@@ -21,6 +21,7 @@
 
 #include <unistd.h>
 
+#include "fuzz_input.h"
 #include "fuzz_work_folder.h"
 #include "config/config_file_state.h"
 #include "config/configuration_record.h"
@@ -75,12 +76,10 @@ bool Same(const Configuration_Class& a, const Configuration_Class& b)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t size)
 {
     static Fixture fixture;
-    constexpr std::size_t Head = 8;
-    std::uint8_t head[Head] = {};
-    if (size > 0)
-        std::memcpy(head, input, std::min(size, Head));
-    const std::uint8_t* rest = size > Head ? input + Head : input;
-    const std::size_t body = size > Head ? size - Head : size;
+    const Fuzz_Input<8> in(input, size);
+    const std::uint8_t* head = in.Head;
+    const std::uint8_t* rest = in.Rest;
+    const std::size_t body = in.Rest_Size;
 
     // The surroundings from the head of the input.
     ECU_Version = head[0] * 4;  // 0 .. 1020: both byte orders, every list and byte map

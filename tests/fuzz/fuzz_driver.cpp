@@ -1,6 +1,7 @@
 // Bounded random-input run for a libFuzzer-style target, so that CTest runs every
 // fuzz target without clang: seeds first, then random inputs and mutations of the
 // seeds, from a fixed seed so that a failure repeats.
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,9 +12,36 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+extern "C" void __sanitizer_set_death_callback(void (*callback)());
 
 namespace {
+
+// The input being run, written to crash-input.bin when the run dies on it, so
+// that it can be run again alone and kept as a seed.
+const std::vector<std::uint8_t>* current_input = nullptr;
+
+void Save_Current_Input()
+{
+    if (!current_input)
+        return;
+    const int fd = ::open("crash-input.bin", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return;
+    if (::write(fd, current_input->data(), current_input->size()) >= 0)
+        ::write(STDERR_FILENO, "input written to crash-input.bin\n", 33);
+    ::close(fd);
+}
+
+extern "C" void On_Abort(int)
+{
+    Save_Current_Input();
+    std::signal(SIGABRT, SIG_DFL);
+    std::raise(SIGABRT);
+}
 
 // Bytes that the text parsers care about, mixed into random input.
 const char* const tokens[] = {"{", "}", "[", "=", " ", "\r\n", "\n", "\r", "\t", "#", "0", "-1",
@@ -69,13 +97,19 @@ int main(int argc, char** argv)
             seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
     }
-    for (const auto& s : seeds)
+    __sanitizer_set_death_callback(Save_Current_Input);
+    std::signal(SIGABRT, On_Abort);
+    for (const auto& s : seeds) {
+        current_input = &s;
         LLVMFuzzerTestOneInput(s.data(), s.size());
+    }
     std::mt19937 rng(seed);
     for (long i = 0; i < iterations; ++i) {
         const auto input = Random_Input(rng, seeds);
+        current_input = &input;
         LLVMFuzzerTestOneInput(input.data(), input.size());
     }
+    current_input = nullptr;
     std::printf("%ld passed, 0 failed\n", iterations + static_cast<long>(seeds.size()));
     return 0;
 }
