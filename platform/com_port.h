@@ -43,6 +43,10 @@ struct Com_Thread_Link;
 
 // How long unread input waits before evRxChar fires again.
 constexpr int Rx_Refire_Ms = 50;
+// A read that waits for more bytes takes them this many character times at a
+// time (fewer when fewer are missing) instead of waking for every byte; no
+// byte waits longer than that for its reader.
+constexpr int Rx_Batch_Chars = 4;
 
 class TCustomComPort : public QObject {
     Q_OBJECT
@@ -113,6 +117,7 @@ public:
     // Blocks until count bytes came or the read time-outs end it (Timeouts;
     // with ReadInterval n and no totals: n ms after a byte without the next,
     // and never longer than n + Read_Total_Cap_Ms + the line time of count).
+    // Bytes that trickle in are taken Rx_Batch_Chars at a time.
     int Port_Read(void* buffer, int count);
     void Port_Clear_Buffer(bool input, bool output);
     void Port_Abort();

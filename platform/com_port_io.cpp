@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <thread>
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -90,37 +91,48 @@ int TCustomComPort::Port_Read(void* buffer, int count)
         ComPort_Error = 1;
         return 0;
     }
-    const Port_Read_Limits limits = Read_Limits(Values_Of(timeouts_), count, Line_Rate(Line_Settings()));
+    const Port_Line_Settings line = Line_Settings();
+    const Port_Read_Limits limits = Read_Limits(Values_Of(timeouts_), count, Line_Rate(line));
+    const auto char_time = std::chrono::nanoseconds(Char_Time_Ns(line));
     const auto start = Clock::now();
     const auto end = start + std::chrono::milliseconds(limits.Total_Ms);
     Clock::time_point last_byte{};
     auto* bytes = static_cast<unsigned char*>(buffer);
     int got = 0;
+    bool came = false;  // the last look found bytes
     for (;;) {
+        // 0 is "nothing yet" on a line left with VMIN 0; a hang-up shows in poll().
         const ssize_t n = ::read(fd_, bytes + got, static_cast<size_t>(count - got));
         if (n > 0) {
             got += static_cast<int>(n);
             last_byte = Clock::now();
             if (got == count || limits.Until_First)
                 break;
+            came = true;  // and took all there was: a tty read stops only there
+        } else if (n < 0 && errno == EINTR) {
             continue;
-        }
-        // 0 is "nothing yet" on a line left with VMIN 0; a hang-up shows in poll().
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && errno != EAGAIN) {
+        } else if (n < 0 && errno != EAGAIN) {
             ComPort_Error = 1;  // EIO, ENXIO: the line is gone
             break;
         }
         if (limits.At_Once)
             break;
-        int wait = Ms_Until(end);
+        auto until = end;
         if (got > 0 && limits.Interval_Ms >= 0)
-            wait = std::min(wait, Ms_Until(last_byte + std::chrono::milliseconds(limits.Interval_Ms)));
-        if (wait <= 0)
+            until = std::min(until, last_byte + std::chrono::milliseconds(limits.Interval_Ms));
+        if (Clock::now() >= until)
             break;
+        if (came) {
+            // More bytes are on their way: they come no faster than the line
+            // carries them, so take them in batches instead of waking per byte.
+            came = false;
+            const int batch = std::min(count - got, Rx_Batch_Chars);
+            std::this_thread::sleep_until(std::min(until, Clock::now() + char_time * batch + char_time / 4));
+            continue;
+        }
+        // Nothing came since the last look: wait for the next byte itself.
         pollfd pfd{fd_, POLLIN, 0};
-        const int r = ::poll(&pfd, 1, wait);
+        const int r = ::poll(&pfd, 1, std::max(Ms_Until(until), 1));
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0 || (r > 0 && Hung_Up(pfd.revents))) {
