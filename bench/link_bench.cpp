@@ -190,7 +190,12 @@ long Measure(const Row& row, int seconds)
     wall.start();
     Run_For(seconds * 1000);
     const double elapsed = double(wall.nsecsElapsed()) / 1e9;
-    const Thread_Sample spent = Spent(start, Sample(link_threads));
+    const auto end_sample = Sample(link_threads);
+    const Thread_Sample spent = Spent(start, end_sample);
+    if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
+        for (const auto& [tid, e] : end_sample)
+            if (start.count(tid))
+                std::fprintf(stderr, "tid %d cpu %.3f ms sw %ld\n", tid, (e.cpu - start.at(tid).cpu) * 1000, e.switches - start.at(tid).switches);
     const long exchanges = link.Counters.Good_Replies - start_count;
 
     // A real line carries the request and the answer at 9600 baud; the fake
@@ -224,8 +229,13 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Settings = new Settings_Class;
-    const QTemporaryDir work;  // whatever the link writes stays out of the user's folders
-    Work_Dir = work.path() + QLatin1Char('/');
+    // A fresh work folder laid out as the program's (English, its language
+    // folder without files), so whatever the link reads or writes stays out of
+    // the user's folders. Without the folder, every live-data answer would
+    // search the folders above it for the language file.
+    const QTemporaryDir work;
+    Work_Paths_Init(work.path() + QLatin1Char('/'), QCoreApplication::applicationFilePath());
+    QDir().mkpath(Language_Dir);
 
     std::printf("Link throughput, chain family live data, %d s a row\n", seconds);
     std::printf("Limits are 1000 / (reply delay + wire time): the fake's (its paced answer only) and a real\n"

@@ -99,7 +99,11 @@ int TCustomComPort::Port_Read(void* buffer, int count)
     Clock::time_point last_byte{};
     auto* bytes = static_cast<unsigned char*>(buffer);
     int got = 0;
-    bool came = false;  // the last look found bytes
+    bool came = false;   // the last look found bytes
+    bool slept = false;            // the last wait was a sleep (not a poll)
+    Clock::time_point sleep_from;  // when it began
+    int got_before = 0;            // what the read had then
+    int batch = Rx_Batch_Chars;
     for (;;) {
         // 0 is "nothing yet" on a line left with VMIN 0; a hang-up shows in poll().
         const ssize_t n = ::read(fd_, bytes + got, static_cast<size_t>(count - got));
@@ -123,13 +127,25 @@ int TCustomComPort::Port_Read(void* buffer, int count)
         if (Clock::now() >= until)
             break;
         if (came) {
-            // More bytes are on their way: they come no faster than the line
-            // carries them, so take them in batches instead of waking per byte.
+            // More bytes are on their way. They come no faster than the line
+            // carries them, so sleep while it carries a batch instead of waking
+            // per byte. While they keep exactly that pace, a longer sleep holds
+            // none of them back, so the batch grows; bytes that come faster (a
+            // buffering adapter, a burst) bring it back to Rx_Batch_Chars.
+            const auto now = Clock::now();
+            if (slept) {
+                const auto paced = (now - sleep_from) / char_time + 1;
+                batch = got - got_before <= paced ? std::min(batch * 2, count) : Rx_Batch_Chars;
+            }
             came = false;
-            const int batch = std::min(count - got, Rx_Batch_Chars);
-            std::this_thread::sleep_until(std::min(until, Clock::now() + char_time * batch + char_time / 4));
+            slept = true;
+            sleep_from = now;
+            got_before = got;
+            std::this_thread::sleep_until(std::min(until, now + char_time * std::min(count - got, batch) + char_time / 4));
             continue;
         }
+        slept = false;
+        batch = Rx_Batch_Chars;
         // Nothing came since the last look: wait for the next byte itself.
         pollfd pfd{fd_, POLLIN, 0};
         const int r = ::poll(&pfd, 1, std::max(Ms_Until(until), 1));
