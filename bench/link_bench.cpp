@@ -190,12 +190,7 @@ long Measure(const Row& row, int seconds)
     wall.start();
     Run_For(seconds * 1000);
     const double elapsed = double(wall.nsecsElapsed()) / 1e9;
-    const auto end_sample = Sample(link_threads);
-    const Thread_Sample spent = Spent(start, end_sample);
-    if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
-        for (const auto& [tid, e] : end_sample)
-            if (start.count(tid))
-                std::fprintf(stderr, "tid %d cpu %.3f ms sw %ld\n", tid, (e.cpu - start.at(tid).cpu) * 1000, e.switches - start.at(tid).switches);
+    const Thread_Sample spent = Spent(start, Sample(link_threads));
     const long exchanges = link.Counters.Good_Replies - start_count;
 
     // A real line carries the request and the answer at 9600 baud; the fake

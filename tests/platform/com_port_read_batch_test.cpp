@@ -64,4 +64,31 @@ INSTANTIATE_TEST_SUITE_P(Answers, Com_Port_Paced_Read,
                                            Paced_Case{"short", Fault::Short, 52}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The pace the batches follow: start bit, data bits, parity bit, stop bits.
+TEST(Com_Port_Char_Time, Counts_Every_Bit_Of_The_Frame)
+{
+    struct Case {
+        TBaudRate rate;
+        TDataBits data;
+        TParityBits parity;
+        TStopBits stop;
+        std::int64_t ns;
+    };
+    for (const Case& c : {Case{TBaudRate::br9600, TDataBits::dbEight, TParityBits::prNone, TStopBits::sbOneStopBit,
+                               1'041'666},
+                          Case{TBaudRate::br9600, TDataBits::dbSeven, TParityBits::prEven, TStopBits::sbTwoStopBits,
+                               1'145'833},
+                          Case{TBaudRate::br110, TDataBits::dbFive, TParityBits::prNone, TStopBits::sbOne5StopBits,
+                               68'181'818},
+                          Case{TBaudRate::br115200, TDataBits::dbEight, TParityBits::prOdd, TStopBits::sbOneStopBit,
+                               95'486}}) {
+        Port_Line_Settings s;
+        s.BaudRate = c.rate;
+        s.DataBits = c.data;
+        s.Parity = c.parity;
+        s.StopBits = c.stop;
+        EXPECT_EQ(Char_Time_Ns(s), c.ns) << Line_Rate(s) << " baud, " << static_cast<int>(c.data) + 5 << " data bits";
+    }
+}
+
 }  // namespace
