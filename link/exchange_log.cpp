@@ -58,6 +58,26 @@ void Report_Write_Error(const QString& text)
     View().Show_Write_Error(text);
 }
 
+bool Same_Tx(const Exchange_Log_Fields& a, const Exchange_Log_Fields& b)
+{
+    return a.Tx_Exchange == b.Tx_Exchange && a.Tx_Count == b.Tx_Count && a.Tx_Dump == b.Tx_Dump;
+}
+
+bool Same_Rx(const Exchange_Log_Fields& a, const Exchange_Log_Fields& b)
+{
+    return a.Rx_Exchange == b.Rx_Exchange && a.Rx_Count == b.Rx_Count && a.Rx_Dump == b.Rx_Dump;
+}
+
+// The attached driver's exchanges so far, to tell the dumps of two of them apart.
+void Stamp_Exchange(Exchange_Log_Fields& f)
+{
+    if (!Log_Driver)
+        return;
+    const Link_Counters& c = Log_Driver->Counters;
+    f.Tx_Exchange = c.Requests_Written;
+    f.Rx_Exchange = c.Good_Replies + c.Refused_Length + c.Refused_Header + c.Refused_Sum;
+}
+
 bool Reply_Is_Password(const std::uint8_t* reply, int count)
 {
     return Is_Password_Frame(Sent_Buf[0], Sent_Buf[1]) || (count >= 2 && Is_Password_Frame(reply[0], reply[1]));
@@ -213,12 +233,21 @@ void Show_Log_Lines()
 bool Write_Exchange_Log()
 {
     const Exchange_Log_Fields& f = Exchange_Log.Fields;
+    const Exchange_Log_Fields& written = Exchange_Log.Written;
+    const bool periodic = Exchange_Log.Periodic_Write;
+    // The periodic write runs every few milliseconds: it adds only what the
+    // file does not hold yet, so each exchange is in it once.
+    const QString tx_dump = !periodic || !Same_Tx(f, written) ? f.Tx_Dump : QString();
+    const QString rx_dump = !periodic || !Same_Rx(f, written) ? f.Rx_Dump : QString();
+    if (periodic && Exchange_Log.Lines.isEmpty() && tx_dump.isEmpty() && rx_dump.isEmpty())
+        return true;
+
     QFile file(Exchange_Log_File_Name());
     const bool existed = file.exists();
     // With the periodic write on, only a new file gets the date.
-    const QString date_line = Exchange_Log.Periodic_Write && existed ? QString() : Date_Time_Line();
+    const QString date_line = periodic && existed ? QString() : Date_Time_Line();
     const QString text =
-        Exchange_Log_Entry_Text(date_line, Exchange_Log.Lines, f.Tx_Count, f.Tx_Dump, f.Rx_Count, f.Rx_Dump);
+        Exchange_Log_Entry_Text(date_line, Exchange_Log.Lines, f.Tx_Count, tx_dump, f.Rx_Count, rx_dump);
     Exchange_Log.Lines.clear();
 
     // Appended, never rewritten: what is in the file stays as it is.
@@ -235,6 +264,7 @@ bool Write_Exchange_Log()
         return false;
     }
     Exchange_Log.Write_Error_Shown = false;
+    Exchange_Log.Written = f;
     return true;
 }
 
@@ -246,6 +276,7 @@ void Show_Frame_Dumps(int received, int expected)
     const int count = std::clamp(received, 0, Receiv_Buf_Size);
     f.Rx_Count = QString::number(received);
     f.Rx_Dump = Log_Frame_Dump(Receiv_Buf, count, Reply_Is_Password(Receiv_Buf, count), count == expected);
+    Stamp_Exchange(f);
     View().Show_Fields(f);
 }
 
@@ -319,6 +350,7 @@ void Exchange_Log_Refresh(const Main_Frame_Texts* copy)
         f.Rx_Count = copy->Rx_Count;
         f.Rx_Dump = Log_Mask_Dump_Text(copy->Rx_Dump, Is_Password_Frame(Sent_Buf[0], Sent_Buf[1]),
                                        copy->Rx_Count.toInt() == Receiv_Quantity);
+        Stamp_Exchange(f);
         View().Show_Fields(f);
     }
     Check_Link_Timers();
@@ -327,6 +359,7 @@ void Exchange_Log_Refresh(const Main_Frame_Texts* copy)
 void Exchange_Log_Clear()
 {
     Exchange_Log.Fields = {};
+    Exchange_Log.Written = {};
     View().Show_Fields(Exchange_Log.Fields);
     View().Memo_Clear();
     QFile file(Exchange_Log_File_Name());

@@ -93,11 +93,17 @@ struct Exchange_Log_Fields {
     QString Tx_Dump;
     QString Rx_Count;
     QString Rx_Dump;
+    // Which request and reply the dumps show: the attached driver's count of
+    // requests written and of replies read when they were taken. Two
+    // exchanges with the same bytes are still two.
+    long Tx_Exchange = 0;
+    long Rx_Exchange = 0;
 };
 
 struct Exchange_Log_State {
     QStringList Lines;             // collected since the last write
     Exchange_Log_Fields Fields;
+    Exchange_Log_Fields Written;   // the dumps the file got last
     bool Window_Shown = false;     // set at the first entry; Clear and closing clear it
     bool Periodic_Write = false;   // Button_ZkErr_Save is down
     bool Write_Error_Shown = false;
@@ -136,7 +142,9 @@ void Add_Log_Line(const QString& text);
 // The collected lines into the memo, then an empty line.
 void Show_Log_Lines();
 // Appends an entry to the file (created when missing) and empties the store.
-// False when it could not be written.
+// With the periodic write on, only what is new: the collected lines, and each
+// dump when it shows another request or reply than the file got last (nothing
+// at all when nothing is new). False when it could not be written.
 bool Write_Exchange_Log();
 // The dump fields from Sending_Buf and Receiv_Buf (received bytes of it).
 void Show_Frame_Dumps(int received, int expected);

@@ -43,6 +43,13 @@ struct Com_Thread_Link;
 
 // How long unread input waits before evRxChar fires again.
 constexpr int Rx_Refire_Ms = 50;
+// A read that waits for more bytes sleeps while the line carries this many
+// characters (fewer when fewer are missing) instead of waking for every byte,
+// and twice as many each time the bytes keep the line's pace. Bytes at the
+// line's pace therefore reach the reader within about a character time of the
+// last one; bytes that come faster (a buffering adapter, a burst) wait at most
+// this many character times.
+constexpr int Rx_Batch_Chars = 4;
 
 class TCustomComPort : public QObject {
     Q_OBJECT
@@ -113,6 +120,7 @@ public:
     // Blocks until count bytes came or the read time-outs end it (Timeouts;
     // with ReadInterval n and no totals: n ms after a byte without the next,
     // and never longer than n + Read_Total_Cap_Ms + the line time of count).
+    // Bytes that trickle in are taken in batches (Rx_Batch_Chars).
     int Port_Read(void* buffer, int count);
     void Port_Clear_Buffer(bool input, bool output);
     void Port_Abort();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <thread>
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -90,37 +91,64 @@ int TCustomComPort::Port_Read(void* buffer, int count)
         ComPort_Error = 1;
         return 0;
     }
-    const Port_Read_Limits limits = Read_Limits(Values_Of(timeouts_), count, Line_Rate(Line_Settings()));
+    const Port_Line_Settings line = Line_Settings();
+    const Port_Read_Limits limits = Read_Limits(Values_Of(timeouts_), count, Line_Rate(line));
+    const auto char_time = std::chrono::nanoseconds(Char_Time_Ns(line));
     const auto start = Clock::now();
     const auto end = start + std::chrono::milliseconds(limits.Total_Ms);
     Clock::time_point last_byte{};
     auto* bytes = static_cast<unsigned char*>(buffer);
     int got = 0;
+    bool came = false;   // the last look found bytes
+    bool slept = false;            // the last wait was a sleep (not a poll)
+    Clock::time_point sleep_from;  // when it began
+    int got_before = 0;            // what the read had then
+    int batch = Rx_Batch_Chars;
     for (;;) {
+        // 0 is "nothing yet" on a line left with VMIN 0; a hang-up shows in poll().
         const ssize_t n = ::read(fd_, bytes + got, static_cast<size_t>(count - got));
         if (n > 0) {
             got += static_cast<int>(n);
             last_byte = Clock::now();
             if (got == count || limits.Until_First)
                 break;
+            came = true;  // and took all there was: a tty read stops only there
+        } else if (n < 0 && errno == EINTR) {
             continue;
-        }
-        // 0 is "nothing yet" on a line left with VMIN 0; a hang-up shows in poll().
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && errno != EAGAIN) {
+        } else if (n < 0 && errno != EAGAIN) {
             ComPort_Error = 1;  // EIO, ENXIO: the line is gone
             break;
         }
         if (limits.At_Once)
             break;
-        int wait = Ms_Until(end);
+        auto until = end;
         if (got > 0 && limits.Interval_Ms >= 0)
-            wait = std::min(wait, Ms_Until(last_byte + std::chrono::milliseconds(limits.Interval_Ms)));
-        if (wait <= 0)
+            until = std::min(until, last_byte + std::chrono::milliseconds(limits.Interval_Ms));
+        if (Clock::now() >= until)
             break;
+        if (came) {
+            // More bytes are on their way. They come no faster than the line
+            // carries them, so sleep while it carries a batch instead of waking
+            // per byte. While they keep exactly that pace, a longer sleep holds
+            // none of them back, so the batch grows; bytes that come faster (a
+            // buffering adapter, a burst) bring it back to Rx_Batch_Chars.
+            const auto now = Clock::now();
+            if (slept) {
+                const auto paced = (now - sleep_from) / char_time + 1;
+                batch = got - got_before <= paced ? std::min(batch * 2, count) : Rx_Batch_Chars;
+            }
+            came = false;
+            slept = true;
+            sleep_from = now;
+            got_before = got;
+            std::this_thread::sleep_until(std::min(until, now + char_time * std::min(count - got, batch) + char_time / 4));
+            continue;
+        }
+        slept = false;
+        batch = Rx_Batch_Chars;
+        // Nothing came since the last look: wait for the next byte itself.
         pollfd pfd{fd_, POLLIN, 0};
-        const int r = ::poll(&pfd, 1, wait);
+        const int r = ::poll(&pfd, 1, std::max(Ms_Until(until), 1));
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0 || (r > 0 && Hung_Up(pfd.revents))) {

@@ -46,6 +46,16 @@ int Line_Rate(const Port_Line_Settings& s)
     return rate > 0 ? rate : 9600;
 }
 
+std::int64_t Char_Time_Ns(const Port_Line_Settings& s)
+{
+    // In half bits, for the one and a half stop bits.
+    const int data = Data_Bits_Value(s.DataBits);
+    const int parity = s.Parity == TParityBits::prNone ? 0 : 1;
+    const int stop = s.StopBits == TStopBits::sbOneStopBit ? 2 : s.StopBits == TStopBits::sbOne5StopBits ? 3 : 4;
+    const std::int64_t half_bits = 2 * (1 + data + parity) + stop;
+    return half_bits * 1'000'000'000 / (2 * std::int64_t{Line_Rate(s)});
+}
+
 speed_t Standard_Speed(int rate)
 {
     for (const auto& [value, speed] : Speeds)

@@ -36,6 +36,9 @@ struct Port_Line_Plan {
 // The line's rate in bits per second (the custom rate for brCustom; 9600 when
 // that is not positive).
 int Line_Rate(const Port_Line_Settings& s);
+// How long the line takes for one character (start bit, data bits, parity
+// bit, stop bits) at the line's rate, in nanoseconds.
+std::int64_t Char_Time_Ns(const Port_Line_Settings& s);
 // The termios constant of a rate, or B0 when termios has none.
 speed_t Standard_Speed(int rate);
 

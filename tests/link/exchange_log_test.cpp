@@ -308,16 +308,18 @@ TEST_F(Exchange_Log_Test, PeriodicWriteDatesOnlyANewFileAndAnEntryEndsIt)
     Set_Frame(Sending_Buf, Live_Request);
     Exchange_Log_Refresh(nullptr);
     Exchange_Log.Periodic_Write = true;
-    ASSERT_TRUE(Write_Exchange_Log());  // new file: dated
-    ASSERT_TRUE(Write_Exchange_Log());  // not dated
+    ASSERT_TRUE(Write_Exchange_Log());  // nothing to write yet
+    EXPECT_FALSE(QFile::exists(File()));
     Show_Frame_Dumps(0, 0);
-    ASSERT_TRUE(Write_Exchange_Log());
+    ASSERT_TRUE(Write_Exchange_Log());  // new file: dated
+    Add_Log_Line(QStringLiteral("a line"));
+    ASSERT_TRUE(Write_Exchange_Log());  // not dated
     QStringList lines = QString::fromLatin1(test_support::Read_Bytes(File())).split(QStringLiteral("\r\n"));
     ASSERT_GE(lines.size(), 2);
     EXPECT_FALSE(lines[0].isEmpty());  // the date
     lines.removeFirst();
-    EXPECT_EQ(lines, QStringList({QString(), QString(), QStringLiteral("Tx = 5 -  35 23 23 23 9E"), QString(),
-                                  QString()}));
+    EXPECT_EQ(lines, QStringList({QStringLiteral("Tx = 5 -  35 23 23 23 9E"), QString(), QStringLiteral("a line"),
+                                  QString(), QString()}));
 
     Log_Exchange_Error(Log_Time_Out, 0, 0, 0, 0);
     EXPECT_FALSE(Exchange_Log.Periodic_Write);
@@ -326,6 +328,49 @@ TEST_F(Exchange_Log_Test, PeriodicWriteDatesOnlyANewFileAndAnEntryEndsIt)
     const QString entry = text.mid(text.indexOf(QStringLiteral("Tx = 5 -  35 23 23 23 9E\r\n\r\n")) + 28);
     EXPECT_FALSE(entry.startsWith(QStringLiteral("Data are")));  // dated again
     EXPECT_TRUE(entry.contains(QStringLiteral("\r\nData are not transmission Tx\r\n")));
+}
+
+// The main window's frame fields as the log window copies them.
+Main_Frame_Texts Texts_Of(const Bytes& request, const Bytes& reply)
+{
+    return {QString::number(request.size()), Log_Frame_Dump(request.data(), int(request.size())),
+            QString::number(reply.size()), Log_Frame_Dump(reply.data(), int(reply.size()))};
+}
+
+TEST_F(Exchange_Log_Test, PeriodicWritesHoldEachExchangeOnce)
+{
+    const Bytes first_reply{0x35, '#', 1, 2, 3, 0x5E};
+    const Bytes second_reply{0x35, '#', 4, 5, 6, 0x67};
+    const auto exchange = [&](const Bytes& reply) {
+        ++driver->Counters.Requests_Written;
+        ++driver->Counters.Good_Replies;
+        const Main_Frame_Texts texts = Texts_Of(Live_Request, reply);
+        Exchange_Log_Refresh(&texts);
+    };
+    Exchange_Log_Refresh(nullptr);
+    Exchange_Log.Periodic_Write = true;
+
+    exchange(first_reply);
+    ASSERT_TRUE(Write_Exchange_Log());
+    ASSERT_TRUE(Write_Exchange_Log());  // nothing new since
+    const Main_Frame_Texts again = Texts_Of(Live_Request, first_reply);
+    Exchange_Log_Refresh(&again);  // the window copies the same exchange again
+    ASSERT_TRUE(Write_Exchange_Log());
+    exchange(second_reply);
+    ASSERT_TRUE(Write_Exchange_Log());
+    exchange(second_reply);  // the same bytes once more: another exchange
+    ASSERT_TRUE(Write_Exchange_Log());
+    // A request written, its reply not yet read: the request alone is new.
+    ++driver->Counters.Requests_Written;
+    const Main_Frame_Texts next_request = Texts_Of(Live_Request, second_reply);
+    Exchange_Log_Refresh(&next_request);
+    ASSERT_TRUE(Write_Exchange_Log());
+
+    const QString tx = QStringLiteral("Tx = 5 -  35 23 23 23 9E");
+    const QString rx1 = QStringLiteral("Rx = 6 - ") + Log_Frame_Dump(first_reply.data(), 6);
+    const QString rx2 = QStringLiteral("Rx = 6 - ") + Log_Frame_Dump(second_reply.data(), 6);
+    EXPECT_EQ(Lines_After_Date(File()), QStringList({tx, rx1, QString(), tx, rx2, QString(), tx, rx2, QString(), tx,
+                                                     QString(), QString()}));
 }
 
 TEST_F(Exchange_Log_Test, ClearDeletesTheFileAndTheNextEntryOpensTheWindowAgain)
