@@ -354,15 +354,16 @@ TEST_F(Car_Files_Test, LambdaPairIsReadUnderTheNamesOfTheFilesFirmware)
         const char* bytes;
         bool cng_before;
         bool cng_after;
+        int supp;
     } cases[] = {
         {"CNG file after a petrol-only one",
          "Program_Version    4.48 {}\r\nSupp_Power         1250 {}\r\nInfl_Power         35 {}\r\n"
          "Supp_Lambda        1 {}\r\nInfl_Lambda        2 {}\r\n",
-         false, true},
+         false, true, 1250},
         {"petrol-only file after a CNG one",
-         "Program_Version    4.02 {}\r\nSupp_Lambda        1250 {}\r\nInfl_Lambda        35 {}\r\n"
+         "Program_Version    4.02 {}\r\nSupp_Lambda        125 {}\r\nInfl_Lambda        35 {}\r\n"
          "Supp_Power         1 {}\r\nInfl_Power         2 {}\r\n",
-         true, false},
+         true, false, 125},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -375,7 +376,7 @@ TEST_F(Car_Files_Test, LambdaPairIsReadUnderTheNamesOfTheFilesFirmware)
         Configuration_Read_Keys();
         Key_File_Close();
         EXPECT_EQ(CNG_On, c.cng_after);
-        EXPECT_EQ(Configuration.Supp_Lambda, 1250);
+        EXPECT_EQ(Configuration.Supp_Lambda, c.supp);
         EXPECT_EQ(Configuration.Infl_Lambda, 35);
     }
 }
