@@ -96,6 +96,10 @@ void Warn_Once(const QString& message)
 
 Loaded_Language Read_Language(const QString& language)
 {
+    // English texts are built in and looked up without lists; asking the disk
+    // for an English file on every live-data answer only costs time.
+    if (language == English_Name)
+        return {};
     const QString path = Language_File(language);
     if (path.isEmpty())
         return {};
