@@ -9,25 +9,6 @@
 #include "workshop/main_window.h"
 #include "platform/views/vcl_controls.h"
 
-namespace {
-
-void Set_Text(QLineEdit* edit, const QString& text)
-{
-    if (edit)
-        edit->setText(text);
-}
-
-void Set_Font_Colour(QWidget* control, const QColor& colour)
-{
-    if (!control)
-        return;
-    QPalette p = control->palette();
-    p.setColor(QPalette::WindowText, colour);
-    control->setPalette(p);
-}
-
-}  // namespace
-
 QString Workshop_Car_View::Car_Num_Text() const
 {
     const QLineEdit* edit = window_.CFG.Edit_Car_Num;
@@ -46,7 +27,7 @@ void Workshop_Car_View::Show_Car_File_State(bool visible, const QString& text, c
         return;
     if (visible) {
         label->setText(text);
-        Set_Font_Colour(label, colour);
+        Set_Palette_Colour(label, QPalette::WindowText, colour);
     }
     label->setVisible(visible);
 }
@@ -103,7 +84,7 @@ void Workshop_Car_View::Enable_Control(const QString& name, bool on)
 
 void Workshop_Car_View::Set_Label_Colour(const QString& name, const QColor& colour)
 {
-    Set_Font_Colour(Main_Control(name), colour);
+    Set_Palette_Colour(Main_Control(name), QPalette::WindowText, colour);
 }
 
 QString Workshop_Car_View::Find_Text() const

@@ -67,12 +67,6 @@ bool Sim_Box_Checked()
     return box && box->isChecked();
 }
 
-void Set_Text(QLineEdit* edit, const QString& text)
-{
-    if (edit)
-        edit->setText(text);
-}
-
 }  // namespace
 
 void Workshop_Link_Host::Show_Port_Status(const Status_Look& look)

@@ -26,24 +26,6 @@ int Level_Image_Height = 0;
 
 namespace {
 
-void Set_Text(QLineEdit* edit, const QString& text)
-{
-    if (edit)
-        edit->setText(text);
-}
-
-void Set_Text(QLabel* label, const QString& text)
-{
-    if (label)
-        label->setText(text);
-}
-
-void Set_Position(Up_Down* up_down, int position)
-{
-    if (up_down)
-        up_down->Set_Position(position);
-}
-
 void Refill(QComboBox* combo, const QStringList& names)
 {
     if (!combo)

@@ -36,38 +36,11 @@ const char* const Name_Fields[] = {"Edit_ACB_SCR_Inject", "Edit_Pos_Top",       
 
 const QColor Non_Default_Colour(Non_Default_Red, Non_Default_Green, Non_Default_Blue);
 
-void Check(QCheckBox* box, bool on)
-{
-    if (box)
-        box->setChecked(on);
-}
-
-void Show_Text(QLineEdit* edit, const QString& text)
-{
-    if (edit)
-        edit->setText(text);
-}
-
-void Show_Position(Up_Down* up_down, int position)
-{
-    if (up_down)
-        up_down->Set_Position(position);
-}
-
-void Set_Base_Colour(QWidget* control, const QColor& colour)
-{
-    if (!control)
-        return;
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Base, colour);
-    control->setPalette(palette);
-}
-
 // The window colour, or light red for a value that is not the recommended one.
 void Mark(QWidget* control, bool marked)
 {
     if (control)
-        Set_Base_Colour(control, marked ? Non_Default_Colour : QApplication::palette(control).color(QPalette::Base));
+        Set_Palette_Colour(control, QPalette::Base, marked ? Non_Default_Colour : QApplication::palette(control).color(QPalette::Base));
 }
 
 void Show_Service_Controls(bool on)
@@ -86,33 +59,33 @@ void Show_Settings_Page(const Settings_Class& s)
         return;
     const Stg_View& v = *View_STG;
     Enable_Control(v.Button_INI_Load, Ini_File_Found);
-    Show_Text(v.Edit_Port_Name, s.Port_Name);
-    Check(v.CheckBox_Search_Port, s.Search_Port);
-    Show_Position(v.UpDown_Reply_Delay, s.Reply_Delay);
-    Show_Position(v.UpDown_INI_Delay_Compensation, s.Delay_Compensation);
-    Check(v.CheckBox_Save_Dir, s.Save_Dir);
-    Check(v.CheckBox_Show_Dialogs, s.Show_Dialogs);
-    Check(v.CheckBox_SaveLoadData, s.Save_Load_Data);
-    Show_Text(v.Edit_CFG_File_Path, s.CFG_File_Path);
-    Show_Text(v.Edit_CFG_File_Name, s.CFG_File_Name);
-    Check(v.CheckBox_Auto_Position, s.Auto_Position);
-    Show_Text(v.Edit_Pos_Top, s.Position_Top);
-    Show_Text(v.Edit_Pos_Left, s.Position_Left);
-    Check(v.CheckBox_Full_Screen, s.Full_Screen);
-    Check(v.CheckBox_Transmit_Now, s.Transmit_Now);
-    Check(v.CheckBox_Select_Page, s.Select_Page);
-    Check(v.CheckBox_Form_Style, s.Form_Style);
-    Check(v.CheckBox_Save_by_Closed, s.Save_by_Closed);
-    Check(v.CheckBox_New_Car, s.Show_New_Car);
+    Set_Text(v.Edit_Port_Name, s.Port_Name);
+    Set_Checked(v.CheckBox_Search_Port, s.Search_Port);
+    Set_Position(v.UpDown_Reply_Delay, s.Reply_Delay);
+    Set_Position(v.UpDown_INI_Delay_Compensation, s.Delay_Compensation);
+    Set_Checked(v.CheckBox_Save_Dir, s.Save_Dir);
+    Set_Checked(v.CheckBox_Show_Dialogs, s.Show_Dialogs);
+    Set_Checked(v.CheckBox_SaveLoadData, s.Save_Load_Data);
+    Set_Text(v.Edit_CFG_File_Path, s.CFG_File_Path);
+    Set_Text(v.Edit_CFG_File_Name, s.CFG_File_Name);
+    Set_Checked(v.CheckBox_Auto_Position, s.Auto_Position);
+    Set_Text(v.Edit_Pos_Top, s.Position_Top);
+    Set_Text(v.Edit_Pos_Left, s.Position_Left);
+    Set_Checked(v.CheckBox_Full_Screen, s.Full_Screen);
+    Set_Checked(v.CheckBox_Transmit_Now, s.Transmit_Now);
+    Set_Checked(v.CheckBox_Select_Page, s.Select_Page);
+    Set_Checked(v.CheckBox_Form_Style, s.Form_Style);
+    Set_Checked(v.CheckBox_Save_by_Closed, s.Save_by_Closed);
+    Set_Checked(v.CheckBox_New_Car, s.Show_New_Car);
     if (auto* panel_box = Main_Control_As<QCheckBox>(QStringLiteral("CheckBox_Show_New_Car"))) {
         // Its handler writes the setting to the file at once; showing the value
         // that is there already must not create or rewrite the file.
         const QSignalBlocker quiet(panel_box);
         panel_box->setChecked(s.Show_New_Car);
     }
-    Check(v.CheckBox_Show_Hint, s.Show_Hint);
-    Check(v.CheckBox_UpDate, s.UpDate);
-    Check(v.CheckBox_checkPassword, s.CheckPassword);
+    Set_Checked(v.CheckBox_Show_Hint, s.Show_Hint);
+    Set_Checked(v.CheckBox_UpDate, s.UpDate);
+    Set_Checked(v.CheckBox_checkPassword, s.CheckPassword);
 }
 
 void Show_Other_Pages(const Settings_Class& s)
@@ -121,7 +94,7 @@ void Show_Other_Pages(const Settings_Class& s)
         View_STG->ComboBox_Priority->setCurrentText(s.Priority);
     if (View_GEN) {
         const Gen_View& g = *View_GEN;
-        Check(g.CheckBox_GEN_Averaging, s.GEN_Averaging);
+        Set_Checked(g.CheckBox_GEN_Averaging, s.GEN_Averaging);
         Enable_Control(g.Edit_GEN_Averaging, s.GEN_Averaging);
         Enable_Control(g.UpDown_GEN_Averaging, s.GEN_Averaging);
         if (g.UpDown_GEN_Averaging) {
@@ -130,7 +103,7 @@ void Show_Other_Pages(const Settings_Class& s)
         }
     }
     if (View_CLB)
-        Check(View_CLB->CheckBox_CLB_Grid, s.CLB_View_Grid);
+        Set_Checked(View_CLB->CheckBox_CLB_Grid, s.CLB_View_Grid);
 }
 
 }  // namespace
@@ -153,7 +126,7 @@ void Settings_Show_Language()
         return;
     const Settings_Class& s = *Settings;
     if (View_STG) {
-        Check(View_STG->CheckBox_English_Menu, s.English_Menu);
+        Set_Checked(View_STG->CheckBox_English_Menu, s.English_Menu);
         if (QComboBox* languages = View_STG->ComboBox_Language) {
             const QSignalBlocker quiet(languages);
             languages->clear();
@@ -206,7 +179,7 @@ void Settings_Page_Start()
     if (View_STG)
         Enable_Control(View_STG->Edit_CFG_File_Path, Settings->CFG_File_Name != QLatin1String("Default"));
     for (const char* name : Name_Fields)
-        Set_Base_Colour(Main_Control(QLatin1String(name)), Settings_Name_Colour);
+        Set_Palette_Colour(Main_Control(QLatin1String(name)), QPalette::Base, Settings_Name_Colour);
     Settings_Show_Firm();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/views/vcl_controls.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -206,4 +207,37 @@ unsigned Colour_To_Value(const QColor& colour)
 {
     return static_cast<unsigned>(colour.red()) | (static_cast<unsigned>(colour.green()) << 8) |
            (static_cast<unsigned>(colour.blue()) << 16);
+}
+
+void Set_Text(QLineEdit* edit, const QString& text)
+{
+    if (edit)
+        edit->setText(text);
+}
+
+void Set_Text(QLabel* label, const QString& text)
+{
+    if (label)
+        label->setText(text);
+}
+
+void Set_Position(Up_Down* up_down, int position)
+{
+    if (up_down)
+        up_down->Set_Position(position);
+}
+
+void Set_Checked(QCheckBox* box, bool on)
+{
+    if (box)
+        box->setChecked(on);
+}
+
+void Set_Palette_Colour(QWidget* control, QPalette::ColorRole role, const QColor& colour)
+{
+    if (!control)
+        return;
+    QPalette palette = control->palette();
+    palette.setColor(role, colour);
+    control->setPalette(palette);
 }

@@ -6,9 +6,11 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QPalette>
 #include <QToolButton>
 #include <QWidget>
 
+class QCheckBox;
 class QLineEdit;
 
 enum class Up_Down_Button { Up, Down };
@@ -118,6 +120,12 @@ private:
 // Controls that one program lacks are null: these do nothing for them.
 void Enable_Control(QWidget* control, bool on);
 void Show_Control(QWidget* control, bool on);
+void Set_Text(QLineEdit* edit, const QString& text);
+void Set_Text(QLabel* label, const QString& text);
+void Set_Position(Up_Down* up_down, int position);
+void Set_Checked(QCheckBox* box, bool on);
+// One colour of the control's palette (Base for an edit's field, WindowText for a caption).
+void Set_Palette_Colour(QWidget* control, QPalette::ColorRole role, const QColor& colour);
 // The control's own Enabled flag, as the original reads it: a disabled window
 // or group around it does not make it read as disabled (Qt's isEnabled would).
 bool Own_Enabled(const QWidget* control);
