@@ -38,6 +38,7 @@
 #include "support/fake_ecu.h"
 #include "support/fake_ecu_identity.h"
 #include "support/fake_ecu_memory.h"
+#include "support/record_encoding.h"
 #include "support/qt_wait.h"
 
 namespace {
@@ -146,7 +147,11 @@ long Measure(const Row& row, int seconds)
     std::ranges::set_difference(Thread_Ids(), own_threads, std::inserter(fake_threads, fake_threads.end()));
 
     const test_support::ECU_Identity id;
-    test_support::Fake_ECU_Memory(test_support::Class_Chain, id).Attach(fake);
+    // An ECU that holds the default record, as a configured one would (an empty
+    // memory has type indices no list holds).
+    test_support::Fake_ECU_Memory memory(test_support::Class_Chain, id);
+    test_support::Seed_From_Record(memory, memory.Version());
+    memory.Attach(fake);
     fake.Set_Pacing(row.paced);
     const QString path = QString::fromStdString(fake.Port_Path());
     qputenv("ECU_EXTRA_PORTS", path.toUtf8());
