@@ -27,6 +27,8 @@
 #include <iterator>
 #include <set>
 
+#include "config/configuration_record.h"
+#include "config/type_tables.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
 #include "link/exchange_scripts.h"
@@ -236,6 +238,12 @@ int main(int argc, char** argv)
     const QTemporaryDir work;
     Work_Paths_Init(work.path() + QLatin1Char('/'), QCoreApplication::applicationFilePath());
     QDir().mkpath(Language_Dir);
+    // The default record, which the fake ECU's memory is seeded from.
+    Type_Lists_Fill();
+    Level_Sensor_Box_Create_List(7);
+    MAP_Sensor_Box_Create_List();
+    Configuration_Default();
+    Configuration_Initial_Types();
 
     std::printf("Link throughput, chain family live data, %d s a row\n", seconds);
     std::printf("Limits are 1000 / (reply delay + wire time): the fake's (its paced answer only) and a real\n"
