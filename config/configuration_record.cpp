@@ -1,5 +1,7 @@
 #include "config/configuration_record.h"
 
+#include <QLocale>
+
 #include "config/configuration_extended_defaults.h"
 #include "config/configuration_types_apply.h"
 #include "config/configuration_view.h"
@@ -145,4 +147,11 @@ void Configuration_Reset()
 {
     Configuration = Configuration_Class{};
     Forget_Read_Bytes();
+}
+
+QString Work_Hours_Text(int minutes)
+{
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);  // fixed notation has no thousands
+    return locale.toString(minutes / 60.0, 'f', 2);
 }

@@ -187,3 +187,7 @@ bool Configuration_Set_Pressure_1_Bar(int value);
 
 // The record back to a default-made Configuration_Class.
 void Configuration_Reset();
+
+// An ECU work counter (minutes) as it is shown wherever it appears: hours with
+// two decimals and the system's decimal separator.
+QString Work_Hours_Text(int minutes);

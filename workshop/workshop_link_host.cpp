@@ -191,8 +191,8 @@ void Workshop_Link_Host::Show_ECU_Identity()
     const About_View& a = window_.ABOUT;
     Set_Text(a.Edit_About_Ver, Configuration.Program_Version);
     Set_Text(a.Edit_About_Date, Configuration.Program_Date);
-    Set_Text(a.Edit_About_Work_Gas, QString::number(Configuration.Work_Gas));
-    Set_Text(a.Edit_About_Work_Petrol, QString::number(Configuration.Work_Petrol));
+    Set_Text(a.Edit_About_Work_Gas, Work_Hours_Text(Configuration.Work_Gas));
+    Set_Text(a.Edit_About_Work_Petrol, Work_Hours_Text(Configuration.Work_Petrol));
     if (a.GroupBox_About_Program) {
         a.GroupBox_About_Program->setTitle(Lang_Text(QStringLiteral("GroupBox_About_Program")) + QStringLiteral("  ")
                                            + ECU_Model_Text);

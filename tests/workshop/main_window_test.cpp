@@ -3,6 +3,9 @@
 #include "main_window_fixture.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QFile>
@@ -11,12 +14,14 @@
 
 #include <csignal>
 
+#include "config/configuration_record.h"
 #include "frame/english_text.h"
 #include "frame/frame_state.h"
 #include "frame/views/general_page_handlers.h"
 #include "frame/views/handler_families.h"
 #include "frame/views/hints.h"
 #include "frame/views/main_controls.h"
+#include "link/identification.h"
 #include "link/request_codes.h"
 #include "frame/settings.h"
 #include "frame/views/text_apply.h"
@@ -238,3 +243,29 @@ TEST_F(Main_Window_Test, Maximising_Rescales_The_Panel_And_Restoring_Gives_The_D
 }
 
 }  // namespace
+
+// The ECU counts its work in minutes; the About page shows hours with two
+// decimals, and hides the box while both counters are 0.
+TEST_F(Main_Window_Test, Work_Counters_Show_As_Hours_With_Two_Decimals)
+{
+    TForm_ZelmarGAS& w = Start();
+    const QString point = QLocale::system().decimalPoint();
+    const struct {
+        int gas, petrol;
+        const char* gas_text;
+        const char* petrol_text;
+        bool shown;
+    } cases[] = {
+        {90, 1, "1.50", "0.02", true},
+        {16777215, 59, "279620.25", "0.98", true},
+        {0, 0, "0.00", "0.00", false},
+    };
+    for (const auto& c : cases) {
+        Configuration.Work_Gas = c.gas;
+        Configuration.Work_Petrol = c.petrol;
+        Show_Work_Hours();
+        EXPECT_EQ(w.ABOUT.Edit_About_Work_Gas->text(), QString::fromLatin1(c.gas_text).replace(QLatin1Char('.'), point));
+        EXPECT_EQ(w.ABOUT.Edit_About_Work_Petrol->text(), QString::fromLatin1(c.petrol_text).replace(QLatin1Char('.'), point));
+        EXPECT_EQ(!w.ABOUT.GroupBox_About_Work->isHidden(), c.shown) << c.gas;
+    }
+}
