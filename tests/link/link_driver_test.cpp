@@ -288,30 +288,31 @@ protected:
     }
 
     std::vector<int> Logged;  // kinds of the exchange errors
+    std::atomic<int> Polls{0};  // counted on the fake's thread
+    int Replies = 0;
+    int Restarts = 0;
+    int Broken = 0;
+    std::vector<std::uint8_t> Timed_Out;
 };
 
 TEST_F(Link_Class_Table, AClassEntryTakesItsRepliesTimeOutsAndWatchdog)
 {
-    int replies = 0;
-    std::vector<std::uint8_t> timed_out;
-    int restarts = 0;
-    int broken = 0;
-    driver->Set_Reply_Handler(Class_Loader, {.Reply = [&] {
-                                                 ++replies;
+    // The counts live in the fixture: the polls go on after the body returns.
+    driver->Set_Reply_Handler(Class_Loader, {.Reply = [this] {
+                                                 ++Replies;
                                                  Send_Poll();
                                              },
-                                             .Time_Out = [&](std::uint8_t command) {
-                                                 timed_out.push_back(command);
+                                             .Time_Out = [this](std::uint8_t command) {
+                                                 Timed_Out.push_back(command);
                                                  return true;  // the same poll again
                                              },
-                                             .Restart = [&] {
-                                                 ++restarts;
+                                             .Restart = [this] {
+                                                 ++Restarts;
                                                  Send_Poll();
                                              },
-                                             .Broken = [&] { ++broken; }});
-    int polls = 0;
-    fake.On(Class_Loader, Poll, [&](const Bytes&) -> std::optional<Bytes> {
-        if (++polls == 2)
+                                             .Broken = [this] { ++Broken; }});
+    fake.On(Class_Loader, Poll, [this](const Bytes&) -> std::optional<Bytes> {
+        if (++Polls == 2)
             return std::nullopt;  // the second poll goes unanswered once
         return test_support::Make_Frame(Class_Loader, Poll, {0, 0});
     });
@@ -320,10 +321,10 @@ TEST_F(Link_Class_Table, AClassEntryTakesItsRepliesTimeOutsAndWatchdog)
     const long resends = driver->Counters.Resends;
     Send_Poll();
     // Nothing re-arms the watchdog here, so it fires while the polls go on.
-    ASSERT_TRUE(Wait_Until([&] { return restarts >= 1 && replies >= 4; }, 3000));
-    EXPECT_EQ(timed_out, std::vector<std::uint8_t>{Poll});
+    ASSERT_TRUE(Wait_Until([&] { return Restarts >= 1 && Replies >= 4; }, 3000));
+    EXPECT_EQ(Timed_Out, std::vector<std::uint8_t>{Poll});
     EXPECT_EQ(driver->Counters.Resends - resends, 1) << "the unanswered poll went out again as it was";
-    EXPECT_EQ(broken, 1);
+    EXPECT_EQ(Broken, 1);
     EXPECT_EQ(host.Transfers_Broken, 1);
 }
 

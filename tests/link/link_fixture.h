@@ -133,6 +133,7 @@ protected:
 
     void TearDown() override
     {
+        fake.Stop_Answering();  // no responder runs on into the fixture's end
         driver.reset();  // unbinds the port's events first
         port.reset();
         Set_Link_Host(nullptr);

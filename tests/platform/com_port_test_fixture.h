@@ -23,6 +23,7 @@ protected:
 
     void TearDown() override
     {
+        fake.Stop_Answering();  // no responder runs on into the fixture's end
         port.reset();  // closes before the fake goes away
         ComPort_Error = 0;
     }

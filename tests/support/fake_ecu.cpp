@@ -100,6 +100,7 @@ struct Fake_ECU::State {
     std::deque<std::pair<Fault, Fault_Options>> faults;
     bool silent = false;
     bool paced = false;
+    int answering = 0;  // responder calls in flight
 
     std::vector<Received_Frame> received;
     std::vector<Sent_Part> sent;
@@ -277,16 +278,19 @@ struct Fake_ECU::State {
                 auto it = responders.find({frame[0], frame[1]});
                 responder = it != responders.end() ? it->second : any;
             }
+            if (responder)
+                ++answering;
         }
         frames_changed.notify_all();
         if (!responder)
             return;
         // Called unlocked: a responder may use the fake (queue a fault, ...).
         auto answer = responder(frame);
+        std::lock_guard lock(mutex);
+        --answering;
+        frames_changed.notify_all();
         if (!answer || answer->empty())
             return;
-
-        std::lock_guard lock(mutex);
         if (faults.empty()) {
             Schedule(std::move(*answer), Clock::now());
             return;
@@ -447,6 +451,13 @@ void Fake_ECU::Set_Silent(bool silent)
 {
     std::lock_guard lock(state_->mutex);
     state_->silent = silent;
+}
+
+void Fake_ECU::Stop_Answering()
+{
+    std::unique_lock lock(state_->mutex);
+    state_->silent = true;
+    state_->frames_changed.wait(lock, [this] { return state_->answering == 0; });
 }
 
 void Fake_ECU::Set_Pacing(bool at_9600_baud)

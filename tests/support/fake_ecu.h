@@ -96,6 +96,9 @@ public:
     void Queue_Fault(Fault fault, Fault_Options options = {});
     // While silent, requests are recorded and nothing is answered.
     void Set_Silent(bool silent);
+    // Silent from now on, and returns once no responder is running: after it
+    // nothing a responder captured is touched again.
+    void Stop_Answering();
     // Write answer bytes at the wire speed of 9600 8N1 (about 1.04 ms a byte).
     void Set_Pacing(bool at_9600_baud);
     // Bytes the ECU sends on its own, e.g. noise on the line.

@@ -58,6 +58,7 @@ protected:
 
     void TearDown() override
     {
+        fake.Stop_Answering();  // no responder runs on into the fixture's end
         Main_Window_Test::TearDown();
         qunsetenv("ECU_EXTRA_PORTS");
         Port_Opened = false;
