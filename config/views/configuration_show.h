@@ -1,0 +1,45 @@
+#pragma once
+// The Configuration page from the record: showing every field, marking the
+// values that differ from their defaults, the base value setters the page's
+// handlers call, the influence limiters, level LEDs, sensor-dependent enabling,
+// polarity pictures and the consequences of a new cylinder count.
+
+#include <QColor>
+
+class Image_Control;
+
+void Configuration_Show();
+void Configuration_Mark_Changed();
+void About_Program_Show();
+void Car_Data_Show();
+
+// Base setters: store the up-down's position, show it, re-limit, mark the
+// parameter's code for sending and recolour the page.
+void CFG_GP_Pressure_Changed();
+void CFG_GP_Pressure_High_Changed();
+void CFG_GP_Time_Changed();
+void CFG_PG_Time_Changed();
+void CFG_PG_Pressure_Changed();
+void CFG_Support_DifferentPressure_Changed();
+void CFG_Support_CollectorPressure_Changed();
+void CFG_Influence_DifferentPressure_Changed();
+void CFG_Influence_CollectorPressure_Big_Changed();
+void CFG_Influence_CollectorPressure_Changed();
+void CFG_Influence_TempGas_Changed();
+void CFG_Support_Lambda_Changed();
+void CFG_Influence_Lambda_Changed();
+void CFG_Pressure_1_Bar_Changed();
+
+void CFG_Limit_Influence_DifferentPressure();
+void CFG_Limit_Influence_CollectorPressure();
+void CFG_Limit_Influence_CollectorPressure_Big();
+
+void Level_Leds_Show();
+void Level_Led_Draw(Image_Control* picture, const QColor& colour, int index);
+void Level_Leds_Set(bool red, bool green1, bool green2, bool green3, bool green4, bool green5, bool yellow);
+
+void Sensor_Controls_Enable(bool on);
+void Polarity_Plius_Draw();
+void Polarity_Minus_Draw();
+
+void Configuration_Cylinders_Changed();
