@@ -38,11 +38,6 @@ int Active_Page()
     return Frame_Host_Get().Active_Page();
 }
 
-bool No_File_Chosen(const QString& name)
-{
-    return name.isEmpty() || name == No_CFG_File_Name;
-}
-
 void Show_Configuration()
 {
     Check_Version_Gates();
@@ -174,7 +169,7 @@ CFG_Save_Result Save_File(const std::function<void()>& before_save)
 {
     if (Settings == nullptr)
         return CFG_Save_Result::Failed;
-    if (No_File_Chosen(Settings->CFG_File_Name)) {
+    if (No_CFG_File_Chosen(Settings->CFG_File_Name)) {
         Car_File_Tell(Lang_Text(QStringLiteral("Error_CFG_file_not_select")));
         return CFG_Save_Result::No_File;
     }
@@ -249,7 +244,7 @@ bool Car_Data_Load_File(const QString& name)
 
 bool Configuration_Load_Start_File()
 {
-    if (Settings == nullptr || No_File_Chosen(Settings->CFG_File_Name))
+    if (Settings == nullptr || No_CFG_File_Chosen(Settings->CFG_File_Name))
         return false;
     QString message;
     if (!Car_File_Name_Valid(Settings->CFG_File_Name, &message)) {
@@ -263,6 +258,48 @@ bool Configuration_Load_Start_File()
     Configuration_Read_Car_Keys();
     Key_File_Close();
     return true;
+}
+
+QString Car_Num_Of_File_Name(const QString& file_name)
+{
+    return No_CFG_File_Chosen(file_name) ? QString() : Strip_Ext(file_name);
+}
+
+void Remember_CFG_File()
+{
+    if (Settings == nullptr || !Settings->Save_Dir)
+        return;
+    if (Car_File_View* view = CAR_View())
+        view->Show_CFG_File(Settings->CFG_File_Path, Settings->CFG_File_Name);
+    if (!Settings_Write_CFG_File())
+        Car_File_Tell(Key_File_Error);
+}
+
+Chosen_File Take_Chosen_Save_File(const QString& path)
+{
+    if (Settings == nullptr || !Split_Path(path))
+        return Chosen_File::Not_A_Path;
+    const QString chosen_folder = Split_Dir;
+    const QString chosen_name = Split_Name;
+    QString message;
+    // The chosen name becomes the car number the ECU keeps.
+    if (Car_Number_File_Name(Strip_Ext(chosen_name), &message).isEmpty() ||
+        !Car_File_Name_Valid(chosen_name, &message)) {
+        Car_File_Tell(message);
+        return Chosen_File::Refused;
+    }
+    // The car-number edit names a file as it changes: show the number first,
+    // then keep the chosen file's own spelling. The user has just chosen this
+    // file, so it is no changed number that asks again before it is written.
+    if (Car_File_View* view = CAR_View())
+        view->Set_Car_Num_Text(Strip_Ext(chosen_name));
+    Settings->CFG_File_Path = chosen_folder;
+    Settings->CFG_File_Name = chosen_name;
+    Car_Num_Set = true;
+    Car_Num_Changed = false;
+    Car_File_State();
+    Remember_CFG_File();
+    return Chosen_File::Taken;
 }
 
 bool Overwrite_Question_Open()
@@ -283,33 +320,12 @@ bool Configuration_Ask_Overwrite(std::function<void(bool go_on)> then)
     const QString text = Join_Path(folder, name) + QLatin1Char(' ') + Lang_Text_Menu(QStringLiteral("Error_OverWrite"));
     auto on_answer = [then](const Overwrite_Answer& answer) {
         question_open = false;
-        Car_File_View* view = CAR_View();
-        if (!answer.Keep) {
+        if (answer.Keep) {
+            Remember_CFG_File();
+        } else if (answer.Chosen_Path.isEmpty() || Take_Chosen_Save_File(answer.Chosen_Path) != Chosen_File::Taken) {
             // Keeping a file the user would not overwrite is no answer to "No".
-            if (answer.Chosen_Path.isEmpty() || !Split_Path(answer.Chosen_Path)) {
-                then(false);
-                return;
-            }
-            const QString chosen_folder = Split_Dir;
-            const QString chosen_name = Split_Name;
-            QString message;
-            // The chosen name becomes the car number the ECU keeps.
-            if (Car_Number_File_Name(Strip_Ext(chosen_name), &message).isEmpty() ||
-                !Car_File_Name_Valid(chosen_name, &message)) {
-                Car_File_Tell(message);
-                then(false);
-                return;
-            }
-            Settings->CFG_File_Path = chosen_folder;
-            Settings->CFG_File_Name = chosen_name;
-            if (view)
-                view->Set_Car_Num_Text(Strip_Ext(chosen_name));
-        }
-        if (Settings->Save_Dir) {
-            if (view)
-                view->Show_CFG_File(Settings->CFG_File_Path, Settings->CFG_File_Name);
-            if (!Settings_Write_CFG_File())
-                Car_File_Tell(Key_File_Error);
+            then(false);
+            return;
         }
         Car_Num_Changed = false;
         then(true);

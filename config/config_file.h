@@ -44,6 +44,21 @@ bool Configuration_Load_Start_File();
 bool Configuration_Ask_Overwrite(std::function<void(bool go_on)> then);
 bool Overwrite_Question_Open();
 
+// The car number a file name stands for: the name without its extension,
+// empty when no file is chosen ("Default" never becomes a car number).
+QString Car_Num_Of_File_Name(const QString& file_name);
+
+// While the settings' Save_Dir is on: the current folder and file on the
+// Settings page and in the settings file at once.
+void Remember_CFG_File();
+
+// A path chosen in a save dialog (a file to write) becomes the current file:
+// folder and name, the car number in Edit_Car_Num and the file state beside
+// it, then Remember_CFG_File. Its name must serve as a car number; a refused
+// one is told and changes nothing.
+enum class Chosen_File { Taken, Not_A_Path, Refused };
+Chosen_File Take_Chosen_Save_File(const QString& path);
+
 // The current file exists (current folder and name).
 bool Current_CFG_File_Exists();
 

@@ -200,10 +200,48 @@ QString Text_Or_Empty(const QString& key)
 
 QString Car_Comments_To_File(const QString& comments)
 {
-    QString out = comments;
-    out.replace(QLatin1Char('\r'), QChar(0x1D));
-    out.replace(QLatin1Char('\n'), QChar(0x1A));
+    // A memo line break is CR LF on Windows, so every break is written as the
+    // pair there, whichever form it has here.
+    const QString line_break = QString(QChar(0x1D)) + QChar(0x1A);
+    QString out;
+    out.reserve(comments.size() + 8);
+    for (qsizetype i = 0; i < comments.size(); ++i) {
+        const QChar c = comments[i];
+        if (c == QLatin1Char('\r')) {
+            out += line_break;
+            if (i + 1 < comments.size() && comments[i + 1] == QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('\n')) {
+            out += line_break;
+        } else {
+            out += c;
+        }
+    }
     return out;
+}
+
+QString Car_Comments_From_File(const QString& stored)
+{
+    QString text;
+    text.reserve(stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const QChar c = stored[i];
+        if (c == QChar(0x1D)) {
+            text += QLatin1Char('\n');
+            if (i + 1 < stored.size() && stored[i + 1] == QChar(0x1A))
+                ++i;
+        } else if (c == QChar(0x1A)) {
+            text += QLatin1Char('\n');
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+void Store_Car_Comments(const QString& memo_text)
+{
+    Configuration.Car_Comments = Car_Comments_To_File(memo_text);
 }
 
 void Remove_Error_Entries()

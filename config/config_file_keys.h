@@ -31,9 +31,14 @@ bool Configuration_Find_Text(const QString& text);
 const QStringList& Car_Search_Keys();
 
 // Comments in a car file keep their line breaks as 0x1D (CR) and 0x1A (LF),
-// so that they stay on one line. The record holds them so too, but a page
-// may have put real line breaks back; both come out the same here.
+// so that they stay on one line: every break (CR LF, LF or CR) becomes the
+// pair 0x1D 0x1A, as the Windows program writes a memo's CR LF. The record
+// holds them so too; text already in that form passes unchanged.
 QString Car_Comments_To_File(const QString& comments);
+// The comments for a memo: 0x1D 0x1A, and either one alone, as one line break.
+QString Car_Comments_From_File(const QString& stored);
+// The memo's text into Configuration.Car_Comments, breaks stored as above.
+void Store_Car_Comments(const QString& memo_text);
 
 // Removes the error-counter entries ("Total error <n>", read back as key
 // "TOTAL" with a value "error <n> ...") from the open store.

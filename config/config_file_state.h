@@ -27,6 +27,11 @@ extern bool ErrorStatus_Was_Visible;
 
 // The folder's file "Default" stands for "no file chosen".
 inline const QString No_CFG_File_Name = QStringLiteral("Default");
+// No file is chosen: an empty name (no car number) or "Default".
+inline bool No_CFG_File_Chosen(const QString& name)
+{
+    return name.isEmpty() || name == No_CFG_File_Name;
+}
 
 // Every value above back to its start value: no file, no car number, no transfer.
 void Config_File_State_Reset();

@@ -10,6 +10,7 @@
 #include "config/views/configuration_page.h"
 #include "config/views/gen_cylinders.h"
 #include "frame/frame_host.h"
+#include "frame/views/qt_user_dialogs.h"
 #include "frame/views/settings_page.h"
 #include "frame/waiting_hooks.h"
 #include "link/exchange_host.h"
@@ -60,6 +61,7 @@ void TForm_ZelmarGAS::Bind_Neighbours(bool on)
     // follow a count that came from a file or the ECU.
     Waiting_Hooks.Configuration_Show = on ? std::function<void()>(GEN_Cylinders_Follow_Count) : nullptr;
     Bind_Settings_Page(on);
+    Bind_Qt_User_Dialogs(on ? this : nullptr);
     if (!on)
         GEN_Cylinders_Free();  // the rows are children of this window's General page
 }

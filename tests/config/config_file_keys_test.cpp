@@ -214,12 +214,12 @@ TEST_F(Car_Files_Test, CommentLineBreaksStayOnOneLine)
     Settings->CFG_File_Name = QStringLiteral("NOTE.cfg");
     ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
     const QByteArray bytes = Read_Bytes(Cfg_Path(QStringLiteral("NOTE.cfg")));
-    EXPECT_TRUE(bytes.contains(QByteArray("one\x1D\x1Atwo\x1Athree {Comments}\r\n")));
+    EXPECT_TRUE(bytes.contains(QByteArray("one\x1D\x1Atwo\x1D\x1Athree {Comments}\r\n")));
 
     Configuration.Car_Comments.clear();
     CFG_Load_Path = Cfg_Path(QStringLiteral("NOTE.cfg"));
     ASSERT_TRUE(Configuration_Load_File());
-    EXPECT_EQ(Configuration.Car_Comments, QStringLiteral("one\x1D\x1Atwo\x1Athree"));
+    EXPECT_EQ(Configuration.Car_Comments, QStringLiteral("one\x1D\x1Atwo\x1D\x1Athree"));
 }
 
 TEST_F(Car_Files_Test, ForeignKeysKeepTheirPlace)

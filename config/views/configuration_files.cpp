@@ -1,0 +1,178 @@
+// Load and Save of the car file, and the binding of the page's file and car
+// data controls.
+#include "config/views/configuration_files.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "config/car_name.h"
+#include "config/config_file.h"
+#include "config/config_file_hooks.h"
+#include "config/config_file_state.h"
+#include "config/config_file_store.h"
+#include "config/history_copies.h"
+#include "frame/key_file.h"
+#include "frame/settings.h"
+#include "frame/user_dialogs.h"
+#include "frame/user_message.h"
+#include "frame/views/pages/cfg_page.h"
+#include "frame/views/pages/clb_page.h"
+#include "link/link_state.h"
+#include "link/request_codes.h"
+#include "platform/views/vcl_controls.h"
+
+// The History folder under the configuration folder: the Windows program hides
+// it before a save and shows it again before a load, so that the save dialog
+// does not offer it. A Linux folder is hidden only by a leading dot, which
+// would rename it, so both steps do nothing here.
+
+namespace {
+
+const QString Temp_CFG_Name = QStringLiteral("Temp.cfg");
+
+QString Car_Num_Text()
+{
+    const QLineEdit* edit = View_CFG ? View_CFG->Edit_Car_Num : nullptr;
+    return edit ? edit->text() : QString();
+}
+
+// No file is chosen: the refusal of the car number typed, if that is why,
+// else "Configuration file not selected".
+void Tell_No_File()
+{
+    const QString number = Car_Num_Text();
+    QString message;
+    if (!number.isEmpty() && Car_Number_File_Name(number, &message).isEmpty())
+        Car_File_Tell(message);
+    else
+        Show_Msg_OK(QStringLiteral("Error_CFG_file_not_select"), 0);
+}
+
+// Connected, the dispatcher saves or loads after the next answer, between two
+// requests; offline at once.
+void Save_Or_Queue()
+{
+    if (No_CFG_File_Chosen(Settings->CFG_File_Name)) {
+        Tell_No_File();
+        return;
+    }
+    if (ECU_Connected)
+        Pending_Command = Cmd_Save_CFG_File;
+    else
+        Configuration_Save_File();
+}
+
+void Load_Or_Queue()
+{
+    if (ECU_Connected)
+        Pending_Command = Cmd_Load_CFG_File;
+    else
+        Configuration_Load_File();
+}
+
+File_Dialog_Request CFG_File_Request(const QString& name)
+{
+    File_Dialog_Request request;
+    request.Folder = Settings->CFG_File_Path;
+    request.File_Name = name;
+    request.Filter = QStringLiteral("configuration files (*.cfg)");
+    request.Default_Suffix = QStringLiteral("cfg");
+    request.Confirm_Overwrite = true;
+    return request;
+}
+
+// The open dialog proposes the current file, or Temp.cfg (saved before a
+// firmware load) while no car number is set, when that file is there.
+QString Proposed_Load_Name()
+{
+    const QString name = Settings->CFG_File_Name;
+    if (name == No_CFG_File_Name)
+        return {};
+    const QString candidate = name.isEmpty() ? Temp_CFG_Name : name;
+    if (!Car_File_Name_Valid(candidate))
+        return {};
+    const QFileInfo file(Find_File_Any_Case(Join_Path(Settings->CFG_File_Path, candidate)));
+    return file.isFile() ? file.fileName() : QString();
+}
+
+void On_Click(Speed_Button* button, void (*handler)())
+{
+    if (button)
+        button->OnClick = handler;
+}
+
+void On_Click(QPushButton* button, void (*handler)())
+{
+    if (button)
+        QObject::connect(button, &QPushButton::clicked, button, [handler] { handler(); });
+}
+
+}  // namespace
+
+void Button_CFG_SaveClick()
+{
+    if (Settings == nullptr)
+        return;
+    if (!Settings->Show_Dialogs) {
+        Save_Or_Queue();
+        return;
+    }
+    const QString name = Settings->CFG_File_Name;
+    Dialogs().Save_File(CFG_File_Request(No_CFG_File_Chosen(name) ? QString() : name), [](const QString& path) {
+        if (Settings == nullptr)
+            return;
+        // Cancelled, or no path to a file: the save goes on under the current
+        // name. A name that cannot be a car number saves nothing.
+        if (!path.isEmpty() && Take_Chosen_Save_File(path) == Chosen_File::Refused)
+            return;
+        Save_Or_Queue();
+    });
+}
+
+void Button_CFG_LoadClick()
+{
+    if (Settings == nullptr)
+        return;
+    if (Settings->Show_Dialogs) {
+        Dialogs().Open_File(CFG_File_Request(Proposed_Load_Name()), [](const QString& path) {
+            // A dated copy loads as chosen but makes the car's own file current.
+            if (Settings == nullptr || path.isEmpty() || !Split_History_Path(path))
+                return;
+            Remember_CFG_File();
+            Load_Or_Queue();
+        });
+        return;
+    }
+    const QString name = Settings->CFG_File_Name;
+    if (No_CFG_File_Chosen(name)) {
+        Tell_No_File();
+        return;
+    }
+    QString message;
+    if (!Car_File_Name_Valid(name, &message)) {
+        Car_File_Tell(message);
+        return;
+    }
+    CFG_Load_Path = Join_Path(Settings->CFG_File_Path, name);
+    Load_Or_Queue();
+}
+
+void Bind_Configuration_File_Handlers()
+{
+    if (Cfg_View* v = View_CFG) {
+        On_Click(v->Button_CFG_Load, Button_CFG_LoadClick);
+        On_Click(v->Button_CFG_Save, Button_CFG_SaveClick);
+        On_Click(v->Button_CFG_User_New, Button_CFG_User_NewClick);
+        On_Click(v->Button_CFG_Clear_Comments, Button_CFG_Clear_CommentsClick);
+        On_Click(v->Button_CFG_User_View, Button_CFG_User_ViewClick);
+        On_Click(v->Button_CFG_User_Find, Button_CFG_User_FindClick);
+        On_Click(v->Button_CFG_User_Find_Again, Button_CFG_User_Find_AgainClick);
+        Bind_Car_Data_Edits(*v);
+    }
+    if (Clb_View* c = View_CLB) {
+        On_Click(c->Button_CLB_Load, Button_CFG_LoadClick);
+        On_Click(c->Button_CLB_Save, Button_CFG_SaveClick);
+    }
+}

@@ -1,0 +1,159 @@
+#include "frame/views/qt_user_dialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QMessageBox>
+
+namespace {
+
+// Qt's own overwrite question runs a nested event loop; this one asks with a
+// window-modal box and keeps the dialog open when the answer is No.
+class Save_File_Dialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    bool Confirm_Overwrite = true;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (!Confirm_Overwrite || files.size() != 1 || !QFileInfo(files.front()).isFile()) {
+            QFileDialog::accept();
+            return;
+        }
+        auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                    QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                        .arg(QFileInfo(files.front()).fileName()),
+                                    QMessageBox::Yes | QMessageBox::No, this);
+        box->setObjectName(QStringLiteral("Replace_File_Question"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setDefaultButton(QMessageBox::No);
+        connect(box, &QMessageBox::finished, this, [this, box](int) {
+            if (box->clickedButton() == box->button(QMessageBox::Yes))
+                QFileDialog::accept();
+        });
+        box->open();
+    }
+};
+
+void Prepare(QFileDialog* dialog, const File_Dialog_Request& request, const char* name)
+{
+    dialog->setObjectName(QLatin1String(name));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(request.Title);
+    dialog->setDirectory(request.Folder);
+    if (!request.Filter.isEmpty())
+        dialog->setNameFilter(request.Filter);
+    if (!request.File_Name.isEmpty())
+        dialog->selectFile(request.File_Name);
+}
+
+// The chosen path once the dialog is done; empty when cancelled.
+void Answer_When_Done(QFileDialog* dialog, std::function<void(const QString&)> done)
+{
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
+        const QString path = result == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
+        if (done)
+            done(path);
+    });
+    dialog->open();
+}
+
+QMessageBox* Message_Box(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+                         QMessageBox::StandardButtons buttons, const char* name)
+{
+    auto* box = new QMessageBox(icon, title, text, buttons, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    return box;
+}
+
+// Lives for the whole run, so a binding someone restores later never points
+// at a freed object; without a window its dialogs have no parent.
+Qt_User_Dialogs& Program_Dialogs()
+{
+    static Qt_User_Dialogs dialogs(nullptr);
+    return dialogs;
+}
+
+}  // namespace
+
+void Qt_User_Dialogs::Open_File(const File_Dialog_Request& request, std::function<void(const QString&)> done)
+{
+    auto* dialog = new QFileDialog(parent_.data());
+    Prepare(dialog, request, "Open_File_Dialog");
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    Answer_When_Done(dialog, std::move(done));
+}
+
+void Qt_User_Dialogs::Save_File(const File_Dialog_Request& request, std::function<void(const QString&)> done)
+{
+    auto* dialog = new Save_File_Dialog(parent_.data());
+    Prepare(dialog, request, "Save_File_Dialog");
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->Confirm_Overwrite = request.Confirm_Overwrite;
+    if (!request.Default_Suffix.isEmpty())
+        dialog->setDefaultSuffix(request.Default_Suffix);
+    Answer_When_Done(dialog, std::move(done));
+}
+
+void Qt_User_Dialogs::Ask_Yes_No_Cancel(const QString& title, const QString& text,
+                                        std::function<void(Dialog_Answer)> done)
+{
+    QMessageBox* box = Message_Box(parent_.data(), QMessageBox::Question, title, text,
+                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, "Question_Box");
+    box->setEscapeButton(QMessageBox::Cancel);
+    QObject::connect(box, &QMessageBox::finished, box, [box, done = std::move(done)](int) {
+        Dialog_Answer answer = Dialog_Answer::Cancel;
+        if (box->clickedButton() == box->button(QMessageBox::Yes))
+            answer = Dialog_Answer::Yes;
+        else if (box->clickedButton() == box->button(QMessageBox::No))
+            answer = Dialog_Answer::No;
+        if (done)
+            done(answer);
+    });
+    box->open();
+}
+
+void Qt_User_Dialogs::Inform(const QString& title, const QString& text, std::function<void()> done)
+{
+    QMessageBox* box =
+        Message_Box(parent_.data(), QMessageBox::Information, title, text, QMessageBox::Ok, "Information_Box");
+    QObject::connect(box, &QMessageBox::finished, box, [done = std::move(done)](int) {
+        if (done)
+            done();
+    });
+    box->open();
+}
+
+void Qt_User_Dialogs::Choose_Font(const QFont& initial, std::function<void(std::optional<QFont>)> done)
+{
+    auto* dialog = new QFontDialog(initial, parent_.data());
+    dialog->setObjectName(QStringLiteral("Font_Dialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
+        std::optional<QFont> font;
+        if (result == QDialog::Accepted)
+            font = dialog->selectedFont();
+        if (done)
+            done(font);
+    });
+    dialog->open();
+}
+
+void Bind_Qt_User_Dialogs(QWidget* window)
+{
+    Qt_User_Dialogs& mine = Program_Dialogs();
+    mine.Set_Parent(window);
+    if (window) {
+        Set_Dialogs(&mine);
+        return;
+    }
+    User_Dialogs* current = Set_Dialogs(nullptr);
+    if (current != &mine)
+        Set_Dialogs(current);  // someone else's: leave it bound
+}
