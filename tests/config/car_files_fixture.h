@@ -23,6 +23,7 @@
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "support/message_capture.h"
+#include "support/test_files.h"
 
 class Car_Files_Test : public Config_Test {
 protected:
@@ -78,22 +79,7 @@ protected:
     }
 
     // Names every file below the work folder, for "nothing was created" checks.
-    QStringList Tree() const
-    {
-        QStringList out;
-        const QDir root(temp.path());
-        std::function<void(const QString&)> walk = [&](const QString& folder) {
-            const QDir dir(folder);
-            for (const QFileInfo& info : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
-                out << root.relativeFilePath(info.filePath());
-                if (info.isDir())
-                    walk(info.filePath());
-            }
-        };
-        walk(temp.path());
-        out.sort();
-        return out;
-    }
+    QStringList Tree() const { return test_support::Tree_Below(temp.path()); }
 
     QTemporaryDir temp;
     QString work;

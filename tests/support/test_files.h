@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace test_support {
 
@@ -10,5 +11,8 @@ namespace test_support {
 QByteArray Read_Bytes(const QString& path);
 // Writes the bytes, creating or replacing the file; fails the current test when it cannot.
 void Write_Bytes(const QString& path, const QByteArray& bytes);
+// Every file and folder below root (hidden ones too), relative to it, sorted:
+// for "nothing else was created" checks.
+QStringList Tree_Below(const QString& root);
 
 }  // namespace test_support

@@ -79,21 +79,7 @@ protected:
         return bytes.startsWith(line + " {") || bytes.contains("\r\n" + line + " {");
     }
     // Every entry of the Config folder, folders and files, relative to it.
-    QStringList Config_Tree() const
-    {
-        QStringList out;
-        QDir root(Path(QStringLiteral("Config")));
-        std::function<void(const QString&)> walk = [&](const QString& folder) {
-            for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
-                out << root.relativeFilePath(info.filePath());
-                if (info.isDir())
-                    walk(info.filePath());
-            }
-        };
-        walk(root.path());
-        out.sort();
-        return out;
-    }
+    QStringList Config_Tree() const { return test_support::Tree_Below(Path(QStringLiteral("Config"))); }
 
     static void Type(QLineEdit* edit, const QString& text)
     {
@@ -126,7 +112,7 @@ TEST_F(Workshop_Files_Test, Save_Writes_The_Car_File_Atomically_With_Its_History
     }
 }
 
-// The Calibration page's Save and the S key save the same file.
+// The Calibration page's Save and the S key save the same file; L loads it.
 TEST_F(Workshop_Files_Test, The_Calibration_Button_And_The_S_Key_Save_Too)
 {
     TForm_ZelmarGAS& w = Start_With("KEY1.cfg");
@@ -141,6 +127,9 @@ TEST_F(Workshop_Files_Test, The_Calibration_Button_And_The_S_Key_Save_Too)
         focus->clearFocus();
     QTest::keyClick(w.windowHandle(), Qt::Key_S);
     EXPECT_TRUE(Car_File_Has(QStringLiteral("KEY1.cfg"), "PG_RPM             2200"));
+    Configuration.PG_RPM = 1000;
+    QTest::keyClick(w.windowHandle(), Qt::Key_L);
+    EXPECT_EQ(Configuration.PG_RPM, 2200);
 
     // Connected, the save waits for the dispatcher, between two requests.
     ECU_Connected = true;
