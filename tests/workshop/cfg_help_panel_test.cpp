@@ -340,6 +340,14 @@ TEST_F(CFG_Help_Window, The_Firmware_Gate_Of_The_RPM_Switch_Chooses_The_Order)
     EXPECT_EQ(Listed_Topics(), CFG_Help_Basic_Order());
     Enable_GP_RPM_Switch(true);
     EXPECT_EQ(Listed_Topics(), CFG_Help_Extended_Order());
+
+    // A section the new order lacks leaves nothing of itself behind.
+    CFG_Help_Select_Topic(14);
+    Enable_GP_RPM_Switch(false);
+    EXPECT_EQ(Shown_Groups(), std::vector<int>{4});
+    EXPECT_TRUE(View_CFG->Image_CFG_14_off->isHidden());
+    EXPECT_TRUE(View_CFG->Image_CFG_14_on->isHidden());
+    EXPECT_TRUE(View_CFG->Button_CFG_Infl_Default->isHidden());
 }
 
 // The firmware an identification finds decides the list.
