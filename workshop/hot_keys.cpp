@@ -89,8 +89,12 @@ Hot_Key_Result Hot_Key_Press(const Virtual_Key& key, const Hot_Key_State& state)
         return page == 2 ? Act(Hot_Key_Action::CLB_Move_Point, key.Key) : Hot_Key_Result{};
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (page == 1)
+        if (page == 1) {
+            // The arrows step a focused value; they must not switch its section away too.
+            if (state.Value_Edit_Focus)
+                return {};
             return Act(Hot_Key_Action::CFG_Help_Key, key.Key == Qt::Key_Up ? 'U' : 'D');
+        }
         return page == 2 ? Act(Hot_Key_Action::CLB_Move_Point, key.Key) : Hot_Key_Result{};
     case Qt::Key_Asterisk:
     case Qt::Key_A:

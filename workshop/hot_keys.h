@@ -30,6 +30,7 @@ struct Hot_Key_State {
     bool New_Car_Panel = false;      // the start panel is shown
     bool Text_Focus = false;         // a control that takes typed letters (edit, list, combo box) has the focus
     bool Car_Edit_Focus = false;     // one of the car and owner edits has the focus
+    bool Value_Edit_Focus = false;   // a value edit has the focus (its arrows step the value)
     bool Grid_Shown = false;         // the RPM-dependence grid is shown (it has its own keys)
     std::array<bool, 7> Gas_Fors_Enabled{};  // Button_Gas_Fors1 .. 6 (0 .. 5) and the All button (6)
     bool Knik_Armed = false;         // CLB_Knik_Armed

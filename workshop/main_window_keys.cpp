@@ -14,7 +14,9 @@
 #include <QTextEdit>
 #include <QWindow>
 
+#include "config/views/cfg_help_panel.h"
 #include "frame/views/frame_handlers.h"
+#include "frame/views/handler_families.h"
 #include "frame/views/main_controls.h"
 #include "workshop/hot_keys.h"
 #include "platform/views/vcl_controls.h"
@@ -103,6 +105,7 @@ void TForm_ZelmarGAS::Key_Preview(QKeyEvent* event)
     const QWidget* focus = focusWidget();
     state.Text_Focus = Accepts_Typed_Text(focus);
     state.Car_Edit_Focus = Is_Car_Edit(focus);
+    state.Value_Edit_Focus = Is_Value_Edit(focus);
     state.Grid_Shown = Ask_Hook(Waiting_Hooks.RPM_Depend_Shown, false);
     for (int button = 1; button <= 6; ++button)
         state.Gas_Fors_Enabled[button - 1] = Frame.Gas_Fors(button) && Frame.Gas_Fors(button)->isEnabled();
@@ -153,8 +156,7 @@ void TForm_ZelmarGAS::Key_Preview(QKeyEvent* event)
             Waiting_Hooks.CLB_Key_Move_Point(result.Arg);
         break;
     case Hot_Key_Action::CFG_Help_Key:
-        if (Waiting_Hooks.CFG_Help_Key)
-            Waiting_Hooks.CFG_Help_Key(QChar(result.Arg));
+        CFG_Help_Key(QChar(result.Arg));
         break;
     case Hot_Key_Action::CLB_Select_Point:
         if (Waiting_Hooks.CLB_Key_Select_Point)

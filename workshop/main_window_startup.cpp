@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 #include "config/configuration_create.h"
+#include "config/views/cfg_help_panel.h"
 #include "config/views/configuration_files.h"
 #include "config/views/gen_cylinders.h"
 #include "frame/views/frame_handlers.h"
@@ -91,6 +92,7 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     Bind_Frame_Handlers();
     Bind_General_Page_Handlers();
     Bind_Configuration_File_Handlers();
+    Bind_Configuration_Help();
     if (auto* setup = Main_Control_As<QPushButton>(QStringLiteral("Button_Setup_Port")))
         connect(setup, &QPushButton::clicked, this, [this] { Button_Setup_PortClick(); });
 

@@ -19,7 +19,6 @@
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/frame_controls.h"
-#include "frame/waiting_hooks.h"
 #include "platform/views/vcl_controls.h"
 
 namespace {
@@ -48,7 +47,7 @@ bool Is_Read_Only_Edit(QWidget* control)
 // may belong to several (a Configuration label toggles its box and explains it).
 class Family_Filter : public QObject {
 public:
-    enum class Role { Toggle, Radio, Focus_Page, Hover };
+    enum class Role { Toggle, Radio, Focus_Page };
     using QObject::QObject;
 
     void Add(QWidget* control, Role role, QWidget* target)
@@ -109,10 +108,6 @@ private:
                 }
             }
             return false;
-        case Role::Hover:
-            if (event->type() == QEvent::Enter && Waiting_Hooks.CFG_Help_Hover)
-                Waiting_Hooks.CFG_Help_Hover(control->objectName());
-            return false;
         }
         return false;
     }
@@ -151,6 +146,8 @@ private:
 };
 
 QPointer<Family_Filter> family_filter;
+
+constexpr char Value_Edit_Property[] = "Value_Edit";
 
 }  // namespace
 
@@ -220,7 +217,13 @@ void Bind_Value_Edit_Keys(QLineEdit* edit, Up_Down* up_down, Value_Key_Form form
 {
     if (!edit || !up_down)
         return;
+    edit->setProperty(Value_Edit_Property, true);
     edit->installEventFilter(new Value_Key_Filter(edit, up_down, form, std::move(changed)));
+}
+
+bool Is_Value_Edit(const QWidget* control)
+{
+    return control && control->property(Value_Edit_Property).toBool();
 }
 
 int Push_Apart_Position(int changed_position, int other_position, int other_increment, bool other_is_lower)
@@ -260,18 +263,5 @@ void Bind_Handler_Families()
             continue;
         if (Page_Sheet_Of(control))
             family_filter->Add(control, Family_Filter::Role::Focus_Page, nullptr);
-    }
-    // Family 5.
-    std::vector<QString> hover;
-    for (const Control_Name& entry : Cfg_Page_Names())
-        hover.push_back(QLatin1String(entry.Name));
-    for (const char* name : {"Button_Input", "Button_WorkMode", "Button_Gas_Fors1", "Button_Gas_Fors2",
-                             "Button_Gas_Fors3", "Button_Gas_Fors4", "Button_Gas_Fors5", "Button_Gas_Fors6",
-                             "Button_Gas_Fors7", "Button_Gas_Fors8", "Button_Gas_Fors_All", "Button_Select_ComPort"})
-        hover.push_back(QLatin1String(name));
-    for (const QString& name : hover) {
-        QWidget* control = Main_Control(name);
-        if (control)
-            family_filter->Add(control, Family_Filter::Role::Hover, nullptr);
     }
 }

@@ -5,7 +5,7 @@
 //  3. a click on a read-only edit gives the input focus back to its page sheet;
 //  4. the arrow keys in a value edit step its up-down;
 //  5. hovering a Configuration-page control or a frame button explains it in
-//     the Configuration page's help panel;
+//     the Configuration page's help panel (config/views/cfg_help_panel.h);
 //  7. paired up-downs that must differ push each other apart.
 // (Family 6, the parameter change, belongs to the configuration unit.)
 
@@ -39,12 +39,14 @@ enum class Value_Key_Form { By_Key, Click };
 bool Step_UpDown_By_Key(int qt_key, Up_Down* up_down);
 void Bind_Value_Edit_Keys(QLineEdit* edit, Up_Down* up_down, Value_Key_Form form,
                           std::function<void()> changed = {});
+// An edit whose arrow keys step its value (bound above).
+bool Is_Value_Edit(const QWidget* control);
 
 // Family 7: the position the other up-down takes after one of the pair
 // stepped: when the two became equal, the other moves away by its increment
 // (the lower one down, the upper one up).
 int Push_Apart_Position(int changed_position, int other_position, int other_increment, bool other_is_lower);
 
-// Installs families 1, 2, 3 and 5 on the named controls of the main window
+// Installs families 1, 2 and 3 on the named controls of the main window
 // (frame/main_controls.h); a control the window lacks is skipped.
 void Bind_Handler_Families();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "config/views/cfg_help_panel.h"
 #include "frame/language.h"
 #include "frame/views/main_controls.h"
 #include "frame/settings.h"
@@ -291,7 +292,7 @@ void Update_Hints()
     if (Main_Page_Shown() == CFG_Page) {
         Set_Label_Cursor(false);
         Set_CFG_Show_Hint(false);
-        Run_Hook(Waiting_Hooks.CFG_Help_Select_Topic);
+        CFG_Help_Select_Topic(CFG_Help_Topic);
     } else {
         const bool on = Settings && Settings->Show_Hint;
         Set_CFG_Label_Cursor(on);

@@ -14,6 +14,7 @@
 
 #include "config/config_file.h"
 #include "config/configuration_record.h"
+#include "config/views/cfg_help_panel.h"
 #include "config/views/dtb_window.h"
 #include "frame/english_text.h"
 #include "frame/views/hints.h"
@@ -459,6 +460,7 @@ void Apply_Language()
     Lang_Apply_Fonts();
     Lang_Apply();
     Lang_Tab_Captions();
+    CFG_Help_Show();  // the section captions in the new language
 }
 
 QString Main_Window_Caption()

@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "config/configuration_record.h"
+#include "config/views/cfg_help_panel.h"
 #include "config/type_tables.h"
 #include "frame/views/hints.h"
 #include "frame/views/image_control.h"
@@ -210,6 +211,11 @@ void Enable_PG_Preheating_Box(bool on)
 
 void Enable_GP_RPM_Switch(bool on)
 {
+    // Firmware with the RPM switch lists the RPM-dependent sections in its help.
+    if (on)
+        CFG_Help_Set_Extended();
+    else
+        CFG_Help_Set_Basic();
     if (Cfg_View* v = View_CFG) {
         Enable(on, {v->GroupBox_CFG_SwitchGP_RPM, v->CheckBox_CFG_GP_RPM_Temp, v->Label_CFG_GP_RPM_Temp,
                     v->Label_CFG_GP_RPM_Petrol, v->Edit_CFG_GP_RPM_Petrol, v->UpDown_CFG_GP_RPM_Petrol,
