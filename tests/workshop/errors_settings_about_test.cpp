@@ -29,6 +29,7 @@
 #include "link/request_codes.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
+#include "support/fake_engine.h"
 #include "support/message_capture.h"
 #include "support/scripted_dialogs.h"
 
@@ -602,6 +603,46 @@ TEST_P(Errors_Clear, A_Stepped_Reply_Delay_Holds_Each_Request_Back)
     }
     EXPECT_GE(gaps, 5);
 }
+
+// The injector-link errors are listed exactly while the firmware offers the
+// link option on the Configuration page.
+class Link_Errors : public Workshop_ECU_Test {};
+
+TEST_P(Link_Errors, Are_Listed_While_The_Link_Option_Is_Enabled)
+{
+    const bool listed = GetParam().cls == test_support::Class_Script && GetParam().version == "2.58";
+    test_support::Engine_State state;
+    state.engine_running = true;
+    state.pressure_normal = true;
+    state.err_press = 0x0E;  // injector link, gas leak, short circuit
+    const auto engine = test_support::Add_Engine(fake, Cls(), workshop_test::Identity_Of(GetParam()), {}, state);
+    TForm_ZelmarGAS& w = Start_Connected();
+    EXPECT_EQ(GP_Link_Enabled, Own_Enabled(w.CFG.Label_CFG_GP_Link));
+    EXPECT_EQ(GP_Link_Enabled, listed);
+
+    const QString leak = English_Text(QStringLiteral("Memo_ERR_Press_Leakage_Gas"));
+    const auto shown = [&] { return w.ERR.Memo_ERR_Current->toPlainText(); };
+    if (listed) {
+        ASSERT_TRUE(Wait_Until([&] { return shown().contains(leak); }, 5000)) << shown().toStdString();
+        for (const char* key : {"Memo_ERR_Link_Inject_1", "Memo_ERR_Link_Inject_2", "Memo_ERR_Short_Circuit"})
+            EXPECT_TRUE(shown().contains(English_Text(QLatin1String(key)))) << key;
+    } else {
+        const std::size_t from = fake.Received_Count();
+        ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 3; }, 5000));
+        EXPECT_FALSE(shown().contains(leak)) << shown().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Firmware, Link_Errors,
+                         ::testing::Values(Family{test_support::Class_Chain, "2.20"},
+                                           Family{test_support::Class_Script, "2.58"},
+                                           Family{test_support::Class_Script, "4.05"}),
+                         [](const auto& info) {
+                             std::string name = (info.param.cls == test_support::Class_Chain ? "Chain_" : "Script_") +
+                                                info.param.version;
+                             name.erase(name.find('.'), 1);
+                             return name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Both, Errors_Clear,
                          ::testing::Values(Family{test_support::Class_Chain, "2.20"},
