@@ -135,13 +135,19 @@ void On_Toggle(QCheckBox* box, std::function<void(bool)> handler)
         QObject::connect(box, &QCheckBox::toggled, box, std::move(handler));
 }
 
-void Reply_Waits_Changed()
+// The up-down's position into its setting, in ms; the next request waits it.
+// False when the page or the settings are not there.
+bool Store_Reply_Wait(Up_Down* Stg_View::*control, int Settings_Class::*field)
 {
+    if (!Settings || !View_STG || !(View_STG->*control))
+        return false;
+    Settings->*field = (View_STG->*control)->Position();
     // Waits of a run are counted in replies of Reply_Delay + Delay_Compensation.
     if (Main_Page_Shown() == 4)
         Run_Hook(ACB_Page_Shown() == 0 ? Waiting_Hooks.ACB_Prepare_Run : Waiting_Hooks.ADJ_Prepare_Run);
     if (Ask_Hook(Waiting_Hooks.RPM_Window_Open, false))
         Run_Hook(Waiting_Hooks.RPM_Compute_Tick_Counts);
+    return true;
 }
 
 void Bind_Settings_Page_Handlers()
@@ -266,7 +272,8 @@ void ComboBox_LanguageChange(const QString& text)
     if (const QString listed = Listed_Language(text); !listed.isEmpty()) {
         if (View_STG && View_STG->CheckBox_English_Menu)
             View_STG->CheckBox_English_Menu->setChecked(false);  // its handler runs
-        Settings->English_Menu = false;
+        else
+            Settings->English_Menu = false;
         Settings->Language = listed;
     }
     // Fonts and texts again even for a name that is no language.
@@ -291,19 +298,13 @@ void Button_Setup_FontClick()
 
 void UpDown_Reply_DelayClick()
 {
-    if (!Settings || !View_STG || !View_STG->UpDown_Reply_Delay)
-        return;
-    Settings->Reply_Delay = View_STG->UpDown_Reply_Delay->Position();
-    Reply_Waits_Changed();
-    Settings_Mark_Non_Default();
+    if (Store_Reply_Wait(&Stg_View::UpDown_Reply_Delay, &Settings_Class::Reply_Delay))
+        Settings_Mark_Non_Default();
 }
 
 void UpDown_INI_Delay_CompensationClick()
 {
-    if (!Settings || !View_STG || !View_STG->UpDown_INI_Delay_Compensation)
-        return;
-    Settings->Delay_Compensation = View_STG->UpDown_INI_Delay_Compensation->Position();
-    Reply_Waits_Changed();
+    Store_Reply_Wait(&Stg_View::UpDown_INI_Delay_Compensation, &Settings_Class::Delay_Compensation);
 }
 
 void Button_INI_PriorityClick()
