@@ -75,6 +75,7 @@
     X(CLB_Knik_O, void()) /* "O" while CLB_Knik_Armed */                                         \
     X(CLB_Knik_P, void(bool)) /* "P" pressed (true) and released (false) */                      \
     X(Petrol_Range, int()) /* µs of the calibration's petrol axis */                             \
+    X(CLB_Transmit, void()) /* the page's Transmit action (the simulator starts with it) */      \
     /* automatic calibration and per-cylinder adjustment */                                      \
     X(ACB_Page_Changed, void())                                                                  \
     X(ACB_Fill_Script_List, void())                                                              \

@@ -213,10 +213,6 @@ void Bind_Settings_Page_Handlers()
     On_Click(v.Button_INI_Default, Button_INI_DefaultClick);
     On_Click(v.Button_File_Name, Button_File_NameClick);
     On_Click(v.Button_File_Name_Default, Button_File_Name_DefaultClick);
-    // The start showed the settings before these were bound: the position
-    // button follows its switch from here on.
-    if (Settings)
-        Enable_Control(v.Button_Save_Position, Settings->Auto_Position);
 }
 
 void Bind_Errors_Page_Handlers()

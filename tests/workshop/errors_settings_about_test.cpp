@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <linux/capability.h>
 #include <sys/resource.h>
@@ -130,6 +131,30 @@ TEST_F(Last_Pages, Stay_On_Top_Follows_Its_Box_And_The_Loader_Always_Lifts_It)
     w.ABOUT.Button_HEX_Loader->click();
     EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(Settings->Form_Style) << "the setting stays";
+}
+
+TEST_F(Last_Pages, Stay_On_Top_From_The_Settings_File_Holds_From_The_Start)
+{
+    TForm_ZelmarGAS& w = Start_With("Form_Style         True {}\r\n");
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(Last_Pages, A_Click_On_A_Read_Only_Field_Gives_The_Focus_Back_To_Its_Page)
+{
+    TForm_ZelmarGAS& w = Start_With({});
+    Show(w);
+    const struct {
+        int page;
+        QWidget* field;
+        const char* sheet;
+    } cases[] = {{5, w.ERR.Memo_ERR_Current->viewport(), "TabSheet_Errors"},
+                 {7, w.ABOUT.Edit_About_Ver, "TabSheet_About"},
+                 {7, w.ABOUT.Edit_About_Work_Petrol, "TabSheet_About"}};
+    for (const auto& c : cases) {
+        w.PageControl_ZelmarGAS->setCurrentIndex(c.page);
+        QTest::mouseClick(c.field, Qt::LeftButton);
+        EXPECT_TRUE(Main_Control(QLatin1String(c.sheet))->hasFocus()) << c.sheet;
+    }
 }
 
 TEST_F(Last_Pages, Save_Position_Is_Enabled_With_Auto_Position_And_Writes_Its_Two_Keys_At_Once)
