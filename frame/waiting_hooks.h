@@ -72,6 +72,7 @@
     X(CLB_Knik_O, void()) /* "O" while CLB_Knik_Armed */                                         \
     X(CLB_Knik_P, void(bool)) /* "P" pressed (true) and released (false) */                      \
     X(Petrol_Range, int()) /* µs of the calibration's petrol axis */                             \
+    X(CLB_Transmit, void()) /* the page's Transmit action (the simulator starts with it) */      \
     /* automatic calibration and per-cylinder adjustment */                                      \
     X(ACB_Page_Changed, void())                                                                  \
     X(ACB_Fill_Script_List, void())                                                              \
@@ -85,6 +86,15 @@
     /* oscilloscope */                                                                           \
     X(OSC_Redraw_Axes, void()) /* OSC_Draw_Axes and OSC_Draw */                                  \
     X(OSC_Save_Settings, void())                                                                 \
+    X(OSC_Show_Settings, void())                                                                 \
+    X(OSC_Rebuild, void())                                                                       \
+    /* waits counted in replies, recomputed when the reply delay changes */                      \
+    X(ACB_Prepare_Run, void())                                                                   \
+    X(ADJ_Prepare_Run, void())                                                                   \
+    X(RPM_Compute_Tick_Counts, void())                                                           \
+    X(ACB_Show_Page, void()) /* the settings' defaults shown on the AutoCalibration page */      \
+    X(ADJ_Show_Page, void())                                                                     \
+    X(Loader_Show, void(bool check_version)) /* Form_Loader shown */                             \
     /* lambda corrector */                                                                       \
     X(Lambda_Window_Open, bool())                                                                \
     X(Lambda_Build_Corrector, void()) /* its controls into the three corrector words */          \

@@ -48,6 +48,8 @@ inline constexpr int Firmware_PG_Preheating_Box = 224;
 // Up to 2.30 (the chain family's last) the early control set; above it every
 // gate by its band.
 inline constexpr int Firmware_Early_Set_Last = 230;
+// From 2.30 the firmware loader may be started from the About page.
+inline constexpr int Firmware_Loader_First = 230;
 // The chain family's 2.30 names itself 3.00.
 inline constexpr int Firmware_Chain_Named_300 = 300;
 

@@ -13,6 +13,7 @@
 
 #include "frame/views/main_controls.h"
 #include "frame/views/message_popups.h"
+#include "frame/waiting_hooks.h"
 #include "link/link_state.h"
 #include "link/simulator.h"
 #include "platform/views/vcl_controls.h"
@@ -454,6 +455,8 @@ void CheckBox_SimClick(bool checked)
         return;
     }
     Form_Sim->show();
+    // Its curve data are what the simulated gas times are computed from.
+    Run_Hook(Waiting_Hooks.CLB_Transmit);
     Main_Enable("Button_WorkMode");
     Main_Enable("Button_CLB_Mapa");
     Form_Sim->Sim_Default();

@@ -28,6 +28,7 @@
 #include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "frame/views/settings_page.h"
+#include "frame/views/settings_page_handlers.h"
 #include "frame/views/text_apply.h"
 #include "frame/work_paths.h"
 #include "link/live_data.h"
@@ -93,6 +94,7 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     Bind_General_Page_Handlers();
     Bind_Configuration_File_Handlers();
     Bind_Configuration_Help();
+    Bind_Errors_Settings_About_Handlers();
     if (auto* setup = Main_Control_As<QPushButton>(QStringLiteral("Button_Setup_Port")))
         connect(setup, &QPushButton::clicked, this, [this] { Button_Setup_PortClick(); });
 
@@ -104,7 +106,7 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     else
         Apply_Language();
     Settings_Page_Start();
-    // Until the Settings page's own handlers come, its hint switch takes effect here.
+    // The hint switch's handler acts only when the box changes; the start applies the setting itself.
     if (Settings->Show_Hint)
         Apply_Show_Hint();
     Configuration_Create();

@@ -69,6 +69,8 @@ void Show_Settings_Page(const Settings_Class& s)
     Set_Text(v.Edit_CFG_File_Path, s.CFG_File_Path);
     Set_Text(v.Edit_CFG_File_Name, s.CFG_File_Name);
     Set_Checked(v.CheckBox_Auto_Position, s.Auto_Position);
+    // Also when the box already shows the value and its handler does not run.
+    Enable_Control(v.Button_Save_Position, s.Auto_Position);
     Set_Text(v.Edit_Pos_Top, s.Position_Top);
     Set_Text(v.Edit_Pos_Left, s.Position_Left);
     Set_Checked(v.CheckBox_Full_Screen, s.Full_Screen);

@@ -24,15 +24,18 @@ const QSet<QString> Still_Waiting{
     // calibration chart
     "CLB_Init", "CLB_Read_Keys", "CLB_Write_Keys", "CLB_Redraw", "CLB_Deselect_Draw", "CLB_Key_Escape",
     "CLB_Key_Move_Point", "CLB_Key_Select_Point", "CLB_Knik_Armed", "CLB_Knik_O", "CLB_Knik_P", "Petrol_Range",
+    "CLB_Transmit",
     // oscilloscope
-    "OSC_Init", "OSC_Redraw_Axes", "OSC_Save_Settings",
+    "OSC_Init", "OSC_Redraw_Axes", "OSC_Save_Settings", "OSC_Show_Settings", "OSC_Rebuild",
     // automatic calibration and adjustment
     "ACB_Page_Init", "ACB_Page_Changed", "ACB_Fill_Script_List", "ACB_Lambda_Scale_Reset", "ACB_Save_Settings",
     "ADJ_Save_Settings", "ADJ_Read_Factors", "ADJ_Write_Factors", "ADJ_Show_Factors", "ADJ_Collect_Factors",
+    "ACB_Prepare_Run", "ADJ_Prepare_Run", "ACB_Show_Page", "ADJ_Show_Page",
     // RPM-dependence grid and RPM settings window
     "RPM_Depend_Show", "RPM_Depend_Shown", "RPM_Depend_Layout", "RPM_Depend_Init", "RPM_Depend_Reset",
     "RPM_Depend_Read_Keys", "RPM_Depend_Write_Keys", "RPM_Chart_Clear", "RPM_Window_Open", "RPM_Lang_Captions",
     "RPM_Window_Sensitiv", "RPM_Window_Filter", "RPM_Window_AutoFilter", "RPM_Measuring", "Close_RPM_Window",
+    "RPM_Compute_Tick_Counts",
     // Configuration page handlers and help panel
     "Configuration_Mark_Changed", "Car_Data_Show", "Allow_Petrol_Filter", "CFG_Influence_DifferentPressure_Changed",
     "CFG_Influence_CollectorPressure_Changed", "CFG_Influence_CollectorPressure_Big_Changed",
@@ -44,6 +47,8 @@ const QSet<QString> Still_Waiting{
     "Lambda_Read_Keys", "Lambda_Write_Keys",
     // password, injection and min/max windows
     "PSW_Title", "Inject_Window_Show", "Min_Max_Window_Show",
+    // firmware loader window
+    "Loader_Show",
     // level LEDs (Configuration page), the grid's trail, the AutoCalibration view page
     "Level_Leds_Automat", "RPM_Depend_Fade_Trail", "ACB_View_Page",
     // reply ticks of the oscilloscope, automatic calibration, RPM sweep, prescaler

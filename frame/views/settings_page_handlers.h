@@ -1,0 +1,45 @@
+#pragma once
+// Handlers of the Settings page (every option stored in Settings the moment it
+// changes; the ones that act at once act here), of the Errors page and of the
+// About page. Controls a program lacks are skipped.
+
+#include <QString>
+#include <functional>
+
+// Settings page.
+void CheckBox_Form_StyleClick(bool checked);
+void ComboBox_LanguageChange(const QString& text);
+void Button_Setup_FontClick();
+void UpDown_Reply_DelayClick();
+void UpDown_INI_Delay_CompensationClick();
+void Button_INI_PriorityClick();
+void ComboBox_PriorityChange();
+void Button_Save_PositionClick();
+void Button_INI_SaveClick();
+void Button_INI_LoadClick();
+void Button_INI_DefaultClick();
+void Button_File_NameClick();
+void Button_File_Name_DefaultClick();
+
+// Errors page.
+void Button_ERR_ClearClick();
+
+// About page.
+void Button_About_DiagramClick();
+void Button_About_HelpClick();
+void Button_About_HistoryClick();
+void Button_HEX_LoaderClick();
+
+// The wiring diagram of an ECU program in the language folder: the program's
+// picture in the language (first three letters of its name), else the English
+// one, found without regard to letter case. Empty when there is none, or when
+// the program name could not be part of a file name.
+QString Diagram_File(const QString& language_dir, const QString& program_name, const QString& language);
+
+// Opens a document with the desktop's program (Shell_Open unless replaced).
+// Returns the opener replaced; an empty one restores Shell_Open.
+using Document_Opener = std::function<bool(const QString& path)>;
+Document_Opener Set_Document_Opener(Document_Opener opener);
+
+// Connects the Errors, Settings and About pages' controls to the handlers above.
+void Bind_Errors_Settings_About_Handlers();
