@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 #include "config/configuration_create.h"
+#include "config/views/configuration_handlers.h"
 #include "config/views/gen_cylinders.h"
 #include "frame/views/frame_handlers.h"
 #include "frame/frame_state.h"
@@ -89,6 +90,7 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     Bind_Handler_Families();
     Bind_Frame_Handlers();
     Bind_General_Page_Handlers();
+    Bind_Configuration_Handlers();
     if (auto* setup = Main_Control_As<QPushButton>(QStringLiteral("Button_Setup_Port")))
         connect(setup, &QPushButton::clicked, this, [this] { Button_Setup_PortClick(); });
 

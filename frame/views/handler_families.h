@@ -41,9 +41,14 @@ void Bind_Value_Edit_Keys(QLineEdit* edit, Up_Down* up_down, Value_Key_Form form
                           std::function<void()> changed = {});
 
 // Family 7: the position the other up-down takes after one of the pair
-// stepped: when the two became equal, the other moves away by its increment
-// (the lower one down, the upper one up).
+// stepped: when the changed one reached or passed it (values off the step
+// grid pass without ever being equal), the other moves away by its increment
+// (the lower one down, the upper one up) until the two are apart again.
 int Push_Apart_Position(int changed_position, int other_position, int other_increment, bool other_is_lower);
+// The same on the controls: the other up-down moves silently; when it cannot
+// get clear within its range it stays and the changed one goes back to
+// changed_before. True when the changed one went back.
+bool Push_Apart(Up_Down* changed, int changed_before, Up_Down* other, bool other_is_lower);
 
 // Installs families 1, 2, 3 and 5 on the named controls of the main window
 // (frame/main_controls.h); a control the window lacks is skipped.

@@ -405,6 +405,17 @@ void Allow_Inject_Auto()
     Enable_Inject_Auto(Gates_By_Version(ECU_Version).Inject_Auto);
 }
 
+void Allow_Petrol_Filter()
+{
+    if (const std::optional<bool> on = Gates_By_Version(ECU_Version).Petrol_Filter_Pass)
+        Enable_Petrol_Filter_Pass(*on);
+}
+
+void Allow_Auto_Corr_MAP()
+{
+    Enable_Auto_Corr_MAP(Gates_By_Version(ECU_Version).Auto_Corr_MAP);
+}
+
 void Allow_Inject_AutoTempGas()
 {
     Enable_Inject_AutoTempGas(Gates_By_Version(ECU_Version).Inject_AutoTempGas);

@@ -24,6 +24,7 @@ const QSet<QString> Still_Waiting{
     // calibration chart
     "CLB_Init", "CLB_Read_Keys", "CLB_Write_Keys", "CLB_Redraw", "CLB_Deselect_Draw", "CLB_Key_Escape",
     "CLB_Key_Move_Point", "CLB_Key_Select_Point", "CLB_Knik_Armed", "CLB_Knik_O", "CLB_Knik_P", "Petrol_Range",
+    "CLB_Default_Points",
     // oscilloscope
     "OSC_Init", "OSC_Redraw_Axes", "OSC_Save_Settings",
     // automatic calibration and adjustment
@@ -33,18 +34,22 @@ const QSet<QString> Still_Waiting{
     "RPM_Depend_Show", "RPM_Depend_Shown", "RPM_Depend_Layout", "RPM_Depend_Init", "RPM_Depend_Reset",
     "RPM_Depend_Read_Keys", "RPM_Depend_Write_Keys", "RPM_Chart_Clear", "RPM_Window_Open", "RPM_Lang_Captions",
     "RPM_Window_Sensitiv", "RPM_Window_Filter", "RPM_Window_AutoFilter", "RPM_Measuring", "Close_RPM_Window",
+    "Open_RPM_Window", "RPM_Window_Source", "RPM_Depend_Clear_Cells",
+    // prescaler search and injection-type detection windows
+    "Show_RPM_Scaler", "Inject_Detect_Window_Show",
     // Configuration page handlers and help panel
     "Configuration_Mark_Changed", "Car_Data_Show", "CFG_Help_Select_Topic", "CFG_Help_Key",
-    "CFG_Help_Hover", "Allow_Petrol_Filter", "CFG_Influence_DifferentPressure_Changed",
+    "CFG_Help_Hover", "CFG_Help_Current_Topic", "Allow_Petrol_Filter",
+    "CFG_Influence_DifferentPressure_Changed",
     "CFG_Influence_CollectorPressure_Changed", "CFG_Influence_CollectorPressure_Big_Changed",
     "CFG_Influence_TempGas_Changed", "CFG_Influence_Lambda_Changed",
     // new-car wizard
     "IN_Show_New_Car_Panel", "IN_Hide_New_Car_Panel", "Open_Step_By_Step",
     // lambda corrector
     "Lambda_Window_Open", "Lambda_Build_Corrector", "Lambda_Set_Defaults", "Lambda_Translation_Mode",
-    "Lambda_Read_Keys", "Lambda_Write_Keys",
+    "Lambda_Read_Keys", "Lambda_Write_Keys", "Lambda_Window_Show",
     // password, injection and min/max windows
-    "PSW_Title", "Inject_Window_Show", "Min_Max_Window_Show",
+    "PSW_Title", "PSW_Show", "Inject_Window_Show", "Min_Max_Window_Show",
     // level LEDs (Configuration page), the grid's trail, the AutoCalibration view page
     "Level_Leds_Automat", "RPM_Depend_Fade_Trail", "ACB_View_Page",
     // reply ticks of the oscilloscope, automatic calibration, RPM sweep, prescaler
