@@ -437,4 +437,7 @@ void Show_Firmware_Gates_On_Pages(const Firmware_Gates& gates)
         Show_Early_Set(gates);
     else
         Show_By_Version(gates);
+    // The duty word counts quarter ticks below 4.00: a longer period overflows it.
+    if (Cfg_View* v = View_CFG; v && v->UpDown_CFG_Inject_PWM_Freq)
+        v->UpDown_CFG_Inject_PWM_Freq->Set_Max(PWM_Period_Max(ECU_Version));
 }

@@ -1,0 +1,366 @@
+// The Configuration page's handlers in the workshop's real window, without an
+// ECU: the rules that keep values consistent (pairs, the break-point chain,
+// the cylinder count, the gas-temperature support), the level sensor's
+// reference and thresholds, the gas type, the virtual RPM signal and the
+// polarity pair, driven through the page's own controls.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
+#include <QSlider>
+
+#include "config/configuration_record.h"
+#include "config/views/configuration_handlers.h"
+#include "frame/frame_state.h"
+#include "frame/views/handler_families.h"
+#include "frame/views/pages/cfg_page.h"
+#include "link/calc_unit.h"
+#include "link/firmware_gates.h"
+#include "link/views/firmware_gates_view.h"
+#include "link/link_state.h"
+#include "link/value_codecs.h"
+#include "main_window_fixture.h"
+#include "platform/views/vcl_controls.h"
+#include "workshop/main_window.h"
+
+namespace {
+
+TEST(Configuration_Rules, Cylinder_Count_Skips_Seven)
+{
+    struct Case {
+        int before, stepped, expected;
+    };
+    const Case cases[] = {
+        {6, 7, 8}, {8, 7, 6}, {5, 7, 6}, {4, 5, 5}, {8, 8, 8}, {4, 6, 6},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Inject_Num_After_Step(c.before, c.stepped), c.expected) << c.before << " -> " << c.stepped;
+}
+
+TEST(Configuration_Rules, Level_Etalon_Never_Converts_Back_Below_Its_Position)
+{
+    EXPECT_EQ(Level_Etalon_From_Position(35), 188);  // 187.75 truncates to 187, which reads back as 34.86
+    EXPECT_EQ(Level_Etalon_From_Position(0), 0);
+    for (int p = 1; p <= 1200; ++p) {
+        const int e = Level_Etalon_From_Position(p);
+        ASSERT_GE(Float_To_Int(e * 0.1864135), p) << p;
+        ASSERT_LT(Float_To_Int((e - 1) * 0.1864135), p) << p;
+    }
+}
+
+TEST(Configuration_Rules, Gas_Temperature_Support_Limits_Its_Influence)
+{
+    struct Case {
+        int influence, support, expected, max;
+    };
+    const Case cases[] = {
+        {100, 10, 60, 62},    // 60 x 4096 / 1000 = 245.8 fits
+        {-100, 10, -60, 62},  // by magnitude, keeping the sign
+        {3, 1, 3, 6},
+        {-7, 1, -2, 6},       // toward zero, never past it
+        {100, 0, 100, 100},   // no support: nothing to narrow, no division
+        {100, -5, 100, 100},
+        {100, 150, 100, 100},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Inf_Temp_Gas_Limited(c.influence, c.support), c.expected) << c.influence << " / " << c.support;
+        EXPECT_EQ(Influence_TempGas_Max(c.support), c.max) << c.support;
+    }
+}
+
+TEST(Configuration_Rules, Level_Threshold_In_Volts)
+{
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(Level_Volts_Text(0), QStringLiteral("0.00"));
+    EXPECT_EQ(Level_Volts_Text(512), QStringLiteral("2.50"));
+    EXPECT_EQ(Level_Volts_Text(1023), QStringLiteral("5.00"));
+}
+
+TEST(Configuration_Rules, Pairs_Part_When_One_Reaches_Or_Passes_The_Other)
+{
+    struct Case {
+        int changed, other, increment;
+        bool other_lower;
+        int expected;
+    };
+    const Case cases[] = {
+        {50, 50, 5, true, 45},   // reached
+        {47, 50, 5, true, 45},   // passed, off the grid
+        {52, 50, 5, true, 50},   // still apart
+        {50, 50, 5, false, 55},
+        {53, 50, 5, false, 55},
+        {61, 50, 5, false, 65},  // passed by more than a step
+        {50, 50, 0, true, 49},   // no increment: one, never a loop
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Push_Apart_Position(c.changed, c.other, c.increment, c.other_lower), c.expected)
+            << c.changed << " vs " << c.other;
+}
+
+class Configuration_Handlers : public Main_Window_Test {
+protected:
+    void SetUp() override
+    {
+        Main_Window_Test::SetUp();
+        QLocale::setDefault(QLocale::c());
+        w = &Start();
+        v = &w->CFG;
+        Controls_Ready = true;
+    }
+    void TearDown() override
+    {
+        Controls_Ready = false;
+        ECU_Version = 0;
+        Main_Window_Test::TearDown();
+    }
+
+    // The control and the record agree on a value, as after a show.
+    static void Put(Up_Down* u, int& field, int value)
+    {
+        u->Set_Position(value);
+        field = value;
+    }
+
+    TForm_ZelmarGAS* w = nullptr;
+    Cfg_View* v = nullptr;
+};
+
+TEST_F(Configuration_Handlers, Temperature_Pair_Stays_Apart_On_And_Off_The_Grid)
+{
+    Configuration_Class& c = Configuration;
+    Put(v->UpDown_CFG_PG_Temper, c.PG_Temper, 50);
+    Put(v->UpDown_CFG_GP_TempVap, c.GP_TempVap, 45);
+    v->UpDown_CFG_PG_Temper->Step(Up_Down_Button::Down);
+    EXPECT_EQ(c.PG_Temper, 45);
+    EXPECT_EQ(c.GP_TempVap, 40);
+    EXPECT_EQ(v->UpDown_CFG_GP_TempVap->Position(), 40);
+
+    // From a value off the step grid the step passes the other without meeting it.
+    Put(v->UpDown_CFG_PG_Temper, c.PG_Temper, 52);
+    Put(v->UpDown_CFG_GP_TempVap, c.GP_TempVap, 50);
+    v->UpDown_CFG_PG_Temper->Step(Up_Down_Button::Down);
+    EXPECT_EQ(c.PG_Temper, 47);
+    EXPECT_EQ(c.GP_TempVap, 45);
+
+    Put(v->UpDown_CFG_PG_Temper, c.PG_Temper, 60);
+    Put(v->UpDown_CFG_GP_TempVap, c.GP_TempVap, 57);
+    v->UpDown_CFG_GP_TempVap->Step(Up_Down_Button::Up);
+    EXPECT_EQ(c.GP_TempVap, 62);
+    EXPECT_EQ(c.PG_Temper, 65);
+}
+
+TEST_F(Configuration_Handlers, A_Pair_Whose_Other_Cannot_Move_Takes_The_Step_Back)
+{
+    Configuration_Class& c = Configuration;
+    Put(v->UpDown_CFG_SaveMap_RPM_From, c.SaveMap_RPM_From, 1100);  // at its minimum
+    Put(v->UpDown_CFG_SaveMap_RPM_To, c.SaveMap_RPM_To, 1200);
+    v->UpDown_CFG_SaveMap_RPM_To->Step(Up_Down_Button::Down);
+    EXPECT_EQ(v->UpDown_CFG_SaveMap_RPM_To->Position(), 1200);
+    EXPECT_EQ(v->UpDown_CFG_SaveMap_RPM_From->Position(), 1100);
+    EXPECT_EQ(c.SaveMap_RPM_To, 1200);
+    EXPECT_EQ(c.SaveMap_RPM_From, 1100);
+
+    Put(v->UpDown_CFG_GP_RPM_Petrol, c.GP_RPM_Petrol, 4050);
+    Put(v->UpDown_CFG_GP_RPM_Gas, c.GP_RPM_Gas, 4000);
+    v->UpDown_CFG_GP_RPM_Petrol->Step(Up_Down_Button::Down);
+    EXPECT_EQ(c.GP_RPM_Petrol, 3950);
+    EXPECT_EQ(c.GP_RPM_Gas, 3900);
+}
+
+TEST_F(Configuration_Handlers, Break_Points_Keep_Their_Order_And_Repeat_As_Range_Edges)
+{
+    Configuration_Class& c = Configuration;
+    Put(v->UpDown_CFG_RPM_CollPress_1, c.RPM_CollPress_1, 1000);
+    Put(v->UpDown_CFG_RPM_CollPress_2, c.RPM_CollPress_2, 1100);
+    Put(v->UpDown_CFG_RPM_CollPress_3, c.RPM_CollPress_3, 1200);
+    v->UpDown_CFG_RPM_CollPress_1->Step(Up_Down_Button::Up);
+    EXPECT_EQ(c.RPM_CollPress_1, 1100);
+    EXPECT_EQ(c.RPM_CollPress_2, 1200);
+    EXPECT_EQ(c.RPM_CollPress_3, 1300);
+    EXPECT_EQ(v->Edit_CFG_RPM_CollPress_2L->text(), QStringLiteral("1100"));
+    EXPECT_EQ(v->Edit_CFG_RPM_CollPress_3L->text(), QStringLiteral("1200"));
+    EXPECT_EQ(v->Edit_CFG_RPM_CollPress_4R->text(), QStringLiteral("1300"));
+
+    // Every point at its lowest: the third cannot come down.
+    Put(v->UpDown_CFG_RPM_CollPress_1, c.RPM_CollPress_1, 700);
+    Put(v->UpDown_CFG_RPM_CollPress_2, c.RPM_CollPress_2, 800);
+    Put(v->UpDown_CFG_RPM_CollPress_3, c.RPM_CollPress_3, 900);
+    v->UpDown_CFG_RPM_CollPress_3->Step(Up_Down_Button::Down);
+    EXPECT_EQ(c.RPM_CollPress_1, 700);
+    EXPECT_EQ(c.RPM_CollPress_2, 800);
+    EXPECT_EQ(c.RPM_CollPress_3, 900);
+}
+
+TEST_F(Configuration_Handlers, Cylinder_Count_Skips_Seven_And_Steps_By_Two_With_Petrol_Pass)
+{
+    Configuration_Class& c = Configuration;
+    ECU_Version = 450;  // a firmware that takes every count
+    Up_Down* u = v->UpDown_CFG_Inject_Num;
+    u->Set_Range(4, 8);  // as the gates leave it for this firmware
+    Put(u, c.Inject_Num, 6);
+    u->Step(Up_Down_Button::Up);
+    EXPECT_EQ(c.Inject_Num, 8);
+    EXPECT_EQ(u->Position(), 8);
+    u->Step(Up_Down_Button::Down);
+    EXPECT_EQ(c.Inject_Num, 6);
+
+    v->CheckBox_CFG_Petrol_Pass_ON->setChecked(true);
+    EXPECT_TRUE(c.Petrol_Pass_ON);
+    EXPECT_EQ(u->Increment(), 2);
+    Put(u, c.Inject_Num, 4);
+    u->Step(Up_Down_Button::Up);
+    EXPECT_EQ(c.Inject_Num, 6);
+    v->CheckBox_CFG_Petrol_Pass_ON->setChecked(false);
+    EXPECT_EQ(u->Increment(), 1);
+}
+
+TEST_F(Configuration_Handlers, Gas_Temperature_Support_Narrows_The_Influence)
+{
+    Configuration_Class& c = Configuration;
+    c.Inf_Temp_Gas = 100;
+    v->UpDown_CFG_Influence_TempGas->Set_Position(100);
+    Put(v->UpDown_CFG_Support_TempGas, c.Sup_Temp_Gas, 11);
+    v->UpDown_CFG_Support_TempGas->Step(Up_Down_Button::Down);
+    EXPECT_EQ(c.Sup_Temp_Gas, 10);
+    EXPECT_EQ(c.Inf_Temp_Gas, 60);
+    EXPECT_EQ(v->UpDown_CFG_Influence_TempGas->Max(), 62);
+    EXPECT_EQ(v->UpDown_CFG_Influence_TempGas->Position(), 60);
+    EXPECT_EQ(v->Edit_CFG_Influence_TempGas->text(), QStringLiteral("0.6"));
+}
+
+TEST_F(Configuration_Handlers, Level_Reference_And_Thresholds)
+{
+    Configuration_Class& c = Configuration;
+    v->UpDown_CFG_Level_Etalon->Set_Position(34);
+    v->UpDown_CFG_Level_Etalon->Step(Up_Down_Button::Up);
+    EXPECT_EQ(c.Level_Etalon, 188);
+    EXPECT_EQ(v->Edit_CFG_Level_Etalon->text(), QStringLiteral("3.5"));
+    EXPECT_TRUE(Own_Enabled(v->Button_CFG_LevelSensor_Set));
+    v->UpDown_CFG_Level_Etalon->Set_Position(1);
+    v->UpDown_CFG_Level_Etalon->Step(Up_Down_Button::Down);
+    EXPECT_EQ(c.Level_Etalon, 0);
+    EXPECT_FALSE(Own_Enabled(v->Button_CFG_LevelSensor_Set));
+
+    v->UpDown_CFG_Level_Etalon->Set_Position(35);
+    c.Level_Etalon = 188;
+    v->Button_CFG_LevelSensor_Clr->click();
+    EXPECT_EQ(c.Level_Etalon, 0);
+    EXPECT_EQ(v->UpDown_CFG_Level_Etalon->Position(), 0);
+    EXPECT_EQ(v->Edit_CFG_Level_Etalon->text(), QStringLiteral("0"));
+
+    c.Level_Type = QStringLiteral("STANDARD");
+    v->TrackBar_CFG_Level1->setValue(512);
+    EXPECT_EQ(c.Level1, 512);
+    EXPECT_EQ(v->Edit_CFG_Level1->text(), QStringLiteral("2.50"));
+    // The software sensor has no thresholds to set.
+    c.Level_Type = QStringLiteral("SOFTWARE");
+    v->TrackBar_CFG_Level2->setValue(300);
+    EXPECT_NE(c.Level2, 300);
+}
+
+TEST_F(Configuration_Handlers, Gas_Type_Sets_The_Influences_Of_Its_Fuel)
+{
+    Configuration_Class& c = Configuration;
+    Put(v->UpDown_CFG_Supp_CollPress, c.Supp_CollPress, 100);
+    Put(v->UpDown_CFG_Supp_TempGas, c.Supp_TempGas, 100);
+    c.LPG_on = true;
+    v->RadioButton_CFG_LPG->setChecked(true);
+
+    v->RadioButton_CFG_CNG->setChecked(true);
+    EXPECT_FALSE(c.LPG_on);
+    EXPECT_EQ(c.Infl_TempGas_S, 20);
+    EXPECT_EQ(c.Infl_TempGas_B, 20);
+    for (const int value : {c.Infl_CollPress_S0, c.Infl_CollPress_S3, c.Infl_CollPress_B0, c.Infl_CollPress_B3})
+        EXPECT_EQ(value, 0);
+
+    v->CheckBox_CFG_CNG_Variator->setChecked(true);
+    v->RadioButton_CFG_LPG->setChecked(true);
+    EXPECT_TRUE(c.LPG_on);
+    EXPECT_EQ(c.Infl_TempGas_S, 10);
+    EXPECT_EQ(c.Infl_TempGas_B, 10);
+    for (const int value : {c.Infl_CollPress_S0, c.Infl_CollPress_S3, c.Infl_CollPress_B0, c.Infl_CollPress_B3})
+        EXPECT_EQ(value, 20);
+    EXPECT_FALSE(v->CheckBox_CFG_CNG_Variator->isChecked());
+    EXPECT_FALSE(c.CNG_Variator);
+    EXPECT_FALSE(Own_Enabled(v->CheckBox_CFG_CNG_Variator));
+
+    // While the program fills the page the choice changes nothing else.
+    Controls_Ready = false;
+    v->RadioButton_CFG_CNG->setChecked(true);
+    EXPECT_TRUE(c.LPG_on);
+    EXPECT_EQ(c.Infl_TempGas_S, 10);
+}
+
+TEST_F(Configuration_Handlers, A_Virtual_RPM_Signal_Has_No_Auto_Filter_And_Default_Collector_Influences)
+{
+    Configuration_Class& c = Configuration;
+    Put(v->UpDown_CFG_Supp_CollPress, c.Supp_CollPress, 100);
+    c.LPG_on = true;
+    v->CheckBox_CFG_RPM_AutoFilter->setChecked(true);
+    v->CheckBox_CFG_RPM_Virtual->setChecked(true);
+    EXPECT_TRUE(c.RPM_Virtual);
+    EXPECT_FALSE(v->CheckBox_CFG_RPM_AutoFilter->isChecked());
+    EXPECT_FALSE(c.RPM_AutoFilter);
+    EXPECT_EQ(c.Infl_CollPress_S0, 20);
+    EXPECT_EQ(c.Infl_CollPress_B3, 20);
+
+    v->CheckBox_CFG_RPM_Virtual->setChecked(false);
+    EXPECT_FALSE(c.RPM_Virtual);
+    EXPECT_TRUE(v->CheckBox_CFG_RPM_AutoFilter->isChecked());
+    EXPECT_TRUE(c.RPM_AutoFilter);
+}
+
+TEST_F(Configuration_Handlers, One_Polarity_Box_Is_Always_Checked)
+{
+    QCheckBox* plus = v->CheckBox_CFG_Polarity_Plius;
+    QCheckBox* minus = v->CheckBox_CFG_Polarity_Minus;
+    plus->setChecked(true);
+    EXPECT_TRUE(Configuration.Polarity_Pulse);
+    minus->setChecked(true);
+    EXPECT_FALSE(plus->isChecked());
+    EXPECT_FALSE(Configuration.Polarity_Pulse);
+    minus->setChecked(false);  // the last one checked cannot go
+    EXPECT_TRUE(minus->isChecked());
+    EXPECT_FALSE(Configuration.Polarity_Pulse);
+}
+
+TEST_F(Configuration_Handlers, Injection_Kind_Is_Stored_As_Its_Pair)
+{
+    Configuration_Class& c = Configuration;
+    v->RadioButton_CFG_MonoInjection->setChecked(true);
+    EXPECT_FALSE(c.NoSequentInject);
+    EXPECT_TRUE(c.MonoInject);
+    EXPECT_FALSE(Own_Enabled(v->CheckBox_CFG_Save_Map));
+    v->RadioButton_CFG_NoSequentInjection->setChecked(true);
+    EXPECT_TRUE(c.NoSequentInject);
+    EXPECT_FALSE(c.MonoInject);
+    v->RadioButton_CFG_SequentInjection->setChecked(true);
+    EXPECT_FALSE(c.NoSequentInject);
+    EXPECT_FALSE(c.MonoInject);
+    EXPECT_TRUE(Own_Enabled(v->CheckBox_CFG_Save_Map));
+}
+
+TEST_F(Configuration_Handlers, Below_Fast_Tick_Firmware_The_PWM_Period_Keeps_The_Duty_Word_In_16_Bits)
+{
+    Configuration_Class& c = Configuration;
+    ECU_Version = 258;
+    Show_Firmware_Gates_On_Pages(Gates_By_Version(ECU_Version));
+    EXPECT_EQ(v->UpDown_CFG_Inject_PWM_Freq->Max(), 16383);
+    v->UpDown_CFG_Inject_PWM_DutyCycle->Set_Position(100);
+    Put(v->UpDown_CFG_Inject_PWM_Freq, c.Inject_Period, 16383);
+    v->UpDown_CFG_Inject_PWM_Freq->Set_Increment(1);
+    v->UpDown_CFG_Inject_PWM_Freq->Step(Up_Down_Button::Up);
+    EXPECT_EQ(c.Inject_Period, 16383);
+    EXPECT_EQ(c.Inject_Duty, 65532);
+
+    ECU_Version = 400;  // the fast tick counts duty in the period's own ticks
+    Show_Firmware_Gates_On_Pages(Gates_By_Version(ECU_Version));
+    EXPECT_EQ(v->UpDown_CFG_Inject_PWM_Freq->Max(), 32000);
+    v->UpDown_CFG_Inject_PWM_Freq->Step(Up_Down_Button::Up);
+    EXPECT_EQ(c.Inject_Period, 16384);
+    EXPECT_EQ(c.Inject_Duty, 16384);
+}
+
+}  // namespace
