@@ -2,17 +2,15 @@
 // that store into Configuration and mark their parameter code, the rules that
 // keep pairs and chains apart, and the arrow keys of the value edits.
 #include <QCheckBox>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPointer>
 #include <QRadioButton>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "config/configuration_record.h"
 #include "config/extended_params.h"
@@ -478,33 +476,6 @@ void GP_RPM_Petrol_Idle_Click(bool checked)
     CFG_PG_RPM_Changed();
 }
 
-// Up, Down in a value edit act as one click on its up-down's arrow.
-class Step_Key_Filter : public QObject {
-public:
-    Step_Key_Filter(QLineEdit* edit, Up_Down* up_down) : QObject(edit), up_down_(up_down) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress || !up_down_)
-            return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Up && key != Qt::Key_Down)
-            return false;
-        up_down_->Step(key == Qt::Key_Up ? Up_Down_Button::Up : Up_Down_Button::Down);
-        return true;
-    }
-
-private:
-    QPointer<Up_Down> up_down_;
-};
-
-void Bind_Step_Keys(QLineEdit* edit, Up_Down* up_down)
-{
-    if (edit && up_down)
-        edit->installEventFilter(new Step_Key_Filter(edit, up_down));
-}
-
 }  // namespace
 
 int Inject_Num_After_Step(int before, int stepped)
@@ -565,13 +536,20 @@ void Bind_Configuration_Value_Handlers()
     for (const Edit_Row& row : Edit_Rows) {
         QLineEdit* e = v.*row.Edit_Member;
         On_Change(e, [row, e] {
-            Configuration.*row.Field = e->text().toInt();
+            // A field cleared for firmware without the value is no value of 0.
+            bool number = false;
+            const int value = e->text().toInt(&number);
+            if (!number)
+                return;
+            Configuration.*row.Field = value;
             Mark(Gate_Open(*View_CFG, row.Send_Gate) ? row.Code : 0);
         });
     }
     On_Change(v.Edit_CFG_SaveMap_TempVap, [e = v.Edit_CFG_SaveMap_TempVap] {
-        if (const auto value = Edit_Digits_To_Int(e->text()))
-            Configuration.SaveMap_TempVap = *value;
+        const auto value = Edit_Digits_To_Int(e->text());
+        if (!value)
+            return;
+        Configuration.SaveMap_TempVap = *value;
         Mark('[');
     });
     for (const Check_Row& row : Check_Rows) {
@@ -657,11 +635,12 @@ void Bind_Configuration_Value_Handlers()
     On_Click(v.UpDown_CFG_Level_Etalon, [](Up_Down_Button) { Level_Etalon_Click(); });
 
     // The keys that go through the up-down's own click and its stepping rules.
-    Bind_Step_Keys(v.Edit_CFG_RPM_Sensitiv, v.UpDown_CFG_RPM_Sensitiv);
-    Bind_Step_Keys(v.Edit_CFG_RPM_Filter, v.UpDown_CFG_RPM_Filter);
-    Bind_Step_Keys(v.Edit_CFG_Inject_PWM_Freq, v.UpDown_CFG_Inject_PWM_Freq);
-    Bind_Step_Keys(v.Edit_CFG_Inject_Corr_Factor, v.UpDown_CFG_Inject_Corr_Factor);
-    Bind_Step_Keys(v.Edit_CFG_MAZDA_Factor_Inject, v.UpDown_CFG_MAZDA_Factor_Inject);
+    for (auto [edit, up_down] : {std::pair{v.Edit_CFG_RPM_Sensitiv, v.UpDown_CFG_RPM_Sensitiv},
+                                 std::pair{v.Edit_CFG_RPM_Filter, v.UpDown_CFG_RPM_Filter},
+                                 std::pair{v.Edit_CFG_Inject_PWM_Freq, v.UpDown_CFG_Inject_PWM_Freq},
+                                 std::pair{v.Edit_CFG_Inject_Corr_Factor, v.UpDown_CFG_Inject_Corr_Factor},
+                                 std::pair{v.Edit_CFG_MAZDA_Factor_Inject, v.UpDown_CFG_MAZDA_Factor_Inject}})
+        Bind_Value_Edit_Keys(edit, up_down, Value_Key_Form::Step);
 
     if (auto* page = dynamic_cast<Configuration_Page*>(CFG_View()))
         page->Pressure_1_Bar_Changed = CFG_Pressure_1_Bar_Changed;

@@ -135,9 +135,12 @@ protected:
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Up && key != Qt::Key_Down)
             return false;
+        const Up_Down_Button button = key == Qt::Key_Up ? Up_Down_Button::Up : Up_Down_Button::Down;
         if (form_ == Value_Key_Form::Click) {
             if (up_down_->OnClick)
-                up_down_->OnClick(key == Qt::Key_Up ? Up_Down_Button::Up : Up_Down_Button::Down);
+                up_down_->OnClick(button);
+        } else if (form_ == Value_Key_Form::Step) {
+            up_down_->Step(button);
         } else if (Step_UpDown_By_Key(key, up_down_) && changed_) {
             changed_();
         }

@@ -33,7 +33,9 @@ const std::vector<Radio_Selector>& Radio_Selectors();
 // Family 4. By_Key: the position moves by exactly 1 within the range (the
 // Increment is not used), then changed() applies the value. Click: the
 // up-down's own click handler runs with the button and applies its stepping.
-enum class Value_Key_Form { By_Key, Click };
+// Step: the key is one click on the up-down's arrow (it moves by its
+// Increment, then its click handler runs).
+enum class Value_Key_Form { By_Key, Click, Step };
 // Up (+1) or Down (-1) on the up-down's position within its range; false for
 // any other key or when the position could not move.
 bool Step_UpDown_By_Key(int qt_key, Up_Down* up_down);

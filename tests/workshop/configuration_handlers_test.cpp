@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTest>
 
 #include "config/configuration_record.h"
 #include "config/views/configuration_handlers.h"
@@ -340,6 +342,32 @@ TEST_F(Configuration_Handlers, Injection_Kind_Is_Stored_As_Its_Pair)
     EXPECT_FALSE(c.NoSequentInject);
     EXPECT_FALSE(c.MonoInject);
     EXPECT_TRUE(Own_Enabled(v->CheckBox_CFG_Save_Map));
+}
+
+TEST_F(Configuration_Handlers, Sensitivity_Keys_Step_As_Its_Arrows_With_Finer_Steps_Low_Down)
+{
+    Up_Down* u = v->UpDown_CFG_RPM_Sensitiv;
+    QLineEdit* edit = v->Edit_CFG_RPM_Sensitiv;
+    for (QWidget* w : std::initializer_list<QWidget*>{u, edit, v->GroupBox_CFG_RPM_Source})
+        w->setEnabled(true);
+    u->Set_Range(5, 2000);
+    struct Case {
+        int from, increment;
+        Qt::Key key;
+        int position, next_increment;
+    };
+    const Case cases[] = {
+        {9, 1, Qt::Key_Up, 10, 10},      {20, 10, Qt::Key_Down, 10, 1},  {10, 1, Qt::Key_Down, 9, 1},
+        {290, 10, Qt::Key_Up, 300, 50},  {350, 50, Qt::Key_Down, 300, 10}, {300, 50, Qt::Key_Up, 350, 50},
+    };
+    for (const Case& c : cases) {
+        u->Set_Position(c.from);
+        u->Set_Increment(c.increment);
+        QTest::keyClick(edit, c.key);
+        EXPECT_EQ(u->Position(), c.position) << c.from;
+        EXPECT_EQ(u->Increment(), c.next_increment) << c.from;
+        EXPECT_EQ(Configuration.RPM_Sensitiv, c.position) << c.from;
+    }
 }
 
 TEST_F(Configuration_Handlers, Below_Fast_Tick_Firmware_The_PWM_Period_Keeps_The_Duty_Word_In_16_Bits)
