@@ -129,46 +129,41 @@ protected:
     Cfg_View* v = nullptr;
 };
 
-TEST_F(Configuration_Handlers, Temperature_Pair_Stays_Apart_On_And_Off_The_Grid)
+TEST_F(Configuration_Handlers, Paired_Values_Stay_Apart_On_And_Off_The_Grid)
 {
-    Configuration_Class& c = Configuration;
-    Put(v->UpDown_CFG_PG_Temper, c.PG_Temper, 50);
-    Put(v->UpDown_CFG_GP_TempVap, c.GP_TempVap, 45);
-    v->UpDown_CFG_PG_Temper->Step(Up_Down_Button::Down);
-    EXPECT_EQ(c.PG_Temper, 45);
-    EXPECT_EQ(c.GP_TempVap, 40);
-    EXPECT_EQ(v->UpDown_CFG_GP_TempVap->Position(), 40);
-
-    // From a value off the step grid the step passes the other without meeting it.
-    Put(v->UpDown_CFG_PG_Temper, c.PG_Temper, 52);
-    Put(v->UpDown_CFG_GP_TempVap, c.GP_TempVap, 50);
-    v->UpDown_CFG_PG_Temper->Step(Up_Down_Button::Down);
-    EXPECT_EQ(c.PG_Temper, 47);
-    EXPECT_EQ(c.GP_TempVap, 45);
-
-    Put(v->UpDown_CFG_PG_Temper, c.PG_Temper, 60);
-    Put(v->UpDown_CFG_GP_TempVap, c.GP_TempVap, 57);
-    v->UpDown_CFG_GP_TempVap->Step(Up_Down_Button::Up);
-    EXPECT_EQ(c.GP_TempVap, 62);
-    EXPECT_EQ(c.PG_Temper, 65);
-}
-
-TEST_F(Configuration_Handlers, A_Pair_Whose_Other_Cannot_Move_Takes_The_Step_Back)
-{
-    Configuration_Class& c = Configuration;
-    Put(v->UpDown_CFG_SaveMap_RPM_From, c.SaveMap_RPM_From, 1100);  // at its minimum
-    Put(v->UpDown_CFG_SaveMap_RPM_To, c.SaveMap_RPM_To, 1200);
-    v->UpDown_CFG_SaveMap_RPM_To->Step(Up_Down_Button::Down);
-    EXPECT_EQ(v->UpDown_CFG_SaveMap_RPM_To->Position(), 1200);
-    EXPECT_EQ(v->UpDown_CFG_SaveMap_RPM_From->Position(), 1100);
-    EXPECT_EQ(c.SaveMap_RPM_To, 1200);
-    EXPECT_EQ(c.SaveMap_RPM_From, 1100);
-
-    Put(v->UpDown_CFG_GP_RPM_Petrol, c.GP_RPM_Petrol, 4050);
-    Put(v->UpDown_CFG_GP_RPM_Gas, c.GP_RPM_Gas, 4000);
-    v->UpDown_CFG_GP_RPM_Petrol->Step(Up_Down_Button::Down);
-    EXPECT_EQ(c.GP_RPM_Petrol, 3950);
-    EXPECT_EQ(c.GP_RPM_Gas, 3900);
+    using V = Cfg_View;
+    using C = Configuration_Class;
+    struct Case {
+        const char* what;
+        Up_Down* V::*stepped;
+        int C::*stepped_field;
+        Up_Down* V::*other;
+        int C::*other_field;
+        int stepped_from, other_from;
+        Up_Down_Button button;
+        int stepped_to, other_to;
+    };
+    const Case cases[] = {
+        {"reached", &V::UpDown_CFG_PG_Temper, &C::PG_Temper, &V::UpDown_CFG_GP_TempVap, &C::GP_TempVap, 50, 45,
+         Up_Down_Button::Down, 45, 40},
+        {"passed off the grid", &V::UpDown_CFG_PG_Temper, &C::PG_Temper, &V::UpDown_CFG_GP_TempVap, &C::GP_TempVap,
+         52, 50, Up_Down_Button::Down, 47, 45},
+        {"the lower one pushes", &V::UpDown_CFG_GP_TempVap, &C::GP_TempVap, &V::UpDown_CFG_PG_Temper, &C::PG_Temper,
+         57, 60, Up_Down_Button::Up, 62, 65},
+        {"switch speeds off the grid", &V::UpDown_CFG_GP_RPM_Petrol, &C::GP_RPM_Petrol, &V::UpDown_CFG_GP_RPM_Gas,
+         &C::GP_RPM_Gas, 4050, 4000, Up_Down_Button::Down, 3950, 3900},
+        {"the other at its minimum: the step goes back", &V::UpDown_CFG_SaveMap_RPM_To, &C::SaveMap_RPM_To,
+         &V::UpDown_CFG_SaveMap_RPM_From, &C::SaveMap_RPM_From, 1200, 1100, Up_Down_Button::Down, 1200, 1100},
+    };
+    for (const Case& k : cases) {
+        Put(v->*k.stepped, Configuration.*k.stepped_field, k.stepped_from);
+        Put(v->*k.other, Configuration.*k.other_field, k.other_from);
+        (v->*k.stepped)->Step(k.button);
+        EXPECT_EQ(Configuration.*k.stepped_field, k.stepped_to) << k.what;
+        EXPECT_EQ(Configuration.*k.other_field, k.other_to) << k.what;
+        EXPECT_EQ((v->*k.stepped)->Position(), k.stepped_to) << k.what;
+        EXPECT_EQ((v->*k.other)->Position(), k.other_to) << k.what;
+    }
 }
 
 TEST_F(Configuration_Handlers, Break_Points_Keep_Their_Order_And_Repeat_As_Range_Edges)
