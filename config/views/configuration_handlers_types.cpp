@@ -146,6 +146,12 @@ void Injection_Kind(bool not_sequential, bool mono)
     ACB_Show_Panel(mono);
     Parameter_Changed('R');
     const bool sequential = !not_sequential && !mono;
+    Enable_Control(v.CheckBox_CFG_Save_Map, sequential);
+    Enable_Control(v.Label_CFG_Save_Map, sequential);
+    // While the program fills the page the other values are the ECU's or the
+    // file's: the show sets their boxes itself, and must not change them.
+    if (!Controls_Ready)
+        return;
     if (!mono)
         Allow_Petrol_Filter();
     if (sequential) {
@@ -160,8 +166,6 @@ void Injection_Kind(bool not_sequential, bool mono)
         Enable_Petrol_Pass(false);
         Enable_Petrol_Filter(false);
     }
-    Enable_Control(v.CheckBox_CFG_Save_Map, sequential);
-    Enable_Control(v.Label_CFG_Save_Map, sequential);
     if (sequential) {
         if (!c.MAZDA_ON_Inject)
             Allow_Auto_Corr_MAP();
@@ -262,6 +266,8 @@ void CheckBox_CFG_CNG_VariatorClick(bool checked)
                                                           a->Button_ACB_SCR_Default})
             Enable_Control(w, !checked);
     }
+    if (!Controls_Ready)
+        return;  // a shown record keeps its switch-over time
     c.PG_Time = checked ? 0 : 20;
     Set_Position(v.UpDown_CFG_PG_Time, c.PG_Time);
     Ext_Show_Text(v.Edit_CFG_PG_Time, c.PG_Time, 10);
@@ -288,6 +294,10 @@ void CheckBox_CFG_RPM_VirtualClick(bool checked)
     C& c = Configuration;
     c.RPM_Virtual = checked;
     CFG_Enable_RPM_Signal(!checked);
+    if (!Controls_Ready) {
+        RPM_Scaler_Caption();
+        return;  // a shown record keeps its filter and influences
+    }
     if (checked) {
         if (Waiting_Hooks.RPM_Window_Open && Waiting_Hooks.RPM_Window_Open()) {
             if (v.Button_CFG_RPM_set)

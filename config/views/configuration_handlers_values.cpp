@@ -191,9 +191,11 @@ bool Sequential_Chosen(const V& v)
 
 void MAZDA_Apply(V& v, bool checked)
 {
-    // The Mazda mode and the automatic MAP correction exclude each other.
+    // The Mazda mode and the automatic MAP correction exclude each other
+    // (a shown record keeps what it holds).
     if (checked) {
-        Set_Checked(v.CheckBox_CFG_Auto_Corr_Map, false);
+        if (Controls_Ready)
+            Set_Checked(v.CheckBox_CFG_Auto_Corr_Map, false);
         Enable_Auto_Corr_MAP(false);
     } else if (Sequential_Chosen(v)) {
         Allow_Auto_Corr_MAP();
@@ -205,7 +207,7 @@ void MAZDA_Apply(V& v, bool checked)
 
 void Auto_Corr_Map_Apply(V& v, bool checked)
 {
-    if (checked)
+    if (checked && Controls_Ready)
         Set_Checked(v.CheckBox_CFG_Save_Map, true);
 }
 

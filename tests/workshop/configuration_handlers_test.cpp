@@ -309,6 +309,34 @@ TEST_F(Configuration_Handlers, A_Virtual_RPM_Signal_Has_No_Auto_Filter_And_Defau
     EXPECT_TRUE(c.RPM_AutoFilter);
 }
 
+TEST_F(Configuration_Handlers, Filling_The_Page_Changes_No_Other_Value)
+{
+    // What the program shows from the ECU or a file goes back unchanged: the
+    // boxes it sets store their own value only.
+    Configuration_Class& c = Configuration;
+    Put(v->UpDown_CFG_Supp_CollPress, c.Supp_CollPress, 100);
+    c.LPG_on = true;
+    c.Infl_CollPress_S0 = 35;
+    c.RPM_AutoFilter = true;
+    c.PG_Time = 35;
+    c.Petrol_Filter_ON = false;
+    c.Save_Map = false;
+    Controls_Ready = false;
+    v->CheckBox_CFG_RPM_Virtual->setChecked(true);
+    v->CheckBox_CFG_CNG_Variator->setChecked(true);
+    v->RadioButton_CFG_NoSequentInjection->setChecked(true);
+    v->RadioButton_CFG_SequentInjection->setChecked(true);
+    v->CheckBox_CFG_Auto_Corr_Map->setChecked(true);
+    EXPECT_TRUE(c.RPM_Virtual);
+    EXPECT_TRUE(c.CNG_Variator);
+    EXPECT_TRUE(c.Auto_Corr_MAP);
+    EXPECT_EQ(c.Infl_CollPress_S0, 35);
+    EXPECT_TRUE(c.RPM_AutoFilter);
+    EXPECT_EQ(c.PG_Time, 35);
+    EXPECT_FALSE(c.Petrol_Filter_ON);
+    EXPECT_FALSE(c.Save_Map);
+}
+
 TEST_F(Configuration_Handlers, One_Polarity_Box_Is_Always_Checked)
 {
     QCheckBox* plus = v->CheckBox_CFG_Polarity_Plius;
