@@ -13,11 +13,15 @@
 #include <QSlider>
 #include <QTest>
 
+#include <vector>
+
 #include "config/configuration_record.h"
 #include "config/views/configuration_handlers.h"
 #include "frame/frame_state.h"
 #include "frame/views/handler_families.h"
 #include "frame/views/pages/cfg_page.h"
+#include "frame/waiting_hooks.h"
+#include "link/request_codes.h"
 #include "link/calc_unit.h"
 #include "link/firmware_gates.h"
 #include "link/views/firmware_gates_view.h"
@@ -412,6 +416,77 @@ TEST_F(Configuration_Handlers, Below_Fast_Tick_Firmware_The_PWM_Period_Keeps_The
     v->UpDown_CFG_Inject_PWM_Freq->Step(Up_Down_Button::Up);
     EXPECT_EQ(c.Inject_Period, 16384);
     EXPECT_EQ(c.Inject_Duty, 16384);
+}
+
+TEST_F(Configuration_Handlers, Influence_Buttons_Act_On_The_Help_Section_Shown)
+{
+    Configuration_Class& c = Configuration;
+    Put(v->UpDown_CFG_Supp_DiffPress, c.Supp_DiffPress, 100);
+    Put(v->UpDown_CFG_Supp_CollPress, c.Supp_CollPress, 100);
+    int topic = 0;
+    Waiting_Hooks.CFG_Help_Current_Topic = [&] { return topic; };
+    struct Case {
+        int topic;
+        Speed_Button* Cfg_View::*button;
+        int diff_press_s, coll_press_s0;
+    };
+    const Case cases[] = {
+        {5, &Cfg_View::Button_CFG_Infl_Clear, 40, 35},      // another section: nothing
+        {13, &Cfg_View::Button_CFG_Infl_Clear, 0, 35},      // the influences
+        {15, &Cfg_View::Button_CFG_Infl_Default, 50, 35},   // the second set's defaults
+        {14, &Cfg_View::Button_CFG_Infl_Clear, 40, 0},      // collector pressure, without the grid
+        {14, &Cfg_View::Button_CFG_Infl_Default, 40, 0},    // CNG: the collector influences are 0
+    };
+    c.LPG_on = false;
+    for (const Case& k : cases) {
+        Put(v->UpDown_CFG_Infl_DiffPress_S, c.Infl_DiffPress_S, 40);
+        Put(v->UpDown_CFG_Infl_CollPress_S0, c.Infl_CollPress_S0, 35);
+        topic = k.topic;
+        (v->*k.button)->click();
+        EXPECT_EQ(c.Infl_DiffPress_S, k.diff_press_s) << k.topic;
+        EXPECT_EQ(c.Infl_CollPress_S0, k.coll_press_s0) << k.topic;
+    }
+    // CNG's second set: the gas-temperature pair is 0,20.
+    topic = 13;
+    v->Button_CFG_Infl_Default->click();
+    EXPECT_EQ(c.Infl_TempGas_S, 20);
+    EXPECT_EQ(c.Infl_TempGas_B, 20);
+    Waiting_Hooks.CFG_Help_Current_Topic = nullptr;
+}
+
+TEST_F(Configuration_Handlers, Buttons_Queue_Their_Requests_And_Open_Their_Windows)
+{
+    std::vector<QString> calls;
+    Waiting_Hooks.Open_RPM_Window = [&] { calls.push_back("RPM open"); };
+    Waiting_Hooks.Close_RPM_Window = [&] { calls.push_back("RPM close"); };
+    Waiting_Hooks.Show_RPM_Scaler = [&] { calls.push_back("scaler"); };
+    Waiting_Hooks.Inject_Detect_Window_Show = [&](int caller, bool down) {
+        calls.push_back(QStringLiteral("detect %1 %2").arg(caller).arg(down));
+    };
+    Waiting_Hooks.PSW_Show = [&] { calls.push_back("password"); };
+    int lambda_top = -1;
+    Waiting_Hooks.Lambda_Window_Show = [&](int top, int) { lambda_top = top; };
+    // The firmware gates and the connection leave these disabled here.
+    for (QWidget* button : std::initializer_list<QWidget*>{v->Button_CFG_RPM_set, v->Button_CFG_RPM_Scaler,
+                                                           v->Button_Inject_Detect, v->Button_CFG_User_Password,
+                                                           v->Button_CFG_Lambda, v->Button_CFG_Receiv})
+        for (QWidget* w = button; w; w = w->parentWidget())
+            w->setEnabled(true);
+    v->Button_CFG_RPM_set->click();
+    v->Button_CFG_RPM_set->click();
+    v->Button_CFG_RPM_Scaler->click();
+    v->Button_Inject_Detect->click();
+    v->Button_Inject_Detect->click();
+    v->Button_CFG_User_Password->click();
+    v->Button_CFG_Lambda->click();
+    EXPECT_EQ(calls, (std::vector<QString>{"RPM open", "RPM close", "scaler", "detect 2 1", "detect 2 0", "password"}));
+    EXPECT_EQ(lambda_top, w->y() + v->Panel_CFG_Options->y() + 55);
+
+    ECU_Connected = true;
+    v->Button_CFG_Receiv->click();
+    EXPECT_EQ(Pending_Command, Cmd_Receive_CFG);
+    Pending_Command = 0;
+    ECU_Connected = false;
 }
 
 }  // namespace
