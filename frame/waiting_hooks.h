@@ -40,6 +40,7 @@
     X(RPM_Depend_Layout, void())                                                                 \
     X(RPM_Depend_Init, void())  /* grid set-up at creation */                                    \
     X(RPM_Depend_Reset, void()) /* defaults, while RPM_Depend_On */                              \
+    X(RPM_Depend_Clear_Cells, void())                                                            \
     X(RPM_Depend_Read_Keys, void())                                                              \
     X(RPM_Depend_Write_Keys, void())                                                             \
     /* RPM settings window */                                                                    \
@@ -49,6 +50,10 @@
     X(RPM_Window_Filter, void(int position, const QString& text))                                \
     X(RPM_Window_AutoFilter, void(bool on))                                                      \
     X(RPM_Measuring, bool()) /* its start button or the prescaler search's is down */            \
+    X(Open_RPM_Window, void()) /* Button_CFG_RPM_set down: shown, texts, initialised */          \
+    X(RPM_Window_Source, void(const QString&)) /* its source combo, while open */               \
+    X(Show_RPM_Scaler, void()) /* the prescaler and threshold search window */                   \
+    X(Inject_Detect_Window_Show, void(int caller, bool down)) /* Button_Inject_Detect */        \
     /* Configuration page handlers and help panel */                                             \
     X(Configuration_Show, void())                                                                \
     X(Configuration_Mark_Changed, void())                                                        \
@@ -73,6 +78,7 @@
     X(CLB_Knik_P, void(bool)) /* "P" pressed (true) and released (false) */                      \
     X(Petrol_Range, int()) /* µs of the calibration's petrol axis */                             \
     X(CLB_Transmit, void()) /* the page's Transmit action (the simulator starts with it) */      \
+    X(CLB_Default_Points, void()) /* the default curve (Button_CFG_Default) */                   \
     /* automatic calibration and per-cylinder adjustment */                                      \
     X(ACB_Page_Changed, void())                                                                  \
     X(ACB_Fill_Script_List, void())                                                              \
@@ -102,8 +108,10 @@
     X(Lambda_Translation_Mode, void())                                                           \
     X(Lambda_Read_Keys, void())                                                                  \
     X(Lambda_Write_Keys, void())                                                                 \
+    X(Lambda_Window_Show, void(int top, int left))                                               \
     /* password, tool windows */                                                                 \
     X(PSW_Title, void()) /* main window caption with the owner name */                           \
+    X(PSW_Show, void()) /* the ECU password window */                                            \
     X(Inject_Window_Show, void(bool)) /* Button_GEN_Inject down / up */                          \
     X(Min_Max_Window_Show, void(bool))                                                           \
     /* the frame's timers that end in other units */                                             \

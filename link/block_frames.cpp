@@ -31,7 +31,6 @@ constexpr std::uint8_t Cmd_CFG_Block = '2';
 constexpr std::uint8_t Cmd_CLB_Block = '3';
 constexpr std::uint8_t Cmd_Cyl_Block = '4';
 constexpr std::uint8_t Cmd_Car_Name = '-';
-constexpr std::uint8_t Cmd_Flags = '5';
 constexpr int Short_Answer_Len = 3;
 constexpr int Car_Name_Chars = 8;
 
@@ -167,7 +166,7 @@ void Send_Command_Flags()
     std::uint8_t hi = 0;
     std::uint8_t lo = 0;
     Split_Word(Command_Flags, hi, lo);
-    Send_Short(Cmd_Flags, hi, lo);
+    Send_Short(Cmd_Flag_Word, hi, lo);
 }
 
 void Build_Change_Param_List()

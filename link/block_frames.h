@@ -45,4 +45,5 @@ void Prepare_Change_Block();
 std::array<std::uint8_t, 8> Car_Name_Bytes(const QString& car_num);
 void Send_Car_Name_Block();
 // '5': Command_Flags, high byte first; clears ECU_Data_Saved.
+inline constexpr std::uint8_t Cmd_Flag_Word = '5';
 void Send_Command_Flags();

@@ -222,6 +222,11 @@ bool Serve_Chain_Command(std::uint8_t code)
     case Cmd_Receive_Car_Name:
         Request_Car_Name();
         return true;
+    case Cmd_Command_Flags:
+        // The chain family has no flag word: the request goes, and its bit
+        // with it, so no later ECU of the other family gets it unasked.
+        Command_Flags_Answered();
+        return false;
     default:
         if (!Chain_Serves_Parameter(code))
             return false;

@@ -8,6 +8,7 @@
 #include "frame/user_message.h"
 #include "link/exchange_commands.h"
 #include "link/exchange_transfer.h"
+#include "link/frame_buffers.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
 #include "link/block_frames.h"
@@ -250,6 +251,8 @@ void Run_Script()
         if (for_reply)
             ECU_Link->Timer_Connect->Set_Enabled(false);
     }
+    if (for_reply && Sent_Buf[1] == Cmd_Flag_Word)
+        Command_Flags_Answered();
     const std::uint8_t waiting = Pending_Command;
     if (waiting != 0 && !Transfer_Open) {
         Serve_Pending_Command();

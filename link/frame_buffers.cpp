@@ -24,6 +24,11 @@ int Block_Reply_Len(int block_len)
     return std::clamp(block_len, 0, Receiv_Buf_Size - 3) + 3;
 }
 
+void Command_Flags_Answered()
+{
+    Command_Flags &= static_cast<std::uint16_t>(~Flag_Gas_Accident_Clear);
+}
+
 void Frame_Buffers_Reset()
 {
     std::fill(std::begin(Sending_Buf), std::end(Sending_Buf), 0);

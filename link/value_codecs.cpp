@@ -301,6 +301,13 @@ void Set_PWM_Duty(int percent)
     Configuration.Inject_Duty = static_cast<int>(duty);
 }
 
+int PWM_Period_Max(int ecu_version)
+{
+    constexpr int Duty_Word_Max = 0xFFFF;
+    constexpr int Period_Up_Down_Max = 32000;
+    return ecu_version >= Firmware_Fast_Tick ? Period_Up_Down_Max : Duty_Word_Max / 4;
+}
+
 QString PWM_Freq_Text(int period, int ecu_version, QChar decimal_point)
 {
     if (period == 0)

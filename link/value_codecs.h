@@ -88,6 +88,9 @@ void Forget_Read_Bytes();
 int Get_PWM_Duty();
 // percent: the duty up-down's position.
 void Set_PWM_Duty(int percent);
+// The longest PWM period the firmware's duty word holds at 100 %: below 4.00
+// the duty counts quarter ticks, so a period above 16383 would overflow it.
+int PWM_Period_Max(int ecu_version);
 // PWM frequency in kHz, at most 4 significant digits, the locale's separator.
 QString PWM_Freq_Text();
 // The same for a given period and firmware, with a given decimal separator.

@@ -130,9 +130,12 @@ protected:
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Up && key != Qt::Key_Down)
             return false;
+        const Up_Down_Button button = key == Qt::Key_Up ? Up_Down_Button::Up : Up_Down_Button::Down;
         if (form_ == Value_Key_Form::Click) {
             if (up_down_->OnClick)
-                up_down_->OnClick(key == Qt::Key_Up ? Up_Down_Button::Up : Up_Down_Button::Down);
+                up_down_->OnClick(button);
+        } else if (form_ == Value_Key_Form::Step) {
+            up_down_->Step(button);
         } else if (Step_UpDown_By_Key(key, up_down_) && changed_) {
             changed_();
         }
@@ -228,9 +231,32 @@ bool Is_Value_Edit(const QWidget* control)
 
 int Push_Apart_Position(int changed_position, int other_position, int other_increment, bool other_is_lower)
 {
-    if (changed_position != other_position)
+    const int step = other_increment > 0 ? other_increment : 1;  // an increment of 0 must not loop
+    if (other_is_lower) {
+        if (other_position < changed_position)
+            return other_position;
+        const int steps = (other_position - changed_position) / step + 1;
+        return other_position - steps * step;
+    }
+    if (other_position > changed_position)
         return other_position;
-    return other_is_lower ? other_position - other_increment : other_position + other_increment;
+    const int steps = (changed_position - other_position) / step + 1;
+    return other_position + steps * step;
+}
+
+bool Push_Apart(Up_Down* changed, int changed_before, Up_Down* other, bool other_is_lower)
+{
+    if (!changed || !other)
+        return false;
+    const int wanted = Push_Apart_Position(changed->Position(), other->Position(), other->Increment(), other_is_lower);
+    if (wanted == other->Position())
+        return false;
+    if (wanted < other->Min() || wanted > other->Max()) {
+        changed->Set_Position(changed_before);
+        return true;
+    }
+    other->Set_Position(wanted);
+    return false;
 }
 
 void Bind_Handler_Families()

@@ -33,7 +33,9 @@ const std::vector<Radio_Selector>& Radio_Selectors();
 // Family 4. By_Key: the position moves by exactly 1 within the range (the
 // Increment is not used), then changed() applies the value. Click: the
 // up-down's own click handler runs with the button and applies its stepping.
-enum class Value_Key_Form { By_Key, Click };
+// Step: the key is one click on the up-down's arrow (it moves by its
+// Increment, then its click handler runs).
+enum class Value_Key_Form { By_Key, Click, Step };
 // Up (+1) or Down (-1) on the up-down's position within its range; false for
 // any other key or when the position could not move.
 bool Step_UpDown_By_Key(int qt_key, Up_Down* up_down);
@@ -43,9 +45,14 @@ void Bind_Value_Edit_Keys(QLineEdit* edit, Up_Down* up_down, Value_Key_Form form
 bool Is_Value_Edit(const QWidget* control);
 
 // Family 7: the position the other up-down takes after one of the pair
-// stepped: when the two became equal, the other moves away by its increment
-// (the lower one down, the upper one up).
+// stepped: when the changed one reached or passed it (values off the step
+// grid pass without ever being equal), the other moves away by its increment
+// (the lower one down, the upper one up) until the two are apart again.
 int Push_Apart_Position(int changed_position, int other_position, int other_increment, bool other_is_lower);
+// The same on the controls: the other up-down moves silently; when it cannot
+// get clear within its range it stays and the changed one goes back to
+// changed_before. True when the changed one went back.
+bool Push_Apart(Up_Down* changed, int changed_before, Up_Down* other, bool other_is_lower);
 
 // Installs families 1, 2 and 3 on the named controls of the main window
 // (frame/main_controls.h); a control the window lacks is skipped.

@@ -411,6 +411,17 @@ void Allow_Inject_Auto()
     Enable_Inject_Auto(Gates_By_Version(ECU_Version).Inject_Auto);
 }
 
+void Allow_Petrol_Filter()
+{
+    if (const std::optional<bool> on = Gates_By_Version(ECU_Version).Petrol_Filter_Pass)
+        Enable_Petrol_Filter_Pass(*on);
+}
+
+void Allow_Auto_Corr_MAP()
+{
+    Enable_Auto_Corr_MAP(Gates_By_Version(ECU_Version).Auto_Corr_MAP);
+}
+
 void Allow_Inject_AutoTempGas()
 {
     Enable_Inject_AutoTempGas(Gates_By_Version(ECU_Version).Inject_AutoTempGas);
@@ -432,4 +443,7 @@ void Show_Firmware_Gates_On_Pages(const Firmware_Gates& gates)
         Show_Early_Set(gates);
     else
         Show_By_Version(gates);
+    // The duty word counts quarter ticks below 4.00: a longer period overflows it.
+    if (Cfg_View* v = View_CFG; v && v->UpDown_CFG_Inject_PWM_Freq)
+        v->UpDown_CFG_Inject_PWM_Freq->Set_Max(PWM_Period_Max(ECU_Version));
 }

@@ -39,6 +39,8 @@ void Enable_Petrol_Idle(bool on);
 // Single gates for the current ECU_Version, for the units that run one gate
 // again on their own (injector type, lambda type, connection).
 void Allow_Inject_Auto();
+void Allow_Petrol_Filter();
+void Allow_Auto_Corr_MAP();
 void Allow_Inject_AutoTempGas();
 void Allow_Inject_Corr();
 void Allow_Password_SC();

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include "config/configuration_record.h"
+#include "config/views/configuration_handlers.h"
 #include "frame/views/digit_display.h"
 #include "frame/views/frame_handlers.h"
 #include "frame/views/main_controls.h"
@@ -118,6 +119,11 @@ void Live_Display_Host::Status_Panel_Hide()
         return;
     Status_Panel_Text(Colour_Value::Btn_Face, QString());
     View_Frame->Panel_ErrorStatus->setVisible(false);
+}
+
+void Live_Display_Host::Show_Temperature_Controls(bool on)
+{
+    ::Show_Temperature_Controls(on);
 }
 
 void Live_Display_Host::Temperature_Warning(const QString& text)

@@ -36,6 +36,7 @@ public:
     void Status_Panel_Hide() override;
     // A window without a Qt parent, shown without waiting for its answer.
     void Temperature_Warning(const QString& text) override;
+    void Show_Temperature_Controls(bool on) override;
 
     bool Sim_Checked() override;
     int Page_Shown() override;

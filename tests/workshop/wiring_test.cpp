@@ -25,6 +25,7 @@ const QSet<QString> Still_Waiting{
     "CLB_Init", "CLB_Read_Keys", "CLB_Write_Keys", "CLB_Redraw", "CLB_Deselect_Draw", "CLB_Key_Escape",
     "CLB_Key_Move_Point", "CLB_Key_Select_Point", "CLB_Knik_Armed", "CLB_Knik_O", "CLB_Knik_P", "Petrol_Range",
     "CLB_Transmit",
+    "CLB_Default_Points",
     // oscilloscope
     "OSC_Init", "OSC_Redraw_Axes", "OSC_Save_Settings", "OSC_Show_Settings", "OSC_Rebuild",
     // automatic calibration and adjustment
@@ -35,18 +36,21 @@ const QSet<QString> Still_Waiting{
     "RPM_Depend_Show", "RPM_Depend_Shown", "RPM_Depend_Layout", "RPM_Depend_Init", "RPM_Depend_Reset",
     "RPM_Depend_Read_Keys", "RPM_Depend_Write_Keys", "RPM_Chart_Clear", "RPM_Window_Open", "RPM_Lang_Captions",
     "RPM_Window_Sensitiv", "RPM_Window_Filter", "RPM_Window_AutoFilter", "RPM_Measuring", "Close_RPM_Window",
-    "RPM_Compute_Tick_Counts",
+    "RPM_Compute_Tick_Counts", "Open_RPM_Window", "RPM_Window_Source", "RPM_Depend_Clear_Cells",
+    // prescaler search and injection-type detection windows
+    "Show_RPM_Scaler", "Inject_Detect_Window_Show",
     // Configuration page handlers and help panel
-    "Configuration_Mark_Changed", "Car_Data_Show", "Allow_Petrol_Filter", "CFG_Influence_DifferentPressure_Changed",
+    "Configuration_Mark_Changed", "Car_Data_Show", "Allow_Petrol_Filter",
+    "CFG_Influence_DifferentPressure_Changed",
     "CFG_Influence_CollectorPressure_Changed", "CFG_Influence_CollectorPressure_Big_Changed",
     "CFG_Influence_TempGas_Changed", "CFG_Influence_Lambda_Changed",
     // new-car wizard
     "IN_Show_New_Car_Panel", "IN_Hide_New_Car_Panel", "Open_Step_By_Step",
     // lambda corrector
     "Lambda_Window_Open", "Lambda_Build_Corrector", "Lambda_Set_Defaults", "Lambda_Translation_Mode",
-    "Lambda_Read_Keys", "Lambda_Write_Keys",
+    "Lambda_Read_Keys", "Lambda_Write_Keys", "Lambda_Window_Show",
     // password, injection and min/max windows
-    "PSW_Title", "Inject_Window_Show", "Min_Max_Window_Show",
+    "PSW_Title", "PSW_Show", "Inject_Window_Show", "Min_Max_Window_Show",
     // firmware loader window
     "Loader_Show",
     // level LEDs (Configuration page), the grid's trail, the AutoCalibration view page
