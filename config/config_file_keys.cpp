@@ -206,6 +206,15 @@ QString Car_Comments_To_File(const QString& comments)
     return out;
 }
 
+QString Car_Comments_From_File(const QString& stored)
+{
+    QString text = stored;
+    text.replace(QString(QChar(0x1D)) + QChar(0x1A), QStringLiteral("\n"));
+    text.replace(QChar(0x1D), QLatin1Char('\n'));
+    text.replace(QChar(0x1A), QLatin1Char('\n'));
+    return text;
+}
+
 void Remove_Error_Entries()
 {
     for (qsizetype i = Key_List.size() - 1; i >= 0; --i) {

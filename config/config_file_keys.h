@@ -34,6 +34,9 @@ const QStringList& Car_Search_Keys();
 // so that they stay on one line. The record holds them so too, but a page
 // may have put real line breaks back; both come out the same here.
 QString Car_Comments_To_File(const QString& comments);
+// The line breaks back for showing: 0x1D 0x1A, a lone 0x1D and a lone 0x1A
+// each become one line break.
+QString Car_Comments_From_File(const QString& stored);
 
 // Removes the error-counter entries ("Total error <n>", read back as key
 // "TOTAL" with a value "error <n> ...") from the open store.

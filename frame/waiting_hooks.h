@@ -50,19 +50,10 @@
     X(RPM_Window_AutoFilter, void(bool on))                                                      \
     X(RPM_Measuring, bool()) /* its start button or the prescaler search's is down */            \
     /* Configuration page handlers and help panel */                                             \
-    X(Configuration_Show, void())                                                                \
-    X(Configuration_Mark_Changed, void())                                                        \
-    X(Car_Data_Show, void()) /* the car number and car strings into the page's edits */          \
     X(CFG_Help_Select_Topic, void())                                                             \
     X(CFG_Help_Key, void(QChar)) /* 'U' previous, 'D' next topic */                              \
     X(CFG_Help_Hover, void(const QString&)) /* help text for a hovered control */               \
     X(Allow_Petrol_Filter, void()) /* firmware gate of the petrol filter and pass */             \
-    /* the chain family's influence setters, after their up-down moved (unbound: the record) */ \
-    X(CFG_Influence_DifferentPressure_Changed, void())                                           \
-    X(CFG_Influence_CollectorPressure_Changed, void())                                           \
-    X(CFG_Influence_CollectorPressure_Big_Changed, void())                                       \
-    X(CFG_Influence_TempGas_Changed, void())                                                     \
-    X(CFG_Influence_Lambda_Changed, void())                                                      \
     /* calibration chart */                                                                      \
     X(CLB_Read_Keys, void())                                                                     \
     X(CLB_Write_Keys, void())                                                                    \

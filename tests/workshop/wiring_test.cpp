@@ -34,10 +34,7 @@ const QSet<QString> Still_Waiting{
     "RPM_Depend_Read_Keys", "RPM_Depend_Write_Keys", "RPM_Chart_Clear", "RPM_Window_Open", "RPM_Lang_Captions",
     "RPM_Window_Sensitiv", "RPM_Window_Filter", "RPM_Window_AutoFilter", "RPM_Measuring", "Close_RPM_Window",
     // Configuration page handlers and help panel
-    "Configuration_Mark_Changed", "Car_Data_Show", "CFG_Help_Select_Topic", "CFG_Help_Key",
-    "CFG_Help_Hover", "Allow_Petrol_Filter", "CFG_Influence_DifferentPressure_Changed",
-    "CFG_Influence_CollectorPressure_Changed", "CFG_Influence_CollectorPressure_Big_Changed",
-    "CFG_Influence_TempGas_Changed", "CFG_Influence_Lambda_Changed",
+    "CFG_Help_Select_Topic", "CFG_Help_Key", "CFG_Help_Hover", "Allow_Petrol_Filter",
     // new-car wizard
     "IN_Show_New_Car_Panel", "IN_Hide_New_Car_Panel", "Open_Step_By_Step",
     // lambda corrector
