@@ -268,7 +268,15 @@ void Configuration_Show()
     Show_Sensors(v, c);
     Car_Data_Show();
     CFG_Ext_Show();
+    // The type lays out its controls; the timing the record holds (from the
+    // ECU or a file) stays, so that it goes back unchanged.
+    const C timing = c;
     Inject_Type_Apply();
+    c.Inject_Start = timing.Inject_Start;
+    c.Inject_Start_2 = timing.Inject_Start_2;
+    c.Inject_Duty = timing.Inject_Duty;
+    c.Inject_Period = timing.Inject_Period;
+    c.Inject_Accelerator = timing.Inject_Accelerator;
     Configuration_Mark_Changed();
 }
 

@@ -68,16 +68,6 @@ QChar Ascii_Upper(QChar c)
     return c >= QLatin1Char('a') && c <= QLatin1Char('z') ? QChar(c.unicode() - 'a' + 'A') : c;
 }
 
-// Comments keep their line breaks as 0x1D (CR) and 0x1A (LF) in the file.
-QString Comments_For_Display(const QString& stored)
-{
-    QString text = stored;
-    text.replace(QString(QChar(0x1D)) + QChar(0x1A), QStringLiteral("\n"));
-    text.replace(QChar(0x1D), QLatin1Char('\n'));
-    text.replace(QChar(0x1A), QLatin1Char('\n'));
-    return text;
-}
-
 }  // namespace
 
 const std::vector<Control_Name>& DTB_Window_Names()
@@ -248,7 +238,7 @@ void TForm_DTB::ListView_DTBSelectItem()
         Memo_DTB_Comments->clear();
         return;
     }
-    Memo_DTB_Comments->setPlainText(Comments_For_Display(item->text(DTB_Comments_Column)));
+    Memo_DTB_Comments->setPlainText(Car_Comments_From_File(item->text(DTB_Comments_Column)));
 }
 
 void TForm_DTB::ListView_DTBDblClick()

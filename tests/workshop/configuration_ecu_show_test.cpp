@@ -36,15 +36,12 @@ TEST_P(Configuration_ECU_Show, ARecordReadFromTheECUShowsWithTheLocalesSeparator
 {
     TForm_ZelmarGAS& w = Start_Connected();
     ASSERT_TRUE(ECU_Connected);
-    const Configuration_Class before = Configuration;
-    Configuration.GP_Time = 15;
-    Configuration.PG_Time = 25;
-    Configuration.Inf_Diff_Press = 35;
-    Configuration.Inf_Temp_Gas = 15;
-    for (const std::uint8_t code : CFG_Codes())
-        if (const auto pair = Encoded(code))
-            memory.Set(code, *pair);
-    Configuration = before;
+    ECU_Holds([](Configuration_Class& c) {
+        c.GP_Time = 15;
+        c.PG_Time = 25;
+        c.Inf_Diff_Press = 35;
+        c.Inf_Temp_Gas = 15;
+    });
     w.CFG.Edit_CFG_GP_Time->clear();
 
     ASSERT_TRUE(Queue_Pending_Command(Cmd_Receive_CFG));

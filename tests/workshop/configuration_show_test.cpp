@@ -356,6 +356,45 @@ TEST_F(Configuration_Show_Test, LevelLedsFollowTheLiveLevelInGasMode)
     EXPECT_FALSE(Level_Led_Lit(1));
 }
 
+TEST_F(Configuration_Show_Test, SensorsOffDisableWhatNeedsThem)
+{
+    Start();
+    Cfg_View& v = Page();
+    Sensor_Controls_Enable(false);
+    for (const QWidget* control : std::initializer_list<const QWidget*>{
+             v.Edit_CFG_PG_Temper, v.Edit_CFG_Influence_CollectorPressure, v.Edit_CFG_Infl_CollPress_B2,
+             v.Edit_CFG_Supp_TempGas, v.Edit_CFG_GP_TempVap, v.CheckBox_CFG_Inject_Auto, v.Edit_CFG_Inject_Auto})
+        EXPECT_FALSE(Own_Enabled(control)) << control->objectName().toStdString();
+
+    // Back on: the preheating time only while preheating is on.
+    Configuration.PG_Preheating = false;
+    Sensor_Controls_Enable(true);
+    EXPECT_TRUE(Own_Enabled(v.Edit_CFG_PG_Temper));
+    EXPECT_TRUE(Own_Enabled(v.Edit_CFG_Infl_CollPress_B2));
+    EXPECT_FALSE(Own_Enabled(v.Edit_CFG_PG_Preheating));
+}
+
+TEST_F(Configuration_Show_Test, PolarityShowsItsBoxAndPulse)
+{
+    Start();
+    Cfg_View& v = Page();
+    QImage& picture = v.Image_CFG_Polarity->Picture();
+    Configuration.Polarity_Pulse = true;
+    Configuration_Show();
+    EXPECT_TRUE(v.CheckBox_CFG_Polarity_Plius->isChecked());
+    EXPECT_FALSE(v.CheckBox_CFG_Polarity_Minus->isChecked());
+    // Positive: the pulse stands up between x 30 and 50.
+    EXPECT_EQ(picture.pixelColor(40, 10), QColor(Qt::red));
+    EXPECT_NE(picture.pixelColor(40, 40), QColor(Qt::red));
+
+    Configuration.Polarity_Pulse = false;
+    Configuration_Show();
+    EXPECT_TRUE(v.CheckBox_CFG_Polarity_Minus->isChecked());
+    EXPECT_FALSE(v.CheckBox_CFG_Polarity_Plius->isChecked());
+    EXPECT_EQ(picture.pixelColor(40, 40), QColor(Qt::red));
+    EXPECT_NE(picture.pixelColor(40, 10), QColor(Qt::red));
+}
+
 TEST_F(Configuration_Show_Test, NewCylinderCountReadsItsScriptWithoutClosingTheCallersFile)
 {
     Start();
