@@ -41,7 +41,7 @@ int Active_Page()
 void Show_Configuration()
 {
     Check_Version_Gates();
-    Run_Hook(Waiting_Hooks.Configuration_Show);
+    CFG_View_Show_Record();
 }
 
 // Reads the calibration keys from a fresh load, as the calibration readers

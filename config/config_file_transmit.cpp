@@ -12,7 +12,6 @@
 #include "config/configuration_view.h"
 #include "frame/key_file.h"
 #include "frame/settings.h"
-#include "frame/waiting_hooks.h"
 #include "link/chain_writes.h"
 #include "link/frame_buffers.h"
 #include "link/firmware_versions.h"
@@ -117,7 +116,7 @@ void Configuration_Stamp()
 
 void Configuration_Resend_Corrected()
 {
-    Run_Hook(Waiting_Hooks.Configuration_Show);
+    CFG_View_Show_Record();
     CFG_Corrected = false;
     Transmit_CLB_After_CFG = false;
     Configuration_Send_Start([] {

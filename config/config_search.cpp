@@ -11,7 +11,6 @@
 #include "config/configuration_view.h"
 #include "frame/key_file.h"
 #include "frame/settings.h"
-#include "frame/waiting_hooks.h"
 
 Find_Search_Record Find_Search_Rec;
 bool Find_Found = false;
@@ -69,7 +68,7 @@ void Find_First_Car_File()
         return;
     Car_Data_Clear();
     Settings->CFG_File_Name.clear();
-    Run_Hook(Waiting_Hooks.Car_Data_Show);
+    CFG_View_Show_Car_Data();
     Close_Search();
 }
 
@@ -101,7 +100,7 @@ bool Find_Test_Car_File(const QString& file_name)
     if (!match)
         return false;
     Settings->CFG_File_Name = file_name;
-    Run_Hook(Waiting_Hooks.Car_Data_Show);
+    CFG_View_Show_Car_Data();
     Find_Highlight(QColor(0, 0, 255));
     return true;
 }
@@ -152,7 +151,7 @@ void Take_Car_Name(const QByteArray& answer)
     }
     Settings->CFG_File_Name = file_name;
     Car_Data_Load_File(file_name);
-    Run_Hook(Waiting_Hooks.Car_Data_Show);
+    CFG_View_Show_Car_Data();
 }
 
 const QStringList& Car_Edit_Names()

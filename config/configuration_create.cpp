@@ -45,5 +45,5 @@ void Configuration_Create()
     Configuration_Initial_Types();
     Configuration_Load_Start_File();
     Check_Version_Gates();
-    Run_Hook(Waiting_Hooks.Configuration_Show);
+    CFG_View_Show_Record();
 }

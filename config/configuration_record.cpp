@@ -71,6 +71,11 @@ void Configuration_Default()
     c.Inject_Range = 32;
 
     Configuration_Default_Inject();
+    // A listed injector type's own timing: the show keeps what the record holds.
+    if (const int type = List_Index_Of(c.Inject_Type, Inject_Type_List); type != Inject_Type_Another) {
+        Inject_Type_Timing(type);
+        c.Inject_Accelerator = 10;
+    }
     c.Pressure_1_Bar = Pressure_1_Bar_Default;
     CFG_Extended_Defaults();
     if (RPM_Depend_On)

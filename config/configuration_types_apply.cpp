@@ -8,6 +8,21 @@
 #include "config/type_tables.h"
 #include "frame/frame_state.h"
 
+void Inject_Type_Timing(int index)
+{
+    Configuration_Class& c = Configuration;
+    c.Inject_Start = 0;
+    c.Inject_Start_2 = 0;
+    c.Inject_Duty = 0;
+    c.Inject_Period = 0;
+    Inject_Type_Defaults(index);
+    // Same duty cycle and frequency on the 16 MHz tick.
+    if (ECU_Version >= Firmware_Fast_Tick) {
+        c.Inject_Duty *= 2;
+        c.Inject_Period *= 8;
+    }
+}
+
 void Inject_Type_Apply()
 {
     Configuration_Class& c = Configuration;
@@ -24,20 +39,11 @@ void Inject_Type_Apply()
             view->Inject_Auto_Controls_Enable(true);
             view->Inject_Auto_Gates();
         }
-        c.Inject_Start = 0;
-        c.Inject_Start_2 = 0;
-        c.Inject_Duty = 0;
-        c.Inject_Period = 0;
         if (view) {
             view->Clear_Inject_Timing();
             view->Inject_Timing_Controls_Enable(false);
         }
-        Inject_Type_Defaults(index);
-        // Same duty cycle and frequency on the 16 MHz tick.
-        if (fast_tick) {
-            c.Inject_Duty *= 2;
-            c.Inject_Period *= 8;
-        }
+        Inject_Type_Timing(index);
     } else if (view) {
         view->Inject_Timing_Controls_Enable(true);
         view->Show_Inject_Timing(PMC_On);

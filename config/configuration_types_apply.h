@@ -8,6 +8,9 @@
 // firmware 4.00) and locks the timing controls; "ANOTHER" keeps the user's
 // timing and unlocks them. Controls_Ready is clear while it runs.
 void Inject_Type_Apply();
+// The timing of listed injector type index (1-based) into the record, scaled
+// from firmware 4.00.
+void Inject_Type_Timing(int index);
 // Liambda_Scale from Configuration.Liambda_Type (0 for an unknown type).
 void Liambda_Type_Apply();
 // Copies the level type named in the level combo box (the stored Level_Type

@@ -14,3 +14,21 @@ void Configuration_Set_View(Configuration_View* view)
 {
     bound_view = view;
 }
+
+void CFG_View_Show_Record()
+{
+    if (bound_view)
+        bound_view->Show_Record();
+}
+
+void CFG_View_Mark_Changed()
+{
+    if (bound_view)
+        bound_view->Mark_Changed();
+}
+
+void CFG_View_Show_Car_Data()
+{
+    if (bound_view)
+        bound_view->Show_Car_Data();
+}

@@ -28,6 +28,13 @@ public:
     // Creation: level LEDs, read-only colours and page layout.
     virtual void Create_Finish() {}
 
+    // The whole record onto the page (after a load, default, receive or repair).
+    virtual void Show_Record() {}
+    // Values that differ from their defaults get the mark colour.
+    virtual void Mark_Changed() {}
+    // The car number and the car and owner strings into the page's edits.
+    virtual void Show_Car_Data() {}
+
     // ComboBox_CFG_Level_Type.
     virtual void Fill_Level_Combo(const QStringList& /*names*/) {}
     virtual QString Level_Type_Text() const = 0;
@@ -81,5 +88,11 @@ public:
 // The bound page, or nullptr.
 Configuration_View* CFG_View();
 void Configuration_Set_View(Configuration_View* view);
+
+// The bound page's Show_Record, Mark_Changed and Show_Car_Data; nothing while
+// no page is bound.
+void CFG_View_Show_Record();
+void CFG_View_Mark_Changed();
+void CFG_View_Show_Car_Data();
 
 

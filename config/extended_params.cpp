@@ -1,9 +1,9 @@
 #include "config/extended_params.h"
 
-#include "frame/waiting_hooks.h"
+#include "config/configuration_view.h"
 
 
 void Ext_Mark_Changed()
 {
-    Run_Hook(Waiting_Hooks.Configuration_Mark_Changed);
+    CFG_View_Mark_Changed();
 }

@@ -114,7 +114,7 @@ inline constexpr std::uint8_t Code_PG_RPM = 'C';
 inline constexpr std::uint8_t Code_PG_RPM_Idle = 0x9F;
 
 
-// Configuration_Mark_Changed, when bound.
+// Configuration_Mark_Changed on the bound page.
 void Ext_Mark_Changed();
 
 
@@ -124,3 +124,6 @@ QString Ext_Number_Text(double value);
 // Edit_CFG_Supp_Lambda's text: supply volts while CNG_On, else lambda volts in
 // the lambda type's scale (0,4 V higher for "0,8 - 1,6 V").
 QString Supp_Lambda_Text(int value);
+// A lambda support as volts in the lambda type's scale (0,4 V higher for
+// "0,8 - 1,6 V"); a scale of 0 shows as scale 1. Edit_CFG_Support_Lambda's text.
+QString Lambda_Volts_Text(int value);

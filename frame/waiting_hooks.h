@@ -55,16 +55,7 @@
     X(Show_RPM_Scaler, void()) /* the prescaler and threshold search window */                   \
     X(Inject_Detect_Window_Show, void(int caller, bool down)) /* Button_Inject_Detect */        \
     /* Configuration page handlers and help panel */                                             \
-    X(Configuration_Show, void())                                                                \
-    X(Configuration_Mark_Changed, void())                                                        \
-    X(Car_Data_Show, void()) /* the car number and car strings into the page's edits */          \
     X(Allow_Petrol_Filter, void()) /* firmware gate of the petrol filter and pass */             \
-    /* the chain family's influence setters, after their up-down moved (unbound: the record) */ \
-    X(CFG_Influence_DifferentPressure_Changed, void())                                           \
-    X(CFG_Influence_CollectorPressure_Changed, void())                                           \
-    X(CFG_Influence_CollectorPressure_Big_Changed, void())                                       \
-    X(CFG_Influence_TempGas_Changed, void())                                                     \
-    X(CFG_Influence_Lambda_Changed, void())                                                      \
     /* calibration chart */                                                                      \
     X(CLB_Read_Keys, void())                                                                     \
     X(CLB_Write_Keys, void())                                                                    \

@@ -444,7 +444,7 @@ void After_CFG_Block(bool with_identifier)
         if (Car_ID_Differs())
             Show_Msg_OK(true, QStringLiteral("Error_ID"), 0);
     }
-    Run_Hook(Waiting_Hooks.Configuration_Show);
+    CFG_View_Show_Record();
     if (Configuration.MonoInject) {
         Inject_Mode_Changed = 0;
         Live_Host().Gas_Fors_Enable(false);

@@ -23,6 +23,9 @@ inline constexpr int Firmware_NoSequent_Polarity = 200;
 inline constexpr int Firmware_Param_Lists_First = 200;
 inline constexpr int Firmware_Param_Lists_Last = 899;
 
+// 2.02: the manifold-pressure influence may be negative (down to -95).
+inline constexpr int Firmware_Signed_Coll_Press = 202;
+
 // 2.05: the configuration codes '\\' (PG delay), ']' (the collector-pressure
 // support as a word) and '^' (the big collector-pressure influence); the chain
 // family's configuration block reaches byte 61.

@@ -363,6 +363,7 @@ void Receiv_Work_Data(std::uint8_t* frame, int length, int block_len)
     const int page = host.Page_Shown();
     if (page == Page_Configuration)
         Configuration_Page_Level(f, new_layout);
+    host.Level_Leds_Show();
     if (page >= 0 && page <= Last_Page_With_Values)
         host.Show_Page_Values(page);
     if (page == 0) {

@@ -65,6 +65,8 @@ public:
     // Label_CFG_Level_Mode with its hint; Level_Sensor_Show.
     virtual void Level_Mode_Label(const QString& /*text*/, const QString& /*hint*/) {}
     virtual void Level_Sensor_Show() {}
+    // Level LEDs from the live level, after every work-data answer.
+    virtual void Level_Leds_Show() {}
 
     // Tool windows fed right after the engine speed: the test drive and the RPM sweep.
     virtual void RPM_Decoded() {}

@@ -57,9 +57,6 @@ void TForm_ZelmarGAS::Bind_Neighbours(bool on)
     Bind_Host<Car_File_View>(on, car_view_.get(), CAR_View(), Car_File_Set_View);
     Bind_Host<Configuration_View>(on, &Workshop_Configuration_Page(), CFG_View(), Configuration_Set_View);
 
-    // Until the page's full show is built, its cylinder-count step: rows
-    // follow a count that came from a file or the ECU.
-    Waiting_Hooks.Configuration_Show = on ? std::function<void()>(GEN_Cylinders_Follow_Count) : nullptr;
     Bind_Settings_Page(on);
     Bind_Qt_User_Dialogs(on ? this : nullptr);
     if (!on)

@@ -11,6 +11,7 @@
 #include "config/config_file_state.h"
 #include "config/configuration_record.h"
 #include "config/views/configuration_page.h"
+#include "config/views/configuration_show.h"
 #include "config/views/gen_cylinders.h"
 #include "frame/views/frame_handlers.h"
 #include "frame/language.h"
@@ -188,17 +189,7 @@ void Workshop_Link_Host::Port_Search_Close()
 
 void Workshop_Link_Host::Show_ECU_Identity()
 {
-    const About_View& a = window_.ABOUT;
-    Set_Text(a.Edit_About_Ver, Configuration.Program_Version);
-    Set_Text(a.Edit_About_Date, Configuration.Program_Date);
-    Set_Text(a.Edit_About_Work_Gas, Work_Hours_Text(Configuration.Work_Gas));
-    Set_Text(a.Edit_About_Work_Petrol, Work_Hours_Text(Configuration.Work_Petrol));
-    if (a.GroupBox_About_Program) {
-        a.GroupBox_About_Program->setTitle(Lang_Text(QStringLiteral("GroupBox_About_Program")) + QStringLiteral("  ")
-                                           + ECU_Model_Text);
-        a.GroupBox_About_Program->setVisible(!Configuration.Program_Name.isEmpty());
-    }
-    Show_Control(a.GroupBox_About_Work, Configuration.Work_Gas != 0 || Configuration.Work_Petrol != 0);
+    About_Program_Show();
 }
 
 void Workshop_Link_Host::Show_Firmware_Gates(const Firmware_Gates& gates)
@@ -222,6 +213,19 @@ void Workshop_Live_Host::Automat_Blink(bool on)
 void Workshop_Live_Host::GEN_Cylinders_Show(bool preheating)
 {
     ::GEN_Cylinders_Show(preheating);
+}
+
+void Workshop_Live_Host::Level_Leds_Show()
+{
+    ::Level_Leds_Show();
+}
+
+void Workshop_Live_Host::Level_Leds(const Level_Led_State& state)
+{
+    // An empty field keeps the lamps as they were last drawn.
+    const auto lit = [](int wanted, int index) { return wanted < 0 ? Level_Led_Lit(index) : wanted != 0; };
+    Level_Leds_Set(lit(state.Red, 0), lit(state.Greens, 1), lit(state.Greens, 2), lit(state.Greens, 3),
+                   lit(state.Greens, 4), lit(state.Greens, 5), lit(state.Yellow, 6));
 }
 
 void Workshop_Live_Host::Level_Sensor_Show()

@@ -43,6 +43,8 @@ public:
     // The General page's cylinder rows and the Configuration page's level panels.
     void GEN_Cylinders_Show(bool preheating) override;
     void Level_Sensor_Show() override;
+    void Level_Leds_Show() override;
+    void Level_Leds(const Level_Led_State& state) override;
 
 private:
     TForm_ZelmarGAS& window_;

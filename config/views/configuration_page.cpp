@@ -11,6 +11,7 @@
 
 #include "config/configuration_record.h"
 #include "config/type_tables.h"
+#include "config/views/configuration_show.h"
 #include "config/views/extended_params_page.h"
 #include "frame/views/image_control.h"
 #include "frame/views/main_digit_displays.h"
@@ -35,18 +36,6 @@ void Refill(QComboBox* combo, const QStringList& names)
     combo->clear();
     combo->addItems(names);
     combo->setCurrentIndex(combo->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive));
-}
-
-// A name the list lacks leaves no choice shown (or the typed text, for an
-// editable box), as a fixed-list combo box does.
-void Show_Name(QComboBox* combo, const QString& name)
-{
-    if (!combo)
-        return;
-    const int index = combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    combo->setCurrentIndex(index);
-    if (index < 0 && combo->isEditable())
-        combo->setEditText(name);
 }
 
 void Set_Background(QWidget* w, const QColor& colour)
@@ -86,6 +75,18 @@ QString Two_Decimals(double value)
 }
 
 }  // namespace
+
+// A name the list lacks leaves no choice shown (or the typed text, for an
+// editable box), as a fixed-list combo box does.
+void Combo_Show_Name(QComboBox* combo, const QString& name)
+{
+    if (!combo)
+        return;
+    const int index = combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    combo->setCurrentIndex(index);
+    if (index < 0 && combo->isEditable())
+        combo->setEditText(name);
+}
 
 // ---- creation ----
 
@@ -130,6 +131,8 @@ void Configuration_Page::Create_Finish()
             led->Picture().fill(Digit_Face_Colour());
         led->Picture_Changed();
     }
+    Level_Leds_Forget();
+    Level_Leds_Set(true, true, true, true, true, true, true);
 
     QWidget* read_only[] = {
         v.Edit_CFG_RPM_Source,          v.Edit_CFG_GP_RPM_Current,           v.ComboBox_CFG_RPM_Source,
@@ -141,6 +144,21 @@ void Configuration_Page::Create_Finish()
         v.ComboBox_CFG_Inject_Type,     v.ComboBox_CFG_Map_Type};
     for (QWidget* w : read_only)
         Set_Background(w, CFG_Read_Only_Colour);
+}
+
+void Configuration_Page::Show_Record()
+{
+    Configuration_Show();
+}
+
+void Configuration_Page::Mark_Changed()
+{
+    Configuration_Mark_Changed();
+}
+
+void Configuration_Page::Show_Car_Data()
+{
+    Car_Data_Show();
 }
 
 void Plius_Sign_Draw(const QColor& colour)
@@ -171,7 +189,7 @@ QString Configuration_Page::Level_Type_Text() const
 void Configuration_Page::Set_Level_Type_Text(const QString& name)
 {
     if (View_CFG)
-        Show_Name(View_CFG->ComboBox_CFG_Level_Type, name);
+        Combo_Show_Name(View_CFG->ComboBox_CFG_Level_Type, name);
 }
 
 void Configuration_Page::Show_Level_Etalon_Zero()
@@ -354,7 +372,7 @@ void Configuration_Page::Select_Pressure_1_Bar(int value)
 void Configuration_Page::Set_Map_Type_Text(const QString& name)
 {
     if (View_CFG)
-        Show_Name(View_CFG->ComboBox_CFG_Map_Type, name);
+        Combo_Show_Name(View_CFG->ComboBox_CFG_Map_Type, name);
 }
 
 void Configuration_Page::Show_Influence_Limits(Influence_Group group, int max)

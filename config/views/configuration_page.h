@@ -17,6 +17,10 @@ public:
                           const QStringList& liambda_types, const QStringList& map_types) override;
     void Create_Finish() override;
 
+    void Show_Record() override;
+    void Mark_Changed() override;
+    void Show_Car_Data() override;
+
     void Fill_Level_Combo(const QStringList& names) override;
     // The stored Level_Type while no page is shown.
     QString Level_Type_Text() const override;
@@ -49,6 +53,10 @@ public:
     // set its position (bound by the page's handlers; unbound: skipped).
     std::function<void()> Pressure_1_Bar_Changed;
 };
+
+class QComboBox;
+// The combo box shows name without firing its change handler.
+void Combo_Show_Name(QComboBox* combo, const QString& name);
 
 // Colour of the page's read-only value boxes.
 inline const QColor CFG_Read_Only_Colour{149, 255, 149};

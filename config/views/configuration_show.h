@@ -33,10 +33,17 @@ void CFG_Pressure_1_Bar_Changed();
 void CFG_Limit_Influence_DifferentPressure();
 void CFG_Limit_Influence_CollectorPressure();
 void CFG_Limit_Influence_CollectorPressure_Big();
+// The gas-temperature influence against its support (the support edit's
+// change): stepped down while its byte would exceed 255, up-down maximum.
+void CFG_Limit_Influence_TempGas();
 
 void Level_Leds_Show();
 void Level_Led_Draw(Image_Control* picture, const QColor& colour, int index);
 void Level_Leds_Set(bool red, bool green1, bool green2, bool green3, bool green4, bool green5, bool yellow);
+// A new page's LEDs are drawn whatever was drawn before (page creation).
+void Level_Leds_Forget();
+// The LED (0 red, 1..5 green, 6 yellow) was last drawn lit.
+bool Level_Led_Lit(int index);
 
 void Sensor_Controls_Enable(bool on);
 void Polarity_Plius_Draw();

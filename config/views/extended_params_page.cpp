@@ -28,17 +28,22 @@ QString Ext_Number_Text(double value)
     return QLocale().toString(value, 'g', 15);
 }
 
-QString Supp_Lambda_Text(int value)
+QString Lambda_Volts_Text(int value)
 {
     const Configuration_Class& c = Configuration;
-    if (CNG_On)
-        return Ext_Number_Text(value / 100.0);
-    // A lambda type outside the list has no scale; show plain volts then.
+    // A lambda type outside the list has no scale (0): show plain volts then.
     const int scale = c.Liambda_Scale > 0 ? c.Liambda_Scale : 1;
     double volts = value / (scale * 100.0);
     if (List_Index_Of(c.Liambda_Type, Liambda_Type_List) == Lambda_Type_Offset)
         volts += Lambda_Type_Offset_Volts;
     return Ext_Number_Text(volts);
+}
+
+QString Supp_Lambda_Text(int value)
+{
+    if (CNG_On)
+        return Ext_Number_Text(value / 100.0);
+    return Lambda_Volts_Text(value);
 }
 
 void Ext_Show_Text(QLineEdit* edit, int value, int divisor)

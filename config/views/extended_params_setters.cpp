@@ -6,6 +6,7 @@
 
 #include "config/configuration_record.h"
 #include "config/extended_params.h"
+#include "config/views/configuration_show.h"
 #include "config/views/extended_params_page.h"
 #include "config/param_change.h"
 #include "frame/views/pages/cfg_page.h"
@@ -128,16 +129,15 @@ void Move(const Value_Control& vc, int value, void (*setter)())
 }
 
 // A chain-family influence: the up-down moves, then its setter of the base
-// configuration runs; while that is not bound the value goes into the record.
-void Move_Base(Up_Down* Cfg_View::*member, int C::*field, int value, const std::function<void()>& setter)
+// configuration stores, shows and marks it.
+void Move_Base(Up_Down* Cfg_View::*member, int C::*field, int value, void (*setter)())
 {
     Up_Down* u = View_CFG ? View_CFG->*member : nullptr;
     if (u)
         u->Set_Position(value);
-    if (setter)
-        setter();
     else
-        Configuration.*field = u ? u->Position() : value;
+        Configuration.*field = value;
+    setter();
 }
 
 }  // namespace
@@ -305,17 +305,16 @@ void Set_Influences(const Influence_Values& iv)
     Move(Infl_TempGas_S, iv.TempGas_S, CFG_Infl_TempGas_S_Changed);
     Move(Infl_TempGas_B, iv.TempGas_B, CFG_Infl_TempGas_B_Changed);
     Move(Infl_Lambda, iv.Lambda, CFG_Infl_Lambda_Changed);
-    const Waiting_Hook_Table& n = Waiting_Hooks;
     Move_Base(&Cfg_View::UpDown_CFG_Influence_DifferentPressure, &C::Inf_Diff_Press, iv.Base_DiffPress,
-              n.CFG_Influence_DifferentPressure_Changed);
+              CFG_Influence_DifferentPressure_Changed);
     Move_Base(&Cfg_View::UpDown_CFG_Influence_CollectorPressure, &C::Inf_Coll_Press, iv.Base_CollPress,
-              n.CFG_Influence_CollectorPressure_Changed);
+              CFG_Influence_CollectorPressure_Changed);
     Move_Base(&Cfg_View::UpDown_CFG_Influence_CollectorPressure_Big, &C::Inf_Coll_Press_Big,
-              iv.Base_CollPress_Big, n.CFG_Influence_CollectorPressure_Big_Changed);
+              iv.Base_CollPress_Big, CFG_Influence_CollectorPressure_Big_Changed);
     Move_Base(&Cfg_View::UpDown_CFG_Influence_TempGas, &C::Inf_Temp_Gas, iv.Base_TempGas,
-              n.CFG_Influence_TempGas_Changed);
+              CFG_Influence_TempGas_Changed);
     Move_Base(&Cfg_View::UpDown_CFG_Influence_Lambda, &C::Inf_Lambda, iv.Base_Lambda,
-              n.CFG_Influence_Lambda_Changed);
+              CFG_Influence_Lambda_Changed);
     Ext_Mark_Changed();
 }
 

@@ -38,8 +38,11 @@ struct Step_Recorder {
         n.CLB_Read_Keys = note("CLB_Read");
         n.CLB_Write_Keys = write("CLB");
         n.CLB_Redraw = note("CLB_Redraw");
-        n.Configuration_Show = note("Show");
+        page.On_Show = note("Show");
+        Configuration_Set_View(&page);
     }
+
+    test_support::Recording_Configuration_View page;
 };
 
 TEST_F(Car_Files_Test, SaveWritesEachPartWhereItBelongs)

@@ -7,6 +7,7 @@
 #include "link/frame_buffers.h"
 #include "link/temperature_table.h"
 #include "support/test_files.h"
+#include "support/test_hosts.h"
 
 namespace {
 
@@ -151,7 +152,9 @@ TEST_F(Car_Files_Test, TransferWaitsForTheOverwriteAnswer)
 TEST_F(Car_Files_Test, ResendStartsTheChainAtOnce)
 {
     QStringList steps;
-    Waiting_Hooks.Configuration_Show = [&] { steps << "show"; };
+    test_support::Recording_Configuration_View page;
+    page.On_Show = [&] { steps << "show"; };
+    Configuration_Set_View(&page);
     // 'A' is a temperature: it is encoded through the table.
     const QString saved_table = Table_File_Name;
     Table_File_Name = Cfg_Path(QStringLiteral("table.tmp"));

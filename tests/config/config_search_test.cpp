@@ -3,6 +3,7 @@
 #include "config/config_search.h"
 #include "frame/waiting_hooks.h"
 #include "support/test_files.h"
+#include "support/test_hosts.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ protected:
                     "Car_Model          ABC {Car model}\r\nUser_Address       Abbey Road {Owner address}\r\n");
         Write_Bytes(Cfg_Path(QStringLiteral("E5.txt")), "Car_Model          ABBA {Car model}\r\n");
         Car_File_Set_View(&view);
-        Waiting_Hooks.Car_Data_Show = [this] { ++shown; };
+        Configuration_Set_View(&page);
     }
     void TearDown() override
     {
@@ -30,7 +31,7 @@ protected:
     }
 
     Recording_Car_View view;
-    int shown = 0;
+    test_support::Recording_Configuration_View page;
 };
 
 TEST_F(Car_Search_Test, AgainWrapsRoundTheMatchingFiles)
@@ -66,7 +67,7 @@ TEST_F(Car_Search_Test, AMatchReadsItsCarDataAndHighlightsTheMatchingLabels)
     ASSERT_EQ(Settings->CFG_File_Name, QStringLiteral("B2.cfg"));
     EXPECT_EQ(Configuration.User_Name, QStringLiteral("abba"));
     EXPECT_EQ(Configuration.Car_Comments, QString());
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(page.Car_Data_Shows, 1);
     EXPECT_EQ(view.label_colours.value(QStringLiteral("Label_User_Name")), QColor(0, 0, 255));
     EXPECT_EQ(view.label_colours.value(QStringLiteral("Label_Car_Model")), QColor(0, 0, 0));
     EXPECT_EQ(view.label_colours.value(QStringLiteral("Label_Car_Num")), QColor(255, 0, 0));
@@ -93,7 +94,7 @@ TEST_F(Car_Search_Test, NoMatchClearsTheCarAndTheFile)
         EXPECT_EQ(Configuration.Car_Model, QString()) << text;
         EXPECT_FALSE(Find_Found) << text;
     }
-    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(page.Car_Data_Shows, 2);
     // An empty folder finds nothing either.
     Settings->CFG_File_Path = work + QStringLiteral("Empty");
     view.find_text = QStringLiteral("ab");

@@ -258,7 +258,9 @@ TEST_F(Config_Test, CreateBuildsTheRecordAndRunsNeighboursInOrder)
         EXPECT_EQ(Configuration.PG_RPM, 1500);
         order << "file";
     };
-    Waiting_Hooks.Configuration_Show = [&] { order << (gates.contains(QStringLiteral("Gates")) ? "gates, show" : "show"); };
+    test_support::Recording_Configuration_View page;
+    page.On_Show = [&] { order << (gates.contains(QStringLiteral("Gates")) ? "gates, show" : "show"); };
+    Configuration_Set_View(&page);
     Block_Len_CFG = 99;
     Configuration.User_Name = "left over";
 

@@ -5,6 +5,7 @@
 
 #include "config/extended_params_limits.h"
 #include "extended_test_fixture.h"
+#include "support/test_hosts.h"
 #include "frame/waiting_hooks.h"
 #include "platform/views/vcl_controls.h"
 
@@ -78,8 +79,9 @@ TEST_F(Extended_Test, LimitersChangeTheRecordWithoutAPage)
     c.Infl_CollPress_B1 = -20;
     c.Supp_TempGas = 10;
     c.Infl_TempGas_B = 95;
-    int recolours = 0;
-    Waiting_Hooks.Configuration_Mark_Changed = [&] { ++recolours; };
+    test_support::Recording_Configuration_View page;
+    Configuration_Set_View(&page);
+    const int& recolours = page.Marks;
     CFG_Limit_Infl_CollPress_S();
     CFG_Limit_Infl_CollPress_B();
     CFG_Limit_Infl_TempGas_B();

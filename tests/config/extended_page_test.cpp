@@ -16,12 +16,11 @@ namespace {
 
 class Extended_Page : public Page_Test {
 protected:
-    int recolours = 0;
+    int& recolours = page.Marks;
 
     void SetUp() override
     {
         Page_Test::SetUp();
-        Waiting_Hooks.Configuration_Mark_Changed = [this] { ++recolours; };
         Configuration.Liambda_Type = List_Name_Of(1, Liambda_Type_List);  // "0 - 1 V"
         Configuration.Liambda_Scale = Liambda_Scale_Of(Configuration.Liambda_Type);
         CFG_Ext_Default();
@@ -244,11 +243,6 @@ TEST_F(Extended_Page, SetAllMovesEveryCollectorInfluenceThroughItsSetter)
 
 TEST_F(Extended_Page, InfluenceButtonsClearAndDefaultBothSets)
 {
-    int base_setters = 0;
-    Waiting_Hooks.CFG_Influence_TempGas_Changed = [&] {
-        ++base_setters;
-        Configuration.Inf_Temp_Gas = view.UpDown_CFG_Influence_TempGas->Position();
-    };
     CNG_On = true;
     Configuration.Supp_Lambda = 1400;
     CFG_Ext_Show();
@@ -264,7 +258,8 @@ TEST_F(Extended_Page, InfluenceButtonsClearAndDefaultBothSets)
     EXPECT_EQ(c.Inf_Coll_Press_Big, 20);
     EXPECT_EQ(c.Inf_Temp_Gas, 10);
     EXPECT_EQ(c.Inf_Lambda, 0);
-    EXPECT_EQ(base_setters, 1);
+    // The base influences went through their setters, which show them.
+    EXPECT_EQ(view.Edit_CFG_Influence_TempGas->text(), QStringLiteral("0.1"));
 
     CFG_Clear_Influences();
     for (int value : {c.Infl_DiffPress_S, c.Infl_DiffPress_B, c.Infl_TempGas_S, c.Infl_TempGas_B, c.Infl_Lambda,

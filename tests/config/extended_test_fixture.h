@@ -76,11 +76,21 @@ protected:
     }
 };
 
+// The real page, counting its recolourings.
+struct Counting_Configuration_Page : Configuration_Page {
+    int Marks = 0;
+    void Mark_Changed() override
+    {
+        ++Marks;
+        Configuration_Page::Mark_Changed();
+    }
+};
+
 class Page_Test : public Extended_Test {
 protected:
     std::unique_ptr<QWidget> sheet;
     Cfg_View view;
-    Configuration_Page page;  // the configuration logic reaches the page through it
+    Counting_Configuration_Page page;  // the configuration logic reaches the page through it
 
     void SetUp() override
     {

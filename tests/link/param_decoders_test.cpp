@@ -12,6 +12,7 @@
 #include "link/param_encoders.h"
 #include "link/value_codecs.h"
 #include "support/message_capture.h"
+#include "support/test_hosts.h"
 #include "param_test_fixture.h"
 
 namespace {
@@ -23,17 +24,17 @@ using C = Configuration_Class;
 
 struct Decoder_Test : Param_Test {
     Temperature_Table table = param_test::Falling_Table();
-    int show_calls = 0;
-    std::function<void()> saved_show = Waiting_Hooks.Configuration_Show;
+    test_support::Recording_Configuration_View page;
+    int& show_calls = page.Shows;
 
     void SetUp() override
     {
         Param_Test::SetUp();
-        Waiting_Hooks.Configuration_Show = [this] { ++show_calls; };
+        Configuration_Set_View(&page);
     }
     void TearDown() override
     {
-        Waiting_Hooks.Configuration_Show = saved_show;
+        Configuration_Set_View(nullptr);
         Param_Test::TearDown();
     }
 };

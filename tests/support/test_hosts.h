@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+#include "config/configuration_record.h"
+#include "config/configuration_view.h"
 #include "frame/frame_host.h"
 #include "link/firmware_gates.h"
 #include "link/link_host.h"
@@ -58,6 +62,35 @@ struct Recording_Link_Host : Link_Host {
 
     void Show_ECU_Identity() override { *steps << QStringLiteral("Hours"); }
     void Show_Firmware_Gates(const Firmware_Gates&) override { *steps << QStringLiteral("Gates"); }
+};
+
+// A Configuration page that counts the shows and recolourings the logic asks
+// for and runs what the test hangs on them. The test binds it; it unbinds
+// itself when it goes.
+struct Recording_Configuration_View : Configuration_View {
+    Recording_Configuration_View() = default;
+    ~Recording_Configuration_View() override
+    {
+        if (CFG_View() == this)
+            Configuration_Set_View(nullptr);
+    }
+    Recording_Configuration_View(const Recording_Configuration_View&) = delete;
+    Recording_Configuration_View& operator=(const Recording_Configuration_View&) = delete;
+
+    QString Level_Type_Text() const override { return Configuration.Level_Type; }
+    void Show_Record() override
+    {
+        ++Shows;
+        if (On_Show)
+            On_Show();
+    }
+    void Mark_Changed() override { ++Marks; }
+    void Show_Car_Data() override { ++Car_Data_Shows; }
+
+    int Shows = 0;
+    int Marks = 0;
+    int Car_Data_Shows = 0;
+    std::function<void()> On_Show;
 };
 
 }  // namespace test_support

@@ -40,10 +40,7 @@ const QSet<QString> Still_Waiting{
     // prescaler search and injection-type detection windows
     "Show_RPM_Scaler", "Inject_Detect_Window_Show",
     // Configuration page handlers and help panel
-    "Configuration_Mark_Changed", "Car_Data_Show", "Allow_Petrol_Filter",
-    "CFG_Influence_DifferentPressure_Changed",
-    "CFG_Influence_CollectorPressure_Changed", "CFG_Influence_CollectorPressure_Big_Changed",
-    "CFG_Influence_TempGas_Changed", "CFG_Influence_Lambda_Changed",
+    "Allow_Petrol_Filter",
     // new-car wizard
     "IN_Show_New_Car_Panel", "IN_Hide_New_Car_Panel", "Open_Step_By_Step",
     // lambda corrector

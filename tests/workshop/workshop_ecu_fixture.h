@@ -142,6 +142,17 @@ protected:
     // connecting finds a sound configuration.
     void Seed() { test_support::Seed_From_Record(memory, memory.Version()); }
 
+    // The ECU holds the record as change leaves it; the window's record stays as it was.
+    void ECU_Holds(const std::function<void(Configuration_Class&)>& change)
+    {
+        const Configuration_Class before = Configuration;
+        change(Configuration);
+        for (const std::uint8_t code : CFG_Codes())
+            if (const auto pair = Encoded(code))
+                memory.Set(code, *pair);
+        Configuration = before;
+    }
+
     // The bytes the family's encoder makes of the record now.
     std::optional<Pair> Encoded(std::uint8_t code) const { return test_support::Record_Pair(code, Cls()); }
 

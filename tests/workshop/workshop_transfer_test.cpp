@@ -102,14 +102,11 @@ TEST_P(Workshop_Transfer, Receive_Fills_The_Record_From_The_ECU)
 {
     Start_Connected();
     ASSERT_TRUE(ECU_Connected);
-    const Configuration_Class before = Configuration;
-    Configuration.PG_RPM = 2700;
-    Configuration.Level2 = 333;
-    Configuration.Inject_Period = 300;
-    for (const std::uint8_t code : CFG_Codes())
-        if (const auto pair = Encoded(code))
-            memory.Set(code, *pair);
-    Configuration = before;
+    ECU_Holds([](Configuration_Class& c) {
+        c.PG_RPM = 2700;
+        c.Level2 = 333;
+        c.Inject_Period = 300;
+    });
 
     ASSERT_TRUE(Queue_Pending_Command(Cmd_Receive_CFG));
     const Configuration_Class& c = Configuration;
