@@ -63,10 +63,16 @@ void On_Click(Up_Down* up_down, std::function<void(Up_Down_Button)> handler)
         up_down->OnClick = std::move(handler);
 }
 
+// While the page is being filled the record is the source: an edit's text
+// written then is not stored back (a range narrowed by the firmware gates
+// would otherwise clamp a value from a file, e.g. 8 cylinders to 4).
 void On_Change(QLineEdit* edit, std::function<void()> handler)
 {
     if (edit)
-        QObject::connect(edit, &QLineEdit::textChanged, edit, [h = std::move(handler)](const QString&) { h(); });
+        QObject::connect(edit, &QLineEdit::textChanged, edit, [h = std::move(handler)](const QString&) {
+            if (Controls_Ready)
+                h();
+        });
 }
 
 }  // namespace cfg_handlers

@@ -404,6 +404,7 @@ TEST_F(Workshop_Config_Page, WindowBindsThePageAndBuildsTheRows)
     // A count from a file or the ECU: the page's show makes the rows follow it.
     Configuration.Inject_Num = 8;
     CFG_View_Show_Record();
+    EXPECT_EQ(Configuration.Inject_Num, 8) << "showing never stores a value the offline range clamps";
     EXPECT_EQ(int(w.GEN.Panel_GEN_Petrol_Injectors->findChildren<Image_Control*>().size()), 8);
 
     Live_Host().GEN_Cylinders_Show(true);

@@ -306,8 +306,8 @@ TEST_F(CFG_Help_Window, Up_And_Down_In_A_Focused_Value_Edit_Step_Only_The_Value)
     CFG_Help_Set_Extended();
     CFG_Help_Select_Topic(1);
     // The page's handlers give each value edit its arrow keys like this.
-    Up_Down* up_down = View_CFG->UpDown_CFG_PG_Temper;
-    QLineEdit* edit = View_CFG->Edit_CFG_PG_Temper;
+    Up_Down* up_down = View_CFG->UpDown_CFG_GP_Time;
+    QLineEdit* edit = View_CFG->Edit_CFG_GP_Time;
     int changed = 0;
     Bind_Value_Edit_Keys(edit, up_down, Value_Key_Form::By_Key, [&] { ++changed; });
     up_down->Set_Position((up_down->Min() + up_down->Max()) / 2);
