@@ -17,6 +17,7 @@
 #include "config/configuration_view.h"
 #include "config/extended_params.h"
 #include "config/param_change.h"
+#include "config/views/configuration_handlers.h"
 #include "config/views/configuration_page.h"
 #include "config/views/extended_params_page.h"
 #include "frame/frame_state.h"
@@ -25,6 +26,7 @@
 #include "frame/settings.h"
 #include "frame/views/pages/about_page.h"
 #include "frame/views/pages/cfg_page.h"
+#include "frame/waiting_hooks.h"
 #include "link/firmware_versions.h"
 #include "link/link_state.h"
 #include "link/value_codecs.h"
@@ -156,9 +158,12 @@ void Show_Engine(Cfg_View& v, C& c)
 
     Show(v.UpDown_CFG_SaveMap_TempVap, v.Edit_CFG_SaveMap_TempVap, c.SaveMap_TempVap, 1);
     Combo_Show_Name(v.ComboBox_CFG_RPM_Source, c.RPM_Source);
+    if (Waiting_Hooks.RPM_Window_Open && Waiting_Hooks.RPM_Window_Open() && Waiting_Hooks.RPM_Window_Source)
+        Waiting_Hooks.RPM_Window_Source(c.RPM_Source);
 
     Show_Polarity(v, c.Polarity_Pulse);
     Show_Injection_Kind(v, c);
+    ACB_Show_Panel(c.MonoInject);
 
     Combo_Show_Name(v.ComboBox_CFG_Inject_Type, c.Inject_Type);
     Configuration_Cylinders_Changed();

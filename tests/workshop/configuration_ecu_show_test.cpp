@@ -6,7 +6,9 @@
 #include "config/extended_params.h"
 #include "frame/frame_state.h"
 #include "frame/views/pages/cfg_page.h"
+#include "link/link_state.h"
 #include "link/request_codes.h"
+#include "platform/views/vcl_controls.h"
 #include "workshop_ecu_fixture.h"
 
 namespace workshop_test {
@@ -78,6 +80,50 @@ TEST_P(Configuration_ECU_Show, ARecordReadFromTheECUShowsWithTheLocalesSeparator
     // The lambda support's volts too.
     EXPECT_EQ(w.CFG.Edit_CFG_Support_Lambda->text(), Lambda_Volts_Text(c.Sup_Lambda));
     EXPECT_FALSE(w.CFG.Edit_CFG_Support_Lambda->text().contains(QLatin1Char('.')));
+}
+
+// The page's buttons end to end: R reads the ECU into the edits and marks what
+// differs from the defaults; T writes it back, and what the ECU holds is the
+// bytes it had, with every handler of the page bound.
+TEST_P(Configuration_ECU_Show, ReceiveShowsAndMarksTransmitGivesTheECUItsOwnBytes)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    ECU_Holds([](Configuration_Class& c) {
+        c.GP_Time = 15;
+        c.PG_RPM = 1300;
+        c.Pressure_1_Bar = 1320;
+        c.PG_Pressure = 4;
+    });
+    const auto held = memory.Pairs();
+
+    w.CFG.Button_CFG_Receiv->click();
+    const Configuration_Class& c = Configuration;
+    ASSERT_TRUE(Wait_Until([&] { return c.GP_Time == 15 && Pending_Command == 0 && !Read_All_Data; }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return w.CFG.Edit_CFG_PG_RPM->text() == QStringLiteral("1300"); }, 3000));
+    const QColor mark(255, 176, 176);
+    const auto marked = [&](const QLineEdit* e) { return e->palette().color(QPalette::Base) == mark; };
+    for (const QLineEdit* e : {w.CFG.Edit_CFG_GP_Time, w.CFG.Edit_CFG_PG_RPM, w.CFG.Edit_CFG_Pressure_1_Bar,
+                               w.CFG.Edit_CFG_PG_Pressure})
+        EXPECT_TRUE(marked(e)) << e->objectName().toStdString();
+    for (const QLineEdit* e : {w.CFG.Edit_CFG_GP_Pressure, w.CFG.Edit_CFG_PG_Time, w.CFG.Edit_CFG_PG_Delay})
+        EXPECT_FALSE(marked(e)) << e->objectName().toStdString();
+
+    const std::size_t from = fake.Received_Count();
+    w.CFG.Button_CFG_Transmitt->click();
+    ASSERT_TRUE(Write_Done(from));
+    ASSERT_TRUE(Received_Since(from, [&](const Bytes& b) { return b.size() >= 2 && b[0] == Cls(); }));
+    const auto after = memory.Pairs();
+    for (const std::uint8_t code : CFG_Codes()) {
+        if (code == '_')
+            continue;  // the configuration's identifier is renewed by every write
+        const auto was = held.find(code);
+        const auto now = after.find(code);
+        ASSERT_NE(now, after.end()) << "code " << int(code);
+        if (was != held.end()) {
+            EXPECT_EQ(now->second, was->second) << "code " << int(code) << " '" << char(code) << "'";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Configuration_ECU_Show,
