@@ -106,7 +106,6 @@
     X(Inject_Window_Show, void(bool)) /* Button_GEN_Inject down / up */                          \
     X(Min_Max_Window_Show, void(bool))                                                           \
     /* the frame's timers that end in other units */                                             \
-    X(Level_Leds_Automat, void(bool blink)) /* Timer_Led_Automat */                              \
     X(RPM_Depend_Fade_Trail, void())        /* Timer_CFG_RPM_Tail */                             \
     X(ACB_View_Page, int())                 /* Timer_ACB_View: page to show */                   \
     /* after every reply, in this order, until each unit registers its own reply tick */        \

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 
 #include "config/param_change.h"
+#include "config/views/configuration_show.h"
 #include "frame/views/main_controls.h"
 #include "link/link_driver.h"
 #include "link/live_status.h"
@@ -84,9 +85,9 @@ void TForm_ZelmarGAS::Bind_Timers()
     };
     Timer_Short_Pulse->OnTimer = [] { Timer_Short_PulseTimer(); };
     Timer_Led_Automat->OnTimer = [this] {
+        // Automatic mode: every LED off but the yellow one and a blinking green 5.
         led_blink_ = !led_blink_;
-        if (Waiting_Hooks.Level_Leds_Automat)
-            Waiting_Hooks.Level_Leds_Automat(led_blink_);
+        Level_Leds_Set(false, false, false, false, false, led_blink_, true);
     };
     Timer_CFG_RPM_Tail->OnTimer = [] {
         if (Waiting_Hooks.RPM_Depend_Fade_Trail)

@@ -24,6 +24,7 @@
 #include "link/link_state.h"
 #include "link/live_data.h"
 #include "platform/views/vcl_controls.h"
+#include "platform/vcl_timer.h"
 #include "workshop/main_window.h"
 
 namespace {
@@ -354,6 +355,23 @@ TEST_F(Configuration_Show_Test, LevelLedsFollowTheLiveLevelInGasMode)
     Level_Leds_Show();
     EXPECT_TRUE(Level_Led_Lit(0));
     EXPECT_FALSE(Level_Led_Lit(1));
+}
+
+TEST_F(Configuration_Show_Test, AutomaticModeBlinksGreenFiveBesideTheYellowLed)
+{
+    TForm_ZelmarGAS& w = Start();
+    Cfg_View& v = Page();
+    std::vector<bool> green5;
+    for (int tick = 0; tick < 3; ++tick) {
+        w.Timer_Led_Automat->OnTimer();
+        green5.push_back(Level_Led_Lit(5));
+        EXPECT_TRUE(Level_Led_Lit(6));
+        for (int k = 0; k <= 4; ++k)
+            EXPECT_FALSE(Level_Led_Lit(k)) << k;
+    }
+    EXPECT_NE(green5[0], green5[1]);
+    EXPECT_EQ(green5[0], green5[2]);
+    EXPECT_EQ(Ring_Colour(v.Image_CFG_Yellow), QColor(255, 255, 0));
 }
 
 TEST_F(Configuration_Show_Test, SensorsOffDisableWhatNeedsThem)

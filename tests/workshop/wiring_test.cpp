@@ -50,8 +50,8 @@ const QSet<QString> Still_Waiting{
     "PSW_Title", "PSW_Show", "Inject_Window_Show", "Min_Max_Window_Show",
     // firmware loader window
     "Loader_Show",
-    // level LEDs (Configuration page), the grid's trail, the AutoCalibration view page
-    "Level_Leds_Automat", "RPM_Depend_Fade_Trail", "ACB_View_Page",
+    // the grid's trail, the AutoCalibration view page
+    "RPM_Depend_Fade_Trail", "ACB_View_Page",
     // reply ticks of the oscilloscope, automatic calibration, RPM sweep, prescaler
     // search, injection-type detection and the grid's work point
     "OSC_Add_Sample_Draw", "ACB_Timer_Tick", "RPM_Sweep_Tick", "RPM_Scaler_Tick", "Inject_Detect_Tick",
