@@ -293,11 +293,20 @@ TEST_P(Chain_Second_Write, WaitsUntilTheRunningWriteIsThrough)
     ASSERT_TRUE(asking.asked);
 
     const std::string order = Text_Of(Chain_CFG_Write_Order(220));
-    const std::string sent = Text_Of(Commands(Class_Chain, from));
+    // The request leaves when Pending_Command clears; the fake's thread may
+    // record it a moment later.
+    const std::size_t expected_length = order.size() + 1 + c.expected.size();
+    std::string sent;
+    const auto long_enough = [&] {
+        sent = Text_Of(Commands(Class_Chain, from));
+        const std::size_t a = sent.find('A');
+        return a != std::string::npos && sent.size() - a >= expected_length;
+    };
+    EXPECT_TRUE(Wait_Until(long_enough, 3000)) << sent;
     // The whole write, one live-data request, then the request.
     ASSERT_NE(sent.find('A'), std::string::npos) << sent;
     const std::string from_first = sent.substr(sent.find('A'));
-    EXPECT_EQ(from_first.substr(0, order.size() + 1 + c.expected.size()), order + "#" + c.expected) << sent;
+    EXPECT_EQ(from_first.substr(0, expected_length), order + "#" + c.expected) << sent;
     EXPECT_EQ(asking.Gauge_Done, c.writes);
     Set_Exchange_Host(&exchange);
 }
