@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "config/calibration_keys.h"
 #include "config/car_name.h"
 #include "config/config_file_hooks.h"
 #include "frame/frame_host.h"
@@ -50,7 +51,7 @@ void Load_Calibration(const QString& path)
 {
     if (!Car_File_Load(path))
         return;
-    Run_Hook(Waiting_Hooks.CLB_Read_Keys);
+    CLB_Read_Keys();
     Key_File_Close();
     Run_Hook(Waiting_Hooks.CLB_Redraw);
 }
@@ -103,7 +104,7 @@ CFG_Save_Result Save_Now()
         if (whole || page == Page_Configuration)
             Configuration_Write_Keys();
         if (whole || page == Page_Calibration)
-            Run_Hook(Waiting_Hooks.CLB_Write_Keys);
+            CLB_Write_Keys();
         saved = Key_File_Save(path);
     }
     if (!saved) {

@@ -23,7 +23,6 @@
 // X(name, signature)
 #define ZELMAR_WAITING_HOOKS(X)                                                                  \
     /* start-up of units (main window creation, in this order) */                                \
-    X(CLB_Init, void())                                                                          \
     X(OSC_Init, void())                                                                          \
     X(ACB_Page_Init, void())                                                                     \
     X(RPM_Chart_Clear, void()) /* the RPM window's 73 chart points */                            \
@@ -57,8 +56,6 @@
     /* Configuration page handlers and help panel */                                             \
     X(Allow_Petrol_Filter, void()) /* firmware gate of the petrol filter and pass */             \
     /* calibration chart */                                                                      \
-    X(CLB_Read_Keys, void())                                                                     \
-    X(CLB_Write_Keys, void())                                                                    \
     X(CLB_Redraw, void()) /* after its keys were read */                                         \
     X(CLB_Deselect_Draw, void()) /* no point selected, redrawn */                                \
     X(CLB_Key_Escape, void())                                                                    \
@@ -67,9 +64,7 @@
     X(CLB_Knik_Armed, bool())                                                                    \
     X(CLB_Knik_O, void()) /* "O" while CLB_Knik_Armed */                                         \
     X(CLB_Knik_P, void(bool)) /* "P" pressed (true) and released (false) */                      \
-    X(Petrol_Range, int()) /* µs of the calibration's petrol axis */                             \
     X(CLB_Transmit, void()) /* the page's Transmit action (the simulator starts with it) */      \
-    X(CLB_Default_Points, void()) /* the default curve (Button_CFG_Default) */                   \
     /* automatic calibration and per-cylinder adjustment */                                      \
     X(ACB_Page_Changed, void())                                                                  \
     X(ACB_Fill_Script_List, void())                                                              \

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "config/calibration_curve.h"
 #include "config/configuration_record.h"
 #include "link/firmware_versions.h"
 #include "link/frame_buffers.h"
@@ -136,6 +137,9 @@ void Apply_Firmware_Gates(const Firmware_Gates& gates)
     Level_Software_On = g.Level_Software;
     RPM_Sensitiv_On = g.RPM_Sensitiv;
     CNG_On = g.CNG;
+    // The calibration block carries as many points as the curve has, so the
+    // codecs must know the count before the next block arrives.
+    CLB_Set_Points_Count(g.CNG);
     RPM_Depend_On = g.RPM_Depend;
     if (g.RPM_Depend_Small)
         RPM_Depend_Small = *g.RPM_Depend_Small;

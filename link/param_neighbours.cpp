@@ -1,8 +1,5 @@
 #include "link/param_neighbours.h"
 
-std::uint8_t CLB_Last_Point = 8;
-std::array<std::int32_t, CLB_Points_Max> CLB_Petrol_Point{};
-std::array<std::int32_t, CLB_Points_Max> CLB_Gas_Point{};
 std::array<double, CLB_Points_Max> CLB_Slope{1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
 std::uint8_t CLB_Idle_Point = 0;
 
@@ -14,9 +11,7 @@ std::uint8_t Inject_Mode_Changed = 0;
 
 void Param_Neighbours_Reset()
 {
-    CLB_Last_Point = 8;
-    CLB_Petrol_Point = {};
-    CLB_Gas_Point = {};
+    CLB_Curve_Reset();
     CLB_Slope.fill(1.0);
     CLB_Idle_Point = 0;
     Inject_Factor.fill(Inject_Factor_100);

@@ -1,19 +1,15 @@
 #pragma once
 // State that the parameter encoders, decoders and block frames share with
-// units that own it but are not built yet: the calibration curve, the
-// injection factors and the ECU's configuration identifier. The steps of
+// units that own it but are not built yet: the curve's slopes and idle point,
+// the injection factors and the ECU's configuration identifier. The steps of
 // those units are in frame/waiting_hooks.h.
 
 #include <array>
 #include <cstdint>
 
-// ---- calibration curve (the calibration unit takes these over) ----
-inline constexpr int CLB_Points_Max = 9;
-// Index of the last curve point in use: 8 for nine points, 5 for six.
-extern std::uint8_t CLB_Last_Point;
-// Injection times of the curve points, microseconds.
-extern std::array<std::int32_t, CLB_Points_Max> CLB_Petrol_Point;
-extern std::array<std::int32_t, CLB_Points_Max> CLB_Gas_Point;
+#include "config/calibration_curve.h"
+
+// ---- calibration curve: the points are the curve model's ----
 // Slope of each point against the one before it (Calc_CLB_Slopes).
 extern std::array<double, CLB_Points_Max> CLB_Slope;
 // The curve point at idle; 0 = none.

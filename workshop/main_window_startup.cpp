@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "config/calibration_keys.h"
 #include "config/configuration_create.h"
 #include "config/views/cfg_help_panel.h"
 #include "config/views/configuration_files.h"
@@ -112,7 +113,8 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     if (Settings->Show_Hint)
         Apply_Show_Hint();
     Configuration_Create();
-    Run_Hook(Waiting_Hooks.CLB_Init);
+    CLB_Init_Curve();
+    Run_Hook(Waiting_Hooks.CLB_Redraw);
     Run_Hook(Waiting_Hooks.OSC_Init);
     Run_Hook(Waiting_Hooks.ACB_Page_Init);
 

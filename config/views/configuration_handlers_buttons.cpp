@@ -3,6 +3,7 @@
 // sensor's reference, the gas-accident counter, and the tool windows.
 #include <QLineEdit>
 
+#include "config/calibration_curve.h"
 #include "config/config_file_state.h"
 #include "config/config_file_transmit.h"
 #include "config/configuration_record.h"
@@ -35,7 +36,7 @@ void Button_CFG_DefaultClick()
     Configuration_Default();
     Configuration_Show();
     if (Settings && Settings->Save_Load_Data) {
-        Run_Hook(Waiting_Hooks.CLB_Default_Points);
+        CLB_Default_Points();
         Run_Hook(Waiting_Hooks.CLB_Deselect_Draw);
     }
     if (RPM_Depend_On)

@@ -4,6 +4,7 @@
 #include <QProgressBar>
 #include <algorithm>
 
+#include "config/calibration_curve.h"
 #include "config/configuration_cylinders.h"
 #include "config/configuration_record.h"
 #include "frame/frame_host.h"
@@ -11,7 +12,6 @@
 #include "frame/language.h"
 #include "frame/views/pages/gen_page.h"
 #include "frame/views/text_apply.h"
-#include "frame/waiting_hooks.h"
 #include "link/live_data.h"
 #include "platform/views/vcl_controls.h"
 
@@ -27,7 +27,7 @@ constexpr int Digit_Decimals = 2;
 
 int Petrol_Gauge_Max()
 {
-    const int range = Waiting_Hooks.Petrol_Range ? Waiting_Hooks.Petrol_Range() : 0;
+    const int range = CLB_Petrol_Range;
     // A gauge over an empty range would divide by zero.
     return range > 0 ? range : GEN_Petrol_Gauge_Default;
 }

@@ -35,9 +35,6 @@ namespace {
 
 // Level types the gates offer (Level_Sensor_Box_Create_List).
 constexpr int Level_Types_Shown = 7;
-// The ECU's curve: nine points with CNG support, six without.
-constexpr std::uint8_t CLB_Last_Point_CNG = 8;
-constexpr std::uint8_t CLB_Last_Point_Basic = 5;
 // A chain-family name padded with a blank in its last place reads as this level.
 constexpr int ACB_Adjustment_Page = 1;
 
@@ -280,9 +277,6 @@ void Enable_CNG(bool on)
                     v->CheckBox_CFG_Petrol_Filter_ON});
     if (Gen_View* g = View_GEN)
         Enable(on, {g->Button_GEN_Inject});
-    // The calibration block carries as many points as the curve has, so the
-    // codecs must know the count before the next block arrives.
-    CLB_Last_Point = on ? CLB_Last_Point_CNG : CLB_Last_Point_Basic;
     Run_Hook(Waiting_Hooks.CLB_Deselect_Draw);
 }
 

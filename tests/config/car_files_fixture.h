@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 
+#include "config/calibration_curve.h"
 #include "config/config_file.h"
 #include "config/config_file_hooks.h"
 #include "frame/program_profile.h"
@@ -41,6 +42,7 @@ protected:
         Settings->CFG_File_Name = QStringLiteral("Default");
 
         Config_File_State_Reset();
+        CLB_Curve_Reset();  // a save writes the curve: each test starts from the same one
         Pending_Command = 0;
         Frame_Buffers_Reset();  // no connection: the family of Sent_Buf is none
         Waiting_Hooks = {};

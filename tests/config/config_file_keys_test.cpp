@@ -1,4 +1,5 @@
 #include "car_files_fixture.h"
+#include "config/calibration_curve.h"
 #include "config/extended_params_keys.h"
 
 #include "config/config_file_keys.h"
@@ -131,6 +132,8 @@ TEST_F(Car_Files_Test, DefaultsWriteTheGoldenFile)
     ECU_Version = 450;
     Car_Num_Set = true;
     Configuration.Car_ID = 0xFFFF;
+    CLB_Set_Points_Count(true);
+    CLB_Default_Points();
     Settings->CFG_File_Name = QStringLiteral("GOLDEN.cfg");
     ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
     const QByteArray written = Read_Bytes(Cfg_Path(QStringLiteral("GOLDEN.cfg")));
@@ -261,8 +264,9 @@ TEST_F(Car_Files_Test, ErrorEntriesAreReplacedOnEachSave)
     ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
     ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
 
-    const QByteArray bytes = Read_Bytes(Cfg_Path(QStringLiteral("ERR.cfg")));
-    EXPECT_EQ(bytes.count("Total error"), 1) << bytes.toStdString();
+    const QByteArray whole = Read_Bytes(Cfg_Path(QStringLiteral("ERR.cfg")));
+    const QByteArray bytes = whole.left(whole.indexOf("Gas_Point_0 "));  // the calibration's keys follow
+    EXPECT_EQ(whole.count("Total error"), 1) << whole.toStdString();
     EXPECT_TRUE(bytes.endsWith("Total error 1      Vaporizer pressure sensor - fatal error {ErrPress 01}\r\n"))
         << bytes.toStdString();
     ErrPress_Flags = 0;

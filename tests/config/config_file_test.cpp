@@ -35,8 +35,6 @@ struct Step_Recorder {
         n.RPM_Depend_Write_Keys = write("GRID");
         n.Lambda_Read_Keys = note("LAMBDA_Read");
         n.Lambda_Write_Keys = write("LAMBDA");
-        n.CLB_Read_Keys = note("CLB_Read");
-        n.CLB_Write_Keys = write("CLB");
         n.CLB_Redraw = note("CLB_Redraw");
         page.On_Show = note("Show");
         Configuration_Set_View(&page);
@@ -78,9 +76,12 @@ TEST_F(Car_Files_Test, SaveWritesEachPartWhereItBelongs)
         const QString name = QStringLiteral("P%1.cfg").arg(&c - cases);
         Settings->CFG_File_Name = name;
         ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
-        EXPECT_EQ(recorder.steps, c.steps);
-        EXPECT_EQ(CFG_Unsaved, c.unsaved_after);
         const QByteArray bytes = Read_Bytes(Cfg_Path(name));
+        QStringList steps = recorder.steps;
+        if (bytes.contains("Gas_Point_0 "))  // the curve's own keys: it was written last
+            steps << QStringLiteral("CLB");
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(CFG_Unsaved, c.unsaved_after);
         EXPECT_EQ(bytes.contains("PG_Temper "), c.configuration);
         EXPECT_EQ(bytes.contains("Inject_Accelerator "), c.configuration && !c.installer);
         EXPECT_EQ(bytes.contains("Petrol_Filter_Factor "), c.configuration);
@@ -105,18 +106,19 @@ TEST_F(Car_Files_Test, NeighbourKeysFollowInFileOrder)
     for (const QString& key : Key_List)
         if (key.startsWith(QLatin1String("MARK_")) || key == QLatin1String("PROGRAM_NAME") ||
             key == QLatin1String("DATE_SAVE") || key == QLatin1String("PETROL_FILTER_FACTOR") ||
-            key == QLatin1String("TOTAL"))
+            key == QLatin1String("TOTAL") || key == QLatin1String("GAS_POINT_0"))
             order << key;
     Key_File_Close();
     EXPECT_EQ(order, (QStringList{"MARK_ADJ", "PROGRAM_NAME", "DATE_SAVE", "PETROL_FILTER_FACTOR", "MARK_GRID",
-                                  "MARK_LAMBDA", "TOTAL", "MARK_CLB"}));  // "Total error 1"
+                                  "MARK_LAMBDA", "TOTAL", "GAS_POINT_0"}));  // "Total error 1"
 
     // Without the grid and the lambda corrector their keys are not written.
     recorder.steps.clear();
     RPM_Depend_On = false;
     page.lambda_button = false;
     ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
-    EXPECT_EQ(recorder.steps, (QStringList{"ADJ", "CLB"}));
+    EXPECT_EQ(recorder.steps, (QStringList{"ADJ"}));
+    EXPECT_TRUE(Read_Bytes(Cfg_Path(QStringLiteral("ORDER.cfg"))).contains("Gas_Point_0 "));
 }
 
 TEST_F(Car_Files_Test, LoadReadsEachPartWhereItBelongs)
@@ -127,7 +129,7 @@ TEST_F(Car_Files_Test, LoadReadsEachPartWhereItBelongs)
     CFG_Load_Path = Cfg_Path(QStringLiteral("L.cfg"));
 
     const QStringList configuration{"Hours", "GRID_Read", "Gates", "Show"};
-    const QStringList calibration{"CLB_Read", "CLB_Redraw"};
+    const QStringList calibration{"CLB_Redraw"};  // after the curve's keys were read
     const struct {
         const char* name;
         bool installer;

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "config/calibration_curve.h"
 #include "config/configuration_create.h"
 #include "config/views/configuration_page.h"
 #include "config/configuration_types_apply.h"
@@ -59,6 +60,7 @@ protected:
     void TearDown() override
     {
         GEN_Cylinders_Free();
+        CLB_Curve_Reset();
         Waiting_Hooks = {};
         View_GEN = nullptr;
         View_CFG = nullptr;
@@ -147,7 +149,7 @@ TEST_F(Page_Config_Test, PetrolGaugeFollowsTheCalibrationRangeNeverAnEmptyOne)
     };
     const Case cases[] = {{20000, 20000}, {25000, 25000}, {0, GEN_Petrol_Gauge_Default}, {-1, GEN_Petrol_Gauge_Default}};
     for (const Case& c : cases) {
-        Waiting_Hooks.Petrol_Range = [&c] { return c.range; };
+        CLB_Petrol_Range = c.range;
         Build_Rows(4);
         EXPECT_EQ(GEN_Cylinder_Rows()[0].Petrol_Gauge->maximum(), c.maximum) << c.range;
     }

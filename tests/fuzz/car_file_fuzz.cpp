@@ -19,6 +19,7 @@
 
 #include "fuzz_input.h"
 #include "fuzz_work_folder.h"
+#include "config/calibration_curve.h"
 #include "config/config_file.h"
 #include "config/config_file_keys.h"
 #include "config/config_file_state.h"
@@ -57,6 +58,7 @@ struct Start_State {
 void Start_From(const Start_State& s)
 {
     Link_State_Reset();
+    CLB_Curve_Reset();
     Config_File_State_Reset();
     Configuration_Reset();
     Configuration_Default();

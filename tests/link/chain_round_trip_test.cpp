@@ -108,7 +108,7 @@ TEST_P(Round_Trip, ECUHoldsWhatTheRecordSaysAfterReadEditWrite)
     EXPECT_TRUE(r.Save_Map);
     EXPECT_EQ(ECU_Car_ID, 0x1234);
     EXPECT_EQ(CLB_Gas_Point[3], 2400 + 3600);
-    EXPECT_EQ(CLB_Petrol_Point[8], 10000);
+    EXPECT_EQ(CLB_Petrol_Point[CLB_Last_Point], 2000 + 1000 * CLB_Last_Point);  // the firmware's last point
     EXPECT_EQ(Inject_Factor[3], 150);
 
     Configuration.PG_RPM = 2500;

@@ -203,6 +203,7 @@ TEST_F(Gates_View_Test, EarlySetLimitsThePagesAndHidesTheAdjustmentSheet)
     gates.Inject_Num_Max = 6;
     Show_Firmware_Gates_On_Pages(gates);
     EXPECT_EQ(cfg.UpDown_CFG_Inject_Num->Max(), 6);
+    Apply_Firmware_Gates(gates);  // the curve's point count is set by the gates, before the pages
     EXPECT_EQ(CLB_Last_Point, 8);
 }
 

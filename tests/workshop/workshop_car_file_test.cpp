@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "config/calibration_curve.h"
 #include "config/config_file_transmit.h"
 #include "link/param_encoders.h"
 #include "link/request_codes.h"
@@ -96,6 +97,43 @@ TEST_P(Workshop_Car_File, Start_Up_Reads_The_Last_Car_File)
     EXPECT_EQ(Configuration.Supp_Lambda, 1250);
     EXPECT_EQ(Configuration.Infl_Lambda, 35);
     EXPECT_TRUE(CNG_On);
+}
+
+// The curve at start-up: the last car file's, read with the point count of
+// the firmware the file names; without a file the nine-point default.
+TEST_P(Workshop_Car_File, Start_Up_Takes_The_Curve_Of_The_Last_Car_File)
+{
+    const auto curve_lines = [](int points) {
+        QByteArray lines;
+        for (int i = 0; i < points; ++i)
+            lines += QStringLiteral("Gas_Point_%1 %2 {}\r\nPetrol_Point_%1 %3 {}\r\n")
+                         .arg(i)
+                         .arg(1111 + 3000 * i)
+                         .arg(500 + 2400 * i)
+                         .toLatin1();
+        return lines;
+    };
+    const struct {
+        const char* name;
+        QByteArray file;  // empty: no car file chosen
+        int last;
+        int petrol_range;
+        std::int32_t gas_1;
+    } cases[] = {
+        {"nine points of 4.52", "Program_Version    4.52 {}\r\n" + curve_lines(9), 8, 25000, 4111},
+        {"six points of 2.20", "Program_Version    2.20 {}\r\n" + curve_lines(6), 5, 20000, 4111},
+        {"nine points for a six-point firmware", "Program_Version    2.20 {}\r\n" + curve_lines(9), 5, 20000, 4300},
+        {"no car file", {}, 8, 25000, 3840},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Name_Car_File(c.file.isEmpty() ? QByteArray("Default") : QByteArray("CURVE.cfg"), c.file);
+        CLB_Gas_Point.fill(0);
+        Start(Test_Timing());
+        EXPECT_EQ(CLB_Last_Point, c.last);
+        EXPECT_EQ(CLB_Petrol_Range, c.petrol_range);
+        EXPECT_EQ(CLB_Gas_Point[1], c.gas_1);
+    }
 }
 
 TEST_P(Workshop_Car_File, A_Far_Number_From_The_File_Reaches_The_ECU_Within_Its_Range)

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QTabWidget>
 
+#include "config/calibration_curve.h"
+#include "link/param_codes.h"
 #include "link/request_codes.h"
 #include "main_window_fixture.h"
 #include "platform/views/vcl_controls.h"
@@ -55,6 +57,68 @@ TEST_P(Workshop_Files_ECU, Save_And_Load_Wait_For_The_Next_Answer)
     ASSERT_TRUE(Wait_Until([] { return Configuration.PG_RPM == 2850; }, 5000));
     EXPECT_EQ(Configuration.Car_Model, QStringLiteral("Lada"));
     EXPECT_TRUE(ECU_Connected);
+}
+
+// The curve the window reads from the ECU goes into the car file and comes
+// back from it as the same curve, so the ECU would be sent the same bytes.
+TEST_P(Workshop_Files_ECU, Curve_From_The_ECU_Saves_And_Loads_Back_As_The_Same_Bytes)
+{
+    TForm_ZelmarGAS& w = Start(Test_Timing());
+    // The ECU's own curve, not the default the window started with; one gas
+    // time beyond the chart's axis but within the ECU's word.
+    for (int i = 0; i < CLB_Points_Max; ++i) {
+        CLB_Petrol_Point[static_cast<std::size_t>(i)] = 1003 + 2750 * i;
+        CLB_Gas_Point[static_cast<std::size_t>(i)] = 1501 + 3331 * i;
+    }
+    CLB_Gas_Point[4] = 40000;
+    Seed();
+    const auto gas = CLB_Gas_Point;
+    const auto petrol = CLB_Petrol_Point;
+    CLB_Gas_Point.fill(0);
+    CLB_Petrol_Point.fill(0);
+    w.Start_Up();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return !Read_All_Data && Polls_Since(0) >= 2; }, 10000));
+    const auto points = [](const std::array<std::int32_t, CLB_Points_Max>& a) {
+        return std::vector<std::int32_t>(a.begin(), a.begin() + CLB_Last_Point + 1);
+    };
+    // What the curve's codes would send (the configuration identifier that
+    // ends the block is no part of the curve).
+    const auto curve_pairs = [this] {
+        std::vector<std::optional<Pair>> pairs;
+        for (const std::uint8_t code : CLB_Param_Codes(CLB_Last_Point))
+            if (code != Code_Car_ID)
+                pairs.push_back(Encoded(code));
+        return pairs;
+    };
+    const auto read_gas = CLB_Gas_Point;
+    const auto read_petrol = CLB_Petrol_Point;
+    ASSERT_NE(points(read_gas), std::vector<std::int32_t>(CLB_Last_Point + 1u, 0));
+    if (Cls() == Class_Chain) {
+        EXPECT_EQ(points(read_gas), points(gas));
+        EXPECT_EQ(points(read_petrol), points(petrol));
+    }
+    const std::vector<std::optional<Pair>> read = curve_pairs();
+
+    EXPECT_TRUE(QDir().mkpath(Path(QStringLiteral("Config"))));
+    Settings->CFG_File_Path = Path(QStringLiteral("Config"));
+    Settings->CFG_File_Name = QStringLiteral("LIVE1.cfg");
+    Settings->Save_Dir = false;
+    Settings->Save_Load_Data = true;  // the save and the load take the curve too
+    Settings->Show_Dialogs = false;
+    w.CFG.Button_CFG_Save->click();
+    ASSERT_TRUE(Wait_Until([&] { return Live_File().contains("\r\nGas_Point_0 "); }, 5000));
+
+    CLB_Gas_Point.fill(7);
+    CLB_Petrol_Point.fill(7);
+    Settings->Show_Dialogs = true;
+    test_support::Scripted_Dialogs dialogs;
+    dialogs.Answer_Path(Path(QStringLiteral("Config/LIVE1.cfg")));
+    w.CFG.Button_CFG_Load->click();
+    ASSERT_TRUE(Wait_Until([] { return CLB_Gas_Point[0] != 7; }, 5000));
+    EXPECT_EQ(points(CLB_Gas_Point), points(read_gas));
+    EXPECT_EQ(points(CLB_Petrol_Point), points(read_petrol));
+    EXPECT_EQ(curve_pairs(), read);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Workshop_Files_ECU,

@@ -1,0 +1,48 @@
+#pragma once
+// The calibration curve: petrol injection time against gas injection time at
+// 9 points (6 on older firmware), the axis ranges of its chart, its default
+// line and the trace bins of operating points. The link's codecs and
+// decoders read and fill the points; the car file keeps them
+// (config/calibration_keys.h).
+
+#include <array>
+#include <cstdint>
+
+inline constexpr int CLB_Points_Max = 9;
+inline constexpr std::uint8_t CLB_Last_Point_Nine = 8;
+inline constexpr std::uint8_t CLB_Last_Point_Six = 5;
+// The gas axis, and the most a whole-curve shift may reach.
+inline constexpr std::int32_t CLB_Gas_Range_Max = 32000;
+inline constexpr std::int32_t CLB_Petrol_Range_Nine = 25000;
+inline constexpr std::int32_t CLB_Petrol_Range_Six = 20000;
+// One bin per 10 µs of petrol time over the widest petrol axis.
+inline constexpr int CLB_Trace_Bins = CLB_Petrol_Range_Nine / 10;
+
+// Index of the last curve point in use: 8 for nine points, 5 for six.
+extern std::uint8_t CLB_Last_Point;
+// Injection times of the curve points, microseconds; entries beyond the last
+// point keep old values and are not used.
+extern std::array<std::int32_t, CLB_Points_Max> CLB_Petrol_Point;
+extern std::array<std::int32_t, CLB_Points_Max> CLB_Gas_Point;
+// Chart axes, microseconds. The petrol range is 0 until the point count is
+// first set (start-up): no default curve before then.
+extern std::int32_t CLB_Petrol_Range;
+extern std::int32_t CLB_Gas_Range;
+// Default petrol times of the points, whole milliseconds.
+extern std::array<std::uint8_t, CLB_Points_Max> CLB_Petrol_Abscissa;
+// Trace of operating points: bin k holds the gas time seen at petrol time
+// 10 × (k + 1) µs; CLB_Learn_Count bins are in use.
+extern int CLB_Learn_Count;
+extern std::array<std::int32_t, CLB_Trace_Bins> Trace_Points;
+
+// Point count, axis ranges and default petrol times; the trace bins cleared.
+// The point values are left as they are.
+void CLB_Set_Points_Count(bool nine);
+// The default line of the configured injector type (lowered by 1 ms with
+// Inject_PMC). Nothing while the petrol range is 0.
+void CLB_Default_Points();
+// Adds delta to the gas time of every point in use.
+void CLB_Shift_Gas_Points(std::int32_t delta);
+
+// The curve and its axes back to their start values: nine zero points, no range.
+void CLB_Curve_Reset();

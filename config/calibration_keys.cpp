@@ -1,0 +1,145 @@
+#include "config/calibration_keys.h"
+
+#include <algorithm>
+
+#include "config/calibration_curve.h"
+#include "config/config_file_keys.h"
+#include "config/config_file_state.h"
+#include "config/config_file_store.h"
+#include "frame/key_file.h"
+#include "frame/language.h"
+#include "frame/settings.h"
+#include "link/block_decoders.h"
+#include "link/firmware_gates.h"
+#include "link/link_state.h"
+
+namespace {
+
+// What the ECU's calibration words carry: a gas time is a whole word, a
+// petrol time has its top bit taken by the idle mark. A key outside these
+// could not go back to the ECU as written, so it is no usable point.
+constexpr int Gas_Point_Max = 0xFFFF;
+constexpr int Petrol_Point_Max = 0x7FFF;
+// A MAP cell is one byte of the ECU's answer in 128/10 steps.
+constexpr int MAP_Cell_Max = 255 * 128 / 10;
+
+QString Gas_Key(int i)
+{
+    return QStringLiteral("Gas_Point_%1").arg(i);
+}
+QString Petrol_Key(int i)
+{
+    return QStringLiteral("Petrol_Point_%1").arg(i);
+}
+QString MAP_Gas_Key(int n)
+{
+    return QStringLiteral("MAP_Gas_%1").arg(n);
+}
+QString MAP_Petrol_Key(int n)
+{
+    return QStringLiteral("MAP_Petrol_%1").arg(n);
+}
+
+bool Read_Within(const QString& key, int max)
+{
+    return Key_Read_Int(key) && Key_Int >= 0 && Key_Int <= max;
+}
+
+int MAP_Cells()
+{
+    return std::min<int>(Block_Len_MAP, MAP_Points_Count);
+}
+
+void Read_MAP_Table(std::array<std::int32_t, MAP_Points_Count>& table, QString (*key)(int))
+{
+    for (int n = 1; n <= MAP_Cells(); ++n)
+        table[static_cast<std::size_t>(n - 1)] = Read_Within(key(n), MAP_Cell_Max) ? Key_Int : 0;
+}
+
+void Write_MAP_Table(const std::array<std::int32_t, MAP_Points_Count>& table, QString (*key)(int),
+                     const QString& remark)
+{
+    for (int n = 1; n <= MAP_Cells(); ++n) {
+        const QString name = key(n);
+        Key_Delete(name);
+        const std::int32_t cell = table[static_cast<std::size_t>(n - 1)];
+        if (cell != 0)
+            Key_Set(name, QString::number(cell), remark);
+    }
+}
+
+}  // namespace
+
+void CLB_Read_Keys()
+{
+    int petrol_keys = 0;
+    for (int i = 0; i < CLB_Points_Max; ++i)
+        if (Key_Read_Int(Petrol_Key(i)))
+            ++petrol_keys;
+    const int last = petrol_keys - 1;
+    if (last == CLB_Last_Point) {
+        for (int i = 0; i <= last; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (Read_Within(Gas_Key(i), Gas_Point_Max))
+                CLB_Gas_Point[k] = Key_Int;
+            if (Read_Within(Petrol_Key(i), Petrol_Point_Max))
+                CLB_Petrol_Point[k] = Key_Int;
+        }
+    } else {
+        // A curve of another firmware, or none: the default curve. The count
+        // stays the firmware's, as the ECU's calibration block carries that many
+        // points and a save must load back as the same curve.
+        CLB_Set_Points_Count(CLB_Last_Point >= CLB_Last_Point_Nine);
+        CLB_Default_Points();
+    }
+    if (!ECU_Connected)
+        CLB_Read_MAP_Keys();
+}
+
+void CLB_Read_MAP_Keys()
+{
+    Read_MAP_Table(MAP_Points_Gas, MAP_Gas_Key);
+    Read_MAP_Table(MAP_Points_Petrol, MAP_Petrol_Key);
+}
+
+void CLB_Write_Keys()
+{
+    const QString gas_remark = QLatin1Char(' ') + Lang_Lookup(QStringLiteral("Gas_Point_Rem"));
+    const QString petrol_remark = QLatin1Char(' ') + Lang_Lookup(QStringLiteral("Petrol_Point_Rem"));
+    for (int i = 0; i < CLB_Points_Max; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        Key_Delete(Gas_Key(i));
+        if (i <= CLB_Last_Point)
+            Key_Set(Gas_Key(i), QString::number(CLB_Gas_Point[k]), QString::number(i) + gas_remark);
+        Key_Delete(Petrol_Key(i));
+        if (i <= CLB_Last_Point)
+            Key_Set(Petrol_Key(i), QString::number(CLB_Petrol_Point[k]), QString::number(i) + petrol_remark);
+    }
+    CLB_Write_MAP_Keys();
+}
+
+void CLB_Write_MAP_Keys()
+{
+    Write_MAP_Table(MAP_Points_Gas, MAP_Gas_Key, Lang_Lookup(QStringLiteral("MAP_Gas_Rem")));
+    Write_MAP_Table(MAP_Points_Petrol, MAP_Petrol_Key, Lang_Lookup(QStringLiteral("MAP_Petrol_Rem")));
+}
+
+void CLB_Init_Curve()
+{
+    const bool chosen = Settings != nullptr && !No_CFG_File_Chosen(Settings->CFG_File_Name);
+    const QString path = chosen ? Join_Path(Settings->CFG_File_Path, Settings->CFG_File_Name) : QString();
+    if (chosen && Car_File_Load(path)) {
+        // The file names the firmware it was saved from; its gates set the
+        // point count the file's curve is read with.
+        Configuration_Read_Program_Keys();
+        Key_File_Close();
+        Check_Version_Gates();
+        if (Car_File_Load(path)) {
+            CLB_Read_Keys();
+            Key_File_Close();
+        }
+        return;
+    }
+    CLB_Set_Points_Count(true);
+    CLB_Default_Points();
+}

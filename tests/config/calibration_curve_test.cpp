@@ -1,0 +1,320 @@
+// The calibration curve's model: point count, default line, and its keys and
+// the MAP tables' keys in the car file, through the real key/value store.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "car_files_fixture.h"
+#include "config/calibration_curve.h"
+#include "config/calibration_keys.h"
+#include "frame/language.h"
+#include "link/block_decoders.h"
+
+namespace {
+
+using Curve = std::vector<std::int32_t>;
+
+Curve Points(const std::array<std::int32_t, CLB_Points_Max>& points)
+{
+    return Curve(points.begin(), points.begin() + CLB_Last_Point + 1);
+}
+
+class Calibration_Curve_Test : public Car_Files_Test {
+protected:
+    void SetUp() override
+    {
+        Car_Files_Test::SetUp();
+        CLB_Curve_Reset();
+        MAP_Points_Gas.fill(0);
+        MAP_Points_Petrol.fill(0);
+        Block_Len_MAP = MAP_Points_Count;
+        ECU_Connected = false;
+    }
+    void TearDown() override
+    {
+        CLB_Curve_Reset();
+        MAP_Points_Gas.fill(0);
+        MAP_Points_Petrol.fill(0);
+        Car_Files_Test::TearDown();
+    }
+
+    QString File() const { return Cfg_Path(QStringLiteral("CURVE.cfg")); }
+
+    // Writes the curve and MAP keys as a save does (remarks from the texts).
+    void Save()
+    {
+        Key_File_Open(File());  // false for a new file: the save creates it
+        Lang_Load();
+        CLB_Write_Keys();
+        Lang_Release();
+        ASSERT_TRUE(Key_File_Save(File()));
+    }
+    void Load()
+    {
+        ASSERT_TRUE(Key_File_Load(File()));
+        CLB_Read_Keys();
+        Key_File_Close();
+    }
+    // A file of exactly these entries, each "key value".
+    void Write_File(const QStringList& entries)
+    {
+        QByteArray bytes;
+        for (const QString& entry : entries) {
+            const qsizetype blank = entry.indexOf(QLatin1Char(' '));
+            bytes += Format_Key_Line(entry.left(blank), entry.mid(blank + 1), QStringLiteral("r")).toLatin1() + "\r\n";
+        }
+        test_support::Write_Bytes(File(), bytes);
+    }
+    static QStringList Point_Lines(const Curve& gas, const Curve& petrol)
+    {
+        QStringList lines;
+        for (std::size_t i = 0; i < gas.size(); ++i)
+            lines << QStringLiteral("Gas_Point_%1 %2").arg(i).arg(gas[i]);
+        for (std::size_t i = 0; i < petrol.size(); ++i)
+            lines << QStringLiteral("Petrol_Point_%1 %2").arg(i).arg(petrol[i]);
+        return lines;
+    }
+};
+
+TEST_F(Calibration_Curve_Test, PointCountSetsAxesAndAbscissasButNotThePoints)
+{
+    CLB_Gas_Point.fill(1234);
+    Trace_Points.fill(77);
+    CLB_Set_Points_Count(false);
+    EXPECT_EQ(CLB_Last_Point, 5);
+    EXPECT_EQ(CLB_Petrol_Range, 20000);
+    EXPECT_EQ(CLB_Gas_Range, 32000);
+    EXPECT_EQ(CLB_Learn_Count, 2000);
+    EXPECT_EQ(Trace_Points[1999], 0);
+    EXPECT_EQ(Trace_Points[2000], 77);  // beyond the bins in use
+    EXPECT_EQ(Curve(CLB_Petrol_Abscissa.begin(), CLB_Petrol_Abscissa.begin() + 6), (Curve{0, 2, 5, 10, 15, 20}));
+    CLB_Set_Points_Count(true);
+    EXPECT_EQ(CLB_Last_Point, 8);
+    EXPECT_EQ(CLB_Petrol_Range, 25000);
+    EXPECT_EQ(CLB_Learn_Count, 2500);
+    EXPECT_EQ(Trace_Points[2499], 0);
+    EXPECT_EQ(Curve(CLB_Petrol_Abscissa.begin(), CLB_Petrol_Abscissa.end()), (Curve{0, 2, 4, 6, 9, 12, 16, 20, 25}));
+    EXPECT_EQ(CLB_Gas_Point[3], 1234);
+}
+
+TEST_F(Calibration_Curve_Test, DefaultLineFollowsTheInjectorTypeAndPMC)
+{
+    const struct {
+        bool nine;
+        const char* type;
+        bool pmc;
+        Curve gas;
+    } cases[] = {
+        {true, "VALTEK 3 Om", false, {2000, 3840, 5680, 7520, 10280, 13040, 16720, 20400, 25000}},
+        {true, "KEIHIN", false, {1000, 2840, 4680, 6520, 9280, 12040, 15720, 19400, 24000}},
+        {true, "RAIL IG3 2.8 Om", false, {1500, 3340, 5180, 7020, 9780, 12540, 16220, 19900, 24500}},
+        {true, "OMVL 3 Om", false, {1800, 3640, 5480, 7320, 10080, 12840, 16520, 20200, 24800}},
+        {true, "no such type", false, {2000, 3840, 5680, 7520, 10280, 13040, 16720, 20400, 25000}},
+        {true, "VALTEK 3 Om", true, {1000, 2840, 4680, 6520, 9280, 12040, 15720, 19400, 24000}},
+        {false, "VALTEK 3 Om", false, {2000, 4300, 7750, 13500, 19250, 25000}},
+        {false, "KEIHIN", false, {1000, 3300, 6750, 12500, 18250, 24000}},
+        {false, "RAIL IG3 2.8 Om", false, {1500, 3800, 7250, 13000, 18750, 24500}},
+        {false, "OMVL 3 Om", false, {1800, 4100, 7550, 13300, 19050, 24800}},
+        {false, "OMVL 3 Om", true, {800, 3100, 6550, 12300, 18050, 23800}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << (c.nine ? " nine" : " six") << (c.pmc ? " PMC" : ""));
+        Configuration.Inject_Type = QString::fromLatin1(c.type);
+        Configuration.Inject_PMC = c.pmc;
+        CLB_Set_Points_Count(c.nine);
+        CLB_Default_Points();
+        EXPECT_EQ(Points(CLB_Gas_Point), c.gas);
+        const Curve petrol = c.nine ? Curve{0, 2000, 4000, 6000, 9000, 12000, 16000, 20000, 25000}
+                                    : Curve{0, 2000, 5000, 10000, 15000, 20000};
+        EXPECT_EQ(Points(CLB_Petrol_Point), petrol);
+    }
+}
+
+TEST_F(Calibration_Curve_Test, NoDefaultBeforeThePointCountIsKnown)
+{
+    CLB_Gas_Point.fill(5);
+    CLB_Default_Points();
+    EXPECT_EQ(Points(CLB_Gas_Point), Curve(9, 5));
+}
+
+TEST_F(Calibration_Curve_Test, KeysWrittenThenReadGiveTheSameCurveAndMapTables)
+{
+    for (const bool nine : {true, false}) {
+        SCOPED_TRACE(nine ? "nine" : "six");
+        CLB_Set_Points_Count(nine);
+        for (int i = 0; i < CLB_Points_Max; ++i) {
+            CLB_Gas_Point[static_cast<std::size_t>(i)] = 2100 + 2917 * i;
+            CLB_Petrol_Point[static_cast<std::size_t>(i)] = 1000 + 2503 * i;
+        }
+        CLB_Gas_Point[1] = 65535;     // the most an ECU word carries
+        CLB_Petrol_Point[2] = 32767;  // the most below the idle mark
+        for (int n = 0; n < MAP_Points_Count; ++n) {
+            MAP_Points_Gas[static_cast<std::size_t>(n)] = n % 3 == 0 ? 0 : 12 * n;
+            MAP_Points_Petrol[static_cast<std::size_t>(n)] = n % 4 == 1 ? 0 : 3262 - n;
+        }
+        const auto gas = CLB_Gas_Point;
+        const auto petrol = CLB_Petrol_Point;
+        const auto map_gas = MAP_Points_Gas;
+        const auto map_petrol = MAP_Points_Petrol;
+        Save();
+
+        CLB_Gas_Point.fill(0);
+        CLB_Petrol_Point.fill(0);
+        MAP_Points_Gas.fill(9);
+        MAP_Points_Petrol.fill(9);
+        Load();
+        EXPECT_EQ(Points(CLB_Gas_Point), Points(gas));
+        EXPECT_EQ(Points(CLB_Petrol_Point), Points(petrol));
+        EXPECT_EQ(MAP_Points_Gas, map_gas);
+        EXPECT_EQ(MAP_Points_Petrol, map_petrol);
+    }
+}
+
+TEST_F(Calibration_Curve_Test, WrittenKeysFollowPointByPointWithTheirRemarks)
+{
+    CLB_Set_Points_Count(true);
+    CLB_Default_Points();
+    MAP_Points_Gas[4] = 128;
+    MAP_Points_Petrol[4] = 140;
+    Save();
+    // The six-point curve of a later save drops the keys of points 6..8 and
+    // of MAP cells that are empty now.
+    CLB_Set_Points_Count(false);
+    CLB_Default_Points();
+    MAP_Points_Gas[4] = 0;
+    Save();
+    ASSERT_TRUE(Key_File_Load(File()));
+    QStringList order;
+    for (const QString& key : Key_List)
+        order << key;
+    EXPECT_EQ(order, (QStringList{"GAS_POINT_0",   "PETROL_POINT_0", "GAS_POINT_1",   "PETROL_POINT_1",
+                                  "GAS_POINT_2",   "PETROL_POINT_2", "GAS_POINT_3",   "PETROL_POINT_3",
+                                  "GAS_POINT_4",   "PETROL_POINT_4", "GAS_POINT_5",   "PETROL_POINT_5",
+                                  "MAP_PETROL_5"}));
+    ASSERT_TRUE(Key_Find(QStringLiteral("Gas_Point_3")));
+    EXPECT_EQ(Key_Value, QStringLiteral("13500"));
+    EXPECT_EQ(Key_Remark, QStringLiteral("3 Gas point (mks)"));
+    ASSERT_TRUE(Key_Find(QStringLiteral("Petrol_Point_5")));
+    EXPECT_EQ(Key_Remark, QStringLiteral("5 Petrol point (mks)"));
+    ASSERT_TRUE(Key_Find(QStringLiteral("MAP_Petrol_5")));
+    EXPECT_EQ(Key_Value, QStringLiteral("140"));
+    EXPECT_EQ(Key_Remark, QStringLiteral("Petrol/Petrol MAP points"));
+    Key_File_Close();
+}
+
+// The count stays the firmware's: the ECU's calibration block has that many
+// points, and a curve saved from the default must load back as itself.
+TEST_F(Calibration_Curve_Test, AFileOfAnotherPointCountGivesTheDefaultCurveOfTheCountInUse)
+{
+    const Curve nine_gas{2000, 3840, 5680, 7520, 10280, 13040, 16720, 20400, 25000};
+    const Curve six_gas{2000, 4300, 7750, 13500, 19250, 25000};
+    const struct {
+        const char* name;
+        bool nine_in_use;
+        int petrol_keys;
+        int last_after;
+        Curve gas_after;
+    } cases[] = {
+        {"nine keys, six points", false, 9, 5, six_gas},
+        {"six keys, nine points", true, 6, 8, nine_gas},
+        {"no keys, six points", false, 0, 5, six_gas},
+        {"no keys, nine points", true, 0, 8, nine_gas},
+        {"seven keys, six points", false, 7, 5, six_gas},
+        {"seven keys, nine points", true, 7, 8, nine_gas},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write_File(Point_Lines(Curve(9, 3333), Curve(static_cast<std::size_t>(c.petrol_keys), 4444)));
+        CLB_Set_Points_Count(c.nine_in_use);
+        Load();
+        EXPECT_EQ(CLB_Last_Point, c.last_after);
+        EXPECT_EQ(CLB_Petrol_Range, c.last_after == 8 ? 25000 : 20000);
+        EXPECT_EQ(Points(CLB_Gas_Point), c.gas_after);
+    }
+}
+
+TEST_F(Calibration_Curve_Test, MissingOrGarbagePointKeysLeaveThatPointSound)
+{
+    const struct {
+        const char* gas_3;  // nullptr: no key
+        const char* petrol_3;
+        std::int32_t gas_after;
+        std::int32_t petrol_after;
+    } cases[] = {
+        {"7000", "6500", 7000, 6500},
+        {nullptr, "6500", 7520, 6500},
+        {"abc", "6500", 7520, 6500},
+        {"", "6500", 7520, 6500},
+        {"12x", "6500", 7520, 6500},
+        {"-5", "6500", 7520, 6500},
+        {"65536", "6500", 7520, 6500},           // beyond the ECU's word
+        {"99999999999", "6500", 7520, 6500},     // beyond 32 bits
+        {"7000", "32768", 7000, 6000},           // would be read back as the idle mark
+        {"7000", "-1", 7000, 6000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.gas_3 ? c.gas_3 : "(none)") << " / " << c.petrol_3);
+        CLB_Set_Points_Count(true);
+        CLB_Default_Points();
+        QStringList lines;
+        for (int i = 0; i < 9; ++i) {
+            const Curve defaults{2000, 3840, 5680, 7520, 10280, 13040, 16720, 20400, 25000};
+            if (i == 3) {
+                if (c.gas_3)
+                    lines << QStringLiteral("Gas_Point_3 %1").arg(QLatin1String(c.gas_3));
+                lines << QStringLiteral("Petrol_Point_3 %1").arg(QLatin1String(c.petrol_3));
+                continue;
+            }
+            lines << QStringLiteral("Gas_Point_%1 %2").arg(i).arg(defaults[static_cast<std::size_t>(i)] + 1);
+            lines << QStringLiteral("Petrol_Point_%1 %2").arg(i).arg(i * 3000);
+        }
+        Write_File(lines);
+        Load();
+        EXPECT_EQ(CLB_Last_Point, 8);
+        EXPECT_EQ(CLB_Gas_Point[3], c.gas_after);
+        EXPECT_EQ(CLB_Petrol_Point[3], c.petrol_after);
+        EXPECT_EQ(CLB_Gas_Point[4], 10281);  // the other points are the file's
+        EXPECT_EQ(CLB_Petrol_Point[8], 24000);
+    }
+
+    // A petrol key that is no number does not count: the file's curve is not
+    // the point count in use, and the default takes its place.
+    Write_File(Point_Lines(Curve(9, 3333), {0, 1, 2, 3, 4, 5, 6, 7}) << QStringLiteral("Petrol_Point_8 x"));
+    CLB_Set_Points_Count(true);
+    Load();
+    EXPECT_EQ(Points(CLB_Gas_Point), (Curve{2000, 3840, 5680, 7520, 10280, 13040, 16720, 20400, 25000}));
+}
+
+TEST_F(Calibration_Curve_Test, MapKeysAreReadOnlyOfflineAndWithinTheCellsInUse)
+{
+    Write_File({"MAP_Gas_1 100", "MAP_Gas_2 abc", "MAP_Gas_3 -4", "MAP_Gas_4 99999", "MAP_Petrol_1 55",
+                "MAP_Gas_33 7"});
+    CLB_Set_Points_Count(true);
+
+    // While an ECU is connected its tables stay.
+    MAP_Points_Gas.fill(9);
+    ECU_Connected = true;
+    Load();
+    EXPECT_EQ(MAP_Points_Gas[0], 9);
+    ECU_Connected = false;
+
+    Block_Len_MAP = 255;  // a damaged count reads only the cells there are
+    Load();
+    EXPECT_EQ(MAP_Points_Gas[0], 100);
+    EXPECT_EQ(MAP_Points_Gas[1], 0);
+    EXPECT_EQ(MAP_Points_Gas[2], 0);
+    EXPECT_EQ(MAP_Points_Gas[3], 0);
+    EXPECT_EQ(MAP_Points_Gas[4], 0);  // no key: empty
+    EXPECT_EQ(MAP_Points_Petrol[0], 55);
+
+    // Fewer cells in use leave the others as they were.
+    Block_Len_MAP = 2;
+    MAP_Points_Gas.fill(9);
+    Load();
+    EXPECT_EQ(MAP_Points_Gas[0], 100);
+    EXPECT_EQ(MAP_Points_Gas[1], 0);
+    EXPECT_EQ(MAP_Points_Gas[2], 9);
+}
+
+}  // namespace
