@@ -86,11 +86,6 @@ using V = Cfg_View;
 
 constexpr std::uint8_t Code_Backslash = '\\';  // 92: the flag word of the early options
 
-int Position_Of(const Up_Down* up_down, int fallback)
-{
-    return up_down ? up_down->Position() : fallback;
-}
-
 // ---- rows that store an up-down's position ----
 
 enum class Recolour { Yes, No };
@@ -308,8 +303,8 @@ const Setter_Row Setter_Rows[] = {
 void Temperatures_Store(std::uint8_t code)
 {
     V& v = *View_CFG;
-    Configuration.PG_Temper = Position_Of(v.UpDown_CFG_PG_Temper, Configuration.PG_Temper);
-    Configuration.GP_TempVap = Position_Of(v.UpDown_CFG_GP_TempVap, Configuration.GP_TempVap);
+    Configuration.PG_Temper = Ext_Position(v.UpDown_CFG_PG_Temper, Configuration.PG_Temper);
+    Configuration.GP_TempVap = Ext_Position(v.UpDown_CFG_GP_TempVap, Configuration.GP_TempVap);
     Mark(code);
 }
 
@@ -385,7 +380,7 @@ void RPM_CollPress_Click(int stepped)
 void Period_Save_Map_Click()
 {
     V& v = *View_CFG;
-    const int p = Position_Of(v.UpDown_CFG_Period_Save_Map, 1);
+    const int p = Ext_Position(v.UpDown_CFG_Period_Save_Map, 1);
     int& field = Configuration.Period_Save_Map;
     if (Map_Ctrl_Supported) {
         field = (field & ~0x0F) | (p & 0x0F);
@@ -399,7 +394,7 @@ void Period_Save_Map_Click()
 
 void Num_Save_Map_Click()
 {
-    const int p = Position_Of(View_CFG->UpDown_CFG_Num_Save_Map, 1);
+    const int p = Ext_Position(View_CFG->UpDown_CFG_Num_Save_Map, 1);
     int& field = Configuration.Period_Save_Map;
     field = (field & ~0xF0) | ((p & 0x0F) << 4);
 }
@@ -421,7 +416,7 @@ void Support_TempGas_Change()
 {
     V& v = *View_CFG;
     C& c = Configuration;
-    c.Sup_Temp_Gas = Position_Of(v.UpDown_CFG_Support_TempGas, c.Sup_Temp_Gas);
+    c.Sup_Temp_Gas = Ext_Position(v.UpDown_CFG_Support_TempGas, c.Sup_Temp_Gas);
     c.Inf_Temp_Gas = Inf_Temp_Gas_Limited(c.Inf_Temp_Gas, c.Sup_Temp_Gas);
     if (Up_Down* u = v.UpDown_CFG_Influence_TempGas) {
         u->Set_Max(Influence_TempGas_Max(c.Sup_Temp_Gas));
@@ -438,14 +433,14 @@ void PWM_Freq_Click()
     u->Set_Max(PWM_Period_Max(ECU_Version));  // clamps a step beyond the duty word's reach
     Configuration.Inject_Period = u->Position();
     Set_Text(v.Edit_CFG_Inject_PWM_Freq, PWM_Freq_Text());
-    Set_PWM_Duty(Position_Of(v.UpDown_CFG_Inject_PWM_DutyCycle, Get_PWM_Duty()));
+    Set_PWM_Duty(Ext_Position(v.UpDown_CFG_Inject_PWM_DutyCycle, Get_PWM_Duty()));
     Mark('I');
 }
 
 void Level_Etalon_Click()
 {
     V& v = *View_CFG;
-    const int p = Position_Of(v.UpDown_CFG_Level_Etalon, 0);
+    const int p = Ext_Position(v.UpDown_CFG_Level_Etalon, 0);
     Enable_Control(v.Button_CFG_LevelSensor_Set, p != 0);
     Configuration.Level_Etalon = Level_Etalon_From_Position(p);
     Ext_Show_Text(v.Edit_CFG_Level_Etalon, p, 10);
