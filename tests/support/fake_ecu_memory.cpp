@@ -16,6 +16,29 @@ constexpr std::uint8_t Cmd_Mode = 0x22;
 constexpr std::size_t Short_Request = 5;
 constexpr std::size_t Car_Name_Block = 11;
 
+// Codes whose two data bytes are two separate values (indexes, counts,
+// switch bytes, influence bytes, cylinder factors): the ECU never swaps them.
+bool Is_Byte_Pair(std::uint8_t code, std::uint8_t cls)
+{
+    switch (code) {
+    case 'E': case 'F': case 'L': case 'M': case 'N': case 'O': case 'P': case 'Q':
+    case 'R': case 'S': case '\\': case '^': case 's': case 't': case 'u':
+    case 0x93: case 0x94: case 0x96: case 0x97: case 0x99: case 0x9F:
+    case 0xA3: case 0xA4: case 0xA7:
+        return true;
+    case 'K':  // the chain family's two supports; the script family's accelerator word
+        return cls == Class_Chain;
+    default:
+        return code >= 0x8A && code <= 0x91;
+    }
+}
+
+// Words the ECU sends low byte first whatever its firmware.
+bool Is_Low_First_Word(std::uint8_t code)
+{
+    return (code >= 0xA0 && code <= 0xA2) || code == 0xA5 || code == 0xA6;
+}
+
 bool Is_Parameter(std::uint8_t code)
 {
     return (code >= 'A' && code <= '_') || (code >= 'a' && code <= '~') || (code >= 0x80 && code <= 0xA7);
@@ -59,14 +82,22 @@ struct Fake_ECU_Memory::State {
         return Make_Frame(cls, cmd, data);
     }
 
+    // A pair as it travels in a received block. The memory keeps pairs as they
+    // were written (words high byte first); from firmware 4.00 the ECU sends
+    // its words low byte first.
+    void Put_Pair(Bytes& data, std::uint8_t code) const
+    {
+        const Pair p = Pair_Of(code);
+        const bool swap = !Is_Byte_Pair(code, cls) && (version >= 400 || Is_Low_First_Word(code));
+        data.push_back(swap ? p.B3 : p.B2);
+        data.push_back(swap ? p.B2 : p.B3);
+    }
+
     Bytes Pairs_Of(const std::vector<std::uint8_t>& codes) const
     {
         Bytes data;
-        for (const std::uint8_t code : codes) {
-            const Pair p = Pair_Of(code);
-            data.push_back(p.B2);
-            data.push_back(p.B3);
-        }
+        for (const std::uint8_t code : codes)
+            Put_Pair(data, code);
         return data;
     }
 
@@ -85,11 +116,8 @@ struct Fake_ECU_Memory::State {
     {
         Bytes data;
         for (int point = 0; point < 9; ++point)
-            for (int which = 0; which < 3; ++which) {
-                const Pair p = Pair_Of(Point_Code(point, which));
-                data.push_back(p.B2);
-                data.push_back(p.B3);
-            }
+            for (int which = 0; which < 3; ++which)
+                Put_Pair(data, Point_Code(point, which));
         const int len = cls == Class_Chain && version >= 400 ? id.block_len_clb - 6 : id.block_len_clb;
         return Answer('%', data, static_cast<std::size_t>(std::max(len, 0)));
     }

@@ -9,9 +9,11 @@
 //
 // Blocks are built from the pairs the way the ECU lays them out: the chain
 // family's configuration block is the pairs of 'A'..'_' in code order, the
-// script family's the pairs of its configuration list (firmware below 4.00:
-// words high byte first, as they are written); the calibration block has a
-// slope, gas and petrol pair per point; the per-cylinder block the factors.
+// script family's the pairs of its configuration list; the calibration block
+// has a slope, gas and petrol pair per point; the per-cylinder block the
+// factors. Pairs are kept as written (words high byte first); a block sends
+// its words low byte first from firmware 4.00 (0xA0..0xA2, 0xA5 and 0xA6 on
+// every firmware), while pairs of two single bytes keep their order.
 //
 // The memory is shared with the responders, so it may go before the fake.
 

@@ -127,8 +127,12 @@ TEST_P(Configuration_ECU_Show, ReceiveShowsAndMarksTransmitGivesTheECUItsOwnByte
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Configuration_ECU_Show,
-                         ::testing::Values(Family{Class_Chain, "2.20"}, Family{Class_Script, "2.58"}),
-                         [](const auto& info) { return info.param.cls == Class_Chain ? "Chain" : "Script"; });
+                         ::testing::Values(Family{Class_Chain, "2.20"}, Family{Class_Script, "2.58"},
+                                           Family{Class_Script, "4.52"}),
+                         [](const auto& info) {
+                             return std::string(info.param.cls == Class_Chain ? "Chain_" : "Script_") +
+                                    info.param.version.substr(0, 1) + info.param.version.substr(2);
+                         });
 
 }  // namespace
 }  // namespace workshop_test
