@@ -351,5 +351,15 @@ void CLB_Knik_O()
 
 void CLB_Mouse_Move(int x, int y)
 {
-    CLB_Drag_Point(CLB_Petrol_Of_X(x - CLB_Margin_X), CLB_Gas_Of_Y(y - CLB_Margin_Y));
+    const int px = x - CLB_Margin_X, py = y - CLB_Margin_Y;
+    std::int32_t petrol = CLB_Petrol_Of_X(px), gas = CLB_Gas_Of_Y(py);
+    // A pixel spans up to 100 µs: a cursor still on the dragged point's own
+    // pixel stands for the point's time, so a click without movement moves nothing.
+    if (CLB_Left_Down && CLB_Selected_Point >= 0) {
+        if (px == CLB_X_Of_Petrol(CLB_Drag_Petrol))
+            petrol = CLB_Drag_Petrol;
+        if (py == CLB_Y_Of_Gas(CLB_Drag_Gas))
+            gas = CLB_Drag_Gas;
+    }
+    CLB_Drag_Point(petrol, gas);
 }

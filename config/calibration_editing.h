@@ -30,5 +30,6 @@ void CLB_Key_Escape();
 // 'P' held pins (pressed true, released false); 'O' unpins (while armed).
 void CLB_Knik_P(bool pressed);
 void CLB_Knik_O();
-// A position on the bitmap (pixels) to the drag.
+// A position on the bitmap (pixels) to the drag; while dragging, the dragged
+// point's own pixel stands for its own times.
 void CLB_Mouse_Move(int x, int y);
