@@ -10,7 +10,7 @@
 #include "config/calibration_geometry.h"
 #include "link/link_state.h"
 #include "link/live_data.h"
-#include "support/chart_view_recorder.h"
+#include "calibration_chart_fixture.h"
 
 namespace {
 
@@ -20,38 +20,13 @@ const QRgb Black = qRgb(0, 0, 0);
 const QRgb Green = qRgb(0, 0x80, 0);
 const QRgb Olive = qRgb(0x80, 0x80, 0);
 
-class Calibration_Draw_Test : public ::testing::Test {
+class Calibration_Draw_Test : public Calibration_Chart_Fixture {
 protected:
-    void SetUp() override
-    {
-        CLB_Curve_Reset();
-        CLB_Chart_Reset();
-        CLB_Set_Points_Count(true);
-        CLB_Petrol_Point = {0, 2000, 4000, 6000, 9000, 12000, 16000, 20000, 25000};
-        CLB_Gas_Point = {2000, 3840, 5680, 7520, 10280, 13040, 16720, 20400, 25000};
-        ECU_Version = 450;
-        Petrol_Time_Avg = 0;
-        Gas_Time_Avg = 0;
-        chart = std::make_unique<test_support::Chart_View_Recorder>();
-    }
-    void TearDown() override
-    {
-        chart.reset();
-        CLB_Chart_Reset();
-        CLB_Curve_Reset();
-        ECU_Version = 0;
-        Petrol_Time_Avg = 0;
-        Gas_Time_Avg = 0;
-        Work_Mode = 2;
-    }
-
     // The plot's pixel at a point of the curve.
     QRgb At(std::int32_t petrol, std::int32_t gas, int dx = 0) const
     {
         return chart->Last_Plot.pixel(CLB_X_Of_Petrol(petrol) + dx, CLB_Y_Of_Gas(gas)) | 0xFF000000u;
     }
-
-    std::unique_ptr<test_support::Chart_View_Recorder> chart;
 };
 
 TEST_F(Calibration_Draw_Test, NothingIsDrawnBeforeTheChartHasItsSize)

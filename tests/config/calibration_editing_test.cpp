@@ -13,40 +13,14 @@
 #include "config/calibration_geometry.h"
 #include "link/link_state.h"
 #include "link/param_neighbours.h"
-#include "support/chart_view_recorder.h"
+#include "calibration_chart_fixture.h"
 
 namespace {
 
-using Points = std::array<std::int32_t, CLB_Points_Max>;
+using Points = Curve_Points;
 
-// The 9-point default line with a 2.0 ms offset.
-constexpr Points Petrol_Default{0, 2000, 4000, 6000, 9000, 12000, 16000, 20000, 25000};
-constexpr Points Gas_Default{2000, 3840, 5680, 7520, 10280, 13040, 16720, 20400, 25000};
-
-class Calibration_Editing_Test : public ::testing::Test {
+class Calibration_Editing_Test : public Calibration_Chart_Fixture {
 protected:
-    void SetUp() override
-    {
-        CLB_Curve_Reset();
-        CLB_Chart_Reset();
-        CLB_Set_Points_Count(true);
-        CLB_Petrol_Point = Petrol_Default;
-        CLB_Gas_Point = Gas_Default;
-        ECU_Version = 450;
-        CLB_Idle_Point = 0;
-        Idle_Point_Supported = false;
-        chart = std::make_unique<test_support::Chart_View_Recorder>();
-    }
-    void TearDown() override
-    {
-        chart.reset();
-        CLB_Chart_Reset();
-        CLB_Curve_Reset();
-        ECU_Version = 0;
-        CLB_Idle_Point = 0;
-        Idle_Point_Supported = false;
-    }
-
     // Grabs point i as a press on it does and drags it to (petrol, gas).
     static void Drag(int i, std::int32_t petrol, std::int32_t gas)
     {
@@ -60,8 +34,6 @@ protected:
         CLB_Left_Down = false;
     }
     static void Key(char key) { CLB_Key_Select_Point(key); }
-
-    std::unique_ptr<test_support::Chart_View_Recorder> chart;
 };
 
 TEST_F(Calibration_Editing_Test, DragMovesOnlyThePointInWholeStepsFromTheGrab)
@@ -90,6 +62,23 @@ TEST_F(Calibration_Editing_Test, DragMovesOnlyThePointInWholeStepsFromTheGrab)
         gas[1] = c.gas_after;
         EXPECT_EQ(CLB_Petrol_Point, petrol) << c.what;
         EXPECT_EQ(CLB_Gas_Point, gas) << c.what;
+    }
+}
+
+TEST_F(Calibration_Editing_Test, PressAndReleaseOnAPointsOwnPixelMovesNothing)
+{
+    // A pixel spans 100 µs of gas: the point's own pixel is not a move.
+    for (int i = 0; i <= 8; ++i) {
+        const int x = CLB_Margin_X + CLB_X_Of_Petrol(Petrol_Default[i]);
+        const int y = CLB_Margin_Y + CLB_Y_Of_Gas(Gas_Default[i]);
+        CLB_Mouse_Move(x, y);
+        ASSERT_EQ(CLB_Selected_Point, i);
+        CLB_Left_Down = true;
+        CLB_Gas_Point_Grab = CLB_Gas_Point;
+        CLB_Mouse_Move(x, y);
+        CLB_Left_Down = false;
+        EXPECT_EQ(CLB_Gas_Point, Gas_Default) << i;
+        EXPECT_EQ(CLB_Petrol_Point, Petrol_Default) << i;
     }
 }
 
