@@ -14,6 +14,7 @@
 #include "frame/frame_state.h"
 #include "frame/settings.h"
 #include "frame/views/image_control.h"
+#include "frame/views/main_digit_displays.h"
 #include "frame/waiting_hooks.h"
 #include "link/link_state.h"
 #include "platform/views/vcl_controls.h"
@@ -152,6 +153,9 @@ TEST_P(Calibration_Chart_ECU, TraceFollowsLivePetrolAndGasTimes)
     EXPECT_EQ(CLB_Trace_Max_Text, QStringLiteral("Max R.P.M. = 3000"));  // 30 000 000 / 10 000 µs
     EXPECT_EQ(Trace_Points[12000 / 10 - 1], 10000);
     EXPECT_EQ(CLB_Trace_Max_X, CLB_X_Of_Petrol(12000));
+    // The page's digit displays follow the same answers (hundredths of a ms).
+    EXPECT_EQ(Digit_CLB_Petrol.Last_Drawn.trimmed(), QStringLiteral("12P00"));
+    EXPECT_EQ(Digit_CLB_Gas.Last_Drawn.trimmed(), QStringLiteral("10P00"));
     w.CLB.Button_CLB_Trace->Set_Down(false);
 }
 
