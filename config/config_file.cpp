@@ -26,6 +26,7 @@
 #include "link/firmware_gates.h"
 #include "link/link_state.h"
 #include "link/request_codes.h"
+#include "config/calibration_chart.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ void Load_Calibration(const QString& path)
         return;
     CLB_Read_Keys();
     Key_File_Close();
-    Run_Hook(Waiting_Hooks.CLB_Redraw);
+    CLB_Redraw();
 }
 
 // The remarks come out in the language of the menus: English while English_Menu.

@@ -7,6 +7,7 @@
 #include "link/firmware_versions.h"
 #include "config/type_tables.h"
 #include "frame/frame_state.h"
+#include "config/calibration_chart.h"
 
 void Inject_Type_Timing(int index)
 {
@@ -49,7 +50,7 @@ void Inject_Type_Apply()
         view->Show_Inject_Timing(PMC_On);
         view->Inject_Auto_Controls_Enable(false);
     }
-    Run_Hook(Waiting_Hooks.CLB_Deselect_Draw);
+    CLB_Deselect_Draw();
     Controls_Ready = true;
 }
 

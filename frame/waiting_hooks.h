@@ -56,14 +56,6 @@
     /* Configuration page handlers and help panel */                                             \
     X(Allow_Petrol_Filter, void()) /* firmware gate of the petrol filter and pass */             \
     /* calibration chart */                                                                      \
-    X(CLB_Redraw, void()) /* after its keys were read */                                         \
-    X(CLB_Deselect_Draw, void()) /* no point selected, redrawn */                                \
-    X(CLB_Key_Escape, void())                                                                    \
-    X(CLB_Key_Move_Point, void(int)) /* Qt arrow key */                                          \
-    X(CLB_Key_Select_Point, void(QChar)) /* '0' .. '8' */                                        \
-    X(CLB_Knik_Armed, bool())                                                                    \
-    X(CLB_Knik_O, void()) /* "O" while CLB_Knik_Armed */                                         \
-    X(CLB_Knik_P, void(bool)) /* "P" pressed (true) and released (false) */                      \
     X(CLB_Transmit, void()) /* the page's Transmit action (the simulator starts with it) */      \
     /* automatic calibration and per-cylinder adjustment */                                      \
     X(ACB_Page_Changed, void())                                                                  \

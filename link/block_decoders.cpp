@@ -28,6 +28,7 @@
 #include "link/param_neighbours.h"
 #include "link/temperature_table.h"
 #include "link/value_codecs.h"
+#include "config/calibration_chart.h"
 
 std::array<std::int32_t, MAP_Points_Count> MAP_Points_Gas{};
 std::array<std::int32_t, MAP_Points_Count> MAP_Points_Petrol{};
@@ -677,7 +678,7 @@ void Receiv_CLB_Block()
     Calc_CLB_Slopes();
     if (Configuration_View* view = CFG_View())
         view->CLB_Idling_Tick();
-    Run_Hook(Waiting_Hooks.CLB_Deselect_Draw);
+    CLB_Deselect_Draw();
 }
 
 void Receiv_MAP_Gas()

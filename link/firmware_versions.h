@@ -37,6 +37,9 @@ inline constexpr int Firmware_Zero_Markers = 205;
 // Above 2.05: a chain-family ECU names a protocol level that is checked
 // (earlier names may end in a blank that reads as a level).
 inline constexpr int Firmware_Protocol_Level_Above = 205;
+// 2.05: the curve's gas times need not rise; only the petrol times bound a
+// point, and the curve's bounds are its lowest and highest gas times.
+inline constexpr int Firmware_Free_Curve = 205;
 
 // 2.10: the chain family's configuration block comes in range; an older one
 // is checked and repaired here.

@@ -7,6 +7,7 @@
 
 #include "config/config_file_hooks.h"
 #include "config/configuration_view.h"
+#include "config/views/calibration_chart_page.h"
 #include "config/views/configuration_page.h"
 #include "config/views/gen_cylinders.h"
 #include "frame/frame_host.h"
@@ -58,6 +59,7 @@ void TForm_ZelmarGAS::Bind_Neighbours(bool on)
     Bind_Host<Configuration_View>(on, &Workshop_Configuration_Page(), CFG_View(), Configuration_Set_View);
 
     Bind_Settings_Page(on);
+    Bind_Calibration_Chart(on ? &CLB : nullptr, Timer_KnikPoint, [this] { return PageControl_ZelmarGAS->currentIndex() == 2; });
     Bind_Qt_User_Dialogs(on ? this : nullptr);
     if (!on)
         GEN_Cylinders_Free();  // the rows are children of this window's General page

@@ -21,6 +21,8 @@
 #include "workshop/hot_keys.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
+#include "config/calibration_editing.h"
+#include "config/calibration_chart.h"
 
 namespace {
 
@@ -110,7 +112,7 @@ void TForm_ZelmarGAS::Key_Preview(QKeyEvent* event)
     for (int button = 1; button <= 6; ++button)
         state.Gas_Fors_Enabled[button - 1] = Frame.Gas_Fors(button) && Frame.Gas_Fors(button)->isEnabled();
     state.Gas_Fors_Enabled[6] = Frame.Button_Gas_Fors_All && Frame.Button_Gas_Fors_All->isEnabled();
-    state.Knik_Armed = Ask_Hook(Waiting_Hooks.CLB_Knik_Armed, false);
+    state.Knik_Armed = CLB_Knik_Armed;
 
     const Hot_Key_Result result =
         event->type() == QEvent::KeyPress ? Hot_Key_Press(key, state) : Hot_Key_Release(key, state);
@@ -149,25 +151,22 @@ void TForm_ZelmarGAS::Key_Preview(QKeyEvent* event)
         Button_WorkModeClick();
         break;
     case Hot_Key_Action::CLB_Escape:
-        Run_Hook(Waiting_Hooks.CLB_Key_Escape);
+        CLB_Key_Escape();
         break;
     case Hot_Key_Action::CLB_Move_Point:
-        if (Waiting_Hooks.CLB_Key_Move_Point)
-            Waiting_Hooks.CLB_Key_Move_Point(result.Arg);
+        CLB_Key_Move_Point(result.Arg);
         break;
     case Hot_Key_Action::CFG_Help_Key:
         CFG_Help_Key(QChar(result.Arg));
         break;
     case Hot_Key_Action::CLB_Select_Point:
-        if (Waiting_Hooks.CLB_Key_Select_Point)
-            Waiting_Hooks.CLB_Key_Select_Point(QChar(result.Arg));
+        CLB_Key_Select_Point(result.Arg);
         break;
     case Hot_Key_Action::Knik_O:
-        Run_Hook(Waiting_Hooks.CLB_Knik_O);
+        CLB_Knik_O();
         break;
     case Hot_Key_Action::Knik_P:
-        if (Waiting_Hooks.CLB_Knik_P)
-            Waiting_Hooks.CLB_Knik_P(result.Arg != 0);
+        CLB_Knik_P(result.Arg != 0);
         break;
     }
 }

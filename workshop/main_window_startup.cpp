@@ -49,6 +49,7 @@
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
 #include "workshop/workshop_frame_host.h"
+#include "config/calibration_chart.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
         Apply_Show_Hint();
     Configuration_Create();
     CLB_Init_Curve();
-    Run_Hook(Waiting_Hooks.CLB_Redraw);
+    CLB_Redraw();
     Run_Hook(Waiting_Hooks.OSC_Init);
     Run_Hook(Waiting_Hooks.ACB_Page_Init);
 

@@ -21,6 +21,7 @@
 #include "link/link_state.h"
 #include "link/request_codes.h"
 #include "platform/views/vcl_controls.h"
+#include "config/calibration_chart.h"
 
 using cfg_handlers::Infl_TempGas_Pair_To;
 
@@ -37,7 +38,7 @@ void Button_CFG_DefaultClick()
     Configuration_Show();
     if (Settings && Settings->Save_Load_Data) {
         CLB_Default_Points();
-        Run_Hook(Waiting_Hooks.CLB_Deselect_Draw);
+        CLB_Deselect_Draw();
     }
     if (RPM_Depend_On)
         Run_Hook(Waiting_Hooks.RPM_Depend_Reset);

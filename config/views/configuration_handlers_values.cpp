@@ -31,6 +31,7 @@
 #include "link/value_codecs.h"
 #include "link/views/firmware_gates_view.h"
 #include "platform/views/vcl_controls.h"
+#include "config/calibration_chart.h"
 
 namespace cfg_handlers {
 
@@ -467,7 +468,7 @@ void Inject_PMC_Click(bool checked)
     Mark(0x9F);
     // The injectors' pressure compensation changes what the calibration means.
     if (Main_Shown && Controls_Ready) {
-        Run_Hook(Waiting_Hooks.CLB_Redraw);
+        CLB_Draw();
         Show_Msg_OK(QStringLiteral("Error_MSG_Run_ACB"), 0);
     }
 }

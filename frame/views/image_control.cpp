@@ -28,5 +28,10 @@ void Image_Control::paintEvent(QPaintEvent*)
     if (Bits.isNull())
         return;
     QPainter painter(this);
+    if (Stretch_Picture && Bits.size() != size()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect(), Bits);
+        return;
+    }
     painter.drawImage(0, 0, Bits);
 }

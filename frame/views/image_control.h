@@ -20,6 +20,10 @@ public:
     // size (after the control was rescaled).
     void Picture_Drop();
 
+    // The picture keeps its own size and is shown stretched over the control
+    // (a chart whose coordinates are computed for its design size).
+    bool Stretch_Picture = false;
+
     int Pen_Width = 1;
     QColor Pen_Colour = Qt::black;
     QColor Brush_Colour = Qt::white;

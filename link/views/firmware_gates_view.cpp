@@ -30,6 +30,7 @@
 #include "link/param_neighbours.h"
 #include "link/value_codecs.h"
 #include "platform/views/vcl_controls.h"
+#include "config/calibration_chart.h"
 
 namespace {
 
@@ -277,7 +278,7 @@ void Enable_CNG(bool on)
                     v->CheckBox_CFG_Petrol_Filter_ON});
     if (Gen_View* g = View_GEN)
         Enable(on, {g->Button_GEN_Inject});
-    Run_Hook(Waiting_Hooks.CLB_Deselect_Draw);
+    CLB_Redraw();  // the point count may have changed with the gate
 }
 
 void Enable_PG_Preheating(bool on)

@@ -8,7 +8,9 @@
 #include <QSlider>
 #include <QVariant>
 
+#include "config/calibration_curve.h"
 #include "config/configuration_record.h"
+#include "config/views/calibration_chart_page.h"
 #include "config/views/configuration_handlers.h"
 #include "frame/views/digit_display.h"
 #include "frame/views/frame_handlers.h"
@@ -228,4 +230,21 @@ void Live_Display_Host::Show_Page_Values(int page)
 {
     if (page == 0)
         GEN_Show_Values();
+    else if (page == 2)
+        CLB_Show_Values();
+}
+
+int Live_Display_Host::Trace_Cylinder()
+{
+    return CLB_Trace_Cylinder();
+}
+
+int Live_Display_Host::Trace_Learn_Count()
+{
+    return CLB_Learn_Count;
+}
+
+void Live_Display_Host::Trace_Store(int step, int gas_time)
+{
+    CLB_Trace_Store(step, gas_time);
 }

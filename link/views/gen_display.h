@@ -52,6 +52,9 @@ public:
     void Gas_Fors_Any_Down() override;
     void ECU_Error_Lines(const QStringList& lines) override;
     void Show_Page_Values(int page) override;
+    int Trace_Cylinder() override;
+    int Trace_Learn_Count() override;
+    void Trace_Store(int step, int gas_time) override;
 
 private:
     TTimer* timer_error_;

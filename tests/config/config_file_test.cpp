@@ -5,6 +5,7 @@
 #include "link/live_status.h"
 #include "support/test_files.h"
 #include "support/test_hosts.h"
+#include "support/chart_view_recorder.h"
 
 namespace {
 
@@ -35,12 +36,13 @@ struct Step_Recorder {
         n.RPM_Depend_Write_Keys = write("GRID");
         n.Lambda_Read_Keys = note("LAMBDA_Read");
         n.Lambda_Write_Keys = write("LAMBDA");
-        n.CLB_Redraw = note("CLB_Redraw");
+        chart.On_Axes = note("CLB_Redraw");
         page.On_Show = note("Show");
         Configuration_Set_View(&page);
     }
 
     test_support::Recording_Configuration_View page;
+    test_support::Chart_View_Recorder chart;
 };
 
 TEST_F(Car_Files_Test, SaveWritesEachPartWhereItBelongs)

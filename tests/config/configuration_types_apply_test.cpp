@@ -2,6 +2,7 @@
 
 #include "config/configuration_types_apply.h"
 #include "frame/waiting_hooks.h"
+#include "support/chart_view_recorder.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ TEST_F(Config_Test, InjectTypeApplyLocksTimingControlsExceptForAnother)
     Recording_View view;
     Configuration_Set_View(&view);
     bool ready_while_filling = true;
-    Waiting_Hooks.CLB_Deselect_Draw = [&] { ready_while_filling = Controls_Ready; };
+    test_support::Chart_View_Recorder chart;
+    chart.On_Plot = [&] { ready_while_filling = Controls_Ready; };
 
     ECU_Version = 450;
     Configuration.Inject_Type = "ANOTHER";

@@ -14,6 +14,7 @@
 #include "support/message_capture.h"
 #include "support/test_hosts.h"
 #include "param_test_fixture.h"
+#include "support/chart_view_recorder.h"
 
 namespace {
 
@@ -337,8 +338,8 @@ TEST_F(Decoder_Test, Calibration_Block_With_Idle_Mark)
     CLB_Last_Point = 8;
     CLB_Idle_Point = 0;
     Receive(Read_Block(QStringLiteral("clb_9_points_450.hex")));
-    int redraws = 0;
-    Waiting_Hooks.CLB_Deselect_Draw = [&redraws] { ++redraws; };
+    test_support::Chart_View_Recorder chart;
+    CLB_Selected_Point = 3;
     Receiv_CLB_Block();
     EXPECT_EQ(CLB_Petrol_Point[2], 4000);
     EXPECT_EQ(CLB_Gas_Point[2], 4500);
@@ -347,7 +348,8 @@ TEST_F(Decoder_Test, Calibration_Block_With_Idle_Mark)
     EXPECT_EQ(CLB_Idle_Point, 2);
     EXPECT_DOUBLE_EQ(CLB_Slope[0], 1.0);
     EXPECT_DOUBLE_EQ(CLB_Slope[1], 1000.0 / 1500.0);  // from the points, not the slope words
-    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(chart.Plots, 1);
+    EXPECT_EQ(CLB_Selected_Point, -1);  // the new curve shows without a selection
 }
 
 TEST_F(Decoder_Test, Calibration_Block_Without_Mark_And_Short_Block)

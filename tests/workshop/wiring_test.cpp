@@ -22,8 +22,7 @@ namespace {
 // leaves this list in the same change that binds it (or removes its hook).
 const QSet<QString> Still_Waiting{
     // calibration chart
-    "CLB_Redraw", "CLB_Deselect_Draw", "CLB_Key_Escape", "CLB_Key_Move_Point", "CLB_Key_Select_Point",
-    "CLB_Knik_Armed", "CLB_Knik_O", "CLB_Knik_P", "CLB_Transmit",
+    "CLB_Transmit",
     // oscilloscope
     "OSC_Init", "OSC_Redraw_Axes", "OSC_Save_Settings", "OSC_Show_Settings", "OSC_Rebuild",
     // automatic calibration and adjustment

@@ -1,0 +1,172 @@
+// The calibration chart on the workshop's real window: the curve's dots where
+// the coordinates put them, the axis of a six-point firmware, dragging a point
+// with the mouse (also on a rescaled chart), and the trace from live data of
+// the fake ECU through the real link.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTabWidget>
+
+#include "config/calibration_chart.h"
+#include "config/calibration_curve.h"
+#include "config/calibration_geometry.h"
+#include "frame/frame_state.h"
+#include "frame/settings.h"
+#include "frame/views/image_control.h"
+#include "frame/views/main_digit_displays.h"
+#include "frame/waiting_hooks.h"
+#include "link/link_state.h"
+#include "platform/views/vcl_controls.h"
+#include "support/fake_engine.h"
+#include "workshop_ecu_fixture.h"
+
+namespace {
+
+using workshop_test::Family;
+using workshop_test::Workshop_ECU_Test;
+
+const QRgb Red = qRgb(0xFF, 0, 0);
+
+// The chart bitmap's pixel at a curve point.
+QRgb Dot(TForm_ZelmarGAS& w, int i)
+{
+    const QImage& bits = w.CLB.Image_CLB->Picture();
+    const QPoint at(CLB_Margin_X + CLB_X_Of_Petrol(CLB_Petrol_Point[i]), CLB_Margin_Y + CLB_Y_Of_Gas(CLB_Gas_Point[i]));
+    return bits.pixel(at) | 0xFF000000u;
+}
+
+// A mouse event on the chart control, at a bitmap position shown at scale.
+void Mouse(TForm_ZelmarGAS& w, QEvent::Type type, QPoint bitmap, int scale, Qt::MouseButton button = Qt::NoButton)
+{
+    const QPointF at(bitmap * scale);
+    QMouseEvent event(type, at, w.CLB.Image_CLB->mapToGlobal(at), button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
+    QCoreApplication::sendEvent(w.CLB.Image_CLB, &event);
+}
+
+QPoint Point_Pixel(int i)
+{
+    return {CLB_Margin_X + CLB_X_Of_Petrol(CLB_Petrol_Point[i]), CLB_Margin_Y + CLB_Y_Of_Gas(CLB_Gas_Point[i])};
+}
+
+class Calibration_Chart_Window : public Main_Window_Test {};
+
+TEST_F(Calibration_Chart_Window, DefaultPointsAreRedDotsWhereTheCoordinatesPutThem)
+{
+    TForm_ZelmarGAS& w = Start();
+    ASSERT_EQ(CLB_Last_Point, 8);
+    EXPECT_EQ(w.CLB.Image_CLB->Picture().size(), QSize(545, 360));
+    for (int i = 0; i < 8; ++i)  // the last point's centre lies on the plot's right edge
+        EXPECT_EQ(Dot(w, i), Red) << i;
+    // The frame's bottom band.
+    EXPECT_EQ(w.CLB.Image_CLB->Picture().pixel(5, 355) | 0xFF000000u, qRgb(0xFF, 0xFF, 0));
+}
+
+class Calibration_Chart_ECU : public Workshop_ECU_Test {
+protected:
+    void TearDown() override
+    {
+        Waiting_Hooks.CLB_Transmit = nullptr;
+        Workshop_ECU_Test::TearDown();
+    }
+};
+
+TEST_P(Calibration_Chart_ECU, FirmwareSetsThePointCountAndTheAxis)
+{
+    const bool nine = GetParam().version == "2.58";
+    TForm_ZelmarGAS& w = Start_Connected();
+    EXPECT_EQ(CLB_Last_Point, nine ? 8 : 5);
+    EXPECT_EQ(CLB_Petrol_Range, nine ? 25000 : 20000);
+    // The plot's right edge is 25 or 20 ms; the point at 12 ms sits accordingly.
+    EXPECT_EQ(CLB_Petrol_Point[5], 12000);
+    EXPECT_EQ(CLB_X_Of_Petrol(12000), nine ? 238 : 298);
+    EXPECT_EQ(Dot(w, 5), Red);
+}
+
+TEST_P(Calibration_Chart_ECU, MouseDragMovesOnePointBySnappedStepsAndAClickSendsNothing)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    Show(w);
+    ASSERT_TRUE(Controls_Ready);
+    Settings->Transmit_Now = true;
+    int sends = 0;
+    Waiting_Hooks.CLB_Transmit = [&sends] { ++sends; };
+    w.PageControl_ZelmarGAS->setCurrentIndex(2);
+
+    for (const int scale : {1, 2}) {
+        w.CLB.Image_CLB->resize(545 * scale, 360 * scale);
+        sends = 0;
+        const auto petrol = CLB_Petrol_Point;
+        const auto gas = CLB_Gas_Point;
+
+        // A click on point 4 moves nothing and sends nothing.
+        const QPoint p4 = Point_Pixel(4);
+        Mouse(w, QEvent::MouseMove, p4, scale);
+        Mouse(w, QEvent::MouseButtonPress, p4, scale, Qt::LeftButton);
+        Mouse(w, QEvent::MouseButtonRelease, p4, scale, Qt::LeftButton);
+        EXPECT_EQ(CLB_Petrol_Point, petrol) << scale;
+        EXPECT_EQ(CLB_Gas_Point, gas) << scale;
+        EXPECT_EQ(sends, 0) << scale;
+
+        // Point 3 dragged 10 pixels up: 1000 µs, in whole 50 µs steps from
+        // where it was grabbed; the petrol time's 15 µs do not make a step.
+        const QPoint p3 = Point_Pixel(3);
+        const QPoint to = p3 - QPoint(0, 10);
+        Mouse(w, QEvent::MouseMove, p3, scale);
+        Mouse(w, QEvent::MouseButtonPress, p3, scale, Qt::LeftButton);
+        Mouse(w, QEvent::MouseMove, to, scale, Qt::LeftButton);
+        Mouse(w, QEvent::MouseButtonRelease, to, scale, Qt::LeftButton);
+        const std::int32_t to_gas = CLB_Gas_Of_Y(to.y() - CLB_Margin_Y);
+        auto moved = gas;
+        moved[3] = gas[3] + (to_gas - gas[3]) / 50 * 50;
+        EXPECT_EQ(CLB_Petrol_Point, petrol) << scale;
+        EXPECT_EQ(CLB_Gas_Point, moved) << scale;
+        EXPECT_GE(CLB_Gas_Point[3], gas[3] + 900) << scale;
+        EXPECT_EQ(CLB_Selected_Point, -1);
+        EXPECT_EQ(sends, 1) << scale;  // Transmit_Now: the change goes to the ECU
+        EXPECT_EQ(w.CLB.Image_CLB->Picture().size(), QSize(545, 360));  // shown stretched
+        EXPECT_EQ(Dot(w, 3), Red) << scale;
+    }
+}
+
+TEST_P(Calibration_Chart_ECU, TraceFollowsLivePetrolAndGasTimes)
+{
+    test_support::Engine_State state;
+    state.rpm = 2000;
+    state.engine_running = true;
+    state.pressure_normal = true;
+    state.mode = test_support::Engine_Mode::Gas;
+    for (int k = 0; k < 4; ++k) {
+        state.petrol_us[k] = 12000;
+        state.gas_us[k] = 10000;
+        state.on_gas[k] = true;
+    }
+    const auto engine = test_support::Add_Engine(fake, Cls(), workshop_test::Identity_Of(GetParam()), {}, state);
+    TForm_ZelmarGAS& w = Start_Connected();
+    w.PageControl_ZelmarGAS->setCurrentIndex(2);
+    // The Trace button down, as its handler leaves the markers.
+    w.CLB.Button_CLB_Trace->Set_Down(true);
+    CLB_Trace_Reset_Markers();
+
+    ASSERT_TRUE(test_support::Wait_Until([] { return !CLB_Trace_Max_Text.isEmpty(); }, 5000));
+    EXPECT_EQ(CLB_Trace_Max_Text, QStringLiteral("Max R.P.M. = 3000"));  // 30 000 000 / 10 000 µs
+    EXPECT_EQ(Trace_Points[12000 / 10 - 1], 10000);
+    EXPECT_EQ(CLB_Trace_Max_X, CLB_X_Of_Petrol(12000));
+    // The page's digit displays follow the same answers (hundredths of a ms).
+    EXPECT_EQ(Digit_CLB_Petrol.Last_Drawn.trimmed(), QStringLiteral("12P00"));
+    EXPECT_EQ(Digit_CLB_Gas.Last_Drawn.trimmed(), QStringLiteral("10P00"));
+    w.CLB.Button_CLB_Trace->Set_Down(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Firmware, Calibration_Chart_ECU,
+                         ::testing::Values(Family{test_support::Class_Script, "2.58"},
+                                           Family{test_support::Class_Chain, "2.20"}),
+                         [](const auto& info) {
+                             std::string name = (info.param.cls == test_support::Class_Chain ? "Six_Chain_" : "Nine_Script_")
+                                                + info.param.version;
+                             name.erase(name.find('.'), 1);
+                             return name;
+                         });
+
+}  // namespace
