@@ -38,9 +38,12 @@ extern int CLB_Trace_Max_X;
 extern QString CLB_Trace_Max_Text;
 extern int CLB_Trace_Min_X;
 extern int CLB_Trace_Min_Y;
-// Gas time that fills the whole injection period at one r.p.m., for the
-// "Max R.P.M." text; the same for every injection kind.
-inline constexpr double CLB_Trace_RPM_Constant = 30000000.0;
+// Gas time in microseconds that fills the injection period at one r.p.m., for
+// the "Max R.P.M." text, by the configured injection kind: 120 000 000 for
+// sequential, 60 000 000 for non-sequential with the petrol pass and
+// 30 000 000 for the rest (the old 300 000 000 for non-sequential without
+// the pass showed ten times the speed).
+double CLB_Trace_RPM_Constant(bool no_sequent, bool mono, bool petrol_pass);
 
 // Cursor over the chart.
 enum class CLB_Cursor { Default, Size_Vertical, Split_Horizontal, Size_All };

@@ -241,6 +241,17 @@ void Draw_MAP_Pairs(QPainter& p)
     }
 }
 
+}  // namespace
+
+double CLB_Trace_RPM_Constant(bool no_sequent, bool mono, bool petrol_pass)
+{
+    if (no_sequent)
+        return petrol_pass ? 60000000.0 : 30000000.0;
+    return mono ? 30000000.0 : 120000000.0;
+}
+
+namespace {
+
 void Draw_Trace_Texts(QPainter& p, QPoint live)
 {
     const int h = CLB_Plot_Height;
@@ -248,7 +259,10 @@ void Draw_Trace_Texts(QPainter& p, QPoint live)
         CLB_Trace_Max_Y = live.y();
         CLB_Trace_Max_X = live.x();
         CLB_Trace_Max_Text =
-            QStringLiteral("Max R.P.M. = ") + QString::number(Float_To_Int(CLB_Trace_RPM_Constant / Gas_Time_Avg));
+            QStringLiteral("Max R.P.M. = ") + QString::number(Float_To_Int(
+            CLB_Trace_RPM_Constant(Configuration.NoSequentInject, Configuration.MonoInject,
+                                   Configuration.Petrol_Pass_ON) /
+            Gas_Time_Avg));
     }
     if (live.x() < CLB_Trace_Min_X && Petrol_Time_Avg != 0) {
         CLB_Trace_Min_X = live.x();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "config/calibration_chart.h"
+#include "config/configuration_record.h"
 #include "config/calibration_curve.h"
 #include "config/calibration_geometry.h"
 #include "link/link_state.h"
@@ -63,15 +64,22 @@ TEST_F(Calibration_Draw_Test, TraceTakesTheHighestOperatingPointAndItsRPM)
     const struct {
         std::int32_t petrol;
         std::int32_t gas;
+        bool no_sequent, mono, petrol_pass;
         const char* text;
     } cases[] = {
-        {12000, 10000, "Max R.P.M. = 3000"},
-        {12000, 8000, "Max R.P.M. = 3750"},
-        {10000, 10000, ""},  // petrol 10 ms or less: no maximum
-        {12000, 0, ""},
+        {12000, 10000, false, false, false, "Max R.P.M. = 12000"},  // sequential
+        {12000, 8000, false, false, false, "Max R.P.M. = 15000"},
+        {12000, 10000, true, false, true, "Max R.P.M. = 6000"},  // non-sequential with the petrol pass
+        {12000, 10000, true, false, false, "Max R.P.M. = 3000"},  // without: never 30000
+        {12000, 10000, false, true, false, "Max R.P.M. = 3000"},  // mono
+        {10000, 10000, false, false, false, ""},                  // petrol 10 ms or less: no maximum
+        {12000, 0, false, false, false, ""},
     };
     for (const auto& c : cases) {
         CLB_Trace_Reset_Markers();
+        Configuration.NoSequentInject = c.no_sequent;
+        Configuration.MonoInject = c.mono;
+        Configuration.Petrol_Pass_ON = c.petrol_pass;
         Petrol_Time_Avg = c.petrol;
         Gas_Time_Avg = c.gas;
         CLB_Draw();

@@ -150,7 +150,9 @@ TEST_P(Calibration_Chart_ECU, TraceFollowsLivePetrolAndGasTimes)
     CLB_Trace_Reset_Markers();
 
     ASSERT_TRUE(test_support::Wait_Until([] { return !CLB_Trace_Max_Text.isEmpty(); }, 5000));
-    EXPECT_EQ(CLB_Trace_Max_Text, QStringLiteral("Max R.P.M. = 3000"));  // 30 000 000 / 10 000 µs
+    // 120 000 000 / 10 000 µs for sequential injection
+    ASSERT_FALSE(Configuration.NoSequentInject || Configuration.MonoInject);
+    EXPECT_EQ(CLB_Trace_Max_Text, QStringLiteral("Max R.P.M. = 12000"));
     EXPECT_EQ(Trace_Points[12000 / 10 - 1], 10000);
     EXPECT_EQ(CLB_Trace_Max_X, CLB_X_Of_Petrol(12000));
     // The page's digit displays follow the same answers (hundredths of a ms).
