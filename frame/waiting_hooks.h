@@ -64,7 +64,7 @@
     X(CLB_Knik_Armed, bool())                                                                    \
     X(CLB_Knik_O, void()) /* "O" while CLB_Knik_Armed */                                         \
     X(CLB_Knik_P, void(bool)) /* "P" pressed (true) and released (false) */                      \
-    X(CLB_Transmit, void()) /* the page's Transmit action (the simulator starts with it) */      \
+    X(CLB_Trace_Reset, void()) /* the trace's extreme markers to their start values */           \
     /* automatic calibration and per-cylinder adjustment */                                      \
     X(ACB_Page_Changed, void())                                                                  \
     X(ACB_Fill_Script_List, void())                                                              \

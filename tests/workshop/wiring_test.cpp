@@ -23,7 +23,7 @@ namespace {
 const QSet<QString> Still_Waiting{
     // calibration chart
     "CLB_Redraw", "CLB_Deselect_Draw", "CLB_Key_Escape", "CLB_Key_Move_Point", "CLB_Key_Select_Point",
-    "CLB_Knik_Armed", "CLB_Knik_O", "CLB_Knik_P", "CLB_Transmit",
+    "CLB_Knik_Armed", "CLB_Knik_O", "CLB_Knik_P", "CLB_Trace_Reset",
     // oscilloscope
     "OSC_Init", "OSC_Redraw_Axes", "OSC_Save_Settings", "OSC_Show_Settings", "OSC_Rebuild",
     // automatic calibration and adjustment
