@@ -181,9 +181,12 @@ void Bind_Calibration_Handlers()
     On_Click(v.Button_TRC_Clear, [] { Trace_Points.fill(0); });
     On_Click(v.Button_CLB_Mapa, CLB_Map_View);
     On_Click(v.Button_CLB_Trace, Button_CLB_TraceClick);
-    // A check box acts on every change, the program's own included.
+    // Only the user's click picks an idle point: the tick a calibration block
+    // without an idle mark brings must not mark one, or the curve read from the
+    // ECU would go back to it with a mark it never had.
     if (QCheckBox* idling = v.CheckBox_CLB_Idling)
-        QObject::connect(idling, &QCheckBox::toggled, idling, [] { CheckBox_CLB_IdlingClick(); });
+        QObject::connect(idling, &QCheckBox::clicked, idling, [] { CheckBox_CLB_IdlingClick(); });
+    // The grid box acts on every change, the program's own included.
     if (QCheckBox* grid = v.CheckBox_CLB_Grid)
         QObject::connect(grid, &QCheckBox::toggled, grid, [](bool checked) { CheckBox_CLB_GridClick(checked); });
 }

@@ -131,12 +131,17 @@ TEST_F(Calibration_Page, The_Idle_And_Grid_Boxes)
         int before;
         int after;
     } cases[] = {{false, 0, 1}, {true, 0, 2}, {true, 3, 3}};
+    v.CheckBox_CLB_Idling->setEnabled(true);  // as the firmware gate leaves it
     for (const auto& c : cases) {
         Idle_Point_Supported = c.supported;
         CLB_Idle_Point = static_cast<std::uint8_t>(c.before);
-        v.CheckBox_CLB_Idling->setChecked(!v.CheckBox_CLB_Idling->isChecked());
+        v.CheckBox_CLB_Idling->click();
         EXPECT_EQ(CLB_Idle_Point, c.after) << c.supported << " " << c.before;
     }
+    // The program's own tick (a calibration block arrived) picks no point.
+    CLB_Idle_Point = 0;
+    v.CheckBox_CLB_Idling->setChecked(!v.CheckBox_CLB_Idling->isChecked());
+    EXPECT_EQ(CLB_Idle_Point, 0);
     Idle_Point_Supported = false;
     for (const bool on : {false, true}) {
         v.CheckBox_CLB_Grid->setChecked(on);
@@ -200,7 +205,16 @@ TEST_F(Calibration_Page, Save_Writes_The_Curve_Keys_Point_By_Point)
 
 // ---- with a fake ECU ----
 
-using Calibration_ECU = Workshop_ECU_Test;
+class Calibration_ECU : public Workshop_ECU_Test {
+protected:
+    void SetUp() override
+    {
+        Workshop_ECU_Test::SetUp();
+        // The idle lock's point and the curve of an earlier window.
+        CLB_Idle_Point = 0;
+        CLB_Curve_Reset();
+    }
+};
 
 // A word of the script family below firmware 4.00: high byte first.
 Pair Word(int value)
@@ -303,6 +317,7 @@ TEST_P(Calibration_ECU, Receive_Reads_The_ECU_Curve)
     Settings->Save_Load_Data = true;
     w.CLB.Button_CLB_Receiv->click();
     EXPECT_EQ(Pending_Command, Cmd_Receive_CFG);
+    EXPECT_TRUE(Write_Done(fake.Received_Count()));
 }
 
 // While an ECU is connected the point count is its firmware's: a car file of
@@ -342,6 +357,7 @@ TEST_P(Calibration_ECU, A_Load_While_Connected_Keeps_The_Firmware_Point_Count)
     ASSERT_TRUE(Wait_Until([&] { return CLB_Gas_Point[static_cast<std::size_t>(last)] == 4000 + 10 * last; }, 5000));
     EXPECT_EQ(CLB_Gas_Point[0], 4000);
     EXPECT_FALSE(messages.Texts.contains(QStringLiteral("Error_CLB_Receiv")));
+    EXPECT_TRUE(Write_Done(fake.Received_Count()));
     EXPECT_TRUE(ECU_Connected);
 }
 
@@ -349,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(Both, Calibration_ECU,
                          ::testing::Values(Family{Class_Chain, "2.20"}, Family{Class_Script, "2.58"}),
                          [](const auto& info) { return info.param.cls == Class_Chain ? "Chain" : "Script"; });
 
-using Calibration_Map_ECU = Workshop_ECU_Test;
+using Calibration_Map_ECU = Calibration_ECU;
 
 // The map cells of the map control's worked example (tests/config), as the ECU's bytes.
 const test_support::Bytes Example_Petrol_Map{0, 55, 78, 70, 102, 133};
