@@ -44,19 +44,6 @@ void Button_CLB_ReceivClick()
     Queue_Pending_Command(Settings && Settings->Save_Load_Data ? Cmd_Receive_CFG : Cmd_Receive_CLB);
 }
 
-void Button_CLB_TransmittClick()
-{
-    if (!(Settings && Settings->Save_Load_Data)) {
-        CLB_Transmit();
-        return;
-    }
-    // The whole configuration, and the calibration after it.
-    if (!ECU_Connected)
-        return;
-    Transmit_CLB_After_CFG = true;
-    Configuration_Transmit();
-}
-
 void CheckBox_CLB_IdlingClick()
 {
     // Unticking keeps the index: the editor uses it only while the box is ticked.
@@ -138,6 +125,19 @@ void On_Click(Speed_Button* button, void (*handler)())
 }
 
 }  // namespace
+
+void Button_CLB_TransmittClick()
+{
+    if (!(Settings && Settings->Save_Load_Data)) {
+        CLB_Transmit();
+        return;
+    }
+    // The whole configuration, and the calibration after it.
+    if (!ECU_Connected)
+        return;
+    Transmit_CLB_After_CFG = true;
+    Configuration_Transmit();
+}
 
 void CLB_Map_View()
 {

@@ -6,6 +6,10 @@
 // drawing, geometry, mouse and keys are the chart's own. The page is reached
 // through View_CLB; a control the running program lacks is skipped.
 
+// Transmit (also after a mouse edit with Transmit_Now): with Save_Load_Data
+// the whole configuration and the calibration after it, else the calibration.
+void Button_CLB_TransmittClick();
+
 // The Map button's view: panels, the map-control controls, the top layer by
 // the work mode, and (connected) both MAP tables read from the ECU.
 void CLB_Map_View();

@@ -29,6 +29,7 @@
 #include "link/request_codes.h"
 #include "main_window_fixture.h"
 #include "platform/views/vcl_controls.h"
+#include "support/default_curves.h"
 #include "support/message_capture.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_files.h"
@@ -65,34 +66,15 @@ protected:
 
 TEST_F(Calibration_Page, Default_Gives_The_Line_Of_The_Injector_Type)
 {
-    const struct {
-        bool nine;
-        const char* type;
-        bool pmc;
-        Curve gas;
-    } cases[] = {
-        {true, "VALTEK 3 Om", false, {2000, 3840, 5680, 7520, 10280, 13040, 16720, 20400, 25000}},
-        {true, "KEIHIN", false, {1000, 2840, 4680, 6520, 9280, 12040, 15720, 19400, 24000}},
-        {true, "RAIL IG3 2.8 Om", false, {1500, 3340, 5180, 7020, 9780, 12540, 16220, 19900, 24500}},
-        {true, "OMVL 3 Om", false, {1800, 3640, 5480, 7320, 10080, 12840, 16520, 20200, 24800}},
-        {true, "OMVL 3 Om", true, {800, 2640, 4480, 6320, 9080, 11840, 15520, 19200, 23800}},
-        {false, "VALTEK 3 Om", false, {2000, 4300, 7750, 13500, 19250, 25000}},
-        {false, "KEIHIN", false, {1000, 3300, 6750, 12500, 18250, 24000}},
-        {false, "RAIL IG3 2.8 Om", false, {1500, 3800, 7250, 13000, 18750, 24500}},
-        {false, "OMVL 3 Om", false, {1800, 4100, 7550, 13300, 19050, 24800}},
-        {false, "VALTEK 3 Om", true, {1000, 3300, 6750, 12500, 18250, 24000}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.type << (c.nine ? " nine" : " six") << (c.pmc ? " PMC" : ""));
+    for (const auto& c : test_support::Default_Curve_Cases()) {
+        SCOPED_TRACE(testing::Message() << c.inject_type << (c.nine ? " nine" : " six") << (c.pmc ? " PMC" : ""));
         CLB_Set_Points_Count(c.nine);  // as the firmware gate sets it
         CLB_Gas_Point.fill(1);
-        Configuration.Inject_Type = QString::fromLatin1(c.type);
+        Configuration.Inject_Type = QString::fromLatin1(c.inject_type);
         Configuration.Inject_PMC = c.pmc;
         w->CLB.Button_CLB_Default->click();
         EXPECT_EQ(Points(CLB_Gas_Point), c.gas);
-        const Curve petrol = c.nine ? Curve{0, 2000, 4000, 6000, 9000, 12000, 16000, 20000, 25000}
-                                    : Curve{0, 2000, 5000, 10000, 15000, 20000};
-        EXPECT_EQ(Points(CLB_Petrol_Point), petrol);
+        EXPECT_EQ(Points(CLB_Petrol_Point), test_support::Default_Petrol(c.nine));
     }
 }
 
@@ -428,7 +410,7 @@ TEST_P(Calibration_Map_ECU, Map_View_Reads_Both_Maps_And_Map_Control_Sends_Its_C
     EXPECT_FALSE(v.Button_CLB_Map_Ctrl->isEnabled());
 }
 
-TEST_P(Calibration_Map_ECU, The_Map_Clear_Buttons_Clear_Their_Map)
+TEST_P(Calibration_Map_ECU, The_Map_Clear_Buttons_Clear_Their_Map_And_Map_Control_Tells_What_It_Lacks)
 {
     memory.Set_Map(false, Example_Petrol_Map);
     memory.Set_Map(true, Example_Gas_Map);
@@ -443,6 +425,26 @@ TEST_P(Calibration_Map_ECU, The_Map_Clear_Buttons_Clear_Their_Map)
     EXPECT_TRUE(v.RadioButton_MAP_TopLayer0->isChecked());
     EXPECT_FALSE(v.RadioButton_MAP_TopLayer1->isChecked());
     ASSERT_TRUE(Wait_Until([&] { return memory.Map(false) == test_support::Bytes(32, 0); }, 5000));
+
+    // Map control on the empty maps, then on maps that agree with the curve.
+    test_support::Message_Capture messages;
+    test_support::Scripted_Dialogs dialogs;
+    MAP_Points_Petrol.fill(7);
+    v.Button_CLB_Mapa->click();
+    ASSERT_TRUE(Wait_Until([] { return MAP_Points_Petrol[1] == 0; }, 5000));
+    v.Button_CLB_Map_Ctrl->click();
+    EXPECT_EQ(messages.Texts, QStringList{QStringLiteral("Error_MAP_Ctrl_No_Pair")});
+    memory.Set_Map(false, {0, 55, 102});
+    memory.Set_Map(true, {0, 60, 100});  // 7040 / 7680 and 13050 / 12800 µs
+    v.Button_CLB_Mapa->click();
+    v.Button_CLB_Mapa->click();  // the map view again: both maps read anew
+    ASSERT_TRUE(Wait_Until([] { return MAP_Points_Petrol[2] == 1305 && MAP_Points_Gas[2] == 1280; }, 5000));
+    messages.Texts.clear();
+    v.Button_CLB_Map_Ctrl->click();
+    EXPECT_EQ(messages.Texts, QStringList{QStringLiteral("Error_MAP_Ctrl_No_Calc")});
+    EXPECT_TRUE(dialogs.Questions.empty());
+    v.Button_CLB_Mapa->click();
+    EXPECT_TRUE(Write_Done(fake.Received_Count()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Script, Calibration_Map_ECU, ::testing::Values(Family{Class_Script, "2.58"}),
