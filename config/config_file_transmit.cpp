@@ -24,16 +24,16 @@ constexpr int CFG_Gauge_Maximum = 32;
 constexpr int Car_Name_Gauge_Steps = 8;
 constexpr int No_Car_ID = 0xFFFF;
 
-void Start_Steps()
+void Start_Steps(std::uint8_t kind, int gauge_maximum)
 {
-    Pending_Command = Cmd_Transmit_CFG;
-    Transmit_Kind = Cmd_Transmit_CFG;
+    Pending_Command = kind;
+    Transmit_Kind = kind;
     Car_File_View* view = CAR_View();
     // Taken before the gauge hides the panel, or it would never come back.
     ErrorStatus_Was_Visible = view && view->Error_Status_Visible();
     const std::uint8_t family = Sent_Buf[0];
     if (family != Script_Family_Class && view)
-        view->Transfer_Gauge_Start(CFG_Gauge_Maximum);
+        view->Transfer_Gauge_Start(gauge_maximum);
     Transmit_Step = 1;
     Transmit_Busy = true;
     Configuration_Stamp();
@@ -50,8 +50,13 @@ void Configuration_Transmit()
 
 bool Configuration_Send_Start(std::function<void()> then)
 {
-    auto start = [then] {
-        Start_Steps();
+    return Transfer_Send_Start(Cmd_Transmit_CFG, CFG_Gauge_Maximum, std::move(then));
+}
+
+bool Transfer_Send_Start(std::uint8_t kind, int gauge_maximum, std::function<void()> then)
+{
+    auto start = [kind, gauge_maximum, then] {
+        Start_Steps(kind, gauge_maximum);
         if (then)
             then();
     };

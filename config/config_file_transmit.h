@@ -3,6 +3,7 @@
 // transfer state the reply dispatcher steps, the date and identifier stamp and
 // the car name that goes first when it changed.
 
+#include <cstdint>
 #include <functional>
 
 // The Transmit button (and key T, the RPM window, the wizard, the automatic
@@ -16,6 +17,9 @@ void Configuration_Transmit();
 // user answers, and not at all when the user keeps the file and chooses no
 // other. False when nothing was started now.
 bool Configuration_Send_Start(std::function<void()> then = {});
+// The same for any write: request kind (2 configuration, 4 calibration) with
+// its gauge maximum in the chain family.
+bool Transfer_Send_Start(std::uint8_t kind, int gauge_maximum, std::function<void()> then = {});
 
 // From firmware 2.20, when the ECU's car name differs from the current file's
 // name: that name is written first (Pending_Command 17). A name the validator

@@ -56,7 +56,6 @@
     /* Configuration page handlers and help panel */                                             \
     X(Allow_Petrol_Filter, void()) /* firmware gate of the petrol filter and pass */             \
     /* calibration chart */                                                                      \
-    X(CLB_Transmit, void()) /* the page's Transmit action (the simulator starts with it) */      \
     /* automatic calibration and per-cylinder adjustment */                                      \
     X(ACB_Page_Changed, void())                                                                  \
     X(ACB_Fill_Script_List, void())                                                              \

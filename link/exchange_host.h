@@ -39,10 +39,6 @@ public:
     virtual bool Map_View_Shown() { return false; }
     // The gas-forcing buttons down: bit i is Button_Gas_Fors<i+1>.
     virtual unsigned Gas_Fors_Buttons_Down() { return 0; }
-
-    // Starts the calibration write (CLB_Transmit): queues request 4 with its
-    // transfer state.
-    virtual void CLB_Transmit() {}
     // Script action 65: the firmware-loader window.
     virtual void Show_Loader_Window() {}
 };

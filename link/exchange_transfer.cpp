@@ -1,5 +1,6 @@
 #include "link/exchange_transfer.h"
 
+#include "config/calibration_transmit.h"
 #include "config/config_file_state.h"
 #include "config/configuration_record.h"
 #include "frame/language.h"
@@ -81,7 +82,7 @@ void Transfer_Progress()
         // The frame last answered goes out again; its answer serves request 4.
         if (ECU_Link)
             ECU_Link->Timer_Sending->Set_Enabled(true);
-        host.CLB_Transmit();
+        CLB_Transmit();
     } else {
         Request_Work_Data();
     }

@@ -11,9 +11,9 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include "config/calibration_transmit.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/message_popups.h"
-#include "frame/waiting_hooks.h"
 #include "link/link_state.h"
 #include "link/simulator.h"
 #include "platform/views/vcl_controls.h"
@@ -456,7 +456,7 @@ void CheckBox_SimClick(bool checked)
     }
     Form_Sim->show();
     // Its curve data are what the simulated gas times are computed from.
-    Run_Hook(Waiting_Hooks.CLB_Transmit);
+    CLB_Transmit();
     Main_Enable("Button_WorkMode");
     Main_Enable("Button_CLB_Mapa");
     Form_Sim->Sim_Default();

@@ -15,6 +15,7 @@
 #include "config/configuration_create.h"
 #include "config/views/cfg_help_panel.h"
 #include "config/views/configuration_files.h"
+#include "config/views/calibration_handlers.h"
 #include "config/views/configuration_handlers.h"
 #include "config/views/gen_cylinders.h"
 #include "frame/views/frame_handlers.h"
@@ -99,6 +100,7 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     Bind_Configuration_Help();
     Bind_Errors_Settings_About_Handlers();
     Bind_Configuration_Handlers();
+    Bind_Calibration_Handlers();
     if (auto* setup = Main_Control_As<QPushButton>(QStringLiteral("Button_Setup_Port")))
         connect(setup, &QPushButton::clicked, this, [this] { Button_Setup_PortClick(); });
 

@@ -19,13 +19,11 @@ public:
     bool Map_View_Shown() override;
     unsigned Gas_Fors_Buttons_Down() override;
 
-    // The automatic calibration's run state, the calibration write and the
-    // firmware loader belong to units not built yet: nothing is stopping,
-    // nothing resumes, no calibration follows a configuration write and no
-    // loader window opens.
+    // The automatic calibration's run state and the firmware loader belong to
+    // units not built yet: nothing is stopping, nothing resumes and no loader
+    // window opens.
     bool ACB_Stopping() override { return false; }
     void ACB_Resume_After_Transfer() override {}
-    void CLB_Transmit() override {}
     void Show_Loader_Window() override {}
 
 private:

@@ -16,6 +16,7 @@
 #include "config/calibration_draw.h"
 #include "config/calibration_editing.h"
 #include "config/calibration_geometry.h"
+#include "config/views/calibration_handlers.h"
 #include "frame/frame_state.h"
 #include "frame/settings.h"
 #include "frame/views/image_control.h"
@@ -184,20 +185,6 @@ QPoint Bitmap_Position(QPoint at)
     return image ? CLB_Bitmap_Of_Control(at, image->size()) : at;
 }
 
-void CheckBox_CLB_IdlingClick()
-{
-    if (CLB_Idle_Point == 0)
-        CLB_Idle_Point = Idle_Point_Supported ? 2 : 1;
-    CLB_Draw();
-}
-
-void CheckBox_CLB_GridClick(bool checked)
-{
-    if (Settings)
-        Settings->CLB_View_Grid = checked;
-    CLB_Draw();
-}
-
 }  // namespace
 
 void Bind_Calibration_Chart(Clb_View* view, TTimer* knik_timer, std::function<bool()> page_shown)
@@ -222,13 +209,6 @@ void Bind_Calibration_Chart(Clb_View* view, TTimer* knik_timer, std::function<bo
         image->installEventFilter(b.Mouse.get());
     }
     CLB_Selected_Point = -1;
-    // A check box's click follows programmatic changes too.
-    if (view->CheckBox_CLB_Idling)
-        QObject::connect(view->CheckBox_CLB_Idling, &QCheckBox::toggled, b.Mouse.get(),
-                         [] { CheckBox_CLB_IdlingClick(); });
-    if (view->CheckBox_CLB_Grid)
-        QObject::connect(view->CheckBox_CLB_Grid, &QCheckBox::toggled, b.Mouse.get(),
-                         [](bool checked) { CheckBox_CLB_GridClick(checked); });
 }
 
 void Image_CLBMouseDown(Qt::MouseButton button)
@@ -279,5 +259,5 @@ void Image_CLBMouseUp(QPoint at)
     // A click that moved nothing sends nothing.
     const bool changed = CLB_Petrol_Point != b.Petrol_At_Press || CLB_Gas_Point != b.Gas_At_Press;
     if (changed && Controls_Ready && Settings && Settings->Transmit_Now && ECU_Connected)
-        Run_Hook(Waiting_Hooks.CLB_Transmit);
+        Button_CLB_TransmittClick();
 }

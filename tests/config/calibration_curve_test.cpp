@@ -10,6 +10,7 @@
 #include "config/calibration_keys.h"
 #include "frame/language.h"
 #include "link/block_decoders.h"
+#include "support/default_curves.h"
 
 namespace {
 
@@ -100,34 +101,14 @@ TEST_F(Calibration_Curve_Test, PointCountSetsAxesAndAbscissasButNotThePoints)
 
 TEST_F(Calibration_Curve_Test, DefaultLineFollowsTheInjectorTypeAndPMC)
 {
-    const struct {
-        bool nine;
-        const char* type;
-        bool pmc;
-        Curve gas;
-    } cases[] = {
-        {true, "VALTEK 3 Om", false, {2000, 3840, 5680, 7520, 10280, 13040, 16720, 20400, 25000}},
-        {true, "KEIHIN", false, {1000, 2840, 4680, 6520, 9280, 12040, 15720, 19400, 24000}},
-        {true, "RAIL IG3 2.8 Om", false, {1500, 3340, 5180, 7020, 9780, 12540, 16220, 19900, 24500}},
-        {true, "OMVL 3 Om", false, {1800, 3640, 5480, 7320, 10080, 12840, 16520, 20200, 24800}},
-        {true, "no such type", false, {2000, 3840, 5680, 7520, 10280, 13040, 16720, 20400, 25000}},
-        {true, "VALTEK 3 Om", true, {1000, 2840, 4680, 6520, 9280, 12040, 15720, 19400, 24000}},
-        {false, "VALTEK 3 Om", false, {2000, 4300, 7750, 13500, 19250, 25000}},
-        {false, "KEIHIN", false, {1000, 3300, 6750, 12500, 18250, 24000}},
-        {false, "RAIL IG3 2.8 Om", false, {1500, 3800, 7250, 13000, 18750, 24500}},
-        {false, "OMVL 3 Om", false, {1800, 4100, 7550, 13300, 19050, 24800}},
-        {false, "OMVL 3 Om", true, {800, 3100, 6550, 12300, 18050, 23800}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.type << (c.nine ? " nine" : " six") << (c.pmc ? " PMC" : ""));
-        Configuration.Inject_Type = QString::fromLatin1(c.type);
+    for (const auto& c : test_support::Default_Curve_Cases()) {
+        SCOPED_TRACE(testing::Message() << c.inject_type << (c.nine ? " nine" : " six") << (c.pmc ? " PMC" : ""));
+        Configuration.Inject_Type = QString::fromLatin1(c.inject_type);
         Configuration.Inject_PMC = c.pmc;
         CLB_Set_Points_Count(c.nine);
         CLB_Default_Points();
         EXPECT_EQ(Points(CLB_Gas_Point), c.gas);
-        const Curve petrol = c.nine ? Curve{0, 2000, 4000, 6000, 9000, 12000, 16000, 20000, 25000}
-                                    : Curve{0, 2000, 5000, 10000, 15000, 20000};
-        EXPECT_EQ(Points(CLB_Petrol_Point), petrol);
+        EXPECT_EQ(Points(CLB_Petrol_Point), test_support::Default_Petrol(c.nine));
     }
 }
 

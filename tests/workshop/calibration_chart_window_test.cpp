@@ -63,14 +63,7 @@ TEST_F(Calibration_Chart_Window, DefaultPointsAreRedDotsWhereTheCoordinatesPutTh
     EXPECT_EQ(w.CLB.Image_CLB->Picture().pixel(5, 355) | 0xFF000000u, qRgb(0xFF, 0xFF, 0));
 }
 
-class Calibration_Chart_ECU : public Workshop_ECU_Test {
-protected:
-    void TearDown() override
-    {
-        Waiting_Hooks.CLB_Transmit = nullptr;
-        Workshop_ECU_Test::TearDown();
-    }
-};
+class Calibration_Chart_ECU : public Workshop_ECU_Test {};
 
 TEST_P(Calibration_Chart_ECU, FirmwareSetsThePointCountAndTheAxis)
 {
@@ -90,13 +83,12 @@ TEST_P(Calibration_Chart_ECU, MouseDragMovesOnePointBySnappedStepsAndAClickSends
     Show(w);
     ASSERT_TRUE(Controls_Ready);
     Settings->Transmit_Now = true;
-    int sends = 0;
-    Waiting_Hooks.CLB_Transmit = [&sends] { ++sends; };
+    const auto not_a_poll = [](const std::vector<std::uint8_t>& f) { return f.size() >= 2 && f[1] != '#'; };
     w.PageControl_ZelmarGAS->setCurrentIndex(2);
 
     for (const int scale : {1, 2}) {
         w.CLB.Image_CLB->resize(545 * scale, 360 * scale);
-        sends = 0;
+        std::size_t from = fake.Received_Count();
         const auto petrol = CLB_Petrol_Point;
         const auto gas = CLB_Gas_Point;
 
@@ -107,7 +99,9 @@ TEST_P(Calibration_Chart_ECU, MouseDragMovesOnePointBySnappedStepsAndAClickSends
         Mouse(w, QEvent::MouseButtonRelease, p4, scale, Qt::LeftButton);
         EXPECT_EQ(CLB_Petrol_Point, petrol) << scale;
         EXPECT_EQ(CLB_Gas_Point, gas) << scale;
-        EXPECT_EQ(sends, 0) << scale;
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Polls_Since(from) >= 3; }, 5000));
+        EXPECT_FALSE(Received_Since(from, not_a_poll)) << scale;
+        from = fake.Received_Count();
 
         // Point 3 dragged 10 pixels up: 1000 µs, in whole 50 µs steps from
         // where it was grabbed; the petrol time's 15 µs do not make a step.
@@ -124,7 +118,11 @@ TEST_P(Calibration_Chart_ECU, MouseDragMovesOnePointBySnappedStepsAndAClickSends
         EXPECT_EQ(CLB_Gas_Point, moved) << scale;
         EXPECT_GE(CLB_Gas_Point[3], gas[3] + 900) << scale;
         EXPECT_EQ(CLB_Selected_Point, -1);
-        EXPECT_EQ(sends, 1) << scale;  // Transmit_Now: the change goes to the ECU
+        // Transmit_Now: the change goes to the ECU.
+        ASSERT_TRUE(Write_Done(from)) << scale;
+        EXPECT_EQ(memory.Get(test_support::Point_Code(3, 1)),
+                  (test_support::Fake_ECU_Memory::Pair{std::uint8_t(CLB_Gas_Point[3] >> 8), std::uint8_t(CLB_Gas_Point[3] & 0xFF)}))
+            << scale;
         EXPECT_EQ(w.CLB.Image_CLB->Picture().size(), QSize(545, 360));  // shown stretched
         EXPECT_EQ(Dot(w, 3), Red) << scale;
     }

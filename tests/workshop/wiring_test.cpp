@@ -22,7 +22,6 @@ namespace {
 // leaves this list in the same change that binds it (or removes its hook).
 const QSet<QString> Still_Waiting{
     // calibration chart
-    "CLB_Transmit",
     // oscilloscope
     "OSC_Init", "OSC_Redraw_Axes", "OSC_Save_Settings", "OSC_Show_Settings", "OSC_Rebuild",
     // automatic calibration and adjustment

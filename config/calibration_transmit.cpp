@@ -1,0 +1,25 @@
+#include "config/calibration_transmit.h"
+
+#include "config/config_file_transmit.h"
+#include "frame/waiting_hooks.h"
+#include "link/block_decoders.h"
+#include "link/link_state.h"
+#include "link/request_codes.h"
+
+namespace {
+
+// 'a' .. 'r', 's', 't', 'u' and the identifier: what the chain family's gauge counts.
+constexpr int CLB_Gauge_Maximum = 24;
+
+}  // namespace
+
+void CLB_Transmit()
+{
+    Run_Hook(Waiting_Hooks.ADJ_Collect_Factors);
+    if (!ECU_Connected)
+        return;
+    Transfer_Send_Start(Cmd_Transmit_CLB, CLB_Gauge_Maximum, [] {
+        Calc_CLB_Slopes();
+        Configuration_Queue_Car_Name();
+    });
+}
