@@ -9,6 +9,7 @@
 #include "config/configuration_view.h"
 #include "config/views/configuration_page.h"
 #include "config/views/gen_cylinders.h"
+#include "config/views/rpm_depend_grid.h"
 #include "frame/frame_host.h"
 #include "frame/views/qt_user_dialogs.h"
 #include "frame/views/settings_page.h"
@@ -58,6 +59,7 @@ void TForm_ZelmarGAS::Bind_Neighbours(bool on)
     Bind_Host<Configuration_View>(on, &Workshop_Configuration_Page(), CFG_View(), Configuration_Set_View);
 
     Bind_Settings_Page(on);
+    Bind_RPM_Depend_Grid(on);
     Bind_Qt_User_Dialogs(on ? this : nullptr);
     if (!on)
         GEN_Cylinders_Free();  // the rows are children of this window's General page
