@@ -18,6 +18,7 @@
 #include "frame/frame_state.h"
 #include "frame/settings.h"
 #include "frame/views/pages/cfg_page.h"
+#include "platform/views/vcl_controls.h"
 #include "support/message_capture.h"
 #include "workshop_ecu_fixture.h"
 
@@ -32,10 +33,12 @@ protected:
     {
         Workshop_ECU_Test::SetUp();
         Param_Change_Reset();
+        CFG_Unsaved = false;  // a grid write marks it; the next window must not start with it
     }
     void TearDown() override
     {
         Controls_Ready = false;
+        CFG_Unsaved = false;
         Workshop_ECU_Test::TearDown();
     }
 
@@ -60,6 +63,15 @@ protected:
         for (; image > 0; image -= RPM_Depend_Chunk_Max)
             k.push_back(std::min(image, RPM_Depend_Chunk_Max));
         return k;
+    }
+
+    // The whole written image went out in chunks and polling goes on after it.
+    bool Grid_Written(std::size_t from)
+    {
+        const std::size_t chunks = Chunk_Lengths(2 + RPM_Depend_Image_Size(Cols(), Rows())).size();
+        if (!Wait_Until([&] { return Frames('6', from).size() >= chunks; }, 10000))
+            return false;
+        return Write_Done(fake.Received_Count());
     }
 
     static int Hundredths(const QString& text) { return RPM_Depend_Parse(text, 2).value_or(-1); }
@@ -98,15 +110,17 @@ TEST_P(RPM_Grid_ECU, ConnectReadsTheGridInChunksThenPolls)
 
 TEST_P(RPM_Grid_ECU, ASizeTheGridCannotTakeReadsNoChunkAndKeepsTheGrid)
 {
-    memory.Grid().Set(20, 24, Bytes(2 * 20 + 24 + 20 * 24, 0x55));
-    const RPM_Depend_Grid before = RPM_Grid;
+    memory.Grid().Set(20, 24, Bytes(2 * 20 + 24 + 20 * 24, 0x55));  // 0x55 would read as 0.67
     Start_Connected();
     EXPECT_EQ(Frames('/').size(), 1u);
     EXPECT_TRUE(Frames('7').empty());
     EXPECT_EQ(memory.Grid().Chunks_Read(), 0);
-    EXPECT_EQ(RPM_Grid.Cols, before.Cols);
-    EXPECT_EQ(RPM_Grid.Rows, before.Rows);
-    EXPECT_EQ(RPM_Grid.Cells, before.Cells);
+    // The grid the window was built with stays.
+    EXPECT_TRUE(RPM_Depend_Size_Valid(RPM_Grid.Cols, RPM_Grid.Rows));
+    EXPECT_EQ(int(RPM_Grid.Cells.size()), RPM_Grid.Cols * RPM_Grid.Rows);
+    for (const QString& cell : RPM_Grid.Cells)
+        EXPECT_EQ(Hundredths(cell), 100);
+    EXPECT_EQ(window->CFG.Grid_RPM->columnCount(), RPM_Grid.Cols);
     EXPECT_TRUE(ECU_Connected);
 }
 
@@ -116,6 +130,7 @@ TEST_P(RPM_Grid_ECU, AnEditedCellIsWrittenWholeAfterThePause)
     Show(w);
     Settings->Transmit_Now = true;
     Controls_Ready = true;
+    w.PageControl_ZelmarGAS->setCurrentIndex(1);
     CFG_Help_Select_Topic(14);
     Cfg_View& v = w.CFG;
     ASSERT_TRUE(v.Panel_CFG_Depend->isVisible());
@@ -133,8 +148,8 @@ TEST_P(RPM_Grid_ECU, AnEditedCellIsWrittenWholeAfterThePause)
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(Hundredths(RPM_Grid.Cell(2, 4)), 150);
 
-    ASSERT_TRUE(Wait_Until([&] { return memory.Grid().Cell(2, 4) == 192; }, 8000));
-    ASSERT_TRUE(Write_Done(from));
+    ASSERT_TRUE(Grid_Written(from));
+    EXPECT_EQ(memory.Grid().Cell(2, 4), 192);
     const auto frames = fake.Received();
     std::vector<Bytes> writes;
     std::chrono::steady_clock::time_point first{};
@@ -171,12 +186,11 @@ TEST_P(RPM_Grid_ECU, AReadWriteCycleWithoutAnEditKeepsEveryByte)
         b = static_cast<std::uint8_t>(random());
     memory.Grid().Set(Cols(), Rows(), image);
     TForm_ZelmarGAS& w = Start_Connected();
-    ASSERT_EQ(RPM_Grid.Cols, Cols());
+    ASSERT_EQ(RPM_Grid.Cols, Cols()) << Frames('7').size() << " chunks read";
 
     const std::size_t from = fake.Received_Count();
     w.CFG.Button_CFG_Transmitt->click();
-    ASSERT_TRUE(Wait_Until([&] { return !Frames('6', from).empty(); }, 8000));
-    ASSERT_TRUE(Write_Done(from));
+    ASSERT_TRUE(Grid_Written(from));
     EXPECT_EQ(memory.Grid().Image(), image);
 
     // Nothing changed since: the next transmit leaves the grid out.
