@@ -9,7 +9,11 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "config/config_file.h"
+#include "config/config_file_state.h"
 #include "config/rpm_depend.h"
+#include "frame/key_file.h"
+#include "frame/settings.h"
 #include "config/views/cfg_help_panel.h"
 #include "config/views/rpm_depend_grid.h"
 #include "frame/views/pages/cfg_page.h"
@@ -178,6 +182,40 @@ TEST_F(RPM_Grid_Page, TheLiveCellAndItsTrailTakeTheWorkModesColours)
     // The trail fades on the frame's timer.
     EXPECT_TRUE(Wait_Until([] { return !RPM_Depend_In_Trail(1, 2); }, 3000));
     EXPECT_EQ(RPM_Depend_Cell_Colour(1, 2, false), QColor(255, 255, 255));
+}
+
+TEST_F(RPM_Grid_Page, TheCarFileHoldsTheGridInOrderAndASizeItCannotTakeLoadsAsTheDefault)
+{
+    Cfg_View& v = Grid_Shown();
+    RPM_Grid.Cell(3, 3) = QStringLiteral("0,50");
+    RPM_Grid.Col_Headers[1] = QStringLiteral("700");
+    Settings->CFG_File_Name = QStringLiteral("GRID.cfg");
+    ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+    const QString path = Settings->CFG_File_Path + QStringLiteral("/GRID.cfg");
+    ASSERT_TRUE(Key_File_Load(path));
+    const QStringList in_order{"Cols_Number", "Rows_Number", "Cols_1", "Cols_13", "Rows_1",
+                               "Rows_24",     "Cell_0_0",    "Cell_0_23", "Cell_1_0", "Cell_12_23"};
+    qsizetype last = -1;
+    for (const QString& key : in_order) {
+        const qsizetype at = Key_List.indexOf(key.toUpper());
+        EXPECT_GT(at, last) << key.toStdString();
+        last = at;
+    }
+    EXPECT_TRUE(Key_Find(QStringLiteral("Cols_2")) && Key_Value == QStringLiteral("700"));
+    Key_File_Close();
+
+    // The file claims 20 columns: the grid keeps 13 x 24 and reads what fits.
+    ASSERT_TRUE(Key_File_Open(path));
+    Key_Set(QStringLiteral("Cols_Number"), QStringLiteral("20"), QString());
+    ASSERT_TRUE(Key_File_Save(path));
+    RPM_Depend_Build(6, 8);
+    CFG_Load_Path = path;
+    ASSERT_TRUE(Configuration_Load_File());
+    EXPECT_EQ(RPM_Grid.Cols, 13);
+    EXPECT_EQ(RPM_Grid.Rows, 24);
+    EXPECT_EQ(RPM_Depend_Parse(RPM_Grid.Cell(3, 3), 2), 50);
+    EXPECT_EQ(RPM_Grid.Col_Headers[1], QStringLiteral("700"));
+    EXPECT_EQ(v.Grid_RPM->columnCount(), 13);
 }
 
 }  // namespace
