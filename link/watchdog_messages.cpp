@@ -11,6 +11,10 @@ QString Watchdog_Message_Key(std::uint8_t cls, std::uint8_t cmd)
             return QStringLiteral("Error_CFG_Receiv");
         if (cmd >= '1' && cmd <= '4')
             return QStringLiteral("Error_Data_Transmitt");
+        if (cmd == '/' || cmd == '7')  // the RPM grid's size and chunks
+            return QStringLiteral("Error_CFG_Receiv");
+        if (cmd == '.' || cmd == '6')
+            return QStringLiteral("Error_Data_Transmitt");
         return {};
     }
     if (cls == Class_Chain) {

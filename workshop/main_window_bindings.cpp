@@ -10,6 +10,7 @@
 #include "config/views/calibration_chart_page.h"
 #include "config/views/configuration_page.h"
 #include "config/views/gen_cylinders.h"
+#include "config/views/rpm_depend_grid.h"
 #include "frame/frame_host.h"
 #include "frame/views/qt_user_dialogs.h"
 #include "frame/views/settings_page.h"
@@ -60,6 +61,7 @@ void TForm_ZelmarGAS::Bind_Neighbours(bool on)
 
     Bind_Settings_Page(on);
     Bind_Calibration_Chart(on ? &CLB : nullptr, Timer_KnikPoint, [this] { return PageControl_ZelmarGAS->currentIndex() == 2; });
+    Bind_RPM_Depend_Grid(on);
     Bind_Qt_User_Dialogs(on ? this : nullptr);
     if (!on)
         GEN_Cylinders_Free();  // the rows are children of this window's General page

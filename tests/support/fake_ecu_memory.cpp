@@ -68,6 +68,7 @@ struct Fake_ECU_Memory::State {
     std::size_t announced = 0;  // length of the next block frame; 0: none announced
     std::map<std::uint8_t, int> drops;
     std::vector<Bytes> blocks;
+    std::unique_ptr<Fake_ECU_Grid> grid;
 
     Pair Pair_Of(std::uint8_t code) const
     {
@@ -146,6 +147,12 @@ struct Fake_ECU_Memory::State {
             return std::nullopt;
         }
         const Bytes ack = Make_Frame(cls, cmd);
+        if (cls == Class_Script)
+            if (auto answer = grid->Respond(cls, f)) {
+                if (Fake_ECU_Grid::Is_Chunk(cmd))
+                    announced = 0;
+                return answer;
+            }
         switch (cmd) {
         case '#':
             return engine->Answer();
@@ -206,7 +213,7 @@ struct Fake_ECU_Memory::State {
         if (cls != Class_Script)
             return Short_Request;
         const std::uint8_t cmd = prefix[1];
-        if (cmd != '2' && cmd != '3' && cmd != '4' && cmd != '-')
+        if (cmd != '2' && cmd != '3' && cmd != '4' && cmd != '-' && !Fake_ECU_Grid::Is_Chunk(cmd))
             return Short_Request;
         std::lock_guard lock(mutex);
         if (announced > 0)
@@ -221,6 +228,7 @@ Fake_ECU_Memory::Fake_ECU_Memory(std::uint8_t cls, const ECU_Identity& id) : sta
     state_->id = id;
     state_->version = Version_Number(id.version);
     state_->engine = std::make_unique<Fake_Engine>(cls, state_->version, id.block_len_data);
+    state_->grid = std::make_unique<Fake_ECU_Grid>(state_->version);
 }
 
 void Fake_ECU_Memory::Attach(Fake_ECU& ecu) const
@@ -320,6 +328,11 @@ std::vector<Bytes> Fake_ECU_Memory::Blocks() const
 {
     std::lock_guard lock(state_->mutex);
     return state_->blocks;
+}
+
+Fake_ECU_Grid& Fake_ECU_Memory::Grid() const
+{
+    return *state_->grid;
 }
 
 Bytes Fake_ECU_Memory::CFG_Block() const

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "support/fake_ecu.h"
+#include "support/fake_ecu_grid.h"
 #include "support/fake_ecu_identity.h"
 
 namespace test_support {
@@ -65,6 +66,9 @@ public:
     void Drop_Next(std::uint8_t cmd, int count);
     // The block frames taken ('2', '3', '4' and the script family's '-'), in order.
     std::vector<Bytes> Blocks() const;
+
+    // The RPM-dependence grid (script family).
+    Fake_ECU_Grid& Grid() const;
 
     // The answers as built from the memory now.
     Bytes CFG_Block() const;

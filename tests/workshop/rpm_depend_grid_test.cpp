@@ -1,0 +1,221 @@
+// The RPM-dependence grid on the workshop's real window, without an ECU:
+// shown with its help topic, header edits held between the neighbours, the
+// size up-downs rebuilding it, cell edits refusing what does not parse, and
+// the cell colours of the live point and its trail.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+#include "config/config_file.h"
+#include "config/config_file_state.h"
+#include "config/rpm_depend.h"
+#include "frame/key_file.h"
+#include "frame/settings.h"
+#include "config/views/cfg_help_panel.h"
+#include "config/views/rpm_depend_grid.h"
+#include "frame/views/pages/cfg_page.h"
+#include "link/link_state.h"
+#include "main_window_fixture.h"
+#include "platform/views/vcl_controls.h"
+#include "support/qt_wait.h"
+#include "workshop/main_window.h"
+
+namespace {
+
+using test_support::Wait_Until;
+
+class RPM_Grid_Page : public Main_Window_Test {
+protected:
+    void TearDown() override
+    {
+        RPM_Depend_Small = false;
+        Work_Mode = 0;
+        Main_Window_Test::TearDown();
+    }
+
+    Cfg_View& Grid_Shown(bool small = false)
+    {
+        TForm_ZelmarGAS& w = Start();
+        Show(w);
+        w.PageControl_ZelmarGAS->setCurrentIndex(1);
+        RPM_Depend_On = true;
+        RPM_Depend_Small = small;
+        RPM_Depend_Default();
+        CFG_Help_Select_Topic(14);
+        return w.CFG;
+    }
+
+    Speed_Button* Header(const Cfg_View& v, const QString& name) const
+    {
+        return v.Panel_CFG_Depend->findChild<Speed_Button*>(name);
+    }
+};
+
+TEST_F(RPM_Grid_Page, TheCollectorTopicShowsTheGridWithItsHeadersAndSizeControls)
+{
+    Cfg_View& v = Grid_Shown();
+    EXPECT_TRUE(v.Panel_CFG_Depend->isVisible());
+    EXPECT_TRUE(v.UpDown_CFG_Grid_RPM_Cols->isVisible());
+    EXPECT_EQ(v.Grid_RPM->columnCount(), 13);
+    EXPECT_EQ(v.Grid_RPM->rowCount(), 24);
+    ASSERT_NE(Header(v, QStringLiteral("RPM_Col_13")), nullptr);
+    EXPECT_EQ(Header(v, QStringLiteral("RPM_Col_13"))->text(), QStringLiteral("6000"));
+    ASSERT_NE(Header(v, QStringLiteral("RPM_Row_24")), nullptr);
+    auto* corner = v.Panel_CFG_Depend->findChild<QLabel*>(QStringLiteral("Panel_CFG_Grid_RPM"));
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->text(), QStringLiteral("ms\\RPM"));
+    // Column buttons sit on the grid's column borders, left to right.
+    EXPECT_LT(Header(v, QStringLiteral("RPM_Col_1"))->x(), Header(v, QStringLiteral("RPM_Col_2"))->x());
+    EXPECT_TRUE(v.Edit_CFG_Depend->isReadOnly());
+
+    CFG_Help_Select_Topic(13);
+    EXPECT_FALSE(v.Panel_CFG_Depend->isVisible());
+
+    // The fixed small grid: no size controls, and 8 x 12.
+    Cfg_View& s = Grid_Shown(true);
+    EXPECT_TRUE(s.Panel_CFG_Depend->isVisible());
+    EXPECT_FALSE(s.UpDown_CFG_Grid_RPM_Cols->isVisible());
+    EXPECT_EQ(s.Grid_RPM->columnCount(), 8);
+    EXPECT_EQ(s.Grid_RPM->rowCount(), 12);
+}
+
+TEST_F(RPM_Grid_Page, AHeaderEditStaysBetweenItsNeighbours)
+{
+    Cfg_View& v = Grid_Shown();
+    Speed_Button* col3 = Header(v, QStringLiteral("RPM_Col_3"));  // 1000, between 500 and 1500
+    ASSERT_NE(col3, nullptr);
+    col3->click();
+    ASSERT_TRUE(col3->Down());
+    QLineEdit* edit = v.Edit_CFG_Depend;
+    EXPECT_FALSE(edit->isReadOnly());
+    EXPECT_EQ(edit->text(), QStringLiteral("1000"));
+    EXPECT_EQ(v.Label_CFG_Depend->text(), QStringLiteral("600 .. 1400"));
+
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
+    for (const Case c : {Case{"1450", "1400"}, Case{"950", "900"}, Case{"100", "600"}}) {
+        if (!col3->Down())
+            col3->click();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(RPM_Grid.Col_Headers[2], QString::fromLatin1(c.stored)) << c.typed;
+        EXPECT_EQ(col3->text(), QString::fromLatin1(c.stored));
+        EXPECT_FALSE(col3->Down());  // Enter ends the header edit
+    }
+
+    // Up and Down step by 100 and apply at once, within the range.
+    col3->click();
+    QTest::keyClick(edit, Qt::Key_Up);
+    EXPECT_EQ(RPM_Grid.Col_Headers[2], QStringLiteral("700"));
+    QTest::keyClick(edit, Qt::Key_Down);
+    QTest::keyClick(edit, Qt::Key_Down);
+    EXPECT_EQ(RPM_Grid.Col_Headers[2], QStringLiteral("600"));
+
+    // A row header: tenths, with its own range.
+    Speed_Button* row2 = Header(v, QStringLiteral("RPM_Row_2"));  // 1.0 between 0.0 and 2.0
+    ASSERT_NE(row2, nullptr);
+    row2->click();
+    EXPECT_FALSE(col3->Down());  // one header of either axis down at a time
+    EXPECT_EQ(RPM_Depend_Parse(v.Label_CFG_Depend->text().section(QStringLiteral(" .. "), 1), 1), 19);
+    QTest::keyClick(edit, Qt::Key_Up);
+    EXPECT_EQ(RPM_Depend_Parse(RPM_Grid.Row_Headers[1], 1), 11);
+}
+
+TEST_F(RPM_Grid_Page, ACellEditAppliesToTheSelectedBlockAndRefusesWhatDoesNotParse)
+{
+    Cfg_View& v = Grid_Shown();
+    QTableWidget* grid = v.Grid_RPM;
+    grid->setRangeSelected(QTableWidgetSelectionRange(1, 2, 3, 4), true);  // rows 1..3, columns 2..4
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(3, 4)).center());
+    QLineEdit* edit = v.Edit_CFG_Depend;
+    ASSERT_TRUE(Wait_Until([&] { return !edit->isReadOnly(); }, 2000));
+    const QString before = edit->text();
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    EXPECT_EQ(edit->text(), before);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("0.7"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r) {
+            const bool inside = c >= 2 && c <= 4 && r >= 1 && r <= 3;
+            EXPECT_EQ(RPM_Depend_Parse(RPM_Grid.Cell(c, r), 2), inside ? 70 : 100) << c << ", " << r;
+            EXPECT_EQ(grid->item(r, c)->text(), RPM_Grid.Cell(c, r));
+        }
+    // An edited cell shows light red, an unchanged one white.
+    EXPECT_EQ(RPM_Depend_Cell_Colour(2, 1, false), QColor(255, 176, 176));
+    EXPECT_EQ(RPM_Depend_Cell_Colour(5, 5, false), QColor(255, 255, 255));
+    EXPECT_EQ(RPM_Depend_Cell_Colour(5, 5, true), QColor(166, 202, 240));
+}
+
+TEST_F(RPM_Grid_Page, TheSizeUpDownsRebuildTheGridWithDefaults)
+{
+    Cfg_View& v = Grid_Shown();
+    RPM_Grid.Cell(0, 0) = QStringLiteral("1,50");
+    v.UpDown_CFG_Grid_RPM_Cols->Step(Up_Down_Button::Down);
+    EXPECT_EQ(v.Grid_RPM->columnCount(), 12);
+    EXPECT_EQ(Header(v, QStringLiteral("RPM_Col_13")), nullptr);
+    EXPECT_EQ(Header(v, QStringLiteral("RPM_Col_12"))->text(), QStringLiteral("6000"));
+    EXPECT_EQ(RPM_Depend_Parse(RPM_Grid.Cell(0, 0), 2), 100);
+    v.UpDown_CFG_Grid_RPM_Rows->Step(Up_Down_Button::Down);
+    EXPECT_EQ(v.Grid_RPM->rowCount(), 22);
+    EXPECT_EQ(RPM_Depend_Rows, 22);
+}
+
+TEST_F(RPM_Grid_Page, TheLiveCellAndItsTrailTakeTheWorkModesColours)
+{
+    Grid_Shown();
+    RPM_Depend_Clear_Trail();
+    RPM_Depend_Work_Point(750, 2500);   // (1, 2) 0-based
+    RPM_Depend_Work_Point(1250, 4500);  // (2, 4)
+    Work_Mode = 4;
+    EXPECT_EQ(RPM_Depend_Cell_Colour(2, 4, false), QColor(0, 255, 0));
+    EXPECT_EQ(RPM_Depend_Cell_Colour(1, 2, false), QColor(215, 255, 215));
+    Work_Mode = 1;
+    EXPECT_EQ(RPM_Depend_Cell_Colour(2, 4, false), QColor(255, 255, 0));
+    EXPECT_EQ(RPM_Depend_Cell_Colour(1, 2, false), QColor(255, 255, 204));
+    // The trail fades on the frame's timer.
+    EXPECT_TRUE(Wait_Until([] { return !RPM_Depend_In_Trail(1, 2); }, 3000));
+    EXPECT_EQ(RPM_Depend_Cell_Colour(1, 2, false), QColor(255, 255, 255));
+}
+
+TEST_F(RPM_Grid_Page, TheCarFileHoldsTheGridInOrderAndASizeItCannotTakeLoadsAsTheDefault)
+{
+    Cfg_View& v = Grid_Shown();
+    RPM_Grid.Cell(3, 3) = QStringLiteral("0,50");
+    RPM_Grid.Col_Headers[1] = QStringLiteral("700");
+    Settings->CFG_File_Name = QStringLiteral("GRID.cfg");
+    ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+    const QString path = Settings->CFG_File_Path + QStringLiteral("/GRID.cfg");
+    ASSERT_TRUE(Key_File_Load(path));
+    const QStringList in_order{"Cols_Number", "Rows_Number", "Cols_1", "Cols_13", "Rows_1",
+                               "Rows_24",     "Cell_0_0",    "Cell_0_23", "Cell_1_0", "Cell_12_23"};
+    qsizetype last = -1;
+    for (const QString& key : in_order) {
+        const qsizetype at = Key_List.indexOf(key.toUpper());
+        EXPECT_GT(at, last) << key.toStdString();
+        last = at;
+    }
+    EXPECT_TRUE(Key_Find(QStringLiteral("Cols_2")) && Key_Value == QStringLiteral("700"));
+    Key_File_Close();
+
+    // The file claims 20 columns: the grid keeps 13 x 24 and reads what fits.
+    ASSERT_TRUE(Key_File_Open(path));
+    Key_Set(QStringLiteral("Cols_Number"), QStringLiteral("20"), QString());
+    ASSERT_TRUE(Key_File_Save(path));
+    RPM_Depend_Build(6, 8);
+    CFG_Load_Path = path;
+    ASSERT_TRUE(Configuration_Load_File());
+    EXPECT_EQ(RPM_Grid.Cols, 13);
+    EXPECT_EQ(RPM_Grid.Rows, 24);
+    EXPECT_EQ(RPM_Depend_Parse(RPM_Grid.Cell(3, 3), 2), 50);
+    EXPECT_EQ(RPM_Grid.Col_Headers[1], QStringLiteral("700"));
+    EXPECT_EQ(v.Grid_RPM->columnCount(), 13);
+}
+
+}  // namespace
