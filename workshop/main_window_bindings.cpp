@@ -9,6 +9,7 @@
 #include "config/configuration_view.h"
 #include "config/views/configuration_page.h"
 #include "config/views/gen_cylinders.h"
+#include "config/views/psw_window.h"
 #include "frame/frame_host.h"
 #include "frame/views/qt_user_dialogs.h"
 #include "frame/views/settings_page.h"
@@ -59,6 +60,7 @@ void TForm_ZelmarGAS::Bind_Neighbours(bool on)
 
     Bind_Settings_Page(on);
     Bind_Qt_User_Dialogs(on ? this : nullptr);
+    Bind_PSW_Window(on);
     if (!on)
         GEN_Cylinders_Free();  // the rows are children of this window's General page
 }

@@ -45,6 +45,7 @@ struct Fake_ECU_Memory::State {
     std::size_t announced = 0;  // length of the next block frame; 0: none announced
     std::map<std::uint8_t, int> drops;
     std::vector<Bytes> blocks;
+    Fake_ECU_Password password;
 
     Pair Pair_Of(std::uint8_t code) const
     {
@@ -118,6 +119,10 @@ struct Fake_ECU_Memory::State {
             return std::nullopt;
         }
         const Bytes ack = Make_Frame(cls, cmd);
+        if (Fake_ECU_Password::Handles(cmd)) {
+            announced = 0;
+            return password.Respond(cls, f);
+        }
         switch (cmd) {
         case '#':
             return engine->Answer();
@@ -178,7 +183,7 @@ struct Fake_ECU_Memory::State {
         if (cls != Class_Script)
             return Short_Request;
         const std::uint8_t cmd = prefix[1];
-        if (cmd != '2' && cmd != '3' && cmd != '4' && cmd != '-')
+        if (cmd != '2' && cmd != '3' && cmd != '4' && cmd != '-' && cmd != '8')
             return Short_Request;
         std::lock_guard lock(mutex);
         if (announced > 0)
@@ -292,6 +297,11 @@ std::vector<Bytes> Fake_ECU_Memory::Blocks() const
 {
     std::lock_guard lock(state_->mutex);
     return state_->blocks;
+}
+
+Fake_ECU_Password& Fake_ECU_Memory::Password() const
+{
+    return state_->password;
 }
 
 Bytes Fake_ECU_Memory::CFG_Block() const

@@ -24,6 +24,7 @@
 
 #include "support/fake_ecu.h"
 #include "support/fake_ecu_identity.h"
+#include "support/fake_ecu_password.h"
 
 namespace test_support {
 
@@ -63,6 +64,9 @@ public:
     void Drop_Next(std::uint8_t cmd, int count);
     // The block frames taken ('2', '3', '4' and the script family's '-'), in order.
     std::vector<Bytes> Blocks() const;
+
+    // The password record ('9' read, '8' write).
+    Fake_ECU_Password& Password() const;
 
     // The answers as built from the memory now.
     Bytes CFG_Block() const;
