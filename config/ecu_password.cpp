@@ -18,7 +18,9 @@
 
 QString PSW_Password;
 QString PSW_Owner_Text;
-bool PSW_Access = false;
+// Open until an ECU's record says otherwise: opening the window before any
+// record was read must not lock the pages.
+bool PSW_Access = true;
 bool PSW_Lock_Applied = false;
 bool PSW_Feature_On = false;
 PSW_Owner PSW_Owner_Fields;
@@ -109,7 +111,7 @@ void PSW_Reset()
 {
     PSW_Password.clear();
     PSW_Owner_Text.clear();
-    PSW_Access = false;
+    PSW_Access = true;
     PSW_Lock_Applied = false;
     PSW_Feature_On = false;
     PSW_Owner_Fields = {};
