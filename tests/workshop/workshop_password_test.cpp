@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QKeyEvent>
 #include <QTest>
 
 #include "config/ecu_password.h"
@@ -19,6 +20,7 @@
 #include "frame/settings.h"
 #include "frame/views/main_controls.h"
 #include "platform/views/vcl_controls.h"
+#include "link/request_codes.h"
 #include "support/fake_ecu_password.h"
 #include "support/message_capture.h"
 #include "support/scripted_dialogs.h"
@@ -31,6 +33,15 @@ using namespace workshop_test;
 using test_support::Class_Script;
 using test_support::Fake_ECU_Password;
 using test_support::Make_Frame;
+
+// Typed as the keyboard types it, any character.
+void Type(QWidget* target, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(target, &press);
+    }
+}
 
 class Workshop_Password : public Workshop_ECU_Test {
 protected:
@@ -229,6 +240,71 @@ TEST_P(Workshop_Password, A_Lock_Does_Not_Stick_On_The_Next_ECU_Without_The_Feat
     ASSERT_TRUE(Wait_Until([] { return ECU_Connected && ECU_Version == 420; }, 8000));
     EXPECT_TRUE(Wait_Until([&] { return !Locked(); }, 3000));
     EXPECT_FALSE(window->windowTitle().contains(QStringLiteral("Ivan")));
+}
+
+TEST_P(Workshop_Password, Default_Sends_An_Empty_Record_And_The_Factory_Configuration)
+{
+    memory.Password().Set_Record(Fake_ECU_Password::Record_Of("1234", "14.12.2026/Ivan"));
+    Start_Connected();
+    ASSERT_TRUE(Wait_Until([] { return Form_PSW && Form_PSW->isVisible(); }, 3000));
+    test_support::Scripted_Dialogs dialogs;
+    Configuration.PG_RPM = 2500;
+    const std::size_t from = fake.Received_Count();
+    dialogs.Answer(Dialog_Answer::Yes);
+    Form_PSW->Button_PSW_Default->click();
+    EXPECT_EQ(Pending_Command, Cmd_Password_Default);
+    EXPECT_FALSE(Locked());
+    ASSERT_TRUE(Writes_Taken(1));
+    EXPECT_EQ(memory.Password().Record(), Bytes(64, 0xFF));
+    ASSERT_TRUE(Write_Done(from));
+    Configuration_Class defaults = Configuration;
+    Configuration_Default();
+    EXPECT_EQ(Configuration.PG_RPM, defaults.PG_RPM);
+    // The configuration went after the record, in the same write.
+    EXPECT_TRUE(Received_Since(from, [](const Bytes& f) { return f.size() > 5 && f[1] == '2'; }));
+}
+
+TEST_P(Workshop_Password, Fields_Keep_The_Record_Whole_And_Nothing_Goes_Without_A_Connection)
+{
+    TForm_ZelmarGAS& w = Start(Test_Timing());
+    (void)w;
+    test_support::Scripted_Dialogs dialogs;
+    PSW_Show();
+    TForm_PSW& p = *Form_PSW;
+    p.Button_PSW_SettingClick();
+    EXPECT_EQ(p.Label_PSW_Date_Set->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+
+    // The password edits take what the record carries only: 'я' is its byte 0xFF.
+    Type(p.Edit_PSW_pass1, QStringLiteral("abяä12345678"));
+    EXPECT_EQ(p.Edit_PSW_pass1->text(), QStringLiteral("ab123456"));
+    EXPECT_TRUE(p.Label_PSW_Cnt->text().endsWith(QStringLiteral(" : 0"))) << p.Label_PSW_Cnt->text().toStdString();
+
+    // Name 20 and phone 10 leave 13, of which the comments' separator takes three.
+    p.Edit_PSW_Name->setFocus();
+    QTest::keyClicks(p.Edit_PSW_Name, QString(20, QLatin1Char('n')));
+    p.Edit_PSW_Phone->setFocus();
+    QTest::keyClicks(p.Edit_PSW_Phone, QString(10, QLatin1Char('9')));
+    EXPECT_TRUE(p.Label_PSW_Cnt->text().endsWith(QStringLiteral(" : 13"))) << p.Label_PSW_Cnt->text().toStdString();
+    p.Memo_PSW_Comm->setPlainText(QString(15, QLatin1Char('c')));
+    EXPECT_EQ(p.Memo_PSW_Comm->toPlainText(), QString(10, QLatin1Char('c')));
+    EXPECT_EQ(PSW_Build_Owner_Text(PSW_Owner_Fields, true).size(), PSW_Owner_Len);
+    EXPECT_TRUE(p.Label_PSW_Cnt->text().endsWith(QStringLiteral(" : 0"))) << p.Label_PSW_Cnt->text().toStdString();
+    // A full record leaves no room in a field that is entered empty... nor in a full one.
+    p.Edit_PSW_Name->setFocus();
+    QTest::keyClicks(p.Edit_PSW_Name, QStringLiteral("x"));
+    EXPECT_EQ(p.Edit_PSW_Name->text(), QString(20, QLatin1Char('n')));
+
+    // No ECU: Set, Delete and Default change nothing and queue nothing.
+    p.Edit_PSW_pass2->setText(p.Edit_PSW_pass1->text());
+    ASSERT_TRUE(p.Button_PSW_Set->isEnabled());
+    for (QPushButton* button : {p.Button_PSW_Set, p.Button_PSW_Clr, p.Button_PSW_Default}) {
+        dialogs.Answer(Dialog_Answer::Yes);
+        button->click();
+        EXPECT_EQ(Pending_Command, 0) << button->objectName().toStdString();
+        EXPECT_EQ(p.Panel_Shown(), QStringLiteral("Panel_PSW_Set")) << button->objectName().toStdString();
+    }
+    EXPECT_EQ(p.Edit_PSW_Name->text(), QString(20, QLatin1Char('n')));
+    EXPECT_TRUE(PSW_Password.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Script, Workshop_Password, ::testing::Values(Family{Class_Script, "4.52"}),
