@@ -13,15 +13,6 @@ namespace {
 
 constexpr int Max_Password_Len = 8;
 
-QString Ascii_Upper(const QString& text)
-{
-    QString upper = text;
-    for (QChar& c : upper)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    return upper;
-}
-
 struct Store {
     Key_File_Text Text;
     QByteArray Salt;

@@ -25,6 +25,7 @@
 #include "frame/views/text_apply.h"
 #include "frame/waiting_hooks.h"
 #include "link/link_state.h"
+#include "link/param_neighbours.h"
 #include "link/request_codes.h"
 #include "link/script_actions.h"
 #include "platform/vcl_timer.h"
@@ -326,6 +327,8 @@ void TForm_PSW::Button_PSW_DefaultClick()
         Configuration_Default();
         Configuration_Show();
         CLB_Default_Points();
+        Inject_Factor.fill(Inject_Factor_100);
+        Run_Hook(Waiting_Hooks.ADJ_Show_Factors);
         Run_Hook(Waiting_Hooks.CLB_Redraw);
         if (RPM_Depend_On)
             Run_Hook(Waiting_Hooks.RPM_Depend_Reset);

@@ -20,6 +20,7 @@
 #include "frame/settings.h"
 #include "frame/views/main_controls.h"
 #include "platform/views/vcl_controls.h"
+#include "link/param_neighbours.h"
 #include "link/request_codes.h"
 #include "support/fake_ecu_password.h"
 #include "support/message_capture.h"
@@ -249,10 +250,13 @@ TEST_P(Workshop_Password, Default_Sends_An_Empty_Record_And_The_Factory_Configur
     ASSERT_TRUE(Wait_Until([] { return Form_PSW && Form_PSW->isVisible(); }, 3000));
     test_support::Scripted_Dialogs dialogs;
     Configuration.PG_RPM = 2500;
+    Inject_Factor.fill(100);
     const std::size_t from = fake.Received_Count();
     dialogs.Answer(Dialog_Answer::Yes);
     Form_PSW->Button_PSW_Default->click();
     EXPECT_EQ(Pending_Command, Cmd_Password_Default);
+    for (const std::uint8_t factor : Inject_Factor)
+        EXPECT_EQ(factor, Inject_Factor_100);
     EXPECT_FALSE(Locked());
     ASSERT_TRUE(Writes_Taken(1));
     EXPECT_EQ(memory.Password().Record(), Bytes(64, 0xFF));
