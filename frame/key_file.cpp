@@ -75,16 +75,6 @@ QString Unquoted(const QString& value)
     return value;
 }
 
-// Upper case of the ASCII letters only, as the keys have always been compared.
-QString Ascii_Upper(const QString& text)
-{
-    QString out = text;
-    for (QChar& c : out)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    return out;
-}
-
 bool Same_Key(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -212,6 +202,15 @@ bool Fail_Save(const QString& message)
 }
 
 }  // namespace
+
+QString Ascii_Upper(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return out;
+}
 
 Key_File_Text Parse_Key_File(const QByteArray& bytes, int fixed_width)
 {

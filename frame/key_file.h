@@ -61,6 +61,9 @@ bool Key_Read_Bool(const QString& key);
 void Key_Set(const QString& key, const QString& value, const QString& remark);
 bool Key_Delete(const QString& key);
 
+// Upper case of the ASCII letters only, as keys have always been compared.
+QString Ascii_Upper(const QString& text);
+
 // "True" / "False", as booleans are written.
 QString Bool_Text(bool flag);
 

@@ -86,9 +86,7 @@
     X(Lambda_Read_Keys, void())                                                                  \
     X(Lambda_Write_Keys, void())                                                                 \
     X(Lambda_Window_Show, void(int top, int left))                                               \
-    /* password, tool windows */                                                                 \
-    X(PSW_Title, void()) /* main window caption with the owner name */                           \
-    X(PSW_Show, void()) /* the ECU password window */                                            \
+    /* tool windows */                                                                           \
     X(Inject_Window_Show, void(bool)) /* Button_GEN_Inject down / up */                          \
     X(Min_Max_Window_Show, void(bool))                                                           \
     /* the frame's timers that end in other units */                                             \

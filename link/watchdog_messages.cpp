@@ -7,9 +7,9 @@ QString Watchdog_Message_Key(std::uint8_t cls, std::uint8_t cmd)
     if (cls == Class_Script) {
         if (cmd == 0x22)
             return QStringLiteral("Error_CFG_Transmitt");
-        if (cmd == '$' || cmd == '%' || cmd == '+' || cmd == ',')
+        if (cmd == '$' || cmd == '%' || cmd == '+' || cmd == ',' || cmd == '9')
             return QStringLiteral("Error_CFG_Receiv");
-        if (cmd >= '1' && cmd <= '4')
+        if ((cmd >= '1' && cmd <= '4') || cmd == '8')
             return QStringLiteral("Error_Data_Transmitt");
         if (cmd == '/' || cmd == '7')  // the RPM grid's size and chunks
             return QStringLiteral("Error_CFG_Receiv");

@@ -19,6 +19,7 @@
 #include "frame/settings.h"
 #include "frame/views/text_apply.h"
 #include "frame/waiting_hooks.h"
+#include "config/views/psw_window.h"
 #include "workshop/workshop_car_view.h"
 #include "workshop/workshop_exchange_host.h"
 #include "workshop/workshop_frame_host.h"
@@ -228,10 +229,7 @@ bool TForm_ZelmarGAS::New_Car_Panel_Shown() const
 void TForm_ZelmarGAS::FormShow()
 {
     Main_Shown = true;
-    if (Waiting_Hooks.PSW_Title)
-        Waiting_Hooks.PSW_Title();
-    else
-        setWindowTitle(Main_Window_Caption());
+    PSW_Title();
 }
 
 void TForm_ZelmarGAS::FormActivate()

@@ -11,6 +11,7 @@
 #include "config/views/configuration_page.h"
 #include "config/views/gen_cylinders.h"
 #include "config/views/rpm_depend_grid.h"
+#include "config/views/psw_window.h"
 #include "frame/frame_host.h"
 #include "frame/views/qt_user_dialogs.h"
 #include "frame/views/settings_page.h"
@@ -63,6 +64,7 @@ void TForm_ZelmarGAS::Bind_Neighbours(bool on)
     Bind_Calibration_Chart(on ? &CLB : nullptr, Timer_KnikPoint, [this] { return PageControl_ZelmarGAS->currentIndex() == 2; });
     Bind_RPM_Depend_Grid(on);
     Bind_Qt_User_Dialogs(on ? this : nullptr);
+    Bind_PSW_Window(on);
     if (!on)
         GEN_Cylinders_Free();  // the rows are children of this window's General page
 }

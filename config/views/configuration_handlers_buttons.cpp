@@ -14,6 +14,7 @@
 #include "config/views/configuration_handlers_parts.h"
 #include "config/views/configuration_page.h"
 #include "config/views/configuration_show.h"
+#include "config/views/psw_window.h"
 #include "frame/settings.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/waiting_hooks.h"
@@ -185,7 +186,7 @@ void Bind_Configuration_Button_Handlers()
     On_Button(v.Button_CFG_RPM_Scaler, [] { Run_Hook(Waiting_Hooks.Show_RPM_Scaler); });
     On_Button(v.Button_Inject_Detect, Button_Inject_DetectClick);
     On_Button(v.Button_CFG_Lambda, Button_CFG_LambdaClick);
-    On_Button(v.Button_CFG_User_Password, [] { Run_Hook(Waiting_Hooks.PSW_Show); });
+    On_Button(v.Button_CFG_User_Password, [] { PSW_Show(); });
 }
 
 void Bind_Configuration_Handlers()

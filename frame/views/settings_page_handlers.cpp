@@ -31,6 +31,7 @@
 #include "frame/views/settings_page.h"
 #include "frame/views/text_apply.h"
 #include "frame/waiting_hooks.h"
+#include "config/views/psw_window.h"
 #include "frame/work_paths.h"
 #include "link/firmware_versions.h"
 #include "link/frame_buffers.h"
@@ -184,7 +185,7 @@ void Bind_Settings_Page_Handlers()
             return;
         Settings->English_Menu = checked;
         Lang_Tab_Captions();
-        Run_Hook(Waiting_Hooks.PSW_Title);
+        PSW_Title();
     });
     if (QComboBox* languages = v.ComboBox_Language) {
         QObject::connect(languages, &QComboBox::textActivated, languages,

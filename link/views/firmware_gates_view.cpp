@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "config/configuration_record.h"
+#include "config/ecu_password.h"
 #include "config/views/cfg_help_panel.h"
 #include "config/type_tables.h"
 #include "frame/views/hints.h"
@@ -347,6 +348,7 @@ void Enable_RPM_Depend(bool on)
 
 void Enable_Password_SC(bool on)
 {
+    PSW_Feature_Changed(on);
     if (Stg_View* s = View_STG)
         Enable(on, {s->Label_checkPassword, s->CheckBox_checkPassword});
     if (Cfg_View* v = View_CFG)

@@ -190,6 +190,7 @@ TEST(Watchdog_Messages, NamesTheTransferByFamilyAndCommand)
         {0x35, 'v', ""},                    {0x35, '$', "Error_CFG_Receiv"},
         {0x17, ',', "Error_CFG_Receiv"},    {0x17, '1', "Error_Data_Transmitt"},
         {0x17, '4', "Error_Data_Transmitt"}, {0x17, 'A', ""},
+        {0x17, '8', "Error_Data_Transmitt"}, {0x17, '9', "Error_CFG_Receiv"},
         {0x17, 0x22, "Error_CFG_Transmitt"}, {0x35, '#', ""},
         {0x35, '!', ""},                    {0xF1, 0x83, ""},
     };

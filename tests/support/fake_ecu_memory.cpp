@@ -69,6 +69,7 @@ struct Fake_ECU_Memory::State {
     std::map<std::uint8_t, int> drops;
     std::vector<Bytes> blocks;
     std::unique_ptr<Fake_ECU_Grid> grid;
+    Fake_ECU_Password password;
 
     Pair Pair_Of(std::uint8_t code) const
     {
@@ -153,6 +154,10 @@ struct Fake_ECU_Memory::State {
                     announced = 0;
                 return answer;
             }
+        if (Fake_ECU_Password::Handles(cmd)) {
+            announced = 0;
+            return password.Respond(cls, f);
+        }
         switch (cmd) {
         case '#':
             return engine->Answer();
@@ -213,7 +218,7 @@ struct Fake_ECU_Memory::State {
         if (cls != Class_Script)
             return Short_Request;
         const std::uint8_t cmd = prefix[1];
-        if (cmd != '2' && cmd != '3' && cmd != '4' && cmd != '-' && !Fake_ECU_Grid::Is_Chunk(cmd))
+        if (cmd != '2' && cmd != '3' && cmd != '4' && cmd != '-' && cmd != '8' && !Fake_ECU_Grid::Is_Chunk(cmd))
             return Short_Request;
         std::lock_guard lock(mutex);
         if (announced > 0)
@@ -333,6 +338,11 @@ std::vector<Bytes> Fake_ECU_Memory::Blocks() const
 Fake_ECU_Grid& Fake_ECU_Memory::Grid() const
 {
     return *state_->grid;
+}
+
+Fake_ECU_Password& Fake_ECU_Memory::Password() const
+{
+    return state_->password;
 }
 
 Bytes Fake_ECU_Memory::CFG_Block() const

@@ -27,6 +27,7 @@
 #include "support/fake_ecu.h"
 #include "support/fake_ecu_grid.h"
 #include "support/fake_ecu_identity.h"
+#include "support/fake_ecu_password.h"
 
 namespace test_support {
 
@@ -69,6 +70,8 @@ public:
 
     // The RPM-dependence grid (script family).
     Fake_ECU_Grid& Grid() const;
+    // The password record ('9' read, '8' write).
+    Fake_ECU_Password& Password() const;
 
     // The answers as built from the memory now.
     Bytes CFG_Block() const;

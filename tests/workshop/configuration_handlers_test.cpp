@@ -15,6 +15,7 @@
 
 #include <vector>
 
+#include "config/views/psw_window.h"
 #include "config/configuration_record.h"
 #include "config/views/cfg_help_panel.h"
 #include "config/views/configuration_handlers.h"
@@ -461,7 +462,6 @@ TEST_F(Configuration_Handlers, Buttons_Queue_Their_Requests_And_Open_Their_Windo
     Waiting_Hooks.Inject_Detect_Window_Show = [&](int caller, bool down) {
         calls.push_back(QStringLiteral("detect %1 %2").arg(caller).arg(down));
     };
-    Waiting_Hooks.PSW_Show = [&] { calls.push_back("password"); };
     int lambda_top = -1;
     Waiting_Hooks.Lambda_Window_Show = [&](int top, int) { lambda_top = top; };
     // The firmware gates and the connection leave these disabled here.
@@ -475,9 +475,12 @@ TEST_F(Configuration_Handlers, Buttons_Queue_Their_Requests_And_Open_Their_Windo
     v->Button_CFG_RPM_Scaler->click();
     v->Button_Inject_Detect->click();
     v->Button_Inject_Detect->click();
+    ASSERT_NE(Form_PSW, nullptr);
+    EXPECT_FALSE(Form_PSW->isVisible());
     v->Button_CFG_User_Password->click();
+    EXPECT_TRUE(Form_PSW->isVisible());
     v->Button_CFG_Lambda->click();
-    EXPECT_EQ(calls, (std::vector<QString>{"RPM open", "RPM close", "scaler", "detect 2 1", "detect 2 0", "password"}));
+    EXPECT_EQ(calls, (std::vector<QString>{"RPM open", "RPM close", "scaler", "detect 2 1", "detect 2 0"}));
     EXPECT_EQ(lambda_top, w->y() + v->Panel_CFG_Options->y() + 55);
 
     ECU_Connected = true;

@@ -41,8 +41,8 @@ const QSet<QString> Still_Waiting{
     // lambda corrector
     "Lambda_Window_Open", "Lambda_Build_Corrector", "Lambda_Set_Defaults", "Lambda_Translation_Mode",
     "Lambda_Read_Keys", "Lambda_Write_Keys", "Lambda_Window_Show",
-    // password, injection and min/max windows
-    "PSW_Title", "PSW_Show", "Inject_Window_Show", "Min_Max_Window_Show",
+    // injection and min/max windows
+    "Inject_Window_Show", "Min_Max_Window_Show",
     // firmware loader window
     "Loader_Show",
     // the AutoCalibration view page

@@ -1,0 +1,317 @@
+// The ECU password on the workshop's real window, with a fake ECU of the
+// script family through the real port and link: the record read at connect,
+// the lock and the check, the remembered passwords that never hold a
+// password, Set and Delete with their frames, and a write the ECU never
+// answers.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDate>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QKeyEvent>
+#include <QTest>
+
+#include "config/ecu_password.h"
+#include "config/ecu_password_store.h"
+#include "config/views/psw_window.h"
+#include "frame/settings.h"
+#include "frame/views/main_controls.h"
+#include "platform/views/vcl_controls.h"
+#include "link/param_neighbours.h"
+#include "link/request_codes.h"
+#include "support/fake_ecu_password.h"
+#include "support/message_capture.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_files.h"
+#include "workshop_ecu_fixture.h"
+
+namespace {
+
+using namespace workshop_test;
+using test_support::Class_Script;
+using test_support::Fake_ECU_Password;
+using test_support::Make_Frame;
+
+// Typed as the keyboard types it, any character.
+void Type(QWidget* target, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(target, &press);
+    }
+}
+
+class Workshop_Password : public Workshop_ECU_Test {
+protected:
+    QTabWidget* Pages() const { return Main_Control_As<QTabWidget>(QStringLiteral("PageControl_ZelmarGAS")); }
+    QString Password_File() const { return Path(QStringLiteral("Passwords.txt")); }
+
+    // The record was read (a '9' request went out) and the connect went on to polling.
+    bool Record_Read(std::size_t from) const
+    {
+        return Received_Since(from, [](const Bytes& f) { return f == Make_Frame(Class_Script, '9', {64, 64}); });
+    }
+
+    bool Locked() const { return !Pages()->isEnabled() && !window->Frame.Button_Input->isEnabled(); }
+
+    // The record the window sends for Set: today's date and the owner fields.
+    static Bytes Record_Sent(const std::string& password, const std::string& rest)
+    {
+        const std::string date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
+        return Fake_ECU_Password::Record_Of(password, date + rest);
+    }
+
+    // Every '8' write waits until the ECU took it.
+    bool Writes_Taken(std::size_t n) const
+    {
+        return Wait_Until([&] { return memory.Password().Writes().size() >= n; }, 8000);
+    }
+};
+
+TEST_P(Workshop_Password, A_Locked_ECU_Opens_With_Its_Password_Which_Is_Then_Remembered_Without_Clear_Text)
+{
+    memory.Password().Set_Record(Fake_ECU_Password::Record_Of("1234", "14.12.2026/Ivan//555"));
+    TForm_ZelmarGAS& w = Start_Connected();
+    Show(w);
+    ASSERT_TRUE(Record_Read(0));
+    ASSERT_TRUE(Wait_Until([] { return Form_PSW && Form_PSW->isVisible(); }, 3000));
+    TForm_PSW& p = *Form_PSW;
+    EXPECT_EQ(p.Panel_Shown(), QStringLiteral("Panel_PSW_Check"));
+    EXPECT_TRUE(Locked());
+    EXPECT_TRUE(p.Memo_PSW->toPlainText().contains(QStringLiteral("Ivan")));
+    EXPECT_TRUE(p.Memo_PSW->toPlainText().contains(QStringLiteral("14.12.2026")));
+    EXPECT_TRUE(w.windowTitle().endsWith(QString(15, QLatin1Char(' ')) + QStringLiteral("By setting - Ivan")))
+        << w.windowTitle().toStdString();
+
+    // A wrong password (letter case counts here) keeps the lock and says so.
+    for (const char* wrong : {"12345", ""}) {
+        p.Edit_PSW_Input->setText(QString::fromLatin1(wrong));
+        p.Button_PSW_Check->click();
+        EXPECT_TRUE(Locked()) << wrong;
+        EXPECT_TRUE(p.Edit_PSW_Input->text().isEmpty());
+        EXPECT_TRUE(p.Label_PSW_Input->text().startsWith(QStringLiteral("Invalid password")));
+    }
+    ASSERT_TRUE(p.CheckBox_PSW_Save->isChecked());
+    p.Edit_PSW_Input->setText(QStringLiteral("1234"));
+    QTest::keyClick(p.Edit_PSW_Input, Qt::Key_Return);
+    EXPECT_FALSE(Locked());
+    EXPECT_EQ(p.Panel_Shown(), QStringLiteral("Panel_PSW_Ok"));
+    EXPECT_EQ(p.Edit_PSW_pass1->text(), QStringLiteral("1234"));
+    const QByteArray remembered = test_support::Read_Bytes(Password_File());
+    EXPECT_FALSE(remembered.isEmpty());
+    EXPECT_FALSE(remembered.contains("1234"));
+    EXPECT_TRUE(remembered.contains("{14.12.2026/Ivan//555}"));
+    EXPECT_TRUE(Wait_Until([&] { return !p.isVisible(); }, 4000));  // the OK message closes the window
+
+    // The next connect finds it remembered: no lock, no window.
+    fake.Clear_Received();
+    Start_Connected();
+    ASSERT_TRUE(Record_Read(0));
+    test_support::Pump_Events(100);
+    EXPECT_FALSE(Locked());
+    EXPECT_TRUE(PSW_Access);
+    EXPECT_FALSE(Form_PSW->isVisible());
+    EXPECT_EQ(Form_PSW->Edit_PSW_pass2->text(), QStringLiteral("1234"));
+}
+
+TEST_P(Workshop_Password, An_Old_Clear_File_Is_Matched_And_Rewritten)
+{
+    Write_File(QStringLiteral("Passwords.txt"), "1234               2011.01.01 10:00:00 {01.01.2011/Petr}\r\n");
+    memory.Password().Set_Record(Fake_ECU_Password::Record_Of("1234", "14.12.2026/Ivan"));
+    Start_Connected();
+    ASSERT_TRUE(Record_Read(0));
+    test_support::Pump_Events(100);
+    EXPECT_FALSE(Locked());
+    EXPECT_FALSE(Form_PSW->isVisible());
+    const QByteArray rewritten = test_support::Read_Bytes(Password_File());
+    EXPECT_FALSE(rewritten.contains("1234"));
+    EXPECT_TRUE(rewritten.contains(PSW_Salt_Key));
+    EXPECT_TRUE(PSW_Store_Find(Password_File(), QStringLiteral("1234")));
+}
+
+TEST_P(Workshop_Password, Without_A_Password_The_Window_Opens_Only_When_Asked_To_Check)
+{
+    for (const bool check : {false, true}) {
+        Finish();  // the window writes its settings as it goes
+        Write_File(QStringLiteral("ZelmarGAS.ini"), "Port_Name          " + Port_Path().toUtf8()
+                                                        + " {}\r\nReply_Delay        5 {}\r\nCheckPassword      "
+                                                        + (check ? "True" : "False") + " {}\r\n");
+        fake.Clear_Received();
+        Start_Connected();
+        ASSERT_TRUE(Record_Read(0));
+        test_support::Pump_Events(100);
+        EXPECT_FALSE(Locked()) << check;
+        EXPECT_EQ(Form_PSW->isVisible(), check);
+        if (check) {
+            EXPECT_EQ(Form_PSW->Panel_Shown(), QStringLiteral("Panel_PSW_Warning"));
+        }
+    }
+}
+
+TEST_P(Workshop_Password, Set_Sends_The_Record_Built_And_Delete_Sends_The_Date_Only)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    test_support::Scripted_Dialogs dialogs;
+    PSW_Show();
+    TForm_PSW& p = *Form_PSW;
+    ASSERT_EQ(p.Panel_Shown(), QStringLiteral("Panel_PSW_Warning"));
+    p.Button_PSW_Setting->click();
+    EXPECT_EQ(p.Panel_Shown(), QStringLiteral("Panel_PSW_Set"));
+    EXPECT_FALSE(p.Button_PSW_Set->isEnabled());
+    p.Edit_PSW_pass1->setText(QStringLiteral("ab12"));
+    p.Edit_PSW_pass2->setText(QStringLiteral("ab1"));
+    EXPECT_FALSE(p.Button_PSW_Set->isEnabled());
+    p.Edit_PSW_pass2->setText(QStringLiteral("ab12"));
+    EXPECT_TRUE(p.Button_PSW_Set->isEnabled());
+    p.Edit_PSW_Name->setText(QStringLiteral("Ivan"));
+    p.Edit_PSW_Phone->setText(QStringLiteral("555"));
+
+    // No answers: nothing is sent.
+    p.Button_PSW_Set->click();
+    test_support::Pump_Events(200);
+    EXPECT_TRUE(memory.Password().Writes().empty());
+    EXPECT_EQ(Pending_Command, 0);
+
+    const std::size_t from = fake.Received_Count();
+    dialogs.Answer(Dialog_Answer::Yes);
+    p.Button_PSW_Set->click();
+    EXPECT_EQ(dialogs.Questions.back().Text, QStringLiteral("Are you sure"));
+    EXPECT_EQ(p.Panel_Shown(), QStringLiteral("Panel_PSW_Ok"));
+    ASSERT_TRUE(Writes_Taken(1));
+    const Bytes record = Record_Sent("ab12", "/Ivan//555");
+    EXPECT_EQ(memory.Password().Record(), record);
+    Bytes frame = Make_Frame(Class_Script, '8', record);
+    EXPECT_EQ(memory.Password().Writes().front(), frame);
+    // Announced as a block of 67 bytes, after the ECU went to petrol.
+    const auto frames = fake.Received();
+    std::vector<std::uint8_t> commands;
+    for (std::size_t i = from; i < frames.size(); ++i)
+        commands.push_back(frames[i].bytes[1]);
+    const auto announce = std::find(commands.begin(), commands.end(), '1');
+    ASSERT_NE(announce, commands.end());
+    EXPECT_EQ(frames[from + std::size_t(announce - commands.begin())].bytes, Make_Frame(Class_Script, '1', {'1', 67}));
+    EXPECT_EQ(*(announce + 1), '8');
+    EXPECT_TRUE(Settings->CheckPassword);
+    EXPECT_TRUE(w.STG.CheckBox_checkPassword->isChecked());
+    ASSERT_TRUE(Write_Done(from));
+    // Remembered by the write script itself.
+    EXPECT_TRUE(PSW_Store_Find(Password_File(), QStringLiteral("AB12")));
+
+    dialogs.Answer(Dialog_Answer::Yes);
+    p.Button_PSW_Clr->click();
+    ASSERT_TRUE(Writes_Taken(2));
+    EXPECT_EQ(memory.Password().Record(), Record_Sent("", ""));
+    EXPECT_TRUE(PSW_Access);
+    EXPECT_TRUE(p.Edit_PSW_Name->text().isEmpty());
+}
+
+TEST_P(Workshop_Password, Silence_At_The_Write_Says_Data_Not_Transmitted)
+{
+    Start_Connected();
+    test_support::Scripted_Dialogs dialogs;
+    test_support::Message_Capture capture;
+    memory.Drop_Next('8', -1);
+    PSW_Show();
+    Form_PSW->Button_PSW_Setting->click();
+    Form_PSW->Edit_PSW_pass1->setText(QStringLiteral("ab12"));
+    Form_PSW->Edit_PSW_pass2->setText(QStringLiteral("ab12"));
+    dialogs.Answer(Dialog_Answer::Yes);
+    Form_PSW->Button_PSW_Set->click();
+    EXPECT_TRUE(Wait_Until([&] { return capture.Texts.contains(QStringLiteral("Error_Data_Transmitt")); }, 10000))
+        << capture.Messages.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_P(Workshop_Password, A_Lock_Does_Not_Stick_On_The_Next_ECU_Without_The_Feature)
+{
+    memory.Password().Set_Record(Fake_ECU_Password::Record_Of("1234", "14.12.2026/Ivan"));
+    Show(Start_Connected());
+    ASSERT_TRUE(Wait_Until([&] { return Locked(); }, 3000));
+    ASSERT_TRUE(window->windowTitle().contains(QStringLiteral("Ivan")));
+
+    Fake_ECU_Memory plain{Class_Script, Identity_Of(Family{Class_Script, "4.20"})};
+    test_support::Seed_From_Record(plain, plain.Version());
+    plain.Set_Live(0x10, 0xC0);
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([] { return !Port_Opened; }, 3000));
+    plain.Attach(fake);
+    fake.Plug_Cable();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected && ECU_Version == 420; }, 8000));
+    EXPECT_TRUE(Wait_Until([&] { return !Locked(); }, 3000));
+    EXPECT_FALSE(window->windowTitle().contains(QStringLiteral("Ivan")));
+}
+
+TEST_P(Workshop_Password, Default_Sends_An_Empty_Record_And_The_Factory_Configuration)
+{
+    memory.Password().Set_Record(Fake_ECU_Password::Record_Of("1234", "14.12.2026/Ivan"));
+    Start_Connected();
+    ASSERT_TRUE(Wait_Until([] { return Form_PSW && Form_PSW->isVisible(); }, 3000));
+    test_support::Scripted_Dialogs dialogs;
+    Configuration.PG_RPM = 2500;
+    Inject_Factor.fill(100);
+    const std::size_t from = fake.Received_Count();
+    dialogs.Answer(Dialog_Answer::Yes);
+    Form_PSW->Button_PSW_Default->click();
+    EXPECT_EQ(Pending_Command, Cmd_Password_Default);
+    for (const std::uint8_t factor : Inject_Factor)
+        EXPECT_EQ(factor, Inject_Factor_100);
+    EXPECT_FALSE(Locked());
+    ASSERT_TRUE(Writes_Taken(1));
+    EXPECT_EQ(memory.Password().Record(), Bytes(64, 0xFF));
+    ASSERT_TRUE(Write_Done(from));
+    Configuration_Class defaults = Configuration;
+    Configuration_Default();
+    EXPECT_EQ(Configuration.PG_RPM, defaults.PG_RPM);
+    // The configuration went after the record, in the same write.
+    EXPECT_TRUE(Received_Since(from, [](const Bytes& f) { return f.size() > 5 && f[1] == '2'; }));
+}
+
+TEST_P(Workshop_Password, Fields_Keep_The_Record_Whole_And_Nothing_Goes_Without_A_Connection)
+{
+    TForm_ZelmarGAS& w = Start(Test_Timing());
+    (void)w;
+    test_support::Scripted_Dialogs dialogs;
+    PSW_Show();
+    TForm_PSW& p = *Form_PSW;
+    p.Button_PSW_SettingClick();
+    EXPECT_EQ(p.Label_PSW_Date_Set->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+
+    // The password edits take what the record carries only: 'я' is its byte 0xFF.
+    Type(p.Edit_PSW_pass1, QStringLiteral("abяä12345678"));
+    EXPECT_EQ(p.Edit_PSW_pass1->text(), QStringLiteral("ab123456"));
+    EXPECT_TRUE(p.Label_PSW_Cnt->text().endsWith(QStringLiteral(" : 0"))) << p.Label_PSW_Cnt->text().toStdString();
+
+    // Name 20 and phone 10 leave 13, of which the comments' separator takes three.
+    p.Edit_PSW_Name->setFocus();
+    QTest::keyClicks(p.Edit_PSW_Name, QString(20, QLatin1Char('n')));
+    p.Edit_PSW_Phone->setFocus();
+    QTest::keyClicks(p.Edit_PSW_Phone, QString(10, QLatin1Char('9')));
+    EXPECT_TRUE(p.Label_PSW_Cnt->text().endsWith(QStringLiteral(" : 13"))) << p.Label_PSW_Cnt->text().toStdString();
+    p.Memo_PSW_Comm->setPlainText(QString(15, QLatin1Char('c')));
+    EXPECT_EQ(p.Memo_PSW_Comm->toPlainText(), QString(10, QLatin1Char('c')));
+    EXPECT_EQ(PSW_Build_Owner_Text(PSW_Owner_Fields, true).size(), PSW_Owner_Len);
+    EXPECT_TRUE(p.Label_PSW_Cnt->text().endsWith(QStringLiteral(" : 0"))) << p.Label_PSW_Cnt->text().toStdString();
+    // A full record leaves no room in a field that is entered empty... nor in a full one.
+    p.Edit_PSW_Name->setFocus();
+    QTest::keyClicks(p.Edit_PSW_Name, QStringLiteral("x"));
+    EXPECT_EQ(p.Edit_PSW_Name->text(), QString(20, QLatin1Char('n')));
+
+    // No ECU: Set, Delete and Default change nothing and queue nothing.
+    p.Edit_PSW_pass2->setText(p.Edit_PSW_pass1->text());
+    ASSERT_TRUE(p.Button_PSW_Set->isEnabled());
+    for (QPushButton* button : {p.Button_PSW_Set, p.Button_PSW_Clr, p.Button_PSW_Default}) {
+        dialogs.Answer(Dialog_Answer::Yes);
+        button->click();
+        EXPECT_EQ(Pending_Command, 0) << button->objectName().toStdString();
+        EXPECT_EQ(p.Panel_Shown(), QStringLiteral("Panel_PSW_Set")) << button->objectName().toStdString();
+    }
+    EXPECT_EQ(p.Edit_PSW_Name->text(), QString(20, QLatin1Char('n')));
+    EXPECT_TRUE(PSW_Password.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Script, Workshop_Password, ::testing::Values(Family{Class_Script, "4.52"}),
+                         [](const auto&) { return "Script"; });
+
+}  // namespace
