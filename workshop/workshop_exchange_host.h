@@ -4,7 +4,9 @@
 // delay after a broken one, the AutoCalibration tab after an injection-mode
 // change, and the map view and gas-forcing buttons they read.
 
+#include "frame/waiting_hooks.h"
 #include "link/exchange_host.h"
+#include "link/link_state.h"
 
 class TForm_ZelmarGAS;
 
@@ -19,14 +21,19 @@ public:
     bool Map_View_Shown() override;
     unsigned Gas_Fors_Buttons_Down() override;
 
-    // The automatic calibration's run state, the calibration write and the
-    // firmware loader belong to units not built yet: nothing is stopping,
-    // nothing resumes, no calibration follows a configuration write and no
-    // loader window opens.
+    // The automatic calibration's run state and the calibration write
+    // belong to units not built yet: nothing is stopping, nothing resumes and
+    // no calibration follows a configuration write.
     bool ACB_Stopping() override { return false; }
     void ACB_Resume_After_Transfer() override {}
     void CLB_Transmit() override {}
-    void Show_Loader_Window() override {}
+    // After the script exchange that precedes loading: the ECU is connected,
+    // so the versions are checked.
+    void Show_Loader_Window() override
+    {
+        if (Waiting_Hooks.Loader_Show)
+            Waiting_Hooks.Loader_Show(ECU_Connected);
+    }
 
 private:
     TForm_ZelmarGAS& window_;

@@ -46,8 +46,6 @@ const QSet<QString> Still_Waiting{
     "Lambda_Read_Keys", "Lambda_Write_Keys", "Lambda_Window_Show",
     // password, injection and min/max windows
     "PSW_Title", "PSW_Show", "Inject_Window_Show", "Min_Max_Window_Show",
-    // firmware loader window
-    "Loader_Show",
     // the grid's trail, the AutoCalibration view page
     "RPM_Depend_Fade_Trail", "ACB_View_Page",
     // reply ticks of the oscilloscope, automatic calibration, RPM sweep, prescaler
