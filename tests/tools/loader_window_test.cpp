@@ -19,6 +19,7 @@
 #include "frame/work_paths.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
+#include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
 #include "support/fake_boot_loader.h"
 #include "support/message_capture.h"
@@ -32,6 +33,8 @@ namespace {
 using loader_test::Bytes;
 using loader_test::Firmware_Image_Builder;
 using test_support::Fake_Boot_Loader;
+using test_support::Class_Chain;
+using test_support::Class_Script;
 using test_support::Wait_Until;
 
 const Bytes Poll_Frame{0xF1, 0x81, 0x81, 0x81, 0x74};
@@ -429,5 +432,82 @@ TEST_F(Loader_Window, ExitHandsTheLinkBackAndTheMainWindowAsItWas)
         Finish();
     }
 }
+
+// Opened from a connected ECU: the script family first runs its exchange
+// before loading (request 22), the chain family opens at once; both tick the
+// version check, poll only the boot loader, and Exit hands the link back.
+class Loader_From_ECU : public workshop_test::Workshop_ECU_Test {};
+
+TEST_P(Loader_From_ECU, OpensWithTheVersionCheckAndExitReconnectsTheECU)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    ASSERT_TRUE(Form_Loader);
+    Form_Loader->CheckBox_Loader_Check_Version->setChecked(false);
+    const std::size_t from = fake.Received_Count();
+    w.ABOUT.Button_HEX_Loader->click();
+    if (Cls() == Class_Script) {
+        EXPECT_FALSE(Form_Loader->isVisible()) << "the exchange before loading runs first";
+    }
+    ASSERT_TRUE(Wait_Until([] { return Loader_Mode && Form_Loader->isVisible(); }, 5000));
+    EXPECT_TRUE(Form_Loader->CheckBox_Loader_Check_Version->isChecked());
+    EXPECT_FALSE(ECU_Connected);
+    EXPECT_FALSE(w.isEnabled());
+    ASSERT_TRUE(Wait_Until(
+        [&] {
+            int polls = 0;
+            const auto frames = fake.Received();
+            for (std::size_t i = from; i < frames.size(); ++i)
+                polls += frames[i].bytes == Poll_Frame;
+            return polls >= 3;
+        },
+        5000));
+    const auto frames = fake.Received();
+    bool polling = false;
+    for (std::size_t i = from; i < frames.size(); ++i) {
+        polling = polling || frames[i].bytes == Poll_Frame;
+        if (polling) {
+            EXPECT_EQ(frames[i].bytes, Poll_Frame) << "frame " << i;
+        }
+    }
+
+    // No boot loader answers: Exit leaves at once and the ECU connects again.
+    Form_Loader->Button_Loader_Exit->click();
+    EXPECT_FALSE(Loader_Mode);
+    EXPECT_TRUE(Form_Loader->isHidden());
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_TRUE(Wait_Until([] { return ECU_Connected; }, 8000));
+}
+
+TEST_P(Loader_From_ECU, AnOldBootLoaderAfterAConnectedECUWantsTheIgnitionCycledBeforeBrowse)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    w.ABOUT.Button_HEX_Loader->click();
+    ASSERT_TRUE(Wait_Until([] { return Loader_Mode && Form_Loader->isVisible(); }, 5000));
+    TForm_Loader& l = *Form_Loader;
+    // The ECU is now in its boot loader, one below version 0.05.
+    Fake_Boot_Loader boot(3, 'P');
+    boot.Attach(fake);
+    ASSERT_TRUE(Wait_Until([] { return Loader_Connected; }, 5000));
+    EXPECT_EQ(l.Panel_Connect_Loader->text(), QStringLiteral("Connection, version : 0.03"));
+    EXPECT_FALSE(l.Button_Loader_Browse->isEnabled());
+    EXPECT_TRUE(l.Label_Loader_Prompt->isVisibleTo(&l));
+    EXPECT_TRUE(l.Label_Loader_Prompt->text().startsWith(QStringLiteral("Turn the ignition off")));
+    EXPECT_TRUE(l.Timer_Loader->Enabled()) << "the prompt blinks";
+
+    fake.Set_Silent(true);  // ignition off: the watchdog shows the loader not connected
+    ASSERT_TRUE(Wait_Until([] { return !Loader_Connected; }, 6000));
+    EXPECT_TRUE(l.Label_Loader_Prompt->text().startsWith(QStringLiteral("Switch on the ignition")));
+    EXPECT_FALSE(l.Timer_Loader->Enabled());
+    fake.Set_Silent(false);
+    ASSERT_TRUE(Wait_Until([] { return Loader_Connected; }, 3000));
+    EXPECT_TRUE(l.Button_Loader_Browse->isEnabled());
+    EXPECT_FALSE(l.Label_Loader_Prompt->isVisibleTo(&l));
+}
+
+INSTANTIATE_TEST_SUITE_P(Loader, Loader_From_ECU,
+                         ::testing::Values(workshop_test::Family{Class_Script, "4.52"},
+                                           workshop_test::Family{Class_Chain, "2.30"}));
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "frame/user_dialogs.h"
 #include "frame/user_message.h"
 #include "frame/views/message_popups.h"
+#include "frame/views/pages/page_layout.h"
 #include "frame/views/settings_page_handlers.h"
 #include "frame/waiting_hooks.h"
 #include "frame/work_paths.h"
@@ -59,22 +60,6 @@ bool Service_Display_On()
     return Settings && Settings->Service_Display;
 }
 
-template <class Kind>
-Kind* Make(QWidget* parent, const char* name, int x, int y, int w, int h)
-{
-    auto* control = new Kind(parent);
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(x, y, w, h);
-    return control;
-}
-
-QLineEdit* Make_Edit(QWidget* parent, const char* name, int x, int y, int w)
-{
-    auto* edit = Make<QLineEdit>(parent, name, x, y, w, 21);
-    edit->setReadOnly(true);
-    return edit;
-}
-
 void Set_Gauge_Colour(QProgressBar* gauge, const QColor& colour)
 {
     QPalette p = gauge->palette();
@@ -113,35 +98,38 @@ TForm_Loader::~TForm_Loader()
 
 void TForm_Loader::Build()
 {
-    Panel_ZK_Loader = Make<QFrame>(this, "Panel_ZK_Loader", 0, 0, Window_Width, Window_Height);
+    // Created from the list, so a member, its name and its objectName never differ.
+    QWidget* sheet = this;
+    TForm_Loader& view = *this;
+    LOADER_WINDOW_CONTROLS(ZG_CREATE_CONTROL)
+
+    Page_Place(Panel_ZK_Loader, this, 0, 0, Window_Width, Window_Height);
     QWidget* p = Panel_ZK_Loader;
-    Label_Connect_Loader = Make<QLabel>(p, "Label_Connect_Loader", 16, 16, 200, 21);
-    Panel_Connect_Loader = Make<Panel_Control>(p, "Panel_Connect_Loader", 224, 12, 300, 28);
+    Page_Place(Label_Connect_Loader, p, 16, 16, 200, 21);
+    Page_Place(Panel_Connect_Loader, p, 224, 12, 300, 28);
     Panel_Connect_Loader->Set_Bevel(Panel_Control::Bevel::Lowered);
-    Label_Loader_Prompt = Make<QLabel>(p, "Label_Loader_Prompt", 16, 48, 721, 48);
+    Page_Place(Label_Loader_Prompt, p, 16, 48, 721, 48);
     Label_Loader_Prompt->setAlignment(Qt::AlignCenter);
     Label_Loader_Prompt->setWordWrap(true);
-    Gauge_Loader_Transmit = Make<QProgressBar>(p, "Gauge_Loader_Transmit", 16, 100, 721, 24);
-    Gauge_Loader_Transmit->setTextVisible(true);
-    Edit_Loader_File = Make_Edit(p, "Edit_Loader_File", 16, 132, 721);
-    GroupBox_Loader = Make<QGroupBox>(p, "GroupBox_Loader", 16, 160, 480, 120);
+    Page_Place(Gauge_Loader_Transmit, p, 16, 100, 721, 24);
+    Page_Place(Edit_Loader_File, p, 16, 132, 721, Page_Row_Height);
+    Page_Place(GroupBox_Loader, p, 16, 160, 480, 120);
     QWidget* g = GroupBox_Loader;
-    Label_Loader_File_Name = Make<QLabel>(g, "Label_Loader_File_Name", 8, 24, 100, 21);
-    Edit_Loader_File_Name = Make_Edit(g, "Edit_Loader_File_Name", 112, 24, 360);
-    Label_Loader_File_Data = Make<QLabel>(g, "Label_Loader_File_Data", 8, 56, 100, 21);
-    Edit_Loader_File_Data = Make_Edit(g, "Edit_Loader_File_Data", 112, 56, 360);
-    Label_Loader_File_Ver = Make<QLabel>(g, "Label_Loader_File_Ver", 8, 88, 100, 21);
-    Edit_Loader_File_Ver = Make_Edit(g, "Edit_Loader_File_Ver", 112, 88, 360);
-    CheckBox_Loader_Check_Version = Make<QCheckBox>(p, "CheckBox_Loader_Check_Version", 512, 168, 20, 21);
+    Page_Value_Row(g, 8, Page_First_Row, 100, Label_Loader_File_Name, Edit_Loader_File_Name, nullptr, 360);
+    Page_Value_Row(g, 8, Page_First_Row + 32, 100, Label_Loader_File_Data, Edit_Loader_File_Data, nullptr, 360);
+    Page_Value_Row(g, 8, Page_First_Row + 64, 100, Label_Loader_File_Ver, Edit_Loader_File_Ver, nullptr, 360);
+    Page_Check_Row(p, 512, 168, 200, CheckBox_Loader_Check_Version, Label_Loader_Check_Version);
     CheckBox_Loader_Check_Version->setChecked(true);
-    Label_Loader_Check_Version = Make<QLabel>(p, "Label_Loader_Check_Version", 536, 168, 200, 21);
     Label_Loader_Check_Version->installEventFilter(this);
-    Edit_Loader_Errors = Make_Edit(p, "Edit_Loader_Errors", 512, 200, 224);
-    Edit_Loader_FileSize = Make_Edit(p, "Edit_Loader_FileSize", 512, 228, 108);
-    Edit_Loader_CurrSize = Make_Edit(p, "Edit_Loader_CurrSize", 628, 228, 108);
-    Button_Loader_Browse = Make<QPushButton>(p, "Button_Loader_Browse", 16, 300, 120, 30);
-    Button_Loader_Load = Make<QPushButton>(p, "Button_Loader_Load", 312, 300, 120, 30);
-    Button_Loader_Exit = Make<QPushButton>(p, "Button_Loader_Exit", 617, 300, 120, 30);
+    Page_Place(Edit_Loader_Errors, p, 512, 200, 224, Page_Row_Height);
+    Page_Place(Edit_Loader_FileSize, p, 512, 228, 108, Page_Row_Height);
+    Page_Place(Edit_Loader_CurrSize, p, 628, 228, 108, Page_Row_Height);
+    for (QLineEdit* edit : {Edit_Loader_File, Edit_Loader_File_Name, Edit_Loader_File_Data, Edit_Loader_File_Ver,
+                            Edit_Loader_Errors, Edit_Loader_FileSize, Edit_Loader_CurrSize})
+        edit->setReadOnly(true);
+    Page_Place(Button_Loader_Browse, p, 16, 300, 120, 30);
+    Page_Place(Button_Loader_Load, p, 312, 300, 120, 30);
+    Page_Place(Button_Loader_Exit, p, 617, 300, 120, 30);
 
     Timer_Loader = new TTimer(this);
     Timer_Loader->Set_Interval(Prompt_Blink_Ms);
@@ -443,8 +431,10 @@ void TForm_Loader::Button_Loader_ExitClick()
 void Bind_Loader_Window(QWidget* main_window)
 {
     if (main_window) {
-        if (!Form_Loader)
+        if (!Form_Loader) {
+            Loader_State_Reset();
             Form_Loader = new TForm_Loader;
+        }
         Form_Loader->Main_Window = main_window;
         if (ECU_Link)
             Register_Loader_Exchange(*ECU_Link);
