@@ -385,6 +385,7 @@ void Link_Driver::ComPortAfterOpen()
     Show_Next_Status_Message();
     if (const Reply_Handlers* loader = Reply_Handler(Class_Loader); Loader_Mode && loader && loader->Restart) {
         loader->Restart();  // the boot loader is polled again, nothing probes the ECU
+        Arm_Watchdog();
         return;
     }
     Start_Connect_Script();

@@ -179,6 +179,16 @@ TEST_F(Loader_Window, OnlyPollsGoOutUntilTheBootLoaderAnswersThenItShowsItsVersi
     for (const Bytes& f : Since_First_Poll())
         EXPECT_EQ(f, Poll_Frame) << "no probe and no other frame while the window is open";
     EXPECT_FALSE(ECU_Connected);
+
+    // A request of the ECU's families left waiting is dropped at the next
+    // answer: the polls go on without a time-out.
+    const long resends = w.Link->Counters.Resends;
+    Pending_Command = 3;
+    const int later = boot.Seen().Polls;
+    ASSERT_TRUE(Wait_Until([&] { return boot.Seen().Polls >= later + 5; }, 3000));
+    EXPECT_EQ(Pending_Command, 0);
+    EXPECT_EQ(w.Link->Counters.Resends, resends);
+    EXPECT_TRUE(Loader_Connected);
 }
 
 TEST_F(Loader_Window, LoadSendsTheCheckedImageAfterTheBackup)
@@ -383,9 +393,17 @@ TEST_F(Loader_Window, ABackupThatCannotBeWrittenStopsTheLoad)
     ASSERT_TRUE(Wait_Until([&] { return boot.Seen().Polls >= polls + 5; }, 3000));
     EXPECT_EQ(boot.Seen().Headers, 0);
     EXPECT_FALSE(Loader_Image.Held());
+}
 
-    // A read-only folder the same way, where the user cannot write into one.
-    ASSERT_TRUE(QDir(folder).rmdir(QStringLiteral("Temp.cfg")));
+TEST_F(Loader_Window, AReadOnlyConfigurationFolderStopsTheLoad)
+{
+    Open_Loader();
+    ASSERT_TRUE(Wait_Until([] { return Loader_Connected; }, 5000));
+    test_support::Message_Capture messages;
+    const QString folder = Path(QStringLiteral("Config"));
+    Settings->CFG_File_Path = folder;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Choose(Small_Image().File());
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     QFile probe(folder + QStringLiteral("/probe"));
     if (probe.open(QIODevice::WriteOnly)) {
@@ -396,7 +414,7 @@ TEST_F(Loader_Window, ABackupThatCannotBeWrittenStopsTheLoad)
     }
     L().Button_Loader_Load->click();
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(messages.Texts.size(), 2);
+    EXPECT_EQ(messages.Texts.size(), 1);
     const int later = boot.Seen().Polls;
     ASSERT_TRUE(Wait_Until([&] { return boot.Seen().Polls >= later + 5; }, 3000));
     EXPECT_EQ(boot.Seen().Headers, 0);
