@@ -328,7 +328,11 @@ void Link_Driver::Timer_ConnectTimer()
         Send_Connect_Probe();
     }
 
-    if (!Connect_Error_Shown) {
+    if (Loader_Mode && Connect_Error_Shown) {
+        // The boot loader's failure step runs at every firing, not only the first.
+        if (const Reply_Handlers* handlers = Reply_Handler(Sent_Buf[0]); handlers && handlers->Broken)
+            handlers->Broken();
+    } else if (!Connect_Error_Shown) {
         Host().Transfer_Broken();
         Connect_Error_Shown = true;
         if (const Reply_Handlers* handlers = Reply_Handler(Sent_Buf[0]); handlers && handlers->Broken) {
@@ -379,6 +383,11 @@ void Link_Driver::ComPortAfterOpen()
          Colour_Value::Blue});
     Msg_Queue.Count = 0;
     Show_Next_Status_Message();
+    if (const Reply_Handlers* loader = Reply_Handler(Class_Loader); Loader_Mode && loader && loader->Restart) {
+        loader->Restart();  // the boot loader is polled again, nothing probes the ECU
+        Arm_Watchdog();
+        return;
+    }
     Start_Connect_Script();
 }
 
@@ -404,6 +413,10 @@ void Link_Driver::Port_Lost()
 {
     ++Counters.Port_Losses;
     Show_Port_Closed();
+    if (const Reply_Handlers* loader = Reply_Handler(Class_Loader); Loader_Mode && loader && loader->Port_Lost) {
+        loader->Port_Lost();  // the recovery reopens the same port; no search
+        return;
+    }
     if (!Port_Searching)
         Start_Connect_Script();
     Host().Port_Search_Restart();

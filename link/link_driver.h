@@ -56,6 +56,9 @@ struct Reply_Handlers {
     // The watchdog fired after a frame of the class: the class's own failure
     // step (the loader closes its file) instead of the watchdog's message.
     std::function<void()> Broken{};
+    // The port was lost while the class runs the exchange in a mode of its
+    // own: no port search and no probes; Restart follows when the port is back.
+    std::function<void()> Port_Lost{};
 };
 
 // One refused or unexpected exchange, for the exchange-error log.

@@ -4,8 +4,31 @@
 
 namespace {
 
-// Rows are added together with the window itself.
-constexpr std::array<Default_Text_Pair, 0> pairs{};
+// The window's captions, prompts and messages.
+constexpr std::array<Default_Text_Pair, 20> pairs{{
+    {"Form_Loader", "Loader"},
+    {"Label_Connect_Loader", "Connect with loader"},
+    {"Panel_Connect_Loader", "Connection, version"},
+    {"Panel_Desconnect_Loader", "No connection"},
+    {"GroupBox_Loader", "Loaded file inforamation"},
+    {"Label_Loader_File_Name", "Name"},
+    {"Label_Loader_File_Data", "Data"},
+    {"Label_Loader_File_Ver", "Version"},
+    {"Label_Loader_Prompt", "The present ECU cannot change the program. Available only from version"},
+    {"Label_Loader_Check_Version", "auto cheking version"},
+    {"Loader_Save_CFG", "Configuration data is saved to a file"},
+    {"Loader_File_Error", "Error in file"},
+    {"Compatible_File_Error", "Not compatible system and HEX file"},
+    {"Loader_Error_Version_From", "It is possible to download the program into ECU to beginning with versions"},
+    {"Loader_Error_Version_To", "and up to"},
+    {"Button_Loader_Browse", "Browse"},
+    {"Button_Loader_Load", "Load"},
+    {"Button_Loader_Exit", "Exit"},
+    {"Label_Loader_Prompt_off",
+     "Turn the ignition off and wait desconnect of the program. PROGRAM DOES NOT CLOSE ! NOT DISCONNECT ADAPTER !"},
+    {"Label_Loader_Prompt_on",
+     "Switch on the ignition and after the connection, select the file by clicking \"Browse\""},
+}};
 
 }  // namespace
 

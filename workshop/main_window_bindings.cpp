@@ -19,6 +19,7 @@
 #include "link/exchange_host.h"
 #include "link/link_host.h"
 #include "link/live_data_host.h"
+#include "tools/views/loader_window.h"
 #include "workshop/workshop_car_view.h"
 #include "workshop/workshop_exchange_host.h"
 #include "workshop/workshop_frame_host.h"
@@ -65,6 +66,7 @@ void TForm_ZelmarGAS::Bind_Neighbours(bool on)
     Bind_RPM_Depend_Grid(on);
     Bind_Qt_User_Dialogs(on ? this : nullptr);
     Bind_PSW_Window(on);
+    Bind_Loader_Window(on ? this : nullptr);
     if (!on)
         GEN_Cylinders_Free();  // the rows are children of this window's General page
 }

@@ -4,7 +4,9 @@
 // delay after a broken one, the AutoCalibration tab after an injection-mode
 // change, and the map view and gas-forcing buttons they read.
 
+#include "frame/waiting_hooks.h"
 #include "link/exchange_host.h"
+#include "link/link_state.h"
 
 class TForm_ZelmarGAS;
 
@@ -19,12 +21,17 @@ public:
     bool Map_View_Shown() override;
     unsigned Gas_Fors_Buttons_Down() override;
 
-    // The automatic calibration's run state and the firmware loader belong to
-    // units not built yet: nothing is stopping, nothing resumes and no loader
-    // window opens.
+    // The automatic calibration's run state belongs to a unit not built yet:
+    // nothing is stopping and nothing resumes.
     bool ACB_Stopping() override { return false; }
     void ACB_Resume_After_Transfer() override {}
-    void Show_Loader_Window() override {}
+    // After the script exchange that precedes loading: the ECU is connected,
+    // so the versions are checked.
+    void Show_Loader_Window() override
+    {
+        if (Waiting_Hooks.Loader_Show)
+            Waiting_Hooks.Loader_Show(ECU_Connected);
+    }
 
 private:
     TForm_ZelmarGAS& window_;

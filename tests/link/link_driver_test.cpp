@@ -318,10 +318,13 @@ TEST_F(Link_Class_Table, AClassEntryTakesItsRepliesTimeOutsAndWatchdog)
     });
     Loader_Mode = true;
     Open_For_Loader_Frames();
+    // The port that opens in the class's own mode restarts the class, never the probes.
+    EXPECT_EQ(Restarts, 1);
+    EXPECT_EQ(Received(Class_Chain, '!') + Received(Class_Script, '!'), 0);
     const long resends = driver->Counters.Resends;
     Send_Poll();
     // Nothing re-arms the watchdog here, so it fires while the polls go on.
-    ASSERT_TRUE(Wait_Until([&] { return Restarts >= 1 && Replies >= 4; }, 3000));
+    ASSERT_TRUE(Wait_Until([&] { return Restarts >= 2 && Replies >= 4; }, 3000));
     EXPECT_EQ(Timed_Out, std::vector<std::uint8_t>{Poll});
     EXPECT_EQ(driver->Counters.Resends - resends, 1) << "the unanswered poll went out again as it was";
     EXPECT_EQ(Broken, 1);

@@ -43,8 +43,6 @@ const QSet<QString> Still_Waiting{
     "Lambda_Read_Keys", "Lambda_Write_Keys", "Lambda_Window_Show",
     // injection and min/max windows
     "Inject_Window_Show", "Min_Max_Window_Show",
-    // firmware loader window
-    "Loader_Show",
     // the AutoCalibration view page
     "ACB_View_Page",
     // reply ticks of the oscilloscope, automatic calibration, RPM sweep, prescaler

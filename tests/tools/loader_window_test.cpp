@@ -1,0 +1,531 @@
+// The firmware loader window on the real workshop window, talking to a fake
+// boot loader on a pseudo-terminal through the real port and link: polling,
+// the transfer of a generated image, refused files, lost answers, silence,
+// a pulled cable and a backup that cannot be written.
+#include "workshop/workshop_ecu_fixture.h"
+
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <atomic>
+#include <optional>
+
+#include "firmware_image_builder.h"
+#include "frame/settings.h"
+#include "frame/work_paths.h"
+#include "link/link_driver.h"
+#include "link/link_state.h"
+#include "platform/vcl_timer.h"
+#include "platform/views/vcl_controls.h"
+#include "support/fake_boot_loader.h"
+#include "support/message_capture.h"
+#include "support/scripted_dialogs.h"
+#include "tools/loader_exchange.h"
+#include "tools/views/loader_window.h"
+#include "workshop/main_window.h"
+
+namespace {
+
+using loader_test::Bytes;
+using loader_test::Firmware_Image_Builder;
+using test_support::Fake_Boot_Loader;
+using test_support::Class_Chain;
+using test_support::Class_Script;
+using test_support::Wait_Until;
+
+const Bytes Poll_Frame{0xF1, 0x81, 0x81, 0x81, 0x74};
+
+Bytes Counting(int n, std::uint8_t from = 1)
+{
+    Bytes b;
+    for (int i = 0; i < n; ++i)
+        b.push_back(static_cast<std::uint8_t>(from + 13 * i));
+    return b;
+}
+
+// Records of all three classes, short and long forms, and an info record.
+Firmware_Image_Builder Small_Image()
+{
+    Firmware_Image_Builder b('P');
+    b.Info("ZELMAR TEST", "01.02.2011", "4.52")
+        .Short(Counting(6))
+        .Addressed(0x10, 0x20, Counting(9, 0x40))
+        .Scrambled(Counting(11, 0x90))
+        .Short({})
+        .Addressed(0, 0, {})
+        .Scrambled(Counting(66, 5), true)
+        .Short(Counting(15, 0xF0));
+    return b;
+}
+
+class Loader_Window : public Main_Window_Test {
+protected:
+    void SetUp() override
+    {
+        Main_Window_Test::SetUp();
+        ComPort_Error = 0;
+        Port_Opened = false;
+        qputenv("ECU_EXTRA_PORTS", QByteArray::fromStdString(fake.Port_Path()));
+        Write_File(QStringLiteral("ZelmarGAS.ini"), "Port_Name          " + QByteArray::fromStdString(fake.Port_Path()) +
+                                                        " {}\r\nReply_Delay        5 {}\r\n");
+        Write_File(QStringLiteral("ZelmarGAS.dat"), workshop_test::Temperature_Table_Bytes());
+        boot.Attach(fake);
+    }
+
+    void TearDown() override
+    {
+        dialogs.reset();
+        fake.Stop_Answering();
+        Main_Window_Test::TearDown();
+        qunsetenv("ECU_EXTRA_PORTS");
+        Port_Opened = false;
+        ComPort_Error = 0;
+    }
+
+    // The program started on the fake and the loader opened by its button.
+    TForm_ZelmarGAS& Open_Loader()
+    {
+        TForm_ZelmarGAS& w = Start(workshop_test::Test_Timing());
+        w.Start_Up();
+        EXPECT_TRUE(Wait_Until([] { return Port_Opened; }, 5000));
+        main_enabled_before = w.isEnabled();
+        dialogs.reset();
+        dialogs.emplace();  // in place of the window's own
+        w.ABOUT.Button_HEX_Loader->click();
+        EXPECT_TRUE(Form_Loader && Form_Loader->isVisible());
+        return w;
+    }
+
+    TForm_Loader& L() { return *Form_Loader; }
+
+    // The file chosen through Browse.
+    QString Choose(const QByteArray& file, const QString& name = QStringLiteral("test_.hex"))
+    {
+        QDir(work.path()).mkpath(QStringLiteral("HEX"));
+        const QString path = Path(QStringLiteral("HEX/") + name);
+        Write_File(QStringLiteral("HEX/") + name, file);
+        dialogs->Answer_Path(path);
+        L().Button_Loader_Browse->click();
+        return path;
+    }
+
+    bool Transfer_Done(int ms = 15000)
+    {
+        return Wait_Until(
+            [this] {
+                return !Loader_Image.Held() && L().Gauge_Loader_Transmit->value() == L().Gauge_Loader_Transmit->maximum();
+            },
+            ms);
+    }
+
+    void Expect_Written(const Firmware_Image_Builder& image)
+    {
+        const auto written = boot.Written();
+        ASSERT_EQ(written.size(), image.Records().size());
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            EXPECT_EQ(written[i].Class(), image.Records()[i].Class) << "record " << i;
+            EXPECT_EQ(written[i].Length, image.Records()[i].Length) << "record " << i;
+            EXPECT_EQ(written[i].Payload, image.Records()[i].Payload) << "record " << i;
+        }
+        EXPECT_EQ(boot.Seen().Bad_Headers, 0);
+        EXPECT_EQ(boot.Seen().Bad_Lengths, 0);
+    }
+
+    // Frames the fake received from the first poll on.
+    std::vector<Bytes> Since_First_Poll() const
+    {
+        std::vector<Bytes> frames;
+        for (const auto& f : fake.Received())
+            if (!frames.empty() || f.bytes == Poll_Frame)
+                frames.push_back(f.bytes);
+        return frames;
+    }
+
+    test_support::Fake_ECU fake;
+    Fake_Boot_Loader boot;
+    std::optional<test_support::Scripted_Dialogs> dialogs;
+    bool main_enabled_before = true;
+};
+
+TEST_F(Loader_Window, OnlyPollsGoOutUntilTheBootLoaderAnswersThenItShowsItsVersion)
+{
+    fake.Set_Silent(true);  // the ignition is off
+    TForm_ZelmarGAS& w = Open_Loader();
+    EXPECT_TRUE(Loader_Mode);
+    EXPECT_FALSE(w.isEnabled());
+    EXPECT_EQ(L().Panel_Connect_Loader->text(), QStringLiteral("No connection"));
+    EXPECT_EQ(L().Panel_Connect_Loader->Colour(), QColor(Qt::red));
+    ASSERT_TRUE(Wait_Until([&] { return Since_First_Poll().size() >= 4; }, 5000));
+    // An unanswered poll goes out again after each reply time-out.
+    std::vector<std::chrono::steady_clock::time_point> times;
+    for (const auto& f : fake.Received())
+        if (f.bytes == Poll_Frame)
+            times.push_back(f.time);
+    for (std::size_t i = 1; i < times.size(); ++i)
+        EXPECT_GE(times[i] - times[i - 1], std::chrono::milliseconds(w.Link->Timing.Reply_Time_Out * 8 / 10));
+
+    fake.Set_Silent(false);
+    ASSERT_TRUE(Wait_Until([] { return Loader_Connected; }, 3000));
+    EXPECT_EQ(L().Panel_Connect_Loader->text(), QStringLiteral("Connection, version : 0.05"));
+    EXPECT_EQ(L().Panel_Connect_Loader->Colour(), QColor(0, 0xFF, 0));
+    EXPECT_TRUE(L().Button_Loader_Browse->isEnabled());
+    EXPECT_FALSE(L().Button_Loader_Load->isEnabled());
+    const int polls = boot.Seen().Polls;
+    ASSERT_TRUE(Wait_Until([&] { return boot.Seen().Polls >= polls + 5; }, 3000)) << "one poll after each answer";
+    for (const Bytes& f : Since_First_Poll())
+        EXPECT_EQ(f, Poll_Frame) << "no probe and no other frame while the window is open";
+    EXPECT_FALSE(ECU_Connected);
+
+    // A request of the ECU's families left waiting is dropped at the next
+    // answer: the polls go on without a time-out.
+    const long resends = w.Link->Counters.Resends;
+    Pending_Command = 3;
+    const int later = boot.Seen().Polls;
+    ASSERT_TRUE(Wait_Until([&] { return boot.Seen().Polls >= later + 5; }, 3000));
+    EXPECT_EQ(Pending_Command, 0);
+    EXPECT_EQ(w.Link->Counters.Resends, resends);
+    EXPECT_TRUE(Loader_Connected);
+}
+
+TEST_F(Loader_Window, LoadSendsTheCheckedImageAfterTheBackup)
+{
+    TForm_ZelmarGAS& w = Open_Loader();
+    ASSERT_TRUE(Wait_Until([] { return Loader_Connected; }, 5000));
+    Settings->Service_Display = true;
+    const Firmware_Image_Builder image = Small_Image();
+    const QString path = Choose(image.File());
+    EXPECT_EQ(L().Edit_Loader_File->text(), path);
+    EXPECT_EQ(L().Edit_Loader_File_Ver->text(), QStringLiteral("4.52"));
+    EXPECT_EQ(L().Firmware_File_Version, 452);
+    ASSERT_TRUE(L().Button_Loader_Load->isEnabled());
+
+    // The file changes on disk after the check: what goes out is checked again at Load.
+    L().Button_Loader_Load->click();
+    const QString folder = Settings->CFG_File_Path;
+    EXPECT_EQ(boot.Seen().Headers, 0);
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Temp.cfg")).isFile());
+    QDirIterator copies(folder + QStringLiteral("/History"), {QStringLiteral("*.cfg")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+    EXPECT_TRUE(copies.hasNext()) << "the history copy exists before the first header";
+    EXPECT_FALSE(L().Button_Loader_Browse->isEnabled());
+    EXPECT_FALSE(L().Button_Loader_Load->isEnabled());
+
+    ASSERT_TRUE(Transfer_Done());
+    Expect_Written(image);
+    for (const auto& f : fake.Received())
+        EXPECT_TRUE(f.sum_ok);
+    EXPECT_EQ(L().Gauge_Loader_Transmit->maximum(), image.File().size());
+    EXPECT_EQ(L().Gauge_Loader_Transmit->palette().color(QPalette::Highlight), QColor(0, 0xFF, 0));
+    EXPECT_EQ(L().Edit_Loader_CurrSize->text(), QString::number(image.File().size()));
+    EXPECT_EQ(boot.Seen().Transfers, 1);
+    EXPECT_TRUE(L().Button_Loader_Browse->isEnabled());
+    EXPECT_TRUE(dialogs->Questions.size() == 1) << "no message at the end";
+    EXPECT_FALSE(w.isEnabled());
+}
+
+TEST_F(Loader_Window, TheFileIsCheckedAgainAtLoadAndWhatWasCheckedIsSent)
+{
+    Open_Loader();
+    ASSERT_TRUE(Wait_Until([] { return Loader_Connected; }, 5000));
+    const Firmware_Image_Builder image = Small_Image();
+    const QString path = Choose(image.File());
+    ASSERT_TRUE(L().Button_Loader_Load->isEnabled());
+    // Damaged after Browse: Load refuses it and nothing is sent.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append));
+    file.write("\x01");
+    file.close();
+    L().Button_Loader_Load->click();
+    EXPECT_TRUE(L().Last_Message.startsWith(QStringLiteral("Error in file"))) << L().Last_Message.toStdString();
+    const int polls = boot.Seen().Polls;
+    ASSERT_TRUE(Wait_Until([&] { return boot.Seen().Polls >= polls + 5; }, 3000));
+    EXPECT_EQ(boot.Seen().Headers, 0);
+}
+
+struct Refusal_Case {
+    const char* name;
+    int ecu_version;
+    bool ticked;
+    QByteArray file;
+    const char* told;  // the message's start; nullptr: accepted
+    const char* range; // its second line, or nullptr
+};
+
+void PrintTo(const Refusal_Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Loader_Files : public Loader_Window, public ::testing::WithParamInterface<Refusal_Case> {};
+
+TEST_P(Loader_Files, AreAcceptedOrRefusedAndARefusedOneIsNeverSent)
+{
+    const Refusal_Case& c = GetParam();
+    Open_Loader();
+    ECU_Version = c.ecu_version;  // an ECU identified earlier
+    L().CheckBox_Loader_Check_Version->setChecked(c.ticked);
+    ASSERT_TRUE(Wait_Until([] { return Loader_Connected; }, 5000));
+    const QString path = Choose(c.file);
+    if (!c.told) {
+        EXPECT_TRUE(dialogs->Questions.size() == 1) << L().Last_Message.toStdString();
+        EXPECT_EQ(L().Edit_Loader_File->text(), path);
+        EXPECT_TRUE(L().Button_Loader_Load->isEnabled());
+        return;
+    }
+    ASSERT_EQ(dialogs->Questions.size(), 2u);
+    QString expected = QString::fromLatin1(c.told) + QLatin1Char(' ') + path;
+    if (c.range)
+        expected += QLatin1Char('\n') + QString::fromLatin1(c.range);
+    EXPECT_EQ(dialogs->Questions[1].Text, expected);
+    EXPECT_TRUE(L().Edit_Loader_File->text().isEmpty());
+    EXPECT_FALSE(L().Button_Loader_Load->isEnabled());
+    L().Button_Loader_Load->click();
+    const int polls = boot.Seen().Polls;
+    ASSERT_TRUE(Wait_Until([&] { return boot.Seen().Polls >= polls + 4; }, 3000));
+    EXPECT_EQ(boot.Seen().Headers, 0);
+}
+
+QByteArray With_Version(const char* version, char device = 'P')
+{
+    Firmware_Image_Builder b(device);
+    b.Info("N", "D", version).Short({1, 2, 3});
+    return b.File();
+}
+
+constexpr const char* Not_Compatible = "Not compatible system and HEX file";
+
+INSTANTIATE_TEST_SUITE_P(
+    Loader, Loader_Files,
+    ::testing::Values(
+        Refusal_Case{"same_line", 405, true, With_Version("4.07"), nullptr, nullptr},
+        Refusal_Case{"other_line", 405, true, With_Version("4.52"), Not_Compatible,
+                     "It is possible to download the program into ECU to beginning with versions 4.00 and up to 4.09"},
+        Refusal_Case{"unchecked", 405, false, With_Version("5.20"), nullptr, nullptr},
+        Refusal_Case{"other_letter", 405, false, With_Version("4.07", 'T'), Not_Compatible,
+                     "It is possible to download the program into ECU to beginning with versions 4.00 and up to 4.99"},
+        Refusal_Case{"unknown_family", 950, true, With_Version("9.50"), Not_Compatible, nullptr},
+        Refusal_Case{"bad_sum", 0, false, Firmware_Image_Builder('P').Short({1, 2}).Break_Last_Sum().File(),
+                     Not_Compatible, nullptr},
+        Refusal_Case{"empty", 0, false, QByteArray(), "Error in file", nullptr},
+        Refusal_Case{"one_byte", 0, false, QByteArray("P"), "Error in file", nullptr},
+        Refusal_Case{"cut_record", 0, false, Firmware_Image_Builder('P').Short({1, 2}).Raw({0xF4, 1}).File(),
+                     "Error in file", nullptr},
+        Refusal_Case{"bad_version_text", 0, false, With_Version("4.5x"), "Error in file", nullptr},
+        Refusal_Case{"short_info", 0, false, Firmware_Image_Builder('P').Addressed(0, 0xE0, Bytes(8, '4')).File(),
+                     "Error in file", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Loader_Window, LostDataAnswersRestartThenRepairInPlaceAndAFinishedImageIsNotSentAgain)
+{
+    Open_Loader();
+    ASSERT_TRUE(Wait_Until([] { return Loader_Connected; }, 5000));
+    const Firmware_Image_Builder image = Small_Image();
+    Choose(image.File());
+    const int records = static_cast<int>(image.Records().size());
+    // The third data answer of the first attempt, and the fourth record's of the second.
+    boot.Drop_Data_Answer(3);
+    boot.Drop_Data_Answer(3 + 4);
+    L().Button_Loader_Load->click();
+    ASSERT_TRUE(Transfer_Done());
+    Expect_Written(image);
+    const auto seen = boot.Seen();
+    EXPECT_EQ(seen.Transfers, 2) << "the first loss starts again from the first record";
+    EXPECT_EQ(seen.Headers, 3 + records + 1) << "the second loss sends only its record again";
+    EXPECT_EQ(seen.Data, 3 + records + 1);
+
+    // Ignition off and on after the end: polls only, no new transfer.
+    fake.Set_Silent(true);
+    ASSERT_TRUE(Wait_Until([] { return !Loader_Connected; }, 6000));
+    fake.Set_Silent(false);
+    ASSERT_TRUE(Wait_Until([] { return Loader_Connected; }, 3000));
+    const int polls = boot.Seen().Polls;
+    ASSERT_TRUE(Wait_Until([&] { return boot.Seen().Polls >= polls + 5; }, 3000));
+    EXPECT_EQ(boot.Seen().Headers, seen.Headers);
+    EXPECT_EQ(boot.Seen().Transfers, 2);
+}
+
+TEST_F(Loader_Window, APulledCableMidTransferPollsTheBootLoaderAgainAndTheTransferCompletes)
+{
+    Open_Loader();
+    ASSERT_TRUE(Wait_Until([] { return Loader_Connected; }, 5000));
+    const Firmware_Image_Builder image = Small_Image();
+    Choose(image.File());
+    L().Button_Loader_Load->click();
+    ASSERT_TRUE(Wait_Until([&] { return boot.Written().size() >= 2; }, 5000));
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([] { return !Port_Opened; }, 3000));
+    EXPECT_FALSE(Loader_Connected);
+    EXPECT_EQ(L().Panel_Connect_Loader->text(), QStringLiteral("No connection"));
+    EXPECT_TRUE(Loader_Mode);
+    EXPECT_FALSE(Port_Searching);
+    test_support::Pump_Events(200);
+    const std::size_t before = fake.Received_Count();
+    fake.Plug_Cable();
+    ASSERT_TRUE(Transfer_Done());
+    Expect_Written(image);
+    EXPECT_EQ(boot.Seen().Transfers, 2);
+    const auto frames = fake.Received();
+    ASSERT_GT(frames.size(), before);
+    EXPECT_EQ(frames[before].bytes, Poll_Frame) << "the boot loader is polled first";
+    for (std::size_t i = before; i < frames.size(); ++i)
+        EXPECT_EQ(frames[i].bytes[0], 0xF1) << "no probe after the port came back";
+    EXPECT_FALSE(Port_Searching);
+}
+
+TEST_F(Loader_Window, ABackupThatCannotBeWrittenStopsTheLoad)
+{
+    Open_Loader();
+    ASSERT_TRUE(Wait_Until([] { return Loader_Connected; }, 5000));
+    test_support::Message_Capture messages;
+    const QString folder = Path(QStringLiteral("Config"));
+    Settings->CFG_File_Path = folder;
+    // A folder where the backup should be: no user can write the file.
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Temp.cfg")));
+    Choose(Small_Image().File());
+    L().Button_Loader_Load->click();
+    ASSERT_EQ(messages.Texts.size(), 1);
+    EXPECT_FALSE(messages.Texts[0].isEmpty());
+    const int polls = boot.Seen().Polls;
+    ASSERT_TRUE(Wait_Until([&] { return boot.Seen().Polls >= polls + 5; }, 3000));
+    EXPECT_EQ(boot.Seen().Headers, 0);
+    EXPECT_FALSE(Loader_Image.Held());
+}
+
+TEST_F(Loader_Window, AReadOnlyConfigurationFolderStopsTheLoad)
+{
+    Open_Loader();
+    ASSERT_TRUE(Wait_Until([] { return Loader_Connected; }, 5000));
+    test_support::Message_Capture messages;
+    const QString folder = Path(QStringLiteral("Config"));
+    Settings->CFG_File_Path = folder;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Choose(Small_Image().File());
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    QFile probe(folder + QStringLiteral("/probe"));
+    if (probe.open(QIODevice::WriteOnly)) {
+        probe.close();
+        probe.remove();
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        GTEST_SKIP() << "this user can write into read-only folders";
+    }
+    L().Button_Loader_Load->click();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(messages.Texts.size(), 1);
+    const int later = boot.Seen().Polls;
+    ASSERT_TRUE(Wait_Until([&] { return boot.Seen().Polls >= later + 5; }, 3000));
+    EXPECT_EQ(boot.Seen().Headers, 0);
+}
+
+TEST_F(Loader_Window, ExitHandsTheLinkBackAndTheMainWindowAsItWas)
+{
+    const struct {
+        const char* name;
+        bool boot_loader_answers;
+    } cases[] = {{"connected: leaves at the next answer", true}, {"not connected: leaves at once", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.Set_Silent(!c.boot_loader_answers);
+        TForm_ZelmarGAS& w = Open_Loader();
+        if (c.boot_loader_answers) {
+            ASSERT_TRUE(Wait_Until([] { return Loader_Connected; }, 5000));
+        }
+        L().Button_Loader_Exit->click();
+        ASSERT_TRUE(Wait_Until([&] { return !Loader_Mode && L().isHidden(); }, 3000));
+        EXPECT_EQ(w.isEnabled(), main_enabled_before);
+        // The normal connection starts again: the ECU is probed.
+        const std::size_t from = fake.Received_Count();
+        EXPECT_TRUE(Wait_Until(
+            [&] {
+                const auto frames = fake.Received();
+                for (std::size_t i = from; i < frames.size(); ++i)
+                    if (frames[i].bytes[1] == '!')
+                        return true;
+                return false;
+            },
+            6000));
+        Finish();
+    }
+}
+
+// Opened from a connected ECU: the script family first runs its exchange
+// before loading (request 22), the chain family opens at once; both tick the
+// version check, poll only the boot loader, and Exit hands the link back.
+class Loader_From_ECU : public workshop_test::Workshop_ECU_Test {};
+
+TEST_P(Loader_From_ECU, OpensWithTheVersionCheckAndExitReconnectsTheECU)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    ASSERT_TRUE(Form_Loader);
+    Form_Loader->CheckBox_Loader_Check_Version->setChecked(false);
+    const std::size_t from = fake.Received_Count();
+    w.ABOUT.Button_HEX_Loader->click();
+    if (Cls() == Class_Script) {
+        EXPECT_FALSE(Form_Loader->isVisible()) << "the exchange before loading runs first";
+    }
+    ASSERT_TRUE(Wait_Until([] { return Loader_Mode && Form_Loader->isVisible(); }, 5000));
+    EXPECT_TRUE(Form_Loader->CheckBox_Loader_Check_Version->isChecked());
+    EXPECT_FALSE(ECU_Connected);
+    EXPECT_FALSE(w.isEnabled());
+    ASSERT_TRUE(Wait_Until(
+        [&] {
+            int polls = 0;
+            const auto frames = fake.Received();
+            for (std::size_t i = from; i < frames.size(); ++i)
+                polls += frames[i].bytes == Poll_Frame;
+            return polls >= 3;
+        },
+        5000));
+    const auto frames = fake.Received();
+    bool polling = false;
+    for (std::size_t i = from; i < frames.size(); ++i) {
+        polling = polling || frames[i].bytes == Poll_Frame;
+        if (polling) {
+            EXPECT_EQ(frames[i].bytes, Poll_Frame) << "frame " << i;
+        }
+    }
+
+    // No boot loader answers: Exit leaves at once and the ECU connects again.
+    Form_Loader->Button_Loader_Exit->click();
+    EXPECT_FALSE(Loader_Mode);
+    EXPECT_TRUE(Form_Loader->isHidden());
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_TRUE(Wait_Until([] { return ECU_Connected; }, 8000));
+}
+
+TEST_P(Loader_From_ECU, AnOldBootLoaderAfterAConnectedECUWantsTheIgnitionCycledBeforeBrowse)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    w.ABOUT.Button_HEX_Loader->click();
+    ASSERT_TRUE(Wait_Until([] { return Loader_Mode && Form_Loader->isVisible(); }, 5000));
+    TForm_Loader& l = *Form_Loader;
+    // The ECU is now in its boot loader, one below version 0.05.
+    Fake_Boot_Loader boot(3, 'P');
+    boot.Attach(fake);
+    ASSERT_TRUE(Wait_Until([] { return Loader_Connected; }, 5000));
+    EXPECT_EQ(l.Panel_Connect_Loader->text(), QStringLiteral("Connection, version : 0.03"));
+    EXPECT_FALSE(l.Button_Loader_Browse->isEnabled());
+    EXPECT_TRUE(l.Label_Loader_Prompt->isVisibleTo(&l));
+    EXPECT_TRUE(l.Label_Loader_Prompt->text().startsWith(QStringLiteral("Turn the ignition off")));
+    EXPECT_TRUE(l.Timer_Loader->Enabled()) << "the prompt blinks";
+
+    fake.Set_Silent(true);  // ignition off: the watchdog shows the loader not connected
+    ASSERT_TRUE(Wait_Until([] { return !Loader_Connected; }, 6000));
+    EXPECT_TRUE(l.Label_Loader_Prompt->text().startsWith(QStringLiteral("Switch on the ignition")));
+    EXPECT_FALSE(l.Timer_Loader->Enabled());
+    fake.Set_Silent(false);
+    ASSERT_TRUE(Wait_Until([] { return Loader_Connected; }, 3000));
+    EXPECT_TRUE(l.Button_Loader_Browse->isEnabled());
+    EXPECT_FALSE(l.Label_Loader_Prompt->isVisibleTo(&l));
+}
+
+INSTANTIATE_TEST_SUITE_P(Loader, Loader_From_ECU,
+                         ::testing::Values(workshop_test::Family{Class_Script, "4.52"},
+                                           workshop_test::Family{Class_Chain, "2.30"}));
+
+}  // namespace

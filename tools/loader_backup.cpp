@@ -1,0 +1,51 @@
+#include "tools/loader_backup.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "config/calibration_keys.h"
+#include "config/config_file_keys.h"
+#include "config/config_file_store.h"
+#include "config/history_copies.h"
+#include "frame/key_file.h"
+#include "frame/language.h"
+#include "frame/run_hook.h"
+#include "frame/settings.h"
+#include "frame/waiting_hooks.h"
+#include "frame/work_paths.h"
+
+bool Loader_Save_Backup(QString* error)
+{
+    if (Settings == nullptr) {
+        *error = QStringLiteral("No settings.");
+        return false;
+    }
+    if (Settings->CFG_File_Path.isEmpty() || !QFileInfo(Settings->CFG_File_Path).isDir()) {
+        Settings->CFG_File_Path = Work_Dir + QStringLiteral("Config");
+        if (!QDir().mkpath(Settings->CFG_File_Path)) {
+            *error = QStringLiteral("Cannot create the configuration folder %1.").arg(Settings->CFG_File_Path);
+            return false;
+        }
+    }
+    const QString name = QString::fromLatin1(Loader_Backup_Name);
+    // A new store: the backup holds what is in memory, nothing of an old file.
+    Key_File_Close();
+    {
+        // Remarks in the language of the menus.
+        const QString language = Settings->Language;
+        if (Settings->English_Menu)
+            Settings->Language = QStringLiteral("English");
+        Lang_Load();
+        Run_Hook(Waiting_Hooks.ADJ_Write_Factors);
+        Configuration_Write_Keys();
+        CLB_Write_Keys();
+        Lang_Release();
+        Settings->Language = language;
+    }
+    if (!Key_File_Save(Join_Path(Settings->CFG_File_Path, name))) {
+        *error = Key_File_Error;
+        Key_File_Close();
+        return false;
+    }
+    return Backup_Config_To_History(Settings->CFG_File_Path, name, error);
+}
