@@ -152,9 +152,16 @@ TEST_P(Drive_On_ECU, A_Speed_Sequence_From_The_ECU_Goes_Through_The_States)
     for (const Step s : {Step{1500, Drive_Armed_Colour}, Step{3000, Drive_Timing_Colour},
                          Step{4500, Drive_Result_Colour}, Step{1200, Drive_Armed_Colour}}) {
         engine->Change([&](test_support::Engine_State& e) { e.rpm = s.rpm; });
-        EXPECT_TRUE(Wait_Until([&] { return d.Panel_Colour() == s.panel; }, 10000)) << s.rpm;
-        if (s.panel == Drive_Timing_Colour)
+        // The panel starts in the armed colour: wait for the answer that carries the speed.
+        EXPECT_TRUE(Wait_Until(
+            [&] {
+                return std::abs(d.Label_Drive_RPM_Current->text().toInt() - s.rpm) < 30 && d.Panel_Colour() == s.panel;
+            },
+            10000))
+            << s.rpm;
+        if (s.panel == Drive_Timing_Colour) {
             EXPECT_TRUE(Wait_Until([&] { return d.Drive_Ticks >= 2; }, 5000));  // a time to keep
+        }
     }
     EXPECT_EQ(d.Time_Colour(), QColor(0xFF, 0, 0)) << "the result stands while armed again";
     d.close();
