@@ -22,6 +22,7 @@
 #include "platform/views/vcl_controls.h"
 #include "support/fake_engine.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_files.h"
 #include "tools/osc_scope.h"
 #include "workshop/workshop_ecu_fixture.h"
 
@@ -31,12 +32,6 @@ using test_support::Scripted_Dialogs;
 using test_support::Wait_Until;
 using workshop_test::Family;
 using workshop_test::Workshop_ECU_Test;
-
-QByteArray Read_All(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A press of the mouse on a control, as the user's.
 void Press(QWidget* w)
@@ -130,7 +125,7 @@ TEST_P(OSC_On_ECU, Recording_250_Answers_Writes_200_Samples_Of_The_Live_Values)
     v.Button_OSC_StartStop->click();
     EXPECT_TRUE(v.Button_OSC_Record->isEnabled());
 
-    const QByteArray bytes = Read_All(path);
+    const QByteArray bytes = test_support::Read_Bytes(path);
     ASSERT_EQ(bytes.size(), 3200) << "two blocks of 100 samples; the last 50 are not written";
     const OSC_Sample first = OSC_Sample_Decode(bytes.constData());
     ASSERT_TRUE(at_first);
@@ -191,7 +186,7 @@ TEST_P(OSC_On_ECU, An_Existing_Record_File_Is_Kept_Replaced_Or_Left_Alone)
         v.Button_OSC_StartStop->click();
         EXPECT_EQ(Size_Of(path), c.after_100);
         if (c.armed) {
-            EXPECT_EQ(Read_All(path).left(int(c.base)), QByteArray(int(c.base), '\x11'));
+            EXPECT_EQ(test_support::Read_Bytes(path).left(int(c.base)), QByteArray(int(c.base), '\x11'));
         }
         if (v.Button_OSC_Record->Down())
             v.Button_OSC_Record->click();
@@ -328,7 +323,7 @@ TEST_F(OSC_Page, Its_Keys_Are_In_The_Settings_File_After_Exit_In_Order_With_Rema
     w.OSC.UpDown_OSC_Scale_mls->Step(Up_Down_Button::Down);
     w.OSC.CheckBox_OSC_RPM->setChecked(true);
     Finish();
-    const QString text = QString::fromLatin1(Read_All(Path(QStringLiteral("ZelmarGAS.ini"))));
+    const QString text = QString::fromLatin1(test_support::Read_Bytes(Path(QStringLiteral("ZelmarGAS.ini"))));
     struct Key {
         const char* name;
         const char* value;

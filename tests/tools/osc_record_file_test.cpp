@@ -5,22 +5,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/test_files.h"
 #include "tools/osc_record_file.h"
 
 namespace {
 
-QByteArray Read_All(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Write_All(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+using test_support::Read_Bytes;
+using test_support::Write_Bytes;
 
 OSC_Sample Numbered(int n)
 {
@@ -73,10 +64,10 @@ TEST(OSC_Record_Append, New_Samples_Start_On_A_Sample_Boundary)
         QFile::remove(path);
         const QByteArray before(c.existing < 0 ? 0 : c.existing, '\x55');
         if (c.existing >= 0)
-            Write_All(path, before);
+            Write_Bytes(path, before);
         QString error;
         ASSERT_EQ(OSC_Record_Append(path, words, 16, error), OSC_Append_Result::Written) << error.toStdString();
-        const QByteArray after = Read_All(path);
+        const QByteArray after = Read_Bytes(path);
         ASSERT_EQ(after.size(), c.offset + 32) << "existing " << c.existing;
         EXPECT_EQ(after.left(before.size()), before) << "the earlier bytes stay";
         EXPECT_EQ(after.mid(before.size(), c.offset - before.size()), QByteArray(c.offset - before.size(), '\0'));
@@ -98,7 +89,7 @@ TEST(OSC_Record_Reader, Whole_Samples_From_A_Position_On)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("r.osc"));
-    Write_All(path, Samples(0, 100) + QByteArray(5, '\x01'));  // a partial sample at the end
+    Write_Bytes(path, Samples(0, 100) + QByteArray(5, '\x01'));  // a partial sample at the end
     OSC_Record_Reader reader;
     ASSERT_TRUE(reader.Open(path));
     EXPECT_EQ(reader.Sample_Count(), 100);
@@ -120,13 +111,13 @@ TEST(OSC_Record_Reader, Short_Missing_And_Shortened_Files_End)
     EXPECT_FALSE(reader.Seek(0));
     EXPECT_FALSE(reader.Read());
 
-    Write_All(path, QByteArray(15, '\x7F'));
+    Write_Bytes(path, QByteArray(15, '\x7F'));
     ASSERT_TRUE(reader.Open(path));
     EXPECT_EQ(reader.Sample_Count(), 0);
     EXPECT_FALSE(reader.Seek(0));
     EXPECT_FALSE(reader.Read());
 
-    Write_All(path, Samples(0, 10));
+    Write_Bytes(path, Samples(0, 10));
     ASSERT_TRUE(reader.Open(path));
     ASSERT_TRUE(reader.Seek(3));
     ASSERT_TRUE(QFile::resize(path, 5 * 16 + 3));  // cut while attached

@@ -39,6 +39,24 @@ void Spin(QSpinBox* spin, int min, int max, int step, int value)
     spin->setValue(value);
 }
 
+// When the upper bound is less than gap above the lower, the bound on the other
+// side of the one that changed moves by step (0: its spin edit's increment),
+// or, when that would leave its range, the changed one moves back. Setting a
+// bound runs its own change handler in turn.
+void Keep_Gap(QSpinBox* from, QSpinBox* to, int gap, int step, bool from_changed)
+{
+    if (to->value() - from->value() >= gap)
+        return;
+    const int up = step ? step : to->singleStep();
+    const int down = step ? step : from->singleStep();
+    const bool upper_fits = to->value() + up <= to->maximum();
+    const bool lower_fits = from->value() - down >= from->minimum();
+    if (from_changed ? upper_fits : !lower_fits)
+        to->setValue(to->value() + up);
+    else
+        from->setValue(from->value() - down);
+}
+
 }  // namespace
 
 TForm_ZK_Drive::TForm_ZK_Drive() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
@@ -246,58 +264,28 @@ void TForm_ZK_Drive::Speed_From_Change()
 {
     if (!Drive_Ratio_Set || Drive_Ratio_Speed <= 0)
         return;
-    QSpinBox* from = SpinEdit_Drive_Speed_From;
-    QSpinBox* to = SpinEdit_Drive_Speed_To;
-    SpinEdit_Drive_RPM_From->setValue(from->value() * Drive_Ratio_RPM / Drive_Ratio_Speed);
-    if (to->value() - from->value() < Speed_Gap) {
-        if (to->value() + to->singleStep() <= to->maximum())
-            to->setValue(to->value() + to->singleStep());
-        else
-            from->setValue(from->value() - from->singleStep());
-    }
+    SpinEdit_Drive_RPM_From->setValue(SpinEdit_Drive_Speed_From->value() * Drive_Ratio_RPM / Drive_Ratio_Speed);
+    Keep_Gap(SpinEdit_Drive_Speed_From, SpinEdit_Drive_Speed_To, Speed_Gap, 0, true);
 }
 
 void TForm_ZK_Drive::Speed_To_Change()
 {
     if (!Drive_Ratio_Set || Drive_Ratio_Speed <= 0)
         return;
-    QSpinBox* from = SpinEdit_Drive_Speed_From;
-    QSpinBox* to = SpinEdit_Drive_Speed_To;
-    SpinEdit_Drive_RPM_To->setValue(to->value() * Drive_Ratio_RPM / Drive_Ratio_Speed);
-    if (to->value() - from->value() < Speed_Gap) {
-        if (from->value() - from->singleStep() >= from->minimum())
-            from->setValue(from->value() - from->singleStep());
-        else
-            to->setValue(to->value() + to->singleStep());
-    }
+    SpinEdit_Drive_RPM_To->setValue(SpinEdit_Drive_Speed_To->value() * Drive_Ratio_RPM / Drive_Ratio_Speed);
+    Keep_Gap(SpinEdit_Drive_Speed_From, SpinEdit_Drive_Speed_To, Speed_Gap, 0, false);
 }
 
 void TForm_ZK_Drive::RPM_From_Change()
 {
-    if (!RadioButton_Drive_RPM->isChecked())
-        return;
-    QSpinBox* from = SpinEdit_Drive_RPM_From;
-    QSpinBox* to = SpinEdit_Drive_RPM_To;
-    if (to->value() - from->value() < RPM_From_Gap) {
-        if (to->value() + RPM_Step <= to->maximum())
-            to->setValue(to->value() + RPM_Step);
-        else
-            from->setValue(from->value() - RPM_Step);
-    }
+    if (RadioButton_Drive_RPM->isChecked())
+        Keep_Gap(SpinEdit_Drive_RPM_From, SpinEdit_Drive_RPM_To, RPM_From_Gap, RPM_Step, true);
 }
 
 void TForm_ZK_Drive::RPM_To_Change()
 {
-    if (!RadioButton_Drive_RPM->isChecked())
-        return;
-    QSpinBox* from = SpinEdit_Drive_RPM_From;
-    QSpinBox* to = SpinEdit_Drive_RPM_To;
-    if (to->value() - from->value() < RPM_To_Gap) {
-        if (from->value() - RPM_Step >= from->minimum())
-            from->setValue(from->value() - RPM_Step);
-        else
-            to->setValue(to->value() + RPM_Step);
-    }
+    if (RadioButton_Drive_RPM->isChecked())
+        Keep_Gap(SpinEdit_Drive_RPM_From, SpinEdit_Drive_RPM_To, RPM_To_Gap, RPM_Step, false);
 }
 
 void TForm_ZK_Drive::Timer_ZK_DriveTimer()
