@@ -258,6 +258,23 @@ TEST_F(OSC_Page, Two_Files_Replay_Overlaid_Until_Clear)
     EXPECT_EQ(OSC_Last_Index, -1);
 }
 
+TEST_F(OSC_Page, A_Name_Edit_Drops_Only_An_Osc_Extension)
+{
+    struct Case {
+        const char* file;
+        const char* shown;
+    };
+    for (const Case c : {Case{"osc/trip.osc", "trip"}, Case{"osc/trip.OSC", "trip"}, Case{"osc/trip.bin", "trip.bin"},
+                         Case{"osc/ab", "ab"}}) {
+        Write_Samples(QLatin1String(c.file), 3);
+        TForm_ZelmarGAS& w = Start();
+        Scripted_Dialogs dialogs;
+        dialogs.Answer_Path(Path(QLatin1String(c.file)));
+        w.OSC.Button_OSC_FromFile->click();
+        EXPECT_EQ(w.OSC.Edit_OSC_FileName_1->text(), QLatin1String(c.shown)) << c.file;
+    }
+}
+
 TEST_F(OSC_Page, A_File_Gone_Before_It_Opens_Leaves_Start_Enabled)
 {
     TForm_ZelmarGAS& w = Start();
