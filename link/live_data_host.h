@@ -110,11 +110,12 @@ public:
     virtual void ACB_Petrol_Mean(int /*petrol_time_avg*/) {}
 
     // Oscilloscope recording (Button_OSC_Record and Button_OSC_StartStop down).
-    virtual bool OSC_Recording() { return false; }
+    // By default the oscilloscope's own page answers (tools/osc_scope.h).
+    virtual bool OSC_Recording();
     // A block went to the file: record button enabled, Timer_OSC_Record started, label lime.
-    virtual void OSC_Record_Block_Done() {}
+    virtual void OSC_Record_Block_Done();
     // The record button released: the recording ends.
-    virtual void OSC_Record_Stop() {}
+    virtual void OSC_Record_Stop();
 
     // Displays of the page shown (General 0 ... AutoCalibration 4).
     virtual void Show_Page_Values(int /*page*/) {}

@@ -1,7 +1,5 @@
 #include "link/osc_record_writer.h"
 
-#include <QFile>
-
 #include "frame/settings.h"
 #include "frame/user_message.h"
 #include "link/live_data.h"
@@ -14,34 +12,7 @@ namespace {
 
 bool write_error_shown = false;
 
-std::int16_t Low_16(std::int32_t v)
-{
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(v & 0xFFFF));
-}
-
 }  // namespace
-
-OSC_Append_Result OSC_Record_Append(const QString& path, const std::int16_t* words, int count, QString& error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        error = file.errorString();
-        return OSC_Append_Result::Failed;
-    }
-    if (file.size() / 2 >= OSC_Record_Max_Records)
-        return OSC_Append_Result::Full;
-    QByteArray bytes(2 * count, Qt::Uninitialized);
-    for (int i = 0; i < count; ++i) {
-        const auto w = static_cast<std::uint16_t>(words[i]);
-        bytes[2 * i] = static_cast<char>(w & 0xFF);
-        bytes[2 * i + 1] = static_cast<char>(w >> 8);
-    }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        error = file.errorString();
-        return OSC_Append_Result::Failed;
-    }
-    return OSC_Append_Result::Written;
-}
 
 void OSC_Record_Sample()
 {
@@ -52,7 +23,7 @@ void OSC_Record_Sample()
         OSC_Record_Count = 0;
     for (const std::int32_t v : {RPM_Current, Gas_Time_Avg_10, Petrol_Time_Avg_10, TempVap_Current, TempGas_Current,
                                  PressureDifferential_Current, Liambda_Current, PressureCollector_Current})
-        OSC_Record_Buf[static_cast<std::size_t>(OSC_Record_Count++)] = Low_16(v);
+        OSC_Record_Buf[static_cast<std::size_t>(OSC_Record_Count++)] = OSC_Low_16(v);
     if (OSC_Record_Count < OSC_Record_Block)
         return;
 

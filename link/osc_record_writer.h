@@ -7,19 +7,10 @@
 #include <array>
 #include <cstdint>
 
-inline constexpr int OSC_Sample_Words = 8;
-inline constexpr int OSC_Record_Block = 800;  // 100 samples
-// A file that holds this many 2-byte records takes no more.
-inline constexpr std::int64_t OSC_Record_Max_Records = 0x7FFFFFF0;
+#include "tools/osc_record_file.h"
 
 extern std::array<std::int16_t, OSC_Record_Block> OSC_Record_Buf;
 extern int OSC_Record_Count;
-
-enum class OSC_Append_Result { Written, Full, Failed };
-
-// Appends the words to the file (created when missing; never truncated).
-// error gets the reason of a failure.
-OSC_Append_Result OSC_Record_Append(const QString& path, const std::int16_t* words, int count, QString& error);
 
 // One sample of the live values while the oscilloscope records; a full block
 // goes to Settings->OSC_File_Path / OSC_File_Name. A failing write is reported

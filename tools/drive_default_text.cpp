@@ -4,8 +4,17 @@
 
 namespace {
 
-// Rows are added together with the window itself.
-constexpr std::array<Default_Text_Pair, 0> pairs{};
+constexpr std::array<Default_Text_Pair, 8> pairs{{
+    {"Form_Drive", "Test drive"},
+    {"Label_Drive_Time", "Dispersal time (sec)"},
+    {"Label_Drive_Speed", "Speed (Km/h)"},
+    {"Label_Drive_RPM", "R.P.M."},
+    {"Label_Drive_From", "From"},
+    {"Label_Drive_To", "To"},
+    {"Button_Drive_Set", "Set"},
+    {"Button_Drive_Set_Hint",
+     "For the coordination of R.P.M and speed press this button at achievement specified above speeds"},
+}};
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "link/link_host.h"
 #include "link/live_data_host.h"
 #include "tools/views/loader_window.h"
+#include "tools/views/osc_page_handlers.h"
 #include "workshop/workshop_car_view.h"
 #include "workshop/workshop_exchange_host.h"
 #include "workshop/workshop_frame_host.h"
@@ -67,6 +68,7 @@ void TForm_ZelmarGAS::Bind_Neighbours(bool on)
     Bind_Qt_User_Dialogs(on ? this : nullptr);
     Bind_PSW_Window(on);
     Bind_Loader_Window(on ? this : nullptr);
+    Bind_Oscilloscope(on ? &OSC : nullptr, Timer_OSC_Record);
     if (!on)
         GEN_Cylinders_Free();  // the rows are children of this window's General page
 }

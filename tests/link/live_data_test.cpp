@@ -564,12 +564,13 @@ TEST_F(OSC_Record_Test, Blocks_Of_100_Samples_Are_Appended)
     Decode_Samples(1);
     Decode_Samples(100);
     const QByteArray bytes = test_support::Read_Bytes(path);
-    ASSERT_EQ(bytes.size(), 4 + 2 * 1600);
-    EXPECT_EQ(bytes.left(4), QByteArray("\x01\x02\x03\x04", 4));
+    // The earlier partial sample is padded to a whole one, so new samples stay aligned.
+    ASSERT_EQ(bytes.size(), 16 + 2 * 1600);
+    EXPECT_EQ(bytes.left(16), QByteArray("\x01\x02\x03\x04", 4) + QByteArray(12, '\0'));
     // Sample 1: RPM 3000 little-endian, gas mean 0, petrol mean 200.
-    EXPECT_EQ(static_cast<std::uint8_t>(bytes[4]), 3000 & 0xFF);
-    EXPECT_EQ(static_cast<std::uint8_t>(bytes[5]), 3000 >> 8);
-    EXPECT_EQ(static_cast<std::uint8_t>(bytes[8]), 200);
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[16]), 3000 & 0xFF);
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[17]), 3000 >> 8);
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[20]), 200);
     EXPECT_TRUE(host.Messages.isEmpty());
 }
 

@@ -24,6 +24,8 @@ const QSet<QString> Still_Waiting{
     // calibration chart
     // oscilloscope
     "OSC_Init", "OSC_Redraw_Axes", "OSC_Save_Settings", "OSC_Show_Settings", "OSC_Rebuild",
+    "CLB_Redraw", "CLB_Deselect_Draw", "CLB_Key_Escape", "CLB_Key_Move_Point", "CLB_Key_Select_Point",
+    "CLB_Knik_Armed", "CLB_Knik_O", "CLB_Knik_P", "CLB_Transmit",
     // automatic calibration and adjustment
     "ACB_Page_Init", "ACB_Page_Changed", "ACB_Fill_Script_List", "ACB_Lambda_Scale_Reset", "ACB_Save_Settings",
     "ADJ_Save_Settings", "ADJ_Read_Factors", "ADJ_Write_Factors", "ADJ_Show_Factors", "ADJ_Collect_Factors",
@@ -48,6 +50,16 @@ const QSet<QString> Still_Waiting{
     // reply ticks of the oscilloscope, automatic calibration, RPM sweep, prescaler
     // search and injection-type detection
     "OSC_Add_Sample_Draw", "ACB_Timer_Tick", "RPM_Sweep_Tick", "RPM_Scaler_Tick", "Inject_Detect_Tick",
+    // password, injection and min/max windows
+    "PSW_Title", "PSW_Show", "Inject_Window_Show", "Min_Max_Window_Show",
+    // firmware loader window
+    "Loader_Show",
+    // the grid's trail, the AutoCalibration view page
+    "RPM_Depend_Fade_Trail", "ACB_View_Page",
+    // reply ticks of the automatic calibration, RPM sweep, prescaler search,
+    // injection-type detection and the grid's work point
+    "ACB_Timer_Tick", "RPM_Sweep_Tick", "RPM_Scaler_Tick", "Inject_Detect_Tick",
+    "RPM_Depend_Show_Work_Point",
     // automatic calibration's start/stop button, the wizard's link events
     "ACB_Start_Stop", "Wizard_Event",
 };

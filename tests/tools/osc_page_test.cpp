@@ -1,0 +1,377 @@
+// The Oscilloscope page on the real window: live samples and recording from the
+// fake ECU through the real port and link, the record file's question, replay
+// of two files, and its keys in the settings file after exit.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSlider>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QRegularExpression>
+
+#include "frame/key_file.h"
+#include "frame/settings.h"
+#include "frame/views/image_control.h"
+#include "frame/views/pages/osc_page.h"
+#include "frame/waiting_hooks.h"
+#include "link/live_data.h"
+#include "link/osc_record_writer.h"
+#include "link/reply_ticks.h"
+#include "platform/views/vcl_controls.h"
+#include "support/fake_engine.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_files.h"
+#include "tools/osc_scope.h"
+#include "workshop/workshop_ecu_fixture.h"
+
+namespace {
+
+using test_support::Scripted_Dialogs;
+using test_support::Wait_Until;
+using workshop_test::Family;
+using workshop_test::Workshop_ECU_Test;
+
+// A press of the mouse on a control, as the user's.
+void Press(QWidget* w)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), QPointF(4, 4), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+qint64 Size_Of(const QString& path)
+{
+    return QFileInfo(path).exists() ? QFileInfo(path).size() : -1;
+}
+
+class OSC_On_ECU : public Workshop_ECU_Test {
+protected:
+    void SetUp() override
+    {
+        Workshop_ECU_Test::SetUp();
+        test_support::Engine_State state;
+        state.engine_running = true;
+        state.pressure_normal = true;
+        state.rpm = 2500;
+        state.petrol_us = {4000, 4000, 4000, 4000, 4000, 4000, 4000, 4000};
+        state.vaporiser_c = 45;
+        state.gas_c = 21;
+        state.vaporiser_bar = 2.2;
+        state.collector_bar = 1.0;
+        state.lambda_v = 0.45;
+        // The car's table file: entry i is 150.0 °C less one degree per code.
+        test_support::Engine_Sensors sensors;
+        for (int i = 0; i < Temperature_Table_Entries; ++i)
+            sensors.temperature_table.push_back(static_cast<std::int16_t>(1500 - 10 * i));
+        engine = test_support::Add_Engine(fake, Cls(), workshop_test::Identity_Of(GetParam()), sensors, state);
+        ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("rec"))));
+    }
+
+    TForm_ZelmarGAS& Window_On_Page()
+    {
+        TForm_ZelmarGAS& w = Start_Connected();
+        w.Show_Page(3);
+        return w;
+    }
+
+    // Samples recorded so far in this recording: written ones and those in the buffer.
+    static bool Recorded(const QString& path, qint64 base, int samples)
+    {
+        const qint64 written = std::max<qint64>(Size_Of(path) - base, 0) / OSC_Sample_Bytes;
+        return written + OSC_Record_Count / OSC_Sample_Words >= samples;
+    }
+
+    std::shared_ptr<test_support::Fake_Engine> engine;
+};
+
+TEST_P(OSC_On_ECU, Recording_250_Answers_Writes_200_Samples_Of_The_Live_Values)
+{
+    TForm_ZelmarGAS& w = Window_On_Page();
+    Osc_View& v = w.OSC;
+    Scripted_Dialogs dialogs;
+    const QString path = Path(QStringLiteral("rec/drive.osc"));
+    dialogs.Answer_Path(path);
+    v.Button_OSC_Record->click();
+    ASSERT_TRUE(v.Button_OSC_Record->Down());
+    ASSERT_EQ(dialogs.Questions.size(), 1u) << "no question for a new file";
+    EXPECT_EQ(dialogs.Questions[0].Request.Filter, QStringLiteral("oscilloscope files (*.osc)"));
+    EXPECT_EQ(v.Edit_OSC_FileName_1->text(), QStringLiteral("drive"));
+    EXPECT_EQ(Ini_Value(QStringLiteral("OSC_File_Name")), QStringLiteral("drive.osc"));
+    EXPECT_EQ(Ini_Value(QStringLiteral("OSC_File_Path")), Path(QStringLiteral("rec")));
+
+    // The decoder's values of the answer that gave the first sample, taken
+    // right after it (reply ticks run after the decoder).
+    std::optional<OSC_Sample> at_first;
+    const auto tick = Register_Reply_Tick(QStringLiteral("test"), [&] {
+        if (!at_first && OSC_Record_Down && OSC_Record_Count == OSC_Sample_Words)
+            at_first = OSC_Sample{OSC_Low_16(RPM_Current),
+                                  OSC_Low_16(Gas_Time_Avg_10),
+                                  OSC_Low_16(Petrol_Time_Avg_10),
+                                  OSC_Low_16(TempVap_Current),
+                                  OSC_Low_16(TempGas_Current),
+                                  OSC_Low_16(PressureDifferential_Current),
+                                  OSC_Low_16(Liambda_Current),
+                                  OSC_Low_16(PressureCollector_Current)};
+    });
+    v.CheckBox_OSC_RPM->setChecked(true);
+    v.Button_OSC_StartStop->click();
+    ASSERT_TRUE(v.Button_OSC_StartStop->Down());
+    EXPECT_FALSE(v.Button_OSC_Record->isEnabled()) << "until the first block is written";
+    EXPECT_TRUE(v.Label_OSC_Record->isVisibleTo(v.Label_OSC_Record->parentWidget()));
+
+    ASSERT_TRUE(Wait_Until([&] { return Recorded(path, 0, 250); }, 90000)) << OSC_Record_Count;
+    v.Button_OSC_StartStop->click();
+    EXPECT_TRUE(v.Button_OSC_Record->isEnabled());
+
+    const QByteArray bytes = test_support::Read_Bytes(path);
+    ASSERT_EQ(bytes.size(), 3200) << "two blocks of 100 samples; the last 50 are not written";
+    const OSC_Sample first = OSC_Sample_Decode(bytes.constData());
+    ASSERT_TRUE(at_first);
+    EXPECT_EQ(first, *at_first);
+    // The fake's engine in the file's units (lambda before the manifold pressure).
+    EXPECT_NEAR(first[OSC_Word_RPM], 2500, 25);
+    EXPECT_NEAR(first[OSC_Word_TempVap], 450, 10);
+    EXPECT_NEAR(first[OSC_Word_TempGas], 210, 10);
+    EXPECT_NEAR(first[OSC_Word_Liambda], 45, 1);
+    EXPECT_GT(first[OSC_Word_Collector], 50);
+
+    // The last screen stays after Stop: the engine speed in its colour, the values in the edits.
+    EXPECT_EQ(v.Edit_OSC_RPM->text(), QString::number(RPM_Current));
+    const QImage& picture = v.Image_OSC->Picture();
+    const int y = OSC_Plot_Top + OSC_Point(RPM_Current, OSC_Set_1[OSC_RPM].Scale);
+    const QColor rpm = OSC_Channel_Table()[OSC_RPM].Colour;
+    bool found = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        found = found || picture.pixelColor(OSC_Plot_Left + 40, y + dy) == rpm;
+    EXPECT_TRUE(found);
+}
+
+TEST_P(OSC_On_ECU, An_Existing_Record_File_Is_Kept_Replaced_Or_Left_Alone)
+{
+    TForm_ZelmarGAS& w = Window_On_Page();
+    Osc_View& v = w.OSC;
+    const QString path = Path(QStringLiteral("rec/old.osc"));
+    struct Case {
+        Dialog_Answer answer;
+        bool armed;
+        qint64 base;        // bytes of the earlier recording that stay
+        qint64 after_100;   // size after 100 more answers
+    };
+    for (const Case c : {Case{Dialog_Answer::No, true, 1600, 3200}, Case{Dialog_Answer::Yes, true, 0, 1600},
+                         Case{Dialog_Answer::Cancel, false, 1600, 1600}}) {
+        SCOPED_TRACE(int(c.answer));
+        Write_File(QStringLiteral("rec/old.osc"), QByteArray(1600, '\x11'));
+        QFile::remove(Path(QStringLiteral("ZelmarGAS.ini")));
+        Scripted_Dialogs dialogs;
+        dialogs.Answer_Path(path);
+        dialogs.Answer(c.answer);
+        v.Button_OSC_Record->click();
+        ASSERT_EQ(dialogs.Questions.size(), 2u);
+        EXPECT_EQ(dialogs.Questions[1].What, Scripted_Dialogs::Asked::Question);
+        EXPECT_EQ(dialogs.Questions[1].Text,
+                  QStringLiteral("File Exist. (Yes - create new file, No - save in old file)"));
+        EXPECT_EQ(v.Button_OSC_Record->Down(), c.armed);
+        EXPECT_EQ(Size_Of(path), c.base == 0 ? -1 : c.base);
+        EXPECT_EQ(Ini_Value(QStringLiteral("OSC_File_Name")), c.armed ? QStringLiteral("old.osc") : QString())
+            << "the file's keys are written once the question is answered";
+
+        const long answers = engine->Answers();
+        v.Button_OSC_StartStop->click();
+        if (c.armed)
+            ASSERT_TRUE(Wait_Until([&] { return Recorded(path, c.base, 100); }, 60000));
+        else
+            ASSERT_TRUE(Wait_Until([&] { return engine->Answers() >= answers + 110; }, 60000));
+        v.Button_OSC_StartStop->click();
+        EXPECT_EQ(Size_Of(path), c.after_100);
+        if (c.armed) {
+            EXPECT_EQ(test_support::Read_Bytes(path).left(int(c.base)), QByteArray(int(c.base), '\x11'));
+        }
+        if (v.Button_OSC_Record->Down())
+            v.Button_OSC_Record->click();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, OSC_On_ECU,
+                         ::testing::Values(Family{test_support::Class_Chain, "2.20"},
+                                           Family{test_support::Class_Script, "2.58"}),
+                         [](const auto& info) {
+                             return info.param.cls == test_support::Class_Chain ? "Chain" : "Script";
+                         });
+
+// Without an ECU: the page's files and settings.
+class OSC_Page : public Main_Window_Test {
+protected:
+    void Write_Samples(const QString& name, int count)
+    {
+        QByteArray bytes;
+        for (int n = 0; n < count; ++n) {
+            OSC_Sample s{};
+            s[OSC_Word_RPM] = static_cast<std::int16_t>(1000 + n);
+            s[OSC_Word_TempVap] = static_cast<std::int16_t>(-100);
+            bytes += OSC_Sample_Encode(s);
+        }
+        Write_File(name, bytes);
+    }
+};
+
+TEST_F(OSC_Page, Two_Files_Replay_Overlaid_Until_Clear)
+{
+    Write_Samples(QStringLiteral("osc/long.osc"), 100);
+    Write_Samples(QStringLiteral("osc/short.osc"), 50);
+    TForm_ZelmarGAS& w = Start();
+    Osc_View& v = w.OSC;
+    Scripted_Dialogs dialogs;
+    dialogs.Answer_Path(Path(QStringLiteral("osc/long.osc")));
+    v.Button_OSC_FromFile->click();
+    EXPECT_EQ(v.Edit_OSC_FileName_1->text(), QStringLiteral("long"));
+    EXPECT_EQ(v.TrackBar_OSC_1->maximum(), 100);
+    EXPECT_FALSE(v.Button_OSC_StartStop->isEnabled());
+    EXPECT_FALSE(v.Button_OSC_Record->isEnabled());
+    EXPECT_FALSE(v.CheckBox_OSC_File_Both->isEnabled());
+    EXPECT_EQ(v.Edit_OSC_RPM->text(), QStringLiteral("1000"));
+    EXPECT_EQ(v.Edit_OSC_TempVap->text(), QStringLiteral("-10.0"));
+
+    Press(v.Edit_OSC_FileName_2);
+    EXPECT_EQ(OSC_File_Slot, 2);
+    dialogs.Answer_Path(Path(QStringLiteral("osc/short.osc")));
+    v.Button_OSC_FromFile->click();
+    EXPECT_EQ(v.Edit_OSC_FileName_2->text(), QStringLiteral("short"));
+    EXPECT_EQ(v.TrackBar_OSC_2->maximum(), 50);
+    EXPECT_TRUE(v.CheckBox_OSC_File_Both->isEnabled());
+    // Slot 2 is chosen: its first sample goes to the edits, its traces start after it.
+    EXPECT_EQ(OSC_Last_Index, 48);
+
+    v.UpDown_OSC_FromFile_1->Step(Up_Down_Button::Up);
+    EXPECT_EQ(v.TrackBar_OSC_1->value(), 1);
+    EXPECT_EQ(OSC_File_Slot, 1);
+    EXPECT_EQ(v.Edit_OSC_RPM->text(), QStringLiteral("1001"));
+    EXPECT_EQ(OSC_Last_Index, 49) << "both end where the shorter file ends";
+
+    v.Button_OSC_Clear->click();
+    EXPECT_EQ(OSC_File_Slot, 0);
+    EXPECT_FALSE(OSC_File_1_Loaded || OSC_File_2_Loaded);
+    EXPECT_TRUE(v.Button_OSC_StartStop->isEnabled());
+    EXPECT_FALSE(v.TrackBar_OSC_1->isEnabled());
+    EXPECT_TRUE(v.Edit_OSC_FileName_2->text().isEmpty());
+    EXPECT_EQ(OSC_Last_Index, -1);
+}
+
+TEST_F(OSC_Page, A_Name_Edit_Drops_Only_An_Osc_Extension)
+{
+    struct Case {
+        const char* file;
+        const char* shown;
+    };
+    for (const Case c : {Case{"osc/trip.osc", "trip"}, Case{"osc/trip.OSC", "trip"}, Case{"osc/trip.bin", "trip.bin"},
+                         Case{"osc/ab", "ab"}}) {
+        Write_Samples(QLatin1String(c.file), 3);
+        TForm_ZelmarGAS& w = Start();
+        Scripted_Dialogs dialogs;
+        dialogs.Answer_Path(Path(QLatin1String(c.file)));
+        w.OSC.Button_OSC_FromFile->click();
+        EXPECT_EQ(w.OSC.Edit_OSC_FileName_1->text(), QLatin1String(c.shown)) << c.file;
+    }
+}
+
+TEST_F(OSC_Page, A_File_Gone_Before_It_Opens_Leaves_Start_Enabled)
+{
+    TForm_ZelmarGAS& w = Start();
+    Scripted_Dialogs dialogs;
+    dialogs.Answer_Path(Path(QStringLiteral("osc/none.osc")));
+    w.OSC.Button_OSC_FromFile->click();
+    EXPECT_TRUE(w.OSC.Button_OSC_StartStop->isEnabled());
+    EXPECT_FALSE(OSC_File_1_Loaded);
+}
+
+TEST_F(OSC_Page, Presets_Per_Slot_And_Both)
+{
+    TForm_ZelmarGAS& w = Start();
+    Osc_View& v = w.OSC;
+    EXPECT_EQ(v.CheckBox_OSC_TempVap->isChecked(), Settings->OSC_View_DegGas);
+    v.CheckBox_OSC_TempVap->setChecked(true);
+    EXPECT_TRUE(Settings->OSC_View_DegGas) << "the vaporizer box keeps the DegGas key";
+    EXPECT_FALSE(Settings->OSC_View_DegVap);
+
+    // Slot 2 has its own selection; with "both" ticked it is copied to slot 1.
+    OSC_File_1_Loaded = OSC_File_2_Loaded = false;
+    Press(v.Edit_OSC_FileName_2);
+    ASSERT_EQ(OSC_File_Slot, 2);
+    v.CheckBox_OSC_Gas->setChecked(false);
+    EXPECT_FALSE(OSC_View_2[OSC_Gas]);
+    EXPECT_TRUE(Settings->OSC_View_Gas);
+    v.CheckBox_OSC_File_Both->setEnabled(true);
+    v.CheckBox_OSC_File_Both->setChecked(true);
+    v.CheckBox_OSC_Petrol->setChecked(false);
+    EXPECT_FALSE(Settings->OSC_View_Petrol) << "both: unticking in slot 2 unticks slot 1";
+    EXPECT_FALSE(Settings->OSC_View_Gas);
+
+    // Showing the settings changes no stored flag.
+    const auto before = OSC_View_Of(1);
+    Run_Hook(Waiting_Hooks.OSC_Show_Settings);
+    EXPECT_EQ(OSC_View_Of(1), before);
+}
+
+TEST_F(OSC_Page, Scales_And_Time_Base_From_The_Controls)
+{
+    TForm_ZelmarGAS& w = Start();
+    Osc_View& v = w.OSC;
+    EXPECT_EQ(v.Image_OSC->height(), 303);
+    EXPECT_EQ(v.TrackBar_OSC_Step_Grid->value(), 4);
+    EXPECT_EQ(v.Edit_OSC_One_Pixel->text(), QStringLiteral("1"));
+    v.TrackBar_OSC_Step_Grid->setValue(1);
+    EXPECT_EQ(Settings->OSC_Step_Grid, 1);
+    EXPECT_EQ(OSC_Capacity, 10);
+    EXPECT_EQ(v.Edit_OSC_One_Pixel->text(), QStringLiteral("0.1"));
+    v.UpDown_OSC_Scale_Degree->Step(Up_Down_Button::Up);
+    EXPECT_EQ(Settings->OSC_Max_Deg, 1010);
+    EXPECT_EQ(v.Edit_OSC_Scale_Degree->text(), QStringLiteral("101"));
+    v.UpDown_OSC_Scale_Bar->Step(Up_Down_Button::Down);
+    EXPECT_EQ(Settings->OSC_Max_Bar, 190);
+    EXPECT_EQ(v.Edit_OSC_Scale_Bar->text(), QStringLiteral("1.9"));
+    v.UpDown_OSC_Scale_RPM->Step(Up_Down_Button::Down);
+    EXPECT_DOUBLE_EQ(OSC_Set_1[OSC_RPM].Scale, 270.0 / 7900);
+}
+
+TEST_F(OSC_Page, Its_Keys_Are_In_The_Settings_File_After_Exit_In_Order_With_Remarks)
+{
+    TForm_ZelmarGAS& w = Start();
+    w.OSC.UpDown_OSC_Scale_mls->Step(Up_Down_Button::Down);
+    w.OSC.CheckBox_OSC_RPM->setChecked(true);
+    Finish();
+    const QString text = QString::fromLatin1(test_support::Read_Bytes(Path(QStringLiteral("ZelmarGAS.ini"))));
+    struct Key {
+        const char* name;
+        const char* value;
+        const char* remark;
+    };
+    const Key keys[] = {
+        {"OSC_Max_mls", "31", "Oscilloscope : scale mls"},
+        {"OSC_Max_RPM", "8000", "Oscilloscope : scale RPM"},
+        {"OSC_Max_Deg", "1000", "Oscilloscope : scale /10 = \xB0" "C"},
+        {"OSC_Max_Bar", "200", "Oscilloscope : scale /100 = bar"},
+        {"OSC_View_RPM", "True", "Oscilloscope : view rpm"},
+        {"OSC_View_Gas", "True", "Oscilloscope : view gas (mc)"},
+        {"OSC_View_Petrol", "True", "Oscilloscope : view petrol (mc)"},
+        {"OSC_View_DegVap", "False", "Oscilloscope : view vaporizer temperature (\xB0" "C)"},
+        {"OSC_View_DegGas", "False", "Oscilloscope : view gas temperature (\xB0" "C)"},
+        {"OSC_View_PressDiff", "True", "Oscilloscope : view differential pressure (bar)"},
+        {"OSC_View_PressColl", "True", "Oscilloscope : view manifold pressure (bar)"},
+        {"OSC_View_Liamb", "True", "Oscilloscope : view lambda sensor (V)"},
+        {"OSC_View_Grid", "True", "Oscilloscope : view grid"},
+        {"OSC_Step_Grid", "4", "Oscilloscope : grid step"},
+    };
+    qsizetype at = 0;
+    for (const Key& k : keys) {
+        const QRegularExpression line(QStringLiteral("(?m)^%1\\s+%2\\s+\\{%3\\}\\r$")
+                                          .arg(QLatin1String(k.name), QLatin1String(k.value),
+                                               QRegularExpression::escape(QString::fromLatin1(k.remark))),
+                                      QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = line.match(text, at);
+        ASSERT_TRUE(m.hasMatch()) << k.name << " after offset " << at;
+        at = m.capturedEnd();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// Record files: the sample layout other installations read, appending that
+// keeps samples aligned, and a reader that ends cleanly on short or vanished files.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "support/test_files.h"
+#include "tools/osc_record_file.h"
+
+namespace {
+
+using test_support::Read_Bytes;
+using test_support::Write_Bytes;
+
+OSC_Sample Numbered(int n)
+{
+    OSC_Sample s{};
+    for (int w = 0; w < OSC_Sample_Words; ++w)
+        s[static_cast<std::size_t>(w)] = static_cast<std::int16_t>(n * 10 + w);
+    return s;
+}
+
+QByteArray Samples(int from, int count)
+{
+    QByteArray bytes;
+    for (int n = from; n < from + count; ++n)
+        bytes += OSC_Sample_Encode(Numbered(n));
+    return bytes;
+}
+
+TEST(OSC_Record_Layout, Words_Are_Signed_Little_Endian_In_File_Order)
+{
+    const OSC_Sample sample{2500, 350, -2, -550, 0x7FFF, static_cast<std::int16_t>(0x8000), 80, 101};
+    const QByteArray bytes = OSC_Sample_Encode(sample);
+    ASSERT_EQ(bytes.size(), 16);
+    EXPECT_EQ(bytes.toHex(), QByteArray("c4095e01feffdafdff7f00805000" "6500"));
+    const OSC_Sample back = OSC_Sample_Decode(bytes.constData());
+    EXPECT_EQ(back, sample);
+    EXPECT_LT(back[OSC_Word_RPM + 5], 0) << "0x8000 reads back negative";
+}
+
+TEST(OSC_Record_Layout, Each_Word_Is_The_Low_16_Bits_Of_Its_Value)
+{
+    struct Case {
+        std::int32_t value;
+        std::int16_t word;
+    };
+    for (const Case c : {Case{0, 0}, Case{-1, -1}, Case{32767, 32767}, Case{32768, -32768}, Case{65536 + 5, 5},
+                         Case{-65536 - 7, -7}, Case{std::numeric_limits<std::int32_t>::min(), 0}})
+        EXPECT_EQ(OSC_Low_16(c.value), c.word) << c.value;
+}
+
+TEST(OSC_Record_Append, New_Samples_Start_On_A_Sample_Boundary)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.osc"));
+    struct Case {
+        int existing;
+        int offset;
+    };
+    const std::int16_t words[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    for (const Case c : {Case{-1, 0}, Case{0, 0}, Case{16, 16}, Case{17, 32}, Case{4, 16}, Case{31, 32}}) {
+        QFile::remove(path);
+        const QByteArray before(c.existing < 0 ? 0 : c.existing, '\x55');
+        if (c.existing >= 0)
+            Write_Bytes(path, before);
+        QString error;
+        ASSERT_EQ(OSC_Record_Append(path, words, 16, error), OSC_Append_Result::Written) << error.toStdString();
+        const QByteArray after = Read_Bytes(path);
+        ASSERT_EQ(after.size(), c.offset + 32) << "existing " << c.existing;
+        EXPECT_EQ(after.left(before.size()), before) << "the earlier bytes stay";
+        EXPECT_EQ(after.mid(before.size(), c.offset - before.size()), QByteArray(c.offset - before.size(), '\0'));
+        EXPECT_EQ(OSC_Sample_Decode(after.constData() + c.offset)[0], 1);
+        EXPECT_EQ(OSC_Sample_Decode(after.constData() + c.offset + 16)[7], 16);
+    }
+}
+
+TEST(OSC_Record_Append, A_Missing_Folder_Fails_With_A_Reason)
+{
+    QTemporaryDir dir;
+    const std::int16_t words[8] = {};
+    QString error;
+    EXPECT_EQ(OSC_Record_Append(dir.filePath(QStringLiteral("none/r.osc")), words, 8, error), OSC_Append_Result::Failed);
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(OSC_Record_Reader, Whole_Samples_From_A_Position_On)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.osc"));
+    Write_Bytes(path, Samples(0, 100) + QByteArray(5, '\x01'));  // a partial sample at the end
+    OSC_Record_Reader reader;
+    ASSERT_TRUE(reader.Open(path));
+    EXPECT_EQ(reader.Sample_Count(), 100);
+    ASSERT_TRUE(reader.Seek(98));
+    EXPECT_EQ(reader.Read(), Numbered(98));
+    EXPECT_EQ(reader.Read(), Numbered(99));
+    EXPECT_FALSE(reader.Read()) << "the partial sample is no sample";
+    EXPECT_FALSE(reader.Seek(100));
+    EXPECT_FALSE(reader.Read());
+    EXPECT_FALSE(reader.Seek(-1));
+}
+
+TEST(OSC_Record_Reader, Short_Missing_And_Shortened_Files_End)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.osc"));
+    OSC_Record_Reader reader;
+    EXPECT_FALSE(reader.Open(path));
+    EXPECT_FALSE(reader.Seek(0));
+    EXPECT_FALSE(reader.Read());
+
+    Write_Bytes(path, QByteArray(15, '\x7F'));
+    ASSERT_TRUE(reader.Open(path));
+    EXPECT_EQ(reader.Sample_Count(), 0);
+    EXPECT_FALSE(reader.Seek(0));
+    EXPECT_FALSE(reader.Read());
+
+    Write_Bytes(path, Samples(0, 10));
+    ASSERT_TRUE(reader.Open(path));
+    ASSERT_TRUE(reader.Seek(3));
+    ASSERT_TRUE(QFile::resize(path, 5 * 16 + 3));  // cut while attached
+    EXPECT_EQ(reader.Read(), Numbered(3));
+    EXPECT_EQ(reader.Read(), Numbered(4));
+    EXPECT_FALSE(reader.Read());
+    EXPECT_FALSE(reader.Read());
+}
+
+}  // namespace

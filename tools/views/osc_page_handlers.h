@@ -1,0 +1,17 @@
+#pragma once
+// The Oscilloscope page's handlers and the oscilloscope's steps in the running
+// program: start-up, showing and saving its settings, rebuilding, one live
+// sample and draw per answer, recording to and replaying from record files.
+
+class TTimer;
+struct Osc_View;
+
+// Binds the page (view) with the record label's timer; nullptr unbinds.
+void Bind_Oscilloscope(Osc_View* view, TTimer* record_timer);
+
+// The steps, for the program's callers (each does nothing while unbound).
+void OSC_Init();
+void OSC_Show_Settings();
+void OSC_Rebuild();
+void OSC_Redraw();
+void OSC_Add_Sample_Draw();
