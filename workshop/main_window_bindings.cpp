@@ -16,6 +16,7 @@
 #include "link/exchange_host.h"
 #include "link/link_host.h"
 #include "link/live_data_host.h"
+#include "tools/views/diagnostic_windows.h"
 #include "workshop/workshop_car_view.h"
 #include "workshop/workshop_exchange_host.h"
 #include "workshop/workshop_frame_host.h"
@@ -59,6 +60,7 @@ void TForm_ZelmarGAS::Bind_Neighbours(bool on)
 
     Bind_Settings_Page(on);
     Bind_Qt_User_Dialogs(on ? this : nullptr);
+    Bind_Diagnostic_Windows(on, [] { Reread_Wanted = true; });
     if (!on)
         GEN_Cylinders_Free();  // the rows are children of this window's General page
 }

@@ -35,24 +35,25 @@ const QSet<QString> Still_Waiting{
     "RPM_Depend_Read_Keys", "RPM_Depend_Write_Keys", "RPM_Chart_Clear", "RPM_Window_Open", "RPM_Lang_Captions",
     "RPM_Window_Sensitiv", "RPM_Window_Filter", "RPM_Window_AutoFilter", "RPM_Measuring", "Close_RPM_Window",
     "RPM_Compute_Tick_Counts", "Open_RPM_Window", "RPM_Window_Source", "RPM_Depend_Clear_Cells",
-    // prescaler search and injection-type detection windows
-    "Show_RPM_Scaler", "Inject_Detect_Window_Show",
+    // prescaler search window
+    "Show_RPM_Scaler",
     // Configuration page handlers and help panel
     "Allow_Petrol_Filter",
     // new-car wizard
-    "IN_Show_New_Car_Panel", "IN_Hide_New_Car_Panel", "Open_Step_By_Step",
+    "IN_Show_New_Car_Panel", "IN_Hide_New_Car_Panel", "Open_Step_By_Step", "Wizard_Inject_Detect_Result",
+    "Wizard_Inject_Detect_Closed",
     // lambda corrector
     "Lambda_Window_Open", "Lambda_Build_Corrector", "Lambda_Set_Defaults", "Lambda_Translation_Mode",
     "Lambda_Read_Keys", "Lambda_Write_Keys", "Lambda_Window_Show",
-    // password, injection and min/max windows
-    "PSW_Title", "PSW_Show", "Inject_Window_Show", "Min_Max_Window_Show",
+    // password window
+    "PSW_Title", "PSW_Show",
     // firmware loader window
     "Loader_Show",
     // the grid's trail, the AutoCalibration view page
     "RPM_Depend_Fade_Trail", "ACB_View_Page",
     // reply ticks of the oscilloscope, automatic calibration, RPM sweep, prescaler
-    // search, injection-type detection and the grid's work point
-    "OSC_Add_Sample_Draw", "ACB_Timer_Tick", "RPM_Sweep_Tick", "RPM_Scaler_Tick", "Inject_Detect_Tick",
+    // search and the grid's work point
+    "OSC_Add_Sample_Draw", "ACB_Timer_Tick", "RPM_Sweep_Tick", "RPM_Scaler_Tick",
     "RPM_Depend_Show_Work_Point",
     // automatic calibration's start/stop button, the wizard's link events
     "ACB_Start_Stop", "Wizard_Event",
