@@ -257,7 +257,7 @@ TEST_P(Diagnostic_Windows, Firing_Order_And_Intervals_From_The_ECUs_Offsets)
 
 INSTANTIATE_TEST_SUITE_P(Layouts, Diagnostic_Windows,
                          ::testing::Values(Family{test_support::Class_Script, "2.58"},
-                                           Family{test_support::Class_Script, "4.05"}),
+                                           Family{test_support::Class_Script, "4.52"}),
                          [](const auto& info) {
                              std::string name = "Script_" + info.param.version;
                              name.erase(name.find('.'), 1);

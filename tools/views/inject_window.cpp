@@ -15,6 +15,7 @@
 #include "frame/views/main_controls.h"
 #include "frame/views/text_apply.h"
 #include "link/link_state.h"
+#include "link/live_averages.h"
 #include "link/live_data.h"
 #include "platform/views/vcl_controls.h"
 #include "tools/inject_chart.h"
@@ -66,11 +67,7 @@ Speed_Button* Group_Button(QWidget* parent, int group, const QRect& place)
 
 bool Inject_Cylinder_Shown(int cylinder, int inject_num)
 {
-    if (cylinder <= 4)
-        return cylinder >= 1;
-    if (cylinder <= 6)
-        return inject_num >= cylinder;
-    return cylinder <= 8 && inject_num == 8;
+    return cylinder >= 1 && cylinder <= Counted_Cylinders(inject_num);
 }
 
 const std::vector<Control_Name>& Inject_Window_Names()
