@@ -140,10 +140,12 @@ void Expect_Bars(const QImage& image, const QRect& plot, const std::vector<Injec
         EXPECT_EQ(Pixel(image, plot.left() + (b.X1 + b.X2) / 2, y), bar) << "cylinder " << b.Cylinder;
         EXPECT_EQ(Pixel(image, plot.left() + b.X1 + 2, y), bar) << "cylinder " << b.Cylinder;
         EXPECT_EQ(Pixel(image, plot.left() + b.X2 - 2, y), bar) << "cylinder " << b.Cylinder;
-        if (b.X2 + 3 < plot.width())
+        if (b.X2 + 3 < plot.width()) {
             EXPECT_EQ(Pixel(image, plot.left() + b.X2 + 3, y), frame) << "cylinder " << b.Cylinder;
-        if (b.X1 > 3)
+        }
+        if (b.X1 > 3) {
             EXPECT_EQ(Pixel(image, plot.left() + b.X1 - 3, y), frame) << "cylinder " << b.Cylinder;
+        }
     }
 }
 

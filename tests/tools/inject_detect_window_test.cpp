@@ -13,6 +13,7 @@
 #include "config/configuration_record.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
+#include "link/live_data.h"
 #include "link/request_codes.h"
 #include "platform/views/vcl_controls.h"
 #include "support/fake_engine.h"
@@ -127,8 +128,8 @@ TEST_P(Inject_Detect_Window, At_Idle_The_ECU_Detects_And_The_Window_Shows_The_Ty
 TEST_P(Inject_Detect_Window, Below_Idle_It_Prompts_And_Asks_Once_The_Engine_Idles)
 {
     TForm_ZelmarGAS& w = Start_Connected();
-    engine->Change([](Engine_State& s) { s.rpm = 450; });
-    ASSERT_TRUE(Wait_Until([] { return RPM_Current == 450; }, 5000));
+    engine->Change([](Engine_State& s) { s.rpm = 500; });
+    ASSERT_TRUE(Wait_Until([] { return RPM_Current == 500; }, 5000));
     const std::size_t from = fake.Received_Count();
 
     w.GEN.Button_GEN_Inject->click();
@@ -137,7 +138,7 @@ TEST_P(Inject_Detect_Window, Below_Idle_It_Prompts_And_Asks_Once_The_Engine_Idle
     EXPECT_EQ(Inject_Detect_Caller, Inject_Detect_By_Chart);
     EXPECT_TRUE(Form_Inject_Detect->Label_Inject_Detect->isVisible());
     EXPECT_FALSE(Form_Inject_Detect->Panel_WID_Sequent->isVisible());
-    EXPECT_TRUE(Form_Inject_Detect->Label_Inject_Detect->text().startsWith(QStringLiteral("450 ")))
+    EXPECT_TRUE(Form_Inject_Detect->Label_Inject_Detect->text().startsWith(QStringLiteral("500 ")))
         << Form_Inject_Detect->Label_Inject_Detect->text().toStdString();
     EXPECT_TRUE(Form_Inject_Detect->Label_Inject_Detect->text().contains(QStringLiteral("600")));
     EXPECT_EQ(Command_Flags & 1, 0);
@@ -170,7 +171,35 @@ TEST_P(Inject_Detect_Window, Nothing_Is_Asked_Without_A_Connected_ECU)
     RPM_Current = 0;
 }
 
-INSTANTIATE_TEST_SUITE_P(Script, Inject_Detect_Window, ::testing::Values(Family{test_support::Class_Script, "2.58"}),
+// Firmware with the detection and without the PMC option, in both layouts.
+INSTANTIATE_TEST_SUITE_P(Script, Inject_Detect_Window,
+                         ::testing::Values(Family{test_support::Class_Script, "2.55"},
+                                           Family{test_support::Class_Script, "4.40"}),
+                         [](const auto& info) {
+                             std::string name = "Script_" + info.param.version;
+                             name.erase(name.find('.'), 1);
+                             return name;
+                         });
+
+// With the PMC option the ECU detects at any speed.
+class Inject_Detect_PMC : public Inject_Detect_Window {};
+
+TEST_P(Inject_Detect_PMC, Asks_At_Once_Whatever_The_Speed)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    ASSERT_TRUE(PMC_On);
+    engine->Change([](Engine_State& s) { s.rpm = 2500; });
+    ASSERT_TRUE(Wait_Until([] { return RPM_Current == 2500; }, 5000));
+    const std::size_t from = fake.Received_Count();
+    w.CFG.Button_Inject_Detect->click();
+    EXPECT_TRUE(Inject_Detect_Running);
+    EXPECT_FALSE(Form_Inject_Detect->Label_Inject_Detect->isVisible());
+    ASSERT_TRUE(Wait_Until([&] { return Detection_Requests_Since(from) == 1; }, 5000));
+    w.CFG.Button_Inject_Detect->click();
+    EXPECT_FALSE(Form_Inject_Detect->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Script, Inject_Detect_PMC, ::testing::Values(Family{test_support::Class_Script, "2.58"}),
                          [](const auto&) { return std::string("Script_258"); });
 
 }  // namespace

@@ -40,32 +40,30 @@ void Delete_Window(Form*& form)
 
 }  // namespace
 
+void Show_Tool_Window(QWidget* window, bool on)
+{
+    if (!window)
+        return;
+    if (on) {
+        window->show();
+        window->raise();
+    } else if (window->isVisible()) {
+        window->close();
+    }
+}
+
 void Inject_Window_Show(bool down)
 {
-    if (!Form_Inject)
-        return;
-    if (!down) {
-        if (Form_Inject->isVisible())
-            Form_Inject->close();
-        return;
+    if (Form_Inject && down) {
+        Form_Inject->Button_Inject_Detect->setEnabled(Inject_Detect_On);
+        Form_Inject->Inject_Show_Settings();
     }
-    Form_Inject->Button_Inject_Detect->setEnabled(Inject_Detect_On);
-    Form_Inject->Inject_Show_Settings();
-    Form_Inject->show();
-    Form_Inject->raise();
+    Show_Tool_Window(Form_Inject, down);
 }
 
 void Min_Max_Window_Show(bool on)
 {
-    if (!Form_Min_Max)
-        return;
-    if (!on) {
-        if (Form_Min_Max->isVisible())
-            Form_Min_Max->close();
-        return;
-    }
-    Form_Min_Max->show();
-    Form_Min_Max->raise();
+    Show_Tool_Window(Form_Min_Max, on);
 }
 
 bool Diagnostic_Inject_Windows_Active()

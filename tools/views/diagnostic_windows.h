@@ -13,6 +13,11 @@
 // closes and deletes them.
 void Bind_Diagnostic_Windows(bool on, std::function<void()> want_reread = {});
 
+class QWidget;
+
+// A tool window shown and raised (on), or closed when it is open.
+void Show_Tool_Window(QWidget* window, bool on);
+
 // Button_GEN_Inject down (shown, with the detection button's firmware gate
 // and the line settings) or up (closed).
 void Inject_Window_Show(bool down);

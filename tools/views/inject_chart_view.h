@@ -15,14 +15,14 @@
 inline constexpr int Inject_Chart_Width = 601;
 inline constexpr int Inject_Chart_Height = 435;
 
-// Colours of the picture.
+// Colours of the picture, in the 8 bits a channel that the screen shows.
 struct Inject_Chart_Colours {
-    static QColor Background() { return QColor::fromRgbF(0.2f, 0.54f, 0.85f); }
-    static QColor Petrol_Frame() { return QColor::fromRgbF(1, 1, 0); }
-    static QColor Gas_Frame() { return QColor::fromRgbF(0, 1, 0); }
-    static QColor Lane_Line() { return QColor::fromRgbF(1, 0, 0); }
-    static QColor Petrol_Bar() { return QColor::fromRgbF(0.43f, 0.43f, 0); }
-    static QColor Gas_Bar() { return QColor::fromRgbF(0, 0.5f, 0); }
+    static QColor Background() { return QColor(51, 138, 217); }  // 0.2, 0.54, 0.85
+    static QColor Petrol_Frame() { return QColor(255, 255, 0); }
+    static QColor Gas_Frame() { return QColor(0, 255, 0); }
+    static QColor Lane_Line() { return QColor(255, 0, 0); }
+    static QColor Petrol_Bar() { return QColor(110, 110, 0); }  // 0.43, 0.43, 0
+    static QColor Gas_Bar() { return QColor(0, 128, 0); }       // 0, 0.5, 0
 };
 
 // Areas in widget pixels (y downward).

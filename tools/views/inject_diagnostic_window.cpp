@@ -14,6 +14,7 @@
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
 #include "tools/inject_order.h"
+#include "tools/views/diagnostic_windows.h"
 #include "tools/views/inject_window.h"
 
 TForm_Inject_Diagnostic* Form_Inject_Diagnostic = nullptr;
@@ -181,13 +182,7 @@ void TForm_Inject_Diagnostic::closeEvent(QCloseEvent* event)
 
 void Inject_Diagnostic_Show(bool on)
 {
-    if (!Form_Inject_Diagnostic)
-        return;
-    if (on) {
+    if (on && Form_Inject_Diagnostic)
         PID_Running = true;
-        Form_Inject_Diagnostic->show();
-        Form_Inject_Diagnostic->raise();
-    } else if (Form_Inject_Diagnostic->isVisible()) {
-        Form_Inject_Diagnostic->close();
-    }
+    Show_Tool_Window(Form_Inject_Diagnostic, on);
 }
