@@ -32,6 +32,8 @@
     X(IN_Show_New_Car_Panel, void())                                                             \
     X(IN_Hide_New_Car_Panel, void())                                                             \
     X(Open_Step_By_Step, void()) /* wizard: Form_ZK_Input and its start steps */                 \
+    X(Wizard_Inject_Detect_Result, void()) /* the detected type into the wizard's radios */       \
+    X(Wizard_Inject_Detect_Closed, void()) /* its Button_Inject_Detect up, Timer_Wait_Save */     \
     X(Close_RPM_Window, void()) /* Button_CFG_RPM_set up, RPM window closed */                   \
     /* RPM-dependence grid */                                                                    \
     X(RPM_Depend_Show, void(bool)) /* grid panel shown or hidden */                              \

@@ -21,6 +21,7 @@
 #include "link/live_data_host.h"
 #include "tools/views/loader_window.h"
 #include "tools/views/osc_page_handlers.h"
+#include "tools/views/diagnostic_windows.h"
 #include "workshop/workshop_car_view.h"
 #include "workshop/workshop_exchange_host.h"
 #include "workshop/workshop_frame_host.h"
@@ -69,6 +70,7 @@ void TForm_ZelmarGAS::Bind_Neighbours(bool on)
     Bind_PSW_Window(on);
     Bind_Loader_Window(on ? this : nullptr);
     Bind_Oscilloscope(on ? &OSC : nullptr, Timer_OSC_Record);
+    Bind_Diagnostic_Windows(on, [] { Reread_Wanted = true; });
     if (!on)
         GEN_Cylinders_Free();  // the rows are children of this window's General page
 }

@@ -21,8 +21,9 @@ std::unique_ptr<TForm_ZelmarGAS> Create_Workshop_Windows(const QString& program_
     //   TForm_RPM, TForm_Inject, TForm_ZK_Error, TForm_ZK_Drive, TForm_RPM_Scaler,
     //   TForm_Inject_Detect, TForm_History, TForm_MsgOK, TForm_Inject_Diagnostic,
     //   TForm_Port, TForm_PSW, TForm_Lambda, TForm_Min_Max, TForm_MSG.
-    // Not yet here: ZK_Input, DTB, Loader, RPM, Inject, ZK_Drive, RPM_Scaler,
-    // Inject_Detect, Inject_Diagnostic, PSW, Lambda, Min_Max.
+    // Not yet here: ZK_Input, DTB, Loader, RPM, ZK_Drive, RPM_Scaler, PSW,
+    // Lambda. Inject, Inject_Detect, Inject_Diagnostic and Min_Max come with
+    // the main window's neighbours (Bind_Diagnostic_Windows).
     auto main_window = std::make_unique<TForm_ZelmarGAS>(program_path);
     TForm_ZelmarGAS* window = main_window.get();
     Sim_Window_Create(window, [window] {

@@ -26,6 +26,7 @@
 #include "link/param_neighbours.h"
 #include "link/views/port_search.h"
 #include "workshop/form_sim.h"
+#include "tools/views/diagnostic_windows.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
 
@@ -231,4 +232,29 @@ void Workshop_Live_Host::Level_Leds(const Level_Led_State& state)
 void Workshop_Live_Host::Level_Sensor_Show()
 {
     ::Level_Sensor_Show();
+}
+
+bool Workshop_Live_Host::Inject_Windows_Active()
+{
+    return Live_Display_Host::Inject_Windows_Active() || Diagnostic_Inject_Windows_Active();
+}
+
+bool Workshop_Live_Host::PID_Collecting()
+{
+    return Diagnostic_PID_Collecting();
+}
+
+int Workshop_Live_Host::PID_Interval_In_Order(int n)
+{
+    return Diagnostic_PID_Interval_In_Order(n);
+}
+
+void Workshop_Live_Host::PID_Show_Intervals()
+{
+    Diagnostic_PID_Show_Intervals();
+}
+
+void Workshop_Live_Host::Inject_Detect_Show(Inject_Detect_Kind kind)
+{
+    Diagnostic_Inject_Detect_Show(kind);
 }

@@ -45,6 +45,12 @@ public:
     void Level_Sensor_Show() override;
     void Level_Leds_Show() override;
     void Level_Leds(const Level_Led_State& state) override;
+    // The diagnostic windows (tools/views/diagnostic_windows.h).
+    bool Inject_Windows_Active() override;
+    bool PID_Collecting() override;
+    int PID_Interval_In_Order(int n) override;
+    void PID_Show_Intervals() override;
+    void Inject_Detect_Show(Inject_Detect_Kind kind) override;
 
 private:
     TForm_ZelmarGAS& window_;

@@ -36,10 +36,14 @@ const QSet<QString> Still_Waiting{
     "RPM_Compute_Tick_Counts", "Open_RPM_Window", "RPM_Window_Source",
     // prescaler search and injection-type detection windows
     "Show_RPM_Scaler", "Inject_Detect_Window_Show",
+    "RPM_Compute_Tick_Counts", "Open_RPM_Window", "RPM_Window_Source", "RPM_Depend_Clear_Cells",
+    // prescaler search window
+    "Show_RPM_Scaler",
     // Configuration page handlers and help panel
     "Allow_Petrol_Filter",
     // new-car wizard
-    "IN_Show_New_Car_Panel", "IN_Hide_New_Car_Panel", "Open_Step_By_Step",
+    "IN_Show_New_Car_Panel", "IN_Hide_New_Car_Panel", "Open_Step_By_Step", "Wizard_Inject_Detect_Result",
+    "Wizard_Inject_Detect_Closed",
     // lambda corrector
     "Lambda_Window_Open", "Lambda_Build_Corrector", "Lambda_Set_Defaults", "Lambda_Translation_Mode",
     "Lambda_Read_Keys", "Lambda_Write_Keys", "Lambda_Window_Show",
@@ -52,6 +56,8 @@ const QSet<QString> Still_Waiting{
     "OSC_Add_Sample_Draw", "ACB_Timer_Tick", "RPM_Sweep_Tick", "RPM_Scaler_Tick", "Inject_Detect_Tick",
     // password, injection and min/max windows
     "PSW_Title", "PSW_Show", "Inject_Window_Show", "Min_Max_Window_Show",
+    // password window
+    "PSW_Title", "PSW_Show",
     // firmware loader window
     "Loader_Show",
     // the grid's trail, the AutoCalibration view page
@@ -59,6 +65,9 @@ const QSet<QString> Still_Waiting{
     // reply ticks of the automatic calibration, RPM sweep, prescaler search,
     // injection-type detection and the grid's work point
     "ACB_Timer_Tick", "RPM_Sweep_Tick", "RPM_Scaler_Tick", "Inject_Detect_Tick",
+    // reply ticks of the oscilloscope, automatic calibration, RPM sweep, prescaler
+    // search and the grid's work point
+    "OSC_Add_Sample_Draw", "ACB_Timer_Tick", "RPM_Sweep_Tick", "RPM_Scaler_Tick",
     "RPM_Depend_Show_Work_Point",
     // automatic calibration's start/stop button, the wizard's link events
     "ACB_Start_Stop", "Wizard_Event",

@@ -1,0 +1,205 @@
+// The injection-type detection window on the workshop's real main window and
+// a fake ECU of the script family, through the real port and link: the
+// request goes out only at idling speed and only once per opening; the ECU's
+// result marks the type the configuration read back holds; the window closes
+// itself, and one closed early calls the detection off.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include <chrono>
+#include <string>
+
+#include "config/configuration_record.h"
+#include "link/frame_buffers.h"
+#include "link/link_state.h"
+#include "link/live_data.h"
+#include "link/request_codes.h"
+#include "platform/views/vcl_controls.h"
+#include "support/fake_engine.h"
+#include "tools/inject_detect.h"
+#include "tools/views/inject_detect_window.h"
+#include "tools/views/inject_window.h"
+#include "workshop/main_window.h"
+#include "workshop_ecu_fixture.h"
+
+namespace {
+
+using test_support::Engine_State;
+using test_support::Wait_Until;
+using workshop_test::Family;
+
+const QColor Found(0, 255, 0);
+
+class Inject_Detect_Window : public workshop_test::Workshop_ECU_Test {
+protected:
+    void SetUp() override
+    {
+        Workshop_ECU_Test::SetUp();
+        Engine_State start;
+        start.engine_running = true;
+        start.pressure_normal = true;
+        start.rpm = 800;
+        engine = test_support::Add_Engine(fake, Cls(), workshop_test::Identity_Of(GetParam()), {}, start);
+    }
+
+    // The commands the fake received since from, as text.
+    std::string Commands_Since(std::size_t from) const
+    {
+        std::string text;
+        const auto frames = fake.Received();
+        for (std::size_t i = from; i < frames.size(); ++i)
+            if (frames[i].bytes.size() >= 2)
+                text += static_cast<char>(frames[i].bytes[1]);
+        return text;
+    }
+
+    // Flag words ('5') that carried the detection bit, since from.
+    int Detection_Requests_Since(std::size_t from) const
+    {
+        int n = 0;
+        const auto frames = fake.Received();
+        for (std::size_t i = from; i < frames.size(); ++i) {
+            const auto& b = frames[i].bytes;
+            if (b.size() >= 4 && b[1] == '5' && (b[3] & 1))
+                ++n;
+        }
+        return n;
+    }
+
+    std::shared_ptr<test_support::Fake_Engine> engine;
+};
+
+TEST_P(Inject_Detect_Window, At_Idle_The_ECU_Detects_And_The_Window_Shows_The_Type_Then_Closes)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    ASSERT_TRUE(Inject_Detect_On);
+    ASSERT_TRUE(Wait_Until([] { return RPM_Current == 800; }, 5000));
+    Reread_Wanted = false;
+    const std::size_t from = fake.Received_Count();
+
+    w.CFG.Button_Inject_Detect->click();
+    ASSERT_TRUE(Form_Inject_Detect->isVisible());
+    EXPECT_EQ(Inject_Detect_Caller, Inject_Detect_By_Main_Window);
+    EXPECT_TRUE(Form_Inject_Detect->Panel_WID_Sequent->isVisible());
+    EXPECT_FALSE(Form_Inject_Detect->Label_Inject_Detect->isVisible());
+    ASSERT_TRUE(Wait_Until([&] { return memory.Command_Flags() & 1; }, 5000)) << Commands_Since(from);
+
+    // The ECU found a non-sequential injection and saved it (the test's
+    // link gives it a second for that).
+    ECU_Holds([](Configuration_Class& c) { c.NoSequentInject = true; });
+    engine->Change([](Engine_State& s) { s.data_saved = true; });
+    ASSERT_TRUE(Wait_Until([] { return Form_Inject_Detect->Panel_WID_NoSequent->Colour() == Found; }, 10000))
+        << Commands_Since(from);
+    EXPECT_GE(Inject_Detect_Cycle, 0) << "the wheel turned with the answers";
+
+    // Focus going to the main window and back sends nothing again.
+    w.activateWindow();
+    Form_Inject_Detect->activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_NE(Pending_Command, Cmd_Inject_Detect);
+
+    EXPECT_TRUE(Configuration.NoSequentInject);
+    EXPECT_NE(Form_Inject_Detect->Panel_WID_Sequent->Colour(), Found);
+    EXPECT_NE(Form_Inject_Detect->Panel_WID_Mono->Colour(), Found);
+    EXPECT_TRUE(Form_Inject_Detect->Label_Wait_Inject_Detect->isVisible());
+
+    // Petrol mode and the configuration, the flag word with the bit, polls,
+    // the flag word without it, then the read-back.
+    const std::string sent = Commands_Since(from);
+    const auto first_flags = sent.find('5');
+    ASSERT_NE(first_flags, std::string::npos) << sent;
+    const auto second_flags = sent.find('5', first_flags + 1);
+    ASSERT_NE(second_flags, std::string::npos) << sent;
+    EXPECT_NE(sent.substr(first_flags, second_flags - first_flags).find('#'), std::string::npos) << sent;
+    EXPECT_EQ(Detection_Requests_Since(from), 1) << sent;
+    EXPECT_EQ(memory.Command_Flags() & 1, 0);
+
+    const auto shown = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Wait_Until([] { return !Form_Inject_Detect->isVisible(); }, 6000));
+    const auto open_for = std::chrono::steady_clock::now() - shown;
+    EXPECT_GE(open_for, std::chrono::milliseconds(3000));
+    EXPECT_LE(open_for, std::chrono::milliseconds(5000));
+    EXPECT_TRUE(Reread_Wanted);
+    EXPECT_FALSE(Inject_Detect_Running);
+    EXPECT_FALSE(w.CFG.Button_Inject_Detect->Down());
+}
+
+TEST_P(Inject_Detect_Window, Below_Idle_It_Prompts_And_Asks_Once_The_Engine_Idles)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    engine->Change([](Engine_State& s) { s.rpm = 500; });
+    ASSERT_TRUE(Wait_Until([] { return RPM_Current == 500; }, 5000));
+    const std::size_t from = fake.Received_Count();
+
+    w.GEN.Button_GEN_Inject->click();
+    Form_Inject->Button_Inject_Detect->click();
+    ASSERT_TRUE(Form_Inject_Detect->isVisible());
+    EXPECT_EQ(Inject_Detect_Caller, Inject_Detect_By_Chart);
+    EXPECT_TRUE(Form_Inject_Detect->Label_Inject_Detect->isVisible());
+    EXPECT_FALSE(Form_Inject_Detect->Panel_WID_Sequent->isVisible());
+    EXPECT_TRUE(Form_Inject_Detect->Label_Inject_Detect->text().startsWith(QStringLiteral("500 ")))
+        << Form_Inject_Detect->Label_Inject_Detect->text().toStdString();
+    EXPECT_TRUE(Form_Inject_Detect->Label_Inject_Detect->text().contains(QStringLiteral("600")));
+    EXPECT_EQ(Command_Flags & 1, 0);
+
+    engine->Change([](Engine_State& s) { s.rpm = 700; });
+    ASSERT_TRUE(Wait_Until([] { return Inject_Detect_Running; }, 5000));
+    EXPECT_TRUE(Form_Inject_Detect->Panel_WID_Sequent->isVisible());
+    ASSERT_TRUE(Wait_Until([&] { return Detection_Requests_Since(from) == 1; }, 5000));
+
+    // Closed before the ECU answered: the detection bit goes and stays off.
+    Form_Inject->Button_Inject_Detect->click();
+    EXPECT_FALSE(Form_Inject_Detect->isVisible());
+    EXPECT_EQ(Command_Flags & 1, 0);
+    ASSERT_TRUE(Wait_Until([&] { return (memory.Command_Flags() & 1) == 0; }, 10000));
+    EXPECT_EQ(Detection_Requests_Since(from), 1);
+}
+
+TEST_P(Inject_Detect_Window, Nothing_Is_Asked_Without_A_Connected_ECU)
+{
+    TForm_ZelmarGAS& w = Start(workshop_test::Test_Timing());
+    RPM_Current = 800;  // a last value from before the connection went
+    w.CFG.Button_Inject_Detect->Set_Down(true);
+    Inject_Detect_Window_Show(Inject_Detect_By_Main_Window, true);
+    ASSERT_TRUE(Form_Inject_Detect->isVisible());
+    EXPECT_FALSE(Inject_Detect_Running);
+    EXPECT_EQ(Pending_Command, 0);
+    EXPECT_EQ(Command_Flags & 1, 0);
+    Form_Inject_Detect->close();
+    EXPECT_FALSE(w.CFG.Button_Inject_Detect->Down());
+    RPM_Current = 0;
+}
+
+// Firmware with the detection and without the PMC option, in both layouts.
+INSTANTIATE_TEST_SUITE_P(Script, Inject_Detect_Window,
+                         ::testing::Values(Family{test_support::Class_Script, "2.55"},
+                                           Family{test_support::Class_Script, "4.40"}),
+                         [](const auto& info) {
+                             std::string name = "Script_" + info.param.version;
+                             name.erase(name.find('.'), 1);
+                             return name;
+                         });
+
+// With the PMC option the ECU detects at any speed.
+class Inject_Detect_PMC : public Inject_Detect_Window {};
+
+TEST_P(Inject_Detect_PMC, Asks_At_Once_Whatever_The_Speed)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    ASSERT_TRUE(PMC_On);
+    engine->Change([](Engine_State& s) { s.rpm = 2500; });
+    ASSERT_TRUE(Wait_Until([] { return RPM_Current == 2500; }, 5000));
+    const std::size_t from = fake.Received_Count();
+    w.CFG.Button_Inject_Detect->click();
+    EXPECT_TRUE(Inject_Detect_Running);
+    EXPECT_FALSE(Form_Inject_Detect->Label_Inject_Detect->isVisible());
+    ASSERT_TRUE(Wait_Until([&] { return Detection_Requests_Since(from) == 1; }, 5000));
+    w.CFG.Button_Inject_Detect->click();
+    EXPECT_FALSE(Form_Inject_Detect->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Script, Inject_Detect_PMC, ::testing::Values(Family{test_support::Class_Script, "2.58"}),
+                         [](const auto&) { return std::string("Script_258"); });
+
+}  // namespace

@@ -1,0 +1,63 @@
+#include "tools/inject_detect.h"
+
+#include "link/frame_buffers.h"
+#include "link/link_state.h"
+#include "link/request_codes.h"
+
+bool Inject_Detect_Running = false;
+int Inject_Detect_Caller = Inject_Detect_By_Main_Window;
+bool Inject_Detect_Wait_Idle = false;
+int Inject_Detect_Countdown = 0;
+int Inject_Detect_Wheel = -1;
+int Inject_Detect_Cycle = -1;
+QString Inject_Detect_Idle_Text;
+
+namespace {
+
+constexpr std::uint16_t Flag_Start_Detection = 0x0001;
+
+}  // namespace
+
+bool Inject_Detect_Can_Start(int rpm, bool pmc_on)
+{
+    return pmc_on || (rpm >= Inject_Detect_Idle_Min && rpm <= Inject_Detect_Idle_Max);
+}
+
+int Inject_Detect_Next_Cycle(int cycle)
+{
+    if (cycle < 0)
+        return 0;
+    return cycle >= 3 ? 1 : cycle + 1;
+}
+
+QString Inject_Detect_Prompt(int rpm)
+{
+    return QString::number(rpm) + QLatin1Char(' ') + Inject_Detect_Idle_Text;
+}
+
+bool Inject_Detect_Send_Request()
+{
+    if (!ECU_Connected)
+        return false;
+    Command_Flags |= Flag_Start_Detection;
+    Pending_Command = Cmd_Inject_Detect;
+    return true;
+}
+
+void Inject_Detect_Call_Off()
+{
+    Command_Flags &= static_cast<std::uint16_t>(~Flag_Start_Detection);
+    if (Pending_Command == Cmd_Inject_Detect)
+        Pending_Command = 0;
+}
+
+void Inject_Detect_Reset()
+{
+    Inject_Detect_Running = false;
+    Inject_Detect_Caller = Inject_Detect_By_Main_Window;
+    Inject_Detect_Wait_Idle = false;
+    Inject_Detect_Countdown = 0;
+    Inject_Detect_Wheel = -1;
+    Inject_Detect_Cycle = -1;
+    Inject_Detect_Idle_Text.clear();
+}
