@@ -20,6 +20,7 @@
 #include "workshop/workshop_exchange_host.h"
 #include "workshop/workshop_frame_host.h"
 #include "workshop/workshop_link_host.h"
+#include "tools/views/lambda_rpm_windows.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ void TForm_ZelmarGAS::Bind_Neighbours(bool on)
     Bind_Host<Configuration_View>(on, &Workshop_Configuration_Page(), CFG_View(), Configuration_Set_View);
 
     Bind_Settings_Page(on);
+    Bind_Lambda_RPM_Windows(on);
     Bind_Qt_User_Dialogs(on ? this : nullptr);
     if (!on)
         GEN_Cylinders_Free();  // the rows are children of this window's General page

@@ -28,6 +28,7 @@
 #include "workshop/form_sim.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
+#include "tools/views/lambda_rpm_windows.h"
 
 namespace {
 
@@ -231,4 +232,14 @@ void Workshop_Live_Host::Level_Leds(const Level_Led_State& state)
 void Workshop_Live_Host::Level_Sensor_Show()
 {
     ::Level_Sensor_Show();
+}
+
+void Workshop_Live_Host::RPM_Decoded()
+{
+    Lambda_RPM_Windows_Speed_Decoded();
+}
+
+void Workshop_Live_Host::Tool_Windows_Update()
+{
+    Lambda_RPM_Windows_Update();
 }

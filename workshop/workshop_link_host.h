@@ -45,6 +45,9 @@ public:
     void Level_Sensor_Show() override;
     void Level_Leds_Show() override;
     void Level_Leds(const Level_Led_State& state) override;
+    // The lambda corrector and RPM windows follow the live data.
+    void RPM_Decoded() override;
+    void Tool_Windows_Update() override;
 
 private:
     TForm_ZelmarGAS& window_;

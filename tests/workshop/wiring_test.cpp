@@ -30,29 +30,24 @@ const QSet<QString> Still_Waiting{
     "ACB_Page_Init", "ACB_Page_Changed", "ACB_Fill_Script_List", "ACB_Lambda_Scale_Reset", "ACB_Save_Settings",
     "ADJ_Save_Settings", "ADJ_Read_Factors", "ADJ_Write_Factors", "ADJ_Show_Factors", "ADJ_Collect_Factors",
     "ACB_Prepare_Run", "ADJ_Prepare_Run", "ACB_Show_Page", "ADJ_Show_Page",
-    // RPM-dependence grid and RPM settings window
+    // RPM-dependence grid
     "RPM_Depend_Show", "RPM_Depend_Shown", "RPM_Depend_Layout", "RPM_Depend_Init", "RPM_Depend_Reset",
-    "RPM_Depend_Read_Keys", "RPM_Depend_Write_Keys", "RPM_Chart_Clear", "RPM_Window_Open", "RPM_Lang_Captions",
-    "RPM_Window_Sensitiv", "RPM_Window_Filter", "RPM_Window_AutoFilter", "RPM_Measuring", "Close_RPM_Window",
-    "RPM_Compute_Tick_Counts", "Open_RPM_Window", "RPM_Window_Source", "RPM_Depend_Clear_Cells",
-    // prescaler search and injection-type detection windows
-    "Show_RPM_Scaler", "Inject_Detect_Window_Show",
+    "RPM_Depend_Read_Keys", "RPM_Depend_Write_Keys", "RPM_Depend_Clear_Cells",
+    // injection-type detection window
+    "Inject_Detect_Window_Show",
     // Configuration page handlers and help panel
     "Allow_Petrol_Filter",
     // new-car wizard
     "IN_Show_New_Car_Panel", "IN_Hide_New_Car_Panel", "Open_Step_By_Step",
-    // lambda corrector
-    "Lambda_Window_Open", "Lambda_Build_Corrector", "Lambda_Set_Defaults", "Lambda_Translation_Mode",
-    "Lambda_Read_Keys", "Lambda_Write_Keys", "Lambda_Window_Show",
     // password, injection and min/max windows
     "PSW_Title", "PSW_Show", "Inject_Window_Show", "Min_Max_Window_Show",
     // firmware loader window
     "Loader_Show",
     // the grid's trail, the AutoCalibration view page
     "RPM_Depend_Fade_Trail", "ACB_View_Page",
-    // reply ticks of the oscilloscope, automatic calibration, RPM sweep, prescaler
-    // search, injection-type detection and the grid's work point
-    "OSC_Add_Sample_Draw", "ACB_Timer_Tick", "RPM_Sweep_Tick", "RPM_Scaler_Tick", "Inject_Detect_Tick",
+    // reply ticks of the oscilloscope, automatic calibration, injection-type
+    // detection and the grid's work point
+    "OSC_Add_Sample_Draw", "ACB_Timer_Tick", "Inject_Detect_Tick",
     "RPM_Depend_Show_Work_Point",
     // automatic calibration's start/stop button, the wizard's link events
     "ACB_Start_Stop", "Wizard_Event",
