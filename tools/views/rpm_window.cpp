@@ -264,7 +264,6 @@ void TForm_RPM::RPM_Compute_Tick_Counts()
 
 void TForm_RPM::RPM_Init()
 {
-    const bool ready = Controls_Ready;
     Controls_Ready = false;
     UpDown_RPM_Timer->Set_Position(RPM_Change_Time_Default);
     RPM_Compute_Tick_Counts();
@@ -295,7 +294,7 @@ void TForm_RPM::RPM_Init()
             ComboBox_RPM_Source->addItem(List_Name_Of(i, RPM_Source_List));
     }
     Show_Source(Configuration.RPM_Source);
-    Controls_Ready = ready;
+    Controls_Ready = true;
 }
 
 void TForm_RPM::Show_Source(const QString& source)
@@ -464,6 +463,7 @@ void TForm_RPM::RPM_Sweep_Tick()
     case RPM_Sweep::Action::Done:
         Edit_RPM_Gauge_Cnt->setText(QStringLiteral("0"));
         RPM_Enable_Controls(true);
+        Show_Auto_Filter(Configuration.RPM_AutoFilter);  // the filter follows the restored switch
         RPM_Form_Running = false;
         Button_RPM_StartStop->setEnabled(true);
         Button_RPM_StartStop->setText(Lang_Text(QStringLiteral("Button_RPM_Start")));
