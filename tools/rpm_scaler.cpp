@@ -138,15 +138,16 @@ RPM_Scaler_Search::Step RPM_Scaler_Search::Tick(int speed)
         return {};
     if (--countdown_ > 0)
         return {};
+    if (state_ == 0) {
+        // Both searches start with the engine on petrol.
+        countdown_ = short_;
+        state_ = 1;
+        return {Kind::Petrol_Mode, 0};
+    }
     int next = state_;
     Step step;
     if (with_threshold_) {
         switch (state_) {
-        case 0:
-            countdown_ = short_;
-            step = {Kind::Petrol_Mode, 0};
-            next = 1;
-            break;
         case 1:
             if (good_) {
                 ++level_;
@@ -189,11 +190,6 @@ RPM_Scaler_Search::Step RPM_Scaler_Search::Tick(int speed)
         }
     } else {
         switch (state_) {
-        case 0:
-            countdown_ = short_;
-            step = {Kind::Petrol_Mode, 0};
-            next = 1;
-            break;
         case 1:
             step = Set_Source(source_pos_);
             next = 2;

@@ -23,6 +23,7 @@
 #include "link/live_data.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
+#include "tools/views/tool_window_parts.h"
 
 TForm_Lambda* Form_Lambda = nullptr;
 bool Lambda_Window_Open = false;
@@ -36,15 +37,6 @@ const QColor Trace_Back(0, 255, 255);  // aqua
 const QColor Trace_Pen(128, 0, 128);   // purple
 const QColor Row_Marked(0, 255, 255);
 constexpr int Period_Timer_Ms = 100;
-
-template <class T>
-T* Make(QWidget* parent, const char* name, int x, int y, int w, int h)
-{
-    T* control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(x, y, w, h);
-    return control;
-}
 
 QLineEdit* Read_Only(QLineEdit* edit)
 {
@@ -114,78 +106,78 @@ TForm_Lambda::~TForm_Lambda()
 void TForm_Lambda::Build_Controls()
 {
     QWidget* w = this;
-    Panel_Lambda_Draw = Make<QFrame>(w, "Panel_Lambda_Draw", 0, 0, Client_Width, Draw_Height);
+    Panel_Lambda_Draw = Tool_Control<QFrame>(w, "Panel_Lambda_Draw", 0, 0, Client_Width, Draw_Height);
     QWidget* d = Panel_Lambda_Draw;
-    Label_Lambda_Input = Make<QLabel>(d, "Label_Lambda_Input", 5, 2, 290, 16);
-    Image_Lambda_Input = Make<QLabel>(d, "Image_Lambda_Input", 5, 20, 290, 140);
-    Label_Lambda_Output = Make<QLabel>(d, "Label_Lambda_Output", 305, 2, 290, 16);
-    Image_Lambda_Output = Make<QLabel>(d, "Image_Lambda_Output", 305, 20, 290, 140);
-    Label_Lambda_Input_Period = Make<QLabel>(d, "Label_Lambda_Input_Period", 5, 168, 190, 16);
-    TrackBar_Lambda_Scan = Make<QSlider>(d, "TrackBar_Lambda_Scan", 200, 166, 200, 20);
+    Label_Lambda_Input = Tool_Control<QLabel>(d, "Label_Lambda_Input", 5, 2, 290, 16);
+    Image_Lambda_Input = Tool_Control<QLabel>(d, "Image_Lambda_Input", 5, 20, 290, 140);
+    Label_Lambda_Output = Tool_Control<QLabel>(d, "Label_Lambda_Output", 305, 2, 290, 16);
+    Image_Lambda_Output = Tool_Control<QLabel>(d, "Image_Lambda_Output", 305, 20, 290, 140);
+    Label_Lambda_Input_Period = Tool_Control<QLabel>(d, "Label_Lambda_Input_Period", 5, 168, 190, 16);
+    TrackBar_Lambda_Scan = Tool_Control<QSlider>(d, "TrackBar_Lambda_Scan", 200, 166, 200, 20);
     TrackBar_Lambda_Scan->setOrientation(Qt::Horizontal);
     TrackBar_Lambda_Scan->setRange(10, 500);
     TrackBar_Lambda_Scan->setValue(300);
-    Button_Lambda_Correct_CFG = Make<Speed_Button>(d, "Button_Lambda_Correct_CFG", 410, 164, 185, 24);
+    Button_Lambda_Correct_CFG = Tool_Control<Speed_Button>(d, "Button_Lambda_Correct_CFG", 410, 164, 185, 24);
     Button_Lambda_Correct_CFG->Set_Group_Index(1);
     Button_Lambda_Correct_CFG->Set_Allow_All_Up(true);
 
-    GroupBox_Lambda_Mode = Make<QGroupBox>(w, "GroupBox_Lambda_Mode", 5, 205, 180, 110);
+    GroupBox_Lambda_Mode = Tool_Control<QGroupBox>(w, "GroupBox_Lambda_Mode", 5, 205, 180, 110);
     QWidget* m = GroupBox_Lambda_Mode;
-    RadioButton_Lambda_Translation = Make<QRadioButton>(m, "RadioButton_Lambda_Translation", 10, 25, 20, 20);
-    RadioButton_Lambda_Emulation = Make<QRadioButton>(m, "RadioButton_Lambda_Emulation", 10, 52, 20, 20);
-    RadioButton_Lambda_Correction = Make<QRadioButton>(m, "RadioButton_Lambda_Correction", 10, 79, 20, 20);
-    Label_Lambda_Translation = Make<QLabel>(m, "Label_Lambda_Translation", 32, 27, 140, 16);
-    Label_Lambda_Emulation = Make<QLabel>(m, "Label_Lambda_Emulation", 32, 54, 140, 16);
-    Label_Lambda_Correction = Make<QLabel>(m, "Label_Lambda_Correction", 32, 81, 140, 16);
+    RadioButton_Lambda_Translation = Tool_Control<QRadioButton>(m, "RadioButton_Lambda_Translation", 10, 25, 20, 20);
+    RadioButton_Lambda_Emulation = Tool_Control<QRadioButton>(m, "RadioButton_Lambda_Emulation", 10, 52, 20, 20);
+    RadioButton_Lambda_Correction = Tool_Control<QRadioButton>(m, "RadioButton_Lambda_Correction", 10, 79, 20, 20);
+    Label_Lambda_Translation = Tool_Control<QLabel>(m, "Label_Lambda_Translation", 32, 27, 140, 16);
+    Label_Lambda_Emulation = Tool_Control<QLabel>(m, "Label_Lambda_Emulation", 32, 54, 140, 16);
+    Label_Lambda_Correction = Tool_Control<QLabel>(m, "Label_Lambda_Correction", 32, 81, 140, 16);
     RadioButton_Lambda_Translation->setChecked(true);
 
-    GroupBox_Lambda_Work = Make<QGroupBox>(w, "GroupBox_Lambda_Work", 5, 320, 180, 70);
+    GroupBox_Lambda_Work = Tool_Control<QGroupBox>(w, "GroupBox_Lambda_Work", 5, 320, 180, 70);
     QWidget* k = GroupBox_Lambda_Work;
-    CheckBox_Lambda_Gas = Make<QCheckBox>(k, "CheckBox_Lambda_Gas", 10, 22, 20, 20);
-    Label_Lambda_Gas = Make<QLabel>(k, "Label_Lambda_Gas", 32, 24, 140, 16);
-    CheckBox_Lambda_Petrol = Make<QCheckBox>(k, "CheckBox_Lambda_Petrol", 10, 45, 20, 20);
-    Label_Lambda_Petrol = Make<QLabel>(k, "Label_Lambda_Petrol", 32, 47, 140, 16);
+    CheckBox_Lambda_Gas = Tool_Control<QCheckBox>(k, "CheckBox_Lambda_Gas", 10, 22, 20, 20);
+    Label_Lambda_Gas = Tool_Control<QLabel>(k, "Label_Lambda_Gas", 32, 24, 140, 16);
+    CheckBox_Lambda_Petrol = Tool_Control<QCheckBox>(k, "CheckBox_Lambda_Petrol", 10, 45, 20, 20);
+    Label_Lambda_Petrol = Tool_Control<QLabel>(k, "Label_Lambda_Petrol", 32, 47, 140, 16);
     CheckBox_Lambda_Gas->setChecked(true);
 
-    Panel_Lambda_Setting = Make<QFrame>(w, "Panel_Lambda_Setting", 190, 205, 405, 220);
+    Panel_Lambda_Setting = Tool_Control<QFrame>(w, "Panel_Lambda_Setting", 190, 205, 405, 220);
     QWidget* s = Panel_Lambda_Setting;
-    GroupBox_Lambda_Set_Emulation = Make<QGroupBox>(s, "GroupBox_Lambda_Set_Emulation", 0, 0, 380, 190);
+    GroupBox_Lambda_Set_Emulation = Tool_Control<QGroupBox>(s, "GroupBox_Lambda_Set_Emulation", 0, 0, 380, 190);
     QWidget* e = GroupBox_Lambda_Set_Emulation;
-    Label_Lambda_Set_Emul_Period = Make<QLabel>(e, "Label_Lambda_Set_Emul_Period", 10, 22, 150, 16);
-    Edit_Lambda_Period = Make<QLineEdit>(e, "Edit_Lambda_Period", 165, 20, 60, 21);
-    UpDown_Lambda_Period = Make<Up_Down>(e, "UpDown_Lambda_Period", 225, 20, 16, 21);
+    Label_Lambda_Set_Emul_Period = Tool_Control<QLabel>(e, "Label_Lambda_Set_Emul_Period", 10, 22, 150, 16);
+    Edit_Lambda_Period = Tool_Control<QLineEdit>(e, "Edit_Lambda_Period", 165, 20, 60, 21);
+    UpDown_Lambda_Period = Tool_Control<Up_Down>(e, "UpDown_Lambda_Period", 225, 20, 16, 21);
     Set_Up_Down(UpDown_Lambda_Period, Edit_Lambda_Period, Lambda_Period_Min, Lambda_Period_Max, 10, 500);
-    TrackBar_Lambda_Period = Make<QSlider>(e, "TrackBar_Lambda_Period", 250, 20, 120, 20);
+    TrackBar_Lambda_Period = Tool_Control<QSlider>(e, "TrackBar_Lambda_Period", 250, 20, 120, 20);
     TrackBar_Lambda_Period->setOrientation(Qt::Horizontal);
     TrackBar_Lambda_Period->setRange(1, 400);
     TrackBar_Lambda_Period->setValue(50);
-    Label_Lambda_Set_Emul_DutyCycle = Make<QLabel>(e, "Label_Lambda_Set_Emul_DutyCycle", 10, 52, 150, 16);
-    Edit_Lambda_DutyCycle = Make<QLineEdit>(e, "Edit_Lambda_DutyCycle", 165, 50, 60, 21);
-    UpDown_Lambda_DutyCycle = Make<Up_Down>(e, "UpDown_Lambda_DutyCycle", 225, 50, 16, 21);
+    Label_Lambda_Set_Emul_DutyCycle = Tool_Control<QLabel>(e, "Label_Lambda_Set_Emul_DutyCycle", 10, 52, 150, 16);
+    Edit_Lambda_DutyCycle = Tool_Control<QLineEdit>(e, "Edit_Lambda_DutyCycle", 165, 50, 60, 21);
+    UpDown_Lambda_DutyCycle = Tool_Control<Up_Down>(e, "UpDown_Lambda_DutyCycle", 225, 50, 16, 21);
     Set_Up_Down(UpDown_Lambda_DutyCycle, Edit_Lambda_DutyCycle, Lambda_Duty_Min, Lambda_Duty_Max, 1, 50);
-    TrackBar_Lambda_DutyCycle = Make<QSlider>(e, "TrackBar_Lambda_DutyCycle", 250, 50, 120, 20);
+    TrackBar_Lambda_DutyCycle = Tool_Control<QSlider>(e, "TrackBar_Lambda_DutyCycle", 250, 50, 120, 20);
     TrackBar_Lambda_DutyCycle->setOrientation(Qt::Horizontal);
     TrackBar_Lambda_DutyCycle->setRange(Lambda_Duty_Min, Lambda_Duty_Max);
     TrackBar_Lambda_DutyCycle->setValue(50);
-    Image_Lambda_Emul = Make<QLabel>(e, "Image_Lambda_Emul", 10, 80, 360, 100);
+    Image_Lambda_Emul = Tool_Control<QLabel>(e, "Image_Lambda_Emul", 10, 80, 360, 100);
 
-    GroupBox_Lambda_Set_Correction = Make<QGroupBox>(s, "GroupBox_Lambda_Set_Correction", 0, 0, 400, 215);
+    GroupBox_Lambda_Set_Correction = Tool_Control<QGroupBox>(s, "GroupBox_Lambda_Set_Correction", 0, 0, 400, 215);
     QWidget* c = GroupBox_Lambda_Set_Correction;
-    Label_Lambda_Set_Corr_Range = Make<QLabel>(c, "Label_Lambda_Set_Corr_Range", 10, 20, 100, 16);
-    Label_Lambda_Range_1 = Make<QLabel>(c, "Label_Lambda_Range_1", 10, 40, 20, 16);
-    Label_Lambda_Range_2 = Make<QLabel>(c, "Label_Lambda_Range_2", 10, 66, 20, 16);
-    Label_Lambda_Range_3 = Make<QLabel>(c, "Label_Lambda_Range_3", 10, 92, 20, 16);
+    Label_Lambda_Set_Corr_Range = Tool_Control<QLabel>(c, "Label_Lambda_Set_Corr_Range", 10, 20, 100, 16);
+    Label_Lambda_Range_1 = Tool_Control<QLabel>(c, "Label_Lambda_Range_1", 10, 40, 20, 16);
+    Label_Lambda_Range_2 = Tool_Control<QLabel>(c, "Label_Lambda_Range_2", 10, 66, 20, 16);
+    Label_Lambda_Range_3 = Tool_Control<QLabel>(c, "Label_Lambda_Range_3", 10, 92, 20, 16);
     Label_Lambda_Range_1->setText(QStringLiteral("1"));
     Label_Lambda_Range_2->setText(QStringLiteral("2"));
     Label_Lambda_Range_3->setText(QStringLiteral("3"));
-    Edit_Lambda_Range_10 = Read_Only(Make<QLineEdit>(c, "Edit_Lambda_Range_10", 30, 38, 40, 21));
-    Edit_Lambda_Range_11 = Read_Only(Make<QLineEdit>(c, "Edit_Lambda_Range_11", 80, 38, 40, 21));
-    UpDown_Lambda_Range_1 = Make<Up_Down>(c, "UpDown_Lambda_Range_1", 120, 38, 16, 21);
-    Edit_Lambda_Range_20 = Read_Only(Make<QLineEdit>(c, "Edit_Lambda_Range_20", 30, 64, 40, 21));
-    Edit_Lambda_Range_22 = Read_Only(Make<QLineEdit>(c, "Edit_Lambda_Range_22", 80, 64, 40, 21));
-    UpDown_Lambda_Range_2 = Make<Up_Down>(c, "UpDown_Lambda_Range_2", 120, 64, 16, 21);
-    Edit_Lambda_Range_30 = Read_Only(Make<QLineEdit>(c, "Edit_Lambda_Range_30", 30, 90, 40, 21));
-    Edit_Lambda_Range_33 = Read_Only(Make<QLineEdit>(c, "Edit_Lambda_Range_33", 80, 90, 40, 21));
+    Edit_Lambda_Range_10 = Read_Only(Tool_Control<QLineEdit>(c, "Edit_Lambda_Range_10", 30, 38, 40, 21));
+    Edit_Lambda_Range_11 = Read_Only(Tool_Control<QLineEdit>(c, "Edit_Lambda_Range_11", 80, 38, 40, 21));
+    UpDown_Lambda_Range_1 = Tool_Control<Up_Down>(c, "UpDown_Lambda_Range_1", 120, 38, 16, 21);
+    Edit_Lambda_Range_20 = Read_Only(Tool_Control<QLineEdit>(c, "Edit_Lambda_Range_20", 30, 64, 40, 21));
+    Edit_Lambda_Range_22 = Read_Only(Tool_Control<QLineEdit>(c, "Edit_Lambda_Range_22", 80, 64, 40, 21));
+    UpDown_Lambda_Range_2 = Tool_Control<Up_Down>(c, "UpDown_Lambda_Range_2", 120, 64, 16, 21);
+    Edit_Lambda_Range_30 = Read_Only(Tool_Control<QLineEdit>(c, "Edit_Lambda_Range_30", 30, 90, 40, 21));
+    Edit_Lambda_Range_33 = Read_Only(Tool_Control<QLineEdit>(c, "Edit_Lambda_Range_33", 80, 90, 40, 21));
     Set_Up_Down(UpDown_Lambda_Range_1, nullptr, Lambda_Range_1_Min, Lambda_Range_1_Max, 1, 40);
     Set_Up_Down(UpDown_Lambda_Range_2, Edit_Lambda_Range_22, Lambda_Range_2_Min, Lambda_Range_2_Max, 1, 8);
     Edit_Lambda_Range_10->setText(QStringLiteral("0"));
@@ -194,34 +186,34 @@ void TForm_Lambda::Build_Controls()
     Edit_Lambda_Range_30->setText(QStringLiteral("8"));
     Edit_Lambda_Range_33->setText(QStringLiteral("25"));
 
-    Label_Lambda_Set_Corr_Factor = Make<QLabel>(c, "Label_Lambda_Set_Corr_Factor", 150, 20, 100, 16);
-    Edit_Lambda_Range_ms_1 = Read_Only(Make<QLineEdit>(c, "Edit_Lambda_Range_ms_1", 150, 38, 70, 21));
-    UpDown_Lambda_Range_ms_1 = Make<Up_Down>(c, "UpDown_Lambda_Range_ms_1", 220, 38, 16, 21);
-    Edit_Lambda_Range_ms_2 = Read_Only(Make<QLineEdit>(c, "Edit_Lambda_Range_ms_2", 150, 64, 70, 21));
-    UpDown_Lambda_Range_ms_2 = Make<Up_Down>(c, "UpDown_Lambda_Range_ms_2", 220, 64, 16, 21);
-    Edit_Lambda_Range_ms_3 = Read_Only(Make<QLineEdit>(c, "Edit_Lambda_Range_ms_3", 150, 90, 70, 21));
-    UpDown_Lambda_Range_ms_3 = Make<Up_Down>(c, "UpDown_Lambda_Range_ms_3", 220, 90, 16, 21);
+    Label_Lambda_Set_Corr_Factor = Tool_Control<QLabel>(c, "Label_Lambda_Set_Corr_Factor", 150, 20, 100, 16);
+    Edit_Lambda_Range_ms_1 = Read_Only(Tool_Control<QLineEdit>(c, "Edit_Lambda_Range_ms_1", 150, 38, 70, 21));
+    UpDown_Lambda_Range_ms_1 = Tool_Control<Up_Down>(c, "UpDown_Lambda_Range_ms_1", 220, 38, 16, 21);
+    Edit_Lambda_Range_ms_2 = Read_Only(Tool_Control<QLineEdit>(c, "Edit_Lambda_Range_ms_2", 150, 64, 70, 21));
+    UpDown_Lambda_Range_ms_2 = Tool_Control<Up_Down>(c, "UpDown_Lambda_Range_ms_2", 220, 64, 16, 21);
+    Edit_Lambda_Range_ms_3 = Read_Only(Tool_Control<QLineEdit>(c, "Edit_Lambda_Range_ms_3", 150, 90, 70, 21));
+    UpDown_Lambda_Range_ms_3 = Tool_Control<Up_Down>(c, "UpDown_Lambda_Range_ms_3", 220, 90, 16, 21);
     for (int row = 1; row <= 3; ++row) {
         Set_Up_Down(Factor_Up_Down(row), Factor_Edit(row), -Lambda_Factor_Limit, Lambda_Factor_Limit,
                     Lambda_Factor_Unit, 0);
         Factor_Edit(row)->setText(QStringLiteral("0"));
     }
-    CheckBox_Factor_ALL = Make<QCheckBox>(c, "CheckBox_Factor_ALL", 150, 120, 20, 20);
-    Label_Lambda_Set_Corr_Same = Make<QLabel>(c, "Label_Lambda_Set_Corr_Same", 172, 122, 150, 16);
-    RadioButton_Lambda_Make_Rich = Make<QRadioButton>(c, "RadioButton_Lambda_Make_Rich", 250, 38, 20, 20);
-    RadioButton_Lambda_Make_Without = Make<QRadioButton>(c, "RadioButton_Lambda_Make_Without", 250, 64, 20, 20);
-    RadioButton_Lambda_Make_Poor = Make<QRadioButton>(c, "RadioButton_Lambda_Make_Poor", 250, 90, 20, 20);
-    Label_Lambda_Set_Corr_Rich = Make<QLabel>(c, "Label_Lambda_Set_Corr_Rich", 272, 40, 125, 16);
-    Label_Lambda_Set_Corr_Without = Make<QLabel>(c, "Label_Lambda_Set_Corr_Without", 272, 66, 125, 16);
-    Label_Lambda_Set_Corr_Poor = Make<QLabel>(c, "Label_Lambda_Set_Corr_Poor", 272, 92, 125, 16);
-    Button_Lambda_MAX = Make<QPushButton>(c, "Button_Lambda_MAX", 250, 120, 60, 24);
+    CheckBox_Factor_ALL = Tool_Control<QCheckBox>(c, "CheckBox_Factor_ALL", 150, 120, 20, 20);
+    Label_Lambda_Set_Corr_Same = Tool_Control<QLabel>(c, "Label_Lambda_Set_Corr_Same", 172, 122, 150, 16);
+    RadioButton_Lambda_Make_Rich = Tool_Control<QRadioButton>(c, "RadioButton_Lambda_Make_Rich", 250, 38, 20, 20);
+    RadioButton_Lambda_Make_Without = Tool_Control<QRadioButton>(c, "RadioButton_Lambda_Make_Without", 250, 64, 20, 20);
+    RadioButton_Lambda_Make_Poor = Tool_Control<QRadioButton>(c, "RadioButton_Lambda_Make_Poor", 250, 90, 20, 20);
+    Label_Lambda_Set_Corr_Rich = Tool_Control<QLabel>(c, "Label_Lambda_Set_Corr_Rich", 272, 40, 125, 16);
+    Label_Lambda_Set_Corr_Without = Tool_Control<QLabel>(c, "Label_Lambda_Set_Corr_Without", 272, 66, 125, 16);
+    Label_Lambda_Set_Corr_Poor = Tool_Control<QLabel>(c, "Label_Lambda_Set_Corr_Poor", 272, 92, 125, 16);
+    Button_Lambda_MAX = Tool_Control<QPushButton>(c, "Button_Lambda_MAX", 250, 120, 60, 24);
     Button_Lambda_MAX->setText(QStringLiteral("MAX"));
 
-    Button_Preview_Calc_CFG = Make<QPushButton>(w, "Button_Preview_Calc_CFG", 5, 400, 24, 24);
+    Button_Preview_Calc_CFG = Tool_Control<QPushButton>(w, "Button_Preview_Calc_CFG", 5, 400, 24, 24);
     Button_Preview_Calc_CFG->setText(QStringLiteral("S"));
-    Edit_Liambda_Corr_U = Read_Only(Make<QLineEdit>(w, "Edit_Liambda_Corr_U", 32, 402, 48, 21));
-    Edit_Liambda_Corr_H = Read_Only(Make<QLineEdit>(w, "Edit_Liambda_Corr_H", 84, 402, 48, 21));
-    Edit_Liambda_Corr_L = Read_Only(Make<QLineEdit>(w, "Edit_Liambda_Corr_L", 136, 402, 48, 21));
+    Edit_Liambda_Corr_U = Read_Only(Tool_Control<QLineEdit>(w, "Edit_Liambda_Corr_U", 32, 402, 48, 21));
+    Edit_Liambda_Corr_H = Read_Only(Tool_Control<QLineEdit>(w, "Edit_Liambda_Corr_H", 84, 402, 48, 21));
+    Edit_Liambda_Corr_L = Read_Only(Tool_Control<QLineEdit>(w, "Edit_Liambda_Corr_L", 136, 402, 48, 21));
 }
 
 Up_Down* TForm_Lambda::Factor_Up_Down(int row) const
@@ -784,21 +776,12 @@ void Lambda_Show_Corrector()
 void Bind_Lambda_Window(bool on)
 {
     Waiting_Hook_Table& h = Waiting_Hooks;
-    if (!on) {
-        h.Lambda_Window_Open = nullptr;
-        h.Lambda_Build_Corrector = nullptr;
-        h.Lambda_Set_Defaults = nullptr;
-        h.Lambda_Translation_Mode = nullptr;
-        h.Lambda_Read_Keys = nullptr;
-        h.Lambda_Write_Keys = nullptr;
-        h.Lambda_Window_Show = nullptr;
-        delete Form_Lambda;
-        Form_Lambda = nullptr;
+    if (!Tool_Window_Keep(Form_Lambda, on)) {
+        Unbind_Hooks(h.Lambda_Window_Open, h.Lambda_Build_Corrector, h.Lambda_Set_Defaults, h.Lambda_Translation_Mode,
+                     h.Lambda_Read_Keys, h.Lambda_Write_Keys, h.Lambda_Window_Show);
         Lambda_Window_Open = false;
         return;
     }
-    if (!Form_Lambda)
-        Form_Lambda = new TForm_Lambda;
     h.Lambda_Window_Open = [] { return Lambda_Window_Open; };
     h.Lambda_Build_Corrector = [] {
         if (Form_Lambda && Lambda_Window_Open)

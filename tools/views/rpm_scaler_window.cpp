@@ -21,6 +21,7 @@
 #include "link/live_data.h"
 #include "link/request_codes.h"
 #include "platform/views/vcl_controls.h"
+#include "tools/views/tool_window_parts.h"
 #include "tools/views/rpm_window.h"
 
 TForm_RPM_Scaler* Form_RPM_Scaler = nullptr;
@@ -31,15 +32,6 @@ namespace {
 constexpr int Client_Width = 420;
 constexpr int Client_Height = 300;
 constexpr std::uint8_t Param_RPM_Source = 'E';
-
-template <class T>
-T* Make(QWidget* parent, const char* name, int x, int y, int w, int h)
-{
-    T* control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(x, y, w, h);
-    return control;
-}
 
 }  // namespace
 
@@ -73,29 +65,29 @@ TForm_RPM_Scaler::TForm_RPM_Scaler()
 
 void TForm_RPM_Scaler::Build_Controls()
 {
-    Panel_RPM_Scaler_GEN = Make<Panel_Control>(this, "Panel_RPM_Scaler_GEN", 0, 0, Client_Width, Client_Height);
+    Panel_RPM_Scaler_GEN = Tool_Control<Panel_Control>(this, "Panel_RPM_Scaler_GEN", 0, 0, Client_Width, Client_Height);
     QWidget* g = Panel_RPM_Scaler_GEN;
     auto row = [&](Panel_Control*& panel, QLabel*& label, QLabel*& data, const char* panel_name,
                    const char* label_name, const char* data_name, int y) {
-        panel = Make<Panel_Control>(g, panel_name, 5, y, 410, 36);
+        panel = Tool_Control<Panel_Control>(g, panel_name, 5, y, 410, 36);
         panel->Set_Bevel(Panel_Control::Bevel::Lowered);
-        label = Make<QLabel>(panel, label_name, 8, 9, 240, 18);
-        data = Make<QLabel>(panel, data_name, 260, 9, 140, 18);
+        label = Tool_Control<QLabel>(panel, label_name, 8, 9, 240, 18);
+        data = Tool_Control<QLabel>(panel, data_name, 260, 9, 140, 18);
     };
     row(Panel_RPM_RPM, Label_RPM_RPM, Label_RPM_RPM_Data, "Panel_RPM_RPM", "Label_RPM_RPM", "Label_RPM_RPM_Data", 5);
     row(Panel_RPM_Scaler, Label_RPM_Scaler, Label_RPM_Scaler_Data, "Panel_RPM_Scaler", "Label_RPM_Scaler",
         "Label_RPM_Scaler_Data", 45);
     row(Panel_RPM_Sensitiv, Label_RPM_Sensitiv, Label_RPM_Sensitiv_Data, "Panel_RPM_Sensitiv", "Label_RPM_Sensitiv",
         "Label_RPM_Sensitiv_Data", 85);
-    Panel_RPM_Comments = Make<Panel_Control>(g, "Panel_RPM_Comments", 5, 125, 410, 110);
+    Panel_RPM_Comments = Tool_Control<Panel_Control>(g, "Panel_RPM_Comments", 5, 125, 410, 110);
     Panel_RPM_Comments->Set_Bevel(Panel_Control::Bevel::Lowered);
-    Label_RPM_Comments = Make<QLabel>(Panel_RPM_Comments, "Label_RPM_Comments", 8, 5, 394, 100);
+    Label_RPM_Comments = Tool_Control<QLabel>(Panel_RPM_Comments, "Label_RPM_Comments", 8, 5, 394, 100);
     Label_RPM_Comments->setWordWrap(true);
-    Button_RPM_StartStop = Make<Speed_Button>(g, "Button_RPM_StartStop", 5, 245, 150, 40);
+    Button_RPM_StartStop = Tool_Control<Speed_Button>(g, "Button_RPM_StartStop", 5, 245, 150, 40);
     Button_RPM_StartStop->Set_Group_Index(1);
     Button_RPM_StartStop->Set_Allow_All_Up(true);
-    Image_RPM_Scaler_Time = Make<Image_Control>(g, "Image_RPM_Scaler_Time", 300, 240, 50, 50);
-    Label_RPM_Timer_Interval = Make<QLabel>(g, "Label_RPM_Timer_Interval", 360, 255, 50, 18);
+    Image_RPM_Scaler_Time = Tool_Control<Image_Control>(g, "Image_RPM_Scaler_Time", 300, 240, 50, 50);
+    Label_RPM_Timer_Interval = Tool_Control<QLabel>(g, "Label_RPM_Timer_Interval", 360, 255, 50, 18);
     Image_RPM_Scaler_Time->hide();
     Label_RPM_Timer_Interval->hide();
 }
@@ -257,16 +249,11 @@ void TForm_RPM_Scaler::RPM_Scaler_Tick()
 void Bind_RPM_Scaler_Window(bool on)
 {
     Waiting_Hook_Table& h = Waiting_Hooks;
-    if (!on) {
-        h.Show_RPM_Scaler = nullptr;
-        h.RPM_Scaler_Tick = nullptr;
-        delete Form_RPM_Scaler;
-        Form_RPM_Scaler = nullptr;
+    if (!Tool_Window_Keep(Form_RPM_Scaler, on)) {
+        Unbind_Hooks(h.Show_RPM_Scaler, h.RPM_Scaler_Tick);
         RPM_Scaler_Running = false;
         return;
     }
-    if (!Form_RPM_Scaler)
-        Form_RPM_Scaler = new TForm_RPM_Scaler;
     h.Show_RPM_Scaler = [] {
         Form_RPM_Scaler->show();
         Form_RPM_Scaler->raise();

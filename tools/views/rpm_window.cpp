@@ -31,6 +31,7 @@
 #include "link/live_data.h"
 #include "link/request_codes.h"
 #include "platform/views/vcl_controls.h"
+#include "tools/views/tool_window_parts.h"
 
 TForm_RPM* Form_RPM = nullptr;
 bool RPM_Window_Open = false;
@@ -46,15 +47,6 @@ constexpr std::uint8_t Param_Auto_Filter = '\\';
 constexpr std::uint8_t Param_RPM_Sensitiv = 0x80;
 constexpr std::uint8_t Param_RPM_Source = 'E';
 const QColor Curve_Blue(0, 0, 255);
-
-template <class T>
-T* Make(QWidget* parent, const char* name, int x, int y, int w, int h)
-{
-    T* control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(x, y, w, h);
-    return control;
-}
 
 // The main window's controls that a running sweep disables.
 const char* const Main_Controls_Off[] = {
@@ -111,78 +103,78 @@ TForm_RPM::TForm_RPM()
 
 void TForm_RPM::Build_Controls()
 {
-    Panel_RPM = Make<QFrame>(this, "Panel_RPM", 0, 0, Client_Width, Client_Height);
+    Panel_RPM = Tool_Control<QFrame>(this, "Panel_RPM", 0, 0, Client_Width, Client_Height);
     QWidget* p = Panel_RPM;
-    Image_RPM = Make<QLabel>(p, "Image_RPM", 5, 5, 630, 300);
+    Image_RPM = Tool_Control<QLabel>(p, "Image_RPM", 5, 5, 630, 300);
     Image_RPM->installEventFilter(this);
     Image_RPM->setMouseTracking(true);
 
     int y = 312;
-    Label_RPM_Current = Make<QLabel>(p, "Label_RPM_Current", 5, y, 70, 16);
-    Edit_RPM_Current = Make<QLineEdit>(p, "Edit_RPM_Current", 80, y, 60, 21);
-    Label_RPM_Selected = Make<QLabel>(p, "Label_RPM_Selected", 150, y, 70, 16);
-    Edit_RPM_Cursor = Make<QLineEdit>(p, "Edit_RPM_Cursor", 225, y, 60, 21);
-    Label_RPM_RPM = Make<QLabel>(p, "Label_RPM_RPM", 290, y, 60, 16);
-    Label_RPM_Level_From = Make<QLabel>(p, "Label_RPM_Level_From", 355, y, 40, 16);
-    Label_RPM_New_Sensitiv_Min = Make<QLabel>(p, "Label_RPM_New_Sensitiv_Min", 395, y, 40, 16);
-    Edit_RPM_Sensitiv_Cursor = Make<QLineEdit>(p, "Edit_RPM_Sensitiv_Cursor", 440, y, 50, 21);
-    Label_RPM_Level_To = Make<QLabel>(p, "Label_RPM_Level_To", 495, y, 30, 16);
-    Label_RPM_New_Sensitiv_Max = Make<QLabel>(p, "Label_RPM_New_Sensitiv_Max", 530, y, 40, 16);
+    Label_RPM_Current = Tool_Control<QLabel>(p, "Label_RPM_Current", 5, y, 70, 16);
+    Edit_RPM_Current = Tool_Control<QLineEdit>(p, "Edit_RPM_Current", 80, y, 60, 21);
+    Label_RPM_Selected = Tool_Control<QLabel>(p, "Label_RPM_Selected", 150, y, 70, 16);
+    Edit_RPM_Cursor = Tool_Control<QLineEdit>(p, "Edit_RPM_Cursor", 225, y, 60, 21);
+    Label_RPM_RPM = Tool_Control<QLabel>(p, "Label_RPM_RPM", 290, y, 60, 16);
+    Label_RPM_Level_From = Tool_Control<QLabel>(p, "Label_RPM_Level_From", 355, y, 40, 16);
+    Label_RPM_New_Sensitiv_Min = Tool_Control<QLabel>(p, "Label_RPM_New_Sensitiv_Min", 395, y, 40, 16);
+    Edit_RPM_Sensitiv_Cursor = Tool_Control<QLineEdit>(p, "Edit_RPM_Sensitiv_Cursor", 440, y, 50, 21);
+    Label_RPM_Level_To = Tool_Control<QLabel>(p, "Label_RPM_Level_To", 495, y, 30, 16);
+    Label_RPM_New_Sensitiv_Max = Tool_Control<QLabel>(p, "Label_RPM_New_Sensitiv_Max", 530, y, 40, 16);
     for (QLineEdit* e : {Edit_RPM_Current, Edit_RPM_Cursor, Edit_RPM_Sensitiv_Cursor})
         e->setReadOnly(true);
 
     y = 342;
-    Label_RPM_Sensitiv = Make<QLabel>(p, "Label_RPM_Sensitiv", 5, y, 150, 16);
-    Edit_RPM_Sensitiv = Make<QLineEdit>(p, "Edit_RPM_Sensitiv", 160, y, 50, 21);
+    Label_RPM_Sensitiv = Tool_Control<QLabel>(p, "Label_RPM_Sensitiv", 5, y, 150, 16);
+    Edit_RPM_Sensitiv = Tool_Control<QLineEdit>(p, "Edit_RPM_Sensitiv", 160, y, 50, 21);
     Edit_RPM_Sensitiv->setReadOnly(true);
-    UpDown_RPM_Sensitiv = Make<Up_Down>(p, "UpDown_RPM_Sensitiv", 210, y, 16, 21);
+    UpDown_RPM_Sensitiv = Tool_Control<Up_Down>(p, "UpDown_RPM_Sensitiv", 210, y, 16, 21);
     UpDown_RPM_Sensitiv->Set_Range(RPM_Sensitiv_Min, RPM_Sensitiv_Max);
-    Label_RPM_Prescaler = Make<QLabel>(p, "Label_RPM_Prescaler", 240, y, 80, 16);
-    ComboBox_RPM_Source = Make<QComboBox>(p, "ComboBox_RPM_Source", 320, y, 70, 21);
+    Label_RPM_Prescaler = Tool_Control<QLabel>(p, "Label_RPM_Prescaler", 240, y, 80, 16);
+    ComboBox_RPM_Source = Tool_Control<QComboBox>(p, "ComboBox_RPM_Source", 320, y, 70, 21);
     ComboBox_RPM_Source->setEditable(true);
-    Label_RPM_Filter = Make<QLabel>(p, "Label_RPM_Filter", 400, y, 80, 16);
-    Edit_RPM_Filter = Make<QLineEdit>(p, "Edit_RPM_Filter", 480, y, 40, 21);
+    Label_RPM_Filter = Tool_Control<QLabel>(p, "Label_RPM_Filter", 400, y, 80, 16);
+    Edit_RPM_Filter = Tool_Control<QLineEdit>(p, "Edit_RPM_Filter", 480, y, 40, 21);
     Edit_RPM_Filter->setReadOnly(true);
-    UpDown_RPM_Filter = Make<Up_Down>(p, "UpDown_RPM_Filter", 520, y, 16, 21);
+    UpDown_RPM_Filter = Tool_Control<Up_Down>(p, "UpDown_RPM_Filter", 520, y, 16, 21);
     UpDown_RPM_Filter->Set_Range(1, 100);
-    CheckBox_RPM_AutoFilter = Make<QCheckBox>(p, "CheckBox_RPM_AutoFilter", 545, y, 20, 20);
-    Label_RPM_AutoFilter = Make<QLabel>(p, "Label_RPM_AutoFilter", 567, y + 2, 70, 16);
+    CheckBox_RPM_AutoFilter = Tool_Control<QCheckBox>(p, "CheckBox_RPM_AutoFilter", 545, y, 20, 20);
+    Label_RPM_AutoFilter = Tool_Control<QLabel>(p, "Label_RPM_AutoFilter", 567, y + 2, 70, 16);
     Label_RPM_AutoFilter->installEventFilter(this);
 
     y = 372;
-    Label_RPM_Time = Make<QLabel>(p, "Label_RPM_Time", 5, y, 150, 16);
-    Edit_RPM_Timer = Make<QLineEdit>(p, "Edit_RPM_Timer", 160, y, 50, 21);
-    UpDown_RPM_Timer = Make<Up_Down>(p, "UpDown_RPM_Timer", 210, y, 16, 21);
+    Label_RPM_Time = Tool_Control<QLabel>(p, "Label_RPM_Time", 5, y, 150, 16);
+    Edit_RPM_Timer = Tool_Control<QLineEdit>(p, "Edit_RPM_Timer", 160, y, 50, 21);
+    UpDown_RPM_Timer = Tool_Control<Up_Down>(p, "UpDown_RPM_Timer", 210, y, 16, 21);
     UpDown_RPM_Timer->Set_Associate(Edit_RPM_Timer);
     UpDown_RPM_Timer->Set_Range(300, 10000);
-    Label_RPM_Time_ms = Make<QLabel>(p, "Label_RPM_Time_ms", 230, y + 2, 30, 16);
-    Gauge_RPM_Diagnistics = Make<QProgressBar>(p, "Gauge_RPM_Diagnistics", 270, y, 280, 21);
+    Label_RPM_Time_ms = Tool_Control<QLabel>(p, "Label_RPM_Time_ms", 230, y + 2, 30, 16);
+    Gauge_RPM_Diagnistics = Tool_Control<QProgressBar>(p, "Gauge_RPM_Diagnistics", 270, y, 280, 21);
     Gauge_RPM_Diagnistics->setTextVisible(false);
-    Edit_RPM_Gauge_Cnt = Make<QLineEdit>(p, "Edit_RPM_Gauge_Cnt", 560, y, 70, 21);
+    Edit_RPM_Gauge_Cnt = Tool_Control<QLineEdit>(p, "Edit_RPM_Gauge_Cnt", 560, y, 70, 21);
     Edit_RPM_Gauge_Cnt->setReadOnly(true);
 
     y = 410;
-    Button_RPM_StartStop = Make<Speed_Button>(p, "Button_RPM_StartStop", 5, y, 150, 30);
+    Button_RPM_StartStop = Tool_Control<Speed_Button>(p, "Button_RPM_StartStop", 5, y, 150, 30);
     Button_RPM_StartStop->Set_Group_Index(1);
     Button_RPM_StartStop->Set_Allow_All_Up(true);
-    Button_RPM_Transmitt = Make<QPushButton>(p, "Button_RPM_Transmitt", 165, y, 150, 30);
-    Button_RPM_Scaler = Make<QPushButton>(p, "Button_RPM_Scaler", 325, y, 150, 30);
+    Button_RPM_Transmitt = Tool_Control<QPushButton>(p, "Button_RPM_Transmitt", 165, y, 150, 30);
+    Button_RPM_Scaler = Tool_Control<QPushButton>(p, "Button_RPM_Scaler", 325, y, 150, 30);
 
     // Kept hidden: the selection runs with their initial values.
-    Panel1 = Make<QFrame>(p, "Panel1", 480, y, 150, 50);
-    Button_RPM_AutoSelect = Make<QPushButton>(Panel1, "Button_RPM_AutoSelect", 0, 0, 40, 20);
-    Edit_RPM_Proc = Make<QLineEdit>(Panel1, "Edit_RPM_Proc", 45, 0, 30, 20);
-    UpDown_RPM_Proc = Make<Up_Down>(Panel1, "UpDown_RPM_Proc", 75, 0, 16, 20);
+    Panel1 = Tool_Control<QFrame>(p, "Panel1", 480, y, 150, 50);
+    Button_RPM_AutoSelect = Tool_Control<QPushButton>(Panel1, "Button_RPM_AutoSelect", 0, 0, 40, 20);
+    Edit_RPM_Proc = Tool_Control<QLineEdit>(Panel1, "Edit_RPM_Proc", 45, 0, 30, 20);
+    UpDown_RPM_Proc = Tool_Control<Up_Down>(Panel1, "UpDown_RPM_Proc", 75, 0, 16, 20);
     UpDown_RPM_Proc->Set_Associate(Edit_RPM_Proc);
     UpDown_RPM_Proc->Set_Range(1, 100);
     UpDown_RPM_Proc->Set_Position(5);
-    RadioButton_RPM_Min_Diff = Make<QRadioButton>(Panel1, "RadioButton_RPM_Min_Diff", 0, 25, 20, 20);
-    RadioButton_RPM_Min_Point = Make<QRadioButton>(Panel1, "RadioButton_RPM_Min_Point", 25, 25, 20, 20);
+    RadioButton_RPM_Min_Diff = Tool_Control<QRadioButton>(Panel1, "RadioButton_RPM_Min_Diff", 0, 25, 20, 20);
+    RadioButton_RPM_Min_Point = Tool_Control<QRadioButton>(Panel1, "RadioButton_RPM_Min_Point", 25, 25, 20, 20);
     RadioButton_RPM_Min_Point->setChecked(true);
     Panel1->hide();
-    Button_RPM_Clear = Make<Speed_Button>(p, "Button_RPM_Clear", 480, 445, 20, 20);
+    Button_RPM_Clear = Tool_Control<Speed_Button>(p, "Button_RPM_Clear", 480, 445, 20, 20);
     Button_RPM_Clear->hide();
-    Label_RPM_Prompt = Make<QLabel>(p, "Label_RPM_Prompt", 505, 445, 130, 16);
+    Label_RPM_Prompt = Tool_Control<QLabel>(p, "Label_RPM_Prompt", 505, 445, 130, 16);
     Label_RPM_Prompt->hide();
 }
 
@@ -679,27 +671,14 @@ void TForm_RPM::closeEvent(QCloseEvent* event)
 void Bind_RPM_Window(bool on)
 {
     Waiting_Hook_Table& h = Waiting_Hooks;
-    if (!on) {
-        h.RPM_Window_Open = nullptr;
-        h.RPM_Lang_Captions = nullptr;
-        h.RPM_Window_Sensitiv = nullptr;
-        h.RPM_Window_Filter = nullptr;
-        h.RPM_Window_AutoFilter = nullptr;
-        h.RPM_Measuring = nullptr;
-        h.Open_RPM_Window = nullptr;
-        h.Close_RPM_Window = nullptr;
-        h.RPM_Window_Source = nullptr;
-        h.RPM_Compute_Tick_Counts = nullptr;
-        h.RPM_Chart_Clear = nullptr;
-        h.RPM_Sweep_Tick = nullptr;
-        delete Form_RPM;
-        Form_RPM = nullptr;
+    if (!Tool_Window_Keep(Form_RPM, on)) {
+        Unbind_Hooks(h.RPM_Window_Open, h.RPM_Lang_Captions, h.RPM_Window_Sensitiv, h.RPM_Window_Filter,
+                     h.RPM_Window_AutoFilter, h.RPM_Measuring, h.Open_RPM_Window, h.Close_RPM_Window,
+                     h.RPM_Window_Source, h.RPM_Compute_Tick_Counts, h.RPM_Chart_Clear, h.RPM_Sweep_Tick);
         RPM_Window_Open = false;
         RPM_Form_Running = false;
         return;
     }
-    if (!Form_RPM)
-        Form_RPM = new TForm_RPM;
     h.RPM_Window_Open = [] { return RPM_Window_Open; };
     h.RPM_Lang_Captions = [] { Form_RPM->RPM_Lang_Captions(); };
     h.RPM_Window_Sensitiv = [](int increment, int position, const QString& text) {
