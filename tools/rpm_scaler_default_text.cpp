@@ -4,8 +4,24 @@
 
 namespace {
 
-// Rows are added together with the window itself.
-constexpr std::array<Default_Text_Pair, 0> pairs{};
+// The prescaler window's own texts; the common table answers its keys first.
+constexpr std::array<Default_Text_Pair, 15> pairs{{
+    {"Form_RPM_Scaler", "Threshold of sensitivity and prescaler"},
+    {"Label_RPM_RPM", "R.P.M."},
+    {"Label_RPM_Scaler", "Prescaler"},
+    {"Label_RPM_Sensitiv", "Threshold of sensetivity (V)"},
+    {"Label_RPM_Comment_Set_PreStart", "For start automatic definition of a threshold of sensitivity and a prescaler of R.P.M. press button \"Start\"."},
+    {"Label_RPM_Comment_Set_PreStart_S", "For start automatic definition of R.P.M. press button \"Start\"."},
+    {"Label_RPM_Comment_Set_Scaler", "Setting prescaler of R.P.M."},
+    {"Label_RPM_Comment_Set_Sensitiv", "Setting threshold of sensetivity of R.P.M."},
+    {"Label_RPM_Comment_Set_Check", "The checking R.P.M. of idling."},
+    {"Label_RPM_Comment_Set_Bad", "The correct variant of a threshold of sensitivity and prescaler is not found. Execute installations manually."},
+    {"Label_RPM_Comment_Set_Bad_S", "The correct variant of prescaler is not found. Execute installations manually."},
+    {"Label_RPM_Comment_Set_Good", "Installation of a threshold of sensitivity and prescaler is successfully completed."},
+    {"Label_RPM_Comment_Set_Good_S", "Installation of prescaler is successfully completed."},
+    {"Label_RPM_Comment_Set_Stopped", "Installation of a threshold of sensitivity and prescaler is interrupted. Factory parameters are restored."},
+    {"Label_RPM_Comment_Set_Stopped_S", "Installation of prescaler is interrupted. Factory parameters are restored."},
+}};
 
 }  // namespace
 

@@ -26,6 +26,7 @@
 #include "workshop/workshop_exchange_host.h"
 #include "workshop/workshop_frame_host.h"
 #include "workshop/workshop_link_host.h"
+#include "tools/views/lambda_rpm_windows.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ void TForm_ZelmarGAS::Bind_Neighbours(bool on)
     Bind_Settings_Page(on);
     Bind_Calibration_Chart(on ? &CLB : nullptr, Timer_KnikPoint, [this] { return PageControl_ZelmarGAS->currentIndex() == 2; });
     Bind_RPM_Depend_Grid(on);
+    Bind_Lambda_RPM_Windows(on);
     Bind_Qt_User_Dialogs(on ? this : nullptr);
     Bind_PSW_Window(on);
     Bind_Loader_Window(on ? this : nullptr);

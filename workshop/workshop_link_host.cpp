@@ -29,6 +29,7 @@
 #include "tools/views/diagnostic_windows.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
+#include "tools/views/lambda_rpm_windows.h"
 
 namespace {
 
@@ -257,4 +258,14 @@ void Workshop_Live_Host::PID_Show_Intervals()
 void Workshop_Live_Host::Inject_Detect_Show(Inject_Detect_Kind kind)
 {
     Diagnostic_Inject_Detect_Show(kind);
+}
+
+void Workshop_Live_Host::RPM_Decoded()
+{
+    Lambda_RPM_Windows_Speed_Decoded();
+}
+
+void Workshop_Live_Host::Tool_Windows_Update()
+{
+    Lambda_RPM_Windows_Update();
 }

@@ -51,6 +51,9 @@ public:
     int PID_Interval_In_Order(int n) override;
     void PID_Show_Intervals() override;
     void Inject_Detect_Show(Inject_Detect_Kind kind) override;
+    // The lambda corrector and RPM windows follow the live data.
+    void RPM_Decoded() override;
+    void Tool_Windows_Update() override;
 
 private:
     TForm_ZelmarGAS& window_;

@@ -54,6 +54,15 @@ const QSet<QString> Still_Waiting{
     // reply ticks of the oscilloscope, automatic calibration, RPM sweep, prescaler
     // search and injection-type detection
     "OSC_Add_Sample_Draw", "ACB_Timer_Tick", "RPM_Sweep_Tick", "RPM_Scaler_Tick", "Inject_Detect_Tick",
+    // RPM-dependence grid
+    "RPM_Depend_Show", "RPM_Depend_Shown", "RPM_Depend_Layout", "RPM_Depend_Init", "RPM_Depend_Reset",
+    "RPM_Depend_Read_Keys", "RPM_Depend_Write_Keys", "RPM_Depend_Clear_Cells",
+    // injection-type detection window
+    "Inject_Detect_Window_Show",
+    // Configuration page handlers and help panel
+    "Allow_Petrol_Filter",
+    // new-car wizard
+    "IN_Show_New_Car_Panel", "IN_Hide_New_Car_Panel", "Open_Step_By_Step",
     // password, injection and min/max windows
     "PSW_Title", "PSW_Show", "Inject_Window_Show", "Min_Max_Window_Show",
     // password window
@@ -68,6 +77,9 @@ const QSet<QString> Still_Waiting{
     // reply ticks of the oscilloscope, automatic calibration, RPM sweep, prescaler
     // search and the grid's work point
     "OSC_Add_Sample_Draw", "ACB_Timer_Tick", "RPM_Sweep_Tick", "RPM_Scaler_Tick",
+    // reply ticks of the oscilloscope, automatic calibration, injection-type
+    // detection and the grid's work point
+    "OSC_Add_Sample_Draw", "ACB_Timer_Tick", "Inject_Detect_Tick",
     "RPM_Depend_Show_Work_Point",
     // automatic calibration's start/stop button, the wizard's link events
     "ACB_Start_Stop", "Wizard_Event",

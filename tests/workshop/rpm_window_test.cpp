@@ -1,0 +1,91 @@
+// The RPM settings window on the real main window, without an ECU: opened and
+// closed by the Configuration page's button, the chart's cursor and flat-range
+// selection with the mouse (columns held to the 73 steps), the source combo
+// that takes only names of the source list, and the waits it counts in answers.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "config/configuration_record.h"
+#include "frame/settings.h"
+#include "frame/views/pages/cfg_page.h"
+#include "main_window_fixture.h"
+#include "platform/views/vcl_controls.h"
+#include "tools/views/rpm_window.h"
+#include "workshop/main_window.h"
+
+namespace {
+
+class RPM_Window : public Main_Window_Test {
+protected:
+    void SetUp() override
+    {
+        Main_Window_Test::SetUp();
+        Start();
+        for (QWidget* w = View_CFG->Button_CFG_RPM_set; w; w = w->parentWidget())
+            w->setEnabled(true);
+        View_CFG->Button_CFG_RPM_set->click();
+        ASSERT_TRUE(RPM_Window_Open);
+    }
+};
+
+TEST_F(RPM_Window, The_Mouse_Sets_The_Cursor_On_The_Curve_And_Selects_A_Flat_Range_Within_The_Steps)
+{
+    TForm_RPM& f = *Form_RPM;
+    RPM_Sweep_Values.Clear();
+    for (int i = 1; i <= RPM_Sweep_Steps; ++i)
+        RPM_Sweep_Values.Store(i, i < 40 ? 700 + 40 * i : 900);
+    f.RPM_Draw_Chart();
+    const RPM_Chart_Geometry& g = f.Chart;
+    // On a point of the curve: the cursor and its thresholds.
+    const int step = 50;
+    const QPoint on_curve(g.X_Of(step), g.Bottom - static_cast<int>(900 * f.Y_Scale));
+    f.Chart_Mouse_Down(Qt::LeftButton, on_curve);
+    EXPECT_TRUE(f.RPM_Cursor_On);
+    EXPECT_EQ(f.RPM_Cursor_Index, step);
+    EXPECT_EQ(f.Edit_RPM_Cursor->text(), "900");
+    f.Chart_Mouse_Down(Qt::LeftButton, QPoint(2, 2));
+    EXPECT_FALSE(f.RPM_Cursor_On);
+
+    // Dragged from inside the curve to far beyond its right end: the columns stop at 73.
+    EXPECT_EQ(g.Column(-500), 1);
+    EXPECT_EQ(g.Column(100000), RPM_Sweep_Steps);
+    f.Chart_Mouse_Down(Qt::RightButton, QPoint(g.X_Of(30), g.Bottom - 10));
+    EXPECT_TRUE(f.RPM_Selecting);
+    f.Chart_Mouse_Move(QPoint(g.X_Of(60), g.Bottom - 10));
+    f.Chart_Mouse_Up(Qt::RightButton, QPoint(100000, g.Bottom - 10));
+    EXPECT_FALSE(f.RPM_Selecting);
+    EXPECT_TRUE(f.RPM_Cursor_On);
+    EXPECT_GE(f.RPM_Cursor_Index, 40);
+    EXPECT_EQ(f.Edit_RPM_Cursor->text(), "900");
+}
+
+TEST_F(RPM_Window, The_Source_Combo_Takes_Only_Listed_Names_And_Closing_Lifts_The_Button)
+{
+    TForm_RPM& f = *Form_RPM;
+    Configuration.RPM_Source = QStringLiteral("1:3");
+    f.Show_Source(Configuration.RPM_Source);
+    EXPECT_EQ(f.ComboBox_RPM_Source->count(), 6);
+    f.ComboBox_RPM_Source->setCurrentText(QStringLiteral("1:9"));
+    emit f.ComboBox_RPM_Source->activated(0);
+    EXPECT_EQ(Configuration.RPM_Source, "1:3");
+    EXPECT_EQ(f.ComboBox_RPM_Source->currentText(), "1:3");
+    f.ComboBox_RPM_Source->setCurrentIndex(1);
+    emit f.ComboBox_RPM_Source->activated(1);
+    EXPECT_EQ(Configuration.RPM_Source, "1:2");
+    EXPECT_EQ(View_CFG->ComboBox_CFG_RPM_Source->currentText(), "1:2");
+
+    // The step time is taken back to 960 ms at each opening, counted in answers.
+    Settings->Reply_Delay = 40;
+    Settings->Delay_Compensation = 60;
+    f.RPM_Init();
+    EXPECT_EQ(f.UpDown_RPM_Timer->Position(), 900);
+    EXPECT_EQ(RPM_Ticks.Gauge_Max, 968);
+
+    View_CFG->Button_CFG_RPM_set->click();  // up: the window closes
+    EXPECT_FALSE(RPM_Window_Open);
+    EXPECT_FALSE(f.isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+// The RPM settings window's sensitivity sweep and the prescaler search on the
+// real window, against a fake ECU whose engine speed depends on the source and
+// threshold it holds, through the real port and link: what the ECU is sent and
+// in which order, what is restored, what the chart and the record keep.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "config/param_change.h"
+#include "frame/frame_host.h"
+#include "frame/views/pages/cfg_page.h"
+#include "link/link_state.h"
+#include "link/request_codes.h"
+#include "platform/views/vcl_controls.h"
+#include "support/fake_rpm_signal.h"
+#include "tools/views/rpm_scaler_window.h"
+#include "tools/views/rpm_window.h"
+#include "workshop_ecu_fixture.h"
+
+namespace {
+
+using namespace workshop_test;
+using test_support::Fake_Threshold;
+
+constexpr std::uint8_t Mode_Command = 0x22;
+constexpr std::uint8_t Auto_Filter_Code = '\\';
+constexpr std::uint8_t Threshold_Code = 0x80;
+
+// What the ECU was sent, in order: 'F' a change of the automatic filter, 'M'
+// petrol mode, 'T' a threshold; with the pair of each parameter.
+struct Sent {
+    char what;
+    Pair pair;
+};
+
+class RPM_Windows_ECU : public Workshop_ECU_Test {
+protected:
+    // Waits counted in few answers: one answer stands for about a second.
+    void Few_Answers_Per_Wait()
+    {
+        Write_File(QStringLiteral("ZelmarGAS.ini"), "Port_Name          " + Port_Path().toUtf8()
+                                                        + " {}\r\nReply_Delay        5 {}\r\n"
+                                                          "Delay_Compensation 999 {}\r\n");
+    }
+
+    void Engine(test_support::RPM_Signal signal)
+    {
+        engine = test_support::Add_RPM_Signal_Engine(fake, memory, Identity_Of(GetParam()), std::move(signal));
+    }
+
+    // Until done, a changed value goes out at once instead of 700 ms later.
+    bool Run_Until(const std::function<bool()>& done, int ms = 60000)
+    {
+        return test_support::Wait_Until(
+            [&] {
+                if (Transmit_Now_Waiting())
+                    Timer_Transmit_NowTimer();
+                return done();
+            },
+            ms);
+    }
+
+    std::vector<Sent> Sent_Since(std::size_t from) const
+    {
+        std::vector<Sent> out;
+        const auto frames = fake.Received();
+        for (std::size_t i = from; i < frames.size(); ++i) {
+            const test_support::Bytes& f = frames[i].bytes;
+            if (f.size() >= 5 && f[1] == Mode_Command && f[3] == 1)
+                out.push_back({'M', {}});
+            // A parameter of its own frame, or triples of a block.
+            if (f.size() == 5 && f[1] == Auto_Filter_Code)
+                out.push_back({'F', {f[2], f[3]}});
+            if (f.size() == 5 && f[1] == Threshold_Code)
+                out.push_back({'T', {f[2], f[3]}});
+            if (f.size() >= 6 && (f[1] == '2' || f[1] == '3' || f[1] == '4'))
+                for (std::size_t k = 2; k + 3 < f.size(); k += 3) {
+                    if (f[k] == Auto_Filter_Code)
+                        out.push_back({'F', {f[k + 1], f[k + 2]}});
+                    if (f[k] == Threshold_Code)
+                        out.push_back({'T', {f[k + 1], f[k + 2]}});
+                }
+        }
+        return out;
+    }
+
+    static std::string Kinds(const std::vector<Sent>& sent)
+    {
+        std::string s;
+        for (const Sent& x : sent)
+            s += x.what;
+        return s;
+    }
+
+    // The automatic filter's pair as the program sends it on and off.
+    Pair Auto_Filter_Pair(bool on)
+    {
+        const bool before = Configuration.RPM_AutoFilter;
+        Configuration.RPM_AutoFilter = on;
+        const Pair pair = *Encoded(Auto_Filter_Code);
+        Configuration.RPM_AutoFilter = before;
+        return pair;
+    }
+
+    std::size_t Thresholds_Since(std::size_t from) const
+    {
+        const std::vector<Sent> sent = Sent_Since(from);
+        return std::size_t(std::count_if(sent.begin(), sent.end(), [](const Sent& x) { return x.what == 'T'; }));
+    }
+
+    std::shared_ptr<test_support::Fake_Engine> engine;
+};
+
+// Speed by threshold: 820 below 2.50 V, 900 up to 9.75 V, 1500 above.
+int Three_Levels(int, int threshold)
+{
+    return threshold < 250 ? 820 : threshold < 975 ? 900 : 1500;
+}
+
+TForm_RPM& Open_RPM_Window()
+{
+    for (QWidget* w = View_CFG->Button_CFG_RPM_set; w; w = w->parentWidget())
+        w->setEnabled(true);
+    View_CFG->Button_CFG_RPM_set->click();
+    EXPECT_TRUE(RPM_Window_Open);
+    EXPECT_TRUE(Form_RPM->isVisible());
+    return *Form_RPM;
+}
+
+TEST_P(RPM_Windows_ECU, The_Sweep_Sends_The_73_Thresholds_Records_The_Speeds_And_Restores)
+{
+    Few_Answers_Per_Wait();
+    Engine(Three_Levels);
+    Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    Configuration.RPM_Sensitiv = 400;
+    Configuration.RPM_AutoFilter = false;
+    const QWidget* transmit = View_CFG->Button_CFG_Transmitt;
+    const bool transmit_before = Own_Enabled(transmit);
+    TForm_RPM& f = Open_RPM_Window();
+    const std::size_t from = fake.Received_Count();
+    f.Button_RPM_StartStop->click();
+    ASSERT_TRUE(RPM_Form_Running);
+    EXPECT_TRUE(Run_Until([] { return !RPM_Form_Running; }));
+
+    const std::vector<Sent> sent = Sent_Since(from);
+    const std::string kinds = Kinds(sent);
+    EXPECT_EQ(kinds, "FM" + std::string(73, 'T') + "TF") << kinds;
+    ASSERT_EQ(sent.size(), 77u);
+    EXPECT_EQ(sent[0].pair, Auto_Filter_Pair(true));
+    EXPECT_NE(Auto_Filter_Pair(true), Auto_Filter_Pair(false));
+    int last = -1;
+    for (int i = 1; i <= RPM_Sweep_Steps; ++i) {
+        const Pair p = sent[std::size_t(i + 1)].pair;
+        EXPECT_TRUE(p.B2 & 0x80) << "measuring bit at step " << i;
+        const int threshold = Fake_Threshold(p);
+        EXPECT_GE(threshold, last) << i;  // neighbours 0.01 V apart may share the ECU's code
+        EXPECT_NEAR(threshold, Step_Index_To_Sensitivity(i), 3) << i;
+        last = threshold;
+    }
+    EXPECT_NEAR(Fake_Threshold(sent[75].pair), 400, 3);
+    EXPECT_EQ(sent[76].pair, Auto_Filter_Pair(false)) << "automatic filter back off";
+    EXPECT_EQ(Configuration.RPM_Sensitiv, 400);
+    EXPECT_FALSE(Configuration.RPM_AutoFilter);
+    EXPECT_NEAR(Fake_Threshold(*memory.Get(Threshold_Code)), 400, 3);
+
+    // The chart holds the fake's speeds, away from the steps where they change.
+    for (int i = 1; i <= RPM_Sweep_Steps; ++i) {
+        const int t = Step_Index_To_Sensitivity(i);
+        if (std::abs(t - 250) <= 10 || std::abs(t - 975) <= 30)
+            continue;
+        EXPECT_NEAR(RPM_Sweep_Values.At(i), Three_Levels(0, t), 5) << "step " << i;
+    }
+    EXPECT_FALSE(f.Image_RPM->pixmap().isNull());
+    EXPECT_TRUE(f.Button_RPM_StartStop->isEnabled());
+    EXPECT_FALSE(f.Button_RPM_StartStop->Down());
+    EXPECT_EQ(Own_Enabled(transmit), transmit_before);
+
+    // The longest flat run is the 820 rpm plateau of steps 1..33; the cursor goes to its middle.
+    f.Button_RPM_AutoSelect->click();
+    EXPECT_TRUE(f.RPM_Cursor_On);
+    EXPECT_EQ(f.RPM_Cursor_Index, 17);
+    EXPECT_EQ(f.Edit_RPM_Cursor->text().toInt() / 10, 82);
+}
+
+TEST_P(RPM_Windows_ECU, Stopped_Mid_Sweep_It_Still_Restores)
+{
+    Few_Answers_Per_Wait();
+    Engine(Three_Levels);
+    Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    Configuration.RPM_Sensitiv = 250;
+    Configuration.RPM_AutoFilter = true;
+    TForm_RPM& f = Open_RPM_Window();
+    const std::size_t from = fake.Received_Count();
+    f.Button_RPM_StartStop->click();
+    ASSERT_TRUE(Run_Until([&] { return Thresholds_Since(from) >= 10; }));
+    f.Button_RPM_StartStop->click();  // Stop
+    EXPECT_FALSE(f.Button_RPM_StartStop->Down());
+    EXPECT_TRUE(Run_Until([] { return !RPM_Form_Running; }));
+    const std::vector<Sent> sent = Sent_Since(from);
+    const std::string kinds = Kinds(sent);
+    ASSERT_GE(kinds.size(), 3u);
+    EXPECT_EQ(kinds.substr(kinds.size() - 2), "TF") << kinds;
+    EXPECT_LT(std::count(kinds.begin(), kinds.end(), 'T'), 73);
+    EXPECT_NEAR(Fake_Threshold(sent[sent.size() - 2].pair), 250, 3);
+    EXPECT_EQ(sent.back().pair, Auto_Filter_Pair(true)) << "the automatic filter back as it was";
+    EXPECT_EQ(Configuration.RPM_Sensitiv, 250);
+    EXPECT_TRUE(f.Button_RPM_StartStop->isEnabled());
+}
+
+TEST_P(RPM_Windows_ECU, The_Prescaler_Search_Finds_The_Source_And_Leaves_It_With_The_Nominal_Threshold)
+{
+    Engine([](int source, int threshold) {
+        if (source != 2)
+            return 300;
+        return threshold < 240 ? 780 : threshold > 260 ? 830 : 800;
+    });
+    Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    ASSERT_TRUE(RPM_Sensitiv_On);
+    for (QWidget* w = View_CFG->Button_CFG_RPM_Scaler; w; w = w->parentWidget())
+        w->setEnabled(true);
+    View_CFG->Button_CFG_RPM_Scaler->click();
+    TForm_RPM_Scaler& s = *Form_RPM_Scaler;
+    ASSERT_TRUE(s.isVisible());
+    EXPECT_FALSE(Frame_Host_Get().Main_Window_Enabled());
+    EXPECT_TRUE(s.Search.With_Threshold());
+
+    const std::size_t from = fake.Received_Count();
+    s.Button_RPM_StartStop->click();
+    ASSERT_TRUE(RPM_Scaler_Running);
+    EXPECT_TRUE(Run_Until([] { return !RPM_Scaler_Running; }));
+    EXPECT_TRUE(s.Search.Good());
+    EXPECT_EQ(Configuration.RPM_Source, "1:2");
+    EXPECT_EQ(Configuration.RPM_Sensitiv, 250);
+    EXPECT_TRUE(Run_Until([&] { return !Transmit_Busy && Pending_Command == 0 && Polls_Since(from) >= 2; }));
+    EXPECT_EQ(memory.Get('E'), Encoded('E'));
+    EXPECT_NEAR(Fake_Threshold(*memory.Get(Threshold_Code)), 250, 3);
+    const std::string kinds = Kinds(Sent_Since(from));
+    EXPECT_EQ(kinds.substr(0, 2), "MT") << kinds;
+    EXPECT_EQ(s.Label_RPM_Comments->text(),
+              "Installation of a threshold of sensitivity and prescaler is successfully completed.");
+    EXPECT_EQ(s.Panel_RPM_RPM->Colour(), QColor(0, 255, 0));
+    EXPECT_FALSE(s.Button_RPM_StartStop->Down());
+
+    s.close();
+    EXPECT_TRUE(Frame_Host_Get().Main_Window_Enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Script, RPM_Windows_ECU,
+                         ::testing::Values(workshop_test::Family{test_support::Class_Script, "4.50"}),
+                         [](const auto&) { return "Script"; });
+
+}  // namespace

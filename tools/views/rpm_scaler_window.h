@@ -1,0 +1,73 @@
+#pragma once
+// The prescaler and threshold search window: with the engine idling it tries
+// RPM sources (and thresholds, where the firmware has one) until the ECU reads
+// an idle speed, one step per answer. A top-level window without a Qt parent
+// that stays on top; while shown the main window is disabled.
+
+#include <QWidget>
+#include <vector>
+
+#include "frame/views/pages/control_names.h"
+#include "tools/rpm_scaler.h"
+
+class Image_Control;
+class QLabel;
+class Panel_Control;
+class Speed_Button;
+
+#define RPM_SCALER_WINDOW_CONTROLS(X)           \
+    X(Panel_Control, Panel_RPM_Scaler_GEN)      \
+    X(Panel_Control, Panel_RPM_RPM)             \
+    X(QLabel, Label_RPM_RPM)                    \
+    X(QLabel, Label_RPM_RPM_Data)               \
+    X(Panel_Control, Panel_RPM_Scaler)          \
+    X(QLabel, Label_RPM_Scaler)                 \
+    X(QLabel, Label_RPM_Scaler_Data)            \
+    X(Panel_Control, Panel_RPM_Sensitiv)        \
+    X(QLabel, Label_RPM_Sensitiv)               \
+    X(QLabel, Label_RPM_Sensitiv_Data)          \
+    X(Panel_Control, Panel_RPM_Comments)        \
+    X(QLabel, Label_RPM_Comments)               \
+    X(Speed_Button, Button_RPM_StartStop)       \
+    X(Image_Control, Image_RPM_Scaler_Time)     \
+    X(QLabel, Label_RPM_Timer_Interval)
+
+const std::vector<Control_Name>& RPM_Scaler_Window_Names();
+
+extern bool RPM_Scaler_Running;
+
+QColor Scaler_Colour_Value(Scaler_Colour c);
+
+class TForm_RPM_Scaler : public QWidget {
+    Q_OBJECT
+public:
+    TForm_RPM_Scaler();
+
+    RPM_SCALER_WINDOW_CONTROLS(ZG_VIEW_MEMBER)
+
+    RPM_Scaler_Search Search;
+    int RPM_Scaler_Wheel = -1;
+
+    void RPM_Scaler_Tick();
+    void Button_RPM_StartStopClick();
+    void RPM_Scaler_Lang_Captions();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Build_Controls();
+    void Show_Panels();
+    void Set_Sensitiv(int v);
+    void Set_Source(int position);
+    void End();
+
+    bool main_was_enabled_ = true;
+    bool holding_main_ = false;
+};
+
+extern TForm_RPM_Scaler* Form_RPM_Scaler;
+
+// Creates (on) or destroys (off) the window and binds its hooks.
+void Bind_RPM_Scaler_Window(bool on);
