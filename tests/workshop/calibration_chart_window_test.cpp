@@ -92,17 +92,6 @@ TEST_P(Calibration_Chart_ECU, MouseDragMovesOnePointBySnappedStepsAndAClickSends
         const auto petrol = CLB_Petrol_Point;
         const auto gas = CLB_Gas_Point;
 
-        // A click on point 4 moves nothing and sends nothing.
-        const QPoint p4 = Point_Pixel(4);
-        Mouse(w, QEvent::MouseMove, p4, scale);
-        Mouse(w, QEvent::MouseButtonPress, p4, scale, Qt::LeftButton);
-        Mouse(w, QEvent::MouseButtonRelease, p4, scale, Qt::LeftButton);
-        EXPECT_EQ(CLB_Petrol_Point, petrol) << scale;
-        EXPECT_EQ(CLB_Gas_Point, gas) << scale;
-        ASSERT_TRUE(test_support::Wait_Until([&] { return Polls_Since(from) >= 3; }, 5000));
-        EXPECT_FALSE(Received_Since(from, not_a_poll)) << scale;
-        from = fake.Received_Count();
-
         // Point 3 dragged 10 pixels up: 1000 µs, in whole 50 µs steps from
         // where it was grabbed; the petrol time's 15 µs do not make a step.
         const QPoint p3 = Point_Pixel(3);
@@ -125,6 +114,19 @@ TEST_P(Calibration_Chart_ECU, MouseDragMovesOnePointBySnappedStepsAndAClickSends
             << scale;
         EXPECT_EQ(w.CLB.Image_CLB->Picture().size(), QSize(545, 360));  // shown stretched
         EXPECT_EQ(Dot(w, 3), Red) << scale;
+
+        // A click on point 4 moves nothing and sends nothing.
+        from = fake.Received_Count();
+        const auto petrol_now = CLB_Petrol_Point;
+        const auto gas_now = CLB_Gas_Point;
+        const QPoint p4 = Point_Pixel(4);
+        Mouse(w, QEvent::MouseMove, p4, scale);
+        Mouse(w, QEvent::MouseButtonPress, p4, scale, Qt::LeftButton);
+        Mouse(w, QEvent::MouseButtonRelease, p4, scale, Qt::LeftButton);
+        EXPECT_EQ(CLB_Petrol_Point, petrol_now) << scale;
+        EXPECT_EQ(CLB_Gas_Point, gas_now) << scale;
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Polls_Since(from) >= 3; }, 5000));
+        EXPECT_FALSE(Received_Since(from, not_a_poll)) << scale;
     }
 }
 

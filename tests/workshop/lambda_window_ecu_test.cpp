@@ -53,12 +53,12 @@ TEST_P(Lambda_ECU, The_Open_Windows_Words_Reach_The_ECU_In_A_Transfer)
 TEST_P(Lambda_ECU, Words_Read_From_The_ECU_Go_Back_Unchanged_With_The_Window_Open)
 {
     // A high time the window's period and duty cannot give back (151 of 500 ms).
-    // The ECU answers these words low byte first.
+    // Held as written, high byte first; the ECU answers them low byte first.
     Start_Connected();
     ASSERT_TRUE(ECU_Connected);
-    memory.Set(0xA0, {0x00, 0x70});
-    memory.Set(0xA1, {151, 0});
-    memory.Set(0xA2, {349 & 0xFF, 349 >> 8});
+    memory.Set(0xA0, {0x70, 0x00});
+    memory.Set(0xA1, {0, 151});
+    memory.Set(0xA2, {349 >> 8, 349 & 0xFF});
     Pending_Command = Cmd_Receive_CFG;
     ASSERT_TRUE(Wait_Until([] { return Lambda_Current_Words() == Lambda_Words{0x7000, 151, 349}; }, 10000));
     TForm_Lambda& f = Open_Window();

@@ -21,68 +21,17 @@ namespace {
 // Steps whose units are not built yet. Shrinks to empty as they come; a name
 // leaves this list in the same change that binds it (or removes its hook).
 const QSet<QString> Still_Waiting{
-    // calibration chart
-    // oscilloscope
-    "OSC_Init", "OSC_Redraw_Axes", "OSC_Save_Settings", "OSC_Show_Settings", "OSC_Rebuild",
-    "CLB_Redraw", "CLB_Deselect_Draw", "CLB_Key_Escape", "CLB_Key_Move_Point", "CLB_Key_Select_Point",
-    "CLB_Knik_Armed", "CLB_Knik_O", "CLB_Knik_P", "CLB_Transmit",
     // automatic calibration and adjustment
     "ACB_Page_Init", "ACB_Page_Changed", "ACB_Fill_Script_List", "ACB_Lambda_Scale_Reset", "ACB_Save_Settings",
     "ADJ_Save_Settings", "ADJ_Read_Factors", "ADJ_Write_Factors", "ADJ_Show_Factors", "ADJ_Collect_Factors",
     "ACB_Prepare_Run", "ADJ_Prepare_Run", "ACB_Show_Page", "ADJ_Show_Page",
-    // RPM settings window
-    "RPM_Chart_Clear", "RPM_Window_Open", "RPM_Lang_Captions",
-    "RPM_Window_Sensitiv", "RPM_Window_Filter", "RPM_Window_AutoFilter", "RPM_Measuring", "Close_RPM_Window",
-    "RPM_Compute_Tick_Counts", "Open_RPM_Window", "RPM_Window_Source",
-    // prescaler search and injection-type detection windows
-    "Show_RPM_Scaler", "Inject_Detect_Window_Show",
-    "RPM_Compute_Tick_Counts", "Open_RPM_Window", "RPM_Window_Source", "RPM_Depend_Clear_Cells",
-    // prescaler search window
-    "Show_RPM_Scaler",
+    // the AutoCalibration view page, its reply tick and its start/stop button
+    "ACB_View_Page", "ACB_Timer_Tick", "ACB_Start_Stop",
     // Configuration page handlers and help panel
     "Allow_Petrol_Filter",
-    // new-car wizard
+    // new-car wizard and its link events
     "IN_Show_New_Car_Panel", "IN_Hide_New_Car_Panel", "Open_Step_By_Step", "Wizard_Inject_Detect_Result",
-    "Wizard_Inject_Detect_Closed",
-    // lambda corrector
-    "Lambda_Window_Open", "Lambda_Build_Corrector", "Lambda_Set_Defaults", "Lambda_Translation_Mode",
-    "Lambda_Read_Keys", "Lambda_Write_Keys", "Lambda_Window_Show",
-    // injection and min/max windows
-    "Inject_Window_Show", "Min_Max_Window_Show",
-    // the AutoCalibration view page
-    "ACB_View_Page",
-    // reply ticks of the oscilloscope, automatic calibration, RPM sweep, prescaler
-    // search and injection-type detection
-    "OSC_Add_Sample_Draw", "ACB_Timer_Tick", "RPM_Sweep_Tick", "RPM_Scaler_Tick", "Inject_Detect_Tick",
-    // RPM-dependence grid
-    "RPM_Depend_Show", "RPM_Depend_Shown", "RPM_Depend_Layout", "RPM_Depend_Init", "RPM_Depend_Reset",
-    "RPM_Depend_Read_Keys", "RPM_Depend_Write_Keys", "RPM_Depend_Clear_Cells",
-    // injection-type detection window
-    "Inject_Detect_Window_Show",
-    // Configuration page handlers and help panel
-    "Allow_Petrol_Filter",
-    // new-car wizard
-    "IN_Show_New_Car_Panel", "IN_Hide_New_Car_Panel", "Open_Step_By_Step",
-    // password, injection and min/max windows
-    "PSW_Title", "PSW_Show", "Inject_Window_Show", "Min_Max_Window_Show",
-    // password window
-    "PSW_Title", "PSW_Show",
-    // firmware loader window
-    "Loader_Show",
-    // the grid's trail, the AutoCalibration view page
-    "RPM_Depend_Fade_Trail", "ACB_View_Page",
-    // reply ticks of the automatic calibration, RPM sweep, prescaler search,
-    // injection-type detection and the grid's work point
-    "ACB_Timer_Tick", "RPM_Sweep_Tick", "RPM_Scaler_Tick", "Inject_Detect_Tick",
-    // reply ticks of the oscilloscope, automatic calibration, RPM sweep, prescaler
-    // search and the grid's work point
-    "OSC_Add_Sample_Draw", "ACB_Timer_Tick", "RPM_Sweep_Tick", "RPM_Scaler_Tick",
-    // reply ticks of the oscilloscope, automatic calibration, injection-type
-    // detection and the grid's work point
-    "OSC_Add_Sample_Draw", "ACB_Timer_Tick", "Inject_Detect_Tick",
-    "RPM_Depend_Show_Work_Point",
-    // automatic calibration's start/stop button, the wizard's link events
-    "ACB_Start_Stop", "Wizard_Event",
+    "Wizard_Inject_Detect_Closed", "Wizard_Event",
 };
 
 TEST_F(Main_Window_Test, Every_Hook_Is_Bound_But_Those_Still_Waiting_And_All_Go_With_The_Windows)
