@@ -10,6 +10,7 @@
 
 #include "config/calibration_chart.h"
 #include "config/calibration_geometry.h"
+#include "config/calibration_map_control.h"
 #include "config/configuration_record.h"
 #include "frame/language.h"
 #include "frame/settings.h"
@@ -31,6 +32,7 @@ const QColor Olive(0x80, 0x80, 0x00);
 const QColor Green(0x00, 0x80, 0x00);
 const QColor Blue(0x00, 0x00, 0xFF);
 const QColor Rose = QColor::fromRgb(CLB_Curve_Rgb);
+const QColor Fuchsia = QColor::fromRgb(0xFF00FF);
 const QColor Red = QColor::fromRgb(CLB_Point_Dot_Rgb);
 
 QFont Chart_Font(int size)
@@ -335,6 +337,26 @@ QImage CLB_Render_Axes()
     return image;
 }
 
+namespace {
+
+// The map control's proposed gas points, while its question is open.
+void Draw_Map_Ctrl_Proposal(QPainter& p, int last)
+{
+    const auto end = Map_Ctrl_Gas_Point.begin() + last + 1;
+    if (std::all_of(Map_Ctrl_Gas_Point.begin(), end, [](std::int32_t gas) { return gas == 0; }))
+        return;
+    std::vector<QPoint> at;
+    for (int i = 0; i <= last; ++i)
+        at.emplace_back(CLB_X_Of_Petrol(CLB_Petrol_Point[static_cast<std::size_t>(i)]),
+                        CLB_Y_Of_Gas(Map_Ctrl_Gas_Point[static_cast<std::size_t>(i)]));
+    p.setPen(QPen(Fuchsia, 2));
+    p.drawPolyline(at.data(), static_cast<int>(at.size()));
+    for (int i = 1; i <= last; ++i)
+        Circle(p, at[static_cast<std::size_t>(i)], 3, 4, Fuchsia);
+}
+
+}  // namespace
+
 QImage CLB_Render_Plot()
 {
     const int w = CLB_Plot_Width, h = CLB_Plot_Height;
@@ -358,6 +380,7 @@ QImage CLB_Render_Plot()
     Draw_Selection(p, at);
     if (CLB_Page().Trace_On)
         Draw_Trace_Bins(p);
+    Draw_Map_Ctrl_Proposal(p, last);
 
     p.setPen(QPen(Rose, 2));
     p.drawPolyline(at.data(), static_cast<int>(at.size()));

@@ -113,18 +113,6 @@ void Button_CLB_TraceClick()
     }
 }
 
-void On_Click(QPushButton* button, void (*handler)())
-{
-    if (button)
-        QObject::connect(button, &QPushButton::clicked, button, [handler] { handler(); });
-}
-
-void On_Click(Speed_Button* button, void (*handler)())
-{
-    if (button)
-        button->OnClick = handler;
-}
-
 }  // namespace
 
 void Button_CLB_TransmittClick()

@@ -97,18 +97,6 @@ QString Proposed_Load_Name()
     return file.isFile() ? file.fileName() : QString();
 }
 
-void On_Click(Speed_Button* button, void (*handler)())
-{
-    if (button)
-        button->OnClick = handler;
-}
-
-void On_Click(QPushButton* button, void (*handler)())
-{
-    if (button)
-        QObject::connect(button, &QPushButton::clicked, button, [handler] { handler(); });
-}
-
 }  // namespace
 
 void Button_CFG_SaveClick()

@@ -156,12 +156,6 @@ void Button_CFG_LambdaClick()
     Waiting_Hooks.Lambda_Window_Show(main->y() + options->y() + 55, main->x() + options->x() + 1);
 }
 
-void On_Button(Speed_Button* button, void (*handler)())
-{
-    if (button)
-        button->OnClick = handler;
-}
-
 }  // namespace
 
 void Bind_Configuration_Button_Handlers()
@@ -170,23 +164,23 @@ void Bind_Configuration_Button_Handlers()
     if (!view)
         return;
     Cfg_View& v = *view;
-    On_Button(v.Button_CFG_Default, Button_CFG_DefaultClick);
-    On_Button(v.Button_CFG_Receiv, Button_CFG_ReceivClick);
-    On_Button(v.Button_CFG_Transmitt, Button_CFG_TransmittClick);
-    On_Button(v.Button_CFG_Infl_Default, Button_CFG_Infl_DefaultClick);
-    On_Button(v.Button_CFG_Infl_Clear, Button_CFG_Infl_ClearClick);
-    On_Button(v.Button_CFG_Infl_CollPress_Set, [] {
+    On_Click(v.Button_CFG_Default, Button_CFG_DefaultClick);
+    On_Click(v.Button_CFG_Receiv, Button_CFG_ReceivClick);
+    On_Click(v.Button_CFG_Transmitt, Button_CFG_TransmittClick);
+    On_Click(v.Button_CFG_Infl_Default, Button_CFG_Infl_DefaultClick);
+    On_Click(v.Button_CFG_Infl_Clear, Button_CFG_Infl_ClearClick);
+    On_Click(v.Button_CFG_Infl_CollPress_Set, [] {
         const Up_Down* u = View_CFG->UpDown_CFG_Infl_CollPress;
         CFG_Set_Infl_CollPress_All(static_cast<std::int16_t>(u ? u->Position() : 0));
     });
-    On_Button(v.Button_CFG_LevelSensor_Set, Button_CFG_LevelSensor_SetClick);
-    On_Button(v.Button_CFG_LevelSensor_Clr, Button_CFG_LevelSensor_ClrClick);
-    On_Button(v.Button_CFG_GAS_Accident_Current, Button_CFG_GAS_Accident_CurrentClick);
-    On_Button(v.Button_CFG_RPM_set, Button_CFG_RPM_setClick);
-    On_Button(v.Button_CFG_RPM_Scaler, [] { Run_Hook(Waiting_Hooks.Show_RPM_Scaler); });
-    On_Button(v.Button_Inject_Detect, Button_Inject_DetectClick);
-    On_Button(v.Button_CFG_Lambda, Button_CFG_LambdaClick);
-    On_Button(v.Button_CFG_User_Password, [] { PSW_Show(); });
+    On_Click(v.Button_CFG_LevelSensor_Set, Button_CFG_LevelSensor_SetClick);
+    On_Click(v.Button_CFG_LevelSensor_Clr, Button_CFG_LevelSensor_ClrClick);
+    On_Click(v.Button_CFG_GAS_Accident_Current, Button_CFG_GAS_Accident_CurrentClick);
+    On_Click(v.Button_CFG_RPM_set, Button_CFG_RPM_setClick);
+    On_Click(v.Button_CFG_RPM_Scaler, [] { Run_Hook(Waiting_Hooks.Show_RPM_Scaler); });
+    On_Click(v.Button_Inject_Detect, Button_Inject_DetectClick);
+    On_Click(v.Button_CFG_Lambda, Button_CFG_LambdaClick);
+    On_Click(v.Button_CFG_User_Password, [] { PSW_Show(); });
 }
 
 void Bind_Configuration_Handlers()

@@ -104,12 +104,6 @@ void Focus_Back_On_Click(QWidget* control, const QString& sheet)
     target->installEventFilter(new Focus_Back(control, sheet));
 }
 
-void On_Click(QPushButton* button, void (*handler)())
-{
-    if (button)
-        QObject::connect(button, &QPushButton::clicked, button, [handler] { handler(); });
-}
-
 // The check boxes that only store their field; what reads the field acts on
 // it when its time comes.
 struct Stored_Box {

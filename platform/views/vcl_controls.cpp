@@ -1,5 +1,6 @@
 #include "platform/views/vcl_controls.h"
 
+#include <QPushButton>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPainter>
@@ -231,6 +232,18 @@ void Set_Checked(QCheckBox* box, bool on)
 {
     if (box)
         box->setChecked(on);
+}
+
+void On_Click(QPushButton* button, void (*handler)())
+{
+    if (button)
+        QObject::connect(button, &QPushButton::clicked, button, [handler] { handler(); });
+}
+
+void On_Click(Speed_Button* button, void (*handler)())
+{
+    if (button)
+        button->OnClick = handler;
 }
 
 void Set_Palette_Colour(QWidget* control, QPalette::ColorRole role, const QColor& colour)

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QPushButton;
 class QLineEdit;
 
 enum class Up_Down_Button { Up, Down };
@@ -124,6 +125,9 @@ void Set_Text(QLineEdit* edit, const QString& text);
 void Set_Text(QLabel* label, const QString& text);
 void Set_Position(Up_Down* up_down, int position);
 void Set_Checked(QCheckBox* box, bool on);
+// A button's click (a speed button's OnClick), for the pages' handler tables.
+void On_Click(QPushButton* button, void (*handler)());
+void On_Click(Speed_Button* button, void (*handler)());
 // One colour of the control's palette (Base for an edit's field, WindowText for a caption).
 void Set_Palette_Colour(QWidget* control, QPalette::ColorRole role, const QColor& colour);
 // The control's own Enabled flag, as the original reads it: a disabled window

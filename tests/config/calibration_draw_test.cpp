@@ -9,6 +9,7 @@
 #include "config/configuration_record.h"
 #include "config/calibration_curve.h"
 #include "config/calibration_geometry.h"
+#include "config/calibration_map_control.h"
 #include "link/link_state.h"
 #include "link/live_data.h"
 #include "calibration_chart_fixture.h"
@@ -20,6 +21,7 @@ const QRgb Blue = qRgb(0, 0, 0xFF);
 const QRgb Black = qRgb(0, 0, 0);
 const QRgb Green = qRgb(0, 0x80, 0);
 const QRgb Olive = qRgb(0x80, 0x80, 0);
+const QRgb Fuchsia = qRgb(0xFF, 0, 0xFF);
 
 class Calibration_Draw_Test : public Calibration_Chart_Fixture {
 protected:
@@ -55,6 +57,24 @@ TEST_F(Calibration_Draw_Test, PointsAndMarkersSitWhereTheCoordinatesPutThem)
     EXPECT_EQ(At(CLB_Petrol_Point[3], CLB_Gas_Point[3], 9), Blue);   // the selected point's blob
     EXPECT_EQ(At(CLB_Petrol_Point[5], CLB_Gas_Point[5], 9), Black);  // the break point's
     EXPECT_NE(At(CLB_Petrol_Point[2], CLB_Gas_Point[2], 9), Blue);
+}
+
+// While the map control asks, its proposal is drawn beside the curve; with
+// no proposal open nothing fuchsia is left.
+TEST_F(Calibration_Draw_Test, MapControlProposalIsDrawnOnlyWhileOpen)
+{
+    for (int i = 0; i <= CLB_Last_Point; ++i)
+        Map_Ctrl_Gas_Point[static_cast<std::size_t>(i)] = CLB_Gas_Point[static_cast<std::size_t>(i)] + 3000;
+    CLB_Draw();
+    for (int i = 1; i < CLB_Last_Point; ++i)
+        EXPECT_EQ(At(CLB_Petrol_Point[static_cast<std::size_t>(i)], Map_Ctrl_Gas_Point[static_cast<std::size_t>(i)]),
+                  Fuchsia)
+            << i;
+    EXPECT_EQ(At(CLB_Petrol_Point[2], CLB_Gas_Point[2]), Red);
+
+    Map_Ctrl_Gas_Point.fill(0);
+    CLB_Draw();
+    EXPECT_NE(At(CLB_Petrol_Point[2], CLB_Gas_Point[2] + 3000), Fuchsia);
 }
 
 TEST_F(Calibration_Draw_Test, TraceTakesTheHighestOperatingPointAndItsRPM)
