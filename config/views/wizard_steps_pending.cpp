@@ -1,0 +1,12 @@
+// Placeholder until the wizard's configuration steps land.
+#include "config/views/wizard_steps.h"
+
+struct Wizard_Steps_View {};
+
+Wizard_Steps_View* Wizard_Steps_Build(const std::array<QWidget*, 8>&) { return new Wizard_Steps_View; }
+void Wizard_Steps_Free(Wizard_Steps_View* view) { delete view; }
+void IN_Show_Configuration(Wizard_Steps_View&) {}
+void IN_Copy_Enabled(Wizard_Steps_View&) {}
+void IN_Copy_Petrol_Options(Wizard_Steps_View&) {}
+void IN_Show_Defaults(Wizard_Steps_View&) {}
+void IN_Show_Current_RPM(Wizard_Steps_View&, int) {}
