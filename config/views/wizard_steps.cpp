@@ -1,4 +1,4 @@
-// Placeholder until the wizard's configuration steps land.
+// Placeholder for the wizard's configuration steps while they are being built; replaced by the unit itself.
 #include "config/views/wizard_steps.h"
 
 struct Wizard_Steps_View {};
