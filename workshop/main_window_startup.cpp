@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "config/acb_actions.h"
 #include "config/calibration_keys.h"
 #include "config/configuration_create.h"
 #include "config/views/cfg_help_panel.h"
@@ -120,7 +119,6 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     CLB_Init_Curve();
     CLB_Redraw();
     Run_Hook(Waiting_Hooks.OSC_Init);
-    Register_ACB_Actions();
     Run_Hook(Waiting_Hooks.ACB_Page_Init);
 
     Run_Hook(Waiting_Hooks.RPM_Chart_Clear);
