@@ -143,7 +143,7 @@ TEST_P(ACB_Actions_ECU, The_Petrol_Mode_Of_The_End_Goes_Out_Even_After_A_Lost_Li
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, ACB_Actions_ECU,
-                         ::testing::Values(Family{Class_Chain, "2.20"}, Family{Class_Script, "4.50"}),
-                         [](const auto& info) { return info.param.cls == Class_Chain ? "Chain" : "Script"; });
+                         ::testing::Values(Family{test_support::Class_Chain, "2.20"}, Family{test_support::Class_Script, "4.50"}),
+                         [](const auto& info) { return info.param.cls == test_support::Class_Chain ? "Chain" : "Script"; });
 
 }  // namespace
