@@ -28,7 +28,8 @@
     X(RPM_Chart_Clear, void()) /* the RPM window's 73 chart points */                            \
     X(Settings_To_Page, void()) /* Settings page from Settings (applies the language) */         \
     X(Settings_Mark_Non_Default, void())                                                         \
-    /* new-car panel and wizard (an unbound hide uses the frame's own) */                        \
+    /* new-car panel and wizard (an unbound show/hide uses the frame's own) */                   \
+    X(IN_Show_New_Car_Panel, void())                                                             \
     X(IN_Hide_New_Car_Panel, void())                                                             \
     X(Open_Step_By_Step, void()) /* wizard: Form_ZK_Input and its start steps */                 \
     X(Wizard_Inject_Detect_Result, void()) /* the detected type into the wizard's radios */       \
@@ -101,7 +102,9 @@
     X(Inject_Detect_Tick, void())                                                                \
     X(RPM_Depend_Show_Work_Point, void()) /* while Panel_CFG_Depend is shown */                  \
     /* the connection released Button_ACB_StartStop: the run stops */                           \
-    X(ACB_Start_Stop, void())
+    X(ACB_Start_Stop, void())                                                                    \
+    /* the new-car wizard's part of the link's wizard events */                                  \
+    X(Wizard_Event, void(Wizard_Link_Event event))
 
 struct Waiting_Hook_Table {
 #define ZELMAR_HOOK_MEMBER(name, ...) std::function<__VA_ARGS__> name;

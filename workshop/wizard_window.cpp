@@ -558,8 +558,17 @@ void TForm_ZK_Input::IN_Focus_Prev()
     Move_Focus(*this, -1);
 }
 
+void TForm_ZK_Input::Sync_RPM_Set()
+{
+    // The wizard's "Set" button follows the page's: the RPM window lifts the page's when it closes.
+    auto* own = findChild<Speed_Button*>(QStringLiteral("Button_CFG_RPM_set"));
+    if (own && main_.CFG.Button_CFG_RPM_set)
+        own->Set_Down(main_.CFG.Button_CFG_RPM_set->Down());
+}
+
 void TForm_ZK_Input::Open()
 {
+    Sync_RPM_Set();
     // The wizard's questions belong to it: a dialog of the disabled main window could not be answered.
     Set_Qt_User_Dialogs_Parent(this);
     show();
@@ -630,7 +639,7 @@ void TForm_ZK_Input::IN_Save_Steps(std::function<void()> then)
             }
             // The answer may have chosen another file: the number follows it.
             Edit_Car_Num->setText(Car_Num_Of_File_Name(Settings->CFG_File_Name));
-            Car_Num_Changed = false;
+            Show_Number_Taken();
             Write_Steps(then);
         });
         if (!asked)
@@ -638,19 +647,22 @@ void TForm_ZK_Input::IN_Save_Steps(std::function<void()> then)
         return;
     }
     if (IN_Step == 2 && Car_Num_Changed)
-        Car_Num_Changed = false;
+        Show_Number_Taken();
     Write_Steps(then);
+}
+
+void TForm_ZK_Input::Show_Number_Taken()
+{
+    Car_Num_Changed = false;
+    Label_Car_File->setText(Lang_Text(QStringLiteral("Error_CurrentWrite")));
+    Set_Palette_Colour(Label_Car_File, QPalette::WindowText, Green);
+    Label_Car_File->show();
 }
 
 void TForm_ZK_Input::Write_Steps(const std::function<void()>& then)
 {
-    if (IN_Step == 2) {
-        Label_Car_File->setText(Lang_Text(QStringLiteral("Error_CurrentWrite")));
-        Set_Palette_Colour(Label_Car_File, QPalette::WindowText, Green);
-        Label_Car_File->show();
-    }
-    if (IN_Step >= 1)
-        IN_Copy_Enabled(*Steps);
+    // Step 1's part of every save: the firmware-dependent controls again.
+    IN_Copy_Enabled(*Steps);
     switch (Wizard_Save_Steps(IN_Step, Edit_Car_Num->text())) {
     case Wizard_Save_Result::Saved:
         Remember_CFG_File();
@@ -895,6 +907,13 @@ bool TForm_ZK_Input::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TForm_ZK_Input::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Sync_RPM_Set();
+}
+
 void TForm_ZK_Input::closeEvent(QCloseEvent* event)
 {
     // No close button: a close request is Cancel, while Cancel may be used.
@@ -909,12 +928,18 @@ void Bind_Wizard_Window(bool on, TForm_ZelmarGAS* main_window)
         if (!Form_ZK_Input && main_window)
             new TForm_ZK_Input(*main_window);
         TForm_ZK_Input* w = Form_ZK_Input;
+        // The workshop calls the panel and the link's events directly; the two
+        // hooks of the shared table that stood for them give the same.
+        Waiting_Hooks.IN_Show_New_Car_Panel = [main_window] { IN_Show_New_Car_Panel(*main_window); };
+        Waiting_Hooks.Wizard_Event = [w](Wizard_Link_Event event) { w->Link_Event(event); };
         Waiting_Hooks.IN_Hide_New_Car_Panel = [main_window] { IN_Hide_New_Car_Panel(*main_window); };
         Waiting_Hooks.Open_Step_By_Step = [w] { w->Open(); };
         Waiting_Hooks.Wizard_Inject_Detect_Result = [w] { w->Inject_Detect_Result(); };
         Waiting_Hooks.Wizard_Inject_Detect_Closed = [w] { w->Inject_Detect_Closed(); };
         return;
     }
+    Waiting_Hooks.IN_Show_New_Car_Panel = nullptr;
+    Waiting_Hooks.Wizard_Event = nullptr;
     Waiting_Hooks.IN_Hide_New_Car_Panel = nullptr;
     Waiting_Hooks.Open_Step_By_Step = nullptr;
     Waiting_Hooks.Wizard_Inject_Detect_Result = nullptr;

@@ -153,6 +153,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -162,6 +163,9 @@ private:
     void Write_Steps(const std::function<void()>& then);
     void Arrive_At_End();
     void Load_File(const QString& path);
+    void Sync_RPM_Set();
+    // The typed number names the car's file now (Error_CurrentWrite, green).
+    void Show_Number_Taken();
 
     TForm_ZelmarGAS& main_;
     std::array<QWidget*, 14> panels_{};

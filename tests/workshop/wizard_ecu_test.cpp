@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include "config/wizard_save.h"
+#include "platform/views/vcl_controls.h"
 #include "support/message_capture.h"
 #include "workshop/wizard_window.h"
 #include "workshop_ecu_fixture.h"
@@ -203,9 +204,10 @@ TEST_P(Wizard_ECU, A_Pulled_Cable_Closes_The_Wizard_And_Names_No_File)
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Wizard_ECU,
-                         ::testing::Values(Family{Class_Chain, "2.24"}, Family{Class_Script, "4.52"}),
+                         ::testing::Values(workshop_test::Family{test_support::Class_Chain, "2.24"},
+                                           workshop_test::Family{test_support::Class_Script, "4.52"}),
                          [](const auto& info) {
-                             return std::string(info.param.cls == Class_Chain ? "Chain" : "Script");
+                             return std::string(info.param.cls == test_support::Class_Chain ? "Chain" : "Script");
                          });
 
 }  // namespace
