@@ -98,6 +98,8 @@ void IN_Show_New_Car_Panel(TForm_ZelmarGAS& window)
     if (panel->parentWidget() != &window)
         panel->setParent(&window);
     window.Timer_Resize->Set_Enabled(false);
+    // A window set to full screen waits under the panel: "Continue" gives it back.
+    window.setWindowState(window.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     window.setMinimumSize(Panel_Width, Panel_Height);
     Set_Border_Icons(window, false);
     window.resize(Panel_Width, Panel_Height);

@@ -31,7 +31,8 @@ protected:
     TForm_ZelmarGAS& Start_Named(const QString& program, bool panel)
     {
         Write_File(program + QStringLiteral(".ini"),
-                   QByteArrayLiteral("Show_New_Car       ") + (panel ? "False" : "True") + " {}\r\n");
+                   QByteArrayLiteral("Full_Screen        False {}\r\nShow_New_Car       ") + (panel ? "False" : "True")
+                       + " {}\r\n");
         Finish();
         window = std::make_unique<TForm_ZelmarGAS>(Path(program));
         return *window;
@@ -48,6 +49,7 @@ protected:
 TEST_F(Wizard_Test, Start_Panel_Takes_Its_Size_And_Continue_Gives_The_Window_Back)
 {
     TForm_ZelmarGAS& w = Start_Named(QStringLiteral("ZelmarGAS"), true);
+    EXPECT_EQ(w.size(), QSize(800, 200));
     Show(w);
     EXPECT_TRUE(w.New_Car_Panel_Shown());
     EXPECT_EQ(w.size(), QSize(800, 200));
@@ -151,7 +153,7 @@ TEST_F(Wizard_Test, Car_Number_Names_The_File_And_Shows_Its_State)
         EXPECT_EQ(z.Edit_Car_Model->isEnabled(), *c.typed != 0);
         EXPECT_EQ(Settings->CFG_File_Name, c.file ? QString::fromLatin1(c.file) : last);
         last = Settings->CFG_File_Name;
-        EXPECT_EQ(z.Label_Car_File->isVisibleTo(&z), *c.state != 0);
+        EXPECT_EQ(!z.Label_Car_File->isHidden(), *c.state != 0);
         if (*c.state) {
             EXPECT_EQ(z.Label_Car_File->text(), QString::fromLatin1(c.state));
             EXPECT_EQ(z.Label_Car_File->palette().color(QPalette::WindowText), c.colour);
