@@ -43,6 +43,42 @@ void Set_Border_Icons(QWidget& window, bool maximize)
         window.show();
 }
 
+// The panel, its picture and its buttons over the window's client area.
+void Layout_Panel(TForm_ZelmarGAS& window)
+{
+    Panel_Control* panel = window.Frame.Panel_New_Car;
+    panel->setGeometry(0, 0, window.width(), window.height());
+    window.Frame.Image_New_Car->setGeometry(0, 0, panel->width(), panel->height());
+    const int top = (panel->height() - 60) / 2;
+    const int left = (panel->width() - 730) / 2;
+    window.Frame.Button_IN_New->move(left, top);
+    window.Frame.Button_IN_No_New->move(left + 380, top);
+    QCheckBox* box = window.Frame.CheckBox_Show_New_Car;
+    box->move(5, panel->height() - 18);
+    window.Frame.Label_IN_Panel->move(box->x() + box->width() + 2, panel->height() - 18);
+}
+
+// Aligned to the client area: a window shown maximised (full screen) keeps the panel over all of it.
+class Panel_Follower : public QObject {
+public:
+    explicit Panel_Follower(TForm_ZelmarGAS& window) : QObject(&window), window_(window)
+    {
+        setObjectName(QStringLiteral("New_Car_Panel_Follower"));
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &window_ && event->type() == QEvent::Resize && window_.New_Car_Panel_Shown())
+            Layout_Panel(window_);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TForm_ZelmarGAS& window_;
+};
+
 }  // namespace
 
 QImage New_Car_Logo(int width, int height)
@@ -98,8 +134,6 @@ void IN_Show_New_Car_Panel(TForm_ZelmarGAS& window)
     if (panel->parentWidget() != &window)
         panel->setParent(&window);
     window.Timer_Resize->Set_Enabled(false);
-    // A window set to full screen waits under the panel: "Continue" gives it back.
-    window.setWindowState(window.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     window.setMinimumSize(Panel_Width, Panel_Height);
     Set_Border_Icons(window, false);
     window.resize(Panel_Width, Panel_Height);
@@ -108,26 +142,19 @@ void IN_Show_New_Car_Panel(TForm_ZelmarGAS& window)
         window.move(area.center() - QPoint(Panel_Width / 2, Panel_Height / 2));
     }
 
-    panel->setGeometry(0, 0, window.width(), window.height());
     Image_Control* image = window.Frame.Image_New_Car;
-    image->setGeometry(0, 0, panel->width(), panel->height());
     image->Stretch_Picture = true;
-    image->Picture() = New_Car_Picture(Exe_Name, Language_Dir, image->width(), image->height());
+    image->Picture() = New_Car_Picture(Exe_Name, Language_Dir, Panel_Width, Panel_Height);
     image->Picture_Changed();
-
     for (Speed_Button* button : {window.Frame.Button_IN_New, window.Frame.Button_IN_No_New}) {
         QFont font = button->font();
         font.setPointSize(20);
         button->setFont(font);
         button->resize(350, 60);
     }
-    const int top = (panel->height() - 60) / 2;
-    const int left = (panel->width() - 730) / 2;
-    window.Frame.Button_IN_New->move(left, top);
-    window.Frame.Button_IN_No_New->move(left + 380, top);
-    QCheckBox* box = window.Frame.CheckBox_Show_New_Car;
-    box->move(5, panel->height() - 18);
-    window.Frame.Label_IN_Panel->move(box->x() + box->width() + 2, panel->height() - 18);
+    if (!window.findChild<QObject*>(QStringLiteral("New_Car_Panel_Follower"), Qt::FindDirectChildrenOnly))
+        new Panel_Follower(window);
+    Layout_Panel(window);
     panel->show();
     panel->raise();
 }
