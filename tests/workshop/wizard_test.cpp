@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "config/config_file_state.h"
 #include "config/wizard_save.h"
@@ -125,6 +126,29 @@ TEST_F(Wizard_Test, Opened_Disconnected_It_Waits_At_Step_1_Over_A_Disabled_Main_
     EXPECT_FALSE(z.isVisible());
     EXPECT_FALSE(Wizard_Open);
     EXPECT_TRUE(w.isEnabled());
+}
+
+// Letter keys act only while no text edit has the focus; the arrows always.
+TEST_F(Wizard_Test, Keys_Move_Through_The_Wizard_Unless_A_Text_Is_Typed)
+{
+    TForm_ZelmarGAS& w = Start_Named(QStringLiteral("ZelmarGAS"), false);
+    TForm_ZK_Input& z = Open_Wizard(w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&z));
+    z.Button_IN_Next->setEnabled(true);
+    QTest::keyClick(z.windowHandle(), Qt::Key_L);
+    EXPECT_EQ(IN_Step, 2);
+    z.Edit_Car_Num->setFocus();
+    ASSERT_TRUE(Wait_Until([&] { return z.IN_Edit_Focused(); }));
+    QTest::keyClick(z.windowHandle(), Qt::Key_Y);
+    EXPECT_EQ(IN_Step, 2);
+    QTest::keyClick(z.windowHandle(), Qt::Key_Down);
+    EXPECT_TRUE(z.Edit_Car_Model->hasFocus() || !z.Edit_Car_Model->isEnabled());
+    QTest::keyClick(z.windowHandle(), Qt::Key_Left);
+    EXPECT_EQ(IN_Step, 1);
+    z.Button_IN_Cancel->setFocus();
+    QTest::keyClick(z.windowHandle(), Qt::Key_J);
+    EXPECT_FALSE(z.isVisible());
+    EXPECT_FALSE(Wizard_Open);
 }
 
 // The car number: cut to 8, never an empty name, its state beside it.
