@@ -287,6 +287,20 @@ void Configuration_Write_Keys()
     CFG_Write_Error_Keys();
 }
 
+bool Configuration_Write_Base_Key(const QString& key)
+{
+    for (const Key_Row& row : Base_Keys) {
+        if (Key_Name(row) != key)
+            continue;
+        QString remark = Lang_Lookup(QString::fromLatin1(row.Remark));
+        if (row.Write == Write_Rule::Preheating_Remark)
+            remark += QStringLiteral(" < 5");
+        Key_Set(key, Value_Text(row), remark);
+        return true;
+    }
+    return false;
+}
+
 void Configuration_Read_Program_Keys()
 {
     if (ECU_Connected)

@@ -12,6 +12,10 @@
 // the entries of earlier saves.
 void Configuration_Write_Keys();
 
+// One base key (as Configuration_Write_Keys writes it) into the open store;
+// false for a name that is no base key.
+bool Configuration_Write_Base_Key(const QString& key);
+
 // Program identity and work counters; nothing while ECU_Connected.
 void Configuration_Read_Program_Keys();
 // The base keys, then the extended, RPM-grid and lambda-corrector keys.

@@ -26,6 +26,7 @@
 #include "workshop/workshop_exchange_host.h"
 #include "workshop/workshop_frame_host.h"
 #include "workshop/workshop_link_host.h"
+#include "workshop/wizard_window.h"
 #include "tools/views/lambda_rpm_windows.h"
 
 namespace {
@@ -73,6 +74,7 @@ void TForm_ZelmarGAS::Bind_Neighbours(bool on)
     Bind_Loader_Window(on ? this : nullptr);
     Bind_Oscilloscope(on ? &OSC : nullptr, Timer_OSC_Record);
     Bind_Diagnostic_Windows(on, [] { Reread_Wanted = true; });
+    Bind_Wizard_Window(on, this);
     if (!on)
         GEN_Cylinders_Free();  // the rows are children of this window's General page
 }

@@ -39,6 +39,7 @@
 #include "link/status_messages.h"
 #include "link/views/port_search.h"
 #include "workshop/hot_keys.h"
+#include "workshop/new_car_panel.h"
 #include "workshop/program_files.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
@@ -52,19 +53,6 @@
 #include "workshop/workshop_frame_host.h"
 #include "config/calibration_chart.h"
 
-namespace {
-
-void Default_Show_New_Car_Panel(TForm_ZelmarGAS& window)
-{
-    window.Timer_Resize->Set_Enabled(false);
-    Panel_Control* panel = window.Frame.Panel_New_Car;
-    panel->setGeometry(0, 0, window.Panel_ZelmarGAS->width(), window.Panel_ZelmarGAS->height());
-    window.Frame.Image_New_Car->setGeometry(0, 0, panel->width(), panel->height());
-    panel->show();
-    panel->raise();
-}
-
-}  // namespace
 
 
 void TForm_ZelmarGAS::FormCreate(const QString& program_path)
@@ -74,6 +62,8 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     Application_Title = Exe_Name + QStringLiteral("  V") + QLatin1String(Program_Version_Text);
 
     remembered_size_ = size();
+    IN_Main_Width = width();
+    IN_Main_Height = height();
     client_size_at_create_ = QSize(Frame_Client_Width, Frame_Client_Height);
 
     // The link units bind their hooks first: the start-up below runs them.
@@ -137,10 +127,7 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
         quartz->hide();
 
     if (!Settings->Show_New_Car) {
-        if (Waiting_Hooks.IN_Show_New_Car_Panel)
-            Waiting_Hooks.IN_Show_New_Car_Panel();
-        else
-            Default_Show_New_Car_Panel(*this);
+        IN_Show_New_Car_Panel(*this);
     }
 
     Msg_Queue.Flags = 0xC0;

@@ -7,6 +7,8 @@
 #include "config/views/config_file_overwrite_dialog.h"
 #include "frame/views/main_controls.h"
 #include "workshop/main_window.h"
+#include "link/link_state.h"
+#include "workshop/wizard_window.h"
 #include "platform/views/vcl_controls.h"
 
 QString Workshop_Car_View::Car_Num_Text() const
@@ -96,5 +98,7 @@ QString Workshop_Car_View::Find_Text() const
 void Workshop_Car_View::Ask_Overwrite(const QString& text, const QString& folder, const QString& name,
                                       std::function<void(const Overwrite_Answer&)> answer)
 {
-    Ask_Overwrite_With_Dialogs(&window_, text, folder, name, std::move(answer));
+    // While the wizard is open the main window is disabled: the question is the wizard's.
+    QWidget* owner = Wizard_Open && Form_ZK_Input ? static_cast<QWidget*>(Form_ZK_Input) : &window_;
+    Ask_Overwrite_With_Dialogs(owner, text, folder, name, std::move(answer));
 }

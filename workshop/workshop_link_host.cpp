@@ -30,6 +30,8 @@
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
 #include "tools/views/lambda_rpm_windows.h"
+#include "link/live_data.h"
+#include "workshop/wizard_window.h"
 
 namespace {
 
@@ -170,13 +172,8 @@ void Workshop_Link_Host::Transfer_Broken()
 
 void Workshop_Link_Host::Wizard_Event(Wizard_Link_Event event)
 {
-    // The main window's part of the wizard closing; the wizard does the rest.
-    if (event == Wizard_Link_Event::Disconnected) {
-        window_.setEnabled(true);
-        Car_Num_Set = false;
-    }
-    if (Waiting_Hooks.Wizard_Event)
-        Waiting_Hooks.Wizard_Event(event);
+    if (Form_ZK_Input)
+        Form_ZK_Input->Link_Event(event);
 }
 
 void Workshop_Link_Host::Port_Search_Restart()
@@ -263,6 +260,20 @@ void Workshop_Live_Host::Inject_Detect_Show(Inject_Detect_Kind kind)
 void Workshop_Live_Host::RPM_Decoded()
 {
     Lambda_RPM_Windows_Speed_Decoded();
+    if (Wizard_Open && Form_ZK_Input)
+        Form_ZK_Input->Show_Current_RPM(RPM_Current);
+}
+
+void Workshop_Live_Host::Wizard_Engine_Status(bool running)
+{
+    if (Form_ZK_Input)
+        Form_ZK_Input->Engine_Status(running);
+}
+
+void Workshop_Live_Host::Wizard_Data_Saved()
+{
+    if (Form_ZK_Input)
+        Form_ZK_Input->Data_Saved();
 }
 
 void Workshop_Live_Host::Tool_Windows_Update()

@@ -1,8 +1,7 @@
 #pragma once
 // What the link and the live data show on the workshop's main window: the
 // status panels of the frame strip, the service display, the controls that
-// need a connected ECU and the About page's identity. The wizard that comes
-// with a later unit is reached through its waiting hook (frame/waiting_hooks.h).
+// need a connected ECU, the About page's identity and the new-car wizard.
 
 #include "link/views/gen_display.h"
 #include "link/link_host.h"
@@ -53,6 +52,9 @@ public:
     void Inject_Detect_Show(Inject_Detect_Kind kind) override;
     // The lambda corrector and RPM windows follow the live data.
     void RPM_Decoded() override;
+    // The new-car wizard, while it is open.
+    void Wizard_Engine_Status(bool running) override;
+    void Wizard_Data_Saved() override;
     void Tool_Windows_Update() override;
 
 private:

@@ -10,3 +10,5 @@ void IN_Copy_Enabled(Wizard_Steps_View&) {}
 void IN_Copy_Petrol_Options(Wizard_Steps_View&) {}
 void IN_Show_Defaults(Wizard_Steps_View&) {}
 void IN_Show_Current_RPM(Wizard_Steps_View&, int) {}
+void Wizard_Steps_Bind_Level(Wizard_Steps_View&, QWidget*) {}
+void IN_Draw_Plus_Sign(Wizard_Steps_View&, const QColor&) {}

@@ -145,6 +145,11 @@ void Qt_User_Dialogs::Choose_Font(const QFont& initial, std::function<void(std::
     dialog->open();
 }
 
+void Set_Qt_User_Dialogs_Parent(QWidget* window)
+{
+    Program_Dialogs().Set_Parent(window);
+}
+
 void Bind_Qt_User_Dialogs(QWidget* window)
 {
     Qt_User_Dialogs& mine = Program_Dialogs();

@@ -29,3 +29,6 @@ private:
 // Binds Qt dialogs that belong to window (Set_Dialogs); with nullptr unbinds
 // them again, unless someone else's dialogs were bound meanwhile.
 void Bind_Qt_User_Dialogs(QWidget* window);
+// The window the program's Qt dialogs belong to from now on (a dialog of a
+// disabled window could not be answered), leaving the binding as it is.
+void Set_Qt_User_Dialogs_Parent(QWidget* window);

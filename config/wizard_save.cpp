@@ -1,0 +1,114 @@
+#include "config/wizard_save.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "config/car_name.h"
+#include "config/config_file_hooks.h"
+#include "config/config_file_keys.h"
+#include "config/config_file_store.h"
+#include "config/configuration_record.h"
+#include "frame/key_file.h"
+#include "frame/language.h"
+#include "frame/settings.h"
+#include "frame/work_paths.h"
+
+int IN_Step = 1;
+bool Wizard_Refresh_Pending = false;
+
+namespace {
+
+bool CFG_Folder_Ready()
+{
+    if (!Settings->CFG_File_Path.isEmpty() && QFileInfo(Settings->CFG_File_Path).isDir())
+        return true;
+    Settings->CFG_File_Path = Work_Dir + QStringLiteral("Config");
+    if (QDir().mkpath(Settings->CFG_File_Path))
+        return true;
+    Car_File_Tell(QStringLiteral("Cannot create the configuration folder %1.").arg(Settings->CFG_File_Path));
+    return false;
+}
+
+void Write_Step_Keys(int step)
+{
+    for (const QString& key : Wizard_Step_Keys(step)) {
+        if (Configuration_Write_Base_Key(key))
+            continue;
+        // The gas type is an extended key, written here alone.
+        if (key == QLatin1String("LPG_on"))
+            Key_Set(key, Bool_Text(Configuration.LPG_on), Lang_Lookup(QStringLiteral("LPG_on_Rem")));
+    }
+}
+
+}  // namespace
+
+QStringList Wizard_Step_Keys(int step)
+{
+    switch (step) {
+    case 2:
+        return {"Car_Model", "Car_Engine", "Car_Jet", "Date_Mounting"};
+    case 3:
+        return {"User_Name", "User_Phone", "User_Address", "Car_Comments"};
+    case 5:
+        return {"RPM_Source"};
+    case 6:
+        return {"LPG_on"};
+    case 7:
+        return {"Inject_Type"};
+    case 8:
+        return {"Polarity_Pulse", "MonoInject", "NoSequentInject"};
+    case 9:
+        return {"PG_Temper", "PG_Pressure", "PG_RPM", "PG_Time", "PG_Delay", "PG_Preheating"};
+    case 10:
+        return {"GP_Buzzer", "GP_Pressure", "GP_Time", "GP_RPM_Temp", "GP_RPM_Petrol", "GP_RPM_Gas"};
+    case 11:
+        return {"Liambda_Type", "Liambda_Sensor"};
+    case 12:
+        return {"Pressure_1_Bar"};
+    default:
+        return {};
+    }
+}
+
+bool Wizard_Car_File_Exists(const QString& car_number)
+{
+    if (Settings == nullptr)
+        return false;
+    const QString name = Car_Number_File_Name(car_number);
+    if (name.isEmpty())
+        return false;
+    return QFileInfo(Find_File_Any_Case(Join_Path(Settings->CFG_File_Path, name))).isFile();
+}
+
+Wizard_Save_Result Wizard_Save_Steps(int last, const QString& car_number)
+{
+    if (Settings == nullptr || car_number.isEmpty())
+        return Wizard_Save_Result::No_Car_Number;
+    QString message;
+    const QString name = Car_Number_File_Name(car_number, &message);
+    if (name.isEmpty()) {
+        Car_File_Tell(message);
+        return Wizard_Save_Result::Refused;
+    }
+    if (!CFG_Folder_Ready())
+        return Wizard_Save_Result::Failed;
+
+    const QString path = Car_File_Open(Join_Path(Settings->CFG_File_Path, name));
+    Settings->CFG_File_Name = QFileInfo(path).fileName();
+    // The remarks come out in the menu language: English while English_Menu.
+    const QString language = Settings->Language;
+    if (Settings->English_Menu)
+        Settings->Language = QStringLiteral("English");
+    Lang_Load();
+    for (int step = 1; step <= last; ++step)
+        Write_Step_Keys(step);
+    const bool saved = Key_File_Save(path);
+    Lang_Release();
+    Settings->Language = language;
+    if (!saved) {
+        Key_File_Close();
+        Car_File_Tell(Key_File_Error);
+        return Wizard_Save_Result::Failed;
+    }
+    return Wizard_Save_Result::Saved;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The new-car wizard's state and the saving of its steps: every Next rewrites
+// the keys of the steps done so far into the car's file, leaving the other
+// keys of the file where they are.
+
+#include <QString>
+#include <QStringList>
+
+// The wizard's current step, 1..13.
+extern int IN_Step;
+inline constexpr int IN_Step_Count = 13;
+
+// Set while the wizard waits to show what the injection-type detection found:
+// its controls are being filled from Configuration, not changed by the user.
+extern bool Wizard_Refresh_Pending;
+
+// The keys a step writes, in the order written (empty for steps 1, 4 and 13).
+QStringList Wizard_Step_Keys(int step);
+
+enum class Wizard_Save_Result {
+    Saved,
+    No_Car_Number,  // nothing to do
+    Refused,        // the car number cannot name a file (told)
+    Failed,         // the file could not be written (told)
+};
+
+// Writes the keys of steps 1..last into the file of car_number in the
+// configuration folder (its existing spelling, in any letter case, or a new
+// "<number>.cfg"), with remarks in the menu language. The same path is read
+// and written; the settings' file name becomes that file's name.
+Wizard_Save_Result Wizard_Save_Steps(int last, const QString& car_number);
+
+// The file of car_number in the configuration folder exists (any letter case).
+bool Wizard_Car_File_Exists(const QString& car_number);

@@ -1,0 +1,217 @@
+// The new-car wizard on the real main window and a fake ECU, through the real
+// port and link: where it starts, what each Next writes into the car's file,
+// the overwrite question, the end's transfer and the ECU's confirmation, the
+// watchdog's step back and a pulled cable.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "config/wizard_save.h"
+#include "platform/views/vcl_controls.h"
+#include "support/message_capture.h"
+#include "workshop/wizard_window.h"
+#include "workshop_ecu_fixture.h"
+
+namespace {
+
+using namespace workshop_test;
+
+constexpr std::uint8_t Mode_Command = 0x22;
+
+template <class T>
+T* Find_Top_Level(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<T*>(w); found && found->objectName() == name && found->isVisible())
+            return found;
+    return nullptr;
+}
+
+class Wizard_ECU : public Workshop_ECU_Test {
+protected:
+    // Connected with the engine running: the wizard opens at step 2.
+    TForm_ZK_Input& Open_Wizard()
+    {
+        TForm_ZelmarGAS& w = Start_Connected();
+        w.Frame.Button_Input->click();
+        EXPECT_TRUE(Form_ZK_Input && Form_ZK_Input->isVisible());
+        return *Form_ZK_Input;
+    }
+
+    QByteArray Car_File(const QString& name) const
+    {
+        QFile f(Path(QStringLiteral("Config/") + name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    void Next_To(TForm_ZK_Input& z, int step)
+    {
+        while (IN_Step < step) {
+            const int from = IN_Step;
+            z.Button_IN_Next->click();
+            ASSERT_EQ(IN_Step, from + 1);
+        }
+    }
+
+    QMessageBox* Overwrite_Question()
+    {
+        QMessageBox* box = nullptr;
+        Wait_Until([&] { return (box = Find_Top_Level<QMessageBox>(QStringLiteral("Overwrite_Question"))); });
+        return box;
+    }
+};
+
+TEST_P(Wizard_ECU, Opens_At_Step_2_With_A_Running_Engine_And_Asks_For_Petrol)
+{
+    const std::size_t from = fake.Received().size();
+    TForm_ZK_Input& z = Open_Wizard();
+    EXPECT_EQ(IN_Step, 2);
+    EXPECT_TRUE(z.Panel_IN_Car->isVisible());
+    EXPECT_TRUE(z.Button_IN_Next->isEnabled());
+    EXPECT_FALSE(window->isEnabled());
+    EXPECT_TRUE(Wizard_Open);
+    EXPECT_EQ(z.Panel_ConnectStatus->Colour(), QColor(0, 255, 0));
+    EXPECT_TRUE(Wait_Until(
+        [&] { return Received_Since(from, [](const Bytes& f) { return f.size() >= 5 && f[1] == Mode_Command && f[3] == 1; }); },
+        5000));
+}
+
+// Every Next rewrites the keys of the steps done so far; the file's other
+// keys keep their places; Back writes nothing.
+TEST_P(Wizard_ECU, Each_Next_Writes_The_Steps_Done_Into_The_Car_File)
+{
+    Write_File(QStringLiteral("Config/AB123.cfg"), "Zeta_Key           7 {kept}\r\nCar_Model          Old {}\r\n");
+    TForm_ZK_Input& z = Open_Wizard();
+    z.Edit_Car_Num->setText(QStringLiteral("AB123"));
+    z.Edit_Car_Model->setText(QStringLiteral("Vesta"));
+    z.Edit_Car_Jet->setText(QStringLiteral("2.5"));
+    z.Button_IN_Next->click();
+    // The file is there but not this car's: the question first.
+    QMessageBox* box = Overwrite_Question();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(IN_Step, 2);
+    box->button(QMessageBox::Yes)->click();
+    ASSERT_TRUE(Wait_Until([] { return IN_Step == 3; }));
+
+    QList<QByteArray> lines = Car_File(QStringLiteral("AB123.cfg")).split('\n');
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_TRUE(lines[0].toUpper().startsWith("ZETA_KEY           7 {KEPT}"));
+    EXPECT_TRUE(lines[1].startsWith("Car_Model          Vesta {Car model}"));
+    EXPECT_TRUE(Car_File(QStringLiteral("AB123.cfg")).contains("Car_Jet            2.5 {Car jet diameter (mm)}\r\n"));
+
+    z.Edit_User_Name->setText(QStringLiteral("Ivan"));
+    z.Button_IN_Next->click();
+    ASSERT_EQ(IN_Step, 4);
+    const QByteArray after_step_3 = Car_File(QStringLiteral("AB123.cfg"));
+    EXPECT_TRUE(after_step_3.contains("User_Name          Ivan {Owner name}\r\n"));
+    z.Button_IN_Back->click();
+    EXPECT_EQ(IN_Step, 3);
+    EXPECT_EQ(Car_File(QStringLiteral("AB123.cfg")), after_step_3);
+
+    Next_To(z, 6);
+    EXPECT_FALSE(Car_File(QStringLiteral("AB123.cfg")).contains("LPG_on"));
+    Next_To(z, 8);
+    const QByteArray file = Car_File(QStringLiteral("AB123.cfg"));
+    for (const char* key : {"\r\nRPM_Source ", "\r\nLPG_on ", "\r\nInject_Type "})
+        EXPECT_TRUE(file.contains(key)) << key;
+    EXPECT_FALSE(file.contains("Polarity_Pulse"));
+    EXPECT_TRUE(file.toUpper().startsWith("ZETA_KEY"));
+}
+
+// Another car's file stays as it was when the user will not overwrite it.
+TEST_P(Wizard_ECU, A_Declined_Overwrite_Writes_Nothing_And_Says_So)
+{
+    const QByteArray other = "Car_Model          Niva {}\r\nUser_Name          Petr {}\r\n";
+    Write_File(QStringLiteral("Config/XY999.cfg"), other);
+    TForm_ZK_Input& z = Open_Wizard();
+    test_support::Message_Capture told;
+    z.Edit_Car_Num->setText(QStringLiteral("xy999"));  // the file in another letter case
+    z.Edit_Car_Model->setText(QStringLiteral("Vesta"));
+    z.Button_IN_Next->click();
+    QMessageBox* box = Overwrite_Question();
+    ASSERT_TRUE(box);
+    box->button(QMessageBox::No)->click();
+    QFileDialog* dialog = nullptr;
+    ASSERT_TRUE(Wait_Until([&] { return (dialog = Find_Top_Level<QFileDialog>(QStringLiteral("SaveDialog_Configuration"))); }));
+    dialog->reject();
+    ASSERT_TRUE(Wait_Until([&] { return !told.Messages.isEmpty(); }));
+    EXPECT_EQ(IN_Step, 2);
+    EXPECT_EQ(Car_File(QStringLiteral("XY999.cfg")), other);
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Config/xy999.cfg"))));
+}
+
+// The end sends the whole configuration and the car name; Back and Cancel
+// wait for the ECU's confirmation, which also unlocks the calibration.
+TEST_P(Wizard_ECU, The_End_Sends_The_Configuration_And_Waits_For_The_Save)
+{
+    TForm_ZK_Input& z = Open_Wizard();
+    z.Edit_Car_Num->setText(QStringLiteral("CAR13"));
+    Configuration.PG_RPM = 1800;
+    const std::size_t from = fake.Received().size();
+    Next_To(z, 13);
+    EXPECT_TRUE(z.Panel_IN_ACB->isVisible());
+    EXPECT_FALSE(z.Button_IN_Next->isEnabled());
+    EXPECT_FALSE(z.Button_IN_Back->isEnabled());
+    EXPECT_FALSE(z.Button_IN_Cancel->isEnabled());
+    EXPECT_FALSE(z.Button_IN_Start_ACB->isEnabled());
+    EXPECT_TRUE(z.Label_IN_ACB_Wait->isVisibleTo(&z));
+    ASSERT_TRUE(Write_Done(from));
+    Expect_ECU_Holds_The_Configuration();
+    if (Version_Number(GetParam().version) >= 220) {
+        EXPECT_TRUE(Wait_Until([&] { return memory.Car_Name() == Bytes{'C', 'A', 'R', '1', '3', 0xFF, 0xFF, 0xFF}; },
+                               5000));
+    }
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("Config/CAR13.cfg"))));
+    EXPECT_FALSE(z.Button_IN_Back->isEnabled());
+
+    memory.Set_Live(0x10, 0xC0 | 0x10);  // the ECU has saved its data
+    ASSERT_TRUE(Wait_Until([&] { return z.Button_IN_Start_ACB->isEnabled(); }, 5000));
+    EXPECT_TRUE(z.Button_IN_Back->isEnabled());
+    EXPECT_TRUE(z.Button_IN_Cancel->isEnabled());
+    EXPECT_FALSE(z.Label_IN_ACB_Wait->isVisibleTo(&z));
+}
+
+// An ECU that falls silent at step 5: the watchdog ends the connection, and
+// a disconnection closes the wizard before its failure report could step back.
+TEST_P(Wizard_ECU, A_Silent_ECU_Ends_The_Wizard_As_A_Disconnection)
+{
+    TForm_ZK_Input& z = Open_Wizard();
+    z.Edit_Car_Num->setText(QStringLiteral("SIL5"));
+    Next_To(z, 5);
+    const QByteArray saved = Car_File(QStringLiteral("SIL5.cfg"));
+    fake.Set_Silent(true);
+    ASSERT_TRUE(Wait_Until([&] { return !z.isVisible(); }, 10000));
+    EXPECT_FALSE(Wizard_Open);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(Car_File(QStringLiteral("SIL5.cfg")), saved);
+}
+
+TEST_P(Wizard_ECU, A_Pulled_Cable_Closes_The_Wizard_And_Names_No_File)
+{
+    TForm_ZK_Input& z = Open_Wizard();
+    z.Edit_Car_Num->setText(QStringLiteral("PULL1"));
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([&] { return !z.isVisible(); }, 10000));
+    EXPECT_FALSE(Wizard_Open);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_FALSE(Car_Num_Set);
+    EXPECT_TRUE(z.Edit_Car_Num->text().isEmpty());
+    QDirIterator files(work.path(), {QStringLiteral("*.cfg"), QStringLiteral("*.CFG")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    EXPECT_FALSE(files.hasNext()) << files.next().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, Wizard_ECU,
+                         ::testing::Values(workshop_test::Family{test_support::Class_Chain, "2.24"},
+                                           workshop_test::Family{test_support::Class_Script, "4.52"}),
+                         [](const auto& info) {
+                             return std::string(info.param.cls == test_support::Class_Chain ? "Chain" : "Script");
+                         });
+
+}  // namespace

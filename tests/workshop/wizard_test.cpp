@@ -1,0 +1,188 @@
+// The new-car start panel and the wizard on the real main window without an
+// ECU: the panel's size and logo, "No more show", and the wizard opened
+// disconnected, its car number and its close request.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "config/config_file_state.h"
+#include "config/wizard_save.h"
+#include "frame/settings.h"
+#include "frame/views/image_control.h"
+#include "link/link_state.h"
+#include "main_window_fixture.h"
+#include "platform/views/vcl_controls.h"
+#include "support/qt_wait.h"
+#include "workshop/main_window.h"
+#include "workshop/new_car_panel.h"
+#include "workshop/wizard_window.h"
+
+namespace {
+
+using test_support::Wait_Until;
+
+class Wizard_Test : public Main_Window_Test {
+protected:
+    TForm_ZelmarGAS& Start_Named(const QString& program, bool panel)
+    {
+        Write_File(program + QStringLiteral(".ini"),
+                   QByteArrayLiteral("Full_Screen        False {}\r\nShow_New_Car       ") + (panel ? "False" : "True")
+                       + " {}\r\n");
+        Finish();
+        window = std::make_unique<TForm_ZelmarGAS>(Path(program));
+        return *window;
+    }
+
+    TForm_ZK_Input& Open_Wizard(TForm_ZelmarGAS& w)
+    {
+        w.Frame.Button_Input->click();
+        EXPECT_TRUE(Form_ZK_Input != nullptr);
+        return *Form_ZK_Input;
+    }
+};
+
+TEST_F(Wizard_Test, Start_Panel_Takes_Its_Size_And_Continue_Gives_The_Window_Back)
+{
+    TForm_ZelmarGAS& w = Start_Named(QStringLiteral("ZelmarGAS"), true);
+    EXPECT_EQ(w.size(), QSize(800, 200));
+    Show(w);
+    EXPECT_TRUE(w.New_Car_Panel_Shown());
+    EXPECT_EQ(w.size(), QSize(800, 200));
+    EXPECT_EQ(w.Frame.Panel_New_Car->size(), QSize(800, 200));
+    EXPECT_EQ(w.Frame.Button_IN_New->geometry(), QRect(35, 70, 350, 60));
+    EXPECT_EQ(w.Frame.Button_IN_No_New->geometry(), QRect(415, 70, 350, 60));
+
+    w.Frame.Button_IN_No_New->click();
+    EXPECT_FALSE(w.New_Car_Panel_Shown());
+    EXPECT_EQ(w.size(), QSize(IN_Main_Width, IN_Main_Height));
+    EXPECT_EQ(w.size(), QSize(780, 520));
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_FALSE(Wizard_Open);
+}
+
+TEST_F(Wizard_Test, No_More_Show_Writes_Its_Key_At_Once)
+{
+    TForm_ZelmarGAS& w = Start_Named(QStringLiteral("ZelmarGAS"), true);
+    for (const bool on : {true, false}) {
+        w.Frame.CheckBox_Show_New_Car->setChecked(on);
+        EXPECT_EQ(Ini_Value(QStringLiteral("Show_New_Car")), on ? QStringLiteral("True") : QStringLiteral("False"));
+    }
+}
+
+// The built-in logo under the standard name; another program name shows
+// its own picture from the language folder, its name in any letter case.
+TEST_F(Wizard_Test, Start_Panel_Shows_The_Logo_Of_The_Program_Name)
+{
+    QImage red(40, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("Language"))));
+    ASSERT_TRUE(red.save(Path(QStringLiteral("Language/GARAGE_logo.JPG")), "JPG"));
+    ASSERT_TRUE(red.save(Path(QStringLiteral("Language/ZelmarGAS_logo.jpg")), "JPG"));
+    const struct {
+        const char* program;
+        bool own_picture;
+    } cases[] = {{"Garage", true}, {"ZelmarGAS", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        TForm_ZelmarGAS& w = Start_Named(QString::fromLatin1(c.program), true);
+        const QImage shown = w.Frame.Image_New_Car->Picture();
+        const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+        EXPECT_EQ(middle.red() > 200 && middle.green() < 60 && middle.blue() < 60, c.own_picture);
+        EXPECT_EQ(shown.size() == QSize(800, 200), !c.own_picture);
+    }
+}
+
+TEST_F(Wizard_Test, Opened_Disconnected_It_Waits_At_Step_1_Over_A_Disabled_Main_Window)
+{
+    TForm_ZelmarGAS& w = Start_Named(QStringLiteral("ZelmarGAS"), false);
+    Show(w);
+    TForm_ZK_Input& z = Open_Wizard(w);
+    EXPECT_TRUE(z.isVisible());
+    EXPECT_EQ(z.parentWidget(), nullptr);
+    EXPECT_EQ(IN_Step, 1);
+    EXPECT_TRUE(z.Panel_IN_Connect->isVisible());
+    EXPECT_FALSE(z.Button_IN_Next->isEnabled());
+    EXPECT_EQ(z.Panel_ConnectStatus->Colour(), QColor(255, 0, 0));
+    EXPECT_FALSE(w.isEnabled());
+    EXPECT_TRUE(Wizard_Open);
+    // The window's layout: the step panel and the three buttons on their row.
+    EXPECT_EQ(z.Panel_IN_Connect->size(), QSize(z.IN_Panel_Width, z.IN_Panel_Height));
+    EXPECT_EQ(z.Button_IN_Cancel->geometry().right() + 1, z.Panel_ZK_Input->width() - 7);
+    EXPECT_EQ(z.Button_IN_Next->y(), z.Panel_ZK_Input->height() - 37);
+
+    // A close request is Cancel while Cancel is enabled, and ignored otherwise.
+    z.Button_IN_Cancel->setEnabled(false);
+    z.close();
+    EXPECT_TRUE(z.isVisible());
+    EXPECT_TRUE(Wizard_Open);
+    z.Button_IN_Cancel->setEnabled(true);
+    z.close();
+    EXPECT_FALSE(z.isVisible());
+    EXPECT_FALSE(Wizard_Open);
+    EXPECT_TRUE(w.isEnabled());
+}
+
+// Letter keys act only while no text edit has the focus; the arrows always.
+TEST_F(Wizard_Test, Keys_Move_Through_The_Wizard_Unless_A_Text_Is_Typed)
+{
+    TForm_ZelmarGAS& w = Start_Named(QStringLiteral("ZelmarGAS"), false);
+    TForm_ZK_Input& z = Open_Wizard(w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&z));
+    z.Button_IN_Next->setEnabled(true);
+    QTest::keyClick(z.windowHandle(), Qt::Key_L);
+    EXPECT_EQ(IN_Step, 2);
+    z.Edit_Car_Num->setFocus();
+    ASSERT_TRUE(Wait_Until([&] { return z.IN_Edit_Focused(); }));
+    QTest::keyClick(z.windowHandle(), Qt::Key_Y);
+    EXPECT_EQ(IN_Step, 2);
+    QTest::keyClick(z.windowHandle(), Qt::Key_Down);
+    EXPECT_TRUE(z.Edit_Car_Model->hasFocus() || !z.Edit_Car_Model->isEnabled());
+    QTest::keyClick(z.windowHandle(), Qt::Key_Left);
+    EXPECT_EQ(IN_Step, 1);
+    z.Button_IN_Cancel->setFocus();
+    QTest::keyClick(z.windowHandle(), Qt::Key_J);
+    EXPECT_FALSE(z.isVisible());
+    EXPECT_FALSE(Wizard_Open);
+}
+
+// The car number: cut to 8, never an empty name, its state beside it.
+TEST_F(Wizard_Test, Car_Number_Names_The_File_And_Shows_Its_State)
+{
+    TForm_ZelmarGAS& w = Start_Named(QStringLiteral("ZelmarGAS"), false);
+    Write_File(QStringLiteral("Config/old1.cfg"), "Car_Model          Lada {}\r\n");
+    TForm_ZK_Input& z = Open_Wizard(w);
+    QString last = Settings->CFG_File_Name;
+    const struct {
+        const char* typed;
+        const char* shown;
+        const char* file;  // null: the settings' name stays
+        const char* state;
+        QColor colour;
+    } cases[] = {
+        {"ABCDEFGHIJ", "ABCDEFGH", "ABCDEFGH.cfg", "File : new", QColor(0, 0, 255)},
+        {"OLD1", "OLD1", "OLD1.cfg", "File : exists", QColor(255, 0, 0)},
+        {"", "", nullptr, "", QColor()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        z.Edit_Car_Num->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(z.Edit_Car_Num->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(Car_Num_Set, *c.typed != 0);
+        EXPECT_EQ(z.Edit_Car_Model->isEnabled(), *c.typed != 0);
+        EXPECT_EQ(Settings->CFG_File_Name, c.file ? QString::fromLatin1(c.file) : last);
+        last = Settings->CFG_File_Name;
+        EXPECT_EQ(!z.Label_Car_File->isHidden(), *c.state != 0);
+        if (*c.state) {
+            EXPECT_EQ(z.Label_Car_File->text(), QString::fromLatin1(c.state));
+            EXPECT_EQ(z.Label_Car_File->palette().color(QPalette::WindowText), c.colour);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+#pragma once
+// The new-car wizard Form_ZK_Input: 13 steps from connecting the ECU and the
+// car's data to the gas settings, each Next saving the steps done so far into
+// the car's file; the end sends the configuration and offers the automatic
+// calibration. A top-level window without a Qt parent (the main window is
+// disabled while it is open); it has no close button: a close request acts as
+// Cancel while Cancel is enabled.
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "frame/views/pages/control_names.h"
+#include "link/link_host.h"
+
+class Panel_Control;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TForm_ZelmarGAS;
+class TTimer;
+struct Wizard_Steps_View;
+
+#define WIZARD_CONTROLS(X)                          \
+    X(Panel_Control, Panel_ZK_Input)                \
+    X(QPushButton, Button_IN_Back)                  \
+    X(QPushButton, Button_IN_Next)                  \
+    X(QPushButton, Button_IN_Cancel)                \
+    X(QWidget, Panel_IN_Connect)                    \
+    X(QWidget, Panel_IN_Car)                        \
+    X(QWidget, Panel_IN_Information)                \
+    X(QWidget, Panel_IN_Config)                     \
+    X(QWidget, Panel_IN_RPM)                        \
+    X(QWidget, Panel_IN_GasType)                    \
+    X(QWidget, Panel_IN_Inject_Gas)                 \
+    X(QWidget, Panel_IN_Inject_Petrol)              \
+    X(QWidget, Panel_IN_Switch_Gas)                 \
+    X(QWidget, Panel_IN_Switch_Petrol)              \
+    X(QWidget, Panel_IN_Lambda)                     \
+    X(QWidget, Panel_IN_MAP)                        \
+    X(QWidget, Panel_IN_ACB)                        \
+    X(QWidget, Panel_IN_Level)                      \
+    X(QGroupBox, GroupBox_IN_Connect)               \
+    X(QLabel, Label_IN_Prompt_Connect)              \
+    X(QLabel, Label_IN_Prompt_Engine)               \
+    X(Panel_Control, Panel_ConnectStatus)           \
+    X(Panel_Control, Panel_EngineStatus)            \
+    X(QGroupBox, GroupBox_IN_Car)                   \
+    X(QLabel, Label_Car_File)                       \
+    X(QLabel, Label_Car_Num)                        \
+    X(QLineEdit, Edit_Car_Num)                      \
+    X(QLabel, Label_Car_Model)                      \
+    X(QLineEdit, Edit_Car_Model)                    \
+    X(QLabel, Label_Car_Engine)                     \
+    X(QLineEdit, Edit_Car_Engine)                   \
+    X(QLabel, Label_Car_Jet)                        \
+    X(QLineEdit, Edit_Car_Jet)                      \
+    X(QLabel, Label_CFG_AutoSave)                   \
+    X(QGroupBox, GroupBox_IN_Car_Date)              \
+    X(QLabel, Label_Date_Current)                   \
+    X(QLabel, Label_Date_Current_set)               \
+    X(QLabel, Label_Date_Save)                      \
+    X(QLabel, Label_Date_Save_set)                  \
+    X(QLabel, Label_Date_Mounting)                  \
+    X(QLineEdit, Edit_Date_Mounting_set)            \
+    X(QGroupBox, GroupBox_IN_Information)           \
+    X(QGroupBox, GroupBox_IN_User)                  \
+    X(QLabel, Label_User_Name)                      \
+    X(QLineEdit, Edit_User_Name)                    \
+    X(QLabel, Label_User_Phone)                     \
+    X(QLineEdit, Edit_User_Phone)                   \
+    X(QLabel, Label_User_Address)                   \
+    X(QLineEdit, Edit_User_Address)                 \
+    X(QGroupBox, GroupBox_IN_Comments)              \
+    X(QPlainTextEdit, Memo_Car_Comments)            \
+    X(QGroupBox, GroupBox_IN_Config)                \
+    X(QLabel, Label_IN_CFG)                         \
+    X(QPushButton, Button_IN_CFG_Load)              \
+    X(QGroupBox, RadioGroup_IN_Level)               \
+    X(QGroupBox, GroupBox_IN_ACB)                   \
+    X(QLabel, Label_IN_ACB)                         \
+    X(QPushButton, Button_IN_Start_ACB)             \
+    X(QLabel, Label_IN_ACB_Wait)                    \
+    X(QLabel, Label_IN_About_Technic)               \
+    X(QLabel, Label_IN_About_Technic_Email)
+
+const std::vector<Control_Name>& Wizard_Names();
+
+class TForm_ZK_Input : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm_ZK_Input(TForm_ZelmarGAS& main_window);
+    ~TForm_ZK_Input() override;
+
+    WIZARD_CONTROLS(ZG_VIEW_MEMBER)
+    // The save wait of step 13 (10000 ms) and, apart from it, the refresh
+    // after the injection-type detection (100 ms).
+    TTimer* Timer_Wait_Save = nullptr;
+    TTimer* Timer_Detect_Refresh = nullptr;
+    Wizard_Steps_View* Steps = nullptr;
+
+    int IN_Panel_Width = 0;
+    int IN_Panel_Height = 0;
+
+    // "New car" or "Step by step": shown, prepared and started.
+    void Open();
+    void IN_Init_Form();
+    void IN_Apply_Texts();
+    void IN_Set_Texts();
+    void IN_Set_Help_Cursor();
+    void IN_Show_Step();
+    void IN_Start();
+    void IN_Show_Connect_Status();
+    void IN_Show_Car_Data();
+    // Car data, then every step control.
+    void IN_Show_Configuration();
+    void IN_Enable_Car_Fields(bool on);
+    QString IN_Car_File_State();
+    bool IN_Edit_Focused() const;
+    void IN_Focus_Prev();
+    void IN_Focus_Next();
+    // Writes steps 1..IN_Step (after the overwrite question on step 2), then
+    // runs then when the wizard may go on; nothing runs after a refusal.
+    void IN_Save_Steps(std::function<void()> then);
+
+    void Button_IN_BackClick();
+    void Button_IN_NextClick();
+    void Button_IN_CancelClick();
+    void Button_IN_Start_ACBClick();
+    void Button_IN_CFG_LoadClick();
+    void Timer_Wait_SaveTimer();
+    void Edit_Car_NumChange();
+    void Memo_Car_CommentsChange();
+    // One key aimed at the window (it sees every key first).
+    void FormKeyDown(int key);
+
+    // What the link and the live data tell the wizard.
+    void Link_Event(Wizard_Link_Event event);
+    void Engine_Status(bool running);
+    void Data_Saved();
+    void Show_Current_RPM(int rpm);
+    // The injection-type detection found a type, or its window closed.
+    void Inject_Detect_Result();
+    void Inject_Detect_Closed();
+
+    // The overwrite question or a save is under way: no step moves.
+    bool Busy() const { return asking_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Build();
+    void FormCreate();
+    void Close_Wizard();
+    void Write_Steps(const std::function<void()>& then);
+    void Arrive_At_End();
+    void Load_File(const QString& path);
+    void Sync_RPM_Set();
+    // The typed number names the car's file now (Error_CurrentWrite, green).
+    void Show_Number_Taken();
+
+    TForm_ZelmarGAS& main_;
+    std::array<QWidget*, 14> panels_{};
+    std::array<QWidget*, 14> groups_{};
+    QPointer<QObject> key_window_;
+    bool asking_ = false;
+};
+
+extern TForm_ZK_Input* Form_ZK_Input;
+
+// on: makes Form_ZK_Input for the main window and binds what the frame, the
+// detection window and the start panel ask of it; off: unbinds and deletes it.
+void Bind_Wizard_Window(bool on, TForm_ZelmarGAS* main_window);
