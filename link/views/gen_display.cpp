@@ -232,6 +232,8 @@ void Live_Display_Host::Show_Page_Values(int page)
         GEN_Show_Values();
     else if (page == 2)
         CLB_Show_Values();
+    else if (page == 3)
+        OSC_Show_Values();
 }
 
 int Live_Display_Host::Trace_Cylinder()

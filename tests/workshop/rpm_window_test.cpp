@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "config/configuration_record.h"
+#include "frame/english_text.h"
 #include "frame/settings.h"
 #include "frame/views/pages/cfg_page.h"
 #include "main_window_fixture.h"
@@ -59,6 +60,31 @@ TEST_F(RPM_Window, The_Mouse_Sets_The_Cursor_On_The_Curve_And_Selects_A_Flat_Ran
     EXPECT_TRUE(f.RPM_Cursor_On);
     EXPECT_GE(f.RPM_Cursor_Index, 40);
     EXPECT_EQ(f.Edit_RPM_Cursor->text(), "900");
+}
+
+TEST_F(RPM_Window, Opens_In_The_Languages_Texts_And_Font)
+{
+    Write_File(QStringLiteral("Language/Deutsch.lng"),
+               "ZelmarGAS: Deutsch\r\nForm_RPM   Drehzahl\r\nLabel_RPM_Filter   Filter D\r\n");
+    Settings->Language = QStringLiteral("Deutsch");
+    Settings->Font_Name = QStringLiteral("DejaVu Serif");
+    View_CFG->Button_CFG_RPM_set->click();
+    ASSERT_FALSE(RPM_Window_Open);
+    View_CFG->Button_CFG_RPM_set->click();
+    ASSERT_TRUE(RPM_Window_Open);
+    TForm_RPM& f = *Form_RPM;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Drehzahl"));
+    EXPECT_EQ(f.Label_RPM_Filter->text(), QStringLiteral("Filter D"));
+    EXPECT_EQ(f.Label_RPM_Sensitiv->text(), English_Text(QStringLiteral("Label_RPM_Sensitiv")));
+    EXPECT_EQ(f.font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(f.Panel_RPM->font().family(), QStringLiteral("DejaVu Serif"));
+
+    // With the English menu only the window's caption is English.
+    Settings->English_Menu = true;
+    View_CFG->Button_CFG_RPM_set->click();
+    View_CFG->Button_CFG_RPM_set->click();
+    EXPECT_EQ(f.windowTitle(), English_Text(QStringLiteral("Form_RPM")));
+    EXPECT_EQ(f.Label_RPM_Filter->text(), QStringLiteral("Filter D"));
 }
 
 TEST_F(RPM_Window, The_Source_Combo_Takes_Only_Listed_Names_And_Closing_Lifts_The_Button)

@@ -462,15 +462,13 @@ void TForm_Lambda::Lambda_Show_Mode()
                   (Panel_Lambda_Setting->height() - box->height()) / 2);
         box->show();
     };
+    Lambda_Show_Button_Caption(Lambda_Chosen_Mode());
     if (RadioButton_Lambda_Translation->isChecked()) {
-        Lambda_Show_Button_Caption(Lambda_Mode_Translation);
         Panel_Lambda_Setting->hide();
     } else if (RadioButton_Lambda_Emulation->isChecked()) {
-        Lambda_Show_Button_Caption(Lambda_Mode_Emulation);
         centre(GroupBox_Lambda_Set_Emulation);
         Draw_Emulation();
     } else {
-        Lambda_Show_Button_Caption(Lambda_Mode_One_Factor);
         centre(GroupBox_Lambda_Set_Correction);
     }
     const bool work = !Panel_Lambda_Setting->isHidden();
@@ -754,6 +752,21 @@ void TForm_Lambda::closeEvent(QCloseEvent* event)
     Timer_Lambda_Period->Set_Enabled(false);
     Lambda_Show_Button_Caption(Configuration.Lambda_Corr_U);
     QWidget::closeEvent(event);
+}
+
+int TForm_Lambda::Lambda_Chosen_Mode() const
+{
+    if (RadioButton_Lambda_Translation->isChecked())
+        return Lambda_Mode_Translation;
+    return RadioButton_Lambda_Emulation->isChecked() ? Lambda_Mode_Emulation : Lambda_Mode_One_Factor;
+}
+
+void Lambda_Refresh_Button_Caption()
+{
+    if (Form_Lambda && Lambda_Window_Open)
+        Lambda_Show_Button_Caption(Form_Lambda->Lambda_Chosen_Mode());
+    else
+        Lambda_Show_Button_Caption(Lambda_Current_Words().U);
 }
 
 void Lambda_Show_Button_Caption(int u)

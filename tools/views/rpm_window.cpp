@@ -226,10 +226,19 @@ void TForm_RPM::Bind_Handlers()
     connect(Button_RPM_AutoSelect, &QPushButton::clicked, this, [this] { Select_Flat_Range(1, RPM_Sweep_Steps); });
 }
 
+void TForm_RPM::RPM_Lang_Apply()
+{
+    Lang_Set_Font_Form(this);
+    Lang_Set_Font_Form(Panel_RPM);
+    Lang_Load();
+    RPM_Lang_Captions();
+    Lang_Release();
+    setWindowTitle(Lang_Text_Menu(QStringLiteral("Form_RPM")));
+}
+
 void TForm_RPM::RPM_Lang_Captions()
 {
     auto key = [](const char* k) { return Lang_Text(QString::fromLatin1(k)); };
-    setWindowTitle(key("Form_RPM"));
     for (QLabel* l : {Label_RPM_Current, Label_RPM_Selected, Label_RPM_RPM, Label_RPM_Sensitiv, Label_RPM_Level_From,
                       Label_RPM_Level_To, Label_RPM_Prescaler, Label_RPM_Filter, Label_RPM_AutoFilter, Label_RPM_Time,
                       Label_RPM_Time_ms})
@@ -691,8 +700,7 @@ void Bind_RPM_Window(bool on)
         RPM_Window_Open = true;
         Form_RPM->show();
         Form_RPM->raise();
-        Lang_Set_Font_Form(Form_RPM);
-        Form_RPM->RPM_Lang_Captions();
+        Form_RPM->RPM_Lang_Apply();
         Form_RPM->RPM_Init();
     };
     h.Close_RPM_Window = [] { Form_RPM->close(); };
