@@ -17,6 +17,7 @@
 #include "config/configuration_record.h"
 #include "frame/language.h"
 #include "frame/settings.h"
+#include "frame/views/handler_families.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/text_apply.h"
 #include "frame/waiting_hooks.h"
@@ -234,6 +235,9 @@ void TForm_Lambda::Edit()
 
 void TForm_Lambda::Bind_Handlers()
 {
+    Bind_Focus_On_Press({Edit_Lambda_Range_10, Edit_Lambda_Range_11, Edit_Lambda_Range_20, Edit_Lambda_Range_22,
+                         Edit_Lambda_Range_30, Edit_Lambda_Range_33},
+                        TrackBar_Lambda_Scan);
     auto mode_radio = [this](QRadioButton* radio) {
         connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
             if (!checked)

@@ -23,6 +23,7 @@
 #include "frame/frame_state.h"
 #include "frame/language.h"
 #include "frame/settings.h"
+#include "frame/views/handler_families.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/text_apply.h"
@@ -98,6 +99,7 @@ TForm_RPM::TForm_RPM()
     setFixedSize(Client_Width, Client_Height);
     Build_Controls();
     Bind_Handlers();
+    Bind_Focus_On_Press(Read_Only_Edits(this), Panel_RPM);
     Chart = RPM_Chart_For(Image_RPM->width(), Image_RPM->height());
 }
 
