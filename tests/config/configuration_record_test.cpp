@@ -247,6 +247,7 @@ TEST_F(Config_Test, CreateBuildsTheRecordAndRunsNeighboursInOrder)
     struct Grid_Steps : RPM_Depend_View {
         std::function<void()> built;
         void Grid_Built() override { built(); }
+        ~Grid_Steps() override { Set_RPM_Depend_View(nullptr); }
     } grid;
     Set_RPM_Depend_View(&grid);
     int builds = 0;

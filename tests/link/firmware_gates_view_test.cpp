@@ -256,6 +256,7 @@ TEST_F(Gates_View_Test, GroupsSetTheirFlagsAndValues)
     struct Grid_Recorder : RPM_Depend_View {
         int freed = 0;
         void Free_Headers() override { ++freed; }
+        ~Grid_Recorder() override { Set_RPM_Depend_View(nullptr); }
     } grid;
     Set_RPM_Depend_View(&grid);
     std::vector<bool> grid_shown;

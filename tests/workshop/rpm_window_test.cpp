@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QMouseEvent>
 #include <QSlider>
 #include <QLineEdit>
