@@ -23,6 +23,7 @@
 #include "link/colour_values.h"
 #include "link/live_data.h"
 #include "platform/views/vcl_controls.h"
+#include "tools/views/osc_page_handlers.h"
 
 namespace {
 
