@@ -405,8 +405,9 @@ TEST_F(Loader_Window, AConfigurationFolderThatCannotBeWrittenStopsTheLoad)
         const int polls = boot.Seen().Polls;
         L().Button_Loader_Load->click();
         ASSERT_EQ(messages.Texts.size(), 1);
-        if (!message.isEmpty())
+        if (!message.isEmpty()) {
             EXPECT_EQ(messages.Texts[0], message);
+        }
         ASSERT_TRUE(Wait_Until([&] { return boot.Seen().Polls >= polls + 5; }, 3000));
         EXPECT_EQ(boot.Seen().Headers, 0);
         EXPECT_FALSE(Loader_Image.Held());
