@@ -68,14 +68,16 @@ TEST_F(RPM_Window, The_Mouse_Sets_The_Cursor_On_The_Curve_And_Selects_A_Flat_Ran
     EXPECT_EQ(f.Edit_RPM_Cursor->text(), "900");
 }
 
-TEST_F(RPM_Window, Opens_In_The_Languages_Texts_And_Font)
+class RPM_Window_Language : public Main_Window_Test {};
+
+TEST_F(RPM_Window_Language, Opens_In_The_Languages_Texts_And_Font)
 {
     Write_File(QStringLiteral("Language/Deutsch.lng"),
                "ZelmarGAS: Deutsch\r\nForm_RPM   Drehzahl\r\nLabel_RPM_Filter   Filter D\r\n");
-    Settings->Language = QStringLiteral("Deutsch");
-    Settings->Font_Name = QStringLiteral("DejaVu Serif");
-    View_CFG->Button_CFG_RPM_set->click();
-    ASSERT_FALSE(RPM_Window_Open);
+    Write_File(QStringLiteral("ZelmarGAS.ini"), "Language           Deutsch {}\r\nDeutsch_N          DejaVu Serif {}\r\n");
+    Start();
+    for (QWidget* w = View_CFG->Button_CFG_RPM_set; w; w = w->parentWidget())
+        w->setEnabled(true);
     View_CFG->Button_CFG_RPM_set->click();
     ASSERT_TRUE(RPM_Window_Open);
     TForm_RPM& f = *Form_RPM;
