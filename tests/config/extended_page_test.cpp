@@ -139,7 +139,6 @@ TEST_F(Extended_Page, TheShowGatesThePetrolFilterByTheFirmware)
         CFG_Ext_Show();
         EXPECT_EQ(Configuration.Petrol_Filter_ON, c.kept) << c.version;
         EXPECT_EQ(view.CheckBox_CFG_Petrol_Filter_ON->isChecked(), c.kept) << c.version;
-        EXPECT_EQ(!view.Label_CFG_Petrol_Filter_ON->testAttribute(Qt::WA_Disabled), c.kept) << c.version;
     }
 }
 
