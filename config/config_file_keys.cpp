@@ -12,6 +12,7 @@
 #include "config/type_tables.h"
 #include "frame/key_file.h"
 #include "frame/language.h"
+#include "config/rpm_depend_keys.h"
 #include "frame/waiting_hooks.h"
 #include "link/firmware_gates.h"
 #include "link/identification.h"
@@ -278,7 +279,7 @@ void Configuration_Write_Keys()
     }
     CFG_Ext_Write_Keys();
     if (RPM_Depend_On)
-        Run_Hook(Waiting_Hooks.RPM_Depend_Write_Keys);
+        RPM_Depend_Write_Keys();
     if (Lambda_Button_On())
         Run_Hook(Waiting_Hooks.Lambda_Write_Keys);
     // The error writer numbers its entries from 1 each time; entries of an
@@ -331,7 +332,7 @@ void Configuration_Read_Keys()
         if (row.Read != Read_Rule::Not_Here)
             Read_Row(row);
     CFG_Ext_Read_Keys();
-    Run_Hook(Waiting_Hooks.RPM_Depend_Read_Keys);
+    RPM_Depend_Read_Keys();
     if (Lambda_Button_On())
         Run_Hook(Waiting_Hooks.Lambda_Read_Keys);
 }

@@ -3,6 +3,7 @@
 #include "config/config_file.h"
 #include "config/configuration_record.h"
 #include "config/configuration_view.h"
+#include "config/rpm_depend.h"
 #include "frame/waiting_hooks.h"
 #include "link/firmware_gates.h"
 #include "link/link_state.h"
@@ -40,7 +41,7 @@ void Configuration_Create()
     if (view)
         view->Create_Finish();
 
-    Run_Hook(Waiting_Hooks.RPM_Depend_Init);
+    RPM_Depend_Init();
     Configuration_Default();
     Configuration_Initial_Types();
     Configuration_Load_Start_File();

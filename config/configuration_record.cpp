@@ -5,6 +5,7 @@
 #include "config/configuration_extended_defaults.h"
 #include "config/configuration_types_apply.h"
 #include "config/configuration_view.h"
+#include "config/rpm_depend.h"
 #include "frame/waiting_hooks.h"
 #include "link/firmware_gates.h"
 #include "link/firmware_versions.h"
@@ -79,7 +80,7 @@ void Configuration_Default()
     c.Pressure_1_Bar = Pressure_1_Bar_Default;
     CFG_Extended_Defaults();
     if (RPM_Depend_On)
-        Run_Hook(Waiting_Hooks.RPM_Depend_Reset);
+        RPM_Depend_Reset();
     Configuration_View* view = CFG_View();
     if (view && view->Lambda_Button_Enabled())
         Run_Hook(Waiting_Hooks.Lambda_Set_Defaults);

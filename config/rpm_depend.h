@@ -75,6 +75,8 @@ public:
     virtual void Grid_Built() {}
     // Texts or marks (live cell, trail) changed.
     virtual void Grid_Repaint() {}
+    // The header buttons and the corner panel go (a firmware without the grid).
+    virtual void Free_Headers() {}
 };
 void Set_RPM_Depend_View(RPM_Depend_View* view);
 RPM_Depend_View& RPM_Depend_View_Get();

@@ -2,9 +2,11 @@
 
 bool Main_Shown = false;
 bool Controls_Ready = false;
+int Last_Page_Index = 0;
 
 void Frame_State_Reset()
 {
     Main_Shown = false;
     Controls_Ready = false;
+    Last_Page_Index = 0;
 }

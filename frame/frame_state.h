@@ -7,5 +7,9 @@ extern bool Main_Shown;
 // do nothing before that.
 extern bool Controls_Ready;
 
-// Both flags back to false, as before the main window is made.
+// The page the main window was on when a key last reached the RPM-dependence
+// grid's edit.
+extern int Last_Page_Index;
+
+// Both flags and the page back to false, as before the main window is made.
 void Frame_State_Reset();

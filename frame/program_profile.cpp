@@ -19,6 +19,7 @@ const Program_Profile& Program_Profile::Workshop()
         .Check_Old_Chain_Block = true,
         .Decode_Cyl_Block = true,
         .Factors_From_Adjustment = true,
+        .Grid_Keys_Reach_Main_Window = true,
     };
     return profile;
 }
@@ -40,6 +41,7 @@ const Program_Profile& Program_Profile::Installer()
         .Check_Old_Chain_Block = false,
         .Decode_Cyl_Block = false,
         .Factors_From_Adjustment = false,
+        .Grid_Keys_Reach_Main_Window = false,
     };
     return profile;
 }

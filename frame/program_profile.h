@@ -28,6 +28,10 @@ struct Program_Profile {
     bool Decode_Cyl_Block;         // the per-cylinder block is decoded into Inject_Factor
     bool Factors_From_Adjustment;  // the '4' block sends the adjustment page's factors; else all six at 100 %
 
+    // The RPM-dependence grid's F key maximises the main window, and its edit's
+    // keys record Last_Page_Index.
+    bool Grid_Keys_Reach_Main_Window;
+
     static const Program_Profile& Workshop();
     // What is known of the installer's build so far; it grows with the installer.
     static const Program_Profile& Installer();

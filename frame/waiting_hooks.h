@@ -39,11 +39,6 @@
     X(RPM_Depend_Show, void(bool)) /* grid panel shown or hidden */                              \
     X(RPM_Depend_Shown, bool())    /* the grid panel is shown (it has its own keys) */          \
     X(RPM_Depend_Layout, void())                                                                 \
-    X(RPM_Depend_Init, void())  /* grid set-up at creation */                                    \
-    X(RPM_Depend_Reset, void()) /* defaults, while RPM_Depend_On */                              \
-    X(RPM_Depend_Clear_Cells, void())                                                            \
-    X(RPM_Depend_Read_Keys, void())                                                              \
-    X(RPM_Depend_Write_Keys, void())                                                             \
     /* RPM settings window */                                                                    \
     X(RPM_Window_Open, bool())                                                                   \
     X(RPM_Lang_Captions, void()) /* its texts, while open */                                     \
@@ -55,8 +50,6 @@
     X(RPM_Window_Source, void(const QString&)) /* its source combo, while open */               \
     X(Show_RPM_Scaler, void()) /* the prescaler and threshold search window */                   \
     X(Inject_Detect_Window_Show, void(int caller, bool down)) /* Button_Inject_Detect */        \
-    /* Configuration page handlers and help panel */                                             \
-    X(Allow_Petrol_Filter, void()) /* firmware gate of the petrol filter and pass */             \
     /* calibration chart */                                                                      \
     /* automatic calibration and per-cylinder adjustment */                                      \
     X(ACB_Page_Changed, void())                                                                  \

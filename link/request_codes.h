@@ -35,6 +35,11 @@ inline constexpr std::uint8_t Cmd_Password_Write = 26;
 inline constexpr std::uint8_t Cmd_Password_Default = 27;
 inline constexpr std::uint8_t Cmd_Command_Flags = 28;       // command flag word (gas-accident counter clear)
 
+// The loader window's requests, served at the boot loader's next answer while
+// Loader_Mode holds the link (81 is read there, never as a parameter code).
+inline constexpr std::uint8_t Cmd_Loader_Start = 33;        // '!': the transfer starts
+inline constexpr std::uint8_t Cmd_Loader_Leave = 81;        // 'Q': the window leaves
+
 // First and last single-parameter code.
 inline constexpr std::uint8_t Cmd_Param_First = 65;
 inline constexpr std::uint8_t Cmd_Param_Last = 167;

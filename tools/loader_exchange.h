@@ -14,13 +14,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "link/request_codes.h"
 #include "tools/loader_file.h"
 
 class Link_Driver;
-
-// Requests of the loader window, served at the boot loader's next answer.
-inline constexpr std::uint8_t Cmd_Loader_Start = 33;  // '!': the transfer starts
-inline constexpr std::uint8_t Cmd_Loader_Leave = 81;  // 'Q': the window leaves
 
 inline constexpr std::uint8_t Loader_Poll = 0x81;
 inline constexpr std::uint8_t Loader_Header = 0x83;

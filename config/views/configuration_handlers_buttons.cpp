@@ -17,6 +17,7 @@
 #include "config/views/psw_window.h"
 #include "frame/settings.h"
 #include "frame/views/pages/cfg_page.h"
+#include "config/rpm_depend.h"
 #include "frame/waiting_hooks.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
@@ -42,7 +43,7 @@ void Button_CFG_DefaultClick()
         CLB_Deselect_Draw();
     }
     if (RPM_Depend_On)
-        Run_Hook(Waiting_Hooks.RPM_Depend_Reset);
+        RPM_Depend_Reset();
 }
 
 void Button_CFG_ReceivClick()
@@ -70,7 +71,7 @@ void Button_CFG_Infl_DefaultClick()
         break;
     case Topic_Collector_Pressure:
         if (RPM_Depend_On)
-            Run_Hook(Waiting_Hooks.RPM_Depend_Reset);
+            RPM_Depend_Reset();
         else if (Configuration.LPG_on)
             CFG_Default_Infl_CollPress();
         else
@@ -90,7 +91,7 @@ void Button_CFG_Infl_ClearClick()
         break;
     case Topic_Collector_Pressure:
         if (RPM_Depend_On)
-            Run_Hook(Waiting_Hooks.RPM_Depend_Clear_Cells);
+            RPM_Depend_Clear_Cells();
         else
             CFG_Set_Infl_CollPress_All(0);
         break;

@@ -218,8 +218,7 @@ void CFG_Ext_Show()
     CFG_Limit_Infl_CollPress_B();
     CFG_Limit_Infl_DiffPress_S();
     CFG_Limit_Infl_DiffPress_B();
-    if (Waiting_Hooks.Allow_Petrol_Filter)
-        Waiting_Hooks.Allow_Petrol_Filter();
+    Allow_Petrol_Filter();
     Show_Petrol_Signal(*v);
     Show_Options(*v);
 }

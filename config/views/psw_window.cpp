@@ -24,6 +24,7 @@
 #include "frame/user_dialogs.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/text_apply.h"
+#include "config/rpm_depend.h"
 #include "frame/waiting_hooks.h"
 #include "link/link_state.h"
 #include "link/param_neighbours.h"
@@ -332,7 +333,7 @@ void TForm_PSW::Button_PSW_DefaultClick()
         Run_Hook(Waiting_Hooks.ADJ_Show_Factors);
         CLB_Redraw();
         if (RPM_Depend_On)
-            Run_Hook(Waiting_Hooks.RPM_Depend_Reset);
+            RPM_Depend_Reset();
         PSW_Clear();
         PSW_Owner_Text.clear();  // the record all 0xFF
         PSW_Show_Ok(Text("Label_PSW_Def"));

@@ -17,6 +17,9 @@
 #include "config/rpm_depend.h"
 #include "config/rpm_depend_image.h"
 #include "config/rpm_depend_keys.h"
+#include "frame/frame_host.h"
+#include "frame/frame_state.h"
+#include "frame/program_profile.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/waiting_hooks.h"
@@ -149,6 +152,19 @@ public:
         g->viewport()->update();
     }
 
+    void Free_Headers() override
+    {
+        End_Edit();
+        for (Speed_Button* b : col_buttons_)
+            delete b;
+        for (Speed_Button* b : row_buttons_)
+            delete b;
+        delete corner_;
+        col_buttons_.clear();
+        row_buttons_.clear();
+        corner_ = nullptr;
+    }
+
     // ---- hooks ----
 
     void Show(bool on)
@@ -167,6 +183,9 @@ public:
             Show_Control(w, sizes);
         End_Edit();
         if (on) {
+            // Headers freed by a firmware without the grid come back with it.
+            if (col_buttons_.empty() && RPM_Grid.Cols > 0)
+                Grid_Built();
             v_.Panel_CFG_Depend->raise();
             Layout();
         } else {
@@ -232,8 +251,12 @@ protected:
         } else if (watched == g && event->type() == QEvent::KeyPress) {
             return Grid_Key(static_cast<QKeyEvent*>(event)->key());
         } else if (watched == v_.Edit_CFG_Depend) {
-            if (event->type() == QEvent::KeyPress)
-                return Edit_Key(static_cast<QKeyEvent*>(event)->key());
+            if (event->type() == QEvent::KeyPress) {
+                const bool used = Edit_Key(static_cast<QKeyEvent*>(event)->key());
+                if (Current_Profile().Grid_Keys_Reach_Main_Window)
+                    Last_Page_Index = Frame_Host_Get().Active_Page();
+                return used;
+            }
             if (event->type() == QEvent::MouseButtonPress && kind_ == Kind::None) {
                 v_.Edit_CFG_Depend->setReadOnly(true);
                 g->setFocus();
@@ -265,18 +288,6 @@ private:
         };
         b->show();
         return b;
-    }
-
-    void Free_Headers()
-    {
-        for (Speed_Button* b : col_buttons_)
-            delete b;
-        for (Speed_Button* b : row_buttons_)
-            delete b;
-        delete corner_;
-        col_buttons_.clear();
-        row_buttons_.clear();
-        corner_ = nullptr;
     }
 
     void Fit_Font()
@@ -429,6 +440,8 @@ private:
 
     void Toggle_Maximised()
     {
+        if (!Current_Profile().Grid_Keys_Reach_Main_Window)
+            return;
         if (QWidget* root = Main_Controls_Root()) {
             QWidget* w = root->window();
             if (w->isMaximized())
@@ -532,9 +545,7 @@ void Bind_RPM_Depend_Grid(bool on)
 {
     Waiting_Hook_Table& h = Waiting_Hooks;
     if (!on || !View_CFG || !View_CFG->Grid_RPM || !View_CFG->Panel_CFG_Depend) {
-        for (auto* hook : {&h.RPM_Depend_Layout, &h.RPM_Depend_Init, &h.RPM_Depend_Reset, &h.RPM_Depend_Clear_Cells,
-                           &h.RPM_Depend_Read_Keys, &h.RPM_Depend_Write_Keys, &h.RPM_Depend_Fade_Trail,
-                           &h.RPM_Depend_Show_Work_Point})
+        for (auto* hook : {&h.RPM_Depend_Layout, &h.RPM_Depend_Fade_Trail, &h.RPM_Depend_Show_Work_Point})
             *hook = nullptr;
         h.RPM_Depend_Show = nullptr;
         h.RPM_Depend_Shown = nullptr;
@@ -550,11 +561,6 @@ void Bind_RPM_Depend_Grid(bool on)
     h.RPM_Depend_Show = [p](bool shown) { p->Show(shown); };
     h.RPM_Depend_Shown = [p] { return p->Shown(); };
     h.RPM_Depend_Layout = [p] { p->Layout(); };
-    h.RPM_Depend_Init = [] { RPM_Depend_Init(); };
-    h.RPM_Depend_Reset = [] { RPM_Depend_Reset(); };
-    h.RPM_Depend_Clear_Cells = [] { RPM_Depend_Clear_Cells(); };
-    h.RPM_Depend_Read_Keys = [] { RPM_Depend_Read_Keys(); };
-    h.RPM_Depend_Write_Keys = [] { RPM_Depend_Write_Keys(); };
     h.RPM_Depend_Fade_Trail = [p] { p->Fade_Trail(); };
     h.RPM_Depend_Show_Work_Point = [p] { p->Show_Work_Point(); };
 }

@@ -115,6 +115,24 @@ private:
     std::map<QWidget*, std::vector<Entry>> roles_;
 };
 
+class Focus_Target_Filter : public QObject {
+public:
+    explicit Focus_Target_Filter(QWidget* target) : QObject(target), target_(target) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress || !target_)
+            return false;
+        target_->setFocusPolicy(std::max(target_->focusPolicy(), Qt::ClickFocus));
+        target_->setFocus(Qt::MouseFocusReason);
+        return true;
+    }
+
+private:
+    QPointer<QWidget> target_;
+};
+
 class Value_Key_Filter : public QObject {
 public:
     Value_Key_Filter(QLineEdit* edit, Up_Down* up_down, Value_Key_Form form, std::function<void()> changed)
@@ -257,6 +275,27 @@ bool Push_Apart(Up_Down* changed, int changed_before, Up_Down* other, bool other
     }
     other->Set_Position(wanted);
     return false;
+}
+
+void Bind_Focus_On_Press(const std::vector<QWidget*>& controls, QWidget* target)
+{
+    if (!target)
+        return;
+    auto* filter = new Focus_Target_Filter(target);
+    for (QWidget* control : controls)
+        if (control)
+            control->installEventFilter(filter);
+}
+
+std::vector<QWidget*> Read_Only_Edits(QWidget* root)
+{
+    std::vector<QWidget*> edits;
+    if (!root)
+        return edits;
+    for (QLineEdit* edit : root->findChildren<QLineEdit*>())
+        if (edit->isReadOnly())
+            edits.push_back(edit);
+    return edits;
 }
 
 void Bind_Handler_Families()

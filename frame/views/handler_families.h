@@ -54,6 +54,13 @@ int Push_Apart_Position(int changed_position, int other_position, int other_incr
 // changed_before. True when the changed one went back.
 bool Push_Apart(Up_Down* changed, int changed_before, Up_Down* other, bool other_is_lower);
 
+// Family 3 on a tool window: a press on one of the controls gives the input
+// focus to target instead (the edits are never typed into). The binding goes
+// with target.
+void Bind_Focus_On_Press(const std::vector<QWidget*>& controls, QWidget* target);
+// The read-only line edits under root.
+std::vector<QWidget*> Read_Only_Edits(QWidget* root);
+
 // Installs families 1, 2 and 3 on the named controls of the main window
 // (frame/main_controls.h); a control the window lacks is skipped.
 void Bind_Handler_Families();

@@ -26,6 +26,7 @@
 #include "link/link_state.h"
 #include "link/live_work_mode.h"
 #include "platform/views/vcl_controls.h"
+#include "tools/views/lambda_window.h"
 
 namespace {
 
@@ -227,6 +228,8 @@ void Composed_Captions()
     Caption("Button_IN_No_New", QLatin1Char('&') + Exe_Name);
     for (const Label_Key& entry : Other_Key_Captions)
         Caption(entry.Label, Text(entry.Key));
+    // The lambda button names the corrector's mode, not only Translation.
+    Lambda_Refresh_Button_Caption();
 
     const QString port = Settings ? Settings->Port_Name : QString();
     Caption("Panel_PortStatus",

@@ -12,6 +12,7 @@
 
 #include "config/configuration_record.h"
 #include "config/ecu_password.h"
+#include "config/rpm_depend.h"
 #include "config/views/cfg_help_panel.h"
 #include "config/type_tables.h"
 #include "frame/views/hints.h"
@@ -342,7 +343,11 @@ void Enable_GP_Link_Virtual(bool on)
 void Enable_RPM_Depend(bool on)
 {
     RPM_Depend_On = on;
-    if (!on && Waiting_Hooks.RPM_Depend_Show)
+    RPM_Depend_Clear_Trail();
+    if (on)
+        return;
+    RPM_Depend_View_Get().Free_Headers();
+    if (Waiting_Hooks.RPM_Depend_Show)
         Waiting_Hooks.RPM_Depend_Show(false);
 }
 

@@ -23,6 +23,7 @@
 #include "link/colour_values.h"
 #include "link/live_data.h"
 #include "platform/views/vcl_controls.h"
+#include "tools/views/osc_page_handlers.h"
 
 namespace {
 
@@ -232,6 +233,8 @@ void Live_Display_Host::Show_Page_Values(int page)
         GEN_Show_Values();
     else if (page == 2)
         CLB_Show_Values();
+    else if (page == 3)
+        OSC_Show_Values();
 }
 
 int Live_Display_Host::Trace_Cylinder()

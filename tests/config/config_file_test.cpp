@@ -1,6 +1,7 @@
 #include "car_files_fixture.h"
 
 #include "config/history_copies.h"
+#include "config/rpm_depend.h"
 #include "frame/waiting_hooks.h"
 #include "link/live_status.h"
 #include "support/test_files.h"
@@ -15,9 +16,17 @@ using test_support::Write_Bytes;
 // Binds every waiting step so that it records its name and, for the writers,
 // leaves a key of its own in the file; the identity and gate steps are recorded
 // by the link's host.
-struct Step_Recorder {
+struct Step_Recorder : RPM_Depend_View {
     QStringList steps;
     test_support::Recording_Link_Host link{steps};
+
+    // Reading the grid's keys builds it twice: the reset, then the file's texts.
+    void Grid_Built() override
+    {
+        if (steps.isEmpty() || steps.last() != QLatin1String("GRID_Read"))
+            steps << QStringLiteral("GRID_Read");
+    }
+    ~Step_Recorder() override { Set_RPM_Depend_View(nullptr); }
 
     explicit Step_Recorder()
     {
@@ -32,13 +41,12 @@ struct Step_Recorder {
         n.ADJ_Read_Factors = note("ADJ_Read");
         n.ADJ_Show_Factors = note("ADJ_Show");
         n.ADJ_Write_Factors = write("ADJ");
-        n.RPM_Depend_Read_Keys = note("GRID_Read");
-        n.RPM_Depend_Write_Keys = write("GRID");
         n.Lambda_Read_Keys = note("LAMBDA_Read");
         n.Lambda_Write_Keys = write("LAMBDA");
         chart.On_Axes = note("CLB_Redraw");
         page.On_Show = note("Show");
         Configuration_Set_View(&page);
+        Set_RPM_Depend_View(this);
     }
 
     test_support::Recording_Configuration_View page;
@@ -108,19 +116,23 @@ TEST_F(Car_Files_Test, NeighbourKeysFollowInFileOrder)
     for (const QString& key : Key_List)
         if (key.startsWith(QLatin1String("MARK_")) || key == QLatin1String("PROGRAM_NAME") ||
             key == QLatin1String("DATE_SAVE") || key == QLatin1String("PETROL_FILTER_FACTOR") ||
-            key == QLatin1String("TOTAL") || key == QLatin1String("GAS_POINT_0"))
+            key == QLatin1String("TOTAL") || key == QLatin1String("GAS_POINT_0") ||
+            key == QLatin1String("COLS_NUMBER"))
             order << key;
     Key_File_Close();
-    EXPECT_EQ(order, (QStringList{"MARK_ADJ", "PROGRAM_NAME", "DATE_SAVE", "PETROL_FILTER_FACTOR", "MARK_GRID",
+    EXPECT_EQ(order, (QStringList{"MARK_ADJ", "PROGRAM_NAME", "DATE_SAVE", "PETROL_FILTER_FACTOR", "COLS_NUMBER",
                                   "MARK_LAMBDA", "TOTAL", "GAS_POINT_0"}));  // "Total error 1"
 
     // Without the grid and the lambda corrector their keys are not written.
     recorder.steps.clear();
     RPM_Depend_On = false;
     page.lambda_button = false;
+    Settings->CFG_File_Name = QStringLiteral("PLAIN.cfg");
     ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
     EXPECT_EQ(recorder.steps, (QStringList{"ADJ"}));
-    EXPECT_TRUE(Read_Bytes(Cfg_Path(QStringLiteral("ORDER.cfg"))).contains("Gas_Point_0 "));
+    const QByteArray plain = Read_Bytes(Cfg_Path(QStringLiteral("PLAIN.cfg")));
+    EXPECT_TRUE(plain.contains("Gas_Point_0 "));
+    EXPECT_FALSE(plain.contains("Cols_Number "));
 }
 
 TEST_F(Car_Files_Test, LoadReadsEachPartWhereItBelongs)

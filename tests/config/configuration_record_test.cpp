@@ -2,6 +2,7 @@
 
 #include "config/configuration_create.h"
 #include "config/configuration_cylinders.h"
+#include "config/rpm_depend.h"
 #include "frame/settings.h"
 #include "frame/waiting_hooks.h"
 #include "frame/work_paths.h"
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <climits>
+#include <functional>
 
 namespace {
 
@@ -110,21 +112,21 @@ TEST_F(Config_Test, DefaultFollowsTheFirmwareGatesAndKeepsCreationChoices)
 
 TEST_F(Config_Test, DefaultRunsGridAndLambdaStepsOnlyWhenTheirFeatureIsThere)
 {
-    int grid = 0;
     int lambda = 0;
-    Waiting_Hooks.RPM_Depend_Reset = [&] { ++grid; };
     Waiting_Hooks.Lambda_Set_Defaults = [&] { ++lambda; };
     Recording_View view;
     Configuration_Set_View(&view);
+    RPM_Depend_Build(RPM_Depend_Cols_Max, RPM_Depend_Rows_Max);
+    RPM_Grid.Cell(2, 3) = QStringLiteral("0,50");
 
     Configuration_Default();
-    EXPECT_EQ(grid, 0);
+    EXPECT_EQ(RPM_Grid.Cell(2, 3), QStringLiteral("0,50"));
     EXPECT_EQ(lambda, 0);
 
     RPM_Depend_On = true;
     view.lambda_button = true;
     Configuration_Default();
-    EXPECT_EQ(grid, 1);
+    EXPECT_EQ(RPM_Depend_Parse(RPM_Grid.Cell(2, 3), 2), RPM_Depend_Cell_One);
     EXPECT_EQ(lambda, 1);
 }
 
@@ -241,7 +243,14 @@ TEST_F(Config_Test, CreateBuildsTheRecordAndRunsNeighboursInOrder)
     QStringList order;
     QStringList gates;  // the gates show through the link's host
     test_support::Recording_Link_Host link(gates);
-    Waiting_Hooks.RPM_Depend_Init = [&] { order << "grid"; };
+    // The grid is built at its start-up, and again when the file's keys are read.
+    struct Grid_Steps : RPM_Depend_View {
+        std::function<void()> built;
+        void Grid_Built() override { built(); }
+        ~Grid_Steps() override { Set_RPM_Depend_View(nullptr); }
+    } grid;
+    Set_RPM_Depend_View(&grid);
+    int builds = 0;
     // The settings' last car file, read while its keys are read.
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -250,7 +259,13 @@ TEST_F(Config_Test, CreateBuildsTheRecordAndRunsNeighboursInOrder)
     Settings_Default();
     Settings->CFG_File_Path = folder.path();
     Settings->CFG_File_Name = QStringLiteral("Last.cfg");
-    Waiting_Hooks.RPM_Depend_Read_Keys = [&] {
+    grid.built = [&] {
+        if (++builds == 1) {
+            order << "grid";
+            return;
+        }
+        if (order.contains(QStringLiteral("file")))
+            return;
         EXPECT_FALSE(gates.contains(QStringLiteral("Gates")));
         // The file is read over the defaults and the creation choices.
         EXPECT_EQ(Configuration.PG_Temper, 40);
@@ -265,6 +280,7 @@ TEST_F(Config_Test, CreateBuildsTheRecordAndRunsNeighboursInOrder)
     Configuration.User_Name = "left over";
 
     Configuration_Create();
+    Set_RPM_Depend_View(nullptr);
 
     EXPECT_EQ(order, (QStringList{"grid", "file", "gates, show"}));
     Settings->CFG_File_Name = QStringLiteral("Default");

@@ -21,6 +21,8 @@ protected:
     void SetUp() override
     {
         Page_Test::SetUp();
+        // A firmware with the petrol filter and pass: the show's gate keeps them.
+        ECU_Version = 452;
         Configuration.Liambda_Type = List_Name_Of(1, Liambda_Type_List);  // "0 - 1 V"
         Configuration.Liambda_Scale = Liambda_Scale_Of(Configuration.Liambda_Type);
         CFG_Ext_Default();
@@ -105,6 +107,7 @@ TEST_F(Extended_Page, FeaturesTheFirmwareLacksAreClearedOnShow)
     Configuration_Class& c = Configuration;
     c.GP_RPM_Temp = c.Petrol_Pass_ON = c.Auto_Corr_MAP = c.CNG_Variator = true;
     c.LPG_on = false;
+    ECU_Version = 0;  // the show's own gate closes the petrol filter and pass
     for (QWidget* w : std::initializer_list<QWidget*>{
              view.Label_CFG_RPM_AutoFilter, view.Label_CFG_GP_RPM_Temp, view.Label_CFG_Petrol_Filter_ON,
              view.Label_CFG_Petrol_Pass_ON, view.Label_CFG_Inject_Auto, view.Label_CFG_Auto_Corr_Map,
@@ -122,6 +125,21 @@ TEST_F(Extended_Page, FeaturesTheFirmwareLacksAreClearedOnShow)
     EXPECT_TRUE(view.RadioButton_CFG_LPG->isChecked());
     EXPECT_FALSE(view.CheckBox_CFG_CNG_Variator->isChecked());
     EXPECT_TRUE(c.CNG_Variator) << "the field keeps the variator";
+}
+
+TEST_F(Extended_Page, TheShowGatesThePetrolFilterByTheFirmware)
+{
+    struct Case {
+        int version;
+        bool kept;
+    };
+    for (const Case c : {Case{452, true}, Case{0, false}, Case{240, true}, Case{400, false}, Case{820, true}}) {
+        Configuration.Petrol_Filter_ON = true;
+        ECU_Version = c.version;
+        CFG_Ext_Show();
+        EXPECT_EQ(Configuration.Petrol_Filter_ON, c.kept) << c.version;
+        EXPECT_EQ(view.CheckBox_CFG_Petrol_Filter_ON->isChecked(), c.kept) << c.version;
+    }
 }
 
 TEST_F(Extended_Page, AHiddenSectionIsNoFirmwareGate)

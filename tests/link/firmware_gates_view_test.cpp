@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "config/rpm_depend.h"
 #include "config/configuration_record.h"
 #include "frame/english_text.h"
 #include "frame/views/image_control.h"
@@ -250,13 +251,26 @@ TEST_F(Gates_View_Test, GroupsSetTheirFlagsAndValues)
     Enable_Inject_AutoTempGas(true);
     EXPECT_FALSE(Own_Enabled(cfg.UpDown_CFG_Inject_Auto));
 
+    // Either way the grid's trail goes; a firmware without the grid also
+    // frees its headers and hides it.
+    struct Grid_Recorder : RPM_Depend_View {
+        int freed = 0;
+        void Free_Headers() override { ++freed; }
+        ~Grid_Recorder() override { Set_RPM_Depend_View(nullptr); }
+    } grid;
+    Set_RPM_Depend_View(&grid);
     std::vector<bool> grid_shown;
     Waiting_Hooks.RPM_Depend_Show = [&](bool shown) { grid_shown.push_back(shown); };
-    Enable_RPM_Depend(true);
-    EXPECT_TRUE(RPM_Depend_On);
-    Enable_RPM_Depend(false);
-    EXPECT_FALSE(RPM_Depend_On);
+    for (const bool on : {true, false}) {
+        RPM_Depend_Trail[0] = {2, 3};
+        RPM_Depend_Trail_Count = 2;
+        Enable_RPM_Depend(on);
+        EXPECT_EQ(RPM_Depend_On, on);
+        EXPECT_FALSE(RPM_Depend_In_Trail(1, 2)) << on;
+    }
+    EXPECT_EQ(grid.freed, 1);
     EXPECT_EQ(grid_shown, std::vector<bool>{false});
+    Set_RPM_Depend_View(nullptr);
 }
 
 TEST_F(Gates_View_Test, PetrolFilterFactorNeedsTheCheckedBox)

@@ -58,6 +58,18 @@ TEST_F(Drive_Window_Test, Engine_Speed_Bounds_Keep_Their_Gaps)
     }
 }
 
+TEST_F(Drive_Window_Test, A_Language_Gives_Its_Texts_And_Font)
+{
+    Write_File(QStringLiteral("Language/Deutsch.lng"), "ZelmarGAS: Deutsch\r\nLabel_Drive_Time   Zeit (s)\r\n");
+    Write_File(QStringLiteral("ZelmarGAS.ini"), "Language           Deutsch {}\r\nDeutsch_N          DejaVu Serif {}\r\n");
+    TForm_ZK_Drive& d = Open();
+    EXPECT_EQ(d.Label_Drive_Time->text(), QStringLiteral("Zeit (s)"));
+    EXPECT_EQ(d.font().family(), QStringLiteral("DejaVu Serif"));
+    // The measured time keeps its own size in the language's font.
+    EXPECT_EQ(d.Label_Drive_Current_Time->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(d.Label_Drive_Current_Time->font().pointSize(), 24);
+}
+
 TEST_F(Drive_Window_Test, Set_Captures_The_Speed_Ratio)
 {
     TForm_ZK_Drive& d = Open();

@@ -395,29 +395,56 @@ TEST_F(Loader_Window, ABackupThatCannotBeWrittenStopsTheLoad)
     EXPECT_FALSE(Loader_Image.Held());
 }
 
-TEST_F(Loader_Window, AReadOnlyConfigurationFolderStopsTheLoad)
+TEST_F(Loader_Window, AConfigurationFolderThatCannotBeWrittenStopsTheLoad)
 {
     Open_Loader();
     ASSERT_TRUE(Wait_Until([] { return Loader_Connected; }, 5000));
-    test_support::Message_Capture messages;
-    const QString folder = Path(QStringLiteral("Config"));
-    Settings->CFG_File_Path = folder;
-    ASSERT_TRUE(QDir().mkpath(folder));
     Choose(Small_Image().File());
+    const auto expect_refused = [this](const QString& message) {
+        test_support::Message_Capture messages;
+        const int polls = boot.Seen().Polls;
+        L().Button_Loader_Load->click();
+        ASSERT_EQ(messages.Texts.size(), 1);
+        if (!message.isEmpty()) {
+            EXPECT_EQ(messages.Texts[0], message);
+        }
+        ASSERT_TRUE(Wait_Until([&] { return boot.Seen().Polls >= polls + 5; }, 3000));
+        EXPECT_EQ(boot.Seen().Headers, 0);
+        EXPECT_FALSE(Loader_Image.Held());
+    };
+
+    // The configured folder lies under a regular file, and so would the
+    // default one: no folder can be made there, whoever runs the program.
+    Write_File(QStringLiteral("Config"), "not a folder");
+    Settings->CFG_File_Path = Path(QStringLiteral("Config/Cars"));
+    expect_refused(QStringLiteral("Cannot create the configuration folder %1.").arg(Work_Dir + QStringLiteral("Config")));
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("Config"))));
+
+    // A folder without write permission, where the permission holds for this user.
+    const QString folder = Path(QStringLiteral("Config"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Settings->CFG_File_Path = folder;
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     QFile probe(folder + QStringLiteral("/probe"));
-    if (probe.open(QIODevice::WriteOnly)) {
-        probe.close();
+    const bool permission_holds = !probe.open(QIODevice::WriteOnly);
+    if (permission_holds)
+        expect_refused(QString());
+    else
         probe.remove();
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        GTEST_SKIP() << "this user can write into read-only folders";
-    }
-    L().Button_Loader_Load->click();
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(messages.Texts.size(), 1);
-    const int later = boot.Seen().Polls;
-    ASSERT_TRUE(Wait_Until([&] { return boot.Seen().Polls >= later + 5; }, 3000));
-    EXPECT_EQ(boot.Seen().Headers, 0);
+}
+
+TEST_F(Loader_Window, ALanguageGivesItsTextsAndFont)
+{
+    Write_File(QStringLiteral("Language/Deutsch.lng"), "ZelmarGAS: Deutsch\r\nButton_Loader_Load   Laden\r\n");
+    Write_File(QStringLiteral("ZelmarGAS.ini"), "Port_Name          " + QByteArray::fromStdString(fake.Port_Path()) +
+                                                    " {}\r\nLanguage           Deutsch {}\r\n"
+                                                    "Deutsch_N          DejaVu Serif {}\r\n");
+    Open_Loader();
+    EXPECT_EQ(L().Button_Loader_Load->text(), QStringLiteral("Laden"));
+    for (const QWidget* w : std::initializer_list<const QWidget*>{&L(), L().Panel_Connect_Loader, L().Label_Loader_Prompt,
+                                                                  L().Button_Loader_Exit})
+        EXPECT_EQ(w->font().family(), QStringLiteral("DejaVu Serif")) << w->objectName().toStdString();
 }
 
 TEST_F(Loader_Window, ExitHandsTheLinkBackAndTheMainWindowAsItWas)

@@ -21,6 +21,7 @@
 #include "link/reply_ticks.h"
 #include "platform/views/vcl_controls.h"
 #include "support/fake_engine.h"
+#include "support/message_capture.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_files.h"
 #include "tools/osc_scope.h"
@@ -193,6 +194,17 @@ TEST_P(OSC_On_ECU, An_Existing_Record_File_Is_Kept_Replaced_Or_Left_Alone)
     }
 }
 
+TEST_P(OSC_On_ECU, The_Value_Edits_Follow_The_Live_Values_While_The_Page_Is_Shown)
+{
+    TForm_ZelmarGAS& w = Window_On_Page();
+    Osc_View& v = w.OSC;
+    ASSERT_FALSE(v.Button_OSC_StartStop->Down());
+    EXPECT_TRUE(Wait_Until(
+        [&] { return RPM_Current > 0 && v.Edit_OSC_RPM->text() == QString::number(RPM_Current); }, 10000))
+        << v.Edit_OSC_RPM->text().toStdString();
+    EXPECT_FALSE(v.Edit_OSC_TempVap->text().isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, OSC_On_ECU,
                          ::testing::Values(Family{test_support::Class_Chain, "2.20"},
                                            Family{test_support::Class_Script, "2.58"}),
@@ -273,6 +285,26 @@ TEST_F(OSC_Page, A_Name_Edit_Drops_Only_An_Osc_Extension)
         w.OSC.Button_OSC_FromFile->click();
         EXPECT_EQ(w.OSC.Edit_OSC_FileName_1->text(), QLatin1String(c.shown)) << c.file;
     }
+}
+
+TEST_F(OSC_Page, A_Record_File_That_Cannot_Be_Deleted_Is_Reported_And_Nothing_Records)
+{
+    // A folder full of files by the record's name: no user can delete it as a file.
+    Write_File(QStringLiteral("rec/old.osc/inside"), "kept");
+    TForm_ZelmarGAS& w = Start();
+    Osc_View& v = w.OSC;
+    test_support::Message_Capture messages;
+    Scripted_Dialogs dialogs;
+    dialogs.Answer_Path(Path(QStringLiteral("rec/old.osc")));
+    dialogs.Answer(Dialog_Answer::Yes);
+    v.Button_OSC_Record->click();
+    ASSERT_EQ(dialogs.Questions.size(), 2u);
+    ASSERT_EQ(messages.Texts.size(), 1);
+    EXPECT_TRUE(messages.Texts[0].startsWith(Path(QStringLiteral("rec/old.osc")) + QStringLiteral(": ")))
+        << messages.Texts[0].toStdString();
+    EXPECT_FALSE(v.Button_OSC_Record->Down());
+    EXPECT_FALSE(OSC_Record_Down);
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("rec/old.osc/inside"))));
 }
 
 TEST_F(OSC_Page, A_File_Gone_Before_It_Opens_Leaves_Start_Enabled)

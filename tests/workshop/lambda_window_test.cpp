@@ -22,6 +22,7 @@
 #include "frame/waiting_hooks.h"
 #include "link/live_data.h"
 #include "link/live_data_host.h"
+#include "frame/views/text_apply.h"
 #include "main_window_fixture.h"
 #include "platform/views/vcl_controls.h"
 #include "support/qt_wait.h"
@@ -91,6 +92,21 @@ TEST_F(Lambda_Window, Opens_From_Its_Button_Showing_The_Words_And_Names_The_Mode
     Lambda_Set_Words({0, 0, 0});
     Configuration_Show();
     EXPECT_EQ(View_CFG->Button_CFG_Lambda->text(), "Corrector. Mode : Translation");
+}
+
+TEST_F(Lambda_Window, A_Language_Pass_Keeps_The_Mode_On_The_Button)
+{
+    Lambda_Set_Words({0x5000, 150, 350});
+    Configuration_Show();
+    Lang_Apply();
+    EXPECT_EQ(View_CFG->Button_CFG_Lambda->text(), "Corrector. Mode : Emulation");
+
+    // An open window's choice, not sent yet, names the button.
+    TForm_Lambda& f = Open_Lambda({0x5000, 150, 350});
+    f.RadioButton_Lambda_Correction->setChecked(true);
+    Lang_Apply();
+    EXPECT_EQ(View_CFG->Button_CFG_Lambda->text(), "Corrector. Mode : Correction");
+    EXPECT_TRUE(f.RadioButton_Lambda_Correction->isChecked());
 }
 
 TEST_F(Lambda_Window, The_Worked_Words_Of_Each_Mode_Are_Built_From_The_Controls_And_Shown_Back)

@@ -12,12 +12,14 @@
 #include "config/config_file.h"
 #include "config/config_file_state.h"
 #include "config/rpm_depend.h"
+#include "frame/frame_state.h"
 #include "frame/key_file.h"
 #include "frame/settings.h"
 #include "config/views/cfg_help_panel.h"
 #include "config/views/rpm_depend_grid.h"
 #include "frame/views/pages/cfg_page.h"
 #include "link/link_state.h"
+#include "link/views/firmware_gates_view.h"
 #include "main_window_fixture.h"
 #include "platform/views/vcl_controls.h"
 #include "support/qt_wait.h"
@@ -125,6 +127,36 @@ TEST_F(RPM_Grid_Page, AHeaderEditStaysBetweenItsNeighbours)
     EXPECT_EQ(RPM_Depend_Parse(v.Label_CFG_Depend->text().section(QStringLiteral(" .. "), 1), 1), 19);
     QTest::keyClick(edit, Qt::Key_Up);
     EXPECT_EQ(RPM_Depend_Parse(RPM_Grid.Row_Headers[1], 1), 11);
+}
+
+TEST_F(RPM_Grid_Page, KeysInTheEditRecordThePageTheyWereTypedOn)
+{
+    Cfg_View& v = Grid_Shown();
+    Last_Page_Index = 0;
+    Speed_Button* col3 = Header(v, QStringLiteral("RPM_Col_3"));
+    ASSERT_NE(col3, nullptr);
+    col3->click();
+    QTest::keyClick(v.Edit_CFG_Depend, Qt::Key_Up);
+    EXPECT_EQ(Last_Page_Index, 1);
+}
+
+TEST_F(RPM_Grid_Page, AFirmwareWithoutTheGridFreesItsHeadersAndTheGridBringsThemBack)
+{
+    Cfg_View& v = Grid_Shown();
+    ASSERT_NE(Header(v, QStringLiteral("RPM_Col_1")), nullptr);
+    RPM_Depend_Work_Point(750, 2500);
+    Enable_RPM_Depend(false);
+    EXPECT_FALSE(v.Panel_CFG_Depend->isVisible());
+    EXPECT_EQ(Header(v, QStringLiteral("RPM_Col_1")), nullptr);
+    EXPECT_EQ(v.Panel_CFG_Depend->findChild<QLabel*>(QStringLiteral("Panel_CFG_Grid_RPM")), nullptr);
+    EXPECT_FALSE(RPM_Depend_In_Trail(1, 2));
+
+    Enable_RPM_Depend(true);
+    CFG_Help_Select_Topic(13);
+    CFG_Help_Select_Topic(14);
+    EXPECT_TRUE(v.Panel_CFG_Depend->isVisible());
+    ASSERT_NE(Header(v, QStringLiteral("RPM_Col_13")), nullptr);
+    EXPECT_EQ(Header(v, QStringLiteral("RPM_Col_13"))->text(), QStringLiteral("6000"));
 }
 
 TEST_F(RPM_Grid_Page, ACellEditAppliesToTheSelectedBlockAndRefusesWhatDoesNotParse)

@@ -4,14 +4,21 @@
 // that takes only names of the source list, and the waits it counts in answers.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFrame>
+#include <QMouseEvent>
+#include <QSlider>
 #include <QLineEdit>
 
 #include "config/configuration_record.h"
+#include "frame/english_text.h"
 #include "frame/settings.h"
 #include "frame/views/pages/cfg_page.h"
 #include "main_window_fixture.h"
 #include "platform/views/vcl_controls.h"
+#include "tools/views/inject_window.h"
+#include "tools/views/lambda_window.h"
 #include "tools/views/rpm_window.h"
 #include "workshop/main_window.h"
 
@@ -59,6 +66,61 @@ TEST_F(RPM_Window, The_Mouse_Sets_The_Cursor_On_The_Curve_And_Selects_A_Flat_Ran
     EXPECT_TRUE(f.RPM_Cursor_On);
     EXPECT_GE(f.RPM_Cursor_Index, 40);
     EXPECT_EQ(f.Edit_RPM_Cursor->text(), "900");
+}
+
+class RPM_Window_Language : public Main_Window_Test {};
+
+TEST_F(RPM_Window_Language, Opens_In_The_Languages_Texts_And_Font)
+{
+    Write_File(QStringLiteral("Language/Deutsch.lng"),
+               "ZelmarGAS: Deutsch\r\nForm_RPM   Drehzahl\r\nLabel_RPM_Filter   Filter D\r\n");
+    Write_File(QStringLiteral("ZelmarGAS.ini"), "Language           Deutsch {}\r\nDeutsch_N          DejaVu Serif {}\r\n");
+    Start();
+    for (QWidget* w = View_CFG->Button_CFG_RPM_set; w; w = w->parentWidget())
+        w->setEnabled(true);
+    View_CFG->Button_CFG_RPM_set->click();
+    ASSERT_TRUE(RPM_Window_Open);
+    TForm_RPM& f = *Form_RPM;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Drehzahl"));
+    EXPECT_EQ(f.Label_RPM_Filter->text(), QStringLiteral("Filter D"));
+    EXPECT_EQ(f.Label_RPM_Sensitiv->text(), English_Text(QStringLiteral("Label_RPM_Sensitiv")));
+    EXPECT_EQ(f.font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(f.Panel_RPM->font().family(), QStringLiteral("DejaVu Serif"));
+
+    // With the English menu only the window's caption is English.
+    Settings->English_Menu = true;
+    View_CFG->Button_CFG_RPM_set->click();
+    View_CFG->Button_CFG_RPM_set->click();
+    EXPECT_EQ(f.windowTitle(), English_Text(QStringLiteral("Form_RPM")));
+    EXPECT_EQ(f.Label_RPM_Filter->text(), QStringLiteral("Filter D"));
+}
+
+TEST_F(RPM_Window, A_Press_On_A_Read_Only_Edit_Gives_The_Focus_To_Its_Windows_Holder)
+{
+    ASSERT_NE(Form_Inject, nullptr);
+    ASSERT_NE(Form_Lambda, nullptr);
+    struct Case {
+        QWidget* window;
+        QLineEdit* pressed;
+        QWidget* holder;
+    };
+    const Case cases[] = {
+        {Form_RPM, Form_RPM->Edit_RPM_Cursor, Form_RPM->Panel_RPM},
+        {Form_RPM, Form_RPM->Edit_RPM_Gauge_Cnt, Form_RPM->Panel_RPM},
+        {Form_Inject, Form_Inject->Edit_Inject_Petrol3_ON, Form_Inject->Edit_Inject_Gas1_ON},
+        {Form_Inject, Form_Inject->Edit_Inject_Period, Form_Inject->Edit_Inject_Gas1_ON},
+        {Form_Lambda, Form_Lambda->Edit_Lambda_Range_22, Form_Lambda->TrackBar_Lambda_Scan},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pressed->objectName().toStdString());
+        c.window->show();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), c.pressed->mapToGlobal(QPointF(4, 4)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(c.pressed, &press);
+        EXPECT_EQ(c.window->focusWidget(), c.holder);
+    }
+    Form_Inject->close();
+    Form_Lambda->close();
 }
 
 TEST_F(RPM_Window, The_Source_Combo_Takes_Only_Listed_Names_And_Closing_Lifts_The_Button)

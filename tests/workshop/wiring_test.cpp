@@ -27,8 +27,6 @@ const QSet<QString> Still_Waiting{
     "ACB_Prepare_Run", "ADJ_Prepare_Run", "ACB_Show_Page", "ADJ_Show_Page",
     // the AutoCalibration view page, its reply tick and its start/stop button
     "ACB_View_Page", "ACB_Timer_Tick", "ACB_Start_Stop",
-    // Configuration page handlers and help panel
-    "Allow_Petrol_Filter",
 };
 
 TEST_F(Main_Window_Test, Every_Hook_Is_Bound_But_Those_Still_Waiting_And_All_Go_With_The_Windows)

@@ -11,6 +11,7 @@
 #include "frame/language.h"
 #include "frame/settings.h"
 #include "frame/views/pages/page_layout.h"
+#include "frame/views/text_apply.h"
 #include "link/live_data.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
@@ -147,6 +148,16 @@ void TForm_ZK_Drive::Build()
     Label_Drive_Speed->installEventFilter(this);
 }
 
+void TForm_ZK_Drive::Lang_Apply()
+{
+    Lang_Set_Font_Form(this);
+    Lang_Set_Font_Panel(Panel_ZK_Drive);
+    Lang_Set_Font_Label(Label_Drive_Set_Right);
+    Lang_Set_Font_Label(Label_Drive_Current_Time);
+    Lang_Set_Font_Label(Label_Drive_RPM_Current);
+    Lang_Captions();
+}
+
 void TForm_ZK_Drive::Lang_Captions()
 {
     const auto caption = [](QWidget* w, const char* key) {
@@ -184,7 +195,7 @@ void TForm_ZK_Drive::showEvent(QShowEvent* event)
 {
     Drive_Need_Low = true;
     Drive_Window_Open = true;
-    Lang_Captions();
+    Lang_Apply();
     Drive_Show_Mode(RadioButton_Drive_Speed->isChecked());
     QWidget::showEvent(event);
 }

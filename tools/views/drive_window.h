@@ -73,6 +73,8 @@ protected:
 
 private:
     void Build();
+    // The language's font on the window and the controls with a font of their own, then the captions.
+    void Lang_Apply();
     void Lang_Captions();
     void Drive_Enable_Time(bool on);
     void Set_Time_Colour(const QColor& colour);

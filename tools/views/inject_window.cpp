@@ -12,6 +12,7 @@
 #include "frame/frame_state.h"
 #include "frame/language.h"
 #include "frame/settings.h"
+#include "frame/views/handler_families.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/text_apply.h"
 #include "link/link_state.h"
@@ -150,6 +151,7 @@ TForm_Inject::TForm_Inject() : QWidget(nullptr)
     connect(CheckBox_Inject_Petrol_Line, &QCheckBox::toggled, this, [this] { CheckBox_Inject_Petrol_LineClick(); });
     Button_Inject_Detect->OnClick = [this] { Button_Inject_DetectClick(); };
     Button_Inject_Diagnostic->OnClick = [this] { Button_Inject_DiagnosticClick(); };
+    Bind_Focus_On_Press(Read_Only_Edits(this), Edit_Inject_Gas1_ON);
 }
 
 QLineEdit* TForm_Inject::Petrol_Edit(int k) const

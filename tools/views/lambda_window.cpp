@@ -17,6 +17,7 @@
 #include "config/configuration_record.h"
 #include "frame/language.h"
 #include "frame/settings.h"
+#include "frame/views/handler_families.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/text_apply.h"
 #include "frame/waiting_hooks.h"
@@ -234,6 +235,9 @@ void TForm_Lambda::Edit()
 
 void TForm_Lambda::Bind_Handlers()
 {
+    Bind_Focus_On_Press({Edit_Lambda_Range_10, Edit_Lambda_Range_11, Edit_Lambda_Range_20, Edit_Lambda_Range_22,
+                         Edit_Lambda_Range_30, Edit_Lambda_Range_33},
+                        TrackBar_Lambda_Scan);
     auto mode_radio = [this](QRadioButton* radio) {
         connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
             if (!checked)
@@ -462,15 +466,13 @@ void TForm_Lambda::Lambda_Show_Mode()
                   (Panel_Lambda_Setting->height() - box->height()) / 2);
         box->show();
     };
+    Lambda_Show_Button_Caption(Lambda_Chosen_Mode());
     if (RadioButton_Lambda_Translation->isChecked()) {
-        Lambda_Show_Button_Caption(Lambda_Mode_Translation);
         Panel_Lambda_Setting->hide();
     } else if (RadioButton_Lambda_Emulation->isChecked()) {
-        Lambda_Show_Button_Caption(Lambda_Mode_Emulation);
         centre(GroupBox_Lambda_Set_Emulation);
         Draw_Emulation();
     } else {
-        Lambda_Show_Button_Caption(Lambda_Mode_One_Factor);
         centre(GroupBox_Lambda_Set_Correction);
     }
     const bool work = !Panel_Lambda_Setting->isHidden();
@@ -754,6 +756,21 @@ void TForm_Lambda::closeEvent(QCloseEvent* event)
     Timer_Lambda_Period->Set_Enabled(false);
     Lambda_Show_Button_Caption(Configuration.Lambda_Corr_U);
     QWidget::closeEvent(event);
+}
+
+int TForm_Lambda::Lambda_Chosen_Mode() const
+{
+    if (RadioButton_Lambda_Translation->isChecked())
+        return Lambda_Mode_Translation;
+    return RadioButton_Lambda_Emulation->isChecked() ? Lambda_Mode_Emulation : Lambda_Mode_One_Factor;
+}
+
+void Lambda_Refresh_Button_Caption()
+{
+    if (Form_Lambda && Lambda_Window_Open)
+        Lambda_Show_Button_Caption(Form_Lambda->Lambda_Chosen_Mode());
+    else
+        Lambda_Show_Button_Caption(Lambda_Current_Words().U);
 }
 
 void Lambda_Show_Button_Caption(int u)

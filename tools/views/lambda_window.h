@@ -117,6 +117,8 @@ public:
     void Lambda_Build_Corrector();
     // The main button's caption; the controls too while the window is open.
     void Lambda_Show_Corrector();
+    // The mode the window's radios choose (it names the button while open).
+    int Lambda_Chosen_Mode() const;
     void Lambda_Add_Sample();
     // New length (or creation): both traces emptied, scales taken again.
     void Lambda_Reset_Traces(bool at_creation = false);
@@ -169,5 +171,8 @@ extern TForm_Lambda* Form_Lambda;
 void Lambda_Show_Button_Caption(int u);
 // The words shown: the button always, the window while it is open.
 void Lambda_Show_Corrector();
+// The button's caption again for the mode in force (the open window's
+// choice, else the words'), as after a language pass; nothing else changes.
+void Lambda_Refresh_Button_Caption();
 // Creates (on) or destroys (off) the window and binds its hooks.
 void Bind_Lambda_Window(bool on);

@@ -20,6 +20,7 @@
 #include "frame/views/message_popups.h"
 #include "frame/views/pages/page_layout.h"
 #include "frame/views/settings_page_handlers.h"
+#include "frame/views/text_apply.h"
 #include "frame/waiting_hooks.h"
 #include "frame/work_paths.h"
 #include "link/firmware_versions.h"
@@ -141,6 +142,16 @@ void TForm_Loader::Build()
 
 void TForm_Loader::Loader_Lang_Apply()
 {
+    Lang_Set_Font_Form(this);
+    Lang_Set_Font_Form(Panel_ZK_Loader);
+    Lang_Set_Font_Panel(Panel_Connect_Loader);
+    for (QLabel* label : {Label_Connect_Loader, Label_Loader_Prompt, Label_Loader_File_Name, Label_Loader_File_Data,
+                          Label_Loader_File_Ver, Label_Loader_Check_Version})
+        Lang_Set_Font_Label(label);
+    Lang_Set_Font_Edit(Edit_Loader_File);
+    for (QPushButton* button : {Button_Loader_Browse, Button_Loader_Load, Button_Loader_Exit})
+        Lang_Set_Font_SpeedButton(button);
+    Lang_Set_Font_GroupBox(GroupBox_Loader);
     setWindowTitle(Menu_Text("Form_Loader"));
     for (QWidget* control : std::initializer_list<QWidget*>{Label_Connect_Loader, Label_Loader_File_Name,
                                                             Label_Loader_File_Data, Label_Loader_File_Ver,

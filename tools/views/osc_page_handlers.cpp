@@ -525,8 +525,13 @@ void OSC_Add_Sample_Draw()
     if (!Page)
         return;
     OSC_Add_Sample();
-    Show_Values(OSC_Live_Values());
     Page_Draw();
+}
+
+void OSC_Show_Values()
+{
+    if (Page)
+        Show_Values(OSC_Live_Values());
 }
 
 void Bind_Oscilloscope(Osc_View* view, TTimer* record_timer)

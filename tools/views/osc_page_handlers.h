@@ -15,3 +15,5 @@ void OSC_Show_Settings();
 void OSC_Rebuild();
 void OSC_Redraw();
 void OSC_Add_Sample_Draw();
+// The eight live values in the page's value edits (while the page is shown).
+void OSC_Show_Values();

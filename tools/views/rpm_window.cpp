@@ -23,6 +23,7 @@
 #include "frame/frame_state.h"
 #include "frame/language.h"
 #include "frame/settings.h"
+#include "frame/views/handler_families.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/text_apply.h"
@@ -98,6 +99,7 @@ TForm_RPM::TForm_RPM()
     setFixedSize(Client_Width, Client_Height);
     Build_Controls();
     Bind_Handlers();
+    Bind_Focus_On_Press(Read_Only_Edits(this), Panel_RPM);
     Chart = RPM_Chart_For(Image_RPM->width(), Image_RPM->height());
 }
 
@@ -226,10 +228,19 @@ void TForm_RPM::Bind_Handlers()
     connect(Button_RPM_AutoSelect, &QPushButton::clicked, this, [this] { Select_Flat_Range(1, RPM_Sweep_Steps); });
 }
 
+void TForm_RPM::RPM_Lang_Apply()
+{
+    Lang_Set_Font_Form(this);
+    Lang_Set_Font_Form(Panel_RPM);
+    Lang_Load();
+    RPM_Lang_Captions();
+    Lang_Release();
+    setWindowTitle(Lang_Text_Menu(QStringLiteral("Form_RPM")));
+}
+
 void TForm_RPM::RPM_Lang_Captions()
 {
     auto key = [](const char* k) { return Lang_Text(QString::fromLatin1(k)); };
-    setWindowTitle(key("Form_RPM"));
     for (QLabel* l : {Label_RPM_Current, Label_RPM_Selected, Label_RPM_RPM, Label_RPM_Sensitiv, Label_RPM_Level_From,
                       Label_RPM_Level_To, Label_RPM_Prescaler, Label_RPM_Filter, Label_RPM_AutoFilter, Label_RPM_Time,
                       Label_RPM_Time_ms})
@@ -691,8 +702,7 @@ void Bind_RPM_Window(bool on)
         RPM_Window_Open = true;
         Form_RPM->show();
         Form_RPM->raise();
-        Lang_Set_Font_Form(Form_RPM);
-        Form_RPM->RPM_Lang_Captions();
+        Form_RPM->RPM_Lang_Apply();
         Form_RPM->RPM_Init();
     };
     h.Close_RPM_Window = [] { Form_RPM->close(); };

@@ -98,6 +98,9 @@ public:
     int RPM_First_Index = 1;
     int RPM_Last_Index = 0;
 
+    // The language's font on the window and its panel, the captions, and the
+    // window's caption by the English-menu rule.
+    void RPM_Lang_Apply();
     void RPM_Lang_Captions();
     void RPM_Init();
     void RPM_Compute_Tick_Counts();
