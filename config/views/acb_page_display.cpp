@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cmath>
 
 #include "config/acb_actions.h"
@@ -19,11 +20,13 @@
 #include "config/acb_page_view.h"
 #include "config/acb_script.h"
 #include "config/acb_state.h"
+#include "config/config_file_store.h"
 #include "config/configuration_record.h"
 #include "config/views/acb_page_handlers.h"
 #include "frame/key_file.h"
 #include "frame/language.h"
 #include "frame/settings.h"
+#include "frame/user_message.h"
 #include "frame/views/digit_display.h"
 #include "frame/views/image_control.h"
 #include "frame/views/main_controls.h"
@@ -362,6 +365,7 @@ void ACB_Script_Changed()
             return;
         Settings_Load_ACB();
         Key_File_Close();
+        ACB_Replace_Unusable_Script();
         s.ACB_SCR_Type = Another;
         ACB_Show_Page();
         ACB_Enable_Script_Controls(true);
@@ -478,8 +482,30 @@ void ACB_Page_Setup()
 void ACB_Cylinders_Changed()
 {
     ACB_Show_Page();
-    ACB_Script_Changed();
+    if (Settings && Settings->ACB_SCR_Type == Another) {
+        // The count's own stored script was read already, without closing a
+        // file the caller holds open.
+        if (!ACB_Running)
+            ACB_Enable_Script_Controls(true);
+    } else {
+        ACB_Script_Changed();
+    }
     ACB_Edit_Script();
+}
+
+QString ACB_Unusable_Script_Text(const QString& groups)
+{
+    return Lang_Text(QStringLiteral("ACB_Prompt_Failed")) + QLatin1Char(' ')
+           + Lang_Text(QStringLiteral("ACB_Script_Hint")) + QStringLiteral(": \"") + groups + QLatin1Char('"');
+}
+
+void ACB_Replace_Unusable_Script()
+{
+    if (!Settings || ACB_Group_String_Valid(Settings->ACB_Script, Script_Cylinders()))
+        return;
+    const QString text = ACB_Unusable_Script_Text(Settings->ACB_Script);
+    Settings_Default_ACB_Script();
+    Show_Msg_OK(false, text, 2);
 }
 
 void ACB_Page_Init()
@@ -505,7 +531,7 @@ void ACB_Page_Init()
             f->Set_Range(80, 120);
     ADJ_Reset_Factors();
     if (Settings && Settings->CFG_File_Name != QStringLiteral("Default")) {
-        const QString path = Settings->CFG_File_Path + Settings->CFG_File_Name;
+        const QString path = Join_Path(Settings->CFG_File_Path, Settings->CFG_File_Name);
         if (Key_File_Load(Find_File_Any_Case(path))) {
             ADJ_Read_Factors();
             Key_File_Close();

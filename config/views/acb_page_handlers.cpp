@@ -281,6 +281,8 @@ void Button_ACB_LoadClick()
     if (!Adjustment_Page()) {
         Settings_Load_ACB();
         Key_File_Close();
+        if (Settings->ACB_SCR_Type == QStringLiteral("ANOTHER"))
+            ACB_Replace_Unusable_Script();
         ACB_Show_Page();
         ACB_Edit_Script();
         ACB_Script_Changed();
@@ -324,12 +326,6 @@ void Button_ACB_ScriptClick()
 
 // ---- Start / Stop ----
 
-void Release_Start()
-{
-    if (View_ACB && View_ACB->Button_ACB_StartStop)
-        View_ACB->Button_ACB_StartStop->Set_Down(false);
-}
-
 // The run starts or stops; the language lists stay loaded for its prompts.
 void Start_Stop_Now()
 {
@@ -350,9 +346,7 @@ bool Group_String_Refused()
     const int n = Configuration.Inject_Num == 7 ? 6 : Configuration.Inject_Num;
     if (ACB_Group_String_Valid(Settings->ACB_Script, n))
         return false;
-    const QString text = Lang_Text(QStringLiteral("ACB_Prompt_Failed")) + QLatin1Char(' ')
-                         + Lang_Text(QStringLiteral("ACB_Script_Hint")) + QStringLiteral(": \"")
-                         + Settings->ACB_Script + QLatin1Char('"');
+    const QString text = ACB_Unusable_Script_Text(Settings->ACB_Script);
     if (View_ACB)
         Set_Text(View_ACB->Label_ACB_Prompt, text);
     Show_Msg_OK(false, text, 2);
@@ -437,7 +431,7 @@ void ACB_Start_Lock_Update()
     };
     update();
     // Releases clear ACB_Running right after they free the controls.
-    QTimer::singleShot(0, start_lock, update);
+    QTimer::singleShot(0, start_lock.data(), update);
 }
 
 void Bind_ACB_Page()

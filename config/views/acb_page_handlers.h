@@ -40,6 +40,11 @@ void ACB_Enable_Script_Controls(bool on);
 // unless a run (or its stop program) is active.
 void ACB_Unlock_Unless_Running();
 
+// The message of a group string the calibration cannot run; such a string
+// read from the settings file is replaced by the default one.
+QString ACB_Unusable_Script_Text(const QString& groups);
+void ACB_Replace_Unusable_Script();
+
 // Button_ACB_StartStop is down (Live_Data_Host::ACB_Running).
 bool ACB_Start_Down();
 // The engine started (Start enabled while connected) or stopped (Start

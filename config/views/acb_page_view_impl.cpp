@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <memory>
 
 #include "config/acb_page_view.h"

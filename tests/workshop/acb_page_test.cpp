@@ -108,7 +108,7 @@ TEST_F(ACB_Page, Overwrite_Question_Comes_Before_The_Run)
     Show(w);
     ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("Config"))));
     Write_File(QStringLiteral("Config/AB123.cfg"), "Car_Num AB123 {}\r\n");
-    Settings->CFG_File_Path = Path(QStringLiteral("Config")) + QLatin1Char('/');
+    Settings->CFG_File_Path = Path(QStringLiteral("Config"));
     Settings->CFG_File_Name = QStringLiteral("AB123.cfg");
     Car_Num_Set = true;
     Car_Num_Changed = true;
