@@ -14,6 +14,7 @@
 #include "link/link_driver.h"
 #include "link/live_data_host.h"
 #include "link/request_builders.h"
+#include "platform/views/vcl_controls.h"
 
 #include "config/param_change.h"
 #include "frame/key_file.h"

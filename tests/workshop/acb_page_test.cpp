@@ -227,8 +227,9 @@ TEST_F(ACB_Page, Group_Editor_Builds_The_Steps)
         EXPECT_EQ(ACB_Step_Count, s.captions.size()) << s.shown;
         for (std::size_t i = 0; i < 6; ++i) {
             EXPECT_EQ(!buttons[i]->isHidden(), i < s.captions.size()) << s.shown << " step " << i + 1;
-            if (i < s.captions.size())
+            if (i < s.captions.size()) {
                 EXPECT_EQ(buttons[i]->text(), QLatin1String(s.captions[i])) << s.shown;
+            }
         }
         EXPECT_EQ(Own_Enabled(v.Button_ACB_SCR_Add_plius), s.plus_enabled) << s.shown;
     }
