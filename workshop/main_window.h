@@ -121,7 +121,7 @@ public:
     // A close while an automatic calibration runs: the run is stopped and the
     // window closes once the page is released (at most Close_Run_Wait_Ms);
     // a further close, or the end of that wait, sends the petrol-mode frame
-    // first and closes. True while the close waits.
+    // first and closes once the ECU has answered it. True while the close waits.
     bool Close_Waits_For_Run();
     static constexpr int Close_Run_Wait_Ms = 20000;
 
@@ -161,6 +161,7 @@ private:
 
     bool shut_down_ = false;
     int close_requests_ = 0;
+    bool petrol_mode_sent_ = false;
     QPointer<QTimer> close_wait_;
     bool shown_once_ = false;
     bool led_blink_ = false;

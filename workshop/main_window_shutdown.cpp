@@ -12,6 +12,7 @@
 #include "config/acb_state.h"
 #include "config/views/acb_page_handlers.h"
 #include "link/link_driver.h"
+#include "link/link_state.h"
 #include "link/live_data_host.h"
 #include "link/request_builders.h"
 #include "platform/views/vcl_controls.h"
@@ -67,13 +68,19 @@ namespace {
 
 // The petrol-mode frame without the calibration flag, written now: the
 // program is about to go and no forcing may outlive it.
-void Send_Petrol_Mode_Now(TForm_ZelmarGAS& window)
+bool Send_Petrol_Mode_Now(TForm_ZelmarGAS& window)
 {
     if (!window.ComPort || !window.ComPort->Connected() || !window.Link)
-        return;
+        return false;
+    // Nothing queued (a forcing request above all) goes out after it.
+    Pending_Command = 0;
     Send_Mode_Petrol(Live_Host().Inject_Set_Checked(), false);
     window.Link->Send_Request();
+    return true;
 }
+
+// Reply time-out of the product, and a little more: the ECU has taken the frame.
+constexpr int Petrol_Mode_Answer_Wait_Ms = 600;
 
 }  // namespace
 
@@ -82,8 +89,23 @@ bool TForm_ZelmarGAS::Close_Waits_For_Run()
     if (shut_down_ || !ACB_Running)
         return false;
     if (++close_requests_ > 1) {
-        Send_Petrol_Mode_Now(*this);
-        return false;
+        if (petrol_mode_sent_ || !Send_Petrol_Mode_Now(*this))
+            return false;
+        // The port stays open until the ECU has answered the frame.
+        petrol_mode_sent_ = true;
+        auto* answer = new QTimer(this);
+        QElapsedTimer sent;
+        sent.start();
+        answer->setInterval(10);
+        connect(answer, &QTimer::timeout, this, [this, answer, sent] {
+            if (Link && Link->Awaiting_Reply() && sent.elapsed() < Petrol_Mode_Answer_Wait_Ms)
+                return;
+            answer->stop();
+            answer->deleteLater();
+            close();
+        });
+        answer->start();
+        return true;
     }
     // Stop: the stop program restores the curve, puts the engine on petrol
     // and releases the page; the close follows that.

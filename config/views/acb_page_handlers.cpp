@@ -64,7 +64,8 @@ public:
         if (locked)
             wanted_ = Own_Enabled(button_);
         locked_ = locked;
-        Apply(locked ? false : wanted_);
+        // A disable that came while locked sent no event: without the ECU it stays off.
+        Apply(locked ? false : wanted_ && ECU_Connected);
     }
     bool Locked() const { return locked_; }
 

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 
 #include <climits>
+#include <optional>
 
 #include "config/acb_page_view.h"
 #include "config/acb_state.h"
@@ -192,6 +193,8 @@ TEST_F(ACB_Page, Probe_Answer_Unlocks_Only_Without_A_Run)
 // stored and blocks another '+'.
 TEST_F(ACB_Page, Group_Editor_Builds_The_Steps)
 {
+    // The user's own script: the editor is open for it.
+    Write_File(QStringLiteral("ZelmarGAS.ini"), "ACB_SCR_Type       ANOTHER {}\r\n");
     TForm_ZelmarGAS& w = Start();
     Acb_View& v = w.ACB;
     Configuration.Inject_Num = 4;
@@ -219,7 +222,10 @@ TEST_F(ACB_Page, Group_Editor_Builds_The_Steps)
         if (s.digit == 0) {
             v.Button_ACB_SCR_Add_plius->click();
         } else {
-            v.UpDown_ACB_SCR_Inject->Set_Position(s.digit);
+            // As the user steps the up-down to the digit.
+            Up_Down* digit = v.UpDown_ACB_SCR_Inject;
+            while (digit->Position() != s.digit)
+                digit->Step(digit->Position() < s.digit ? Up_Down_Button::Up : Up_Down_Button::Down);
             v.Button_ACB_SCR_Add_Symbol->click();
         }
         EXPECT_EQ(v.Label_ACB_SCR->text(), QLatin1String(s.shown));
@@ -320,16 +326,18 @@ TEST_P(ACB_Page_ECU, Second_Close_During_A_Run_Sends_Petrol_Mode_First)
     ACB_Running = 1;
     w.close();
     EXPECT_FALSE(w.Is_Shut_Down());
+    const std::size_t before = fake.Received_Count();
     w.close();
-    EXPECT_TRUE(w.Is_Shut_Down());
-    const auto petrol_mode_last = [&] {
-        const auto frames = fake.Received();
-        if (frames.empty())
-            return false;
-        const Bytes& last = frames.back().bytes;
-        return last.size() >= 4 && last[1] == 0x22 && last[2] == 0 && last[3] == 1;
-    };
-    EXPECT_TRUE(Wait_Until(petrol_mode_last, 3000));
+    ASSERT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 3000));
+    // The last mode frame is the petrol-mode frame without the calibration flag.
+    const auto frames = fake.Received();
+    std::optional<Bytes> last_mode;
+    for (std::size_t i = before; i < frames.size(); ++i)
+        if (frames[i].bytes.size() >= 4 && frames[i].bytes[1] == 0x22)
+            last_mode = frames[i].bytes;
+    ASSERT_TRUE(last_mode);
+    EXPECT_EQ((*last_mode)[2], 0);
+    EXPECT_EQ((*last_mode)[3], 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ACB_Page_ECU,
