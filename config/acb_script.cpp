@@ -4,6 +4,8 @@
 void ACB_SCR_Create_List(int) {}
 bool ACB_Next_Group() { return true; }
 bool ACB_Group_String_Valid(const QString&, int) { return false; }
+QString ACB_SCR_Record_Name(int) { return {}; }
+void ACB_Copy_Script_Steps(int) {}
 void ACB_Select_Script() {}
 void ACB_Build_Stop_Script() {}
 void ACB_Script_Run() {}

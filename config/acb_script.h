@@ -16,6 +16,11 @@ bool ACB_Next_Group();
 // A cylinder group string is usable for `cylinders` cylinders: digits
 // 1..cylinders, each once, 1 to 6 non-empty '+'-separated groups.
 bool ACB_Group_String_Valid(const QString& groups, int cylinders);
+// For the page's script list: the Name of built-in record `row` (0..3, empty
+// outside), and the copy of its group string and step times for the
+// configuration's injector count into the settings.
+QString ACB_SCR_Record_Name(int row);
+void ACB_Copy_Script_Steps(int row);
 
 // Builders and the interpreter.
 void ACB_Select_Script();

@@ -24,7 +24,6 @@
 #define ZELMAR_WAITING_HOOKS(X)                                                                  \
     /* start-up of units (main window creation, in this order) */                                \
     X(OSC_Init, void())                                                                          \
-    X(ACB_Page_Init, void())                                                                     \
     X(RPM_Chart_Clear, void()) /* the RPM window's 73 chart points */                            \
     X(Settings_To_Page, void()) /* Settings page from Settings (applies the language) */         \
     X(Settings_Mark_Non_Default, void())                                                         \
@@ -52,8 +51,6 @@
     X(Inject_Detect_Window_Show, void(int caller, bool down)) /* Button_Inject_Detect */        \
     /* calibration chart */                                                                      \
     /* automatic calibration and per-cylinder adjustment */                                      \
-    X(ACB_Page_Changed, void())                                                                  \
-    X(ACB_Fill_Script_List, void())                                                              \
     X(ACB_Lambda_Scale_Reset, void())                                                            \
     X(ACB_Save_Settings, void())                                                                 \
     X(ADJ_Save_Settings, void())                                                                 \
@@ -70,8 +67,6 @@
     X(ACB_Prepare_Run, void())                                                                   \
     X(ADJ_Prepare_Run, void())                                                                   \
     X(RPM_Compute_Tick_Counts, void())                                                           \
-    X(ACB_Show_Page, void()) /* the settings' defaults shown on the AutoCalibration page */      \
-    X(ADJ_Show_Page, void())                                                                     \
     X(Loader_Show, void(bool check_version)) /* Form_Loader shown */                             \
     /* lambda corrector */                                                                       \
     X(Lambda_Window_Open, bool())                                                                \
@@ -86,7 +81,6 @@
     X(Min_Max_Window_Show, void(bool))                                                           \
     /* the frame's timers that end in other units */                                             \
     X(RPM_Depend_Fade_Trail, void())        /* Timer_CFG_RPM_Tail */                             \
-    X(ACB_View_Page, int())                 /* Timer_ACB_View: page to show */                   \
     /* after every reply, in this order, until each unit registers its own reply tick */        \
     X(OSC_Add_Sample_Draw, void()) /* while Button_OSC_StartStop is down */                      \
     X(ACB_Timer_Tick, void())                                                                    \

@@ -9,7 +9,9 @@
 #include <QTabWidget>
 
 #include "config/config_file_state.h"
+#include "config/acb_actions.h"
 #include "config/configuration_record.h"
+#include "config/views/acb_page_handlers.h"
 #include "config/views/configuration_page.h"
 #include "config/views/configuration_show.h"
 #include "config/views/gen_cylinders.h"
@@ -279,4 +281,29 @@ void Workshop_Live_Host::Wizard_Data_Saved()
 void Workshop_Live_Host::Tool_Windows_Update()
 {
     Lambda_RPM_Windows_Update();
+}
+
+bool Workshop_Live_Host::ACB_Running()
+{
+    return ACB_Start_Down();
+}
+
+void Workshop_Live_Host::ACB_Engine(bool running)
+{
+    ACB_Engine_Changed(running);
+}
+
+void Workshop_Live_Host::ACB_Petrol_Mean(int petrol_time_avg)
+{
+    if (ACB_Start_Down())
+        ACB_Add_Live_Sample(petrol_time_avg);
+}
+
+void Workshop_Live_Host::Show_Page_Values(int page)
+{
+    constexpr int AutoCalibration_Page = 4;
+    if (page == AutoCalibration_Page)
+        ACB_Show_Values();
+    else
+        Live_Display_Host::Show_Page_Values(page);
 }

@@ -56,6 +56,12 @@ public:
     void Wizard_Engine_Status(bool running) override;
     void Wizard_Data_Saved() override;
     void Tool_Windows_Update() override;
+    // Button_ACB_StartStop: down while the user wants a run; the engine
+    // enables it or stops the run; its page's live row; the run's samples.
+    bool ACB_Running() override;
+    void ACB_Engine(bool running) override;
+    void ACB_Petrol_Mean(int petrol_time_avg) override;
+    void Show_Page_Values(int page) override;
 
 private:
     TForm_ZelmarGAS& window_;
