@@ -94,8 +94,8 @@ void Mark_Label(bool gas, bool marked)
 void Prepare_Adjustment()
 {
     for (int n = 1; n <= Inject_Factor_Count; ++n) {
-        ACB_View().Cylinder_Petrol_Text(n, QStringLiteral("0"));
-        ACB_View().Cylinder_Gas_Text(n, QStringLiteral("0"));
+        ADJ_Show_Petrol_Time(n, QStringLiteral("0"));
+        ADJ_Show_Gas_Time(n, QStringLiteral("0"));
     }
     ADJ_Show_Factors();
     ACB_Compute_Ticks();
@@ -170,6 +170,7 @@ void ADJ_Release()  // 149, the end of the stop program
     }
     view.ADJ_Enable_Controls();
     ACB_Running = 0;
+    ACB_Yield = 1;  // nothing runs after the release
 }
 
 bool No_Cylinder_Left() { return ADJ_Next_Cylinder(); }       // 204
@@ -252,6 +253,18 @@ void ADJ_Set_Factor(int n, int percent)
     ACB_View().Set_Factor_Position(n, percent);
 }
 
+void ADJ_Show_Petrol_Time(int n, const QString& text)
+{
+    if (n >= 1 && n <= Inject_Factor_Count)
+        ACB_View().Cylinder_Petrol_Text(n, text);
+}
+
+void ADJ_Show_Gas_Time(int n, const QString& text)
+{
+    if (n >= 1 && n <= Inject_Factor_Count)
+        ACB_View().Cylinder_Gas_Text(n, text);
+}
+
 void ADJ_Collect_Factors()
 {
     if (Configuration.Inject_Num == 8) {
@@ -318,9 +331,9 @@ void ADJ_Live_Sample()
     if (n == 0 || ACB_Pause || ACB_View().Inner_Page() != 1)
         return;
     if (ACB_Petrol_Phase) {
-        ACB_View().Cylinder_Petrol_Text(n, ACB_Average_Text(ACB_Petrol_Sum, ACB_Petrol_Count));
+        ADJ_Show_Petrol_Time(n, ACB_Average_Text(ACB_Petrol_Sum, ACB_Petrol_Count));
         return;
     }
-    ACB_View().Cylinder_Gas_Text(n, ACB_Average_Text(ACB_Gas_Sum, ACB_Gas_Count));
+    ADJ_Show_Gas_Time(n, ACB_Average_Text(ACB_Gas_Sum, ACB_Gas_Count));
     ADJ_Set_Factor(n, ADJ_Factor_From_Ratio(ACB_Gas_Sum, ACB_Gas_Count, ACB_Petrol_Sum, ACB_Petrol_Count));
 }

@@ -21,6 +21,9 @@ void ADJ_Read_Factors();   // from the open key/value file
 void ADJ_Write_Factors();  // into the open key/value file
 void ADJ_Show_Factors();
 void ADJ_Set_Factor(int n, int percent);
+// Image_ACB_Petrol_n / Image_ACB_Gas_n; n outside 1..6 shows nothing.
+void ADJ_Show_Petrol_Time(int n, const QString& text);
+void ADJ_Show_Gas_Time(int n, const QString& text);
 // Inject_Factor from the up-downs. A byte whose percent the up-down still
 // shows is kept, so a factor read and sent back unchanged is the same byte.
 void ADJ_Collect_Factors();

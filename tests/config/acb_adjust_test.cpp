@@ -352,7 +352,7 @@ TEST_F(Adjust_Test, ReleaseEndsTheRunAndFreesThePage)
         EXPECT_TRUE(view.labels.contains(QStringLiteral("P%1-").arg(n)));
         EXPECT_TRUE(view.labels.contains(QStringLiteral("G%1-").arg(n)));
     }
-    EXPECT_EQ(ACB_Yield, 0);
+    EXPECT_EQ(ACB_Yield, 1);
 }
 
 TEST_F(Adjust_Test, EachAnswerWhileSamplingShowsAveragesAndTheFactor)
