@@ -19,7 +19,6 @@
 #include "link/param_neighbours.h"
 #include "link/request_codes.h"
 #include "link/status_messages.h"
-#include "link/value_codecs.h"
 
 namespace {
 
@@ -52,13 +51,17 @@ std::uint8_t Factor_Byte(int percent)
     return static_cast<std::uint8_t>(std::min(byte, 255));
 }
 
+// trunc((byte / 128 + 0.005) x 100): the byte's percent rounded, in whole
+// numbers (in doubles 144 would come out as 112.999...).
+int Factor_Percent(std::uint8_t byte) { return (byte * 100 + 64) / 128; }
+
 // The up-down's byte; the byte held stays while its percent is still shown.
 // A position below 0 means no up-down to read: the byte stays too.
 void Take_Factor(int n)
 {
     std::uint8_t& byte = Inject_Factor[Index_Of(n)];
     const int position = ACB_View().Factor_Position(n);
-    if (position < 0 || Decode_Percent_Byte(byte) == position)
+    if (position < 0 || Factor_Percent(byte) == position)
         return;
     byte = Factor_Byte(position);
 }
@@ -243,7 +246,7 @@ void ADJ_Write_Factors()
 void ADJ_Show_Factors()
 {
     for (int n = 1; n <= Inject_Factor_Count; ++n)
-        ADJ_Set_Factor(n, Decode_Percent_Byte(Inject_Factor[Index_Of(n)]));
+        ADJ_Set_Factor(n, Factor_Percent(Inject_Factor[Index_Of(n)]));
 }
 
 void ADJ_Set_Factor(int n, int percent)

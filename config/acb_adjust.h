@@ -25,7 +25,8 @@ void ADJ_Set_Factor(int n, int percent);
 void ADJ_Show_Petrol_Time(int n, const QString& text);
 void ADJ_Show_Gas_Time(int n, const QString& text);
 // Inject_Factor from the up-downs. A byte whose percent the up-down still
-// shows is kept, so a factor read and sent back unchanged is the same byte.
+// shows is kept, so a factor read and sent back unchanged is the same byte
+// (130 shows as 102 %, which alone would give 131).
 void ADJ_Collect_Factors();
 // Collects, then starts the factor write (request 15) when connected. False
 // when no write started now (not connected, or the overwrite question is open

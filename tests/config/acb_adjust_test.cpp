@@ -86,7 +86,7 @@ TEST_F(Adjust_Test, FactorBytesShowAsPercentAndComeBackFromTheUpDowns)
     const struct {
         std::uint8_t byte;
         int shown;
-    } shows[] = {{128, 100}, {154, 120}, {102, 80}, {130, 101}, {127, 99}, {200, 120}, {60, 80}};
+    } shows[] = {{128, 100}, {154, 120}, {102, 80}, {130, 102}, {144, 113}, {127, 99}, {200, 120}, {60, 80}};
     for (const auto& c : shows) {
         Inject_Factor[2] = c.byte;
         ADJ_Show_Factors();
@@ -107,14 +107,14 @@ TEST_F(Adjust_Test, FactorBytesShowAsPercentAndComeBackFromTheUpDowns)
 
 TEST_F(Adjust_Test, AFactorReadAndSentBackUnchangedIsTheSameByte)
 {
-    Inject_Factor = {130, 131, 127, 155, 100, 128};  // no whole percent gives these back
+    Inject_Factor = {130, 131, 127, 155, 100, 128};  // 130 shows as 102 %, which gives 131
     ADJ_Show_Factors();
     ADJ_Collect_Factors();
     EXPECT_EQ(Inject_Factor, (std::array<std::uint8_t, 6>{130, 131, 127, 154, 102, 128}));  // the last two were out of range
 
-    view.position[1] = 102;  // the user changed cylinder 1 only
+    view.position[1] = 103;  // the user changed cylinder 1 only
     ADJ_Collect_Factors();
-    EXPECT_EQ(Inject_Factor[0], 131);
+    EXPECT_EQ(Inject_Factor[0], 132);
     EXPECT_EQ(Inject_Factor[1], 131);
 
     // Without an up-down (no page) nothing is overwritten.

@@ -22,6 +22,9 @@
 namespace {
 
 using namespace workshop_test;
+// The fake's class bytes, before the link's of the same names.
+using test_support::Class_Chain;
+using test_support::Class_Script;
 
 class ACB_Adjust_ECU : public Workshop_ECU_Test {
 protected:
@@ -39,8 +42,11 @@ protected:
         const auto frames = fake.Received();
         for (std::size_t i = from; i < frames.size(); ++i) {
             const Bytes& f = frames[i].bytes;
-            if (f.size() >= 2 && (f[1] == 's' || f[1] == 't' || f[1] == 'u' || (Cls() == Class_Script && f[1] == '4')))
+            if (f.size() >= 2 && (f[1] == 's' || f[1] == 't' || f[1] == 'u'))
                 out.push_back(f);
+            // The block's factor triples; the stamp after them is new with every write.
+            if (Cls() == Class_Script && f.size() >= 11 && f[1] == '4')
+                out.push_back(Bytes(f.begin(), f.begin() + 11));
         }
         return out;
     }
@@ -89,11 +95,11 @@ TEST_P(ACB_Adjust_ECU, Factors_Read_From_The_ECU_Go_Back_As_The_Same_Bytes)
     Start_Connected();
     ASSERT_TRUE(ECU_Connected);
     Configuration.Inject_Num = 4;
-    // 130 and 131 are 101 % and 102 %, neither of which gives its byte back by itself.
+    // 130 shows as 102 %, which by itself would give 131.
     memory.Set('s', {130, 131});
     memory.Set('t', {127, 140});
     ASSERT_TRUE(Queue_Pending_Command(Cmd_Receive_Factors));
-    ASSERT_TRUE(Wait_Until([&] { return page.position[1] == 101 && page.position[4] == 109; }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return page.position[1] == 102 && page.position[4] == 109; }, 5000));
     EXPECT_EQ(page.position[2], 102);
     EXPECT_EQ(page.position[3], 99);
 
