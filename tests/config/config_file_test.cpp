@@ -158,7 +158,7 @@ TEST_F(Car_Files_Test, LoadReadsEachPartWhereItBelongs)
     } cases[] = {
         {"save and load together", false, true, 0, QStringList{"ADJ_Show"} + configuration + calibration},
         {"configuration page", false, false, 1, QStringList{"ADJ_Show"} + configuration},
-        {"calibration page", false, false, 2, QStringList{"ADJ_Read", "ADJ_Show", "Hours", "Gates"} + calibration},
+        {"calibration page", false, false, 2, QStringList{"ADJ_Show", "Hours", "Gates"} + calibration},
         {"other page", false, false, 3, {"ADJ_Show"}},
         {"installer", true, false, 3, configuration + calibration},
     };
