@@ -238,7 +238,7 @@ TEST_F(Car_Files_Test, ForeignKeysKeepTheirPlace)
     ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
 
     ASSERT_TRUE(Key_File_Load(Cfg_Path(QStringLiteral("OLD.cfg"))));
-    ASSERT_GE(Key_List.size(), 5);
+    ASSERT_GE(Key_List.size(), 11);
     EXPECT_EQ(Key_List[0], QStringLiteral("FOREIGN_FIRST"));
     EXPECT_EQ(Value_List[0], QStringLiteral("keep me"));
     EXPECT_EQ(Key_List[1], QStringLiteral("PG_TEMPER"));
@@ -246,8 +246,9 @@ TEST_F(Car_Files_Test, ForeignKeysKeepTheirPlace)
     EXPECT_EQ(Key_List[2], QStringLiteral("FOREIGN_MIDDLE"));
     EXPECT_EQ(Key_List[3], QStringLiteral("CAR_MODEL"));
     EXPECT_EQ(Value_List[3], QStringLiteral("Niva"));
-    // Keys the file lacked follow in writing order.
-    EXPECT_EQ(Key_List[4], QStringLiteral("PROGRAM_NAME"));
+    // Keys the file lacked follow in writing order: the six factors first.
+    EXPECT_EQ(Key_List[4], QStringLiteral("ACB_INJECT_FACTOR1"));
+    EXPECT_EQ(Key_List[10], QStringLiteral("PROGRAM_NAME"));
     EXPECT_EQ(Key_List.count(QStringLiteral("PG_TEMPER")), 1);
     Key_File_Close();
     const QByteArray bytes = Read_Bytes(Cfg_Path(QStringLiteral("OLD.cfg")));

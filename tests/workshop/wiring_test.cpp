@@ -23,7 +23,7 @@ namespace {
 const QSet<QString> Still_Waiting{
     // automatic calibration and adjustment
     "ACB_Page_Init", "ACB_Page_Changed", "ACB_Fill_Script_List", "ACB_Lambda_Scale_Reset", "ACB_Save_Settings",
-    "ADJ_Save_Settings", "ADJ_Read_Factors", "ADJ_Write_Factors", "ADJ_Show_Factors", "ADJ_Collect_Factors",
+    "ADJ_Save_Settings",
     "ACB_Prepare_Run", "ADJ_Prepare_Run", "ACB_Show_Page", "ADJ_Show_Page",
     // the AutoCalibration view page, its reply tick and its start/stop button
     "ACB_View_Page", "ACB_Timer_Tick", "ACB_Start_Stop",
