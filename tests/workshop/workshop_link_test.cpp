@@ -3,6 +3,7 @@
 // the frame, draws the live engine speed on the General page, survives a
 // pulled cable, and stops cleanly when closed while connected.
 #include <gtest/gtest.h>
+#include "config/acb_state.h"
 #include "frame/waiting_hooks.h"
 #include "support/link_test_timing.h"
 
@@ -183,7 +184,6 @@ TEST_P(Workshop_Link, Tool_Windows_Step_Once_Per_Reply_In_Their_Order_While_The_
         ~Restore() { Waiting_Hooks = saved; }
     } restore;
     Waiting_Hooks.OSC_Add_Sample_Draw = [&] { steps += 'O'; };
-    Waiting_Hooks.ACB_Timer_Tick = [&] { steps += 'A'; };
     Waiting_Hooks.RPM_Sweep_Tick = [&] { steps += 'S'; };
     Waiting_Hooks.RPM_Scaler_Tick = [&] { steps += 'P'; };
     Waiting_Hooks.Inject_Detect_Tick = [&] { steps += 'I'; };
@@ -198,17 +198,23 @@ TEST_P(Workshop_Link, Tool_Windows_Step_Once_Per_Reply_In_Their_Order_While_The_
         return all;
     };
 
-    // The oscilloscope steps only while it runs; the grid's work point only while its panel shows.
+    // The oscilloscope steps only while it runs; the grid's work point only while its panel shows;
+    // the automatic calibration counts down only while a run is active.
     w.OSC.Button_OSC_StartStop->Set_Down(true);
+    ACB_Running = 1;
+    ACB_Countdown = 1000;
     long from = replies();
     ASSERT_TRUE(Wait_Until([&] { return replies() >= from + 3; }, 3000));
-    EXPECT_EQ(steps, repeated("OASPI", replies() - from));
+    EXPECT_EQ(steps, repeated("OSPI", replies() - from));
+    EXPECT_EQ(ACB_Countdown, 1000 - (replies() - from));
+    ACB_State_Reset();
 
     w.OSC.Button_OSC_StartStop->Set_Down(false);
     steps.clear();
     from = replies();
     ASSERT_TRUE(Wait_Until([&] { return replies() >= from + 3; }, 3000));
-    EXPECT_EQ(steps, repeated("ASPI", replies() - from));
+    EXPECT_EQ(steps, repeated("SPI", replies() - from));
+    EXPECT_EQ(ACB_Countdown, 0);
 
     EXPECT_TRUE(Reply_Ticks().Names().contains(QStringLiteral("Workshop tool windows")));
     Finish();
