@@ -3,6 +3,8 @@
 #include "config/acb_script.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <iterator>
 
 #include "frame/language.h"
 #include "frame/run_hook.h"
@@ -319,7 +321,7 @@ void ACB_Script_Run()
             Flow_Fault(Cell(at));
             break;
         }
-        std::int64_t index = at;
+        std::int64_t where = at;
         std::int32_t cell = Cell(at);
         ACB_Script_Pos = static_cast<std::int32_t>(at + 1);
         std::int64_t target = -1;
@@ -349,11 +351,11 @@ void ACB_Script_Run()
                 Flow_Fault(cell);
                 break;
             }
-            index = target;
+            where = target;
             cell = Cell(target);
             ACB_Script_Pos = static_cast<std::int32_t>(target + 1);
         }
-        Execute(index, cell);
+        Execute(where, cell);
         if (Slice_Aborted)
             break;
         if (cell == Action_Release || cell == Action_Release_Adjustment) {

@@ -183,7 +183,8 @@ void ACB_Compute_Ticks()
     ACB_Ticks_2s = Ticks_Of(2000);
     ADJ_Pause_Ticks = Ticks_Of(Settings ? Settings->ADJ_Pause : 0);
     ADJ_Stabil_Ticks = Ticks_Of(Settings ? Settings->ADJ_Stabil_Time : 0);
-    for (std::size_t step = 1; step <= Steps; ++step) {
+    for (int n = 1; n <= Steps; ++n) {
+        const auto step = static_cast<std::size_t>(n);
         ACB_Step_Pause_Ticks_Of[step] = Ticks_Of(Settings ? Settings->ACB_Pause_Step[step] : 0);
         ACB_Step_Stabil_Ticks_Of[step] = Ticks_Of(Settings ? Settings->ACB_Stabil_Step[step] : 0);
     }
@@ -317,7 +318,8 @@ void ACB_Save_Settings()
     const int n = ACB_Script_Cylinders();
     if (n == 4 || n == 5 || n == 6 || n == 8)
         set(QStringLiteral("ACB_Script_%1").arg(n), s.ACB_Script, QStringLiteral("ACB_Script_Rem"));
-    for (std::size_t step = 1; step <= Steps; ++step) {
+    for (int n = 1; n <= Steps; ++n) {
+        const auto step = static_cast<std::size_t>(n);
         set(QStringLiteral("ACB_Pause_Step_%1").arg(step), QString::number(s.ACB_Pause_Step[step] / 1000),
             QStringLiteral("ACB_Pause_S%1_Rem").arg(step));
         set(QStringLiteral("ACB_Stabil_Step_%1").arg(step), QString::number(s.ACB_Stabil_Step[step] / 1000),

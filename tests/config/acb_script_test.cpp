@@ -2,12 +2,14 @@
 // programs run against scripted actions, the countdown that drives them once
 // per answer, Start and Stop, and the page logic's numbers and keys.
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
