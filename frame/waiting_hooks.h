@@ -28,7 +28,6 @@
     X(Settings_To_Page, void()) /* Settings page from Settings (applies the language) */         \
     X(Settings_Mark_Non_Default, void())                                                         \
     /* new-car panel and wizard (an unbound show/hide uses the frame's own) */                   \
-    X(IN_Show_New_Car_Panel, void())                                                             \
     X(IN_Hide_New_Car_Panel, void())                                                             \
     X(Open_Step_By_Step, void()) /* wizard: Form_ZK_Input and its start steps */                 \
     X(Wizard_Inject_Detect_Result, void()) /* the detected type into the wizard's radios */       \
@@ -52,16 +51,12 @@
     /* calibration chart */                                                                      \
     /* automatic calibration and per-cylinder adjustment */                                      \
     X(ACB_Lambda_Scale_Reset, void())                                                            \
-    X(ACB_Save_Settings, void())                                                                 \
-    X(ADJ_Save_Settings, void())                                                                 \
     /* oscilloscope */                                                                           \
     X(OSC_Redraw_Axes, void()) /* OSC_Draw_Axes and OSC_Draw */                                  \
     X(OSC_Save_Settings, void())                                                                 \
     X(OSC_Show_Settings, void())                                                                 \
     X(OSC_Rebuild, void())                                                                       \
     /* waits counted in replies, recomputed when the reply delay changes */                      \
-    X(ACB_Prepare_Run, void())                                                                   \
-    X(ADJ_Prepare_Run, void())                                                                   \
     X(RPM_Compute_Tick_Counts, void())                                                           \
     X(Loader_Show, void(bool check_version)) /* Form_Loader shown */                             \
     /* lambda corrector */                                                                       \
@@ -79,15 +74,10 @@
     X(RPM_Depend_Fade_Trail, void())        /* Timer_CFG_RPM_Tail */                             \
     /* after every reply, in this order, until each unit registers its own reply tick */        \
     X(OSC_Add_Sample_Draw, void()) /* while Button_OSC_StartStop is down */                      \
-    X(ACB_Timer_Tick, void())                                                                    \
     X(RPM_Sweep_Tick, void())                                                                    \
     X(RPM_Scaler_Tick, void())                                                                   \
     X(Inject_Detect_Tick, void())                                                                \
-    X(RPM_Depend_Show_Work_Point, void()) /* while Panel_CFG_Depend is shown */                  \
-    /* the connection released Button_ACB_StartStop: the run stops */                           \
-    X(ACB_Start_Stop, void())                                                                    \
-    /* the new-car wizard's part of the link's wizard events */                                  \
-    X(Wizard_Event, void(Wizard_Link_Event event))
+    X(RPM_Depend_Show_Work_Point, void()) /* while Panel_CFG_Depend is shown */
 
 struct Waiting_Hook_Table {
 #define ZELMAR_HOOK_MEMBER(name, ...) std::function<__VA_ARGS__> name;

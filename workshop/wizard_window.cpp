@@ -928,18 +928,12 @@ void Bind_Wizard_Window(bool on, TForm_ZelmarGAS* main_window)
         if (!Form_ZK_Input && main_window)
             new TForm_ZK_Input(*main_window);
         TForm_ZK_Input* w = Form_ZK_Input;
-        // The workshop calls the panel and the link's events directly; the two
-        // hooks of the shared table that stood for them give the same.
-        Waiting_Hooks.IN_Show_New_Car_Panel = [main_window] { IN_Show_New_Car_Panel(*main_window); };
-        Waiting_Hooks.Wizard_Event = [w](Wizard_Link_Event event) { w->Link_Event(event); };
         Waiting_Hooks.IN_Hide_New_Car_Panel = [main_window] { IN_Hide_New_Car_Panel(*main_window); };
         Waiting_Hooks.Open_Step_By_Step = [w] { w->Open(); };
         Waiting_Hooks.Wizard_Inject_Detect_Result = [w] { w->Inject_Detect_Result(); };
         Waiting_Hooks.Wizard_Inject_Detect_Closed = [w] { w->Inject_Detect_Closed(); };
         return;
     }
-    Waiting_Hooks.IN_Show_New_Car_Panel = nullptr;
-    Waiting_Hooks.Wizard_Event = nullptr;
     Waiting_Hooks.IN_Hide_New_Car_Panel = nullptr;
     Waiting_Hooks.Open_Step_By_Step = nullptr;
     Waiting_Hooks.Wizard_Inject_Detect_Result = nullptr;

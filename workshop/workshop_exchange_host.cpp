@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
+#include "config/acb_script.h"
 #include "config/acb_state.h"
 #include "config/views/acb_page_handlers.h"
 #include "frame/language.h"
@@ -51,7 +52,7 @@ void Workshop_Exchange_Host::ACB_Inject_Mode_Shown(bool mono)
     Set_Control_Caption(acb.TabSheet_ACB_Adjustment,
                         mono ? QString() : Lang_Text(QStringLiteral("TabSheet_ACB_Adjustment")));
     if (mono)
-        ACB_Unlock_Unless_Running();
+        ACB_Unlock_Controls();
 }
 
 bool Workshop_Exchange_Host::ACB_Stopping()

@@ -184,16 +184,6 @@ void ACB_Enable_Script_Controls(bool on)
     ACB_Show_Step_Buttons(on);
 }
 
-void ACB_Unlock_Unless_Running()
-{
-    // A probe answer or a configuration read during a run must not free the
-    // controls the run locked; the release frees them.
-    if (ACB_Running)
-        return;
-    ACB_Enable_Controls(true);
-    ACB_Enable_Script_Controls(true);
-}
-
 void ACB_Show_Calibration_Controls(bool visible)
 {
     if (Acb_View* v = View_ACB)

@@ -36,9 +36,6 @@ void ACB_Select_Step(bool enable, int step);
 // Locks (off) or frees (on) the page and its neighbours during a run.
 void ACB_Enable_Controls(bool on);
 void ACB_Enable_Script_Controls(bool on);
-// The chain-family probe or a mono-injection configuration frees the page,
-// unless a run (or its stop program) is active.
-void ACB_Unlock_Unless_Running();
 
 // The message of a group string the calibration cannot run; such a string
 // read from the settings file is replaced by the default one.

@@ -10,7 +10,7 @@
 #include <QTabWidget>
 #include <initializer_list>
 
-#include "config/acb_state.h"
+#include "config/acb_script.h"
 #include "config/configuration_record.h"
 #include "config/views/acb_page_handlers.h"
 #include "config/ecu_password.h"
@@ -124,9 +124,8 @@ void Set_Inject_Num_Max(int max)
 
 void Show_Early_Set(const Firmware_Gates& g)
 {
-    // The chain family's probe answer frees the AutoCalibration page, never mid-run.
     if (g.ACB_Unlock)
-        ACB_Unlock_Unless_Running();
+        ACB_Unlock_Controls();
     Enable_RPM_Sensitiv(false);
     Enable_RPM_Filter(false);
     Enable_CNG(false);

@@ -21,21 +21,6 @@ namespace {
 // Steps whose units are not built yet. Shrinks to empty as they come; a name
 // leaves this list in the same change that binds it (or removes its hook).
 const QSet<QString> Still_Waiting{
-    // automatic calibration and adjustment
-    "ACB_Page_Init", "ACB_Page_Changed", "ACB_Fill_Script_List", "ACB_Lambda_Scale_Reset", "ACB_Save_Settings",
-    "ADJ_Save_Settings",
-    "ACB_Prepare_Run", "ADJ_Prepare_Run", "ACB_Show_Page", "ADJ_Show_Page",
-    // the AutoCalibration view page, its reply tick and its start/stop button
-    "ACB_View_Page", "ACB_Timer_Tick", "ACB_Start_Stop",
-    "ACB_Save_Settings", "ADJ_Save_Settings", "ADJ_Read_Factors", "ADJ_Write_Factors", "ADJ_Show_Factors",
-    "ADJ_Collect_Factors", "ACB_Prepare_Run", "ADJ_Prepare_Run",
-    // the AutoCalibration reply tick and its start/stop button
-    "ACB_Timer_Tick", "ACB_Start_Stop",
-    // Configuration page handlers and help panel
-    "Allow_Petrol_Filter",
-    // new-car wizard and its link events
-    "IN_Show_New_Car_Panel", "IN_Hide_New_Car_Panel", "Open_Step_By_Step", "Wizard_Inject_Detect_Result",
-    "Wizard_Inject_Detect_Closed", "Wizard_Event",
 };
 
 TEST_F(Main_Window_Test, Every_Hook_Is_Bound_But_Those_Still_Waiting_And_All_Go_With_The_Windows)
