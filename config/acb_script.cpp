@@ -1,18 +1,384 @@
-// Placeholder for the acb script unit while it is being built; replaced by the unit itself.
+// Calibration scripts: the built-in records, the program builders, the
+// interpreter and the prompt texts.
 #include "config/acb_script.h"
 
-void ACB_SCR_Create_List(int) {}
-bool ACB_Next_Group() { return true; }
-bool ACB_Group_String_Valid(const QString&, int) { return false; }
-void ACB_Select_Script() {}
-void ACB_Build_Stop_Script() {}
-void ACB_Script_Run() {}
-QString ACB_Prompt_Text(int) { return {}; }
-void ACB_Compute_Ticks() {}
-void ACB_Timer_Tick() {}
-void ACB_Prepare_Run() {}
-void ACB_Lambda_Scale() {}
-void ACB_Add_Lambda_Sample() {}
-void ACB_Start_Stop() {}
-void ACB_Save_Settings() {}
-void ADJ_Save_Settings() {}
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
+
+#include "frame/language.h"
+#include "frame/run_hook.h"
+#include "frame/settings.h"
+#include "frame/user_message.h"
+#include "frame/waiting_hooks.h"
+#include "link/live_data.h"
+
+std::array<ACB_SCR_Class, ACB_SCR_Max> ACB_SCR_List{};
+std::uint8_t ACB_SCR_Count = 0;
+
+namespace {
+
+using Step_Times = std::array<std::int32_t, 6>;
+
+constexpr int Max_Groups = 6;
+constexpr int Max_Cylinders = 8;
+constexpr int RPM_Raised = 2000;
+
+// Opcodes read as the first cell of a step.
+constexpr std::int32_t Op_End_Slice = 0;
+constexpr std::int32_t Op_Jump = 2;
+constexpr std::int32_t Op_Loop = 3;
+constexpr std::int32_t Op_Set_Var = 4;
+constexpr std::int32_t First_Action = 20;
+constexpr std::int32_t Last_Action = 199;
+constexpr std::int32_t First_Condition = 200;
+constexpr std::int32_t Last_Condition = 254;
+// The releases: after them the run is over and nothing more runs.
+constexpr std::int32_t Action_Release = 99;
+constexpr std::int32_t Action_Release_Adjustment = 149;
+
+// Set while a slice runs when its run was stopped for a fault: the slice ends.
+bool Slice_Aborted = false;
+
+void Fill_Times(ACB_SCR_Class& r, int cls, const Step_Times& seconds, const Step_Times& compare)
+{
+    r.Pause[static_cast<std::size_t>(cls)] = seconds;
+    r.Stabil[static_cast<std::size_t>(cls)] = seconds;
+    r.Compar[static_cast<std::size_t>(cls)] = compare;
+}
+
+void Fill_Record(ACB_SCR_Class& r, const QString& name, bool grouped)
+{
+    r = ACB_SCR_Class{};
+    r.Name = name;
+    r.Script_4 = grouped ? QStringLiteral("1+2+3+4") : QStringLiteral("1234");
+    r.Script_5 = grouped ? QStringLiteral("1+2+3+4+5") : QStringLiteral("12345");
+    r.Script_6 = grouped ? QStringLiteral("14+25+36") : QStringLiteral("142536");
+    r.Script_8 = grouped ? QStringLiteral("15+26+37+48") : QStringLiteral("12345678");
+}
+
+void Build_Begin() { ACB_Script_Pos = 0; }
+
+void Add_All(std::initializer_list<std::int32_t> cells)
+{
+    for (const std::int32_t cell : cells)
+        ACB_Script_Add(cell);
+}
+
+void Build_End()
+{
+    ACB_Script_Pos = 0;
+    ACB_Run_String = Settings ? Settings->ACB_Script : QString();
+    ACB_Str_Pos = 0;
+}
+
+bool In_Program(std::int64_t index) { return index >= 0 && index < ACB_Script_Cells; }
+
+std::int32_t Cell(std::int64_t index) { return ACB_Script_Code[static_cast<std::size_t>(index)]; }
+
+// A fault of the program's flow: the message once, then the run stops.
+void Flow_Fault(std::int32_t cell)
+{
+    ACB_Script_Error(cell);
+    Slice_Aborted = true;
+    ACB_Abort_Run();
+}
+
+// The condition of `code`, maybe as the negation of its pair's entry.
+bool Evaluate(std::int32_t code, bool& value)
+{
+    if (const ACB_Condition direct = ACB_Condition_Of(code)) {
+        value = direct();
+        return true;
+    }
+    std::int32_t pair = 0;
+    if (code >= 200 && code <= 209)
+        pair = code % 2 != 0 ? code - 1 : code + 1;
+    else if (code == 213 || code == 214)
+        pair = code == 213 ? 214 : 213;
+    if (const ACB_Condition other = pair != 0 ? ACB_Condition_Of(pair) : nullptr) {
+        value = !other();
+        return true;
+    }
+    return false;
+}
+
+// Runs the cell at `index` (ACB_Script_Pos already after it).
+void Execute(std::int64_t index, std::int32_t cell)
+{
+    if (cell == Op_End_Slice) {
+        ACB_Yield = 1;
+    } else if (cell >= First_Action && cell <= Last_Action) {
+        if (const ACB_Action action = ACB_Action_Of(cell))
+            action();
+        else
+            ACB_Script_Error(cell);
+    } else if (cell >= First_Condition && cell <= Last_Condition) {
+        if (!In_Program(index + 1)) {
+            Flow_Fault(cell);
+            return;
+        }
+        const std::int32_t skip = Cell(index + 1);
+        bool value = false;
+        std::int64_t next = index + 2;
+        if (!Evaluate(cell, value))
+            ACB_Script_Error(cell);
+        else if (!value)
+            next = index + 1 + skip;
+        if (!In_Program(next)) {
+            Flow_Fault(cell);
+            return;
+        }
+        ACB_Script_Pos = static_cast<std::int32_t>(next);
+    } else {
+        ACB_Script_Error(cell);
+    }
+}
+
+bool Condition_Next_Group() { return ACB_Next_Group(); }
+bool Condition_RPM_Raised() { return RPM_Current > RPM_Raised; }
+bool Condition_RPM_Idle() { return RPM_Current <= RPM_Raised; }
+bool Condition_Var_Zero() { return ACB_Var == 0; }
+
+const char* const Prompt_Keys[] = {
+    "ACB_Prompt_Run_AutoCalibration", "ACB_Prompt_Start", "ACB_Prompt_Sec", "ACB_Prompt_Wait",
+    "ACB_Prompt_Petrol_Pause", "ACB_Prompt_Petrol_Sample", "ACB_Prompt_Petrol_Stabil", "ACB_Prompt_Gas_Pause",
+    "ACB_Prompt_Gas_Sample", "ACB_Prompt_Gas_Stabil", "ACB_Prompt_CLB_Transmitt", "ACB_Prompt_CLB_Idling",
+    "ACB_Prompt_CFG_Transmitt", "ACB_Prompt_Clear_Influence", "ACB_Prompt_Restore_Influence",
+    "ACB_Prompt_Restore_CLB", "ACB_Prompt_Support_Sample", "ACB_Prompt_Support_Transmitt", "ACB_Prompt_Stoped",
+    "ACB_Prompt_Failed", "ACB_Prompt_Min_Range", "ACB_Prompt_Max_Range", "ACB_Prompt_Stage_1",
+    "ACB_Prompt_Stage_2", "ACB_Prompt_Stage_3", "ACB_Prompt_Point5", "ACB_Prompt_Point5_Max",
+    "ACB_Prompt_Point5_Min", "ACB_Prompt_Point5_Current", "ACB_Prompt_Point5_Optimal", "ACB_Prompt_Connect",
+    "ACB_Prompt_Completion", "ACB_Prompt_Finish", "ACB_Prompt_Recommend_Min", "ACB_Prompt_Recommend_Max",
+    "ACB_Prompt_Not_Petrol", "ACB_Prompt_set_RPM", "ACB_Prompt_raised_RPM", "ACB_Prompt_set_RPM_xx",
+    "ACB_Prompt_ACB_Continue",
+};
+constexpr int Prompt_Count = static_cast<int>(std::size(Prompt_Keys));
+
+}  // namespace
+
+void ACB_SCR_Create_List(int count)
+{
+    ACB_SCR_Count = static_cast<std::uint8_t>(std::clamp(count, 0, ACB_SCR_Max));
+    ACB_SCR_Class& standard = ACB_SCR_List[0];
+    Fill_Record(standard, QStringLiteral("Default"), true);
+    Fill_Times(standard, 0, {5, 5, 5, 10, 0, 0}, {100, 100, 50, 50, 0, 0});
+    Fill_Times(standard, 1, {5, 5, 5, 5, 10, 0}, {100, 100, 100, 50, 50, 0});
+    Fill_Times(standard, 2, {5, 5, 10, 10, 10, 10}, {100, 50, 50, 50, 50, 50});
+    const QString quick[] = {QStringLiteral("Only OFFSET calibration"), QStringLiteral("Fast calibration")};
+    for (int row = 1; row <= 2; ++row) {
+        ACB_SCR_Class& r = ACB_SCR_List[static_cast<std::size_t>(row)];
+        Fill_Record(r, quick[row - 1], true);
+        Fill_Times(r, 0, {2, 2, 2, 10, 0, 0}, {100, 100, 100, 50, 0, 0});
+        Fill_Times(r, 1, {2, 2, 2, 2, 10, 0}, {100, 100, 100, 100, 50, 0});
+        Fill_Times(r, 2, {2, 2, 5, 5, 5, 10}, {100, 100, 50, 50, 50, 50});
+    }
+    ACB_SCR_Class& high = ACB_SCR_List[3];
+    Fill_Record(high, QStringLiteral("High R.P.M. calibration"), false);
+    for (int cls = 0; cls < 3; ++cls)
+        Fill_Times(high, cls, {10, 0, 0, 0, 0, 0}, {50, 0, 0, 0, 0, 0});
+    Run_Hook(Waiting_Hooks.ACB_Fill_Script_List);
+}
+
+bool ACB_Next_Group()
+{
+    const QString& s = ACB_Run_String;
+    const int n = static_cast<int>(s.size());
+    if (ACB_Str_Pos >= n)
+        return true;
+    ACB_Step = static_cast<std::uint8_t>(std::min<int>(ACB_Step + 1, 255));
+    const std::size_t step = static_cast<std::size_t>(std::min<int>(ACB_Step, Max_Groups));
+    ACB_Step_Pause_Ticks = ACB_Step_Pause_Ticks_Of[step];
+    ACB_Step_Stabil_Ticks = ACB_Step_Stabil_Ticks_Of[step];
+    ACB_Str_Pos += 1;
+    ACB_Group_Cylinders.clear();
+    // Positions count from 1 as in the string's own numbering; `at` is 0-based.
+    int at = 0;
+    const auto scan = [&] {
+        while (at < n && s[at] != QLatin1Char('+'))
+            ACB_Group_Cylinders += s[at++];
+        return at < n ? at + 1 : n;
+    };
+    int reached = scan();
+    while (reached < ACB_Str_Pos) {
+        ++at;  // past the '+'
+        reached = scan();
+    }
+    ACB_Str_Pos = reached;
+    return false;
+}
+
+int ACB_Script_Cylinders()
+{
+    const int n = Settings ? Settings->ACB_Cylinders : 4;
+    return n == 7 ? 6 : n;
+}
+
+bool ACB_Group_String_Valid(const QString& groups, int cylinders)
+{
+    if (cylinders == 7)
+        cylinders = 6;
+    cylinders = std::min(cylinders, Max_Cylinders);
+    if (cylinders < 1 || groups.isEmpty())
+        return false;
+    std::array<bool, Max_Cylinders + 1> used{};
+    int group_count = 1;
+    bool group_empty = true;
+    for (const QChar ch : groups) {
+        if (ch == QLatin1Char('+')) {
+            if (group_empty || ++group_count > Max_Groups)
+                return false;
+            group_empty = true;
+            continue;
+        }
+        const int digit = ch.digitValue();
+        if (ch.unicode() > 0x7F || digit < 1 || digit > cylinders || used[static_cast<std::size_t>(digit)])
+            return false;
+        used[static_cast<std::size_t>(digit)] = true;
+        group_empty = false;
+    }
+    return !group_empty;
+}
+
+void ACB_Script_Add(std::int32_t value)
+{
+    // The builders write at most 59 cells; a cell past the end is dropped.
+    if (!In_Program(ACB_Script_Pos))
+        return;
+    ACB_Script_Code[static_cast<std::size_t>(ACB_Script_Pos)] = value;
+    ACB_Script_Pos += 1;
+}
+
+void ACB_Build_Default_Script()
+{
+    Build_Begin();
+    Add_All({21, 22, 53, 203, 17, 23, 24, 27, 28, 31, 201, -9, 208, 5, 32, 29, 2, -7, 33, 2, -16,
+             34, 35, 37, 38, 3, 1, 30, 0, 39, 199, 99});
+    Build_End();
+    ACB_Prepare_Run();
+}
+
+void ACB_Build_OffSet_Script()
+{
+    Build_Begin();
+    Add_All({54, 22, 53, 203, 17, 23, 24, 27, 28, 31, 201, -9, 213, 5, 32, 29, 2, -7, 55, 2, -16,
+             34, 35, 37, 38, 3, 1, 30, 0, 39, 199, 99});
+    Build_End();
+    ACB_Prepare_Run();
+}
+
+void ACB_Build_High_RPM_Script()
+{
+    Build_Begin();
+    Add_All({21, 22, 50, 24, 27, 51, 4, 0, 45, 44, 47, 210, -2, 23, 49, 46, 44, 4, 6, 48, 210, -15,
+             212, -4, 4, 0, 43, 39, 47, 211, -2, 43, 40, 52, 29, 31, 201, 10, 209, 4, 33, 2, 7, 32, 29,
+             2, -10, 53, 34, 35, 37, 38, 3, 1, 30, 0, 39, 199, 99});
+    Build_End();
+    ACB_Prepare_Run();
+}
+
+void ACB_Select_Script()
+{
+    const QString type = Settings ? Settings->ACB_SCR_Type : QString();
+    if (type == QLatin1String("High R.P.M. calibration"))
+        ACB_Build_High_RPM_Script();
+    else if (type == QLatin1String("Only OFFSET calibration"))
+        ACB_Build_OffSet_Script();
+    else
+        ACB_Build_Default_Script();
+}
+
+void ACB_Build_Stop_Script()
+{
+    Build_Begin();
+    Add_All({40, 36, 37, 38, 3, 1, 30, 0, 39, 199, 99});
+    ACB_Script_Pos = 0;
+    ACB_Countdown = ACB_Ticks_2s;
+}
+
+void ACB_Script_Error(std::int32_t cell)
+{
+    if (ACB_Script_Error_Shown)
+        return;
+    ACB_Script_Error_Shown = 1;
+    const QString text = QStringLiteral("Error In Script\n\rScript number : %1\n\rScript : %2")
+                             .arg(ACB_Script_Pos)
+                             .arg(cell);
+    Show_Msg_OK(false, text, 0);
+}
+
+void ACB_Script_Run()
+{
+    ACB_Yield = 0;
+    Slice_Aborted = false;
+    for (int steps = 0;; ++steps) {
+        const std::int64_t at = ACB_Script_Pos;
+        if (!In_Program(at)) {
+            Flow_Fault(Op_Jump);
+            break;
+        }
+        if (steps >= ACB_Slice_Cell_Cap) {
+            Flow_Fault(Cell(at));
+            break;
+        }
+        std::int64_t where = at;
+        std::int32_t cell = Cell(at);
+        ACB_Script_Pos = static_cast<std::int32_t>(at + 1);
+        std::int64_t target = -1;
+        bool opcode = true;
+        if (cell == Op_Jump && In_Program(at + 1)) {
+            target = at + Cell(at + 1);
+        } else if (cell == Op_Loop && In_Program(at + 3)) {
+            const std::size_t counter = static_cast<std::size_t>(at + 3);
+            if (ACB_Script_Code[counter] < Cell(at + 2)) {
+                ACB_Script_Code[counter] += 1;
+                target = at - Cell(at + 1);
+            } else {
+                ACB_Script_Code[counter] = 0;
+                target = at + 4;
+            }
+        } else if (cell == Op_Set_Var && In_Program(at + 1)) {
+            ACB_Var = Cell(at + 1);
+            ACB_Countdown = ACB_Ticks_1s;
+            target = at + 2;
+        } else if (cell == Op_Jump || cell == Op_Loop || cell == Op_Set_Var) {
+            target = ACB_Script_Cells;  // its operands lie past the end
+        } else {
+            opcode = false;
+        }
+        if (opcode) {
+            if (!In_Program(target)) {
+                Flow_Fault(cell);
+                break;
+            }
+            where = target;
+            cell = Cell(target);
+            ACB_Script_Pos = static_cast<std::int32_t>(target + 1);
+        }
+        Execute(where, cell);
+        if (Slice_Aborted)
+            break;
+        if (cell == Action_Release || cell == Action_Release_Adjustment) {
+            ACB_Running = 0;
+            break;
+        }
+        if (ACB_Yield || !ACB_Running)
+            break;
+    }
+    ACB_Yield = 0;
+}
+
+QString ACB_Prompt_Text(int n)
+{
+    if (n < 1 || n > Prompt_Count)
+        return {};
+    return Lang_Lookup(QLatin1String(Prompt_Keys[n - 1]));
+}
+
+void Register_ACB_Script()
+{
+    ACB_Register_Condition(202, Condition_Next_Group);
+    ACB_Register_Condition(210, Condition_RPM_Raised);
+    ACB_Register_Condition(211, Condition_RPM_Idle);
+    ACB_Register_Condition(212, Condition_Var_Zero);
+}

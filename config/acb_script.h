@@ -6,7 +6,28 @@
 
 #include <QString>
 
+#include <array>
+#include <cstdint>
+
 #include "config/acb_state.h"
+
+// ---- script records ----
+// One built-in script type. Times by cylinder class (0: 4 cylinders,
+// 1: 5 cylinders, 2: 6 and 8) and step 1..6 (index 0..5).
+struct ACB_SCR_Class {
+    QString Name;
+    QString Script_4;
+    QString Script_5;
+    QString Script_6;
+    QString Script_8;
+    std::array<std::array<std::int32_t, 6>, 3> Pause{};   // s
+    std::array<std::array<std::int32_t, 6>, 3> Stabil{};  // s
+    std::array<std::array<std::int32_t, 6>, 3> Compar{};  // us
+};
+inline constexpr int ACB_SCR_Max = 4;
+extern std::array<ACB_SCR_Class, ACB_SCR_Max> ACB_SCR_List;
+extern std::uint8_t ACB_SCR_Count;
+inline const QString ACB_SCR_Another = QStringLiteral("ANOTHER");
 
 // Script records and the script list (ACB_Fill_Script_List is the page's).
 void ACB_SCR_Create_List(int count);
@@ -14,23 +35,54 @@ void ACB_SCR_Create_List(int count);
 // is in ACB_Group_Cylinders with its step's ticks.
 bool ACB_Next_Group();
 // A cylinder group string is usable for `cylinders` cylinders: digits
-// 1..cylinders, each once, 1 to 6 non-empty '+'-separated groups.
+// 1..cylinders, none twice, 1 to 6 non-empty '+'-separated groups. A count of
+// 7 counts as 6.
 bool ACB_Group_String_Valid(const QString& groups, int cylinders);
+// The cylinder count the scripts use: ACB_Cylinders, with 7 taken as 6.
+int ACB_Script_Cylinders();
 
 // Builders and the interpreter.
+void ACB_Script_Add(std::int32_t value);
 void ACB_Select_Script();
+void ACB_Build_Default_Script();
+void ACB_Build_OffSet_Script();
+void ACB_Build_High_RPM_Script();
 void ACB_Build_Stop_Script();
+// One slice: cells run until an action waits, at most ACB_Slice_Cell_Cap of
+// them. A jump, skip or read outside the program, or a slice over the cap, is
+// a script error that stops the run (its stop program, or at once when the
+// stop program itself went wrong).
+inline constexpr int ACB_Slice_Cell_Cap = 2 * ACB_Script_Cells;
 void ACB_Script_Run();
+// The pop-up of a bad cell, once in the program's life.
+void ACB_Script_Error(std::int32_t cell);
 QString ACB_Prompt_Text(int n);
+// Conditions 202, 210, 211 and 212 into the registry (again is harmless).
+void Register_ACB_Script();
 
 // Page logic.
 void ACB_Compute_Ticks();
+// Once per answer of the ECU while ACB_Running.
 void ACB_Timer_Tick();
+// Sums, tick counts, gauge and step before a calibration run. During a run
+// it only shows the gauge again: the run keeps its counts.
 void ACB_Prepare_Run();
 void ACB_Lambda_Scale();
 void ACB_Add_Lambda_Sample();
 // Start (Button_ACB_StartStop down) or Stop (up) of the active sub-page.
+// Start is refused while a run or its stop program is active, and with a
+// cylinder group string that cannot run.
 void ACB_Start_Stop();
+// The run cannot go on (its program went wrong, a transfer never ends): the
+// stop program of the run's sub-page restores what Start found, and the run
+// ends as failed; a fault of the stop program itself ends the run at once on
+// petrol.
+void ACB_Abort_Run();
+// The probe of a chain-family ECU frees the page's controls, but never during a run.
+void ACB_Unlock_Controls();
+// Car-file saves wait while a run is active (the curve and influences change
+// under it); the next one after the release saves.
+bool ACB_Holds_Car_File_Saves();
 // Settings keys into the open settings file.
 void ACB_Save_Settings();
 void ADJ_Save_Settings();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "config/acb_script.h"
 #include "config/calibration_keys.h"
 #include "config/car_name.h"
 #include "config/config_file_hooks.h"
@@ -210,6 +211,9 @@ CFG_Save_Result Configuration_Save_File()
 void Configuration_Live_Request_Step()
 {
     if (!Car_Num_Set || !CFG_Unsaved)
+        return;
+    // A run changes the curve and influences as it goes: the file takes them after its release.
+    if (ACB_Holds_Car_File_Saves())
         return;
     // A question still open saves when it is answered.
     if (Overwrite_Question_Open())

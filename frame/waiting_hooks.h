@@ -62,8 +62,6 @@
     X(ACB_Page_Changed, void())                                                                  \
     X(ACB_Fill_Script_List, void())                                                              \
     X(ACB_Lambda_Scale_Reset, void())                                                            \
-    X(ACB_Save_Settings, void())                                                                 \
-    X(ADJ_Save_Settings, void())                                                                 \
     X(ADJ_Read_Factors, void())                                                                  \
     X(ADJ_Write_Factors, void())                                                                 \
     X(ADJ_Show_Factors, void())                                                                  \
@@ -74,8 +72,6 @@
     X(OSC_Show_Settings, void())                                                                 \
     X(OSC_Rebuild, void())                                                                       \
     /* waits counted in replies, recomputed when the reply delay changes */                      \
-    X(ACB_Prepare_Run, void())                                                                   \
-    X(ADJ_Prepare_Run, void())                                                                   \
     X(RPM_Compute_Tick_Counts, void())                                                           \
     X(ACB_Show_Page, void()) /* the settings' defaults shown on the AutoCalibration page */      \
     X(ADJ_Show_Page, void())                                                                     \
@@ -96,13 +92,10 @@
     X(ACB_View_Page, int())                 /* Timer_ACB_View: page to show */                   \
     /* after every reply, in this order, until each unit registers its own reply tick */        \
     X(OSC_Add_Sample_Draw, void()) /* while Button_OSC_StartStop is down */                      \
-    X(ACB_Timer_Tick, void())                                                                    \
     X(RPM_Sweep_Tick, void())                                                                    \
     X(RPM_Scaler_Tick, void())                                                                   \
     X(Inject_Detect_Tick, void())                                                                \
     X(RPM_Depend_Show_Work_Point, void()) /* while Panel_CFG_Depend is shown */                  \
-    /* the connection released Button_ACB_StartStop: the run stops */                           \
-    X(ACB_Start_Stop, void())                                                                    \
     /* the new-car wizard's part of the link's wizard events */                                  \
     X(Wizard_Event, void(Wizard_Link_Event event))
 

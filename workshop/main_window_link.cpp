@@ -3,6 +3,7 @@
 // live data, the exchange and the car files show on the window (bound with
 // the neighbour steps in main_window_bindings.cpp).
 
+#include "config/acb_script.h"
 #include "frame/waiting_hooks.h"
 #include "workshop/main_window.h"
 #include "workshop/workshop_car_view.h"
@@ -22,14 +23,15 @@ void TForm_ZelmarGAS::Bind_Link_Units()
     car_view_ = std::make_unique<Workshop_Car_View>(*this);
     Bind_Neighbours(true);
     // One registration for the tool windows that are not built yet (the
-    // oscilloscope, automatic calibration, RPM sweep, prescaler search,
+    // oscilloscope, RPM sweep, prescaler search,
     // injection-type detection, the RPM grid's work point): each takes its
     // step through its hook, in this order, until it registers its own.
     tool_ticks_ = Register_Reply_Tick(QStringLiteral("Workshop tool windows"), [this] {
         // Counts exchanges, not time: each running view takes one step per reply.
         if (OSC.Button_OSC_StartStop && OSC.Button_OSC_StartStop->Down())
             Run_Hook(Waiting_Hooks.OSC_Add_Sample_Draw);
-        Run_Hook(Waiting_Hooks.ACB_Timer_Tick);
+        if (ACB_Running)
+            ACB_Timer_Tick();
         Run_Hook(Waiting_Hooks.RPM_Sweep_Tick);
         Run_Hook(Waiting_Hooks.RPM_Scaler_Tick);
         Run_Hook(Waiting_Hooks.Inject_Detect_Tick);

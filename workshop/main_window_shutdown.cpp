@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "config/acb_script.h"
 #include "config/param_change.h"
 #include "frame/key_file.h"
 #include "frame/views/main_controls.h"
@@ -39,8 +40,8 @@ void TForm_ZelmarGAS::Shut_Down()
     if (Settings) {
         const auto unit_keys = [] {
             Run_Hook(Waiting_Hooks.OSC_Save_Settings);
-            Run_Hook(Waiting_Hooks.ACB_Save_Settings);
-            Run_Hook(Waiting_Hooks.ADJ_Save_Settings);
+            ACB_Save_Settings();
+            ADJ_Save_Settings();
         };
         if (!Settings_Exit_Write(PageControl_ZelmarGAS->currentIndex(), unit_keys))
             Show_Msg_OK(false, Key_File_Error, 1);

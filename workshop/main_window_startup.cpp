@@ -1,5 +1,8 @@
 // Creation of the main window (the units start in a fixed order), the start
 // procedure that runs once all windows exist, and the port setup button.
+#include "config/acb_actions.h"
+#include "config/acb_adjust.h"
+#include "config/acb_script.h"
 #include "frame/waiting_hooks.h"
 #include "workshop/main_window.h"
 
@@ -107,6 +110,10 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     // The units, in this order.
     Digit_Create_All(this);
     Settings_Init();
+    ACB_SCR_Create_List(4);
+    Register_ACB_Script();
+    Register_ACB_Actions();
+    Register_ADJ_Actions();
     if (Waiting_Hooks.Settings_To_Page)
         Waiting_Hooks.Settings_To_Page();
     else

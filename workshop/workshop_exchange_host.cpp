@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
+#include "config/acb_script.h"
 #include "frame/language.h"
 #include "frame/views/main_controls.h"
 #include "workshop/main_window.h"
@@ -38,12 +39,13 @@ void Workshop_Exchange_Host::Reply_Delay_Position(int position)
 
 void Workshop_Exchange_Host::ACB_Inject_Mode_Shown(bool mono)
 {
-    // Unlocking the automatic-calibration controls comes with their unit.
     const Acb_View& acb = window_.ACB;
-    if (mono && acb.PageControl_ACB) {
+    if (mono && acb.PageControl_ACB && !ACB_Running) {
         const QSignalBlocker blocker(acb.PageControl_ACB);
         acb.PageControl_ACB->setCurrentIndex(0);
     }
+    if (mono)
+        ACB_Unlock_Controls();
     Set_Control_Caption(acb.TabSheet_ACB_Adjustment,
                         mono ? QString() : Lang_Text(QStringLiteral("TabSheet_ACB_Adjustment")));
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "config/acb_script.h"
 #include "config/config_file_state.h"
 #include "config/configuration_record.h"
 #include "config/views/configuration_page.h"
@@ -123,7 +124,7 @@ void Workshop_Link_Host::Show_Connected()
     Enable_ECU_Controls(true);
     if (Speed_Button* start = window_.ACB.Button_ACB_StartStop; start && start->Down()) {
         start->Set_Down(false);
-        Run_Hook(Waiting_Hooks.ACB_Start_Stop);
+        ACB_Start_Stop();
     }
     // A real ECU replaces the simulated one.
     if (Sim_Box_Checked())

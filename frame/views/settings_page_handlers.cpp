@@ -13,6 +13,8 @@
 #include <optional>
 #include <utility>
 
+#include "config/acb_adjust.h"
+#include "config/acb_script.h"
 #include "config/car_name.h"
 #include "config/config_file_hooks.h"
 #include "config/configuration_record.h"
@@ -138,8 +140,12 @@ bool Store_Reply_Wait(Up_Down* Stg_View::*control, int Settings_Class::*field)
         return false;
     Settings->*field = (View_STG->*control)->Position();
     // Waits of a run are counted in replies of Reply_Delay + Delay_Compensation.
-    if (Main_Page_Shown() == 4)
-        Run_Hook(ACB_Page_Shown() == 0 ? Waiting_Hooks.ACB_Prepare_Run : Waiting_Hooks.ADJ_Prepare_Run);
+    if (Main_Page_Shown() == 4) {
+        if (ACB_Page_Shown() == 0)
+            ACB_Prepare_Run();
+        else
+            ADJ_Prepare_Run();
+    }
     if (Ask_Hook(Waiting_Hooks.RPM_Window_Open, false))
         Run_Hook(Waiting_Hooks.RPM_Compute_Tick_Counts);
     return true;

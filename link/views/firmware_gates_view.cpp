@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <initializer_list>
 
+#include "config/acb_script.h"
 #include "config/configuration_record.h"
 #include "config/ecu_password.h"
 #include "config/views/cfg_help_panel.h"
@@ -120,6 +121,8 @@ void Set_Inject_Num_Max(int max)
 
 void Show_Early_Set(const Firmware_Gates& g)
 {
+    if (g.ACB_Unlock)
+        ACB_Unlock_Controls();
     Enable_RPM_Sensitiv(false);
     Enable_RPM_Filter(false);
     Enable_CNG(false);

@@ -3,6 +3,7 @@
 // settings file and when, the documents the About page opens, and the error
 // list's Clear against a fake ECU of each family.
 #include "workshop_ecu_fixture.h"
+#include "config/acb_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -229,25 +230,23 @@ TEST_F(Last_Pages, The_Reply_Delay_Steps_Mark_And_Recompute_The_Counted_Waits_On
 {
     TForm_ZelmarGAS& w = Start_With({});
     const Stg_View& v = w.STG;
-    int acb = 0, adj = 0;
-    Waiting_Hooks.ACB_Prepare_Run = [&] { ++acb; };
-    Waiting_Hooks.ADJ_Prepare_Run = [&] { ++adj; };
+    // A step pause of 5 s counts 5000 div (Reply_Delay + Delay_Compensation) answers.
+    Settings->ACB_Pause_Step[1] = 5000;
+    ACB_Step_Pause_Ticks_Of[1] = 0;
 
     v.UpDown_Reply_Delay->Step(Up_Down_Button::Up);
     EXPECT_EQ(Settings->Reply_Delay, 65);
     EXPECT_EQ(v.Edit_Reply_Delay->palette().color(QPalette::Base), Light_Red);
     v.UpDown_INI_Delay_Compensation->Step(Up_Down_Button::Down);
     EXPECT_EQ(Settings->Delay_Compensation, 95);
-    EXPECT_EQ(acb + adj, 0) << "not on the AutoCalibration page";
+    EXPECT_EQ(ACB_Step_Pause_Ticks_Of[1], 0) << "not on the AutoCalibration page";
 
     w.PageControl_ZelmarGAS->setCurrentIndex(4);
     v.UpDown_Reply_Delay->Step(Up_Down_Button::Down);
     EXPECT_EQ(Settings->Reply_Delay, 60);
     EXPECT_NE(v.Edit_Reply_Delay->palette().color(QPalette::Base), Light_Red);
-    EXPECT_EQ(acb, 1);
-    EXPECT_EQ(adj, 0);
-    Waiting_Hooks.ACB_Prepare_Run = nullptr;
-    Waiting_Hooks.ADJ_Prepare_Run = nullptr;
+    EXPECT_EQ(ACB_Step_Pause_Ticks_Of[1], 5000 / 155);
+    ACB_State_Reset();
 }
 
 TEST_F(Last_Pages, A_Listed_Language_Changes_Tab_Captions_And_Fonts_At_Once)

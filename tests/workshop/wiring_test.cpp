@@ -22,11 +22,10 @@ namespace {
 // leaves this list in the same change that binds it (or removes its hook).
 const QSet<QString> Still_Waiting{
     // automatic calibration and adjustment
-    "ACB_Page_Init", "ACB_Page_Changed", "ACB_Fill_Script_List", "ACB_Lambda_Scale_Reset", "ACB_Save_Settings",
-    "ADJ_Save_Settings", "ADJ_Read_Factors", "ADJ_Write_Factors", "ADJ_Show_Factors", "ADJ_Collect_Factors",
-    "ACB_Prepare_Run", "ADJ_Prepare_Run", "ACB_Show_Page", "ADJ_Show_Page",
-    // the AutoCalibration view page, its reply tick and its start/stop button
-    "ACB_View_Page", "ACB_Timer_Tick", "ACB_Start_Stop",
+    "ACB_Page_Init", "ACB_Page_Changed", "ACB_Fill_Script_List", "ACB_Lambda_Scale_Reset", "ADJ_Read_Factors",
+    "ADJ_Write_Factors", "ADJ_Show_Factors", "ADJ_Collect_Factors", "ACB_Show_Page", "ADJ_Show_Page",
+    // the AutoCalibration view page
+    "ACB_View_Page",
     // Configuration page handlers and help panel
     "Allow_Petrol_Filter",
     // new-car wizard and its link events

@@ -3,6 +3,7 @@
 // the frame, draws the live engine speed on the General page, survives a
 // pulled cable, and stops cleanly when closed while connected.
 #include <gtest/gtest.h>
+#include "config/acb_state.h"
 #include "frame/waiting_hooks.h"
 #include "support/link_test_timing.h"
 
@@ -153,6 +154,35 @@ TEST_P(Workshop_Link, Pulled_Cable_Shows_The_Port_Closed_And_Plugging_It_Back_Re
     EXPECT_TRUE(Wait_Until([] { return Digit_GEN_RPM.Last_Drawn == QLatin1String("1500"); }, 3000));
 }
 
+// The stop program's steps, done at once; the restore of the curve is noted.
+bool Curve_Restored = false;
+void Step_Done() {}
+void Restore_Curve() { Curve_Restored = true; }
+
+TEST_P(Workshop_Link, A_Run_Cut_Off_By_The_Cable_Runs_Its_Stop_Program_On_Reconnection)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    for (const int code : {36, 37, 38, 39, 40, 99, 199})
+        ACB_Register_Action(code, code == 36 ? &Restore_Curve : &Step_Done);
+    Curve_Restored = false;
+    // A calibration is on its way: its program waits for a long pause.
+    ACB_Running = 1;
+    ACB_Countdown = 100000;
+    w.ACB.Button_ACB_StartStop->Set_Down(true);
+
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([] { return !Port_Opened; }, 3000));
+    fake.Plug_Cable();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    EXPECT_FALSE(w.ACB.Button_ACB_StartStop->Down());
+    EXPECT_TRUE(Wait_Until([] { return !ACB_Running; }, 3000)) << "the stop program ends the run";
+    EXPECT_TRUE(Curve_Restored);
+    for (const int code : {36, 37, 38, 39, 40, 99, 199})
+        ACB_Register_Action(code, nullptr);
+    ACB_State_Reset();
+}
+
 TEST_P(Workshop_Link, Closing_While_Connected_Writes_The_Settings_And_Stops_Every_Timer)
 {
     TForm_ZelmarGAS& w = Start_Connected();
@@ -183,7 +213,6 @@ TEST_P(Workshop_Link, Tool_Windows_Step_Once_Per_Reply_In_Their_Order_While_The_
         ~Restore() { Waiting_Hooks = saved; }
     } restore;
     Waiting_Hooks.OSC_Add_Sample_Draw = [&] { steps += 'O'; };
-    Waiting_Hooks.ACB_Timer_Tick = [&] { steps += 'A'; };
     Waiting_Hooks.RPM_Sweep_Tick = [&] { steps += 'S'; };
     Waiting_Hooks.RPM_Scaler_Tick = [&] { steps += 'P'; };
     Waiting_Hooks.Inject_Detect_Tick = [&] { steps += 'I'; };
@@ -198,17 +227,23 @@ TEST_P(Workshop_Link, Tool_Windows_Step_Once_Per_Reply_In_Their_Order_While_The_
         return all;
     };
 
-    // The oscilloscope steps only while it runs; the grid's work point only while its panel shows.
+    // The oscilloscope steps only while it runs; the grid's work point only while its panel shows;
+    // the automatic calibration counts down only while a run is active.
     w.OSC.Button_OSC_StartStop->Set_Down(true);
+    ACB_Running = 1;
+    ACB_Countdown = 1000;
     long from = replies();
     ASSERT_TRUE(Wait_Until([&] { return replies() >= from + 3; }, 3000));
-    EXPECT_EQ(steps, repeated("OASPI", replies() - from));
+    EXPECT_EQ(steps, repeated("OSPI", replies() - from));
+    EXPECT_EQ(ACB_Countdown, 1000 - (replies() - from));
+    ACB_State_Reset();
 
     w.OSC.Button_OSC_StartStop->Set_Down(false);
     steps.clear();
     from = replies();
     ASSERT_TRUE(Wait_Until([&] { return replies() >= from + 3; }, 3000));
-    EXPECT_EQ(steps, repeated("ASPI", replies() - from));
+    EXPECT_EQ(steps, repeated("SPI", replies() - from));
+    EXPECT_EQ(ACB_Countdown, 0);
 
     EXPECT_TRUE(Reply_Ticks().Names().contains(QStringLiteral("Workshop tool windows")));
     Finish();

@@ -1,0 +1,340 @@
+// The AutoCalibration page's logic: waits counted in answers, the tick that
+// drives the interpreter, the gauge, the lambda trace, Start and Stop, and the
+// settings keys.
+#include "config/acb_script.h"
+
+#include <QColor>
+
+#include <algorithm>
+#include <cmath>
+
+#include "config/acb_actions.h"
+#include "config/acb_adjust.h"
+#include "config/acb_page_view.h"
+#include "config/config_file_state.h"
+#include "config/configuration_record.h"
+#include "frame/key_file.h"
+#include "frame/language.h"
+#include "frame/settings.h"
+#include "frame/user_message.h"
+#include "link/live_data.h"
+#include "link/link_state.h"
+#include "link/request_codes.h"
+
+namespace {
+
+constexpr int Min_Ticks = 3;
+constexpr int Steps = 6;
+constexpr int Inner_Adjustment = 1;
+constexpr int Cut_Off_Run_ms = 5000;
+constexpr int Start_Wait_Action = 20;
+constexpr int End_Run_Action = 199;
+constexpr int Release_Action = 99;
+constexpr int Release_Adjustment_Action = 149;
+// A reply delay sum of 0 or less (a hand-edited settings file) counts as the defaults'.
+constexpr int Default_Reply_Ms = 60 + 100;
+// Answers a transfer may take before the run gives up on it (minutes of answers).
+constexpr int Transfer_Reply_Limit = 2000;
+const QColor Prompt_Light_Red(255, 128, 128);
+
+// The sub-page the run was started on: its stop program and texts follow it,
+// whatever the page control shows meanwhile.
+bool Run_Adjustment = false;
+
+int Reply_Ms()
+{
+    const int d = Settings ? Settings->Reply_Delay + Settings->Delay_Compensation : Default_Reply_Ms;
+    return d > 0 ? d : Default_Reply_Ms;
+}
+
+std::int32_t Ticks_Of(int ms) { return std::max(ms / Reply_Ms(), Min_Ticks); }
+
+bool Adjustment_Page() { return ACB_View().Inner_Page() == Inner_Adjustment; }
+
+void Run_Action(int code)
+{
+    if (const ACB_Action action = ACB_Action_Of(code))
+        action();
+}
+
+void Prepare_Now()
+{
+    ACB_Petrol_Count = ACB_Petrol_Sum = ACB_Gas_Count = ACB_Gas_Sum = 0;
+    ACB_View().Petrol_Gas_Averages(QStringLiteral("0"), QStringLiteral("0"));
+    ACB_Compute_Ticks();
+    if (Settings)
+        ACB_Run_String = Settings->ACB_Script;
+    int maximum = ACB_View().Gauge_Maximum();
+    if (ACB_Step_Count != 0) {
+        maximum = 3 * ACB_Ticks_500ms;
+        for (int step = 1; step <= std::min<int>(ACB_Step_Count, Steps); ++step)
+            maximum += 2 * (ACB_Step_Pause_Ticks_Of[static_cast<std::size_t>(step)] +
+                            ACB_Step_Stabil_Ticks_Of[static_cast<std::size_t>(step)]);
+    }
+    ACB_View().Gauge(0, maximum);
+    ACB_Step = 0;
+    ACB_View().Prompt_Colour(Prompt_Light_Red);
+    ACB_Progress_Held = 0;
+}
+
+void Gauge_Step()
+{
+    ACB_Page_View& view = ACB_View();
+    const int maximum = view.Gauge_Maximum();
+    int progress = view.Gauge_Progress() + 1;
+    if (maximum > 0)
+        progress = std::min(progress, maximum);
+    view.Gauge(progress, maximum);
+}
+
+void Refuse_Start(const QString& caption)
+{
+    ACB_View().Start_Button(false, caption);
+}
+
+void Start_Run()
+{
+    ACB_Page_View& view = ACB_View();
+    // From Stop until the release Start does nothing.
+    if (ACB_Running) {
+        Refuse_Start(Lang_Text(QStringLiteral("Button_ACB_Stop")));
+        return;
+    }
+    const bool adjustment = Adjustment_Page();
+    if (!adjustment && Settings && !ACB_Group_String_Valid(Settings->ACB_Script, ACB_Script_Cylinders())) {
+        Refuse_Start(Lang_Text(QStringLiteral("Button_ACB_Start")));
+        Show_Msg_OK(false,
+                    QStringLiteral("The cylinder groups \"%1\" cannot run on %2 cylinders: use the digits 1 to %2, "
+                                   "each at most once, in 1 to 6 groups joined by '+'.")
+                        .arg(Settings->ACB_Script)
+                        .arg(ACB_Script_Cylinders()),
+                    1);
+        return;
+    }
+    Register_ACB_Script();
+    // Every stop puts back what Start found, whoever started the run.
+    ACB_Save_Start_Curve();
+    Run_Adjustment = adjustment;
+    ACB_Stopping = 0;
+    ACB_Yield = 0;
+    view.Gauge(0, view.Gauge_Maximum());
+    view.Cut_Off_Interval(Cut_Off_Run_ms);
+    view.Enable_Controls(false);
+    view.Enable_Script_Controls(false);
+    ACB_Compute_Ticks();
+    ACB_Countdown = ACB_Ticks_500ms;
+    Run_Action(Start_Wait_Action);
+    ACB_Yield = 0;
+    ACB_View_Page = 4;
+    if (adjustment) {
+        ADJ_Build_Script();
+    } else {
+        view.Idling_Checked(false);
+        ACB_Gas_Average = 0;
+        ACB_Select_Script();
+    }
+    // Set last: the builders prepare the run as before one.
+    ACB_Running = 1;
+    view.Start_Button(true, Lang_Text(QStringLiteral("Button_ACB_Stop")));
+}
+
+// The run was ended by action 199 (its stop program no longer applies).
+bool Run_Ending()
+{
+    return ACB_Script_Pos > 0 && ACB_Script_Code[static_cast<std::size_t>(ACB_Script_Pos - 1)] == End_Run_Action;
+}
+
+bool Stop_Run()
+{
+    if (!ACB_Running || ACB_Stopping || Run_Ending())
+        return false;
+    ACB_Page_View& view = ACB_View();
+    view.Gauge(0, view.Gauge_Maximum());
+    if (Run_Adjustment)
+        ADJ_Build_Stop_Script();
+    else
+        ACB_Build_Stop_Script();
+    ACB_Countdown = ACB_Ticks_2s;
+    ACB_Stopping = 1;
+    view.Prompt_Colour(Qt::red);
+    ACB_Final_Prompt =
+        Lang_Text(Run_Adjustment ? QStringLiteral("ACB_Prompt_Test_Stoped") : QStringLiteral("ACB_Prompt_Stoped"));
+    return true;
+}
+
+QString Failed_Text()
+{
+    return Lang_Text(Run_Adjustment ? QStringLiteral("ACB_Prompt_Test_Failed") : QStringLiteral("ACB_Prompt_Failed"));
+}
+
+// Neither a transfer end nor its break reloaded the countdown: go on as after a transfer.
+void Resume_After_Lost_Transfer()
+{
+    ACB_Pause = 1;
+    ACB_Countdown = ACB_Transfer_Wait > 0 ? ACB_Transfer_Wait : ACB_Ticks_500ms;
+}
+
+}  // namespace
+
+void ACB_Compute_Ticks()
+{
+    ACB_Ticks_500ms = Ticks_Of(500);
+    ACB_Ticks_1s = Ticks_Of(1000);
+    ACB_Ticks_2s = Ticks_Of(2000);
+    ADJ_Pause_Ticks = Ticks_Of(Settings ? Settings->ADJ_Pause : 0);
+    ADJ_Stabil_Ticks = Ticks_Of(Settings ? Settings->ADJ_Stabil_Time : 0);
+    for (int n = 1; n <= Steps; ++n) {
+        const auto step = static_cast<std::size_t>(n);
+        ACB_Step_Pause_Ticks_Of[step] = Ticks_Of(Settings ? Settings->ACB_Pause_Step[step] : 0);
+        ACB_Step_Stabil_Ticks_Of[step] = Ticks_Of(Settings ? Settings->ACB_Stabil_Step[step] : 0);
+    }
+}
+
+void ACB_Prepare_Run()
+{
+    if (ACB_Running) {
+        // A run keeps its counts and sums; the page only shows its gauge again.
+        ACB_Page_View& view = ACB_View();
+        view.Gauge(view.Gauge_Progress(), view.Gauge_Maximum());
+        return;
+    }
+    Prepare_Now();
+}
+
+void ACB_Timer_Tick()
+{
+    if (!ACB_Running)
+        return;
+    Lang_Load();
+    struct Release {
+        ~Release() { Lang_Release(); }
+    } release;
+
+    ACB_Page_View& view = ACB_View();
+    const bool no_pulses =
+        std::all_of(Petrol_Time.begin(), Petrol_Time.begin() + 4, [](std::int32_t t) { return t == 0; });
+    if (view.Start_Down() && no_pulses) {
+        view.Start_Button(false, Lang_Lookup(QStringLiteral("Button_ACB_Stop")));
+        if (Stop_Run())
+            ACB_Final_Prompt = Failed_Text() + QLatin1Char(' ') + Lang_Lookup(QStringLiteral("ACB_Prompt_Not_Petrol"));
+        return;
+    }
+
+    ACB_Countdown -= 1;
+    if (!Transmit_Busy && !ACB_Progress_Held)
+        Gauge_Step();
+    if (Transmit_Busy) {
+        // No slice while a transfer runs; its end reloads the countdown.
+        if (ACB_Countdown < -Transfer_Reply_Limit)
+            ACB_Abort_Run();
+        return;
+    }
+    if (ACB_Countdown < -ACB_Ticks_2s) {
+        Resume_After_Lost_Transfer();
+        return;
+    }
+    if (ACB_Countdown == 0)
+        ACB_Script_Run();
+}
+
+void ACB_Abort_Run()
+{
+    ACB_Yield = 1;
+    const QString failed = Failed_Text();
+    if (ACB_View().Start_Down())
+        ACB_View().Start_Button(false, Lang_Text(QStringLiteral("Button_ACB_Stop")));
+    if (Stop_Run()) {
+        ACB_Final_Prompt = failed;
+        return;
+    }
+    if (!ACB_Running)
+        return;
+    // The stop program or the end of the run went wrong itself: end now, on petrol.
+    ACB_Final_Prompt = failed;
+    if (ACB_Action_Of(End_Run_Action))
+        Run_Action(End_Run_Action);
+    else
+        Pending_Command = Cmd_Petrol_Mode;
+    Run_Action(Run_Adjustment ? Release_Adjustment_Action : Release_Action);
+    ACB_Stopping = 0;
+    ACB_Running = 0;
+}
+
+void ACB_Start_Stop()
+{
+    if (ACB_View().Start_Down())
+        Start_Run();
+    else
+        Stop_Run();
+}
+
+void ACB_Unlock_Controls()
+{
+    if (ACB_Running)
+        return;
+    ACB_View().Enable_Controls(true);
+    ACB_View().Enable_Script_Controls(true);
+}
+
+bool ACB_Holds_Car_File_Saves() { return ACB_Running != 0; }
+
+void ACB_Lambda_Scale()
+{
+    const int scale = Configuration.Liambda_Scale;
+    // An unknown lambda type has no range: the trace stays flat.
+    ACB_Lambda_Y_Scale = scale > 0 ? static_cast<double>(ACB_Lambda_H - 4) / static_cast<double>(500 / scale) : 0.0;
+    ACB_Lambda_X_Step = ACB_Lambda_W / 400.0;
+    ACB_Lambda_Trace.fill(0);
+    ACB_Lambda_Count = -1;
+    ACB_View().Lambda_Diagram();
+}
+
+void ACB_Add_Lambda_Sample()
+{
+    ACB_Lambda_Count += 1;
+    if (ACB_Lambda_Count > ACB_Lambda_Samples - 1) {
+        ACB_Lambda_Count = ACB_Lambda_Samples - 1;
+        std::copy(ACB_Lambda_Trace.begin() + 1, ACB_Lambda_Trace.end(), ACB_Lambda_Trace.begin());
+    }
+    const double y = std::clamp(static_cast<double>(Liambda_Current) * ACB_Lambda_Y_Scale, -1e6, 1e6);
+    ACB_Lambda_Trace[static_cast<std::size_t>(ACB_Lambda_Count)] = (ACB_Lambda_H - 2) - static_cast<std::int32_t>(std::trunc(y));
+    ACB_View().Lambda_Diagram();
+}
+
+void ACB_Save_Settings()
+{
+    if (!Settings)
+        return;
+    const Settings_Class& s = *Settings;
+    const auto set = [](const QString& key, const QString& value, const QString& remark_key) {
+        Key_Set(key, value, Lang_Lookup(remark_key));
+    };
+    set(QStringLiteral("ACB_Lambda"), Bool_Text(s.ACB_Lambda), QStringLiteral("ACB_Lambda_Rem"));
+    set(QStringLiteral("ACB_Default_CLB"), Bool_Text(s.ACB_Default_CLB), QStringLiteral("ACB_Default_CLB_Rem"));
+    set(QStringLiteral("ACB_Animate"), Bool_Text(s.ACB_Animate), QStringLiteral("ACB_Animate_Rem"));
+    set(QStringLiteral("ACB_SCR_Type"), s.ACB_SCR_Type, QStringLiteral("ACB_SCR_Type_Rem"));
+    if (s.ACB_SCR_Type != ACB_SCR_Another)
+        return;
+    const int n = ACB_Script_Cylinders();
+    if (n == 4 || n == 5 || n == 6 || n == 8)
+        set(QStringLiteral("ACB_Script_%1").arg(n), s.ACB_Script, QStringLiteral("ACB_Script_Rem"));
+    for (int n = 1; n <= Steps; ++n) {
+        const auto step = static_cast<std::size_t>(n);
+        set(QStringLiteral("ACB_Pause_Step_%1").arg(step), QString::number(s.ACB_Pause_Step[step] / 1000),
+            QStringLiteral("ACB_Pause_S%1_Rem").arg(step));
+        set(QStringLiteral("ACB_Stabil_Step_%1").arg(step), QString::number(s.ACB_Stabil_Step[step] / 1000),
+            QStringLiteral("ACB_Stabil_S%1_Rem").arg(step));
+        set(QStringLiteral("ACB_Compar_Step_%1").arg(step), QString::number(s.ACB_Compar_Step[step]),
+            QStringLiteral("ACB_Compar_S%1_Rem").arg(step));
+    }
+}
+
+void ADJ_Save_Settings()
+{
+    if (!Settings)
+        return;
+    Key_Set(QStringLiteral("ADJ_Pause"), QString::number(Settings->ADJ_Pause / 1000),
+            Lang_Lookup(QStringLiteral("ADJ_Pause_Rem")));
+    Key_Set(QStringLiteral("ADJ_Stabil_Time"), QString::number(Settings->ADJ_Stabil_Time / 1000),
+            Lang_Lookup(QStringLiteral("ADJ_Stabil_Time_Rem")));
+}
