@@ -42,7 +42,8 @@ public:
     virtual void Cut_Off_Interval(int /*ms*/) {}
     // CheckBox_CLB_Idling.
     virtual void Idling_Checked(bool /*on*/) {}
-    // Button_Gas_Fors1..8 pressed for each cylinder digit of the string.
+    // Button_Gas_Fors1..8: exactly those of the string's cylinder digits
+    // down, every other one up (an empty string releases them all).
     virtual void Gas_Fors_Press(const QString& /*cylinders*/) {}
     // Gauge_Transmit hidden, Button_Input shown.
     virtual void Transfer_Gauge_Hide() {}

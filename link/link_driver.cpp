@@ -16,6 +16,7 @@
 #include "link/port_opening.h"
 #include "link/reply_check.h"
 #include "link/reply_ticks.h"
+#include "link/request_codes.h"
 #include "link/request_builders.h"
 #include "link/status_messages.h"
 #include "link/watchdog_messages.h"
@@ -282,6 +283,8 @@ void Link_Driver::ComPortRxChar()
         Host().Show_Exchange_Colour(Colour_Value::Lime);
         if (Service_Display_On())
             Host().Show_Service_Indicator(Service_Indicator::Exchange, Colour_Value::Lime);
+        if (Petrol_Mode_Owed && Is_Plain_Petrol_Mode_Frame(Sent_Buf))
+            Petrol_Mode_Owed = false;
         const Reply_Handlers* handlers = Reply_Handler(Sent_Buf[0]);
         if (handlers && handlers->Reply)
             handlers->Reply();
@@ -427,6 +430,9 @@ void Link_Driver::Set_Connected()
     Host().Port_Search_Close();
     Timer_Check_Tx->Set_Enabled(true);
     ECU_Connected = true;
+    // A petrol-mode request lost with the last connection goes first.
+    if (Petrol_Mode_Owed)
+        Pending_Command = Cmd_Petrol_Mode;
     Arm_Watchdog();
     // A new connection may report a failed transfer again.
     Connect_Error_Shown = false;

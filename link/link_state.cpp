@@ -6,6 +6,7 @@ QString ECU_Model_Text;
 bool ECU_Connected = false;
 bool Port_Opened = false;
 std::uint8_t Pending_Command = 0;
+bool Petrol_Mode_Owed = false;
 std::uint8_t Work_Mode = 1;
 bool Wizard_Open = false;
 bool Read_All_Data = false;
@@ -44,6 +45,7 @@ void Link_State_Reset()
     ECU_Connected = false;
     Port_Opened = false;
     Pending_Command = 0;
+    Petrol_Mode_Owed = false;
     Work_Mode = 1;
     Wizard_Open = false;
     Read_All_Data = false;

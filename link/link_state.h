@@ -19,6 +19,10 @@ extern bool ECU_Connected;
 extern bool Port_Opened;
 // The queued user request for the ECU; 0 = none.
 extern std::uint8_t Pending_Command;
+// A petrol-mode request that must reach the ECU (the end of an automatic run):
+// it stays owed until the ECU has answered a petrol-mode frame, and is queued
+// again when a connection is made.
+extern bool Petrol_Mode_Owed;
 // 1 petrol, 2 automatic, 4 gas; from the live data.
 extern std::uint8_t Work_Mode;
 // The new-car wizard is open (not the same as the main window being disabled).

@@ -4,12 +4,15 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "config/config_file.h"
 #include "config/config_file_state.h"
 #include "config/configuration_record.h"
 #include "link/frame_buffers.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
+#include "link/live_data_host.h"
 #include "platform/code_page.h"
 
 int Port_Probe_Count = 0;
@@ -192,6 +195,11 @@ Gas_Fors_Bytes Gas_Fors_Data(unsigned buttons_down, int inject_num)
 
 void Send_Gas_Fors(unsigned buttons_down)
 {
+    const int cylinders = std::clamp(Configuration.Inject_Num, 0, 8);
+    if ((buttons_down & ((1U << cylinders) - 1U)) == 0) {
+        Send_Mode_Petrol(Live_Host().Inject_Set_Checked(), Live_Host().ACB_Running());
+        return;
+    }
     const Gas_Fors_Bytes b = Gas_Fors_Data(buttons_down, Configuration.Inject_Num);
     Send_Data_2(Cmd_Mode, b.B2, b.B3, Short_Answer_Len);
 }
@@ -204,6 +212,11 @@ void Send_Mode_Petrol(bool inject_set_checked, bool acb_running)
     if (Map_Ctrl_Supported && acb_running)
         m |= 0x40;
     Send_Data_2(Cmd_Mode, 0, m, Short_Answer_Len);
+}
+
+bool Is_Plain_Petrol_Mode_Frame(const std::uint8_t* frame)
+{
+    return frame[1] == Cmd_Mode && frame[2] == 0 && (frame[3] & 0x4F) == 1;
 }
 
 void Send_Mode_Automat()

@@ -44,10 +44,14 @@ void Clear_MAP_Petrol();    // '*'
 void Send_Work_Mode();
 // Command 0x22: gas forcing per injector; bit i of buttons_down is
 // Button_Gas_Fors<i+1>; injectors 5..8 only with more than four cylinders.
+// Forcing that names no cylinder of the engine would put every cylinder on
+// gas: the petrol-mode frame goes instead.
 void Send_Gas_Fors(unsigned buttons_down);
 // Command 0x22: petrol mode, plus 0x80 while the injector test is on, plus
 // 0x40 while an automatic calibration runs on firmware with map pairs.
 void Send_Mode_Petrol(bool inject_set_checked, bool acb_running);
+// The frame is a petrol-mode frame without the automatic calibration's flag.
+bool Is_Plain_Petrol_Mode_Frame(const std::uint8_t* frame);
 void Send_Mode_Automat();
 
 // Data bytes of the gas-forcing command for these buttons and cylinders.

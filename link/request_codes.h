@@ -49,3 +49,11 @@ inline bool Queue_Pending_Command(std::uint8_t code)
     Pending_Command = code;
     return true;
 }
+
+// All cylinders back to petrol, and kept owed until the ECU has answered it:
+// one lost with the link goes out when the next connection is made.
+inline void Queue_Petrol_Mode_Owed()
+{
+    Petrol_Mode_Owed = true;
+    Queue_Pending_Command(Cmd_Petrol_Mode);
+}

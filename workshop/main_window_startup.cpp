@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "config/acb_actions.h"
 #include "config/calibration_keys.h"
 #include "config/configuration_create.h"
 #include "config/views/cfg_help_panel.h"
@@ -126,6 +127,7 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     CLB_Init_Curve();
     CLB_Redraw();
     Run_Hook(Waiting_Hooks.OSC_Init);
+    Register_ACB_Actions();
     Run_Hook(Waiting_Hooks.ACB_Page_Init);
 
     Run_Hook(Waiting_Hooks.RPM_Chart_Clear);

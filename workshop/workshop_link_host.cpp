@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "config/acb_actions.h"
 #include "config/acb_script.h"
 #include "config/config_file_state.h"
 #include "config/configuration_record.h"
@@ -206,6 +207,12 @@ void Workshop_Link_Host::Show_Firmware_Gates(const Firmware_Gates& gates)
 Workshop_Live_Host::Workshop_Live_Host(TForm_ZelmarGAS& window)
     : Live_Display_Host(window.Timer_Error, window.Timer_Short_Pulse, window.Timer_Cut_Off), window_(window)
 {
+}
+
+void Workshop_Live_Host::ACB_Petrol_Mean(int petrol_time_avg)
+{
+    if (ACB_Running())
+        ACB_Add_Live_Sample(petrol_time_avg);
 }
 
 void Workshop_Live_Host::Automat_Blink(bool on)

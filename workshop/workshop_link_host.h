@@ -54,6 +54,8 @@ public:
     // The lambda corrector and RPM windows follow the live data.
     void RPM_Decoded() override;
     void Tool_Windows_Update() override;
+    // The automatic calibration sums the petrol mean while its Start button is down.
+    void ACB_Petrol_Mean(int petrol_time_avg) override;
 
 private:
     TForm_ZelmarGAS& window_;
