@@ -8,18 +8,38 @@
 
 #include "config/acb_state.h"
 
+// Actions 42, 100..106, 149 and conditions 204/205 into the interpreter's
+// registry (again is harmless). The workshop only: the installer has none.
 void Register_ADJ_Actions();
 void ADJ_Build_Script();
 void ADJ_Build_Stop_Script();
+// Displays, ticks, run string and gauge before a run; during a run it changes
+// nothing (the factors found so far live only in the up-downs).
 void ADJ_Prepare_Run();
 void ADJ_Reset_Factors();
 void ADJ_Read_Factors();   // from the open key/value file
 void ADJ_Write_Factors();  // into the open key/value file
 void ADJ_Show_Factors();
 void ADJ_Set_Factor(int n, int percent);
+// Image_ACB_Petrol_n / Image_ACB_Gas_n; n outside 1..6 shows nothing.
+void ADJ_Show_Petrol_Time(int n, const QString& text);
+void ADJ_Show_Gas_Time(int n, const QString& text);
+// Inject_Factor from the up-downs. A byte whose percent the up-down still
+// shows is kept, so a factor read and sent back unchanged is the same byte.
 void ADJ_Collect_Factors();
-void ADJ_Transmit_Factors();
+// Collects, then starts the factor write (request 15) when connected. False
+// when no write started now (not connected, or the overwrite question is open
+// or was answered with no).
+bool ADJ_Transmit_Factors();
 int ADJ_Factor_From_Ratio(std::int32_t gas_sum, std::int32_t gas_count, std::int32_t petrol_sum,
                           std::int32_t petrol_count);
 // "0" without samples, else the mean in hundredths of a millisecond.
 QString ACB_Average_Text(std::int32_t sum, std::int32_t count);
+
+// Condition 204: true when no cylinder is left, else the next cylinder is in
+// ACB_Group_Cylinders.
+bool ADJ_Next_Cylinder();
+// After every live answer, whatever page is shown: while an adjustment
+// samples, the measured cylinder's averages and its factor.
+void ADJ_Live_Sample();
+

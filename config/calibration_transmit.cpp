@@ -1,7 +1,8 @@
 #include "config/calibration_transmit.h"
 
+#include "config/acb_adjust.h"
 #include "config/config_file_transmit.h"
-#include "frame/waiting_hooks.h"
+#include "frame/program_profile.h"
 #include "link/block_decoders.h"
 #include "link/link_state.h"
 #include "link/request_codes.h"
@@ -15,7 +16,8 @@ constexpr int CLB_Gauge_Maximum = 24;
 
 void CLB_Transmit()
 {
-    Run_Hook(Waiting_Hooks.ADJ_Collect_Factors);
+    if (Current_Profile().Factors_From_Adjustment)
+        ADJ_Collect_Factors();
     if (!ECU_Connected)
         return;
     Transfer_Send_Start(Cmd_Transmit_CLB, CLB_Gauge_Maximum, [] {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "config/acb_adjust.h"
 #include "config/acb_script.h"
 #include "config/calibration_keys.h"
 #include "config/car_name.h"
@@ -22,7 +23,6 @@
 #include "frame/key_file.h"
 #include "frame/language.h"
 #include "frame/settings.h"
-#include "frame/waiting_hooks.h"
 #include "frame/work_paths.h"
 #include "link/firmware_gates.h"
 #include "link/link_state.h"
@@ -102,7 +102,7 @@ CFG_Save_Result Save_Now()
     {
         const Remark_Language remarks;
         if (profile.Uses_Injection_Factors)
-            Run_Hook(Waiting_Hooks.ADJ_Write_Factors);
+            ADJ_Write_Factors();
         if (whole || page == Page_Configuration)
             Configuration_Write_Keys();
         if (whole || page == Page_Calibration)
@@ -140,8 +140,8 @@ bool Configuration_Load_File()
     }
     const Program_Profile& profile = Current_Profile();
     if (profile.Uses_Injection_Factors) {
-        Run_Hook(Waiting_Hooks.ADJ_Read_Factors);
-        Run_Hook(Waiting_Hooks.ADJ_Show_Factors);
+        ADJ_Read_Factors();
+        ADJ_Show_Factors();
     }
     const bool whole = Settings->Save_Load_Data || profile.Load_Reads_Whole_File;
     const int page = Active_Page();

@@ -62,10 +62,6 @@
     X(ACB_Page_Changed, void())                                                                  \
     X(ACB_Fill_Script_List, void())                                                              \
     X(ACB_Lambda_Scale_Reset, void())                                                            \
-    X(ADJ_Read_Factors, void())                                                                  \
-    X(ADJ_Write_Factors, void())                                                                 \
-    X(ADJ_Show_Factors, void())                                                                  \
-    X(ADJ_Collect_Factors, void()) /* before a '4' block */                                      \
     /* oscilloscope */                                                                           \
     X(OSC_Redraw_Axes, void()) /* OSC_Draw_Axes and OSC_Draw */                                  \
     X(OSC_Save_Settings, void())                                                                 \

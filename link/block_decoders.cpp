@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "config/acb_adjust.h"
 #include "config/config_file_keys.h"
 #include "config/config_file_state.h"
 #include "config/configuration_check.h"
@@ -19,7 +20,6 @@
 #include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "frame/user_message.h"
-#include "frame/waiting_hooks.h"
 #include "link/firmware_versions.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
@@ -707,7 +707,7 @@ void Receiv_Cyl_Block()
         Refuse_Block(Error_CFG_Receiv);
         return;
     }
-    Run_Hook(Waiting_Hooks.ADJ_Show_Factors);
+    ADJ_Show_Factors();
 }
 
 bool Car_ID_Differs()

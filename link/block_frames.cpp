@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "config/acb_adjust.h"
 #include "config/configuration_view.h"
-#include "frame/waiting_hooks.h"
 #include "link/link_state.h"
 #include "config/config_file_state.h"
 #include "config/configuration_record.h"
@@ -127,7 +127,7 @@ Param_Send Send_CLB_Param_Block()
 Param_Send Send_Cyl_Param_Block()
 {
     if (Current_Profile().Factors_From_Adjustment)
-        Run_Hook(Waiting_Hooks.ADJ_Collect_Factors);
+        ADJ_Collect_Factors();
     else
         Inject_Factor.fill(Inject_Factor_100);
     return Send_Block(Cmd_Cyl_Block);

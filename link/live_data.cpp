@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "config/acb_adjust.h"
 #include "config/configuration_record.h"
 #include "config/type_tables.h"
 #include "frame/settings.h"
@@ -358,6 +359,7 @@ void Receiv_Work_Data(std::uint8_t* frame, int length, int block_len)
 
     Check_ECU_Errors(f[Work_Pos::ErrTemp], f[Work_Pos::ErrPress]);
     host.ACB_Petrol_Mean(Petrol_Time_Avg);
+    ADJ_Live_Sample();
     OSC_Record_Sample();
 
     const int page = host.Page_Shown();

@@ -3,15 +3,15 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "config/acb_adjust.h"
 #include "config/calibration_keys.h"
 #include "config/config_file_keys.h"
 #include "config/config_file_store.h"
 #include "config/history_copies.h"
 #include "frame/key_file.h"
 #include "frame/language.h"
-#include "frame/run_hook.h"
+#include "frame/program_profile.h"
 #include "frame/settings.h"
-#include "frame/waiting_hooks.h"
 #include "frame/work_paths.h"
 
 bool Loader_Save_Backup(QString* error)
@@ -36,7 +36,8 @@ bool Loader_Save_Backup(QString* error)
         if (Settings->English_Menu)
             Settings->Language = QStringLiteral("English");
         Lang_Load();
-        Run_Hook(Waiting_Hooks.ADJ_Write_Factors);
+        if (Current_Profile().Uses_Injection_Factors)
+            ADJ_Write_Factors();
         Configuration_Write_Keys();
         CLB_Write_Keys();
         Lang_Release();

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QWindow>
 
+#include "config/acb_adjust.h"
 #include "frame/frame_host.h"
 #include "frame/frame_state.h"
 #include "frame/program_profile.h"
@@ -66,6 +67,7 @@ TForm_ZelmarGAS::TForm_ZelmarGAS(const QString& program_path, const Link_Timing&
     ComPort->setObjectName(QStringLiteral("ComPort"));
     Link = new Link_Driver(*ComPort, timing, this);
     Register_Protocol_Families(*Link);
+    Register_ADJ_Actions();
     Create_Timers();
     Bind_Timers();
     FormCreate(program_path.isEmpty()

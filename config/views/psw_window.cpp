@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QValidator>
 
+#include "config/acb_adjust.h"
 #include "config/calibration_chart.h"
 #include "config/calibration_curve.h"
 #include "config/configuration_record.h"
@@ -329,7 +330,7 @@ void TForm_PSW::Button_PSW_DefaultClick()
         Configuration_Show();
         CLB_Default_Points();
         Inject_Factor.fill(Inject_Factor_100);
-        Run_Hook(Waiting_Hooks.ADJ_Show_Factors);
+        ADJ_Show_Factors();
         CLB_Redraw();
         if (RPM_Depend_On)
             Run_Hook(Waiting_Hooks.RPM_Depend_Reset);

@@ -1,6 +1,8 @@
 #include "car_files_fixture.h"
 
+#include "config/acb_page_view.h"
 #include "config/history_copies.h"
+#include "link/param_neighbours.h"
 #include "frame/waiting_hooks.h"
 #include "link/live_status.h"
 #include "support/test_files.h"
@@ -12,12 +14,25 @@ namespace {
 using test_support::Read_Bytes;
 using test_support::Write_Bytes;
 
+// The factors shown on the adjustment page: "ADJ_Show" once per showing.
+struct Factor_Show_Recorder : ACB_Page_View {
+    QStringList& steps;
+    explicit Factor_Show_Recorder(QStringList& s) : steps(s) { Set_ACB_View(this); }
+    ~Factor_Show_Recorder() override { Set_ACB_View(nullptr); }
+    void Set_Factor_Position(int n, int) override
+    {
+        if (n == 1)
+            steps << QStringLiteral("ADJ_Show");
+    }
+};
+
 // Binds every waiting step so that it records its name and, for the writers,
 // leaves a key of its own in the file; the identity and gate steps are recorded
 // by the link's host.
 struct Step_Recorder {
     QStringList steps;
     test_support::Recording_Link_Host link{steps};
+    Factor_Show_Recorder factors{steps};
 
     explicit Step_Recorder()
     {
@@ -29,9 +44,6 @@ struct Step_Recorder {
             };
         };
         Waiting_Hook_Table& n = Waiting_Hooks;
-        n.ADJ_Read_Factors = note("ADJ_Read");
-        n.ADJ_Show_Factors = note("ADJ_Show");
-        n.ADJ_Write_Factors = write("ADJ");
         n.RPM_Depend_Read_Keys = note("GRID_Read");
         n.RPM_Depend_Write_Keys = write("GRID");
         n.Lambda_Read_Keys = note("LAMBDA_Read");
@@ -80,6 +92,8 @@ TEST_F(Car_Files_Test, SaveWritesEachPartWhereItBelongs)
         ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
         const QByteArray bytes = Read_Bytes(Cfg_Path(name));
         QStringList steps = recorder.steps;
+        if (bytes.contains("ACB_Inject_Factor1 "))  // the factors' keys: written first
+            steps.prepend(QStringLiteral("ADJ"));
         if (bytes.contains("Gas_Point_0 "))  // the curve's own keys: it was written last
             steps << QStringLiteral("CLB");
         EXPECT_EQ(steps, c.steps);
@@ -106,12 +120,13 @@ TEST_F(Car_Files_Test, NeighbourKeysFollowInFileOrder)
     ASSERT_TRUE(Key_File_Load(Cfg_Path(QStringLiteral("ORDER.cfg"))));
     QStringList order;
     for (const QString& key : Key_List)
-        if (key.startsWith(QLatin1String("MARK_")) || key == QLatin1String("PROGRAM_NAME") ||
+        if (key.startsWith(QLatin1String("MARK_")) || key == QLatin1String("ACB_INJECT_FACTOR1") ||
+            key == QLatin1String("PROGRAM_NAME") ||
             key == QLatin1String("DATE_SAVE") || key == QLatin1String("PETROL_FILTER_FACTOR") ||
             key == QLatin1String("TOTAL") || key == QLatin1String("GAS_POINT_0"))
             order << key;
     Key_File_Close();
-    EXPECT_EQ(order, (QStringList{"MARK_ADJ", "PROGRAM_NAME", "DATE_SAVE", "PETROL_FILTER_FACTOR", "MARK_GRID",
+    EXPECT_EQ(order, (QStringList{"ACB_INJECT_FACTOR1", "PROGRAM_NAME", "DATE_SAVE", "PETROL_FILTER_FACTOR", "MARK_GRID",
                                   "MARK_LAMBDA", "TOTAL", "GAS_POINT_0"}));  // "Total error 1"
 
     // Without the grid and the lambda corrector their keys are not written.
@@ -119,7 +134,8 @@ TEST_F(Car_Files_Test, NeighbourKeysFollowInFileOrder)
     RPM_Depend_On = false;
     page.lambda_button = false;
     ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
-    EXPECT_EQ(recorder.steps, (QStringList{"ADJ"}));
+    EXPECT_TRUE(recorder.steps.isEmpty());
+    EXPECT_TRUE(Read_Bytes(Cfg_Path(QStringLiteral("ORDER.cfg"))).contains("ACB_Inject_Factor1 "));
     EXPECT_TRUE(Read_Bytes(Cfg_Path(QStringLiteral("ORDER.cfg"))).contains("Gas_Point_0 "));
 }
 
@@ -127,6 +143,7 @@ TEST_F(Car_Files_Test, LoadReadsEachPartWhereItBelongs)
 {
     Defaults();
     Settings->CFG_File_Name = QStringLiteral("L.cfg");
+    Inject_Factor = {130, 131, 132, 133, 134, 135};
     ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
     CFG_Load_Path = Cfg_Path(QStringLiteral("L.cfg"));
 
@@ -139,10 +156,10 @@ TEST_F(Car_Files_Test, LoadReadsEachPartWhereItBelongs)
         int page;
         QStringList steps;
     } cases[] = {
-        {"save and load together", false, true, 0, QStringList{"ADJ_Read", "ADJ_Show"} + configuration + calibration},
-        {"configuration page", false, false, 1, QStringList{"ADJ_Read", "ADJ_Show"} + configuration},
+        {"save and load together", false, true, 0, QStringList{"ADJ_Show"} + configuration + calibration},
+        {"configuration page", false, false, 1, QStringList{"ADJ_Show"} + configuration},
         {"calibration page", false, false, 2, QStringList{"ADJ_Read", "ADJ_Show", "Hours", "Gates"} + calibration},
-        {"other page", false, false, 3, {"ADJ_Read", "ADJ_Show"}},
+        {"other page", false, false, 3, {"ADJ_Show"}},
         {"installer", true, false, 3, configuration + calibration},
     };
     for (const auto& c : cases) {
@@ -153,8 +170,10 @@ TEST_F(Car_Files_Test, LoadReadsEachPartWhereItBelongs)
         frame.page = c.page;
         Settings->Save_Load_Data = c.save_load_data;
         Car_Num_Changed = true;
+        Inject_Factor.fill(0);
         ASSERT_TRUE(Configuration_Load_File());
         EXPECT_EQ(recorder.steps, c.steps);
+        EXPECT_EQ(Inject_Factor[5], c.installer ? 0 : 135);  // the byte as saved
         EXPECT_FALSE(Car_Num_Changed);
     }
 

@@ -15,6 +15,7 @@
 #include "support/test_hosts.h"
 #include "param_test_fixture.h"
 #include "support/chart_view_recorder.h"
+#include "support/adjust_view_recorder.h"
 
 namespace {
 
@@ -432,18 +433,17 @@ TEST_F(Decoder_Test, Per_Cylinder_Block_By_Cylinder_Count)
         {6, 8, {1, 1, 1, 1, 1, 1}, true},
         {5, 7, {1, 1, 1, 1, 1, 1}, true},
     };
-    int shown = 0;
-    Waiting_Hooks.ADJ_Show_Factors = [&shown] { ++shown; };
+    test_support::Adjust_View_Recorder page;  // cylinder 1's 101 shows as 80 %
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.Cylinders) + " cylinders, " + std::to_string(k.Length) + " bytes");
         Inject_Factor.fill(1);
-        shown = 0;
+        page.position[1] = 0;
         host.Messages.clear();
         Configuration.Inject_Num = k.Cylinders;
         Receive(Cut_Block(answer, static_cast<std::size_t>(k.Length)));
         Receiv_Cyl_Block();
         EXPECT_EQ(Inject_Factor, k.Factors);
-        EXPECT_EQ(shown, k.Refused ? 0 : 1);
+        EXPECT_EQ(page.position[1], k.Refused ? 0 : 80);
         EXPECT_EQ(host.Messages.isEmpty(), !k.Refused);
     }
     // The installer's build leaves the factors alone.

@@ -9,6 +9,8 @@
 #include "link/param_encoders.h"
 #include "link/status_messages.h"
 #include "param_test_fixture.h"
+#include "config/acb_adjust.h"
+#include "support/adjust_view_recorder.h"
 
 namespace {
 
@@ -130,11 +132,15 @@ TEST_F(Frame_Test, Calibration_Block_Takes_Slopes_From_The_Points)
 TEST_F(Frame_Test, Factor_Block_Collects_Or_Sends_100_Percent)
 {
     Configuration.Inject_Num = 6;
-    Waiting_Hooks.ADJ_Collect_Factors = [] { Inject_Factor = {120, 121, 122, 123, 124, 125}; };
+    // The adjustment page shows the factors read; the user changes cylinder 1's.
+    test_support::Adjust_View_Recorder page;
+    Inject_Factor = {120, 121, 122, 123, 124, 125};
+    ADJ_Show_Factors();
+    page.position[1] = 100;
     Prepare_Cyl_Block();
     ASSERT_EQ(Send_Cyl_Param_Block(), Param_Send::Sent);
     EXPECT_EQ(Sending_Buf[1], '4');
-    EXPECT_EQ(Bytes(Sending_Buf + 2, Sending_Buf + 11), (Bytes{'s', 120, 121, 't', 122, 123, 'u', 124, 125}));
+    EXPECT_EQ(Bytes(Sending_Buf + 2, Sending_Buf + 11), (Bytes{'s', 128, 121, 't', 122, 123, 'u', 124, 125}));
     Set_Current_Profile(Program_Profile::Installer());
     ASSERT_EQ(Send_Cyl_Param_Block(), Param_Send::Sent);
     EXPECT_EQ(Bytes(Sending_Buf + 2, Sending_Buf + 11), (Bytes{'s', 128, 128, 't', 128, 128, 'u', 128, 128}));

@@ -14,6 +14,7 @@
 #include "link/request_codes.h"
 #include "chain_script_fixture.h"
 #include "support/message_capture.h"
+#include "support/adjust_view_recorder.h"
 
 namespace chain_test {
 namespace {
@@ -70,13 +71,19 @@ TEST_F(Script_Test, TimedOutBlockIsAnnouncedAgainAndPackedAnewWhileARequestWaits
     ASSERT_TRUE(Connect_To(memory));
     // The adjustment page hands over its factors before every '4' block; the
     // first time the user also asks for the next work mode.
-    int packs = 0;
-    Waiting_Hooks.ADJ_Collect_Factors = [&] {
-        ++packs;
-        Inject_Factor[0] = static_cast<std::uint8_t>(100 + packs);
-        if (packs == 1)
-            Pending_Command = Cmd_Next_Work_Mode;
-    };
+    struct Changing_Page : test_support::Adjust_View_Recorder {
+        int packs = 0;
+        int Factor_Position(int n) override
+        {
+            if (n != 1)
+                return 100;
+            ++packs;
+            if (packs == 1)
+                Pending_Command = Cmd_Next_Work_Mode;
+            return packs == 1 ? 81 : 80;  // bytes 104, then 102
+        }
+    } page;
+    const int& packs = page.packs;
     memory.Drop_Next('4', 1);
 
     const std::size_t from = fake.Received_Count();

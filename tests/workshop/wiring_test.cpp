@@ -22,8 +22,8 @@ namespace {
 // leaves this list in the same change that binds it (or removes its hook).
 const QSet<QString> Still_Waiting{
     // automatic calibration and adjustment
-    "ACB_Page_Init", "ACB_Page_Changed", "ACB_Fill_Script_List", "ACB_Lambda_Scale_Reset", "ADJ_Read_Factors",
-    "ADJ_Write_Factors", "ADJ_Show_Factors", "ADJ_Collect_Factors", "ACB_Show_Page", "ADJ_Show_Page",
+    "ACB_Page_Init", "ACB_Page_Changed", "ACB_Fill_Script_List", "ACB_Lambda_Scale_Reset", "ACB_Show_Page",
+    "ADJ_Show_Page",
     // the AutoCalibration view page
     "ACB_View_Page",
     // Configuration page handlers and help panel
