@@ -40,6 +40,11 @@ bool ACB_Next_Group();
 bool ACB_Group_String_Valid(const QString& groups, int cylinders);
 // The cylinder count the scripts use: ACB_Cylinders, with 7 taken as 6.
 int ACB_Script_Cylinders();
+// For the page's script list: the Name of built-in record `row` (0..3, empty
+// outside), and the copy of its group string and step times for the
+// configuration's injector count into the settings.
+QString ACB_SCR_Record_Name(int row);
+void ACB_Copy_Script_Steps(int row);
 
 // Builders and the interpreter.
 void ACB_Script_Add(std::int32_t value);

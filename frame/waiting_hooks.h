@@ -24,7 +24,6 @@
 #define ZELMAR_WAITING_HOOKS(X)                                                                  \
     /* start-up of units (main window creation, in this order) */                                \
     X(OSC_Init, void())                                                                          \
-    X(ACB_Page_Init, void())                                                                     \
     X(RPM_Chart_Clear, void()) /* the RPM window's 73 chart points */                            \
     X(Settings_To_Page, void()) /* Settings page from Settings (applies the language) */         \
     X(Settings_Mark_Non_Default, void())                                                         \
@@ -59,8 +58,6 @@
     X(Allow_Petrol_Filter, void()) /* firmware gate of the petrol filter and pass */             \
     /* calibration chart */                                                                      \
     /* automatic calibration and per-cylinder adjustment */                                      \
-    X(ACB_Page_Changed, void())                                                                  \
-    X(ACB_Fill_Script_List, void())                                                              \
     X(ACB_Lambda_Scale_Reset, void())                                                            \
     /* oscilloscope */                                                                           \
     X(OSC_Redraw_Axes, void()) /* OSC_Draw_Axes and OSC_Draw */                                  \
@@ -69,8 +66,6 @@
     X(OSC_Rebuild, void())                                                                       \
     /* waits counted in replies, recomputed when the reply delay changes */                      \
     X(RPM_Compute_Tick_Counts, void())                                                           \
-    X(ACB_Show_Page, void()) /* the settings' defaults shown on the AutoCalibration page */      \
-    X(ADJ_Show_Page, void())                                                                     \
     X(Loader_Show, void(bool check_version)) /* Form_Loader shown */                             \
     /* lambda corrector */                                                                       \
     X(Lambda_Window_Open, bool())                                                                \
@@ -85,7 +80,6 @@
     X(Min_Max_Window_Show, void(bool))                                                           \
     /* the frame's timers that end in other units */                                             \
     X(RPM_Depend_Fade_Trail, void())        /* Timer_CFG_RPM_Tail */                             \
-    X(ACB_View_Page, int())                 /* Timer_ACB_View: page to show */                   \
     /* after every reply, in this order, until each unit registers its own reply tick */        \
     X(OSC_Add_Sample_Draw, void()) /* while Button_OSC_StartStop is down */                      \
     X(RPM_Sweep_Tick, void())                                                                    \

@@ -18,6 +18,7 @@
 #include "frame/views/message_popups.h"
 #include "link/request_codes.h"
 #include "frame/settings.h"
+#include "config/views/acb_page_handlers.h"
 #include "frame/views/text_apply.h"
 #include "frame/waiting_hooks.h"
 #include "config/views/psw_window.h"
@@ -188,7 +189,7 @@ void TForm_ZelmarGAS::Select_Start_Page()
         const QSignalBlocker blocker(acb);
         acb->setCurrentIndex(0);
     }
-    Run_Hook(Waiting_Hooks.ACB_Page_Changed);
+    ACB_Page_Setup();
     const int page = Settings && Settings->Select_Page ? Settings->Page_Number : 0;
     const QSignalBlocker blocker(PageControl_ZelmarGAS);
     PageControl_ZelmarGAS->setCurrentIndex(page >= 0 && page < Page_Count ? page : 0);
@@ -252,6 +253,10 @@ void TForm_ZelmarGAS::showEvent(QShowEvent* event)
 
 void TForm_ZelmarGAS::closeEvent(QCloseEvent* event)
 {
+    if (Close_Waits_For_Run()) {
+        event->ignore();
+        return;
+    }
     Shut_Down();
     event->accept();
     emit Closed();

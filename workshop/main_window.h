@@ -23,6 +23,7 @@
 #include "link/reply_ticks.h"
 
 class QKeyEvent;
+class QTimer;
 class QTabWidget;
 class Link_Driver;
 class TComPort;
@@ -117,6 +118,12 @@ public:
     // The shut-down of the program; runs once, whatever triggers it.
     void Shut_Down();
     bool Is_Shut_Down() const { return shut_down_; }
+    // A close while an automatic calibration runs: the run is stopped and the
+    // window closes once the page is released (at most Close_Run_Wait_Ms);
+    // a further close, or the end of that wait, sends the petrol-mode frame
+    // first and closes. True while the close waits.
+    bool Close_Waits_For_Run();
+    static constexpr int Close_Run_Wait_Ms = 20000;
 
     // Keyboard preview, called once for every key aimed at this window.
     void Key_Preview(QKeyEvent* event);
@@ -153,6 +160,8 @@ private:
     void Watch_Keys();
 
     bool shut_down_ = false;
+    int close_requests_ = 0;
+    QPointer<QTimer> close_wait_;
     bool shown_once_ = false;
     bool led_blink_ = false;
     QSize remembered_size_;

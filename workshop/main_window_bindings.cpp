@@ -7,6 +7,8 @@
 
 #include "config/config_file_hooks.h"
 #include "config/configuration_view.h"
+#include "config/acb_script.h"
+#include "config/views/acb_page_handlers.h"
 #include "config/views/calibration_chart_page.h"
 #include "config/views/configuration_page.h"
 #include "config/views/gen_cylinders.h"
@@ -73,6 +75,16 @@ void TForm_ZelmarGAS::Bind_Neighbours(bool on)
     Bind_Loader_Window(on ? this : nullptr);
     Bind_Oscilloscope(on ? &OSC : nullptr, Timer_OSC_Record);
     Bind_Diagnostic_Windows(on, [] { Reread_Wanted = true; });
+    if (on) {
+        Bind_ACB_Page();
+        Waiting_Hooks.ACB_Lambda_Scale_Reset = [] {
+            ACB_Lambda_Scale();
+            ACB_Draw_Lambda();
+        };
+    } else {
+        Unbind_ACB_Page();
+        Waiting_Hooks.ACB_Lambda_Scale_Reset = nullptr;
+    }
     if (!on)
         GEN_Cylinders_Free();  // the rows are children of this window's General page
 }

@@ -123,7 +123,7 @@ void TForm_ZelmarGAS::Key_Preview(QKeyEvent* event)
         Show_Page(result.Arg);
         break;
     case Hot_Key_Action::Shut_Down:
-        Shut_Down();
+        // As closing the window: a running calibration is stopped first.
         close();
         break;
     case Hot_Key_Action::Click:

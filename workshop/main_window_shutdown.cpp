@@ -4,8 +4,17 @@
 #include "frame/waiting_hooks.h"
 #include "workshop/main_window.h"
 
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
+
+#include "config/acb_state.h"
+#include "config/views/acb_page_handlers.h"
+#include "link/link_driver.h"
+#include "link/live_data_host.h"
+#include "link/request_builders.h"
+#include "platform/views/vcl_controls.h"
 
 #include "config/acb_script.h"
 #include "config/param_change.h"
@@ -53,4 +62,48 @@ void TForm_ZelmarGAS::Shut_Down()
     QString error;
     if (!Replace_Loader_Program(Work_Dir, &error) && !error.isEmpty())
         Show_Msg_OK(false, error, 1);
+}
+
+namespace {
+
+// The petrol-mode frame without the calibration flag, written now: the
+// program is about to go and no forcing may outlive it.
+void Send_Petrol_Mode_Now(TForm_ZelmarGAS& window)
+{
+    if (!window.ComPort || !window.ComPort->Connected() || !window.Link)
+        return;
+    Send_Mode_Petrol(Live_Host().Inject_Set_Checked(), false);
+    window.Link->Send_Request();
+}
+
+}  // namespace
+
+bool TForm_ZelmarGAS::Close_Waits_For_Run()
+{
+    if (shut_down_ || !ACB_Running)
+        return false;
+    if (++close_requests_ > 1) {
+        Send_Petrol_Mode_Now(*this);
+        return false;
+    }
+    // Stop: the stop program restores the curve, puts the engine on petrol
+    // and releases the page; the close follows that.
+    if (ACB.Button_ACB_StartStop && ACB.Button_ACB_StartStop->Down()) {
+        ACB.Button_ACB_StartStop->Set_Down(false);
+        Button_ACB_StartStopClick();
+    }
+    auto* wait = new QTimer(this);
+    close_wait_ = wait;
+    QElapsedTimer since;
+    since.start();
+    wait->setInterval(100);
+    connect(wait, &QTimer::timeout, this, [this, wait, since] {
+        if (ACB_Running && since.elapsed() < Close_Run_Wait_Ms)
+            return;
+        wait->stop();
+        wait->deleteLater();
+        close();
+    });
+    wait->start();
+    return true;
 }

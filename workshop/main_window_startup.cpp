@@ -17,6 +17,7 @@
 #include "config/acb_actions.h"
 #include "config/calibration_keys.h"
 #include "config/configuration_create.h"
+#include "config/views/acb_page_handlers.h"
 #include "config/views/cfg_help_panel.h"
 #include "config/views/configuration_files.h"
 #include "config/views/calibration_handlers.h"
@@ -128,7 +129,7 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     CLB_Redraw();
     Run_Hook(Waiting_Hooks.OSC_Init);
     Register_ACB_Actions();
-    Run_Hook(Waiting_Hooks.ACB_Page_Init);
+    ACB_Page_Init();
 
     Run_Hook(Waiting_Hooks.RPM_Chart_Clear);
     Msg_Queue = ZelmarMSG_Class{};

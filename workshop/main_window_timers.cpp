@@ -10,6 +10,7 @@
 #include <QTabWidget>
 
 #include "config/param_change.h"
+#include "config/acb_state.h"
 #include "config/views/configuration_show.h"
 #include "frame/views/main_controls.h"
 #include "link/link_driver.h"
@@ -73,10 +74,8 @@ void TForm_ZelmarGAS::Bind_Timers()
     Timer_Cut_Off->OnTimer = [this] { Timer_Cut_Off->Set_Enabled(false); };
     Timer_ACB_View->OnTimer = [this] {
         Timer_ACB_View->Set_Enabled(false);
-        if (!Waiting_Hooks.ACB_View_Page)
-            return;
-        if (auto* acb = Main_Control_As<QTabWidget>(QStringLiteral("PageControl_ACB")))
-            acb->setCurrentIndex(Waiting_Hooks.ACB_View_Page());
+        // Back from the Calibration page an animated transfer showed: a page of the main window.
+        Show_Page(ACB_View_Page);
     };
     Timer_Resize->OnTimer = [this] { Timer_ResizeTimer(); };
     Timer_TT->OnTimer = [this] {

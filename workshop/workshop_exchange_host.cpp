@@ -5,7 +5,11 @@
 #include <QTabWidget>
 
 #include "config/acb_script.h"
+#include "config/acb_state.h"
+#include "config/views/acb_page_handlers.h"
 #include "frame/language.h"
+#include "frame/settings.h"
+#include "platform/vcl_timer.h"
 #include "frame/views/main_controls.h"
 #include "workshop/main_window.h"
 #include "platform/views/vcl_controls.h"
@@ -40,14 +44,28 @@ void Workshop_Exchange_Host::Reply_Delay_Position(int position)
 void Workshop_Exchange_Host::ACB_Inject_Mode_Shown(bool mono)
 {
     const Acb_View& acb = window_.ACB;
+    // A running adjustment keeps its page; the release frees the controls.
     if (mono && acb.PageControl_ACB && !ACB_Running) {
         const QSignalBlocker blocker(acb.PageControl_ACB);
         acb.PageControl_ACB->setCurrentIndex(0);
     }
-    if (mono)
-        ACB_Unlock_Controls();
     Set_Control_Caption(acb.TabSheet_ACB_Adjustment,
                         mono ? QString() : Lang_Text(QStringLiteral("TabSheet_ACB_Adjustment")));
+    if (mono)
+        ACB_Unlock_Unless_Running();
+}
+
+bool Workshop_Exchange_Host::ACB_Stopping()
+{
+    return ::ACB_Stopping != 0;
+}
+
+void Workshop_Exchange_Host::ACB_Resume_After_Transfer()
+{
+    ACB_Pause = 1;
+    ACB_Countdown = ACB_Transfer_Wait;
+    if (Settings && Settings->ACB_Animate && window_.Timer_ACB_View)
+        window_.Timer_ACB_View->Set_Enabled(true);
 }
 
 bool Workshop_Exchange_Host::Map_View_Shown()

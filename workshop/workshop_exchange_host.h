@@ -21,10 +21,9 @@ public:
     bool Map_View_Shown() override;
     unsigned Gas_Fors_Buttons_Down() override;
 
-    // The automatic calibration's run state belongs to a unit not built yet:
-    // nothing is stopping and nothing resumes.
-    bool ACB_Stopping() override { return false; }
-    void ACB_Resume_After_Transfer() override {}
+    // The automatic calibration's stop program runs; a run goes on after a transfer.
+    bool ACB_Stopping() override;
+    void ACB_Resume_After_Transfer() override;
     // After the script exchange that precedes loading: the ECU is connected,
     // so the versions are checked.
     void Show_Loader_Window() override

@@ -11,7 +11,9 @@
 #include "config/acb_actions.h"
 #include "config/acb_script.h"
 #include "config/config_file_state.h"
+#include "config/acb_actions.h"
 #include "config/configuration_record.h"
+#include "config/views/acb_page_handlers.h"
 #include "config/views/configuration_page.h"
 #include "config/views/configuration_show.h"
 #include "config/views/gen_cylinders.h"
@@ -209,12 +211,6 @@ Workshop_Live_Host::Workshop_Live_Host(TForm_ZelmarGAS& window)
 {
 }
 
-void Workshop_Live_Host::ACB_Petrol_Mean(int petrol_time_avg)
-{
-    if (ACB_Running())
-        ACB_Add_Live_Sample(petrol_time_avg);
-}
-
 void Workshop_Live_Host::Automat_Blink(bool on)
 {
     window_.Led_Blink(on);
@@ -276,4 +272,29 @@ void Workshop_Live_Host::RPM_Decoded()
 void Workshop_Live_Host::Tool_Windows_Update()
 {
     Lambda_RPM_Windows_Update();
+}
+
+bool Workshop_Live_Host::ACB_Running()
+{
+    return ACB_Start_Down();
+}
+
+void Workshop_Live_Host::ACB_Engine(bool running)
+{
+    ACB_Engine_Changed(running);
+}
+
+void Workshop_Live_Host::ACB_Petrol_Mean(int petrol_time_avg)
+{
+    if (ACB_Start_Down())
+        ACB_Add_Live_Sample(petrol_time_avg);
+}
+
+void Workshop_Live_Host::Show_Page_Values(int page)
+{
+    constexpr int AutoCalibration_Page = 4;
+    if (page == AutoCalibration_Page)
+        ACB_Show_Values();
+    else
+        Live_Display_Host::Show_Page_Values(page);
 }

@@ -54,8 +54,12 @@ public:
     // The lambda corrector and RPM windows follow the live data.
     void RPM_Decoded() override;
     void Tool_Windows_Update() override;
-    // The automatic calibration sums the petrol mean while its Start button is down.
+    // Button_ACB_StartStop: down while the user wants a run; the engine
+    // enables it or stops the run; its page's live row; the run's samples.
+    bool ACB_Running() override;
+    void ACB_Engine(bool running) override;
     void ACB_Petrol_Mean(int petrol_time_avg) override;
+    void Show_Page_Values(int page) override;
 
 private:
     TForm_ZelmarGAS& window_;

@@ -7,6 +7,7 @@
 
 #include "config/configuration_record.h"
 #include "config/configuration_show_rules.h"
+#include "config/views/acb_page_handlers.h"
 #include "config/views/configuration_show.h"
 #include "config/views/gen_cylinders.h"
 #include "frame/key_file.h"
@@ -269,5 +270,5 @@ void Configuration_Cylinders_Changed()
     if (View_ACB && Settings)
         Set_Text(View_ACB->Label_ACB_SCR, Settings->ACB_Script);
     // The AutoCalibration page re-reads the script and its choice.
-    Run_Hook(Waiting_Hooks.ACB_Page_Changed);
+    ACB_Cylinders_Changed();
 }

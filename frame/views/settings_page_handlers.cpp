@@ -33,6 +33,7 @@
 #include "frame/views/settings_page.h"
 #include "frame/views/text_apply.h"
 #include "frame/waiting_hooks.h"
+#include "config/views/acb_page_handlers.h"
 #include "config/views/psw_window.h"
 #include "frame/work_paths.h"
 #include "link/firmware_versions.h"
@@ -366,8 +367,8 @@ void Button_INI_DefaultClick()
     Settings_To_Page();
     Run_Hook(Waiting_Hooks.OSC_Show_Settings);
     Run_Hook(Waiting_Hooks.OSC_Rebuild);
-    Run_Hook(Waiting_Hooks.ACB_Show_Page);
-    Run_Hook(Waiting_Hooks.ADJ_Show_Page);
+    ACB_Show_Page();
+    ADJ_Show_Page();
 }
 
 void Button_File_NameClick()

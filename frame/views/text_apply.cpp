@@ -14,6 +14,7 @@
 
 #include "config/config_file.h"
 #include "config/configuration_record.h"
+#include "config/views/acb_page_handlers.h"
 #include "config/views/cfg_help_panel.h"
 #include "config/views/dtb_window.h"
 #include "frame/english_text.h"
@@ -358,7 +359,7 @@ void Lang_Apply()
         Lang_Main_Captions();
         Lang_Release();
     }
-    Run_Hook(Waiting_Hooks.ACB_Fill_Script_List);
+    ACB_Fill_Script_List();
     // The original's fonts were narrower: a caption wider than its control is
     // set a little smaller instead of being cut off.
     if (QWidget* root = Main_Controls_Root())
@@ -382,7 +383,7 @@ void Lang_Tab_Captions()
     Lang_Page_Hints();
     Lang_Release();
     Run_Hook(Waiting_Hooks.OSC_Redraw_Axes);
-    Run_Hook(Waiting_Hooks.ACB_Fill_Script_List);
+    ACB_Fill_Script_List();
     Settings->Language = Saved_Language;
 }
 

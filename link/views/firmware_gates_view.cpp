@@ -11,7 +11,9 @@
 #include <initializer_list>
 
 #include "config/acb_script.h"
+#include "config/acb_state.h"
 #include "config/configuration_record.h"
+#include "config/views/acb_page_handlers.h"
 #include "config/ecu_password.h"
 #include "config/views/cfg_help_panel.h"
 #include "config/type_tables.h"
@@ -105,7 +107,8 @@ void Show_ACB_Adjustment(bool on)
     Acb_View* a = View_ACB;
     if (!a)
         return;
-    if (!on && a->PageControl_ACB && a->PageControl_ACB->currentIndex() == ACB_Adjustment_Page) {
+    // A running adjustment keeps its page until it is released.
+    if (!on && !ACB_Running && a->PageControl_ACB && a->PageControl_ACB->currentIndex() == ACB_Adjustment_Page) {
         const QSignalBlocker blocker(a->PageControl_ACB);
         a->PageControl_ACB->setCurrentIndex(0);
     }
@@ -121,8 +124,9 @@ void Set_Inject_Num_Max(int max)
 
 void Show_Early_Set(const Firmware_Gates& g)
 {
+    // The chain family's probe answer frees the AutoCalibration page, never mid-run.
     if (g.ACB_Unlock)
-        ACB_Unlock_Controls();
+        ACB_Unlock_Unless_Running();
     Enable_RPM_Sensitiv(false);
     Enable_RPM_Filter(false);
     Enable_CNG(false);

@@ -416,6 +416,7 @@ TEST_F(Configuration_Show_Test, PolarityShowsItsBoxAndPulse)
 TEST_F(Configuration_Show_Test, NewCylinderCountReadsItsScriptWithoutClosingTheCallersFile)
 {
     Start();
+    Settings->ACB_SCR_Type = QStringLiteral("ANOTHER");  // the user's own script, stored per count
     Write_File(QStringLiteral("ZelmarGAS.ini"), "ACB_Script_6       16+25+34 {}\r\n");
     Write_File(QStringLiteral("Car.cfg"), "Car_Model          Opel {Car model}\r\n");
     ASSERT_TRUE(Key_File_Load(Path(QStringLiteral("Car.cfg"))));

@@ -21,11 +21,6 @@ namespace {
 // Steps whose units are not built yet. Shrinks to empty as they come; a name
 // leaves this list in the same change that binds it (or removes its hook).
 const QSet<QString> Still_Waiting{
-    // automatic calibration and adjustment
-    "ACB_Page_Init", "ACB_Page_Changed", "ACB_Fill_Script_List", "ACB_Lambda_Scale_Reset", "ACB_Show_Page",
-    "ADJ_Show_Page",
-    // the AutoCalibration view page
-    "ACB_View_Page",
     // Configuration page handlers and help panel
     "Allow_Petrol_Filter",
     // new-car wizard and its link events
