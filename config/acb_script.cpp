@@ -178,7 +178,7 @@ void ACB_SCR_Create_List(int count)
     Fill_Record(high, QStringLiteral("High R.P.M. calibration"), false);
     for (int cls = 0; cls < 3; ++cls)
         Fill_Times(high, cls, {10, 0, 0, 0, 0, 0}, {50, 0, 0, 0, 0, 0});
-    Run_Hook(Waiting_Hooks.ACB_Fill_Script_List);
+    // The page fills its script list from these records when it is set up.
 }
 
 bool ACB_Next_Group()

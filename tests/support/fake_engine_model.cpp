@@ -204,13 +204,15 @@ struct Fake_Engine_Model::State {
     }
 
     // Called with the mutex held.
-    double Petrol_On_Gas(unsigned cylinders) const
+    double Petrol_On_Gas(unsigned cylinders) const { return Petrol_On_Gas(cylinders, Curve()); }
+
+    double Petrol_On_Gas(unsigned cylinders, const Curve_Points& curve) const
     {
         const double base = setup.petrol_us;
         cylinders &= All();
         if (cylinders == 0 || setup.cylinders <= 0)
             return base;
-        const double ecu = Curve_Gas_At(Curve(), base);
+        const double ecu = Curve_Gas_At(curve, base);
         const double ideal = Curve_Gas_At(setup.ideal, base);
         const double relative = ideal > 0 ? std::max(ecu, 0.0) / ideal : Trim_Max;
         const auto factors = Factors();
@@ -437,6 +439,12 @@ double Fake_Engine_Model::Petrol_On_Gas(unsigned cylinders) const
 {
     std::lock_guard lock(state_->mutex);
     return state_->Petrol_On_Gas(cylinders);
+}
+
+double Fake_Engine_Model::Petrol_On_Gas(unsigned cylinders, const Curve_Points& ecu_curve) const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->Petrol_On_Gas(cylinders, ecu_curve);
 }
 
 unsigned Fake_Engine_Model::All_Cylinders() const

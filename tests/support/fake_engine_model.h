@@ -127,6 +127,8 @@ public:
     // The petrol time the controller commands with these cylinders on gas,
     // without the jitter, by the ECU's curve and factors now.
     double Petrol_On_Gas(unsigned cylinders) const;
+    // The same had the ECU held this curve.
+    double Petrol_On_Gas(unsigned cylinders, const Curve_Points& ecu_curve) const;
     // Bits of every configured cylinder.
     unsigned All_Cylinders() const;
 
