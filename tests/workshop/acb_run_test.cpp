@@ -14,6 +14,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "config/acb_script.h"
 #include "config/acb_state.h"
 #include "config/calibration_curve.h"
 #include "config/config_file.h"
@@ -91,6 +92,8 @@ std::string Joined(const std::vector<std::string>& parts)
     return out.str();
 }
 
+enum class End { Stop, Engine_Off, Cable };
+
 class ACB_Run : public Workshop_ECU_Test {
 protected:
     void SetUp() override
@@ -166,6 +169,16 @@ protected:
 
     bool In_Gas_Phase() const { return Wait_Until([&] { return model->Forced() != 0; }, Run_Ms); }
 
+    // What the page shows, for a run that did not come.
+    static std::string Page_State(TForm_ZelmarGAS& w)
+    {
+        std::ostringstream out;
+        out << "running " << int(ACB_Running) << ", Start " << (w.ACB.Button_ACB_StartStop->Down() ? "down" : "up")
+            << (w.ACB.Button_ACB_StartStop->isEnabled() ? "" : " disabled") << ", prompt \""
+            << w.ACB.Label_ACB_Prompt->text().toStdString() << "\"";
+        return out.str();
+    }
+
     // The last mode frame the ECU answered is petrol mode without the
     // calibration flag, and it stays the last while the link polls on; no
     // forcing frame ever left out its cylinders.
@@ -190,6 +203,9 @@ protected:
         EXPECT_EQ(Influences(), before.influences);
         Expect_ECU_Holds_The_Configuration();
     }
+
+    // A run that ends in a gas phase in this way.
+    void End_In_A_Gas_Phase(End end);
 
     std::optional<Fake_Engine_Model> model;
     std::mutex faults_mutex;
@@ -237,39 +253,47 @@ TEST_P(ACB_Run, A_Run_Near_The_Top_Of_The_Axis_Fails_Without_Leaving_It)
 }
 
 // Stop, the engine stopping and a pulled cable, each in a gas phase.
-TEST_P(ACB_Run, Every_End_In_A_Gas_Phase_Restores_What_Start_Found_On_Petrol)
+
+void ACB_Run::End_In_A_Gas_Phase(End end)
 {
-    enum class End { Stop, Engine_Off, Cable };
-    for (const End end : {End::Stop, End::Engine_Off, End::Cable}) {
-        SCOPED_TRACE(static_cast<int>(end));
-        ACB_State_Reset();
-        model->Start_Engine();
-        TForm_ZelmarGAS& w = Connect();
-        model->Clear_Records();
-        const Before_Start before = Found();
+    TForm_ZelmarGAS& w = Connect();
+    const Before_Start before = Found();
+    Press_Start_Stop(w);
+    ASSERT_TRUE(In_Gas_Phase()) << Page_State(w);
+    switch (end) {
+    case End::Stop:
         Press_Start_Stop(w);
-        ASSERT_TRUE(In_Gas_Phase());
-        switch (end) {
-        case End::Stop:
-            Press_Start_Stop(w);
-            EXPECT_TRUE(ACB_Stopping);
-            break;
-        case End::Engine_Off:
-            model->Stop_Engine();
-            break;
-        case End::Cable:
-            fake.Pull_Cable();
-            ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 10000));
-            fake.Plug_Cable();
-            ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 20000));
-            break;
-        }
-        ASSERT_TRUE(Released());
-        EXPECT_FALSE(w.ACB.Button_ACB_StartStop->Down());
-        Expect_Ends_On_Petrol();
-        Expect_Restored(before);
-        Finish();
+        EXPECT_TRUE(ACB_Stopping);
+        break;
+    case End::Engine_Off:
+        model->Stop_Engine();
+        break;
+    case End::Cable:
+        fake.Pull_Cable();
+        ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 10000));
+        fake.Plug_Cable();
+        ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 20000));
+        break;
     }
+    ASSERT_TRUE(Released());
+    EXPECT_FALSE(w.ACB.Button_ACB_StartStop->Down());
+    Expect_Ends_On_Petrol();
+    Expect_Restored(before);
+}
+
+TEST_P(ACB_Run, Stop_In_A_Gas_Phase_Restores_What_Start_Found_On_Petrol)
+{
+    End_In_A_Gas_Phase(End::Stop);
+}
+
+TEST_P(ACB_Run, Engine_Off_In_A_Gas_Phase_Restores_What_Start_Found_On_Petrol)
+{
+    End_In_A_Gas_Phase(End::Engine_Off);
+}
+
+TEST_P(ACB_Run, Pulled_Cable_In_A_Gas_Phase_Restores_What_Start_Found_On_Petrol)
+{
+    End_In_A_Gas_Phase(End::Cable);
 }
 
 // From Stop until the release Start is refused; the stop program runs on alone.
