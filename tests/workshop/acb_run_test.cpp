@@ -343,7 +343,8 @@ TEST_P(ACB_Run, Adjustment_Finds_Each_Cylinders_Factor_And_Again_The_Same)
     model->Change([](test_support::Engine_Model_Setup& s) { s.injector_ratio = {1.02, 0.98, 1.00, 1.05, 1, 1, 1, 1}; });
     TForm_ZelmarGAS& w = Connect();
     // The engine gets what it needs from the curve as it is.
-    model->Change([&](test_support::Engine_Model_Setup& s) { s.ideal = model->ECU_Curve(); });
+    const Curve_Points as_is = model->ECU_Curve();
+    model->Change([&](test_support::Engine_Model_Setup& s) { s.ideal = as_is; });
     Settings->ADJ_Pause = 1000;
     Settings->ADJ_Stabil_Time = 1000;
     w.ACB.PageControl_ACB->setCurrentIndex(1);
