@@ -553,8 +553,9 @@ TEST_F(ACB_Script_Test, Missing_Petrol_Pulses_Stop_The_Run_With_The_Reason)
         EXPECT_FALSE(page.start_down);
         EXPECT_EQ(ACB_Stopping, 1);
         EXPECT_EQ(ACB_Countdown, ACB_Ticks_2s);
-        if (inner == 0)
+        if (inner == 0) {
             EXPECT_EQ(ACB_Script_Code[0], first_cell);
+        }
         EXPECT_EQ(ACB_Final_Prompt, QLatin1String(text));
         Petrol_Time[0] = 3000;
     }
@@ -794,8 +795,9 @@ TEST_F(ACB_Script_Test, Settings_Keys_Hold_The_Own_Script_Only_For_ANOTHER)
         EXPECT_EQ(keys.size(), 4 + (c.script_key ? 1 : 0) + (another ? 18 : 0) + 2);
         EXPECT_TRUE(Key_Find(QStringLiteral("ACB_Lambda")) && Key_Value == QStringLiteral("False"));
         EXPECT_TRUE(Key_Find(QStringLiteral("ADJ_Pause")) && Key_Value == QStringLiteral("12"));
-        if (c.script_key)
+        if (c.script_key) {
             EXPECT_TRUE(Key_Find(QLatin1String(c.script_key)) && Key_Value == QStringLiteral("2+1"));
+        }
         if (another) {
             EXPECT_TRUE(Key_Find(QStringLiteral("ACB_Pause_Step_3")) && Key_Value == QStringLiteral("7"));
             EXPECT_TRUE(Key_Find(QStringLiteral("ACB_Compar_Step_6")) && Key_Value == QStringLiteral("45"));
