@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "config/configuration_record.h"
 #include "frame/language.h"
 #include "frame/run_hook.h"
 #include "frame/settings.h"
@@ -177,7 +178,7 @@ void ACB_SCR_Create_List(int count)
     Fill_Record(high, QStringLiteral("High R.P.M. calibration"), false);
     for (int cls = 0; cls < 3; ++cls)
         Fill_Times(high, cls, {10, 0, 0, 0, 0, 0}, {50, 0, 0, 0, 0, 0});
-    Run_Hook(Waiting_Hooks.ACB_Fill_Script_List);
+    // The page fills its script list from these records when it is set up.
 }
 
 bool ACB_Next_Group()
@@ -212,6 +213,28 @@ int ACB_Script_Cylinders()
 {
     const int n = Settings ? Settings->ACB_Cylinders : 4;
     return n == 7 ? 6 : n;
+}
+
+QString ACB_SCR_Record_Name(int row)
+{
+    return row >= 0 && row < ACB_SCR_Count && row < ACB_SCR_Max ? ACB_SCR_List[static_cast<std::size_t>(row)].Name
+                                                                  : QString();
+}
+
+void ACB_Copy_Script_Steps(int row)
+{
+    if (!Settings || row < 0 || row >= ACB_SCR_Count || row >= ACB_SCR_Max)
+        return;
+    const ACB_SCR_Class& r = ACB_SCR_List[static_cast<std::size_t>(row)];
+    // Records hold 4, 5, 6 and 8 cylinders; 7 runs as 6 and fewer than 4 as 4.
+    const int n = Configuration.Inject_Num;
+    Settings->ACB_Script = n >= 8 ? r.Script_8 : n >= 6 ? r.Script_6 : n == 5 ? r.Script_5 : r.Script_4;
+    const std::size_t cls = n >= 6 ? 2 : n == 5 ? 1 : 0;
+    for (std::size_t step = 1; step <= 6; ++step) {
+        Settings->ACB_Pause_Step[step] = r.Pause[cls][step - 1] * 1000;
+        Settings->ACB_Stabil_Step[step] = r.Stabil[cls][step - 1] * 1000;
+        Settings->ACB_Compar_Step[step] = r.Compar[cls][step - 1];
+    }
 }
 
 bool ACB_Group_String_Valid(const QString& groups, int cylinders)

@@ -68,7 +68,6 @@ TForm_ZelmarGAS::TForm_ZelmarGAS(const QString& program_path, const Link_Timing&
     ComPort->setObjectName(QStringLiteral("ComPort"));
     Link = new Link_Driver(*ComPort, timing, this);
     Register_Protocol_Families(*Link);
-    Register_ADJ_Actions();
     Create_Timers();
     Bind_Timers();
     FormCreate(program_path.isEmpty()

@@ -97,6 +97,7 @@ struct Fake_ECU::State {
     Length_Rule length_rule;
     std::map<std::pair<std::uint8_t, std::uint8_t>, Responder> responders;
     Responder any;
+    Answer_Observer answered;
     std::deque<std::pair<Fault, Fault_Options>> faults;
     bool silent = false;
     bool paced = false;
@@ -286,18 +287,34 @@ struct Fake_ECU::State {
             return;
         // Called unlocked: a responder may use the fake (queue a fault, ...).
         auto answer = responder(frame);
+        Answer_Observer observer;
+        Bytes told;
+        {
+            std::lock_guard lock(mutex);
+            if (answer && !answer->empty()) {
+                std::optional<Fault> fault;
+                Fault_Options options;
+                if (!faults.empty()) {
+                    fault = faults.front().first;
+                    options = faults.front().second;
+                    faults.pop_front();
+                }
+                if (fault != Fault::Drop) {
+                    observer = answered;
+                    told = *answer;
+                }
+                if (fault)
+                    Apply_Fault(std::move(*answer), *fault, options);
+                else
+                    Schedule(std::move(*answer), Clock::now());
+            }
+        }
+        // Still counted as answering, so Stop_Answering waits for the observer too.
+        if (observer)
+            observer(frame, told);
         std::lock_guard lock(mutex);
         --answering;
         frames_changed.notify_all();
-        if (!answer || answer->empty())
-            return;
-        if (faults.empty()) {
-            Schedule(std::move(*answer), Clock::now());
-            return;
-        }
-        auto [fault, options] = faults.front();
-        faults.pop_front();
-        Apply_Fault(std::move(*answer), fault, options);
     }
 
     // Called with the mutex held.
@@ -439,6 +456,12 @@ void Fake_ECU::On_Any(Responder responder)
 {
     std::lock_guard lock(state_->mutex);
     state_->any = std::move(responder);
+}
+
+void Fake_ECU::On_Answered(Answer_Observer observer)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->answered = std::move(observer);
 }
 
 void Fake_ECU::Queue_Fault(Fault fault, Fault_Options options)

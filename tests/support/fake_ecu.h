@@ -71,6 +71,10 @@ public:
     // The responder gets the whole request and returns the whole answer frame
     // (use Make_Frame), or nothing to stay silent for this request.
     using Responder = std::function<std::optional<Bytes>(const Bytes& request)>;
+    // Told of every request a responder answered, after the answer went on its
+    // way (a dropped answer is not told): a model behind the fake follows what
+    // the ECU took. Called on the fake's thread before the next request is read.
+    using Answer_Observer = std::function<void(const Bytes& request, const Bytes& answer)>;
     // Given the bytes of a request received so far (at least 2), the total length
     // of the request, or 0 when more bytes are needed to tell.
     using Length_Rule = std::function<std::size_t(const Bytes& prefix)>;
@@ -92,6 +96,8 @@ public:
     void On(std::uint8_t cls, std::uint8_t cmd, Responder responder);
     // Answer for every accepted frame that has no responder of its own.
     void On_Any(Responder responder);
+    // One observer; a later call replaces it.
+    void On_Answered(Answer_Observer observer);
 
     void Queue_Fault(Fault fault, Fault_Options options = {});
     // While silent, requests are recorded and nothing is answered.
