@@ -50,7 +50,6 @@
     X(Inject_Detect_Window_Show, void(int caller, bool down)) /* Button_Inject_Detect */        \
     /* calibration chart */                                                                      \
     /* automatic calibration and per-cylinder adjustment */                                      \
-    X(ACB_Lambda_Scale_Reset, void())                                                            \
     /* oscilloscope */                                                                           \
     X(OSC_Redraw_Axes, void()) /* OSC_Draw_Axes and OSC_Draw */                                  \
     X(OSC_Save_Settings, void())                                                                 \

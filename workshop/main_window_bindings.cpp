@@ -77,16 +77,10 @@ void TForm_ZelmarGAS::Bind_Neighbours(bool on)
     Bind_Oscilloscope(on ? &OSC : nullptr, Timer_OSC_Record);
     Bind_Diagnostic_Windows(on, [] { Reread_Wanted = true; });
     Bind_Wizard_Window(on, this);
-    if (on) {
+    if (on)
         Bind_ACB_Page();
-        Waiting_Hooks.ACB_Lambda_Scale_Reset = [] {
-            ACB_Lambda_Scale();
-            ACB_Draw_Lambda();
-        };
-    } else {
+    else
         Unbind_ACB_Page();
-        Waiting_Hooks.ACB_Lambda_Scale_Reset = nullptr;
-    }
     if (!on)
         GEN_Cylinders_Free();  // the rows are children of this window's General page
 }

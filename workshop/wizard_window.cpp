@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QWindow>
 
+#include "config/acb_adjust.h"
 #include "config/acb_script.h"
 #include "config/car_name.h"
 #include "config/config_file.h"
@@ -761,8 +762,8 @@ void TForm_ZK_Input::Load_File(const QString& path)
         Show_Msg_OK(QStringLiteral("Error_CFG_file_not_select"), 0);
         return;
     }
-    Run_Hook(Waiting_Hooks.ADJ_Read_Factors);
-    Run_Hook(Waiting_Hooks.ADJ_Show_Factors);
+    ADJ_Read_Factors();
+    ADJ_Show_Factors();
     Configuration_Read_Keys();
     Key_File_Close();
     Check_Version_Gates();

@@ -1,5 +1,6 @@
 #include "config_fixture.h"
 
+#include "config/acb_page_view.h"
 #include "config/configuration_types_apply.h"
 #include "frame/waiting_hooks.h"
 #include "support/chart_view_recorder.h"
@@ -76,9 +77,13 @@ TEST_F(Config_Test, LambdaTypeApplySetsScaleAndLeavesTheCorrectorToNarrowBand)
 {
     Recording_View view;
     Configuration_Set_View(&view);
-    int rescaled = 0;
+    struct Diagram_Counter : ACB_Page_View {
+        int redrawn = 0;
+        void Lambda_Diagram() override { ++redrawn; }
+    } diagram;
+    Set_ACB_View(&diagram);
+    const int& rescaled = diagram.redrawn;
     int translation = 0;
-    Waiting_Hooks.ACB_Lambda_Scale_Reset = [&] { ++rescaled; };
     Waiting_Hooks.Lambda_Translation_Mode = [&] { ++translation; };
 
     view.lambda_button = true;
@@ -103,6 +108,7 @@ TEST_F(Config_Test, LambdaTypeApplySetsScaleAndLeavesTheCorrectorToNarrowBand)
     Liambda_Type_Apply();
     EXPECT_EQ(Configuration.Liambda_Scale, 0);
     EXPECT_EQ(rescaled, 2);  // a zero scale is not drawn
+    Set_ACB_View(nullptr);
 }
 
 TEST_F(Config_Test, LevelTypeApplyCopiesTheChosenType)
