@@ -267,17 +267,16 @@ void TForm_ZK_Input::Build()
     Label_IN_About_Technic->hide();
     Label_IN_About_Technic_Email->hide();
 
-    // The level sensor: sized with the others, shown by no step.
-    Make(Panel_IN_Level, RadioGroup_IN_Level, "RadioGroup_IN_Level", 0, 0, 220, 170);
-
+    // The level sensor's group goes on its own panel: sized with the others, shown by no step.
     Steps = Wizard_Steps_Build({Panel_IN_RPM, Panel_IN_GasType, Panel_IN_Inject_Gas, Panel_IN_Inject_Petrol,
-                                Panel_IN_Switch_Gas, Panel_IN_Switch_Petrol, Panel_IN_Lambda, Panel_IN_MAP});
-    Wizard_Steps_Bind_Level(*Steps, RadioGroup_IN_Level);
+                                Panel_IN_Switch_Gas, Panel_IN_Switch_Petrol, Panel_IN_Lambda, Panel_IN_MAP},
+                               Panel_IN_Level);
 
     Timer_Wait_Save = new TTimer(this);
     Timer_Wait_Save->setObjectName(QStringLiteral("Timer_Wait_Save"));
     Timer_Wait_Save->Set_Interval(Save_Wait_Ms);
     Timer_Wait_Save->OnTimer = [this] { Timer_Wait_SaveTimer(); };
+    Steps->Wait_Save_Running = [this] { return Timer_Wait_Save->Enabled(); };
     Timer_Detect_Refresh = new TTimer(this);
     Timer_Detect_Refresh->setObjectName(QStringLiteral("Timer_Detect_Refresh"));
     Timer_Detect_Refresh->Set_Interval(Detect_Refresh_Ms);

@@ -80,7 +80,6 @@ struct Wizard_Steps_View;
     X(QGroupBox, GroupBox_IN_Config)                \
     X(QLabel, Label_IN_CFG)                         \
     X(QPushButton, Button_IN_CFG_Load)              \
-    X(QGroupBox, RadioGroup_IN_Level)               \
     X(QGroupBox, GroupBox_IN_ACB)                   \
     X(QLabel, Label_IN_ACB)                         \
     X(QPushButton, Button_IN_Start_ACB)             \

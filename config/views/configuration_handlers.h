@@ -16,6 +16,12 @@
 
 // ---- rules the handlers apply, free of controls ----
 
+class Up_Down;
+enum class Up_Down_Button;
+// The RPM sensitivity's increment after a step reached u's position: 1 below
+// 10, 10 up to 300, 50 above (the page's and the wizard's up-down).
+void RPM_Sensitiv_Step_Rule(Up_Down* u, Up_Down_Button button);
+
 // The cylinder count after a step of its up-down: 7 is no count the ECU
 // takes, so a step onto it goes on to 8 from 6 and back to 6 otherwise.
 int Inject_Num_After_Step(int before, int stepped);

@@ -339,14 +339,7 @@ void Idle_Below_PG_RPM(bool idle_moved)
 
 void UpDown_CFG_RPM_SensitivClick(Up_Down_Button button)
 {
-    // Fine steps at low thresholds, coarse ones above: the step changes on
-    // the way through 10 and 300.
-    Up_Down* u = View_CFG->UpDown_CFG_RPM_Sensitiv;
-    const bool down = button == Up_Down_Button::Down;
-    if (u->Position() == 10)
-        u->Set_Increment(down ? 1 : 10);
-    else if (u->Position() == 300)
-        u->Set_Increment(down ? 10 : 50);
+    RPM_Sensitiv_Step_Rule(View_CFG->UpDown_CFG_RPM_Sensitiv, button);
     CFG_RPM_Sensitiv_Changed();
 }
 
@@ -481,6 +474,19 @@ void GP_RPM_Petrol_Idle_Click(bool checked)
 }
 
 }  // namespace
+
+void RPM_Sensitiv_Step_Rule(Up_Down* u, Up_Down_Button button)
+{
+    // Fine steps at low thresholds, coarse ones above: the step changes on
+    // the way through 10 and 300.
+    if (!u)
+        return;
+    const bool down = button == Up_Down_Button::Down;
+    if (u->Position() == 10)
+        u->Set_Increment(down ? 1 : 10);
+    else if (u->Position() == 300)
+        u->Set_Increment(down ? 10 : 50);
+}
 
 int Inject_Num_After_Step(int before, int stepped)
 {

@@ -49,7 +49,20 @@ void Set_Background(QWidget* w, const QColor& colour)
     w->setPalette(p);
 }
 
-void Draw_Sign(Image_Control* image, const QColor& colour, bool vertical_stroke)
+
+QString Tenths_Text(int position)
+{
+    return QLocale().toString(position / 10.0, 'g', 15);
+}
+
+QString Two_Decimals(double value)
+{
+    return QLocale().toString(value, 'f', 2);
+}
+
+}  // namespace
+
+void Draw_Polarity_Sign(Image_Control* image, const QColor& colour, bool vertical_stroke)
 {
     if (!image || image->Picture().isNull())
         return;
@@ -63,18 +76,6 @@ void Draw_Sign(Image_Control* image, const QColor& colour, bool vertical_stroke)
     painter.end();
     image->Picture_Changed();
 }
-
-QString Tenths_Text(int position)
-{
-    return QLocale().toString(position / 10.0, 'g', 15);
-}
-
-QString Two_Decimals(double value)
-{
-    return QLocale().toString(value, 'f', 2);
-}
-
-}  // namespace
 
 // A name the list lacks leaves no choice shown (or the typed text, for an
 // editable box), as a fixed-list combo box does.
@@ -163,12 +164,12 @@ void Configuration_Page::Show_Car_Data()
 
 void Plius_Sign_Draw(const QColor& colour)
 {
-    Draw_Sign(View_CFG ? View_CFG->Image_CFG_Plius : nullptr, colour, true);
+    Draw_Polarity_Sign(View_CFG ? View_CFG->Image_CFG_Plius : nullptr, colour, true);
 }
 
 void Minus_Sign_Draw(const QColor& colour)
 {
-    Draw_Sign(View_CFG ? View_CFG->Image_CFG_Minus : nullptr, colour, false);
+    Draw_Polarity_Sign(View_CFG ? View_CFG->Image_CFG_Minus : nullptr, colour, false);
 }
 
 // ---- level type ----

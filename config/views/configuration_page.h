@@ -68,6 +68,11 @@ extern int Level_Image_Height;
 // The sign pictures beside the polarity boxes (Image_CFG_Plius, Image_CFG_Minus).
 void Plius_Sign_Draw(const QColor& colour);
 void Minus_Sign_Draw(const QColor& colour);
+// The same drawings on any picture (the wizard has its own): a 15 x 15 sign,
+// the plus with its vertical bar; the pulse line of Image_CFG_Polarity.
+class Image_Control;
+void Draw_Polarity_Sign(Image_Control* image, const QColor& colour, bool plus);
+void Draw_Polarity_Pulse(Image_Control* image, bool positive);
 
 // Level thresholds and flags of the record on the page, and the switch or the
 // software-level panel by the level combo box ("SOFTWARE": software panel).

@@ -8,6 +8,7 @@
 #include "config/configuration_record.h"
 #include "config/configuration_show_rules.h"
 #include "config/views/acb_page_handlers.h"
+#include "config/views/configuration_page.h"
 #include "config/views/configuration_show.h"
 #include "config/views/gen_cylinders.h"
 #include "frame/key_file.h"
@@ -50,19 +51,6 @@ void Draw_Led(int index, bool lit, const QColor& colour)
         Level_Led_Draw(Level_Led_Pictures(*v)[static_cast<std::size_t>(index)], lit ? colour : Led_Off, index);
 }
 
-void Draw_Polarity(const std::array<QPoint, 6>& line)
-{
-    Image_Control* image = View_CFG ? View_CFG->Image_CFG_Polarity : nullptr;
-    if (!image || image->Picture().isNull())
-        return;
-    QImage& picture = image->Picture();
-    picture.fill(Digit_Face_Colour());
-    QPainter painter(&picture);
-    painter.setPen(QPen(Qt::red, 3));
-    painter.drawPolyline(line.data(), static_cast<int>(line.size()));
-    painter.end();
-    image->Picture_Changed();
-}
 
 // The stored automatic-calibration script for the cylinder count, read with a
 // reader of its own: the caller may have a key file open in the one store.
@@ -232,16 +220,31 @@ void Sensor_Controls_Enable(bool on)
     }
 }
 
+void Draw_Polarity_Pulse(Image_Control* image, bool positive)
+{
+    if (!image || image->Picture().isNull())
+        return;
+    const int high = positive ? 10 : 40;
+    const int low = positive ? 40 : 10;
+    const QPoint line[] = {QPoint(0, low),   QPoint(30, low), QPoint(30, high),
+                           QPoint(50, high), QPoint(50, low), QPoint(image->width(), low)};
+    QImage& picture = image->Picture();
+    picture.fill(Digit_Face_Colour());
+    QPainter painter(&picture);
+    painter.setPen(QPen(Qt::red, 3));
+    painter.drawPolyline(line, static_cast<int>(std::size(line)));
+    painter.end();
+    image->Picture_Changed();
+}
+
 void Polarity_Plius_Draw()
 {
-    const int w = View_CFG && View_CFG->Image_CFG_Polarity ? View_CFG->Image_CFG_Polarity->width() : 0;
-    Draw_Polarity({QPoint(0, 40), QPoint(30, 40), QPoint(30, 10), QPoint(50, 10), QPoint(50, 40), QPoint(w, 40)});
+    Draw_Polarity_Pulse(View_CFG ? View_CFG->Image_CFG_Polarity : nullptr, true);
 }
 
 void Polarity_Minus_Draw()
 {
-    const int w = View_CFG && View_CFG->Image_CFG_Polarity ? View_CFG->Image_CFG_Polarity->width() : 0;
-    Draw_Polarity({QPoint(0, 10), QPoint(30, 10), QPoint(30, 40), QPoint(50, 40), QPoint(50, 10), QPoint(w, 10)});
+    Draw_Polarity_Pulse(View_CFG ? View_CFG->Image_CFG_Polarity : nullptr, false);
 }
 
 void Configuration_Cylinders_Changed()
