@@ -1,4 +1,3 @@
-#include "config/acb_page_view.h"
 #include "config/acb_script.h"
 #include "config/configuration_types_apply.h"
 
@@ -61,10 +60,8 @@ void Liambda_Type_Apply()
     Configuration_Class& c = Configuration;
     const int old_scale = c.Liambda_Scale;
     c.Liambda_Scale = Liambda_Scale_Of(c.Liambda_Type);
-    if (c.Liambda_Scale != old_scale && c.Liambda_Scale != 0) {
-        ACB_Lambda_Scale();
-        ACB_View().Lambda_Diagram();
-    }
+    if (c.Liambda_Scale != old_scale && c.Liambda_Scale != 0)
+        ACB_Lambda_Scale();  // it redraws the diagram
     // The lambda corrector works on the narrow-band sensor only.
     Configuration_View* view = CFG_View();
     if (view)

@@ -226,20 +226,17 @@ TEST_F(Adjust_Test, TheProgramsAreTheirCellsAndASecondRunStartsAtCylinderOne)
 
 TEST_F(Adjust_Test, PrepareSetsTheRunStringAndGaugeByCylinderCount)
 {
-    ADJ_Pause_Ticks = 5;
-    ADJ_Stabil_Ticks = 6;
-    ACB_Ticks_500ms = 4;
     const struct {
         int cylinders;
         const char* run;
-        int maximum;  // (pause + stabilisation) x (2p + 2) + 3 x half-second
+        int groups;  // 2p + 2 for p '+' signs; 0: no adjustment
     } cases[] = {
-        {4, "1+2+3+4", 11 * 8 + 12},
-        {3, "1+2+3+4", 11 * 8 + 12},
-        {5, "1+2+3+4+5", 11 * 10 + 12},
-        {6, "1+2+3+4+5+6", 11 * 12 + 12},
-        {7, "1+2+3+4+5+6", 11 * 12 + 12},
-        {8, "", 999},  // no adjustment: the gauge stays, and no calibration string is run
+        {4, "1+2+3+4", 8},
+        {3, "1+2+3+4", 8},
+        {5, "1+2+3+4+5", 10},
+        {6, "1+2+3+4+5+6", 12},
+        {7, "1+2+3+4+5+6", 12},
+        {8, "", 0},  // no adjustment: the gauge stays, and no calibration string is run
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cylinders);
@@ -250,7 +247,11 @@ TEST_F(Adjust_Test, PrepareSetsTheRunStringAndGaugeByCylinderCount)
         Inject_Factor[4] = 154;
         ADJ_Prepare_Run();
         EXPECT_EQ(ACB_Run_String, QLatin1String(c.run));
-        EXPECT_EQ(view.maximum, c.maximum);
+        // The waits are counted from the settings at every prepare: (pause + stabilisation) x (2p + 2) + 3 half-seconds.
+        const int maximum =
+            c.groups == 0 ? 999 : (ADJ_Pause_Ticks + ADJ_Stabil_Ticks) * c.groups + 3 * ACB_Ticks_500ms;
+        EXPECT_GT(ADJ_Pause_Ticks, 0);
+        EXPECT_EQ(view.maximum, maximum);
         EXPECT_EQ(view.progress, 0);
         EXPECT_EQ(view.prompt_colour, QColor(255, 128, 128));
         EXPECT_EQ(view.petrol_text.value(6), "0");

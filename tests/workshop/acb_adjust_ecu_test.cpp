@@ -65,6 +65,7 @@ protected:
 TEST_P(ACB_Adjust_ECU, The_UpDowns_Factors_Reach_The_ECU_And_Again_In_The_Same_Frames)
 {
     Start_Connected();
+    Set_ACB_View(&page);  // the window bound its own page; these tests read and set the up-downs here
     ASSERT_TRUE(ECU_Connected);
     Configuration.Inject_Num = 6;
     page.position = {0, 80, 120, 101, 100, 99, 110};
@@ -93,6 +94,7 @@ TEST_P(ACB_Adjust_ECU, The_UpDowns_Factors_Reach_The_ECU_And_Again_In_The_Same_F
 TEST_P(ACB_Adjust_ECU, Factors_Read_From_The_ECU_Go_Back_As_The_Same_Bytes)
 {
     Start_Connected();
+    Set_ACB_View(&page);  // the window bound its own page; these tests read and set the up-downs here
     ASSERT_TRUE(ECU_Connected);
     Configuration.Inject_Num = 4;
     // 130 shows as 102 %, which by itself would give 131.
@@ -115,6 +117,7 @@ TEST_P(ACB_Adjust_ECU, Factors_Read_From_The_ECU_Go_Back_As_The_Same_Bytes)
 TEST_P(ACB_Adjust_ECU, Without_A_Connection_The_Factors_Are_Only_Collected)
 {
     Start(Test_Timing());  // never connected
+    Set_ACB_View(&page);
     ASSERT_FALSE(ECU_Connected);
     Configuration.Inject_Num = 4;
     page.position = {0, 90, 100, 100, 100, 100, 100};
@@ -127,6 +130,7 @@ TEST_P(ACB_Adjust_ECU, Without_A_Connection_The_Factors_Are_Only_Collected)
 TEST_P(ACB_Adjust_ECU, The_Car_File_Holds_The_Factor_Keys)
 {
     Start(Test_Timing());
+    Set_ACB_View(&page);
     Configuration.Inject_Num = 4;
     page.position = {0, 80, 120, 101, 100, 99, 110};
     Settings->CFG_File_Name = QStringLiteral("ADJ1.cfg");
