@@ -19,6 +19,8 @@
 #include "config/calibration_curve.h"
 #include "config/config_file.h"
 #include "frame/settings.h"
+#include "link/live_data.h"
+#include "link/live_status.h"
 #include "platform/views/vcl_controls.h"
 #include "support/fake_engine_model.h"
 #include "workshop_ecu_fixture.h"
@@ -147,6 +149,9 @@ protected:
         w.Start_Up();
         EXPECT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
         EXPECT_TRUE(Wait_Until([&] { return !Read_All_Data && Polls_Since(0) >= 2; }, 10000));
+        // The window shows zeros until the first live answer: a Start before it
+        // finds no pulses and fails, as it should, so wait for the idling engine.
+        EXPECT_TRUE(Wait_Until([] { return Engine_Running && Petrol_Time_Avg > 0; }, 5000));
         EXPECT_EQ(Configuration.Inject_Num, 4);
         QComboBox* scripts = w.ACB.ComboBox_ACB_Script;
         scripts->setCurrentIndex(Fast_Calibration);
