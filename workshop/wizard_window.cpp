@@ -560,7 +560,7 @@ void TForm_ZK_Input::IN_Focus_Prev()
 
 void TForm_ZK_Input::Sync_RPM_Set()
 {
-    // The wizard's "Set" button follows the page's: the RPM window lifts the page's when it closes.
+    // The wizard's "Set" button starts as the page's (opening the wizard closes the RPM window).
     auto* own = findChild<Speed_Button*>(QStringLiteral("Button_CFG_RPM_set"));
     if (own && main_.CFG.Button_CFG_RPM_set)
         own->Set_Down(main_.CFG.Button_CFG_RPM_set->Down());
@@ -905,13 +905,6 @@ bool TForm_ZK_Input::eventFilter(QObject* watched, QEvent* event)
     if (watched == key_window_ && event->type() == QEvent::KeyPress)
         FormKeyDown(static_cast<QKeyEvent*>(event)->key());
     return QWidget::eventFilter(watched, event);
-}
-
-void TForm_ZK_Input::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Sync_RPM_Set();
 }
 
 void TForm_ZK_Input::closeEvent(QCloseEvent* event)

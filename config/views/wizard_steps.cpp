@@ -71,12 +71,6 @@ QRadioButton* Radio_Group::Button(int index) const
     return qobject_cast<QRadioButton*>(group_->button(index));
 }
 
-const std::vector<Control_Name>& Wizard_Steps_Names()
-{
-    static const std::vector<Control_Name> names{WIZARD_STEPS_CONTROLS(ZG_VIEW_NAME)};
-    return names;
-}
-
 namespace {
 
 constexpr int Left = 10;
@@ -209,9 +203,12 @@ void Build_Gas_To_Petrol(Wizard_Steps_View& v, QWidget* panel)
 
 }  // namespace
 
+Wizard_Steps_View* View_Wizard_Steps = nullptr;
+
 Wizard_Steps_View* Wizard_Steps_Build(const std::array<QWidget*, 8>& panels, QWidget* level_panel)
 {
     auto* view_ptr = new Wizard_Steps_View;
+    View_Wizard_Steps = view_ptr;
     Wizard_Steps_View& view = *view_ptr;
     QWidget* sheet = panels[0];
     WIZARD_STEPS_CONTROLS(ZG_CREATE_CONTROL)
@@ -246,6 +243,8 @@ Wizard_Steps_View* Wizard_Steps_Build(const std::array<QWidget*, 8>& panels, QWi
 
 void Wizard_Steps_Free(Wizard_Steps_View* view)
 {
+    if (View_Wizard_Steps == view)
+        View_Wizard_Steps = nullptr;
     delete view;
 }
 

@@ -129,14 +129,15 @@ struct Wizard_Steps_View {
     std::function<bool()> Wait_Save_Running;
 };
 
-// Kind and name of every control of the steps.
-const std::vector<Control_Name>& Wizard_Steps_Names();
-
 // Makes the controls on the panels of steps 5..12 (panels[0] is step 5) and
 // binds their handlers; RadioGroup_IN_Level goes on level_panel (without one,
 // hidden on the step-12 panel). The view lives as long as the panels.
 Wizard_Steps_View* Wizard_Steps_Build(const std::array<QWidget*, 8>& panels, QWidget* level_panel = nullptr);
 void Wizard_Steps_Free(Wizard_Steps_View* view);
+
+// The steps of the wizard's window while it is built: the tool windows it
+// opens lift its buttons when they close.
+extern Wizard_Steps_View* View_Wizard_Steps;
 
 // The group of each step 5..12 (index 0 is step 5), then RadioGroup_IN_Level.
 std::array<QWidget*, 9> Wizard_Steps_Groups(const Wizard_Steps_View& v);

@@ -12,9 +12,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "config/views/wizard_steps.h"
 #include "config/wizard_save.h"
+#include "link/link_driver.h"
 #include "platform/views/vcl_controls.h"
 #include "support/message_capture.h"
+#include "tools/views/inject_detect_window.h"
+#include "tools/views/rpm_window.h"
 #include "workshop/wizard_window.h"
 #include "workshop_ecu_fixture.h"
 
@@ -190,6 +194,60 @@ TEST_P(Wizard_ECU, A_Silent_ECU_Ends_The_Wizard_As_A_Disconnection)
     EXPECT_FALSE(Wizard_Open);
     EXPECT_TRUE(window->isEnabled());
     EXPECT_EQ(Car_File(QStringLiteral("SIL5.cfg")), saved);
+}
+
+// The tool windows the wizard's steps open lift the wizard's own buttons,
+// not only the page's, when they close.
+TEST_P(Wizard_ECU, Closing_A_Tool_Window_Lifts_The_Wizards_Button_That_Opened_It)
+{
+    TForm_ZK_Input& z = Open_Wizard();
+    Next_To(z, 5);
+    // Each window opens only where the page's button may (neither on this
+    // chain firmware); the page's stands in a disabled main window.
+    Speed_Button* set = z.Steps->Button_CFG_RPM_set;
+    ASSERT_EQ(set->isEnabled(), window->CFG.Button_CFG_RPM_set->isEnabledTo(window.get()));
+    if (set->isEnabled()) {
+        set->click();
+        ASSERT_TRUE(set->Down());
+        ASSERT_TRUE(Form_RPM && Form_RPM->isVisible());
+        EXPECT_TRUE(window->CFG.Button_CFG_RPM_set->Down());
+        Form_RPM->close();
+        EXPECT_FALSE(set->Down());
+        EXPECT_FALSE(window->CFG.Button_CFG_RPM_set->Down());
+    }
+
+    Next_To(z, 8);
+    Speed_Button* detect = z.Steps->Button_Inject_Detect;
+    ASSERT_EQ(detect->isEnabled(), window->CFG.Button_Inject_Detect->isEnabledTo(window.get()));
+    if (detect->isEnabled()) {
+        detect->click();
+        ASSERT_TRUE(detect->Down());
+        ASSERT_TRUE(Wait_Until([] { return Form_Inject_Detect && Form_Inject_Detect->isVisible(); }, 5000));
+        Form_Inject_Detect->close();
+        EXPECT_FALSE(detect->Down());
+        EXPECT_TRUE(z.isVisible());
+    }
+    EXPECT_EQ(set->isEnabled() && detect->isEnabled(), Cls() == test_support::Class_Script);
+}
+
+// Opened before any ECU answered: the watchdog's failure report reaches the
+// wizard, which stays open on step 1 with Back off (it never steps below 1).
+TEST_P(Wizard_ECU, The_Watchdog_Leaves_A_Wizard_Waiting_For_The_ECU_On_Step_1)
+{
+    fake.Set_Silent(true);
+    TForm_ZelmarGAS& w = Start(Test_Timing());
+    w.Start_Up();
+    w.Frame.Button_Input->click();
+    ASSERT_TRUE(Form_ZK_Input && Form_ZK_Input->isVisible());
+    TForm_ZK_Input& z = *Form_ZK_Input;
+    z.Button_IN_Back->setEnabled(true);  // as a step above 1 leaves it
+    ASSERT_TRUE(Wait_Until([&] { return w.Link->Counters.Watchdog_Firings >= 1; }, 10000));
+    EXPECT_TRUE(z.isVisible());
+    EXPECT_TRUE(Wizard_Open);
+    EXPECT_EQ(IN_Step, 1);
+    EXPECT_FALSE(z.Button_IN_Back->isEnabled());
+    EXPECT_FALSE(z.Button_IN_Next->isEnabled());
+    EXPECT_FALSE(w.isEnabled());
 }
 
 TEST_P(Wizard_ECU, A_Pulled_Cable_Closes_The_Wizard_And_Names_No_File)

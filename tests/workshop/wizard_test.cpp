@@ -12,8 +12,10 @@
 #include <QTest>
 
 #include "config/config_file_state.h"
+#include "config/views/wizard_steps.h"
 #include "config/wizard_save.h"
 #include "frame/settings.h"
+#include "frame/views/hints.h"
 #include "frame/views/image_control.h"
 #include "link/link_state.h"
 #include "main_window_fixture.h"
@@ -182,6 +184,49 @@ TEST_F(Wizard_Test, Car_Number_Names_The_File_And_Shows_Its_State)
             EXPECT_EQ(z.Label_Car_File->text(), QString::fromLatin1(c.state));
             EXPECT_EQ(z.Label_Car_File->palette().color(QPalette::WindowText), c.colour);
         }
+    }
+}
+
+// Connected, the plus sign of the polarity step is drawn black from firmware
+// 2.00 on and grey below it, where a positive pulse cannot be chosen.
+TEST_F(Wizard_Test, The_Plus_Sign_Is_Grey_Below_Firmware_2_00)
+{
+    TForm_ZelmarGAS& w = Start_Named(QStringLiteral("ZelmarGAS"), false);
+    TForm_ZK_Input& z = Open_Wizard(w);
+    const struct {
+        int version;
+        QColor sign;
+    } cases[] = {{199, QColor(0x80, 0x80, 0x80)}, {200, QColor(Qt::black)}, {224, QColor(Qt::black)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        ECU_Connected = true;
+        ECU_Version = c.version;
+        z.IN_Show_Connect_Status();
+        EXPECT_EQ(z.Steps->Image_CFG_Plius->Picture().pixelColor(7, 3), c.sign);
+    }
+    ECU_Connected = false;
+    ECU_Version = 0;
+}
+
+// The configuration steps take their texts and hints from the language file
+// by their names, as the wizard's own controls do.
+TEST_F(Wizard_Test, The_Steps_Take_The_Languages_Texts_And_Hints)
+{
+    Write_File(QStringLiteral("Language/Deutsch.lng"),
+               "ZelmarGAS: Deutsch\r\nForm_ZK_Input   Neues Auto\r\nGroupBox_IN_RPM   Drehzahl\r\n"
+               "Label_CFG_PG_Temper   Temperatur\r\nPG_Temper_Hint   Ab dieser Temperatur\r\n");
+    Write_File(QStringLiteral("ZelmarGAS.ini"), "Language           Deutsch {}\r\nShow_Hint          True {}\r\n"
+                                                "Show_New_Car       True {}\r\n");
+    Finish();
+    window = std::make_unique<TForm_ZelmarGAS>(Path(QStringLiteral("ZelmarGAS")));
+    TForm_ZK_Input& z = Open_Wizard(*window);
+    EXPECT_EQ(z.windowTitle(), QStringLiteral("Neues Auto"));
+    EXPECT_EQ(z.Steps->GroupBox_IN_RPM->title(), QStringLiteral("Drehzahl"));
+    EXPECT_EQ(z.Steps->Label_CFG_PG_Temper->text(), QStringLiteral("Temperatur >"));  // "switch above"
+    for (QWidget* control : {static_cast<QWidget*>(z.Steps->Label_CFG_PG_Temper),
+                             static_cast<QWidget*>(z.Steps->UpDown_CFG_PG_Temper)}) {
+        EXPECT_TRUE(Control_Hint(control).contains(QStringLiteral("Ab dieser Temperatur")));
+        EXPECT_TRUE(Control_Show_Hint(control));
     }
 }
 

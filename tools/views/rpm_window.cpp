@@ -20,6 +20,7 @@
 #include "config/extended_params.h"
 #include "config/param_change.h"
 #include "config/type_tables.h"
+#include "config/views/wizard_steps.h"
 #include "frame/frame_state.h"
 #include "frame/language.h"
 #include "frame/settings.h"
@@ -675,6 +676,8 @@ void TForm_RPM::closeEvent(QCloseEvent* event)
     Button_RPM_StartStop->Set_Down(false);
     if (Cfg_View* v = View_CFG; v && v->Button_CFG_RPM_set)
         v->Button_CFG_RPM_set->Set_Down(false);
+    if (Wizard_Steps_View* w = View_Wizard_Steps; Wizard_Open && w && w->Button_CFG_RPM_set)
+        w->Button_CFG_RPM_set->Set_Down(false);
     RPM_Window_Open = false;
     QWidget::closeEvent(event);
 }
