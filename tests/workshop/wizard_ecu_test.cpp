@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -148,6 +149,31 @@ TEST_P(Wizard_ECU, A_Declined_Overwrite_Writes_Nothing_And_Says_So)
     EXPECT_EQ(IN_Step, 2);
     EXPECT_EQ(Car_File(QStringLiteral("XY999.cfg")), other);
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Config/xy999.cfg"))));
+}
+
+// A car file that cannot be written is told, and the wizard stays on its step.
+TEST_P(Wizard_ECU, A_Failed_Write_Is_Told_And_Keeps_The_Step)
+{
+    Write_File(QStringLiteral("Config/FAIL1.cfg/inside"), "a folder where the file should be");
+    TForm_ZK_Input& z = Open_Wizard();
+    test_support::Message_Capture told;
+    z.Edit_Car_Num->setText(QStringLiteral("FAIL1"));
+    z.Button_IN_Next->click();
+    ASSERT_TRUE(Wait_Until([&] { return !told.Messages.isEmpty(); }));
+    EXPECT_EQ(IN_Step, 2);
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("Config/FAIL1.cfg"))).isDir());
+}
+
+// While the configuration is written at the end, 'G' opens no car file.
+TEST_P(Wizard_ECU, The_Load_Waits_While_The_End_Is_Written)
+{
+    TForm_ZK_Input& z = Open_Wizard();
+    Next_To(z, 13);
+    ASSERT_FALSE(z.Button_IN_Cancel->isEnabled());
+    z.FormKeyDown(Qt::Key_G);
+    QApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<QFileDialog*>(w) && w->isVisible(), false) << w->objectName().toStdString();
 }
 
 // The end sends the whole configuration and the car name; Back and Cancel
