@@ -19,6 +19,9 @@ inline constexpr int Read_Interval_Ms = 2000;
 // The injection-type detection waits this long for the ECU to report its
 // result (an idling engine gives it within seconds), then is called off.
 inline constexpr int Inject_Detect_Wait_Ms = 30000;
+// A close during an automatic calibration waits this long for the run to
+// restore the car and release the page (a lost ECU never releases it).
+inline constexpr int Close_Run_Wait_Ms = 20000;
 
 struct Link_Timing {
     int Sending_Start = Sending_Start_Ms;
@@ -29,6 +32,7 @@ struct Link_Timing {
     int Script_Wait = Script_Wait_Ms;
     int Read_Interval = Read_Interval_Ms;
     int Inject_Detect_Wait = Inject_Detect_Wait_Ms;
+    int Close_Run_Wait = Close_Run_Wait_Ms;
 };
 
 inline constexpr Link_Timing Product_Link_Timing{};

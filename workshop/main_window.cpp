@@ -67,6 +67,7 @@ TForm_ZelmarGAS::TForm_ZelmarGAS(const QString& program_path, const Link_Timing&
     ComPort = new TComPort(this);
     ComPort->setObjectName(QStringLiteral("ComPort"));
     Link = new Link_Driver(*ComPort, timing, this);
+    close_run_wait_ms_ = timing.Close_Run_Wait;
     Register_Protocol_Families(*Link);
     Create_Timers();
     Bind_Timers();

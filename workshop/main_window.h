@@ -119,11 +119,10 @@ public:
     void Shut_Down();
     bool Is_Shut_Down() const { return shut_down_; }
     // A close while an automatic calibration runs: the run is stopped and the
-    // window closes once the page is released (at most Close_Run_Wait_Ms);
+    // window closes once the page is released (at most the timing's Close_Run_Wait);
     // a further close, or the end of that wait, sends the petrol-mode frame
     // first and closes once the ECU has answered it. True while the close waits.
     bool Close_Waits_For_Run();
-    static constexpr int Close_Run_Wait_Ms = 20000;
 
     // Keyboard preview, called once for every key aimed at this window.
     void Key_Preview(QKeyEvent* event);
@@ -161,6 +160,7 @@ private:
 
     bool shut_down_ = false;
     int close_requests_ = 0;
+    int close_run_wait_ms_ = Close_Run_Wait_Ms;
     bool petrol_mode_sent_ = false;
     QPointer<QTimer> close_wait_;
     bool shown_once_ = false;

@@ -120,7 +120,7 @@ bool TForm_ZelmarGAS::Close_Waits_For_Run()
     since.start();
     wait->setInterval(100);
     connect(wait, &QTimer::timeout, this, [this, wait, since] {
-        if (ACB_Running && since.elapsed() < Close_Run_Wait_Ms)
+        if (ACB_Running && since.elapsed() < close_run_wait_ms_)
             return;
         wait->stop();
         wait->deleteLater();

@@ -136,9 +136,9 @@ protected:
 
     // The window on four cylinders with influences of its own, connected, the
     // engine idling, "Fast calibration" chosen.
-    TForm_ZelmarGAS& Connect()
+    TForm_ZelmarGAS& Connect(const Link_Timing& timing = Test_Timing())
     {
-        TForm_ZelmarGAS& w = Start(Test_Timing());
+        TForm_ZelmarGAS& w = Start(timing);
         Configuration_Set_Inject_Num(4);
         Configuration.Inf_Diff_Press = 30;
         Configuration.Inf_Coll_Press = 20;
@@ -339,6 +339,24 @@ TEST_P(ACB_Run, Closing_Mid_Run_Ends_On_Petrol)
     EXPECT_EQ(modes.back().kind, Mode_Kind::Petrol);
     EXPECT_FALSE(modes.back().calibration_flag);
     EXPECT_EQ(model->ECU_Curve(), before.curve);
+}
+
+// With the ECU lost the run cannot restore the car and release the page:
+// the close waits for its bound, not for ever.
+TEST_P(ACB_Run, Closing_Mid_Run_Without_The_ECU_Ends_At_Its_Bound)
+{
+    Link_Timing timing = Test_Timing();
+    timing.Close_Run_Wait = 1500;
+    TForm_ZelmarGAS& w = Connect(timing);
+    Show(w);
+    Press_Start_Stop(w);
+    ASSERT_TRUE(In_Gas_Phase());
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 10000));
+    w.close();
+    EXPECT_FALSE(w.Is_Shut_Down());
+    EXPECT_TRUE(ACB_Running) << "the run waits for the ECU";
+    EXPECT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 10000));
 }
 
 // The adjustment measures each cylinder alone on gas; the fake's injectors
