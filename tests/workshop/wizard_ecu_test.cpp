@@ -16,6 +16,7 @@
 #include "config/views/wizard_steps.h"
 #include "config/wizard_save.h"
 #include "link/link_driver.h"
+#include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
 #include "support/message_capture.h"
 #include "tools/views/inject_detect_window.h"
@@ -205,6 +206,28 @@ TEST_P(Wizard_ECU, The_End_Sends_The_Configuration_And_Waits_For_The_Save)
     EXPECT_TRUE(z.Button_IN_Back->isEnabled());
     EXPECT_TRUE(z.Button_IN_Cancel->isEnabled());
     EXPECT_FALSE(z.Label_IN_ACB_Wait->isVisibleTo(&z));
+}
+
+// Without the ECU's word the wait of the end gives Back and Cancel back; the
+// refresh after a detection runs on its own timer and neither shortens the
+// wait nor keeps them locked.
+TEST_P(Wizard_ECU, The_Save_Wait_Gives_Back_And_Cancel_Back_Whatever_The_Detection_Did)
+{
+    TForm_ZK_Input& z = Open_Wizard();
+    Next_To(z, 13);
+    ASSERT_TRUE(z.Timer_Wait_Save->Enabled());
+    EXPECT_EQ(z.Timer_Wait_Save->Interval(), 10000);
+    z.Inject_Detect_Closed();
+    ASSERT_TRUE(Wait_Until([&] { return !z.Timer_Detect_Refresh->Enabled(); }));
+    EXPECT_FALSE(z.Button_IN_Back->isEnabled());
+    EXPECT_FALSE(z.Button_IN_Cancel->isEnabled());
+    EXPECT_TRUE(z.Timer_Wait_Save->Enabled());
+    EXPECT_EQ(z.Timer_Wait_Save->Interval(), 10000);
+    z.Timer_Wait_Save->OnTimer();  // ten seconds on
+    EXPECT_FALSE(z.Timer_Wait_Save->Enabled());
+    EXPECT_TRUE(z.Button_IN_Back->isEnabled());
+    EXPECT_TRUE(z.Button_IN_Cancel->isEnabled());
+    EXPECT_FALSE(z.Button_IN_Start_ACB->isEnabled()) << "only the ECU's word unlocks the calibration";
 }
 
 // An ECU that falls silent at step 5: the watchdog ends the connection, and
