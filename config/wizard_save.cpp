@@ -14,7 +14,6 @@
 #include "frame/work_paths.h"
 
 int IN_Step = 1;
-bool Wizard_Refresh_Pending = false;
 
 namespace {
 

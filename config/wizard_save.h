@@ -10,10 +10,6 @@
 extern int IN_Step;
 inline constexpr int IN_Step_Count = 13;
 
-// Set while the wizard waits to show what the injection-type detection found:
-// its controls are being filled from Configuration, not changed by the user.
-extern bool Wizard_Refresh_Pending;
-
 // The keys a step writes, in the order written (empty for steps 1, 4 and 13).
 QStringList Wizard_Step_Keys(int step);
 

@@ -276,14 +276,14 @@ void TForm_ZK_Input::Build()
     Timer_Wait_Save->setObjectName(QStringLiteral("Timer_Wait_Save"));
     Timer_Wait_Save->Set_Interval(Save_Wait_Ms);
     Timer_Wait_Save->OnTimer = [this] { Timer_Wait_SaveTimer(); };
-    Steps->Wait_Save_Running = [this] { return Timer_Wait_Save->Enabled(); };
+    Steps->Wait_Save_Running = [this] { return Timer_Wait_Save->Enabled() || Timer_Detect_Refresh->Enabled(); };
     Timer_Detect_Refresh = new TTimer(this);
     Timer_Detect_Refresh->setObjectName(QStringLiteral("Timer_Detect_Refresh"));
     Timer_Detect_Refresh->Set_Interval(Detect_Refresh_Ms);
     Timer_Detect_Refresh->OnTimer = [this] {
         Timer_Detect_Refresh->Set_Enabled(false);
-        IN_Show_Configuration();
-        Wizard_Refresh_Pending = false;
+        if (Wizard_Open)
+            IN_Show_Configuration();
     };
 
     connect(Button_IN_Back, &QPushButton::clicked, this, [this] { Button_IN_BackClick(); });
@@ -459,7 +459,11 @@ void TForm_ZK_Input::IN_Show_Car_Data()
 {
     const Configuration_Class& c = Configuration;
     // The file the settings name, not a number the record may hold from the ECU.
-    Edit_Car_Num->setText(Settings ? Car_Num_Of_File_Name(Settings->CFG_File_Name) : QString());
+    // The same number in the file's own letter case is no new number: retyping
+    // it would ask again whether to overwrite the file the wizard writes.
+    const QString number = Settings ? Car_Num_Of_File_Name(Settings->CFG_File_Name) : QString();
+    if (Edit_Car_Num->text().compare(number, Qt::CaseInsensitive) != 0)
+        Edit_Car_Num->setText(number);
     Edit_Car_Model->setText(c.Car_Model);
     Edit_Car_Engine->setText(c.Car_Engine);
     Edit_Car_Jet->setText(c.Car_Jet);
@@ -568,6 +572,9 @@ void TForm_ZK_Input::Sync_RPM_Set()
 
 void TForm_ZK_Input::Open()
 {
+    ++opening_;
+    file_name_at_open_ = Settings ? Settings->CFG_File_Name : QString();
+    file_name_written_.clear();
     Sync_RPM_Set();
     // The wizard's questions belong to it: a dialog of the disabled main window could not be answered.
     Set_Qt_User_Dialogs_Parent(this);
@@ -581,6 +588,19 @@ void TForm_ZK_Input::Open()
     IN_Show_Connect_Status();
     IN_Show_Configuration();
     IN_Start();
+    // An end left waiting for the ECU's save (closed by a lost link) locks nothing now.
+    Button_IN_Back->setEnabled(IN_Step > 1);
+    Button_IN_Cancel->setEnabled(true);
+}
+
+void TForm_ZK_Input::Forget_Car_Number()
+{
+    Car_Num_Set = false;
+    Edit_Car_Num->clear();
+    // The number typed names no file now: the settings name the file this
+    // opening wrote, or else the one they named before it.
+    if (Settings)
+        Settings->CFG_File_Name = file_name_written_.isEmpty() ? file_name_at_open_ : file_name_written_;
 }
 
 void TForm_ZK_Input::Close_Wizard()
@@ -589,7 +609,6 @@ void TForm_ZK_Input::Close_Wizard()
     asking_ = false;
     Timer_Wait_Save->Set_Enabled(false);
     Timer_Detect_Refresh->Set_Enabled(false);
-    Wizard_Refresh_Pending = false;
     Set_Qt_User_Dialogs_Parent(&main_);
     hide();
 }
@@ -631,7 +650,11 @@ void TForm_ZK_Input::IN_Save_Steps(std::function<void()> then)
         // Another car's file: ask before it is written. The question names this number's file.
         Settings->CFG_File_Name = Car_Number_File_Name(number);
         asking_ = true;
-        const bool asked = Configuration_Ask_Overwrite([this, then](bool go_on) {
+        const int opening = opening_;
+        const bool asked = Configuration_Ask_Overwrite([this, then, opening](bool go_on) {
+            // A question left open by a closed wizard writes nothing.
+            if (!Wizard_Open || opening != opening_)
+                return;
             asking_ = false;
             if (!go_on) {
                 Car_File_Tell(QStringLiteral("%1 was kept: the car's data were not saved.").arg(Settings->CFG_File_Name));
@@ -639,16 +662,13 @@ void TForm_ZK_Input::IN_Save_Steps(std::function<void()> then)
             }
             // The answer may have chosen another file: the number follows it.
             Edit_Car_Num->setText(Car_Num_Of_File_Name(Settings->CFG_File_Name));
-            Show_Number_Taken();
-            Write_Steps(then);
+            Write_Steps(then, true);
         });
         if (!asked)
             asking_ = false;
         return;
     }
-    if (IN_Step == 2 && Car_Num_Changed)
-        Show_Number_Taken();
-    Write_Steps(then);
+    Write_Steps(then, IN_Step == 2 && Car_Num_Changed);
 }
 
 void TForm_ZK_Input::Show_Number_Taken()
@@ -659,13 +679,17 @@ void TForm_ZK_Input::Show_Number_Taken()
     Label_Car_File->show();
 }
 
-void TForm_ZK_Input::Write_Steps(const std::function<void()>& then)
+void TForm_ZK_Input::Write_Steps(const std::function<void()>& then, bool number_taken)
 {
     // Step 1's part of every save: the firmware-dependent controls again.
     IN_Copy_Enabled(*Steps);
     switch (Wizard_Save_Steps(IN_Step, Edit_Car_Num->text())) {
     case Wizard_Save_Result::Saved:
         Remember_CFG_File();
+        file_name_written_ = Settings->CFG_File_Name;
+        // Only a written file is the car's current file.
+        if (number_taken)
+            Show_Number_Taken();
         break;
     case Wizard_Save_Result::No_Car_Number:
         break;
@@ -712,8 +736,7 @@ void TForm_ZK_Input::Button_IN_CancelClick()
     if (asking_)
         return;
     Frame_Host_Get().Enable_Main_Window(true);
-    Car_Num_Set = false;
-    Edit_Car_Num->clear();
+    Forget_Car_Number();
     if (ECU_Connected)
         Queue_Pending_Command(ECU_Version < Firmware_Car_Name ? Cmd_Receive_CFG : Cmd_Receive_Car_Name);
     Close_Wizard();
@@ -824,8 +847,7 @@ void TForm_ZK_Input::Link_Event(Wizard_Link_Event event)
         break;
     case Wizard_Link_Event::Disconnected:
         Frame_Host_Get().Enable_Main_Window(true);
-        Car_Num_Set = false;
-        Edit_Car_Num->clear();
+        Forget_Car_Number();
         Close_Wizard();
         break;
     case Wizard_Link_Event::Step_Back:
@@ -874,7 +896,8 @@ void TForm_ZK_Input::Show_Current_RPM(int rpm)
 
 void TForm_ZK_Input::Inject_Detect_Result()
 {
-    Wizard_Refresh_Pending = true;
+    if (Wizard_Open)
+        IN_Show_Injection_Kind(*Steps);
 }
 
 void TForm_ZK_Input::Inject_Detect_Closed()
@@ -883,7 +906,8 @@ void TForm_ZK_Input::Inject_Detect_Closed()
         const QSignalBlocker quiet(detect);
         detect->setChecked(false);
     }
-    Wizard_Refresh_Pending = true;
+    if (!Wizard_Open)
+        return;  // cancelled or disconnected meanwhile: nothing to show
     Timer_Detect_Refresh->Set_Interval(Detect_Refresh_Ms);
     Timer_Detect_Refresh->Set_Enabled(true);
 }

@@ -158,7 +158,10 @@ private:
     void Build();
     void FormCreate();
     void Close_Wizard();
-    void Write_Steps(const std::function<void()>& then);
+    // number_taken: a step-2 save whose number becomes the current file once written.
+    void Write_Steps(const std::function<void()>& then, bool number_taken);
+    // Cancel or a lost link: the car number is emptied and names no file.
+    void Forget_Car_Number();
     void Arrive_At_End();
     void Load_File(const QString& path);
     void Sync_RPM_Set();
@@ -170,6 +173,9 @@ private:
     std::array<QWidget*, 14> groups_{};
     QPointer<QObject> key_window_;
     bool asking_ = false;
+    int opening_ = 0;
+    QString file_name_at_open_;
+    QString file_name_written_;
 };
 
 extern TForm_ZK_Input* Form_ZK_Input;

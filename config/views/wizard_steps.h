@@ -124,8 +124,8 @@ struct Wizard_Steps_View {
     // While IN_Show_Configuration fills the controls the record is the
     // source: no handler stores or mirrors anything.
     bool Filling = false;
-    // The wizard's Timer_Wait_Save is running (the injection-kind radios
-    // then leave the page alone); unbound: not running.
+    // The wizard waits for the ECU's save or refreshes after a detection (the
+    // injection-kind radios then leave the page alone); unbound: neither.
     std::function<bool()> Wait_Save_Running;
 };
 
@@ -148,6 +148,8 @@ void IN_Show_Configuration(Wizard_Steps_View& v);
 // Enabled states of the firmware-dependent controls from the main window, and the version gates.
 void IN_Copy_Enabled(Wizard_Steps_View& v);
 void IN_Copy_Petrol_Options(Wizard_Steps_View& v);
+// The three injection-kind radios of step 8 from Configuration.
+void IN_Show_Injection_Kind(Wizard_Steps_View& v);
 void IN_Show_Defaults(Wizard_Steps_View& v);
 // Edit_CFG_RPM_Source: the current engine speed (step 5).
 void IN_Show_Current_RPM(Wizard_Steps_View& v, int rpm);

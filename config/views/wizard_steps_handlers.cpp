@@ -234,7 +234,10 @@ void Variator_Click(W& v, bool on)
 void Inject_Gas_Click(int index)
 {
     C& c = Configuration;
-    c.Inject_Type = List_Name_Of(index + 1, Inject_Type_List);
+    const QString type = List_Name_Of(index + 1, Inject_Type_List);
+    if (type == c.Inject_Type)
+        return;  // the values a loaded file gave this type stay
+    c.Inject_Type = type;
     if (Cfg_View* p = Page())
         Combo_Show_Name(p->ComboBox_CFG_Inject_Type, c.Inject_Type);
     // As the page's injector choice: the type's timing comes with it.

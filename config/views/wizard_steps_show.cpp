@@ -133,12 +133,7 @@ void IN_Show_Configuration(Wizard_Steps_View& v)
         IN_Draw_Polarity_Plus(v);
     else
         IN_Draw_Polarity_Minus(v);
-    if (c.NoSequentInject)
-        v.RadioButton_CFG_NoSequentInjection->setChecked(true);
-    else if (c.MonoInject)
-        v.RadioButton_CFG_MonoInjection->setChecked(true);
-    else
-        v.RadioButton_CFG_SequentInjection->setChecked(true);
+    IN_Show_Injection_Kind(v);
     Show(v.UpDown_IN_Petrol_Filter, v.Edit_IN_Petrol_Filter, c.Petrol_Filter, 1000);
     IN_Copy_Petrol_Options(v);
 
@@ -213,6 +208,18 @@ void IN_Copy_Enabled(Wizard_Steps_View& v)
     const bool preheating = ECU_Version >= Firmware_PG_Preheating_Box;
     Enable_Control(v.CheckBox_CFG_PG_Preheating, preheating);
     Enable_Control(v.Label_CFG_PG_Preheating, preheating);
+}
+
+void IN_Show_Injection_Kind(Wizard_Steps_View& v)
+{
+    const Filling filling(v);
+    const C& c = Configuration;
+    if (c.NoSequentInject)
+        v.RadioButton_CFG_NoSequentInjection->setChecked(true);
+    else if (c.MonoInject)
+        v.RadioButton_CFG_MonoInjection->setChecked(true);
+    else
+        v.RadioButton_CFG_SequentInjection->setChecked(true);
 }
 
 void IN_Copy_Petrol_Options(Wizard_Steps_View& v)

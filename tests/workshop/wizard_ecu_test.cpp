@@ -15,6 +15,7 @@
 
 #include "config/views/wizard_steps.h"
 #include "config/wizard_save.h"
+#include "frame/language.h"
 #include "link/link_driver.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
@@ -163,6 +164,71 @@ TEST_P(Wizard_ECU, A_Failed_Write_Is_Told_And_Keeps_The_Step)
     ASSERT_TRUE(Wait_Until([&] { return !told.Messages.isEmpty(); }));
     EXPECT_EQ(IN_Step, 2);
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("Config/FAIL1.cfg"))).isDir());
+    // Nothing was written: the number is not shown as the car's current file.
+    EXPECT_TRUE(Car_Num_Changed);
+    EXPECT_NE(z.Label_Car_File->text(), Lang_Text(QStringLiteral("Error_CurrentWrite")));
+}
+
+// The file's own letter case is the same car: showing it again neither
+// changes the number nor asks again before the end's transfer.
+TEST_P(Wizard_ECU, The_Files_Own_Letter_Case_Is_The_Same_Car_Number)
+{
+    Write_File(QStringLiteral("Config/ab123.cfg"), "Car_Model          Old {}\r\n");
+    TForm_ZK_Input& z = Open_Wizard();
+    z.Edit_Car_Num->setText(QStringLiteral("AB123"));
+    z.Button_IN_Next->click();
+    QMessageBox* box = Overwrite_Question();
+    ASSERT_TRUE(box);
+    box->button(QMessageBox::Yes)->click();
+    ASSERT_TRUE(Wait_Until([] { return IN_Step == 3; }));
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("ab123.cfg"));
+    z.IN_Show_Configuration();
+    EXPECT_EQ(z.Edit_Car_Num->text(), QStringLiteral("AB123"));
+    EXPECT_FALSE(Car_Num_Changed);
+    const std::size_t from = fake.Received().size();
+    Next_To(z, 13);
+    QApplication::processEvents();
+    EXPECT_EQ(Find_Top_Level<QMessageBox>(QStringLiteral("Overwrite_Question")), nullptr);
+    EXPECT_TRUE(Wait_Until([&] { return Transmit_Busy || fake.Received().size() > from + 3; }));
+}
+
+// A link lost while the overwrite question is open closes the wizard; the
+// answer that comes later writes nothing.
+TEST_P(Wizard_ECU, A_Question_Left_By_A_Closed_Wizard_Writes_Nothing)
+{
+    const QByteArray other = "Car_Model          Niva {}\r\n";
+    Write_File(QStringLiteral("Config/Q1.cfg"), other);
+    TForm_ZK_Input& z = Open_Wizard();
+    z.Edit_Car_Num->setText(QStringLiteral("Q1"));
+    z.Button_IN_Next->click();
+    QMessageBox* box = Overwrite_Question();
+    ASSERT_TRUE(box);
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([&] { return !z.isVisible(); }, 10000));
+    box->button(QMessageBox::Yes)->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Car_File(QStringLiteral("Q1.cfg")), other);
+    EXPECT_FALSE(Car_Num_Set);
+    EXPECT_EQ(IN_Step, 2);
+}
+
+// A link lost while the end waits for the ECU's save closes the wizard; the
+// next opening is not left without Back and Cancel.
+TEST_P(Wizard_ECU, Reopened_After_A_Lost_End_It_Can_Be_Left)
+{
+    TForm_ZK_Input& z = Open_Wizard();
+    Next_To(z, 13);
+    ASSERT_FALSE(z.Button_IN_Cancel->isEnabled());
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([&] { return !z.isVisible(); }, 10000));
+    fake.Plug_Cable();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected && !Read_All_Data; }, 20000));
+    window->Frame.Button_Input->click();
+    ASSERT_TRUE(z.isVisible());
+    EXPECT_TRUE(z.Button_IN_Cancel->isEnabled());
+    EXPECT_EQ(z.Button_IN_Back->isEnabled(), IN_Step > 1);
+    z.close();
+    EXPECT_FALSE(z.isVisible());
 }
 
 // While the configuration is written at the end, 'G' opens no car file.

@@ -9,9 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include "config/config_file_state.h"
+#include "config/configuration_record.h"
 #include "config/views/wizard_steps.h"
 #include "config/wizard_save.h"
 #include "frame/settings.h"
@@ -228,6 +230,51 @@ TEST_F(Wizard_Test, The_Steps_Take_The_Languages_Texts_And_Hints)
         EXPECT_TRUE(Control_Hint(control).contains(QStringLiteral("Ab dieser Temperatur")));
         EXPECT_TRUE(Control_Show_Hint(control));
     }
+}
+
+// Cancel saves nothing and leaves no typed number behind: the settings name
+// the file they named before, and a detection closing later shows nothing.
+TEST_F(Wizard_Test, Cancel_Leaves_The_File_Name_As_It_Was)
+{
+    TForm_ZelmarGAS& w = Start_Named(QStringLiteral("ZelmarGAS"), false);
+    Write_File(QStringLiteral("Config/OTHER1.cfg"), "Car_Model          Lada {}\r\n");
+    Settings->CFG_File_Name = QStringLiteral("MINE.cfg");
+    TForm_ZK_Input& z = Open_Wizard(w);
+    z.Edit_Car_Num->setText(QStringLiteral("OTHER1"));
+    ASSERT_EQ(Settings->CFG_File_Name, QStringLiteral("OTHER1.cfg"));
+    z.Button_IN_Cancel->click();
+    EXPECT_FALSE(z.isVisible());
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("MINE.cfg"));
+    EXPECT_FALSE(Car_Num_Set);
+    z.Inject_Detect_Closed();
+    QTest::qWait(250);
+    EXPECT_TRUE(z.Edit_Car_Num->text().isEmpty());
+    EXPECT_FALSE(Car_Num_Set);
+}
+
+// Step 7: choosing the type already chosen keeps the values a file gave it;
+// another type brings its own. The detection's result shows in step 8 at once.
+TEST_F(Wizard_Test, Injector_Choice_And_Detected_Kind_Reach_Their_Steps)
+{
+    TForm_ZelmarGAS& w = Start_Named(QStringLiteral("ZelmarGAS"), false);
+    TForm_ZK_Input& z = Open_Wizard(w);
+    Radio_Group* types = z.Steps->RadioGroup_IN_Inject_Gas;
+    const int chosen = types->Item_Index();
+    ASSERT_GE(chosen, 0);
+    const QString type = Configuration.Inject_Type;
+    Configuration.Inject_Accelerator = 25;
+    types->Button(chosen)->click();
+    EXPECT_EQ(Configuration.Inject_Type, type);
+    EXPECT_EQ(Configuration.Inject_Accelerator, 25);
+    types->Button(chosen == 0 ? 1 : 0)->click();
+    EXPECT_NE(Configuration.Inject_Type, type);
+    EXPECT_EQ(Configuration.Inject_Accelerator, 10);
+
+    Configuration.NoSequentInject = true;
+    Configuration.MonoInject = false;
+    z.Inject_Detect_Result();
+    EXPECT_TRUE(z.Steps->RadioButton_CFG_NoSequentInjection->isChecked());
+    EXPECT_FALSE(z.Steps->RadioButton_CFG_SequentInjection->isChecked());
 }
 
 }  // namespace
