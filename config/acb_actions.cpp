@@ -60,8 +60,7 @@ void Show_Prompt(const QString& text)
 
 int Cylinder_Count()
 {
-    const int n = Configuration.Inject_Num;
-    return n == 7 ? 6 : std::clamp(n, 0, 8);
+    return std::clamp(ACB_Group_Count(Configuration.Inject_Num), 0, 8);
 }
 
 // The digits of the group that name a cylinder of this engine, each once.

@@ -29,6 +29,9 @@ void ACB_Release();
 // The influences that action 22 of this run cleared, back into the record and
 // onto the page; nothing when this run cleared none. Sends nothing.
 void ACB_Restore_Influences();
+// The curve, idle point and influences Start found back in the record and on
+// the page, without sending them (the end of a run that can send no more).
+void ACB_Restore_Start_Values();
 
 // ---- the curve arithmetic (on CLB_Petrol_Point / CLB_Gas_Point) ----
 

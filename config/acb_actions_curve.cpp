@@ -495,24 +495,45 @@ void ACB_Idle_Finish()
     Send_Curve();
 }
 
-void ACB_Restore_Calibration()
+namespace {
+
+// The curve and idle point Start found back in the record; false when no
+// Start saved any (then nothing changes: no curve of zeros).
+bool Restore_Saved_Curve()
 {
-    ACB_Pause = 1;
     const int n = ACB_Last_Index();
     bool saved = false;
     for (int i = 0; i <= n; ++i) {
         const auto k = static_cast<std::size_t>(i);
         saved = saved || ACB_Saved_Gas_Point[k] != 0 || ACB_Saved_Petrol_Point[k] != 0;
     }
-    // Nothing saved (no Start went before): no curve of zeros goes to the ECU.
-    if (saved) {
-        for (int i = 0; i <= n; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            CLB_Gas_Point[k] = ACB_Saved_Gas_Point[k];
-            CLB_Petrol_Point[k] = ACB_Saved_Petrol_Point[k];
-        }
-        CLB_Idle_Point = ACB_Saved_Idle_Point;
+    if (!saved)
+        return false;
+    for (int i = 0; i <= n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        CLB_Gas_Point[k] = ACB_Saved_Gas_Point[k];
+        CLB_Petrol_Point[k] = ACB_Saved_Petrol_Point[k];
     }
+    CLB_Idle_Point = ACB_Saved_Idle_Point;
+    return true;
+}
+
+}  // namespace
+
+void ACB_Restore_Start_Values()
+{
+    if (Restore_Saved_Curve()) {
+        CLB_Selected_Point = -1;
+        CLB_Draw();
+        ACB_View().Idling_Checked(CLB_Idle_Point != 0);
+    }
+    ACB_Restore_Influences();
+}
+
+void ACB_Restore_Calibration()
+{
+    ACB_Pause = 1;
+    const bool saved = Restore_Saved_Curve();
     Show_Prompt(Lang_Text(QStringLiteral("ACB_Prompt_Wait")) + QLatin1Char(' ')
                 + Lang_Text(QStringLiteral("ACB_Prompt_Restore_CLB")));
     CLB_Selected_Point = -1;

@@ -211,8 +211,7 @@ bool ACB_Next_Group()
 
 int ACB_Script_Cylinders()
 {
-    const int n = Settings ? Settings->ACB_Cylinders : 4;
-    return n == 7 ? 6 : n;
+    return ACB_Group_Count(Settings ? Settings->ACB_Cylinders : 4);
 }
 
 QString ACB_SCR_Record_Name(int row)

@@ -111,12 +111,23 @@ void Start_Run()
                     1);
         return;
     }
+    // Every stop sends back the curve Start found: it must be one the ECU may take.
+    if (!adjustment && !ACB_Curve_Sendable(CLB_Petrol_Point, CLB_Gas_Point)) {
+        Refuse_Start(Lang_Text(QStringLiteral("Button_ACB_Start")));
+        Show_Msg_OK(false,
+                    QStringLiteral("The calibration curve has a point out of range (gas 0 to %1 us, petrol points "
+                                   "rising): correct the curve before the automatic calibration.")
+                        .arg(CLB_Gas_Range_Max),
+                    1);
+        return;
+    }
     Register_ACB_Script();
     // Every stop puts back what Start found, whoever started the run.
     ACB_Save_Start_Curve();
     Run_Adjustment = adjustment;
     ACB_Stopping = 0;
     ACB_Yield = 0;
+    ACB_Progress_Held = 0;
     view.Gauge(0, view.Gauge_Maximum());
     view.Cut_Off_Interval(Cut_Off_Run_ms);
     view.Enable_Controls(false);
@@ -156,6 +167,7 @@ bool Stop_Run()
         ACB_Build_Stop_Script();
     ACB_Countdown = ACB_Ticks_2s;
     ACB_Stopping = 1;
+    ACB_Progress_Held = 0;  // the stop program's gauge moves whatever the run held
     view.Prompt_Colour(Qt::red);
     ACB_Final_Prompt =
         Lang_Text(Run_Adjustment ? QStringLiteral("ACB_Prompt_Test_Stoped") : QStringLiteral("ACB_Prompt_Stoped"));
@@ -249,12 +261,16 @@ void ACB_Abort_Run()
     }
     if (!ACB_Running)
         return;
-    // The stop program or the end of the run went wrong itself: end now, on petrol.
+    // The stop program or the end of the run went wrong itself: end now, on
+    // petrol, with what Start found back in the record (and so in the car
+    // file saved after the release) even where it can no longer be sent.
     ACB_Final_Prompt = failed;
+    if (!Run_Adjustment)
+        ACB_Restore_Start_Values();
     if (ACB_Action_Of(End_Run_Action))
         Run_Action(End_Run_Action);
     else
-        Pending_Command = Cmd_Petrol_Mode;
+        Queue_Petrol_Mode_Owed();
     Run_Action(Run_Adjustment ? Release_Adjustment_Action : Release_Action);
     ACB_Stopping = 0;
     ACB_Running = 0;

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <memory>
 
+#include "config/acb_script.h"
 #include "config/car_name.h"
 #include "config/config_file.h"
 #include "config/config_file_hooks.h"
@@ -60,7 +61,9 @@ bool Transfer_Send_Start(std::uint8_t kind, int gauge_maximum, std::function<voi
         if (then)
             then();
     };
-    if (Car_Num_Set && Car_Num_Changed && Current_CFG_File_Exists()) {
+    // A calibration run asked about the file at its Start and saves it only
+    // after its release: its transfers go at once, or it would wait on them.
+    if (Car_Num_Set && Car_Num_Changed && !ACB_Holds_Car_File_Saves() && Current_CFG_File_Exists()) {
         // The answer may come later, after this call has returned.
         auto started = std::make_shared<bool>(false);
         Configuration_Ask_Overwrite([started, start](bool go_on) {
@@ -78,6 +81,11 @@ bool Transfer_Send_Start(std::uint8_t kind, int gauge_maximum, std::function<voi
 void Configuration_Queue_Car_Name()
 {
     if (ECU_Version < Firmware_Car_Name || Settings == nullptr)
+        return;
+    // A calibration run's transfers carry no car name: naming the ECU after
+    // the file would make the file current and its save skip the question
+    // the user may have answered No at Start. The save after the release asks.
+    if (ACB_Holds_Car_File_Saves())
         return;
     const QString file_name = Settings->CFG_File_Name;
     if (file_name.isEmpty() || file_name == No_CFG_File_Name)

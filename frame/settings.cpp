@@ -297,7 +297,7 @@ void Settings_Default()
 void Settings_Default_ACB_Script()
 {
     Settings_Class& s = *Settings;
-    switch (s.ACB_Cylinders) {
+    switch (ACB_Group_Count(s.ACB_Cylinders)) {
     case 4: s.ACB_Script = QStringLiteral("1+2+3+4"); break;
     case 5: s.ACB_Script = QStringLiteral("1+2+3+4+5"); break;
     case 6: s.ACB_Script = QStringLiteral("14+25+36"); break;
@@ -412,8 +412,8 @@ void Settings_Load_ACB()
     Read_Bool(QStringLiteral("ACB_Animate"), s.ACB_Animate);
     Read_Bool(QStringLiteral("ACB_Default_CLB"), s.ACB_Default_CLB);
     Read_Text(QStringLiteral("ACB_SCR_Type"), s.ACB_SCR_Type);
-    if (s.ACB_Cylinders == 4 || s.ACB_Cylinders == 5 || s.ACB_Cylinders == 6 || s.ACB_Cylinders == 8)
-        Read_Text(QStringLiteral("ACB_Script_%1").arg(s.ACB_Cylinders), s.ACB_Script);
+    if (const int n = ACB_Group_Count(s.ACB_Cylinders); n == 4 || n == 5 || n == 6 || n == 8)
+        Read_Text(QStringLiteral("ACB_Script_%1").arg(n), s.ACB_Script);
     for (int step = 1; step <= 6; ++step) {
         Read_Seconds(QStringLiteral("ACB_Pause_Step_%1").arg(step), s.ACB_Pause_Step[step]);
         Read_Seconds(QStringLiteral("ACB_Stabil_Step_%1").arg(step), s.ACB_Stabil_Step[step]);

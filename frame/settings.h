@@ -130,6 +130,9 @@ void Settings_Create();
 void Settings_Init();
 void Settings_Default();
 void Settings_Default_ACB_Script();
+// The cylinder groups of the automatic calibration know no 7: a count of 7
+// runs, is stored and is read as 6.
+inline int ACB_Group_Count(int cylinders) { return cylinders == 7 ? 6 : cylinders; }
 // Reads the settings file into Settings; false when it cannot be read (nothing changes then).
 bool Settings_Load();
 // On the open file (Settings_Load, or a caller's Key_File_Load of the settings file).

@@ -71,8 +71,7 @@ void Prompt_Colour(Acb_View& v, const QColor& colour)
 // The injector count the scripts know: 7 counts as 6 (the page skips 7).
 int Script_Cylinders()
 {
-    const int n = Configuration.Inject_Num;
-    return n == 7 ? 6 : n;
+    return ACB_Group_Count(Configuration.Inject_Num);
 }
 
 bool Adjustment_Allowed()
@@ -295,7 +294,7 @@ void ACB_Show_Page()
     ACB_Step_Buttons_Up();
     ACB_Select_Step(false, 1);
     if (v->UpDown_ACB_SCR_Inject)
-        v->UpDown_ACB_SCR_Inject->Set_Max(s.ACB_Cylinders == 7 ? 6 : s.ACB_Cylinders);
+        v->UpDown_ACB_SCR_Inject->Set_Max(ACB_Group_Count(s.ACB_Cylinders));
     Set_Text(v->Label_ACB_SCR, s.ACB_Script);
     {
         const QSignalBlocker animate(v->CheckBox_ACB_Animate);

@@ -344,7 +344,7 @@ bool Group_String_Refused()
 {
     if (Adjustment_Page() || !Settings)
         return false;
-    const int n = Configuration.Inject_Num == 7 ? 6 : Configuration.Inject_Num;
+    const int n = ACB_Group_Count(Configuration.Inject_Num);
     if (ACB_Group_String_Valid(Settings->ACB_Script, n))
         return false;
     const QString text = ACB_Unusable_Script_Text(Settings->ACB_Script);

@@ -65,7 +65,7 @@ void Read_Stored_ACB_Script()
     if (!file.Ok())
         return;
     const Key_File_Text text = Parse_Key_File(file.bytes);
-    const QString key = QStringLiteral("ACB_Script_%1").arg(s.ACB_Cylinders);
+    const QString key = QStringLiteral("ACB_Script_%1").arg(ACB_Group_Count(s.ACB_Cylinders));
     for (qsizetype i = 0; i < text.Keys.size(); ++i) {
         if (text.Keys[i].compare(key, Qt::CaseInsensitive) == 0) {
             s.ACB_Script = text.Values.value(i);
@@ -254,7 +254,7 @@ void Configuration_Cylinders_Changed()
 
     // The automatic calibration's groups follow the count.
     if (View_ACB && View_ACB->UpDown_ACB_SCR_Inject)
-        View_ACB->UpDown_ACB_SCR_Inject->Set_Max(n);
+        View_ACB->UpDown_ACB_SCR_Inject->Set_Max(ACB_Group_Count(n));
     if (Settings) {
         Settings->ACB_Cylinders = n;
         Settings_Default_ACB_Script();

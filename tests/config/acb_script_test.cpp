@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "car_files_fixture.h"
+#include "config/acb_actions.h"
 #include "config/acb_page_view.h"
+#include "config/calibration_curve.h"
 #include "config/acb_script.h"
 #include "config/config_file_state.h"
 #include "config/configuration_record.h"
@@ -22,6 +24,7 @@
 #include "frame/settings.h"
 #include "link/link_state.h"
 #include "link/live_data.h"
+#include "link/param_neighbours.h"
 #include "link/request_codes.h"
 #include "support/message_capture.h"
 
@@ -160,6 +163,10 @@ protected:
         Petrol_Time[0] = Petrol_Time[1] = Petrol_Time[2] = Petrol_Time[3] = 3000;
         Transmit_Busy = false;
         Pending_Command = 0;
+        Petrol_Mode_Owed = false;
+        CLB_Petrol_Point = {0, 2000, 4000, 6000, 9000, 12000, 16000, 20000, 25000};
+        CLB_Gas_Point = {2000, 3840, 5680, 7520, 10280, 13040, 16720, 20400, 25000};
+        CLB_Idle_Point = 0;
         Set_ACB_View(&page);
     }
     void TearDown() override
@@ -399,13 +406,22 @@ TEST_F(ACB_Script_Test, Fault_Of_The_Stop_Program_Ends_The_Run_At_Once_On_Petrol
     EXPECT_EQ(ACB_Running, 0);
     EXPECT_EQ(ACB_Stopping, 0);
 
-    // Without the end actions the petrol request is queued directly.
+    // Without the end actions the petrol request is owed until the ECU takes
+    // it; what Start found is back in the record though nothing can send it.
     Clear_Registry();
+    ACB_Save_Start_Curve();
+    const auto petrol = CLB_Petrol_Point;
+    const auto gas = CLB_Gas_Point;
+    CLB_Gas_Point.fill(7000);
+    CLB_Idle_Point = 3;
     Load({2, 500});
     ACB_Stopping = 1;
     ACB_Script_Run();
     EXPECT_EQ(ACB_Running, 0);
-    EXPECT_EQ(Pending_Command, Cmd_Petrol_Mode);
+    EXPECT_TRUE(Petrol_Mode_Owed);
+    EXPECT_EQ(CLB_Petrol_Point, petrol);
+    EXPECT_EQ(CLB_Gas_Point, gas);
+    EXPECT_EQ(CLB_Idle_Point, 0);
 }
 
 // ---- groups ----
@@ -652,6 +668,22 @@ TEST_F(ACB_Script_Test, Start_Refuses_A_Group_String_That_Cannot_Run)
     EXPECT_TRUE(Trace.empty()) << "nothing is sent";
     ASSERT_EQ(capture.Texts.size(), 1);
     EXPECT_TRUE(capture.Texts[0].contains(QStringLiteral("\"1+5\"")));
+
+    // Nor one whose curve could not be sent back at its stop.
+    Settings->ACB_Script = QStringLiteral("1+2+3+4");
+    for (const auto& [point, value] : {std::pair{8, 32001}, std::pair{4, 6000}}) {
+        const auto petrol = CLB_Petrol_Point;
+        const auto gas = CLB_Gas_Point;
+        (value > 30000 ? CLB_Gas_Point : CLB_Petrol_Point)[static_cast<std::size_t>(point)] = value;
+        page.start_down = true;
+        ACB_Start_Stop();
+        EXPECT_EQ(ACB_Running, 0) << point;
+        EXPECT_FALSE(page.start_down);
+        EXPECT_TRUE(Trace.empty());
+        CLB_Petrol_Point = petrol;
+        CLB_Gas_Point = gas;
+    }
+    EXPECT_EQ(capture.Texts.size(), 3);
 
     // Stop with nothing running does nothing either.
     page.start_down = false;

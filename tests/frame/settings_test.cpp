@@ -596,17 +596,20 @@ TEST_F(Settings_File, DefaultLeavesPortLanguageAndFont)
 TEST_F(Settings_File, GroupScriptByCylinderCount)
 {
     const std::pair<int, const char*> defaults[] = {
-        {4, "1+2+3+4"}, {5, "1+2+3+4+5"}, {6, "14+25+36"}, {8, "15+26+37+48"}, {7, "15+26+37+48"}};
+        {4, "1+2+3+4"}, {5, "1+2+3+4+5"}, {6, "14+25+36"}, {8, "15+26+37+48"}, {7, "14+25+36"}};
     for (const auto& [count, script] : defaults) {
         Settings->ACB_Cylinders = count;
-        Settings_Default_ACB_Script();  // 7 leaves the script as it was
+        Settings_Default_ACB_Script();  // 7 runs as 6
         EXPECT_EQ(Settings->ACB_Script, script) << count;
     }
 
     Write_Ini("ACB_Script_6 16+25+34 {}\r\nACB_Script_4 12+34 {}\r\n");
-    Settings->ACB_Cylinders = 6;
-    ASSERT_TRUE(Settings_Load());
-    EXPECT_EQ(Settings->ACB_Script, "16+25+34");
+    for (const int count : {6, 7}) {
+        Settings->ACB_Cylinders = count;
+        Settings->ACB_Script.clear();
+        ASSERT_TRUE(Settings_Load());
+        EXPECT_EQ(Settings->ACB_Script, "16+25+34") << count;
+    }
 
     ASSERT_TRUE(Key_File_Load(Ini()));
     Settings->ACB_Cylinders = 4;

@@ -6,8 +6,12 @@
 // delay compensation of 999 ms every wait is the 3 answers at the least.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -95,6 +99,15 @@ std::string Joined(const std::vector<std::string>& parts)
 }
 
 enum class End { Stop, Engine_Off, Cable };
+
+template <class T>
+T* Visible(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<T*>(w); found && found->objectName() == name && found->isVisible())
+            return found;
+    return nullptr;
+}
 
 class ACB_Run : public Workshop_ECU_Test {
 protected:
@@ -255,6 +268,42 @@ TEST_P(ACB_Run, A_Run_Near_The_Top_Of_The_Axis_Fails_Without_Leaving_It)
             top = std::max(top, g);
     EXPECT_GT(top, 20000) << "the run tried";
     EXPECT_LE(top, CLB_Gas_Range_Max);
+}
+
+// The question about the car's file at Start, answered No: the run still
+// sends its curves at once and converges; the file stays as it was.
+TEST_P(ACB_Run, A_Run_After_Keeping_The_Car_File_Still_Sends_Its_Curves)
+{
+    const QByteArray kept = "Car_Model          Lada {}\r\n";
+    Write_File(QStringLiteral("Config/KEEP1.cfg"), kept);
+    TForm_ZelmarGAS& w = Connect();
+    Settings->CFG_File_Name = QStringLiteral("KEEP1.cfg");
+    CFG_Unsaved = false;  // no save of its own asks first
+    Car_Num_Set = true;
+    Car_Num_Changed = true;
+    Press_Start_Stop(w);
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(Wait_Until([&] { return (box = Visible<QMessageBox>(QStringLiteral("Overwrite_Question"))); }));
+    box->button(QMessageBox::No)->click();
+    QFileDialog* other = nullptr;
+    ASSERT_TRUE(Wait_Until([&] { return (other = Visible<QFileDialog>(QStringLiteral("SaveDialog_Configuration"))); }));
+    other->reject();
+    ASSERT_TRUE(Wait_Until([] { return ACB_Running != 0; }));
+    ASSERT_TRUE(Released());
+    EXPECT_EQ(w.ACB.Label_ACB_Prompt->text(), Completed);
+    EXPECT_GE(model->Curve_Writes().size(), 3u);
+    // The save after the release asks again, and nothing is written meanwhile.
+    ASSERT_TRUE(Wait_Until([&] { return (box = Visible<QMessageBox>(QStringLiteral("Overwrite_Question"))); }));
+    EXPECT_TRUE(Car_Num_Changed);
+    QFile file(Path(QStringLiteral("Config/KEEP1.cfg")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), kept);
+    box->button(QMessageBox::No)->click();  // no question stays open for the next window
+    ASSERT_TRUE(Wait_Until([&] { return (other = Visible<QFileDialog>(QStringLiteral("SaveDialog_Configuration"))); }));
+    other->reject();
+    QApplication::processEvents();
+    Car_Num_Set = false;
+    Car_Num_Changed = false;
 }
 
 // Stop, the engine stopping and a pulled cable, each in a gas phase.
