@@ -9,18 +9,11 @@
 
 #include "config/views/config_file_overwrite_dialog.h"
 #include "support/qt_wait.h"
+#include "support/top_level.h"
 
 namespace {
 
-template <typename T>
-T* Find_Top_Level(const QString& name)
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == name && widget->isVisible())
-            if (auto* found = qobject_cast<T*>(widget))
-                return found;
-    return nullptr;
-}
+using test_support::Visible_Top_Level;
 
 struct Asked {
     std::optional<Overwrite_Answer> answer;
@@ -34,7 +27,7 @@ struct Asked {
 QMessageBox* Question()
 {
     QMessageBox* box = nullptr;
-    test_support::Wait_Until([&] { return (box = Find_Top_Level<QMessageBox>(QStringLiteral("Overwrite_Question"))); });
+    test_support::Wait_Until([&] { return (box = Visible_Top_Level<QMessageBox>(QStringLiteral("Overwrite_Question"))); });
     return box;
 }
 
@@ -42,7 +35,7 @@ QFileDialog* Save_Dialog()
 {
     QFileDialog* dialog = nullptr;
     test_support::Wait_Until(
-        [&] { return (dialog = Find_Top_Level<QFileDialog>(QStringLiteral("SaveDialog_Configuration"))); });
+        [&] { return (dialog = Visible_Top_Level<QFileDialog>(QStringLiteral("SaveDialog_Configuration"))); });
     return dialog;
 }
 

@@ -27,6 +27,7 @@
 #include "link/live_status.h"
 #include "platform/views/vcl_controls.h"
 #include "support/fake_engine_model.h"
+#include "support/top_level.h"
 #include "workshop_ecu_fixture.h"
 
 namespace workshop_test {
@@ -100,14 +101,7 @@ std::string Joined(const std::vector<std::string>& parts)
 
 enum class End { Stop, Engine_Off, Cable };
 
-template <class T>
-T* Visible(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<T*>(w); found && found->objectName() == name && found->isVisible())
-            return found;
-    return nullptr;
-}
+using test_support::Visible_Top_Level;
 
 class ACB_Run : public Workshop_ECU_Test {
 protected:
@@ -283,23 +277,23 @@ TEST_P(ACB_Run, A_Run_After_Keeping_The_Car_File_Still_Sends_Its_Curves)
     Car_Num_Changed = true;
     Press_Start_Stop(w);
     QMessageBox* box = nullptr;
-    ASSERT_TRUE(Wait_Until([&] { return (box = Visible<QMessageBox>(QStringLiteral("Overwrite_Question"))); }));
+    ASSERT_TRUE(Wait_Until([&] { return (box = Visible_Top_Level<QMessageBox>(QStringLiteral("Overwrite_Question"))); }));
     box->button(QMessageBox::No)->click();
     QFileDialog* other = nullptr;
-    ASSERT_TRUE(Wait_Until([&] { return (other = Visible<QFileDialog>(QStringLiteral("SaveDialog_Configuration"))); }));
+    ASSERT_TRUE(Wait_Until([&] { return (other = Visible_Top_Level<QFileDialog>(QStringLiteral("SaveDialog_Configuration"))); }));
     other->reject();
     ASSERT_TRUE(Wait_Until([] { return ACB_Running != 0; }));
     ASSERT_TRUE(Released());
     EXPECT_EQ(w.ACB.Label_ACB_Prompt->text(), Completed);
     EXPECT_GE(model->Curve_Writes().size(), 3u);
     // The save after the release asks again, and nothing is written meanwhile.
-    ASSERT_TRUE(Wait_Until([&] { return (box = Visible<QMessageBox>(QStringLiteral("Overwrite_Question"))); }));
+    ASSERT_TRUE(Wait_Until([&] { return (box = Visible_Top_Level<QMessageBox>(QStringLiteral("Overwrite_Question"))); }));
     EXPECT_TRUE(Car_Num_Changed);
     QFile file(Path(QStringLiteral("Config/KEEP1.cfg")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), kept);
     box->button(QMessageBox::No)->click();  // no question stays open for the next window
-    ASSERT_TRUE(Wait_Until([&] { return (other = Visible<QFileDialog>(QStringLiteral("SaveDialog_Configuration"))); }));
+    ASSERT_TRUE(Wait_Until([&] { return (other = Visible_Top_Level<QFileDialog>(QStringLiteral("SaveDialog_Configuration"))); }));
     other->reject();
     QApplication::processEvents();
     Car_Num_Set = false;

@@ -20,6 +20,7 @@
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
 #include "support/message_capture.h"
+#include "support/top_level.h"
 #include "tools/views/inject_detect_window.h"
 #include "tools/views/rpm_window.h"
 #include "workshop/wizard_window.h"
@@ -31,14 +32,7 @@ using namespace workshop_test;
 
 constexpr std::uint8_t Mode_Command = 0x22;
 
-template <class T>
-T* Find_Top_Level(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<T*>(w); found && found->objectName() == name && found->isVisible())
-            return found;
-    return nullptr;
-}
+using test_support::Visible_Top_Level;
 
 class Wizard_ECU : public Workshop_ECU_Test {
 protected:
@@ -69,7 +63,7 @@ protected:
     QMessageBox* Overwrite_Question()
     {
         QMessageBox* box = nullptr;
-        Wait_Until([&] { return (box = Find_Top_Level<QMessageBox>(QStringLiteral("Overwrite_Question"))); });
+        Wait_Until([&] { return (box = Visible_Top_Level<QMessageBox>(QStringLiteral("Overwrite_Question"))); });
         return box;
     }
 };
@@ -145,7 +139,7 @@ TEST_P(Wizard_ECU, A_Declined_Overwrite_Writes_Nothing_And_Says_So)
     ASSERT_TRUE(box);
     box->button(QMessageBox::No)->click();
     QFileDialog* dialog = nullptr;
-    ASSERT_TRUE(Wait_Until([&] { return (dialog = Find_Top_Level<QFileDialog>(QStringLiteral("SaveDialog_Configuration"))); }));
+    ASSERT_TRUE(Wait_Until([&] { return (dialog = Visible_Top_Level<QFileDialog>(QStringLiteral("SaveDialog_Configuration"))); }));
     dialog->reject();
     ASSERT_TRUE(Wait_Until([&] { return !told.Messages.isEmpty(); }));
     EXPECT_EQ(IN_Step, 2);
@@ -188,7 +182,7 @@ TEST_P(Wizard_ECU, The_Files_Own_Letter_Case_Is_The_Same_Car_Number)
     const std::size_t from = fake.Received().size();
     Next_To(z, 13);
     QApplication::processEvents();
-    EXPECT_EQ(Find_Top_Level<QMessageBox>(QStringLiteral("Overwrite_Question")), nullptr);
+    EXPECT_EQ(Visible_Top_Level<QMessageBox>(QStringLiteral("Overwrite_Question")), nullptr);
     EXPECT_TRUE(Wait_Until([&] { return Transmit_Busy || fake.Received().size() > from + 3; }));
 }
 
