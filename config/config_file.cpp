@@ -79,18 +79,6 @@ private:
     QString saved;
 };
 
-// A missing folder falls back to the work folder's "Config", created when needed.
-bool Ensure_CFG_Folder()
-{
-    if (!Settings->CFG_File_Path.isEmpty() && QFileInfo(Settings->CFG_File_Path).isDir())
-        return true;
-    Settings->CFG_File_Path = Work_Dir + QStringLiteral("Config");
-    if (QDir().mkpath(Settings->CFG_File_Path))
-        return true;
-    Car_File_Tell(QStringLiteral("Cannot create the configuration folder %1.").arg(Settings->CFG_File_Path));
-    return false;
-}
-
 CFG_Save_Result Save_Now()
 {
     const Program_Profile& profile = Current_Profile();
@@ -126,6 +114,17 @@ CFG_Save_Result Save_Now()
 }
 
 }  // namespace
+
+bool Ensure_CFG_Folder()
+{
+    if (!Settings->CFG_File_Path.isEmpty() && QFileInfo(Settings->CFG_File_Path).isDir())
+        return true;
+    Settings->CFG_File_Path = Work_Dir + QStringLiteral("Config");
+    if (QDir().mkpath(Settings->CFG_File_Path))
+        return true;
+    Car_File_Tell(QStringLiteral("Cannot create the configuration folder %1.").arg(Settings->CFG_File_Path));
+    return false;
+}
 
 bool Configuration_Load_File()
 {

@@ -44,6 +44,10 @@ bool Configuration_Load_Start_File();
 bool Configuration_Ask_Overwrite(std::function<void(bool go_on)> then);
 bool Overwrite_Question_Open();
 
+// The configuration folder exists: a missing or unset one falls back to the
+// work folder's "Config", created when needed; a failure is told.
+bool Ensure_CFG_Folder();
+
 // The car number a file name stands for: the name without its extension,
 // empty when no file is chosen ("Default" never becomes a car number).
 QString Car_Num_Of_File_Name(const QString& file_name);

@@ -1,9 +1,9 @@
 #include "config/wizard_save.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include "config/car_name.h"
+#include "config/config_file.h"
 #include "config/config_file_hooks.h"
 #include "config/config_file_keys.h"
 #include "config/config_file_store.h"
@@ -16,17 +16,6 @@
 int IN_Step = 1;
 
 namespace {
-
-bool CFG_Folder_Ready()
-{
-    if (!Settings->CFG_File_Path.isEmpty() && QFileInfo(Settings->CFG_File_Path).isDir())
-        return true;
-    Settings->CFG_File_Path = Work_Dir + QStringLiteral("Config");
-    if (QDir().mkpath(Settings->CFG_File_Path))
-        return true;
-    Car_File_Tell(QStringLiteral("Cannot create the configuration folder %1.").arg(Settings->CFG_File_Path));
-    return false;
-}
 
 void Write_Step_Keys(int step)
 {
@@ -89,7 +78,7 @@ Wizard_Save_Result Wizard_Save_Steps(int last, const QString& car_number)
         Car_File_Tell(message);
         return Wizard_Save_Result::Refused;
     }
-    if (!CFG_Folder_Ready())
+    if (!Ensure_CFG_Folder())
         return Wizard_Save_Result::Failed;
 
     const QString path = Car_File_Open(Join_Path(Settings->CFG_File_Path, name));
