@@ -286,9 +286,7 @@ TEST_F(Wizard_Test, A_Kept_Car_Number_Opens_Its_Fields_Again)
     ASSERT_TRUE(z.Edit_Car_Model->isEnabled());
     z.Button_IN_Start_ACBClick();
     ASSERT_FALSE(z.isVisible());
-    fprintf(stderr, "DBG %s %d %d\n", qPrintable(Settings->CFG_File_Name), Car_Num_Set, z.Edit_Car_Model->isEnabled());
     Open_Wizard(w);
-    fprintf(stderr, "DBG2 %s %s\n", qPrintable(z.Edit_Car_Num->text()), qPrintable(Settings->CFG_File_Name));
     EXPECT_EQ(z.Edit_Car_Num->text(), QStringLiteral("KEPT1"));
     EXPECT_TRUE(z.Edit_Car_Model->isEnabled());
     EXPECT_TRUE(z.Edit_User_Name->isEnabled());
