@@ -206,12 +206,14 @@ void TForm_ZK_Input::Build()
     Make(Panel_IN_Car, GroupBox_IN_Car, "GroupBox_IN_Car", 0, 0, 480, 300);
     QGroupBox* car = GroupBox_IN_Car;
     Make(car, Label_Car_File, "Label_Car_File", 320, 46, 150, 18);
-    const struct {
+    // A labelled edit of steps 2 and 3.
+    struct Edit_Row {
         QLabel** label;
         const char* label_name;
         QLineEdit** edit;
         const char* edit_name;
-    } car_rows[] = {{&Label_Car_Num, "Label_Car_Num", &Edit_Car_Num, "Edit_Car_Num"},
+    };
+    const Edit_Row car_rows[] = {{&Label_Car_Num, "Label_Car_Num", &Edit_Car_Num, "Edit_Car_Num"},
                     {&Label_Car_Model, "Label_Car_Model", &Edit_Car_Model, "Edit_Car_Model"},
                     {&Label_Car_Engine, "Label_Car_Engine", &Edit_Car_Engine, "Edit_Car_Engine"},
                     {&Label_Car_Jet, "Label_Car_Jet", &Edit_Car_Jet, "Edit_Car_Jet"}};
@@ -234,12 +236,7 @@ void TForm_ZK_Input::Build()
     // Step 3: the owner and comments.
     Make(Panel_IN_Information, GroupBox_IN_Information, "GroupBox_IN_Information", 0, 0, 480, 300);
     Make(GroupBox_IN_Information, GroupBox_IN_User, "GroupBox_IN_User", 8, 18, 464, 116);
-    const struct {
-        QLabel** label;
-        const char* label_name;
-        QLineEdit** edit;
-        const char* edit_name;
-    } user_rows[] = {{&Label_User_Name, "Label_User_Name", &Edit_User_Name, "Edit_User_Name"},
+    const Edit_Row user_rows[] = {{&Label_User_Name, "Label_User_Name", &Edit_User_Name, "Edit_User_Name"},
                      {&Label_User_Phone, "Label_User_Phone", &Edit_User_Phone, "Edit_User_Phone"},
                      {&Label_User_Address, "Label_User_Address", &Edit_User_Address, "Edit_User_Address"}};
     y = 24;
