@@ -52,12 +52,6 @@ QString Text(const char* key)
     return Lang_Text(QLatin1String(key));
 }
 
-void Show_Prompt(const QString& text)
-{
-    ACB_Prompt_Str = text;
-    ACB_View().Prompt(ACB_Prompt_Str);
-}
-
 int Cylinder_Count()
 {
     return std::clamp(ACB_Group_Count(Configuration.Inject_Num), 0, 8);
@@ -115,7 +109,7 @@ void Start_Wait()  // 20
 void Clear_Influences()  // 22
 {
     ACB_Pause = 1;
-    Show_Prompt(Text("ACB_Prompt_Wait") + QLatin1Char(' ') + Text("ACB_Prompt_Clear_Influence"));
+    ACB_Show_Prompt(Text("ACB_Prompt_Wait") + QLatin1Char(' ') + Text("ACB_Prompt_Clear_Influence"));
     // Cleared twice in a run, the second would save the zeros over what Start found.
     if (!ACB_Influences_Saved) {
         for (std::size_t i = 0; i < Cleared_Influences.size(); ++i) {
@@ -126,7 +120,7 @@ void Clear_Influences()  // 22
     }
     CFG_View_Show_Record();
     Configuration_Transmit();
-    Show_Prompt(Text("ACB_Prompt_Wait") + QStringLiteral("\n\r")
+    ACB_Show_Prompt(Text("ACB_Prompt_Wait") + QStringLiteral("\n\r")
                 + Text(ACB_View().Inner_Page() == 1 ? "ACB_Prompt_Run_Adjustment" : "ACB_Prompt_Run_AutoCalibration"));
     CFG_View_Mark_Changed();
     ACB_Wait_For_Transfer();
@@ -181,7 +175,7 @@ void Support_Start()  // 37
     ACB_Pause = 1;
     ACB_Support_Sum.fill(0);
     Support_Count = 0;
-    Show_Prompt(Text("ACB_Prompt_Support_Sample"));
+    ACB_Show_Prompt(Text("ACB_Prompt_Support_Sample"));
     ACB_View().Gauge(0, 30);
 }
 
@@ -237,7 +231,7 @@ void Support_Transmit()  // 39
     CFG_Limit_Infl_TempGas_B();
     CFG_Limit_Infl_Lambda();
     CFG_View_Show_Record();
-    Show_Prompt(Text("ACB_Prompt_CFG_Transmitt"));
+    ACB_Show_Prompt(Text("ACB_Prompt_CFG_Transmitt"));
     Configuration_Transmit();
     ACB_Wait_For_Transfer();
 }
@@ -250,7 +244,7 @@ void Gauge_30()  // 40
 void Restore_Influences_Transmit()  // 41
 {
     ACB_Restore_Influences();
-    Show_Prompt(Text("ACB_Prompt_Restore_Influence"));
+    ACB_Show_Prompt(Text("ACB_Prompt_Restore_Influence"));
     Configuration_Transmit();
     ACB_Wait_For_Transfer();
 }
@@ -260,7 +254,7 @@ void Show_Prompt_N()  // 43, n
     int n = 0;
     if (ACB_Script_Pos >= 0 && ACB_Script_Pos < ACB_Script_Cells)
         n = ACB_Script_Code[static_cast<std::size_t>(ACB_Script_Pos++)];
-    Show_Prompt(ACB_Prompt_Text(n));
+    ACB_Show_Prompt(ACB_Prompt_Text(n));
 }
 
 void Count_Up()  // 47
@@ -362,7 +356,7 @@ void ACB_End_Run()
 {
     ACB_Stopping = 0;
     ACB_View().Transfer_Gauge_Hide();
-    Show_Prompt(ACB_Final_Prompt);
+    ACB_Show_Prompt(ACB_Final_Prompt);
     ACB_Wait_Replies(ACB_Ticks_2s);
     ACB_View().Start_Button(false, Text("Button_ACB_Stop"));
     ACB_Pause = 1;

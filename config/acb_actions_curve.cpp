@@ -117,12 +117,6 @@ bool Reinterpolated(ACB_Points& p, ACB_Points& g, int i)
     return true;
 }
 
-void Show_Prompt(const QString& text)
-{
-    ACB_Prompt_Str = text;
-    ACB_View().Prompt(ACB_Prompt_Str);
-}
-
 // The idle operating point of the last compute; the idle check fills it.
 bool Idle_Computed = false;
 
@@ -196,7 +190,7 @@ void Start_Curve(bool scale)
     ACB_Prev_Gas_Point = CLB_Gas_Point;
     ACB_Best_Last_Gas = CLB_Gas_Point[n];
     ACB_Pause = 1;
-    Show_Prompt(Lang_Text(QStringLiteral("ACB_Prompt_Wait")) + QLatin1Char(' ')
+    ACB_Show_Prompt(Lang_Text(QStringLiteral("ACB_Prompt_Wait")) + QLatin1Char(' ')
                 + Lang_Text(QStringLiteral("ACB_Prompt_CLB_Transmitt")));
     Send_Curve();
 }
@@ -490,7 +484,7 @@ void ACB_Idle_Finish()
             CLB_Gas_Point = g;
         }
     }
-    Show_Prompt(Lang_Text(QStringLiteral("ACB_Prompt_CLB_Idling")));
+    ACB_Show_Prompt(Lang_Text(QStringLiteral("ACB_Prompt_CLB_Idling")));
     ACB_View().Idling_Checked(true);
     Send_Curve();
 }
@@ -534,7 +528,7 @@ void ACB_Restore_Calibration()
 {
     ACB_Pause = 1;
     const bool saved = Restore_Saved_Curve();
-    Show_Prompt(Lang_Text(QStringLiteral("ACB_Prompt_Wait")) + QLatin1Char(' ')
+    ACB_Show_Prompt(Lang_Text(QStringLiteral("ACB_Prompt_Wait")) + QLatin1Char(' ')
                 + Lang_Text(QStringLiteral("ACB_Prompt_Restore_CLB")));
     CLB_Selected_Point = -1;
     CLB_Draw();

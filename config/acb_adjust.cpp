@@ -66,12 +66,6 @@ void Take_Factor(int n)
     byte = Factor_Byte(position);
 }
 
-void Show_Prompt(const QString& text)
-{
-    ACB_Prompt_Str = text;
-    ACB_View().Prompt(ACB_Prompt_Str);
-}
-
 QString Wait_Then(const char* key)
 {
     return Lang_Text(QStringLiteral("ACB_Prompt_Wait")) + QLatin1Char(' ') + Lang_Text(QLatin1String(key));
@@ -134,7 +128,7 @@ void ADJ_Clear_Factors()  // 100
     ACB_Step_Pause_Ticks = ADJ_Pause_Ticks;
     ACB_Step_Stabil_Ticks = ADJ_Stabil_Ticks;
     ACB_Pause = 1;
-    Show_Prompt(Wait_Then("ACB_Prompt_Test_Clear_Factor"));
+    ACB_Show_Prompt(Wait_Then("ACB_Prompt_Test_Clear_Factor"));
     ADJ_Reset_Factors();
     ADJ_Show_Factors();
     Wait_For_Transfer(ADJ_Transmit_Factors());
@@ -148,7 +142,7 @@ void ADJ_Petrol_Label_On() { Mark_Label(false, true); }   // 104
 void ADJ_Set_Factors()  // 105
 {
     ACB_Pause = 1;
-    Show_Prompt(Wait_Then("ACB_Prompt_Test_Set_Factor"));
+    ACB_Show_Prompt(Wait_Then("ACB_Prompt_Test_Set_Factor"));
     Wait_For_Transfer(ADJ_Transmit_Factors());
 }
 

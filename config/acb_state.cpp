@@ -138,3 +138,9 @@ void ACB_State_Reset()
     ACB_Saved_Petrol_Point.fill(0);
     ACB_Saved_Idle_Point = 0;
 }
+
+void ACB_Show_Prompt(const QString& text)
+{
+    ACB_Prompt_Str = text;
+    ACB_View().Prompt(ACB_Prompt_Str);
+}

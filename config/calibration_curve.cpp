@@ -4,7 +4,10 @@
 
 #include "config/configuration_record.h"
 #include "config/type_tables.h"
+#include "link/block_decoders.h"
 #include "link/calc_unit.h"
+#include "link/firmware_versions.h"
+#include "link/link_state.h"
 
 std::uint8_t CLB_Last_Point = CLB_Last_Point_Nine;
 std::array<std::int32_t, CLB_Points_Max> CLB_Petrol_Point{};
@@ -73,4 +76,19 @@ void CLB_Curve_Reset()
     CLB_Petrol_Abscissa = {};
     CLB_Learn_Count = 0;
     Trace_Points = {};
+}
+
+int CLB_Last_Index()
+{
+    return std::min<int>(CLB_Last_Point, CLB_Points_Max - 1);
+}
+
+bool CLB_Free_Curve()
+{
+    return ECU_Version >= Firmware_Free_Curve;
+}
+
+int CLB_MAP_Cells()
+{
+    return std::min<int>(Block_Len_MAP, MAP_Points_Count);
 }

@@ -35,6 +35,13 @@ extern std::array<std::uint8_t, CLB_Points_Max> CLB_Petrol_Abscissa;
 extern int CLB_Learn_Count;
 extern std::array<std::int32_t, CLB_Trace_Bins> Trace_Points;
 
+// CLB_Last_Point held within the point arrays.
+int CLB_Last_Index();
+// Firmware that takes any curve shape (not only a rising one).
+bool CLB_Free_Curve();
+// MAP cells in use: the ECU's block length within the tables.
+int CLB_MAP_Cells();
+
 // Point count, axis ranges and default petrol times; the trace bins cleared.
 // The point values are left as they are.
 void CLB_Set_Points_Count(bool nine);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/calibration_chart.h"
+#include "config/calibration_curve.h"
 #include "config/calibration_geometry.h"
 #include "config/calibration_map_control.h"
 #include "config/configuration_record.h"
@@ -76,26 +77,11 @@ void Text(QPainter& p, int x, int y, const QString& text, const QColor& ink, con
     p.setBackgroundMode(Qt::TransparentMode);
 }
 
-bool Free_Curve()
-{
-    return ECU_Version >= Firmware_Free_Curve;
-}
-
-int Last()
-{
-    return std::min<int>(CLB_Last_Point, CLB_Points_Max - 1);
-}
-
 // Manifold pressure of a MAP cell (0-based), hundredths of a bar.
 int Cell_Pressure(int cell, int cells)
 {
     const int raw = (cell + 1) * (cells / 2);
     return Decode_Pressure(static_cast<std::uint8_t>((raw >> 8) & 0xFF), static_cast<std::uint8_t>(raw & 0xFF));
-}
-
-int MAP_Cells()
-{
-    return std::min<int>(Block_Len_MAP, MAP_Points_Count);
 }
 
 void Draw_Grid(QPainter& p)
@@ -123,18 +109,18 @@ void Draw_Grid(QPainter& p)
 void Draw_Selection(QPainter& p, const std::vector<QPoint>& at)
 {
     const int s = CLB_Selected_Point;
-    const int last = Last();
+    const int last = CLB_Last_Index();
     if (s < 0 || s > last)
         return;
     QRect box;
     if (s == 0 || s == last) {
-        if (Free_Curve()) {
+        if (CLB_Free_Curve()) {
             const auto [low, high] = std::minmax_element(CLB_Gas_Point.begin(), CLB_Gas_Point.begin() + last + 1);
             box = QRect(QPoint(at[0].x(), CLB_Y_Of_Gas(*high)), QPoint(at[last].x(), CLB_Y_Of_Gas(*low)));
         } else {
             box = QRect(at[0], at[last]).normalized();
         }
-    } else if (Free_Curve()) {
+    } else if (CLB_Free_Curve()) {
         box = QRect(QPoint(at[s - 1].x(), 0), QPoint(at[s + 1].x(), CLB_Plot_Height));
     } else {
         box = QRect(at[s - 1], at[s + 1]).normalized();
@@ -162,7 +148,7 @@ void Draw_Trace_Bins(QPainter& p)
 
 void Draw_Points(QPainter& p, const std::vector<QPoint>& at)
 {
-    const int last = Last();
+    const int last = CLB_Last_Index();
     for (int i = 0; i <= last; ++i) {
         const QPoint c = at[static_cast<std::size_t>(i)];
         if (i > 0 && i == CLB_Knik_Point)
@@ -179,7 +165,7 @@ void Draw_Points(QPainter& p, const std::vector<QPoint>& at)
 
 void Draw_MAP_Table(QPainter& p, const std::array<std::int32_t, MAP_Points_Count>& table, const QColor& colour)
 {
-    const int cells = MAP_Cells();
+    const int cells = CLB_MAP_Cells();
     bool seen_first = false;
     std::optional<QPoint> previous;
     for (int i = 0; i < cells; ++i) {
@@ -207,7 +193,7 @@ void Draw_MAP_Table(QPainter& p, const std::array<std::int32_t, MAP_Points_Count
 
 void Draw_MAP_Pairs(QPainter& p)
 {
-    const int cells = MAP_Cells();
+    const int cells = CLB_MAP_Cells();
     int count = 0;
     bool first = true;
     for (int i = 0; i < cells; ++i) {
@@ -365,7 +351,7 @@ QImage CLB_Render_Plot()
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
 
-    const int last = Last();
+    const int last = CLB_Last_Index();
     std::vector<QPoint> at;
     for (int i = 0; i <= last; ++i)
         at.emplace_back(CLB_X_Of_Petrol(CLB_Petrol_Point[static_cast<std::size_t>(i)]),

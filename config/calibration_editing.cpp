@@ -18,16 +18,6 @@ namespace {
 // The cursor the chart shows now, so that leaving a point redraws once.
 CLB_Cursor Cursor_Now = CLB_Cursor::Default;
 
-int Last()
-{
-    return std::min<int>(CLB_Last_Point, CLB_Points_Max - 1);
-}
-
-bool Free_Curve()
-{
-    return ECU_Version >= Firmware_Free_Curve;
-}
-
 std::int32_t& Gas(int i)
 {
     return CLB_Gas_Point[static_cast<std::size_t>(i)];
@@ -79,7 +69,7 @@ std::int32_t Snap(std::int32_t anchor, std::int32_t position)
 // A segment move over first..last with a valid pivot and dragged end.
 bool Segment_Valid(int pivot, int dragged, int last, int first)
 {
-    const int top = Last();
+    const int top = CLB_Last_Index();
     return pivot >= 0 && pivot <= top && dragged >= 0 && dragged <= top && first >= 0 && last <= top && first <= last;
 }
 
@@ -87,9 +77,9 @@ void Drag_Point_0(std::int32_t target)
 {
     // The curve's bounds: from 2.05 its lowest and highest point, before
     // that its ends (the gas times rise).
-    std::int32_t low = Gas(0), high = Gas(Last());
-    if (Free_Curve()) {
-        const auto [l, h] = std::minmax_element(CLB_Gas_Point.begin(), CLB_Gas_Point.begin() + Last() + 1);
+    std::int32_t low = Gas(0), high = Gas(CLB_Last_Index());
+    if (CLB_Free_Curve()) {
+        const auto [l, h] = std::minmax_element(CLB_Gas_Point.begin(), CLB_Gas_Point.begin() + CLB_Last_Index() + 1);
         low = *l;
         high = *h;
     }
@@ -117,7 +107,7 @@ void Drag_Point_0(std::int32_t target)
 
 void Drag_Last_Point(std::int32_t target)
 {
-    const int last = Last();
+    const int last = CLB_Last_Index();
     if (CLB_Page().Idle_Lock && CLB_Idle_Point >= CLB_Knik_Point)
         CLB_Move_Segment(target, CLB_Idle_Point, last, last, CLB_Idle_Point + 1);
     else
@@ -128,7 +118,7 @@ void Drag_Inner_Point(int i, std::int32_t target_petrol, std::int32_t target_gas
 {
     if (target_petrol < Petrol(i - 1) + 1 || target_petrol > Petrol(i + 1) - 1)
         return;
-    if (!Free_Curve() && (target_gas < Gas(i - 1) + 1 || target_gas > Gas(i + 1) - 1))
+    if (!CLB_Free_Curve() && (target_gas < Gas(i - 1) + 1 || target_gas > Gas(i + 1) - 1))
         return;
     Gas(i) = target_gas;
     Petrol(i) = target_petrol;
@@ -142,7 +132,7 @@ void CLB_Select_Point(std::int32_t petrol, std::int32_t gas)
     const std::int32_t tol_petrol = CLB_Plot_Width > 0 ? CLB_Select_Pixels * CLB_Petrol_Range / CLB_Plot_Width : 0;
     const std::int32_t tol_gas = CLB_Plot_Height > 0 ? CLB_Select_Pixels * CLB_Gas_Range / CLB_Plot_Height : 0;
     int found = -1;
-    for (int i = 0; i <= Last(); ++i) {
+    for (int i = 0; i <= CLB_Last_Index(); ++i) {
         if (std::abs(Petrol(i) - petrol) <= tol_petrol && std::abs(Gas(i) - gas) <= tol_gas) {
             found = i;
             break;
@@ -167,7 +157,7 @@ void CLB_Select_Point(std::int32_t petrol, std::int32_t gas)
         return;
     CLB_Selected_Point = found;
     Set_Cursor(found == 0 ? CLB_Cursor::Size_Vertical
-                          : found == Last() ? CLB_Cursor::Split_Horizontal : CLB_Cursor::Size_All);
+                          : found == CLB_Last_Index() ? CLB_Cursor::Split_Horizontal : CLB_Cursor::Size_All);
     CLB_Draw();
     if (view)
         view->Show_Hint(QString::number(found) + QStringLiteral(" point"));
@@ -179,7 +169,7 @@ void CLB_Drag_Point(std::int32_t petrol, std::int32_t gas)
         return;
     Show_Position(petrol, gas);
     const int s = CLB_Selected_Point;
-    if (!CLB_Left_Down || s < 0 || s > Last()) {
+    if (!CLB_Left_Down || s < 0 || s > CLB_Last_Index()) {
         CLB_Select_Point(petrol, gas);
     } else if (std::abs(petrol - CLB_Drag_Petrol) >= CLB_Drag_Step || std::abs(gas - CLB_Drag_Gas) >= CLB_Drag_Step) {
         CLB_Drag_Petrol = Snap(CLB_Drag_Petrol, petrol);
@@ -188,7 +178,7 @@ void CLB_Drag_Point(std::int32_t petrol, std::int32_t gas)
         std::copy(CLB_Gas_Point_Grab.begin(), CLB_Gas_Point_Grab.end(), CLB_Gas_Point.begin());
         if (s == 0)
             Drag_Point_0(CLB_Drag_Gas);
-        else if (s == Last())
+        else if (s == CLB_Last_Index())
             Drag_Last_Point(CLB_Drag_Gas);
         else
             Drag_Inner_Point(s, CLB_Drag_Petrol, CLB_Drag_Gas);
@@ -207,7 +197,7 @@ void CLB_Move_Segment(std::int32_t target, int pivot, int dragged, int last, int
     if (!Segment_Valid(pivot, dragged, last, first))
         return;
     const std::int32_t g_pivot = Gas(pivot);
-    const bool free = Free_Curve();
+    const bool free = CLB_Free_Curve();
     if (!free) {
         // The dragged end stays on its side of the pivot.
         if (pivot > dragged && g_pivot < target)
@@ -260,7 +250,7 @@ void CLB_Key_Select_Point(int key)
     if (!view || !view->Page_Shown())
         return;
     view->Focus_Edit_X();
-    const int last = Last();
+    const int last = CLB_Last_Index();
     const int n = key - '0';
     if (n >= 0 && n <= last) {
         if (n == CLB_Selected_Point) {
@@ -304,9 +294,9 @@ void CLB_Key_Move_Point(int qt_key)
 {
     Calibration_Chart_View* view = CLB_Chart_View();
     const int s = CLB_Selected_Point;
-    if (!view || !view->Page_Shown() || !CLB_Key_Selected || s < 0 || s > Last())
+    if (!view || !view->Page_Shown() || !CLB_Key_Selected || s < 0 || s > CLB_Last_Index())
         return;
-    const bool end = s == 0 || s == Last();
+    const bool end = s == 0 || s == CLB_Last_Index();
     std::int32_t dx = 0, dy = 0;
     switch (qt_key) {
     case Qt::Key_Left: dx = end ? 0 : -CLB_Drag_Step; break;

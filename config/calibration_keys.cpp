@@ -45,21 +45,16 @@ bool Read_Within(const QString& key, int max)
     return Key_Read_Int(key) && Key_Int >= 0 && Key_Int <= max;
 }
 
-int MAP_Cells()
-{
-    return std::min<int>(Block_Len_MAP, MAP_Points_Count);
-}
-
 void Read_MAP_Table(std::array<std::int32_t, MAP_Points_Count>& table, QString (*key)(int))
 {
-    for (int n = 1; n <= MAP_Cells(); ++n)
+    for (int n = 1; n <= CLB_MAP_Cells(); ++n)
         table[static_cast<std::size_t>(n - 1)] = Read_Within(key(n), MAP_Cell_Max) ? Key_Int : 0;
 }
 
 void Write_MAP_Table(const std::array<std::int32_t, MAP_Points_Count>& table, QString (*key)(int),
                      const QString& remark)
 {
-    for (int n = 1; n <= MAP_Cells(); ++n) {
+    for (int n = 1; n <= CLB_MAP_Cells(); ++n) {
         const QString name = key(n);
         Key_Delete(name);
         const std::int32_t cell = table[static_cast<std::size_t>(n - 1)];

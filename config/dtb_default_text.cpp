@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::array<Default_Text_Pair, 12> pairs{{
+constexpr std::array<Default_Text_Pair, 12> dtb_pairs{{
     {"Form_DTB", "Clients database"},
     {"Label_DTB_Comments", "Comments"},
     {"Button_DTB_Car_Num", "Number"},
@@ -23,10 +23,10 @@ constexpr std::array<Default_Text_Pair, 12> pairs{{
 
 std::span<const Default_Text_Pair> DTB_Default_Pairs()
 {
-    return pairs;
+    return dtb_pairs;
 }
 
 void DTB_Default_Text(const QString& key, QString& result)
 {
-    Find_Default_Text(pairs, key, result);
+    Find_Default_Text(dtb_pairs, key, result);
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::array<Default_Text_Pair, 23> pairs{{
+constexpr std::array<Default_Text_Pair, 23> psw_pairs{{
     {"Form_PSW", "Setting password and control"},
     {"Label_PSW_Prompt", "Remaining free symbols"},
     {"Label_PSW_Input", "Enter password"},
@@ -34,10 +34,10 @@ constexpr std::array<Default_Text_Pair, 23> pairs{{
 
 std::span<const Default_Text_Pair> PSW_Default_Pairs()
 {
-    return pairs;
+    return psw_pairs;
 }
 
 void PSW_Default_Text(const QString& key, QString& result)
 {
-    Find_Default_Text(pairs, key, result);
+    Find_Default_Text(psw_pairs, key, result);
 }

@@ -30,7 +30,7 @@ constexpr std::uint8_t Cmd_Announce = '1';
 constexpr std::uint8_t Cmd_CFG_Block = '2';
 constexpr std::uint8_t Cmd_CLB_Block = '3';
 constexpr std::uint8_t Cmd_Cyl_Block = '4';
-constexpr std::uint8_t Cmd_Car_Name = '-';
+constexpr std::uint8_t Cmd_Car_Name_Frame = '-';
 constexpr int Short_Answer_Len = 3;
 constexpr int Car_Name_Chars = 8;
 
@@ -154,7 +154,7 @@ void Send_Car_Name_Block()
     const std::array<std::uint8_t, 8> name = Car_Name_Bytes(Configuration.Car_Num);
     Receiv_Quantity = Short_Answer_Len;
     Sending_Buf[0] = Sent_Buf[0];
-    Sending_Buf[1] = Cmd_Car_Name;
+    Sending_Buf[1] = Cmd_Car_Name_Frame;
     std::copy(name.begin(), name.end(), Sending_Buf + 2);
     Sending_Quantity = Car_Name_Block_Len;
     Send_Frame();

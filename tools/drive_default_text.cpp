@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::array<Default_Text_Pair, 8> pairs{{
+constexpr std::array<Default_Text_Pair, 8> drive_pairs{{
     {"Form_Drive", "Test drive"},
     {"Label_Drive_Time", "Dispersal time (sec)"},
     {"Label_Drive_Speed", "Speed (Km/h)"},
@@ -20,10 +20,10 @@ constexpr std::array<Default_Text_Pair, 8> pairs{{
 
 std::span<const Default_Text_Pair> Drive_Default_Pairs()
 {
-    return pairs;
+    return drive_pairs;
 }
 
 void Drive_Default_Text(const QString& key, QString& result)
 {
-    Find_Default_Text(pairs, key, result);
+    Find_Default_Text(drive_pairs, key, result);
 }

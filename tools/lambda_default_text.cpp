@@ -5,7 +5,7 @@
 namespace {
 
 // The lambda corrector window's own texts.
-constexpr std::array<Default_Text_Pair, 24> pairs{{
+constexpr std::array<Default_Text_Pair, 24> lambda_pairs{{
     {"Form_Lambda", "Lambda sensor corrector"},
     {"Button_CFG_Lambda_Corrector", "Corrector. Mode"},
     {"Button_CFG_Lambda_Translation", "Translation"},
@@ -36,10 +36,10 @@ constexpr std::array<Default_Text_Pair, 24> pairs{{
 
 std::span<const Default_Text_Pair> Lambda_Default_Pairs()
 {
-    return pairs;
+    return lambda_pairs;
 }
 
 void Lambda_Default_Text(const QString& key, QString& result)
 {
-    Find_Default_Text(pairs, key, result);
+    Find_Default_Text(lambda_pairs, key, result);
 }

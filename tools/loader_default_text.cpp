@@ -5,7 +5,7 @@
 namespace {
 
 // The window's captions, prompts and messages.
-constexpr std::array<Default_Text_Pair, 20> pairs{{
+constexpr std::array<Default_Text_Pair, 20> loader_pairs{{
     {"Form_Loader", "Loader"},
     {"Label_Connect_Loader", "Connect with loader"},
     {"Panel_Connect_Loader", "Connection, version"},
@@ -34,10 +34,10 @@ constexpr std::array<Default_Text_Pair, 20> pairs{{
 
 std::span<const Default_Text_Pair> Loader_Default_Pairs()
 {
-    return pairs;
+    return loader_pairs;
 }
 
 void Loader_Default_Text(const QString& key, QString& result)
 {
-    Find_Default_Text(pairs, key, result);
+    Find_Default_Text(loader_pairs, key, result);
 }

@@ -5,7 +5,7 @@
 namespace {
 
 // The prescaler window's own texts; the common table answers its keys first.
-constexpr std::array<Default_Text_Pair, 15> pairs{{
+constexpr std::array<Default_Text_Pair, 15> rpm_scaler_pairs{{
     {"Form_RPM_Scaler", "Threshold of sensitivity and prescaler"},
     {"Label_RPM_RPM", "R.P.M."},
     {"Label_RPM_Scaler", "Prescaler"},
@@ -27,10 +27,10 @@ constexpr std::array<Default_Text_Pair, 15> pairs{{
 
 std::span<const Default_Text_Pair> RPM_Scaler_Default_Pairs()
 {
-    return pairs;
+    return rpm_scaler_pairs;
 }
 
 void RPM_Scaler_Default_Text(const QString& key, QString& result)
 {
-    Find_Default_Text(pairs, key, result);
+    Find_Default_Text(rpm_scaler_pairs, key, result);
 }

@@ -192,7 +192,7 @@ void Show_Sensors(Cfg_View& v, const C& c)
 
 // Base setters: the up-down's position into the field, shown, re-limited,
 // marked for sending, recoloured.
-struct Setter_Row {
+struct Show_Setter_Row {
     Up_Down* Cfg_View::*Up_Down_Member;
     QLineEdit* Cfg_View::*Edit_Member;
     int C::*Field;
@@ -201,7 +201,7 @@ struct Setter_Row {
     void (*Relimit)();
 };
 
-void Run_Setter(const Setter_Row& row)
+void Run_Setter(const Show_Setter_Row& row)
 {
     Cfg_View* v = View_CFG;
     C& c = Configuration;
@@ -330,7 +330,7 @@ void Car_Data_Show()
 #define CFG_SETTER(name, control, field, divisor, code, relimit)                                            \
     void name()                                                                                             \
     {                                                                                                       \
-        static constexpr Setter_Row row{&Cfg_View::UpDown_CFG_##control, &Cfg_View::Edit_CFG_##control,   \
+        static constexpr Show_Setter_Row row{&Cfg_View::UpDown_CFG_##control, &Cfg_View::Edit_CFG_##control,   \
                                         &C::field, divisor, code, relimit};                                 \
         Run_Setter(row);                                                                                    \
     }

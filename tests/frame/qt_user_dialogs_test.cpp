@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <memory>
@@ -260,3 +262,15 @@ TEST(Qt_Dialogs_Binding, Bound_While_Its_Window_Lives_And_Never_Over_Anothers)
 }
 
 }  // namespace
+
+// What the file dialogs keep (QtProject.conf) goes to this run's own folders,
+// never to the user's configuration.
+TEST(Test_Run_Folders, Configuration_And_Runtime_Are_The_Runs_Own)
+{
+    const QString home = QDir::homePath();
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    EXPECT_TRUE(config.startsWith(QDir::tempPath() + "/zelmar-test-")) << config.toStdString();
+    EXPECT_TRUE(runtime.startsWith(QDir::tempPath() + "/zelmar-test-")) << runtime.toStdString();
+    EXPECT_FALSE(config.startsWith(home + "/.config"));
+}

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString Fixtures = QStringLiteral(KEY_FILE_FIXTURES);
+const QString Settings_Fixtures = QStringLiteral(KEY_FILE_FIXTURES);
 
 using test_support::Read_Bytes;
 using test_support::Write_Bytes;
@@ -102,7 +102,7 @@ protected:
 TEST_F(Settings_File, ExitWriteFromDefaultsMatchesGoldenFile)
 {
     ASSERT_TRUE(Settings_Exit_Write(0));
-    const QByteArray golden = Read_Bytes(Fixtures + "/settings_defaults.ini");
+    const QByteArray golden = Read_Bytes(Settings_Fixtures + "/settings_defaults.ini");
     ASSERT_FALSE(golden.isEmpty());
     EXPECT_EQ(Read_Bytes(Ini()), golden);
     for (const char* code : {"Bmcool6713", "Kuzngo5286", "Uyqdzh7227"})
@@ -112,7 +112,7 @@ TEST_F(Settings_File, ExitWriteFromDefaultsMatchesGoldenFile)
 TEST_F(Settings_File, GoldenFileReadsBackAsDefaults)
 {
     const QStringList defaults = Dump(*Settings);
-    Write_Ini(Read_Bytes(Fixtures + "/settings_defaults.ini"));
+    Write_Ini(Read_Bytes(Settings_Fixtures + "/settings_defaults.ini"));
     Settings_Class& s = *Settings;
     s.Reply_Delay = 5;
     s.Search_Port = true;

@@ -31,6 +31,8 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint8_t Class_Chain = 0x35;
 constexpr std::uint8_t Class_Script = 0x17;
 constexpr std::uint8_t Class_Loader = 0xF1;
+// The work-mode request (petrol, gas, automatic, cylinders forced on gas).
+constexpr std::uint8_t Cmd_Mode = 0x22;
 
 // 8-bit sum of all bytes.
 std::uint8_t Sum_Of(const Bytes& bytes);

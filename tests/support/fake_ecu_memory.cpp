@@ -12,7 +12,6 @@ namespace {
 
 constexpr int Car_Name_Len = 8;
 constexpr int Map_Cells = 32;
-constexpr std::uint8_t Cmd_Mode = 0x22;
 constexpr std::size_t Short_Request = 5;
 constexpr std::size_t Car_Name_Block = 11;
 

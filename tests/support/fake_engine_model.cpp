@@ -10,7 +10,6 @@ namespace test_support {
 
 namespace {
 
-constexpr std::uint8_t Cmd_Mode = 0x22;
 constexpr std::uint8_t Force_Bit = 0x04;
 constexpr std::uint8_t Calibration_Bit = 0x40;
 constexpr std::uint8_t Injector_Test_Bit = 0x80;

@@ -3,14 +3,62 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "frame/views/message_popups.h"
+
+namespace {
+
+// Configuration and runtime folders of this run's own, so that what Qt keeps
+// there (the file dialogs' QtProject.conf) never touches the user's.
+class Private_Folders {
+public:
+    Private_Folders()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zelmar-test-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            return;
+        root_ = pattern;
+        Use("XDG_CONFIG_HOME", root_ / "config");
+        Use("XDG_RUNTIME_DIR", root_ / "runtime");
+    }
+    ~Private_Folders()
+    {
+        std::error_code ignored;
+        if (!root_.empty())
+            std::filesystem::remove_all(root_, ignored);
+    }
+    Private_Folders(const Private_Folders&) = delete;
+    Private_Folders& operator=(const Private_Folders&) = delete;
+
+private:
+    static void Use(const char* variable, const std::filesystem::path& folder)
+    {
+        std::error_code ignored;
+        std::filesystem::create_directory(folder, ignored);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ignored);
+        ::setenv(variable, folder.c_str(), 1);
+    }
+
+    std::filesystem::path root_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    const Private_Folders folders;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Bind_Popup_Message_Sink();  // messages show as in the programs
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        Bind_Popup_Message_Sink();  // messages show as in the programs
+        ::testing::InitGoogleTest(&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    return result;
 }

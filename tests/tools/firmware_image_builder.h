@@ -13,6 +13,15 @@ namespace loader_test {
 
 using test_support::Bytes;
 
+// n data bytes from `from` in steps of `step` (mod 256), so that records differ.
+inline Bytes Counting(int n, std::uint8_t from = 1, int step = 7)
+{
+    Bytes b;
+    for (int i = 0; i < n; ++i)
+        b.push_back(static_cast<std::uint8_t>(from + step * i));
+    return b;
+}
+
 class Firmware_Image_Builder {
 public:
     explicit Firmware_Image_Builder(char device = 'P');

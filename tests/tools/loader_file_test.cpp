@@ -10,6 +10,7 @@
 namespace {
 
 using loader_test::Bytes;
+using loader_test::Counting;
 using loader_test::Firmware_Image_Builder;
 
 struct Shape_Case {
@@ -52,14 +53,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Shape_Case{0xE0, 'T', 0xC0, 96, 102}, Shape_Case{0xEF, 'T', 0xC0, 96, 102},
                       Shape_Case{0x60, 'X', std::nullopt, 0, 0}, Shape_Case{0x7F, 'p', std::nullopt, 0, 0},
                       Shape_Case{0xE8, 'X', std::nullopt, 0, 0}));
-
-Bytes Counting(int n, std::uint8_t from = 1)
-{
-    Bytes b;
-    for (int i = 0; i < n; ++i)
-        b.push_back(static_cast<std::uint8_t>(from + 7 * i));
-    return b;
-}
 
 // Records of all three classes, with an info record.
 Firmware_Image_Builder Sound_Image(char device = 'P', const std::string& version = "4.52")

@@ -31,6 +31,7 @@
 namespace {
 
 using loader_test::Bytes;
+using loader_test::Counting;
 using loader_test::Firmware_Image_Builder;
 using test_support::Fake_Boot_Loader;
 using test_support::Class_Chain;
@@ -39,26 +40,18 @@ using test_support::Wait_Until;
 
 const Bytes Poll_Frame{0xF1, 0x81, 0x81, 0x81, 0x74};
 
-Bytes Counting(int n, std::uint8_t from = 1)
-{
-    Bytes b;
-    for (int i = 0; i < n; ++i)
-        b.push_back(static_cast<std::uint8_t>(from + 13 * i));
-    return b;
-}
-
 // Records of all three classes, short and long forms, and an info record.
 Firmware_Image_Builder Small_Image()
 {
     Firmware_Image_Builder b('P');
     b.Info("ZELMAR TEST", "01.02.2011", "4.52")
-        .Short(Counting(6))
-        .Addressed(0x10, 0x20, Counting(9, 0x40))
-        .Scrambled(Counting(11, 0x90))
+        .Short(Counting(6, 1, 13))
+        .Addressed(0x10, 0x20, Counting(9, 0x40, 13))
+        .Scrambled(Counting(11, 0x90, 13))
         .Short({})
         .Addressed(0, 0, {})
-        .Scrambled(Counting(66, 5), true)
-        .Short(Counting(15, 0xF0));
+        .Scrambled(Counting(66, 5, 13), true)
+        .Short(Counting(15, 0xF0, 13));
     return b;
 }
 

@@ -27,8 +27,8 @@ std::function<void()> Inject_Detect_Reread;
 
 namespace {
 
-constexpr int Window_Width = 300;
-constexpr int Window_Height = 200;
+constexpr int Detect_Window_Width = 300;
+constexpr int Detect_Window_Height = 200;
 constexpr int Wheel_Size = 90;
 
 const QColor Waiting_Colour(255, 255, 0);
@@ -73,12 +73,12 @@ TForm_Inject_Detect::TForm_Inject_Detect() : QWidget(nullptr), Timer_Inject_Dete
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Injection type detection"));
-    setFixedSize(Window_Width, Window_Height);
+    setFixedSize(Detect_Window_Width, Detect_Window_Height);
 
     Image_Wait_Inject_Detect = new Image_Control(this);
     Image_Wait_Inject_Detect->setGeometry(8, 8, Wheel_Size, Wheel_Size);
     const int panel_left = Wheel_Size + 20;
-    const int panel_width = Window_Width - panel_left - 8;
+    const int panel_width = Detect_Window_Width - panel_left - 8;
     Panel_WID_Sequent = new Panel_Control(this);
     Panel_WID_Sequent->setGeometry(panel_left, 8, panel_width, 26);
     Panel_WID_NoSequent = new Panel_Control(this);
@@ -88,11 +88,11 @@ TForm_Inject_Detect::TForm_Inject_Detect() : QWidget(nullptr), Timer_Inject_Dete
     for (Panel_Control* panel : {Panel_WID_Sequent, Panel_WID_NoSequent, Panel_WID_Mono})
         panel->Set_Bevel(Panel_Control::Bevel::Raised);
     Label_Wait_Inject_Detect = new QLabel(this);
-    Label_Wait_Inject_Detect->setGeometry(8, Wheel_Size + 20, Window_Width - 16, 20);
+    Label_Wait_Inject_Detect->setGeometry(8, Wheel_Size + 20, Detect_Window_Width - 16, 20);
     Label_Wait_Inject_Detect->setAlignment(Qt::AlignCenter);
     Label_Wait_Inject_Detect->hide();
     Label_Inject_Detect = new QLabel(this);
-    Label_Inject_Detect->setGeometry(8, 8, Window_Width - 16, Window_Height - 16);
+    Label_Inject_Detect->setGeometry(8, 8, Detect_Window_Width - 16, Detect_Window_Height - 16);
     Label_Inject_Detect->setAlignment(Qt::AlignCenter);
     Label_Inject_Detect->setWordWrap(true);
     Label_Inject_Detect->hide();

@@ -30,9 +30,9 @@ TForm_Inject* Form_Inject = nullptr;
 
 namespace {
 
-constexpr int Window_Width = 612;
+constexpr int Inject_Window_Width = 612;
 constexpr int Bottom_Row = Inject_Chart_Height + 10;
-constexpr int Window_Height = Bottom_Row + 60;
+constexpr int Inject_Window_Height = Bottom_Row + 60;
 constexpr int Edit_Left = 6;
 constexpr int Edit_Width = 70;
 constexpr int Edit_Height = 20;
@@ -83,7 +83,7 @@ TForm_Inject::TForm_Inject() : QWidget(nullptr)
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Injection timing"));
-    setFixedSize(Window_Width, Window_Height);
+    setFixedSize(Inject_Window_Width, Inject_Window_Height);
 
     Image_Inject = new Inject_Chart_View(this);
     Image_Inject->move(0, 0);

@@ -36,8 +36,8 @@ TForm_Loader* Form_Loader = nullptr;
 
 namespace {
 
-constexpr int Window_Width = 753;
-constexpr int Window_Height = 347;
+constexpr int Loader_Window_Width = 753;
+constexpr int Loader_Window_Height = 347;
 constexpr int Prompt_Blink_Ms = 1000;
 constexpr int Timed_Message_Ms = 2000;
 // Far more than any boot loader's memory: a larger file is no firmware file.
@@ -87,7 +87,7 @@ const std::vector<Control_Name>& Loader_Window_Names()
 TForm_Loader::TForm_Loader() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("Form_Loader"));
-    setFixedSize(Window_Width, Window_Height);
+    setFixedSize(Loader_Window_Width, Loader_Window_Height);
     Build();
     Loader_Lang_Apply();
 }
@@ -104,7 +104,7 @@ void TForm_Loader::Build()
     TForm_Loader& view = *this;
     LOADER_WINDOW_CONTROLS(ZG_CREATE_CONTROL)
 
-    Page_Place(Panel_ZK_Loader, this, 0, 0, Window_Width, Window_Height);
+    Page_Place(Panel_ZK_Loader, this, 0, 0, Loader_Window_Width, Loader_Window_Height);
     QWidget* p = Panel_ZK_Loader;
     Page_Place(Label_Connect_Loader, p, 16, 16, 200, 21);
     Page_Place(Panel_Connect_Loader, p, 224, 12, 300, 28);

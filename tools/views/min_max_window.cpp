@@ -22,8 +22,8 @@ TForm_Min_Max* Form_Min_Max = nullptr;
 
 namespace {
 
-constexpr int Window_Width = 640;
-constexpr int Window_Height = 390;
+constexpr int Min_Max_Window_Width = 640;
+constexpr int Min_Max_Window_Height = 390;
 constexpr int Memo_Height = 310;
 constexpr int Second_Ms = 1000;
 
@@ -41,14 +41,14 @@ TForm_Min_Max::TForm_Min_Max() : QWidget(nullptr), Timer_Tmr(new TTimer(this))
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Min Max"));
-    setFixedSize(Window_Width, Window_Height);
+    setFixedSize(Min_Max_Window_Width, Min_Max_Window_Height);
 
     Panel_Min_Max = new Panel_Control(this);
-    Panel_Min_Max->setGeometry(0, 0, Window_Width, Window_Height);
+    Panel_Min_Max->setGeometry(0, 0, Min_Max_Window_Width, Min_Max_Window_Height);
     QWidget* p = Panel_Min_Max;
 
     Memo_Min_Max = new QPlainTextEdit(p);
-    Memo_Min_Max->setGeometry(4, 4, Window_Width - 8, Memo_Height);
+    Memo_Min_Max->setGeometry(4, 4, Min_Max_Window_Width - 8, Memo_Height);
     Memo_Min_Max->setReadOnly(true);
     Memo_Min_Max->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo_Min_Max->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

@@ -43,11 +43,11 @@ RPM_Tick_Counts RPM_Ticks;
 
 namespace {
 
-constexpr int Client_Width = 640;
-constexpr int Client_Height = 470;
+constexpr int RPM_Client_Width = 640;
+constexpr int RPM_Client_Height = 470;
 constexpr std::uint8_t Param_Auto_Filter = '\\';
 constexpr std::uint8_t Param_RPM_Sensitiv = 0x80;
-constexpr std::uint8_t Param_RPM_Source = 'E';
+constexpr std::uint8_t RPM_Window_Param_Source = 'E';
 const QColor Curve_Blue(0, 0, 255);
 
 // The main window's controls that a running sweep disables.
@@ -97,7 +97,7 @@ TForm_RPM::TForm_RPM()
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("Form_RPM"));
-    setFixedSize(Client_Width, Client_Height);
+    setFixedSize(RPM_Client_Width, RPM_Client_Height);
     Build_Controls();
     Bind_Handlers();
     Bind_Focus_On_Press(Read_Only_Edits(this), Panel_RPM);
@@ -106,7 +106,7 @@ TForm_RPM::TForm_RPM()
 
 void TForm_RPM::Build_Controls()
 {
-    Panel_RPM = Tool_Control<QFrame>(this, "Panel_RPM", 0, 0, Client_Width, Client_Height);
+    Panel_RPM = Tool_Control<QFrame>(this, "Panel_RPM", 0, 0, RPM_Client_Width, RPM_Client_Height);
     QWidget* p = Panel_RPM;
     Image_RPM = Tool_Control<QLabel>(p, "Image_RPM", 5, 5, 630, 300);
     Image_RPM->installEventFilter(this);
@@ -201,7 +201,7 @@ void TForm_RPM::Bind_Handlers()
             return;
         }
         Configuration.RPM_Source = text;
-        Parameter_Changed_Forced(Param_RPM_Source);
+        Parameter_Changed_Forced(RPM_Window_Param_Source);
         if (Cfg_View* v = View_CFG; v && v->ComboBox_CFG_RPM_Source) {
             const QSignalBlocker block(v->ComboBox_CFG_RPM_Source);
             v->ComboBox_CFG_RPM_Source->setCurrentText(text);

@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr int Left = 10;
+constexpr int Engine_Left = 10;
 constexpr int Right_Column = 215;  // second column of the two-column sections
 
-int Row(int n)
+int Engine_Row(int n)
 {
     return Page_First_Row + n * Page_Row_Pitch;
 }
@@ -23,19 +23,19 @@ void Build_RPM_Source(QWidget* sheet, Cfg_View& v)
     constexpr int label_width = 230;
     constexpr int edit_width = 56;
     QGroupBox* g = v.GroupBox_CFG_RPM_Source;
-    Cfg_Place_Section(g, sheet, Cfg_Group_Width, Row(7) + 6);
-    Page_Value_Row(g, Left, Row(0), label_width, v.Label_CFG_RPM_Source, v.Edit_CFG_RPM_Source, nullptr,
+    Cfg_Place_Section(g, sheet, Cfg_Group_Width, Engine_Row(7) + 6);
+    Page_Value_Row(g, Engine_Left, Engine_Row(0), label_width, v.Label_CFG_RPM_Source, v.Edit_CFG_RPM_Source, nullptr,
                    edit_width);
-    Page_Place(v.Label_CFG_RPM_Prescaler, g, Left, Row(1), label_width, Page_Row_Height);
-    Page_Place(v.ComboBox_CFG_RPM_Source, g, Left + label_width + 4, Row(1), 72, 22);
-    Page_Value_Row(g, Left, Row(2), label_width, v.Label_CFG_RPM_Sensitiv, v.Edit_CFG_RPM_Sensitiv,
+    Page_Place(v.Label_CFG_RPM_Prescaler, g, Engine_Left, Engine_Row(1), label_width, Page_Row_Height);
+    Page_Place(v.ComboBox_CFG_RPM_Source, g, Engine_Left + label_width + 4, Engine_Row(1), 72, 22);
+    Page_Value_Row(g, Engine_Left, Engine_Row(2), label_width, v.Label_CFG_RPM_Sensitiv, v.Edit_CFG_RPM_Sensitiv,
                    v.UpDown_CFG_RPM_Sensitiv, edit_width);
-    Page_Value_Row(g, Left, Row(3), label_width, v.Label_CFG_RPM_Filter, v.Edit_CFG_RPM_Filter,
+    Page_Value_Row(g, Engine_Left, Engine_Row(3), label_width, v.Label_CFG_RPM_Filter, v.Edit_CFG_RPM_Filter,
                    v.UpDown_CFG_RPM_Filter, edit_width);
-    Page_Check_Row(g, Left, Row(4), 380, v.CheckBox_CFG_RPM_AutoFilter, v.Label_CFG_RPM_AutoFilter);
-    Page_Check_Row(g, Left, Row(5), 380, v.CheckBox_CFG_RPM_Virtual, v.Label_CFG_RPM_Virtual);
-    Page_Place(v.Button_CFG_RPM_set, g, Left, Row(6), 130, Page_Button_Height);
-    Page_Place(v.Button_CFG_RPM_Scaler, g, Left + 140, Row(6), 130, Page_Button_Height);
+    Page_Check_Row(g, Engine_Left, Engine_Row(4), 380, v.CheckBox_CFG_RPM_AutoFilter, v.Label_CFG_RPM_AutoFilter);
+    Page_Check_Row(g, Engine_Left, Engine_Row(5), 380, v.CheckBox_CFG_RPM_Virtual, v.Label_CFG_RPM_Virtual);
+    Page_Place(v.Button_CFG_RPM_set, g, Engine_Left, Engine_Row(6), 130, Page_Button_Height);
+    Page_Place(v.Button_CFG_RPM_Scaler, g, Engine_Left + 140, Engine_Row(6), 130, Page_Button_Height);
 
     v.ComboBox_CFG_RPM_Source->addItems(RPM_Source_List.mid(1));
     Page_Up_Down(v.UpDown_CFG_RPM_Sensitiv, 5, 2000, 1);
@@ -48,32 +48,32 @@ void Build_RPM_Source(QWidget* sheet, Cfg_View& v)
 void Build_Petrol_Injection(QWidget* sheet, Cfg_View& v)
 {
     QGroupBox* g = v.GroupBox_CFG_Petrol_Inject_Type;
-    Cfg_Place_Section(g, sheet, Cfg_Group_Width, Row(8) + 6);
+    Cfg_Place_Section(g, sheet, Cfg_Group_Width, Engine_Row(8) + 6);
 
     // Polarity: the pulse picture with the plus and minus boxes beside it.
-    Page_Place(v.Label_CFG_Polarity_Pulse, g, Left, Row(0), 195, Page_Row_Height);
-    Page_Place(v.Image_CFG_Polarity, g, Left, Row(1), 100, 50);
-    Page_Place(v.CheckBox_CFG_Polarity_Plius, g, Left + 112, Row(1) + 4, 16, 17);
-    Page_Place(v.Image_CFG_Plius, g, Left + 132, Row(1) + 5, 15, 15);
-    Page_Place(v.CheckBox_CFG_Polarity_Minus, g, Left + 112, Row(2) + 4, 16, 17);
-    Page_Place(v.Image_CFG_Minus, g, Left + 132, Row(2) + 5, 15, 15);
+    Page_Place(v.Label_CFG_Polarity_Pulse, g, Engine_Left, Engine_Row(0), 195, Page_Row_Height);
+    Page_Place(v.Image_CFG_Polarity, g, Engine_Left, Engine_Row(1), 100, 50);
+    Page_Place(v.CheckBox_CFG_Polarity_Plius, g, Engine_Left + 112, Engine_Row(1) + 4, 16, 17);
+    Page_Place(v.Image_CFG_Plius, g, Engine_Left + 132, Engine_Row(1) + 5, 15, 15);
+    Page_Place(v.CheckBox_CFG_Polarity_Minus, g, Engine_Left + 112, Engine_Row(2) + 4, 16, 17);
+    Page_Place(v.Image_CFG_Minus, g, Engine_Left + 132, Engine_Row(2) + 5, 15, 15);
 
-    Page_Check_Row(g, Left, Row(3), 175, v.RadioButton_CFG_SequentInjection, v.Label_CFG_SequentInjection);
-    Page_Check_Row(g, Left, Row(4), 175, v.RadioButton_CFG_NoSequentInjection, v.Label_CFG_NoSequentInjection);
-    Page_Check_Row(g, Left, Row(5), 175, v.RadioButton_CFG_MonoInjection, v.Label_CFG_MonoInjection);
-    Page_Place(v.Button_Inject_Detect, g, Left, Row(6) + 4, 150, Page_Button_Height);
+    Page_Check_Row(g, Engine_Left, Engine_Row(3), 175, v.RadioButton_CFG_SequentInjection, v.Label_CFG_SequentInjection);
+    Page_Check_Row(g, Engine_Left, Engine_Row(4), 175, v.RadioButton_CFG_NoSequentInjection, v.Label_CFG_NoSequentInjection);
+    Page_Check_Row(g, Engine_Left, Engine_Row(5), 175, v.RadioButton_CFG_MonoInjection, v.Label_CFG_MonoInjection);
+    Page_Place(v.Button_Inject_Detect, g, Engine_Left, Engine_Row(6) + 4, 150, Page_Button_Height);
 
     constexpr int label_width = 125;
     constexpr int edit_width = 50;
-    Page_Check_Row(g, Right_Column, Row(0), label_width - 20, v.CheckBox_CFG_Petrol_Filter_ON,
+    Page_Check_Row(g, Right_Column, Engine_Row(0), label_width - 20, v.CheckBox_CFG_Petrol_Filter_ON,
                    v.Label_CFG_Petrol_Filter_ON);
-    Page_Value_Row(g, Right_Column, Row(0), label_width, nullptr, v.Edit_CFG_Petrol_Filter,
+    Page_Value_Row(g, Right_Column, Engine_Row(0), label_width, nullptr, v.Edit_CFG_Petrol_Filter,
                    v.UpDown_CFG_Petrol_Filter, edit_width);
-    Page_Value_Row(g, Right_Column, Row(1), label_width, v.Label_CFG_Petrol_Filter_Factor,
+    Page_Value_Row(g, Right_Column, Engine_Row(1), label_width, v.Label_CFG_Petrol_Filter_Factor,
                    v.Edit_CFG_Petrol_Filter_Factor, v.UpDown_CFG_Petrol_Filter_Factor, edit_width);
-    Page_Check_Row(g, Right_Column, Row(2), 180, v.CheckBox_CFG_Petrol_Pass_ON, v.Label_CFG_Petrol_Pass_ON);
-    Page_Check_Row(g, Right_Column, Row(3), 180, v.CheckBox_CFG_MAZDA_ON_Inject, v.Label_CFG_MAZDA_ON_Inject);
-    Page_Value_Row(g, Right_Column, Row(4), label_width, v.Label_CFG_MAZDA_Factor_Inject,
+    Page_Check_Row(g, Right_Column, Engine_Row(2), 180, v.CheckBox_CFG_Petrol_Pass_ON, v.Label_CFG_Petrol_Pass_ON);
+    Page_Check_Row(g, Right_Column, Engine_Row(3), 180, v.CheckBox_CFG_MAZDA_ON_Inject, v.Label_CFG_MAZDA_ON_Inject);
+    Page_Value_Row(g, Right_Column, Engine_Row(4), label_width, v.Label_CFG_MAZDA_Factor_Inject,
                    v.Edit_CFG_MAZDA_Factor_Inject, v.UpDown_CFG_MAZDA_Factor_Inject, edit_width);
 
     Page_Up_Down(v.UpDown_CFG_Petrol_Filter, 100, 2500, 100);
@@ -88,20 +88,20 @@ void Build_Save_Map(QWidget* sheet, Cfg_View& v)
     constexpr int label_width = 230;
     constexpr int edit_width = 56;
     QGroupBox* g = v.GroupBox_CFG_Save_Map;
-    Cfg_Place_Section(g, sheet, Cfg_Group_Width, Row(8) + 4);
-    Page_Check_Row(g, Left, Row(0), 380, v.CheckBox_CFG_Save_Map, v.Label_CFG_Save_Map);
-    Page_Check_Row(g, Left, Row(1), 380, v.CheckBox_CFG_Auto_Corr_Map, v.Label_CFG_Auto_Corr_Map);
-    Page_Value_Row(g, Left, Row(2), label_width, v.Label_CFG_SaveMap_TempVap, v.Edit_CFG_SaveMap_TempVap,
+    Cfg_Place_Section(g, sheet, Cfg_Group_Width, Engine_Row(8) + 4);
+    Page_Check_Row(g, Engine_Left, Engine_Row(0), 380, v.CheckBox_CFG_Save_Map, v.Label_CFG_Save_Map);
+    Page_Check_Row(g, Engine_Left, Engine_Row(1), 380, v.CheckBox_CFG_Auto_Corr_Map, v.Label_CFG_Auto_Corr_Map);
+    Page_Value_Row(g, Engine_Left, Engine_Row(2), label_width, v.Label_CFG_SaveMap_TempVap, v.Edit_CFG_SaveMap_TempVap,
                    v.UpDown_CFG_SaveMap_TempVap, edit_width);
-    Page_Place(v.Label_CFG_SaveMap_RPM, g, Left, Row(3), 400, Page_Row_Height);
-    Page_Value_Row(g, Left + 20, Row(4), label_width - 20, v.Label_CFG_SaveMap_RPM_From,
+    Page_Place(v.Label_CFG_SaveMap_RPM, g, Engine_Left, Engine_Row(3), 400, Page_Row_Height);
+    Page_Value_Row(g, Engine_Left + 20, Engine_Row(4), label_width - 20, v.Label_CFG_SaveMap_RPM_From,
                    v.Edit_CFG_SaveMap_RPM_From, v.UpDown_CFG_SaveMap_RPM_From, edit_width);
-    Page_Value_Row(g, Left + 20, Row(5), label_width - 20, v.Label_CFG_SaveMap_RPM_To, v.Edit_CFG_SaveMap_RPM_To,
+    Page_Value_Row(g, Engine_Left + 20, Engine_Row(5), label_width - 20, v.Label_CFG_SaveMap_RPM_To, v.Edit_CFG_SaveMap_RPM_To,
                    v.UpDown_CFG_SaveMap_RPM_To, edit_width);
     // Service display only.
-    Page_Value_Row(g, Left, Row(6), label_width, v.Label_CFG_SaveMap_mls, v.Edit_CFG_Period_Save_Map,
+    Page_Value_Row(g, Engine_Left, Engine_Row(6), label_width, v.Label_CFG_SaveMap_mls, v.Edit_CFG_Period_Save_Map,
                    v.UpDown_CFG_Period_Save_Map, edit_width);
-    Page_Value_Row(g, Left, Row(7), label_width, v.Label_CFG_Num_Save_Map, v.Edit_CFG_Num_Save_Map,
+    Page_Value_Row(g, Engine_Left, Engine_Row(7), label_width, v.Label_CFG_Num_Save_Map, v.Edit_CFG_Num_Save_Map,
                    v.UpDown_CFG_Num_Save_Map, edit_width);
 
     Page_Up_Down(v.UpDown_CFG_SaveMap_TempVap, 20, 150, 1, v.Edit_CFG_SaveMap_TempVap);
@@ -118,35 +118,35 @@ void Build_Gas_Injection(QWidget* sheet, Cfg_View& v)
     constexpr int right = 205;
     constexpr int right_label_width = 135;
     QGroupBox* g = v.GroupBox_CFG_Injection;
-    Cfg_Place_Section(g, sheet, Cfg_Group_Width, Row(9) + 4);
+    Cfg_Place_Section(g, sheet, Cfg_Group_Width, Engine_Row(9) + 4);
 
     // The type across the top, then the injector timing on the left and the
     // corrections on the right.
-    Page_Place(v.Label_CFG_Inject_Type, g, Left, Row(0), label_width, Page_Row_Height);
-    Page_Place(v.ComboBox_CFG_Inject_Type, g, Left + label_width + 4, Row(0), 160, 22);
-    Page_Value_Row(g, Left, Row(1), label_width, v.Label_CFG_Inject_Number, v.Edit_CFG_Inject_Num,
+    Page_Place(v.Label_CFG_Inject_Type, g, Engine_Left, Engine_Row(0), label_width, Page_Row_Height);
+    Page_Place(v.ComboBox_CFG_Inject_Type, g, Engine_Left + label_width + 4, Engine_Row(0), 160, 22);
+    Page_Value_Row(g, Engine_Left, Engine_Row(1), label_width, v.Label_CFG_Inject_Number, v.Edit_CFG_Inject_Num,
                    v.UpDown_CFG_Inject_Num, 40);
-    Page_Value_Row(g, Left, Row(2), label_width, v.Label_CFG_Inject_Range, v.Edit_CFG_Inject_Range,
+    Page_Value_Row(g, Engine_Left, Engine_Row(2), label_width, v.Label_CFG_Inject_Range, v.Edit_CFG_Inject_Range,
                    v.UpDown_CFG_Inject_Range, 40);
-    Page_Value_Row(g, Left, Row(3), label_width, v.Label_CFG_Inject_Start, v.Edit_CFG_Inject_Start,
+    Page_Value_Row(g, Engine_Left, Engine_Row(3), label_width, v.Label_CFG_Inject_Start, v.Edit_CFG_Inject_Start,
                    v.UpDown_CFG_Inject_Start, edit_width);
-    Page_Place(v.Label_CFG_Inject_PWM, g, Left, Row(4), 186, Page_Row_Height);
-    Page_Value_Row(g, Left, Row(5), label_width, v.Label_CFG_Inject_PWM_DutyCycle, v.Edit_CFG_Inject_PWM_DutyCycle,
+    Page_Place(v.Label_CFG_Inject_PWM, g, Engine_Left, Engine_Row(4), 186, Page_Row_Height);
+    Page_Value_Row(g, Engine_Left, Engine_Row(5), label_width, v.Label_CFG_Inject_PWM_DutyCycle, v.Edit_CFG_Inject_PWM_DutyCycle,
                    v.UpDown_CFG_Inject_PWM_DutyCycle, edit_width);
-    Page_Value_Row(g, Left, Row(6), label_width, v.Label_CFG_Inject_PWM_Freq, v.Edit_CFG_Inject_PWM_Freq,
+    Page_Value_Row(g, Engine_Left, Engine_Row(6), label_width, v.Label_CFG_Inject_PWM_Freq, v.Edit_CFG_Inject_PWM_Freq,
                    v.UpDown_CFG_Inject_PWM_Freq, edit_width);
-    Page_Check_Row(g, Left, Row(7), 166, v.CheckBox_CFG_Inject_PMC, v.Label_CFG_Inject_PMC);
-    Page_Value_Row(g, Left, Row(8), label_width, v.Label_CFG_Inject_PWM_Accelerator,
+    Page_Check_Row(g, Engine_Left, Engine_Row(7), 166, v.CheckBox_CFG_Inject_PMC, v.Label_CFG_Inject_PMC);
+    Page_Value_Row(g, Engine_Left, Engine_Row(8), label_width, v.Label_CFG_Inject_PWM_Accelerator,
                    v.Edit_CFG_Inject_PWM_Accelerator, v.UpDown_CFG_Inject_PWM_Accelerator, edit_width);
 
-    Page_Check_Row(g, right, Row(1), 195, v.CheckBox_CFG_Inject_SC, v.Label_CFG_Inject_SC);
-    Page_Check_Row(g, right, Row(2), 195, v.CheckBox_CFG_Inject_Auto, v.Label_CFG_Inject_Auto);
-    Page_Value_Row(g, right + 20, Row(3), right_label_width - 20, nullptr, v.Edit_CFG_Inject_Auto,
+    Page_Check_Row(g, right, Engine_Row(1), 195, v.CheckBox_CFG_Inject_SC, v.Label_CFG_Inject_SC);
+    Page_Check_Row(g, right, Engine_Row(2), 195, v.CheckBox_CFG_Inject_Auto, v.Label_CFG_Inject_Auto);
+    Page_Value_Row(g, right + 20, Engine_Row(3), right_label_width - 20, nullptr, v.Edit_CFG_Inject_Auto,
                    v.UpDown_CFG_Inject_Auto, 50);
-    Page_Check_Row(g, right, Row(4), 195, v.CheckBox_CFG_Inject_Corr, v.Label_CFG_Inject_Corr);
-    Page_Value_Row(g, right + 20, Row(5), right_label_width - 20, v.Label_CFG_Inject_Corr_Count,
+    Page_Check_Row(g, right, Engine_Row(4), 195, v.CheckBox_CFG_Inject_Corr, v.Label_CFG_Inject_Corr);
+    Page_Value_Row(g, right + 20, Engine_Row(5), right_label_width - 20, v.Label_CFG_Inject_Corr_Count,
                    v.Edit_CFG_Inject_Corr_Count, v.UpDown_CFG_Inject_Corr_Count, 50);
-    Page_Value_Row(g, right + 20, Row(6), right_label_width - 20, v.Label_CFG_Inject_Corr_Factor,
+    Page_Value_Row(g, right + 20, Engine_Row(6), right_label_width - 20, v.Label_CFG_Inject_Corr_Factor,
                    v.Edit_CFG_Inject_Corr_Factor, v.UpDown_CFG_Inject_Corr_Factor, 50);
 
     v.ComboBox_CFG_Inject_Type->addItems(Inject_Type_List.mid(1));

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int Left = 10;
+constexpr int Influence_Left = 10;
 
 // Section 13: one row per quantity: name, influence, support and its unit.
 void Build_Influences(QWidget* sheet, Cfg_View& v)
@@ -30,22 +30,22 @@ void Build_Influences(QWidget* sheet, Cfg_View& v)
     auto row = [](int n) { return 44 + n * Page_Row_Pitch; };
 
     Page_Place(v.Label_CFG_Infl_Support, g, support_left, 24, 145, 17);
-    Page_Value_Row(g, Left, row(0), name_width, v.Label_CFG_Influence_DifferentPressure,
+    Page_Value_Row(g, Influence_Left, row(0), name_width, v.Label_CFG_Influence_DifferentPressure,
                    v.Edit_CFG_Influence_DifferentPressure, v.UpDown_CFG_Influence_DifferentPressure, edit_width);
     support(row(0), v.Edit_CFG_Support_DifferentPressure, v.UpDown_CFG_Support_DifferentPressure,
             v.Label_CFG_Support_DifferentPressure_Dim);
-    Page_Place(v.Label_CFG_Influence_CollectorPressure, g, Left, row(1), name_width, Page_Row_Height);
+    Page_Place(v.Label_CFG_Influence_CollectorPressure, g, Influence_Left, row(1), name_width, Page_Row_Height);
     support(row(1), v.Edit_CFG_Support_CollectorPressure, v.UpDown_CFG_Support_CollectorPressure,
             v.Label_CFG_Support_CollectorPressure_Dim);
-    Page_Value_Row(g, Left + 10, row(2), name_width - 10, v.Label_CFG_InflCollPress_Small,
+    Page_Value_Row(g, Influence_Left + 10, row(2), name_width - 10, v.Label_CFG_InflCollPress_Small,
                    v.Edit_CFG_Influence_CollectorPressure, v.UpDown_CFG_Influence_CollectorPressure, edit_width);
-    Page_Value_Row(g, Left + 10, row(3), name_width - 10, v.Label_CFG_InflCollPress_Big,
+    Page_Value_Row(g, Influence_Left + 10, row(3), name_width - 10, v.Label_CFG_InflCollPress_Big,
                    v.Edit_CFG_Influence_CollectorPressure_Big, v.UpDown_CFG_Influence_CollectorPressure_Big,
                    edit_width);
-    Page_Value_Row(g, Left, row(4), name_width, v.Label_CFG_Influence_TempGas, v.Edit_CFG_Influence_TempGas,
+    Page_Value_Row(g, Influence_Left, row(4), name_width, v.Label_CFG_Influence_TempGas, v.Edit_CFG_Influence_TempGas,
                    v.UpDown_CFG_Influence_TempGas, edit_width);
     support(row(4), v.Edit_CFG_Support_TempGas, v.UpDown_CFG_Support_TempGas, v.Label_CFG_Support_TempGas_Dim);
-    Page_Value_Row(g, Left, row(5), name_width, v.Label_CFG_Influence_Lambda, v.Edit_CFG_Influence_Lambda,
+    Page_Value_Row(g, Influence_Left, row(5), name_width, v.Label_CFG_Influence_Lambda, v.Edit_CFG_Influence_Lambda,
                    v.UpDown_CFG_Influence_Lambda, edit_width);
     support(row(5), v.Edit_CFG_Support_Lambda, v.UpDown_CFG_Support_Lambda, v.Label_CFG_Support_Lambda_Dim);
     Page_Place(v.Label_CFG_Lean, g, support_left, row(6), 66, 17);
@@ -69,11 +69,11 @@ void Build_Collector_Pressure(QWidget* sheet, Cfg_View& v)
     QGroupBox* g = v.GroupBox_CFG_CollPress;
     Cfg_Place_Section(g, sheet, Cfg_Group_Width, 250);
 
-    Page_Value_Row(g, Left, 24, 150, v.Label_CFG_Support, v.Edit_CFG_Supp_CollPress, v.UpDown_CFG_Supp_CollPress,
+    Page_Value_Row(g, Influence_Left, 24, 150, v.Label_CFG_Support, v.Edit_CFG_Supp_CollPress, v.UpDown_CFG_Supp_CollPress,
                    50);
     Page_Place(v.Label_CFG_Supp_CollPress_Dim, g, 234, 24, 60, Page_Row_Height);
     Page_Place(v.Label_CFG_Influence, g, 210, 50, 205, 17);
-    Page_Place(v.Label_CFG_Infl_RPM, g, Left, 68, 190, 17);
+    Page_Place(v.Label_CFG_Infl_RPM, g, Influence_Left, 68, 190, 17);
     Page_Place(v.Label_CFG_Infl_Smaller, g, 210, 68, 100, 17);
     Page_Place(v.Label_CFG_Infl_Bigger, g, 315, 68, 100, 17);
 
@@ -117,7 +117,7 @@ void Build_Collector_Pressure(QWidget* sheet, Cfg_View& v)
     Page_Place(v.Edit_CFG_RPM_CollPress_4R, g, low_left, line(3), bound_width, Page_Row_Height);
 
     // Service display: one value for all eight influences.
-    Page_Value_Row(g, Left, 218, 150, v.Label_CFG_Influence_Control, v.Edit_CFG_Infl_CollPress,
+    Page_Value_Row(g, Influence_Left, 218, 150, v.Label_CFG_Influence_Control, v.Edit_CFG_Infl_CollPress,
                    v.UpDown_CFG_Infl_CollPress, 50);
     Page_Place(v.Button_CFG_Infl_CollPress_Set, g, 240, 217, 90, Page_Button_Height);
 

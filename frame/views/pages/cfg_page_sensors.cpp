@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr int Left = 10;
+constexpr int Sensors_Left = 10;
 
-int Row(int n)
+int Sensors_Row(int n)
 {
     return Page_First_Row + n * Page_Row_Pitch;
 }
@@ -98,14 +98,14 @@ void Build_Pressure_Sensor(QWidget* sheet, Cfg_View& v)
     constexpr int label_width = 200;
     constexpr int edit_width = 60;
     QGroupBox* g = v.GroupBox_CFG_PressureSensor;
-    Cfg_Place_Section(g, sheet, Cfg_Group_Width, Row(4) + 4);
-    Page_Place(v.Label_CFG_Map_Type, g, Left, Row(0), label_width, Page_Row_Height);
-    Page_Place(v.ComboBox_CFG_Map_Type, g, Left + label_width + 4, Row(0), 120, 22);
-    Page_Value_Row(g, Left, Row(1), label_width, v.Label_CFG_Pressure_1_Bar, v.Edit_CFG_Pressure_1_Bar,
+    Cfg_Place_Section(g, sheet, Cfg_Group_Width, Sensors_Row(4) + 4);
+    Page_Place(v.Label_CFG_Map_Type, g, Sensors_Left, Sensors_Row(0), label_width, Page_Row_Height);
+    Page_Place(v.ComboBox_CFG_Map_Type, g, Sensors_Left + label_width + 4, Sensors_Row(0), 120, 22);
+    Page_Value_Row(g, Sensors_Left, Sensors_Row(1), label_width, v.Label_CFG_Pressure_1_Bar, v.Edit_CFG_Pressure_1_Bar,
                    v.UpDown_CFG_Pressure_1_Bar, edit_width);
-    Page_Value_Row(g, Left, Row(2), label_width, v.Label_CFG_PressureVap, v.Edit_CFG_PressureVap, nullptr,
+    Page_Value_Row(g, Sensors_Left, Sensors_Row(2), label_width, v.Label_CFG_PressureVap, v.Edit_CFG_PressureVap, nullptr,
                    edit_width);
-    Page_Value_Row(g, Left, Row(3), label_width, v.Label_CFG_PressureCol, v.Edit_CFG_PressureCol, nullptr,
+    Page_Value_Row(g, Sensors_Left, Sensors_Row(3), label_width, v.Label_CFG_PressureCol, v.Edit_CFG_PressureCol, nullptr,
                    edit_width);
 
     v.ComboBox_CFG_Map_Type->addItems(MAP_Type_Names());
@@ -118,10 +118,10 @@ void Build_Lambda_Sensor(QWidget* sheet, Cfg_View& v)
 {
     QGroupBox* g = v.GroupBox_CFG_Liambda_Sensor;
     Cfg_Place_Section(g, sheet, Cfg_Group_Width, Cfg_Options_Height);
-    Page_Check_Row(g, Left, Row(0), 170, v.CheckBox_CFG_Liambda_Sensor, v.Label_CFG_Liambda_Sensor);
-    Page_Place(v.Label_CFG_Liambda_Type, g, 206, Row(0), 80, Page_Row_Height);
-    Page_Place(v.ComboBox_CFG_Liambda_Type, g, 290, Row(0), 125, 22);
-    Page_Place(v.Button_CFG_Lambda, g, Left, Row(1), 200, Page_Button_Height);
+    Page_Check_Row(g, Sensors_Left, Sensors_Row(0), 170, v.CheckBox_CFG_Liambda_Sensor, v.Label_CFG_Liambda_Sensor);
+    Page_Place(v.Label_CFG_Liambda_Type, g, 206, Sensors_Row(0), 80, Page_Row_Height);
+    Page_Place(v.ComboBox_CFG_Liambda_Type, g, 290, Sensors_Row(0), 125, 22);
+    Page_Place(v.Button_CFG_Lambda, g, Sensors_Left, Sensors_Row(1), 200, Page_Button_Height);
 
     v.ComboBox_CFG_Liambda_Type->addItems(Liambda_Type_List.mid(1));
 }
@@ -129,10 +129,10 @@ void Build_Lambda_Sensor(QWidget* sheet, Cfg_View& v)
 void Build_Gas_Type(QWidget* sheet, Cfg_View& v)
 {
     QGroupBox* g = v.GroupBox_CFG_GasType;
-    Cfg_Place_Section(g, sheet, Cfg_Group_Width, Row(3) + 4);
-    Page_Check_Row(g, Left, Row(0), 380, v.RadioButton_CFG_LPG, v.Label_CFG_LPG);
-    Page_Check_Row(g, Left, Row(1), 380, v.RadioButton_CFG_CNG, v.Label_CFG_CNG);
-    Page_Check_Row(g, Left, Row(2), 380, v.CheckBox_CFG_CNG_Variator, v.Label_CFG_CNG_Variator);
+    Cfg_Place_Section(g, sheet, Cfg_Group_Width, Sensors_Row(3) + 4);
+    Page_Check_Row(g, Sensors_Left, Sensors_Row(0), 380, v.RadioButton_CFG_LPG, v.Label_CFG_LPG);
+    Page_Check_Row(g, Sensors_Left, Sensors_Row(1), 380, v.RadioButton_CFG_CNG, v.Label_CFG_CNG);
+    Page_Check_Row(g, Sensors_Left, Sensors_Row(2), 380, v.CheckBox_CFG_CNG_Variator, v.Label_CFG_CNG_Variator);
 }
 
 // Each check method is a captioned group around its radio button.
@@ -140,11 +140,11 @@ void Build_Sensor_Check(QWidget* sheet, Cfg_View& v)
 {
     QGroupBox* g = v.RadioGroup_CFG_Check_Sensors;
     Cfg_Place_Section(g, sheet, Cfg_Group_Width, 163);
-    Page_Place(v.RadioGroup_CFG_Check_Sensors1, g, Left, 24, 405, 48);
+    Page_Place(v.RadioGroup_CFG_Check_Sensors1, g, Sensors_Left, 24, 405, 48);
     Page_Place(v.RadioButton_CFG_Check_Sensors1, v.RadioGroup_CFG_Check_Sensors1, 10, 22, 16, 17);
-    Page_Place(v.RadioGroup_CFG_Check_Sensors2, g, Left, 78, 405, 48);
+    Page_Place(v.RadioGroup_CFG_Check_Sensors2, g, Sensors_Left, 78, 405, 48);
     Page_Place(v.RadioButton_CFG_Check_Sensors2, v.RadioGroup_CFG_Check_Sensors2, 10, 22, 16, 17);
-    Page_Check_Row(g, Left, 134, 380, v.CheckBox_CFG_Sensor_OFF, v.Label_CFG_Sensor_OFF);
+    Page_Check_Row(g, Sensors_Left, 134, 380, v.CheckBox_CFG_Sensor_OFF, v.Label_CFG_Sensor_OFF);
 
     // In separate groups the two would not exclude each other by themselves.
     auto* methods = new QButtonGroup(g);
