@@ -206,7 +206,5 @@ void TForm_ZelmarGAS::Open_Help_File()
 {
     if (!Settings)
         return;
-    const QString name = Help_File_Name(PageControl_ZelmarGAS->currentIndex(), ACB_Page_Shown(), Settings->Language);
-    // A missing help file is the desktop's business; nothing is reported.
-    Shell_Open(Find_File_Any_Case(Help_Dir + name));
+    Open_Page_Help(Help_File_Name(PageControl_ZelmarGAS->currentIndex(), ACB_Page_Shown(), Settings->Language));
 }
