@@ -62,6 +62,8 @@ void Liambda_Type_Apply()
     c.Liambda_Scale = Liambda_Scale_Of(c.Liambda_Type);
     if (c.Liambda_Scale != old_scale && c.Liambda_Scale != 0)
         ACB_Lambda_Scale();  // it redraws the diagram
+    if (c.Liambda_Scale != old_scale)
+        Run_Hook(Waiting_Hooks.Lambda_Scale_Changed);
     // The lambda corrector works on the narrow-band sensor only.
     Configuration_View* view = CFG_View();
     if (view)

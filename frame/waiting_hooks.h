@@ -66,6 +66,7 @@
     X(Lambda_Read_Keys, void())                                                                  \
     X(Lambda_Write_Keys, void())                                                                 \
     X(Lambda_Window_Show, void(int top, int left))                                               \
+    X(Lambda_Scale_Changed, void()) /* the lambda type's scale changed: the traces' scale again */ \
     /* tool windows */                                                                           \
     X(Inject_Window_Show, void(bool)) /* Button_GEN_Inject down / up */                          \
     X(Min_Max_Window_Show, void(bool))                                                           \

@@ -231,6 +231,14 @@ void OSC_Add_Sample()
     Set_Sample_X(OSC_Last_Index);
 }
 
+bool OSC_Replaying()
+{
+    if (OSC_Start_Down)
+        return false;
+    return (OSC_File_1_Loaded && !OSC_Slot_Files[0].Name.isEmpty())
+           || (OSC_File_2_Loaded && !OSC_Slot_Files[1].Name.isEmpty());
+}
+
 std::optional<OSC_Sample> OSC_Read_Files()
 {
     const std::array<bool, 2> in_use{OSC_File_1_Loaded, OSC_File_2_Loaded};

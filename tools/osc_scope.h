@@ -122,6 +122,10 @@ struct OSC_Slot_File {
     std::int64_t Position = 0;  // first sample on the screen (the slot's track bar)
 };
 extern std::array<OSC_Slot_File, 2> OSC_Slot_Files;
+// A record file is attached to a slot and shown (from "From file" until
+// Clear or Start): the screen and the value edits are the file's, not the
+// live values.
+bool OSC_Replaying();
 // Fills both sets from the files of the slots in use at their positions; gives
 // the sample shown in the value edits (the chosen slot's first), if any.
 std::optional<OSC_Sample> OSC_Read_Files();

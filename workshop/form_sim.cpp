@@ -18,6 +18,7 @@
 #include "link/simulator.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
+#include "workshop/hot_keys.h"
 
 TForm_Sim* Form_Sim = nullptr;
 
@@ -379,6 +380,8 @@ void TForm_Sim::Place_By_Main_Window()
     if (main_window_ && main_window_->windowState() == Qt::WindowNoState) {
         const QRect main = main_window_->frameGeometry();
         move(main.left(), main.top() + main.height());
+        // Below a main window near the screen's bottom it would be out of reach.
+        Keep_On_Screen(this, main_window_);
         return;
     }
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -411,11 +414,19 @@ void TForm_Sim::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
     if (!main_window_)
         return;
-    if (event->key() == Qt::Key_F && main_window_->windowState() == Qt::WindowNoState)
-        main_window_->showMaximized();
-    else
-        main_window_->showNormal();
-    if (event->key() == Qt::Key_F10 && shut_down_)
+    // By the key's place, as the main window's own keys, whatever the layout.
+    const Virtual_Key key = To_Virtual_Key(event->key(), event->modifiers(), event->nativeScanCode());
+    if (key.Key == Qt::Key_F && !key.Keypad) {
+        if (main_window_->windowState() == Qt::WindowNoState)
+            main_window_->showMaximized();
+        else
+            main_window_->showNormal();
+    } else if (main_window_->isMinimized()) {
+        // Any other key brings a minimised main window back as it was; a
+        // maximised one is never shrunk by a key meant for this window.
+        main_window_->setWindowState(main_window_->windowState() & ~Qt::WindowMinimized);
+    }
+    if (key.Key == Qt::Key_F10 && shut_down_)
         shut_down_();
 }
 

@@ -233,6 +233,8 @@ void TForm_ZelmarGAS::FormShow()
 {
     Main_Shown = true;
     PSW_Title();
+    // Warnings of the start-up come up in front of the window now shown.
+    Popup_Main_Window_Shown();
 }
 
 void TForm_ZelmarGAS::FormActivate()

@@ -41,6 +41,7 @@
 #include "link/live_data.h"
 #include "link/live_work_mode.h"
 #include "link/status_messages.h"
+#include "link/temperature_table.h"
 #include "link/views/port_search.h"
 #include "workshop/hot_keys.h"
 #include "workshop/new_car_panel.h"
@@ -80,6 +81,7 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     Pending_Command = 0;
     Reread_Wanted = false;
     Link_State_Reset();
+    Temperature_Table_Reset();  // a missing table is told at each start
     Work_Mode = 2;  // automatic
 
     Main_Controls_Set_Root(this);
@@ -204,7 +206,5 @@ void TForm_ZelmarGAS::Open_Help_File()
 {
     if (!Settings)
         return;
-    const QString name = Help_File_Name(PageControl_ZelmarGAS->currentIndex(), ACB_Page_Shown(), Settings->Language);
-    // A missing help file is the desktop's business; nothing is reported.
-    Shell_Open(Find_File_Any_Case(Help_Dir + name));
+    Open_Page_Help(Help_File_Name(PageControl_ZelmarGAS->currentIndex(), ACB_Page_Shown(), Settings->Language));
 }

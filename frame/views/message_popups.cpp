@@ -2,11 +2,17 @@
 
 #include <QCloseEvent>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "frame/frame_state.h"
 #include "frame/language.h"
@@ -19,6 +25,9 @@ TForm_MSG* Form_MSG = nullptr;
 namespace {
 
 QPointer<QWidget> main_window;
+constexpr int Front_Wait_Ms = 2000;
+// Windows asked for during start-up, shown once the main window is.
+std::vector<QPointer<QWidget>> waiting_for_main;
 
 // The current language's font; stands in for the font setters of the text
 // appliers. Qt fonts cover every script, so the character set needs no setting.
@@ -41,11 +50,31 @@ void Set_Text_Colour(QWidget* control, QColor colour)
 
 void Centre_On_Main_Window(QWidget* window)
 {
-    if (!main_window)
+    if (main_window)
+        Centre_Over(window, main_window);
+}
+
+// The window manager keeps a transient window above its owner, also when the
+// owner is maximised or raised later.
+void Set_Transient_For_Main_Window(QWidget* window)
+{
+    if (!main_window || window->parentWidget())
         return;
-    const QRect main = main_window->frameGeometry();
-    const QRect own = window->frameGeometry();
-    window->move(main.left() + (main.width() - own.width()) / 2, main.top() + (main.height() - own.height()) / 2);
+    window->winId();  // the native window, to carry the hint
+    if (QWindow* own = window->windowHandle())
+        own->setTransientParent(main_window->windowHandle());
+}
+
+void Bring_To_Front(QWidget* window)
+{
+    Centre_On_Main_Window(window);
+    Set_Transient_For_Main_Window(window);
+    window->show();
+    // Its frame is known only once shown.
+    Centre_On_Main_Window(window);
+    Set_Transient_For_Main_Window(window);
+    window->raise();
+    window->activateWindow();
 }
 
 void Popup_Window_Flags(QWidget* window, Qt::WindowFlags buttons)
@@ -58,9 +87,118 @@ void Popup_Window_Flags(QWidget* window, Qt::WindowFlags buttons)
 
 }  // namespace
 
+namespace {
+
+const QScreen* Placement_Screen(const QWidget* window, const QWidget* near)
+{
+    if (near && near->screen())
+        return near->screen();
+    if (window && window->screen())
+        return window->screen();
+    return QGuiApplication::primaryScreen();
+}
+
+}  // namespace
+
+void Keep_On_Screen(QWidget* window, const QWidget* near)
+{
+    if (!window)
+        return;
+    const QScreen* screen = Placement_Screen(window, near);
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    const int left = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int top = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    if (left != frame.left() || top != frame.top())
+        window->move(left, top);
+}
+
+void Centre_Over(QWidget* window, const QWidget* owner)
+{
+    if (!window)
+        return;
+    if (owner) {
+        const QRect over = owner->frameGeometry();
+        const QRect own = window->frameGeometry();
+        window->move(over.left() + (over.width() - own.width()) / 2, over.top() + (over.height() - own.height()) / 2);
+    }
+    Keep_On_Screen(window, owner);
+}
+
 void Set_Popup_Main_Window(QWidget* window)
 {
     main_window = window;
+    if (window)
+        return;
+    // Nothing to come up in front of: a window that waited goes as if closed
+    // (a message box never shown would refuse a close).
+    for (const QPointer<QWidget>& waiting : std::exchange(waiting_for_main, {})) {
+        if (!waiting)
+            continue;
+        if (waiting->testAttribute(Qt::WA_DeleteOnClose))
+            waiting->deleteLater();
+        else
+            waiting->hide();
+    }
+}
+
+void Show_In_Front_Of_Main_Window(QWidget* window)
+{
+    if (!window)
+        return;
+    if (main_window && !main_window->isVisible() && !Main_Shown) {
+        waiting_for_main.emplace_back(window);
+        return;
+    }
+    Bring_To_Front(window);
+}
+
+namespace {
+
+void Bring_Waiting_To_Front()
+{
+    for (const QPointer<QWidget>& waiting : std::exchange(waiting_for_main, {}))
+        if (waiting)
+            Bring_To_Front(waiting);
+}
+
+// Waits for the main window to be on the screen (exposed, at its maximised
+// size): shown before it, a window would end up under it.
+class Wait_For_Expose final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose) {
+            auto* window = qobject_cast<QWindow*>(watched);
+            if (window && window->isExposed()) {
+                deleteLater();
+                window->removeEventFilter(this);
+                Bring_Waiting_To_Front();
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void Popup_Main_Window_Shown()
+{
+    if (waiting_for_main.empty() || !main_window)
+        return;
+    QWindow* native = main_window->windowHandle();
+    if (!native || native->isExposed()) {
+        Bring_Waiting_To_Front();
+        return;
+    }
+    native->installEventFilter(new Wait_For_Expose(native));
+    // Never exposed (a window manager that maps it late, or never): not lost.
+    QTimer::singleShot(Front_Wait_Ms, native, Bring_Waiting_To_Front);
 }
 
 QWidget* Popup_Main_Window()

@@ -16,8 +16,27 @@ class QPushButton;
 class TTimer;
 
 // The window pop-ups centre on (the main window); none before it is set.
+// Unsetting it closes what still waits for it (below).
 void Set_Popup_Main_Window(QWidget* main_window);
 QWidget* Popup_Main_Window();
+
+// Where a window appears: over the window that opened it, and always whole
+// on the screen, so that no window opens out of reach.
+// Centres window (its outer frame) over owner's frame, then keeps it on
+// owner's screen. Without an owner the window is only kept on its screen.
+void Centre_Over(QWidget* window, const QWidget* owner);
+// Moves window so that its frame lies within the available area of the
+// screen it is on (or near's screen); a window larger than the area is put
+// at the area's top left corner.
+void Keep_On_Screen(QWidget* window, const QWidget* near = nullptr);
+
+// Shows a window without a Qt parent (a disabled main window must not
+// disable it) in front of the main window: centred over it, transient for
+// it, raised and active. Asked before the main window is first shown
+// (start-up), it waits and comes up right after it, never behind it.
+void Show_In_Front_Of_Main_Window(QWidget* window);
+// The main window has been shown: what waited for it comes up in front.
+void Popup_Main_Window_Shown();
 
 // Severity 0 blue, 1 red, anything else black.
 QColor Msg_Severity_Colour(int severity);

@@ -5,11 +5,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFont>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -48,16 +50,48 @@ namespace {
 
 Document_Opener document_opener;
 
-bool Open_Document(const QString& path)
-{
-    return document_opener ? document_opener(path) : Shell_Open(path);
-}
-
 void Tell(const QString& text)
 {
     if (!text.isEmpty())
         Show_Msg_OK(false, text, 1);
 }
+
+bool Open_Document(const QString& path)
+{
+    if (document_opener ? document_opener(path) : Shell_Open(path))
+        return true;
+    Tell(QDir::toNativeSeparators(path) + QStringLiteral(": no program on this computer opened it."));
+    return false;
+}
+
+// A folder as the program finds it (any letter case, as copied from Windows)
+// and as the user reads it: a full path without the closing separator.
+QString Folder_Found(const QString& dir)
+{
+    return Find_File_Any_Case(QDir::cleanPath(dir));
+}
+
+QString Folder_Text(const QString& dir)
+{
+    return QDir::toNativeSeparators(QDir(Folder_Found(dir)).absolutePath());
+}
+
+// The folder holds a file of this extension (any letter case).
+bool Folder_Has(const QString& dir, const QString& extension)
+{
+    const QStringList files = QDir(Folder_Found(dir)).entryList(QDir::Files);
+    return std::any_of(files.begin(), files.end(),
+                       [&](const QString& file) { return file.endsWith(extension, Qt::CaseInsensitive); });
+}
+
+// One message: what is missing, and the folder where such files belong.
+void Tell_Missing(const QString& what, const QString& kind, const QString& dir)
+{
+    Show_Msg_OK(false, what + QLatin1Char(' ') + kind + QStringLiteral(" belong in the folder ") + Folder_Text(dir), 0);
+}
+
+const QString Help_Kind = QStringLiteral("Help files (PDF)");
+const QString Diagram_Kind = QStringLiteral("Wiring diagrams (JPEG)");
 
 QWidget* Main_Window()
 {
@@ -243,7 +277,9 @@ void Open_Chosen_Document(const QString& title_key, const QString& folder, const
 {
     File_Dialog_Request request;
     request.Title = Lang_Text(title_key);
-    request.Folder = folder;
+    // The folder in whatever letter case it was copied with ("help").
+    const QString found = Folder_Found(folder);
+    request.Folder = found == QDir::cleanPath(folder) ? folder : found;
     request.Filter = filter;
     Dialogs().Open_File(request, [](const QString& path) {
         if (!path.isEmpty())
@@ -452,9 +488,14 @@ Document_Opener Set_Document_Opener(Document_Opener opener)
 void Button_About_DiagramClick()
 {
     const QString language = Settings ? Settings->Language : QStringLiteral("English");
-    const QString found = Diagram_File(Language_Dir, Configuration.Program_Name, language);
+    const QString found = Diagram_File(Folder_Found(Language_Dir), Configuration.Program_Name, language);
     if (!found.isEmpty()) {
         Open_Document(found);
+        return;
+    }
+    // No picture to choose from: the dialog would open empty.
+    if (!Folder_Has(Language_Dir, QStringLiteral(".jpg"))) {
+        Tell_Missing(QStringLiteral("No wiring diagram found."), Diagram_Kind, Language_Dir);
         return;
     }
     Open_Chosen_Document(QStringLiteral("Button_About_Diagram"), Language_Dir,
@@ -463,8 +504,23 @@ void Button_About_DiagramClick()
 
 void Button_About_HelpClick()
 {
+    if (!Folder_Has(Help_Dir, QStringLiteral(".pdf"))) {
+        Tell_Missing(QStringLiteral("No help file found."), Help_Kind, Help_Dir);
+        return;
+    }
     Open_Chosen_Document(QStringLiteral("Button_About_Help"), Help_Dir,
                          QStringLiteral("Help (Documentation) files (*.pdf);;All files (*)"));
+}
+
+void Open_Page_Help(const QString& file_name)
+{
+    const QString path = Find_File_Any_Case(Folder_Found(Help_Dir) + QLatin1Char('/') + file_name);
+    if (!QFileInfo(path).isFile()) {
+        Tell_Missing(file_name + QLatin1Char(' ') + Lang_Text(QStringLiteral("Error_File_not_found")) + QLatin1Char('.'),
+                     Help_Kind, Help_Dir);
+        return;
+    }
+    Open_Document(path);
 }
 
 void Button_About_HistoryClick()

@@ -29,6 +29,12 @@ void Button_About_DiagramClick();
 void Button_About_HelpClick();
 void Button_About_HistoryClick();
 void Button_HEX_LoaderClick();
+// Help and Diagram choose among the files of their folder; with none there,
+// one message names the folder where they belong instead of an empty dialog.
+
+// The help file of a page (the H key) from the help folder, or one message
+// that it is missing and where help files belong.
+void Open_Page_Help(const QString& file_name);
 
 // The wiring diagram of an ECU program in the language folder: the program's
 // picture in the language (first three letters of its name), else the English

@@ -136,7 +136,9 @@ void Live_Display_Host::Temperature_Warning(const QString& text)
     box->setObjectName(QStringLiteral("Temperature_Warning"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
-    box->show();
+    box->setAttribute(Qt::WA_QuitOnClose, false);
+    // At start-up it comes after the main window (maximised by default), never behind it.
+    Show_In_Front_Of_Main_Window(box);
 }
 
 bool Live_Display_Host::Sim_Checked()

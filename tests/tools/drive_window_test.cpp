@@ -3,10 +3,15 @@
 // from the fake ECU goes through the measurement's states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
+#include <QTest>
 
 #include "frame/views/pages/osc_page.h"
 #include "link/live_data.h"
@@ -31,6 +36,39 @@ protected:
         return Drive_Window();
     }
 };
+
+TEST_F(Drive_Window_Test, Opens_Centred_On_The_Main_Window_And_Always_On_The_Screen)
+{
+    TForm_ZelmarGAS& w = Start();
+    w.showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // Wherever the main window is, even half off the screen's left or bottom edge.
+    for (const QPoint at : {area.topLeft() + QPoint(10, 20), QPoint(area.left() - 500, area.top() + 40),
+                            QPoint(area.left() + 15, area.bottom() - 60)}) {
+        SCOPED_TRACE(at.x());
+        w.move(at);
+        w.OSC.Button_OSC_Test_Drive->click();
+        TForm_ZK_Drive& d = Drive_Window();
+        ASSERT_TRUE(d.isVisible());
+        const QRect main = w.frameGeometry();
+        const QRect own = d.frameGeometry();
+        EXPECT_TRUE(area.contains(own)) << own.x() << "," << own.y();
+        // Centred where the screen lets it be, else as near as it allows.
+        const int x = std::clamp(main.left() + (main.width() - own.width()) / 2, area.left(), area.right() + 1 - own.width());
+        const int y = std::clamp(main.top() + (main.height() - own.height()) / 2, area.top(), area.bottom() + 1 - own.height());
+        EXPECT_EQ(own.topLeft(), QPoint(x, y));
+        d.close();
+    }
+
+    // Pressed again while open, it stays where the user put it.
+    w.move(area.topLeft());
+    w.OSC.Button_OSC_Test_Drive->click();
+    Drive_Window().move(area.topLeft() + QPoint(3, 4));
+    const QPoint moved = Drive_Window().pos();
+    w.OSC.Button_OSC_Test_Drive->click();
+    EXPECT_EQ(Drive_Window().pos(), moved);
+}
 
 TEST_F(Drive_Window_Test, Engine_Speed_Bounds_Keep_Their_Gaps)
 {

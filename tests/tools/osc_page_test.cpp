@@ -205,6 +205,66 @@ TEST_P(OSC_On_ECU, The_Value_Edits_Follow_The_Live_Values_While_The_Page_Is_Show
     EXPECT_FALSE(v.Edit_OSC_TempVap->text().isEmpty());
 }
 
+TEST_P(OSC_On_ECU, A_Replayed_Record_Keeps_Its_Sample_In_The_Value_Edits_While_The_ECU_Answers)
+{
+    TForm_ZelmarGAS& w = Window_On_Page();
+    Osc_View& v = w.OSC;
+    ASSERT_TRUE(Wait_Until(
+        [&] { return RPM_Current > 0 && v.Edit_OSC_RPM->text() == QString::number(RPM_Current); }, 10000));
+
+    // A record whose first sample the live engine (2500 rpm, 45 °C, 0.45 V) cannot be taken for.
+    OSC_Sample first{};
+    first[OSC_Word_RPM] = 1234;
+    first[OSC_Word_Gas] = 567;
+    first[OSC_Word_Petrol] = 489;
+    first[OSC_Word_TempVap] = -123;
+    first[OSC_Word_TempGas] = 77;
+    first[OSC_Word_Differential] = 101;
+    first[OSC_Word_Liambda] = 87;
+    first[OSC_Word_Collector] = 33;
+    QByteArray bytes;
+    for (int n = 0; n < 20; ++n) {
+        OSC_Sample sample = first;
+        sample[OSC_Word_RPM] = static_cast<std::int16_t>(1234 + n);
+        bytes += OSC_Sample_Encode(sample);
+    }
+    Write_File(QStringLiteral("rec/trip.osc"), bytes);
+    Scripted_Dialogs dialogs;
+    dialogs.Answer_Path(Path(QStringLiteral("rec/trip.osc")));
+    v.Button_OSC_FromFile->click();
+    ASSERT_TRUE(OSC_File_1_Loaded);
+    const std::array<QLineEdit*, OSC_Channels> edits{v.Edit_OSC_RPM,       v.Edit_OSC_Gas,         v.Edit_OSC_Petrol,
+                                                     v.Edit_OSC_TempVap,   v.Edit_OSC_TempGas,     v.Edit_OSC_Differential,
+                                                     v.Edit_OSC_Collector, v.Edit_OSC_Liambda};
+    const auto texts = [&] {
+        QStringList shown;
+        for (QLineEdit* edit : edits)
+            shown << edit->text();
+        return shown;
+    };
+    const QStringList replayed = texts();
+    EXPECT_EQ(replayed, (QStringList{"1234", "5.67", "4.89", "-12.3", "7.7", "1.01", "0.33", "0.87"}));
+
+    // Every answer while the record is shown leaves its sample in the edits.
+    std::vector<QStringList> after_answers;
+    const auto tick = Register_Reply_Tick(QStringLiteral("test"), [&] { after_answers.push_back(texts()); });
+    const long answers = engine->Answers();
+    ASSERT_TRUE(Wait_Until([&] { return engine->Answers() >= answers + 8 && after_answers.size() >= 8; }, 20000));
+    for (const QStringList& shown : after_answers)
+        EXPECT_EQ(shown, replayed);
+    // Moving through the file shows the sample there, and the answers keep it.
+    v.UpDown_OSC_FromFile_1->Step(Up_Down_Button::Up);
+    ASSERT_EQ(v.Edit_OSC_RPM->text(), QStringLiteral("1235"));
+    const long moved_at = engine->Answers();
+    ASSERT_TRUE(Wait_Until([&] { return engine->Answers() >= moved_at + 3; }, 20000));
+    EXPECT_EQ(v.Edit_OSC_RPM->text(), QStringLiteral("1235"));
+
+    // Clear ends the replay: the live values come back.
+    v.Button_OSC_Clear->click();
+    EXPECT_TRUE(Wait_Until(
+        [&] { return RPM_Current > 0 && v.Edit_OSC_RPM->text() == QString::number(RPM_Current); }, 10000));
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, OSC_On_ECU,
                          ::testing::Values(Family{test_support::Class_Chain, "2.20"},
                                            Family{test_support::Class_Script, "2.58"}),
@@ -268,6 +328,29 @@ TEST_F(OSC_Page, Two_Files_Replay_Overlaid_Until_Clear)
     EXPECT_FALSE(v.TrackBar_OSC_1->isEnabled());
     EXPECT_TRUE(v.Edit_OSC_FileName_2->text().isEmpty());
     EXPECT_EQ(OSC_Last_Index, -1);
+}
+
+TEST_F(OSC_Page, After_Clear_A_Live_Screen_Is_Never_Read_From_The_Last_Record)
+{
+    Write_Samples(QStringLiteral("osc/old.osc"), 100);
+    TForm_ZelmarGAS& w = Start();
+    Osc_View& v = w.OSC;
+    Scripted_Dialogs dialogs;
+    dialogs.Answer_Path(Path(QStringLiteral("osc/old.osc")));
+    v.Button_OSC_FromFile->click();
+    ASSERT_TRUE(OSC_Replaying());
+    ASSERT_GE(OSC_Last_Index, 0);
+
+    v.Button_OSC_Clear->click();
+    v.Button_OSC_StartStop->click();
+    ASSERT_TRUE(v.Button_OSC_StartStop->Down());
+    EXPECT_FALSE(OSC_Replaying());
+    v.Button_OSC_StartStop->click();
+    EXPECT_FALSE(OSC_Replaying()) << "a stopped live screen is no replay";
+    // A new scale rebuilds the stopped live screen empty, not from the old file.
+    v.UpDown_OSC_Scale_RPM->Step(Up_Down_Button::Down);
+    EXPECT_EQ(OSC_Last_Index, -1);
+    EXPECT_NE(v.Edit_OSC_RPM->text(), QStringLiteral("1000"));
 }
 
 TEST_F(OSC_Page, A_Name_Edit_Drops_Only_An_Osc_Extension)

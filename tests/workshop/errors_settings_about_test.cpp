@@ -436,8 +436,17 @@ struct Diagram_Case {
     QStringList files;    // in the language folder
     const char* program;  // the ECU's program name
     const char* language;
-    const char* opened;   // the file opened, or null: the dialog asks
+    const char* opened;   // the file opened, or null: the dialog asks, or with no picture there a message tells
 };
+
+// The one message that says where files of a kind belong.
+void Expect_Told_Folder(const Message_Capture& messages, const QString& dir, const char* kind)
+{
+    ASSERT_EQ(messages.Texts.size(), 1) << messages.Texts.join('|').toStdString();
+    const QString text = messages.Texts[0];
+    EXPECT_TRUE(text.contains(QLatin1String(kind))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("belong in the folder ") + QDir::cleanPath(dir))) << text.toStdString();
+}
 
 class Diagram : public Last_Pages, public ::testing::WithParamInterface<Diagram_Case> {};
 
@@ -452,6 +461,7 @@ TEST_P(Diagram, Opens_The_Picture_Of_The_Program_In_The_Language_Else_English_El
     Settings->Language = QLatin1String(c.language);
     Scripted_Dialogs dialogs;
     Opened_Documents opened;
+    Message_Capture messages;
 
     w.ABOUT.Button_About_Diagram->click();
     if (c.opened) {
@@ -460,6 +470,13 @@ TEST_P(Diagram, Opens_The_Picture_Of_The_Program_In_The_Language_Else_English_El
         return;
     }
     EXPECT_TRUE(opened.Paths.isEmpty()) << opened.Paths.join(' ').toStdString();
+    if (std::none_of(c.files.begin(), c.files.end(), [](const QString& f) { return f.endsWith(".jpg", Qt::CaseInsensitive); })) {
+        // Nothing to choose from: no empty dialog, one message with the folder.
+        EXPECT_TRUE(dialogs.Questions.empty());
+        Expect_Told_Folder(messages, Language_Dir, "Wiring diagrams");
+        return;
+    }
+    EXPECT_TRUE(messages.Texts.isEmpty());
     ASSERT_EQ(dialogs.Questions.size(), 1u);
     EXPECT_EQ(dialogs.Questions[0].Request.Folder, Language_Dir);
     EXPECT_TRUE(dialogs.Questions[0].Request.Filter.startsWith(QStringLiteral("Scheme (Diagram) files (*.jpg)")));
@@ -478,6 +495,9 @@ INSTANTIATE_TEST_SUITE_P(
         Diagram_Case{"english_fallback", {"KV4_Eng.jpg", "KV6_Rus.jpg"}, "KV4", "Russian", "KV4_Eng.jpg"},
         Diagram_Case{"english_only_tries_eng", {"KV4_Rus.jpg"}, "KV4", "English", nullptr},
         Diagram_Case{"none", {}, "KV4", "Russian", nullptr},
+        Diagram_Case{"no_picture_in_the_folder", {"readme.txt"}, "KV4", "Russian", nullptr},
+        Diagram_Case{"no_ecu_and_no_picture", {}, "", "English", nullptr},
+        Diagram_Case{"another_ecus_picture", {"KV6_Eng.jpg"}, "KV4", "English", nullptr},
         Diagram_Case{"outside_the_folder", {"KV4_Eng.jpg"}, "../x", "Russian", nullptr},
         Diagram_Case{"far_outside_the_folder", {"KV4_Eng.jpg"}, "../../x", "Russian", nullptr},
         Diagram_Case{"parent_of_the_folder", {"KV4_Eng.jpg"}, "..", "Russian", nullptr}),
@@ -486,6 +506,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Last_Pages, Help_Asks_In_The_Help_Folder_And_Opens_The_Chosen_File)
 {
     TForm_ZelmarGAS& w = Start_With({});
+    Write_File(QStringLiteral("Help/F1_Eng.pdf"), "pdf");
     Scripted_Dialogs dialogs;
     Opened_Documents opened;
     w.ABOUT.Button_About_Help->click();  // cancelled
@@ -497,6 +518,63 @@ TEST_F(Last_Pages, Help_Asks_In_The_Help_Folder_And_Opens_The_Chosen_File)
     dialogs.Answer_Path(Path(QStringLiteral("Help/F1_Eng.pdf")));
     w.ABOUT.Button_About_Help->click();
     EXPECT_EQ(opened.Paths, QStringList{Path(QStringLiteral("Help/F1_Eng.pdf"))});
+}
+
+TEST_F(Last_Pages, Help_And_The_H_Key_Without_Their_Files_Say_Where_They_Belong)
+{
+    TForm_ZelmarGAS& w = Start_With({});
+    Show(w);
+    Scripted_Dialogs dialogs;
+    Opened_Documents opened;
+    {
+        // No help folder at all: no empty dialog.
+        Message_Capture messages;
+        w.ABOUT.Button_About_Help->click();
+        EXPECT_TRUE(dialogs.Questions.empty());
+        Expect_Told_Folder(messages, Help_Dir, "Help files");
+    }
+    {
+        // A folder without a PDF is no better.
+        Write_File(QStringLiteral("Help/notes.txt"), "x");
+        Message_Capture messages;
+        w.ABOUT.Button_About_Help->click();
+        EXPECT_TRUE(dialogs.Questions.empty());
+        Expect_Told_Folder(messages, Help_Dir, "Help files");
+    }
+    {
+        // H names the page's own file.
+        w.Show_Page(1);
+        w.TabSheet_Configuration->setFocus();
+        ASSERT_TRUE(Wait_Until([&] { return w.focusWidget() == w.TabSheet_Configuration; }));
+        Message_Capture messages;
+        QTest::keyClick(w.windowHandle(), Qt::Key_H);
+        Expect_Told_Folder(messages, Help_Dir, "F2_Eng.pdf file not found. Help files");
+        EXPECT_TRUE(opened.Paths.isEmpty());
+    }
+    {
+        // Present, in the letter case a copy from Windows gave it: H opens it.
+        ASSERT_TRUE(QDir(Path(QStringLiteral("Help"))).rename(QStringLiteral("notes.txt"), QStringLiteral("F2_ENG.PDF")));
+        Message_Capture messages;
+        QTest::keyClick(w.windowHandle(), Qt::Key_H);
+        EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join('|').toStdString();
+        EXPECT_EQ(opened.Paths, QStringList{Help_Dir + QStringLiteral("F2_ENG.PDF")});
+    }
+    EXPECT_TRUE(dialogs.Questions.empty());
+}
+
+TEST_F(Last_Pages, A_Document_No_Program_Opens_Is_Reported)
+{
+    TForm_ZelmarGAS& w = Start_With({});
+    Write_File(QStringLiteral("Language/KV4_Eng.jpg"), "jpg");
+    Configuration.Program_Name = QStringLiteral("KV4");
+    Settings->Language = QStringLiteral("English");
+    const Document_Opener previous = Set_Document_Opener([](const QString&) { return false; });
+    Message_Capture messages;
+    w.ABOUT.Button_About_Diagram->click();
+    Set_Document_Opener(previous);
+    ASSERT_EQ(messages.Texts.size(), 1);
+    EXPECT_TRUE(messages.Texts[0].startsWith(QDir::toNativeSeparators(Language_Dir + QStringLiteral("KV4_Eng.jpg"))))
+        << messages.Texts[0].toStdString();
 }
 
 TEST_F(Last_Pages, History_Shows_The_Version_History)

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -149,6 +153,58 @@ TEST_F(Sim_Window, The_Sweep_Runs_While_Auto_Is_Checked_And_Ends_With_The_Window
     const int stopped_at = Form_Sim->TrackBar_Sim_Petrol->value();
     test_support::Pump_Events(100);
     EXPECT_EQ(Form_Sim->TrackBar_Sim_Petrol->value(), stopped_at);
+}
+
+TEST_F(Sim_Window, Its_Keys_Leave_A_Maximised_Main_Window_As_It_Is_Except_F)
+{
+    TForm_ZelmarGAS& w = *window;
+    w.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(Wait_Until([&] { return w.isMaximized(); }, 2000));
+    w.STG.CheckBox_Sim->setChecked(true);
+    ASSERT_TRUE(Form_Sim->isVisible());
+    const QRect maximised = w.geometry();
+    const int page = w.PageControl_ZelmarGAS->currentIndex();
+
+    for (const Qt::Key key : {Qt::Key_F1, Qt::Key_F5, Qt::Key_Escape, Qt::Key_Q}) {
+        QTest::keyClick(Form_Sim, key);
+        test_support::Pump_Events(20);
+        EXPECT_TRUE(w.isMaximized()) << key;
+        EXPECT_EQ(w.geometry(), maximised) << key;
+        EXPECT_EQ(w.PageControl_ZelmarGAS->currentIndex(), page) << key;
+    }
+
+    // F toggles the main window, as it does there.
+    QTest::keyClick(Form_Sim, Qt::Key_F);
+    EXPECT_TRUE(Wait_Until([&] { return !w.isMaximized(); }, 2000));
+    QTest::keyClick(Form_Sim, Qt::Key_F);
+    EXPECT_TRUE(Wait_Until([&] { return w.isMaximized(); }, 2000));
+
+    // Minimised, any key brings it back as it was: maximised.
+    w.setWindowState(w.windowState() | Qt::WindowMinimized);
+    ASSERT_TRUE(w.isMinimized());
+    QTest::keyClick(Form_Sim, Qt::Key_F1);
+    EXPECT_FALSE(w.isMinimized());
+    EXPECT_TRUE(w.isMaximized());
+}
+
+TEST_F(Sim_Window, Opens_Below_A_Normal_Main_Window_And_On_The_Screen)
+{
+    TForm_ZelmarGAS& w = *window;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    w.showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // Right below the main window at its left edge, as far as the screen allows.
+    for (const int main_top : {area.top(), area.bottom() - w.frameGeometry().height() - 10}) {
+        SCOPED_TRACE(main_top);
+        w.move(area.left() + 5, main_top);
+        w.STG.CheckBox_Sim->setChecked(true);
+        const QRect sim = Form_Sim->frameGeometry();
+        EXPECT_TRUE(area.contains(sim)) << sim.top() << " " << sim.height();
+        EXPECT_EQ(sim.left(), w.frameGeometry().left());
+        EXPECT_EQ(sim.top(), std::min(w.frameGeometry().bottom() + 1, area.bottom() + 1 - sim.height()));
+        w.STG.CheckBox_Sim->setChecked(false);
+    }
 }
 
 }  // namespace

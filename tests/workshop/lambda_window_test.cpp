@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,6 +17,7 @@
 
 #include "config/config_file_transmit.h"
 #include "config/configuration_record.h"
+#include "config/type_tables.h"
 #include "config/views/configuration_show.h"
 #include "frame/key_file.h"
 #include "frame/views/pages/cfg_page.h"
@@ -270,6 +272,51 @@ TEST_F(Lambda_Window, Defaults_Translation_And_Live_Samples)
     EXPECT_FALSE(f.isVisible());
     EXPECT_FALSE(Lambda_Window_Open);
     EXPECT_TRUE(f.RadioButton_Lambda_Translation->isChecked());
+}
+
+// The Configuration page's lambda type chosen as the user chooses it.
+void Choose_Lambda_Type(const char* name)
+{
+    QComboBox* combo = View_CFG->ComboBox_CFG_Liambda_Type;
+    const int index = combo->findText(QLatin1String(name));
+    ASSERT_GE(index, 0) << name;
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+// The y of the newest input sample after one live answer with the input at volts x 100.
+int Input_Y_After(TForm_Lambda& f, int hundredths)
+{
+    Liambda_Current = hundredths;
+    Liambda_Out_Current = 0;
+    Live_Host().Tool_Windows_Update();
+    return f.Traces.In[f.Traces.Last];
+}
+
+TEST_F(Lambda_Window, The_Trace_Scale_Is_The_Sensor_Types_From_The_First_Show_And_After_A_Type_Change)
+{
+    // The window is made before the configuration is read; its first show
+    // draws a "0 - 1 V" sensor across the whole trace, not a fifth of it.
+    ASSERT_EQ(Configuration.Liambda_Type, QStringLiteral("0 - 1 V"));
+    TForm_Lambda& f = Open_Lambda({0x9000, 0, 0});
+    const int height = f.Image_Lambda_Input->height();
+    EXPECT_DOUBLE_EQ(f.Lambda_Y_Scale, (height - 4) / 100.0);
+    EXPECT_EQ(Input_Y_After(f, 100), 2) << "1.00 V at the top";
+    EXPECT_NEAR(Input_Y_After(f, 50), height / 2, 2) << "0.50 V in the middle";
+    EXPECT_EQ(Input_Y_After(f, 0), height - 2);
+
+    // Another type takes its own scale at once and starts the traces again.
+    Choose_Lambda_Type("0 - 5 V +");
+    ASSERT_EQ(Configuration.Liambda_Scale, 1);
+    EXPECT_DOUBLE_EQ(f.Lambda_Y_Scale, (height - 4) / 500.0);
+    EXPECT_EQ(f.Traces.Last, -1);
+
+    // Back to "0 - 1 V" while closed: opened again, its full swing fills the trace.
+    f.close();
+    Choose_Lambda_Type("0 - 1 V");
+    EXPECT_DOUBLE_EQ(f.Lambda_Y_Scale, (height - 4) / 100.0);
+    Open_Lambda({0x9000, 0, 0});
+    EXPECT_EQ(Input_Y_After(f, 100), 2);
 }
 
 }  // namespace

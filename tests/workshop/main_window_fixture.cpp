@@ -35,8 +35,9 @@ TForm_ZelmarGAS& Main_Window_Test::Start(const Link_Timing& timing)
 void Main_Window_Test::Show(TForm_ZelmarGAS& w)
 {
     w.show();
-    w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // After a start-up warning that came up in front of it once it was exposed.
+    w.activateWindow();
     test_support::Wait_Until([&] { return w.isActiveWindow(); }, 2000);
 }
 

@@ -2,15 +2,20 @@
 // written at exit whatever ends the program, a language from its file.
 #include "main_window_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTest>
+#include <QWindow>
 
 #include <csignal>
 
@@ -240,6 +245,65 @@ TEST_F(Main_Window_Test, Maximising_Rescales_The_Panel_And_Restoring_Gives_The_D
     EXPECT_EQ(w.size(), QSize(Frame_Client_Width, Frame_Client_Height));
     EXPECT_NEAR(w.Panel_ZelmarGAS->width(), Frame_Client_Width, 3);
     EXPECT_NEAR(w.Panel_ZelmarGAS->height(), Frame_Client_Height, 3);
+}
+
+QList<QMessageBox*> Temperature_Warning_Boxes()
+{
+    QList<QMessageBox*> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("Temperature_Warning"))
+            boxes << qobject_cast<QMessageBox*>(w);
+    return boxes;
+}
+
+// The warning of the next start, with none left from earlier ones.
+QMessageBox* Temperature_Warning_Box()
+{
+    const QList<QMessageBox*> boxes = Temperature_Warning_Boxes();
+    return boxes.size() == 1 ? boxes.front() : nullptr;
+}
+
+void Close_Temperature_Warnings()
+{
+    for (QMessageBox* box : Temperature_Warning_Boxes())
+        box->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A work folder without the temperature table: the start-up warns, and the
+// warning must not be lost behind the main window, maximised by default.
+TEST_F(Main_Window_Test, A_Start_Up_Warning_Comes_Up_In_Front_Of_The_Main_Window)
+{
+    Close_Temperature_Warnings();
+    TForm_ZelmarGAS& w = Start();
+    const QPointer<QMessageBox> box = Temperature_Warning_Box();
+    ASSERT_FALSE(box.isNull());
+    EXPECT_FALSE(box->isVisible()) << "it waits for the main window";
+    EXPECT_TRUE(box->text().contains(QStringLiteral("Temperature ERROR")));
+
+    w.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(Wait_Until([&] { return box && box->isVisible(); }, 2000));
+    EXPECT_TRUE(Wait_Until([&] { return box->isActiveWindow(); }, 2000));
+    ASSERT_NE(box->windowHandle(), nullptr);
+    EXPECT_EQ(box->windowHandle()->transientParent(), w.windowHandle()) << "kept above the main window";
+    EXPECT_EQ(box->parentWidget(), nullptr) << "a disabled main window must not disable it";
+    EXPECT_EQ(box->windowModality(), Qt::NonModal);
+    const QRect own = box->frameGeometry();
+    EXPECT_LE(std::abs(own.center().x() - w.frameGeometry().center().x()), 1);
+    EXPECT_LE(std::abs(own.center().y() - w.frameGeometry().center().y()), 1);
+    box->close();
+}
+
+TEST_F(Main_Window_Test, A_Start_Up_Warning_Of_A_Window_Never_Shown_Goes_With_It)
+{
+    Close_Temperature_Warnings();
+    Start();
+    const QPointer<QMessageBox> box = Temperature_Warning_Box();
+    ASSERT_FALSE(box.isNull());
+    Finish();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(box.isNull());
 }
 
 }  // namespace

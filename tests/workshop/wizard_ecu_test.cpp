@@ -4,6 +4,11 @@
 // watchdog's step back and a pulled cable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
@@ -329,9 +334,22 @@ TEST_P(Wizard_ECU, Closing_A_Tool_Window_Lifts_The_Wizards_Button_That_Opened_It
     Speed_Button* detect = z.Steps->Button_Inject_Detect;
     ASSERT_EQ(detect->isEnabled(), window->CFG.Button_Inject_Detect->isEnabledTo(window.get()));
     if (detect->isEnabled()) {
+        // Away from the main window's centre, so that the two placements differ.
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        z.move(area.topLeft());
         detect->click();
         ASSERT_TRUE(detect->Down());
         ASSERT_TRUE(Wait_Until([] { return Form_Inject_Detect && Form_Inject_Detect->isVisible(); }, 5000));
+        // Over the wizard that opened it, not over the main window behind it, and on the screen.
+        const QRect own = Form_Inject_Detect->frameGeometry();
+        const QRect wizard = z.frameGeometry();
+        EXPECT_TRUE(area.contains(own));
+        EXPECT_EQ(own.topLeft(),
+                  QPoint(std::clamp(wizard.left() + (wizard.width() - own.width()) / 2, area.left(),
+                                    area.right() + 1 - own.width()),
+                         std::clamp(wizard.top() + (wizard.height() - own.height()) / 2, area.top(),
+                                    area.bottom() + 1 - own.height())));
+        EXPECT_NE(own.center(), window->frameGeometry().center());
         Form_Inject_Detect->close();
         EXPECT_FALSE(detect->Down());
         EXPECT_TRUE(z.isVisible());

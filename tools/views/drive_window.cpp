@@ -10,6 +10,7 @@
 
 #include "frame/language.h"
 #include "frame/settings.h"
+#include "frame/views/message_popups.h"
 #include "frame/views/pages/page_layout.h"
 #include "frame/views/text_apply.h"
 #include "link/live_data.h"
@@ -344,7 +345,14 @@ TForm_ZK_Drive& Drive_Window()
 void Drive_Window_Show()
 {
     TForm_ZK_Drive& w = Drive_Window();
+    // Opened again while open: it stays where the user put it.
+    const bool opening = !w.isVisible();
+    if (opening)
+        Centre_Over(&w, Popup_Main_Window());
     w.show();
+    // Its frame is known only once shown.
+    if (opening)
+        Centre_Over(&w, Popup_Main_Window());
     w.raise();
     w.activateWindow();
 }

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 
+#include "config/views/wizard_steps.h"
 #include "frame/language.h"
 #include "frame/run_hook.h"
 #include "frame/views/busy_wheel.h"
@@ -44,6 +45,11 @@ QWidget* Caller_Window()
 {
     if (Inject_Detect_Caller == Inject_Detect_By_Chart && Form_Inject && Form_Inject->isVisible())
         return Form_Inject;
+    if (Inject_Detect_Caller == Inject_Detect_By_Wizard && View_Wizard_Steps && View_Wizard_Steps->Button_Inject_Detect) {
+        QWidget* wizard = View_Wizard_Steps->Button_Inject_Detect->window();
+        if (wizard && wizard->isVisible())
+            return wizard;
+    }
     return Popup_Main_Window();
 }
 
@@ -133,10 +139,7 @@ void TForm_Inject_Detect::FormActivate()
     result_shown_ = false;
     // The detection script waits for a new data-saved report.
     ECU_Data_Saved = false;
-    if (QWidget* caller = Caller_Window()) {
-        const QRect c = caller->frameGeometry();
-        move(c.left() + (c.width() - frameGeometry().width()) / 2, c.top() + (c.height() - frameGeometry().height()) / 2);
-    }
+    Centre_Over(this, Caller_Window());
     Inject_Detect_Wheel = -1;
     Inject_Detect_Cycle = -1;
     Timer_Inject_Detect->Set_Interval(Inject_Detect_Tick_Ms);
@@ -268,6 +271,8 @@ void Inject_Detect_Window_Show(int caller, bool down)
     }
     Inject_Detect_Caller = caller;
     Form_Inject_Detect->show();
+    // Its frame is known only once shown.
+    Centre_Over(Form_Inject_Detect, Caller_Window());
 }
 
 void Inject_Detect_Tick()

@@ -637,16 +637,36 @@ void TForm_Lambda::Draw_Emulation()
     Image_Lambda_Emul->setPixmap(picture);
 }
 
+double TForm_Lambda::Lambda_Y_Scale_Now() const
+{
+    // Full scale 1.00 V for "0 - 1 V", 5.00 V without a type.
+    const int scale = Configuration.Liambda_Scale > 0 ? Configuration.Liambda_Scale : 1;
+    const int full_scale = std::max(1, 500 / scale);
+    return double(Image_Lambda_Input->height() - 4) / full_scale;
+}
+
 void TForm_Lambda::Lambda_Reset_Traces(bool at_creation)
 {
     const int points = TrackBar_Lambda_Scan->value();
     if (points == Traces.Points && !at_creation)
         return;
-    const int scale = Configuration.Liambda_Scale > 0 ? Configuration.Liambda_Scale : 1;
-    const int full_scale = std::max(1, 500 / scale);
-    Lambda_Y_Scale = double(Image_Lambda_Input->height() - 4) / full_scale;
+    Lambda_Y_Scale = Lambda_Y_Scale_Now();
     Lambda_X_Step = double(Image_Lambda_Input->width()) / points;
     Traces.Reset(points);
+}
+
+void TForm_Lambda::Lambda_Take_Scale()
+{
+    // The window is made before any configuration is read, so the sensor's
+    // scale is taken again whenever it may have changed. Samples drawn at
+    // another scale would mislead: the traces start again.
+    const double now = Lambda_Y_Scale_Now();
+    if (now == Lambda_Y_Scale)
+        return;
+    Lambda_Y_Scale = now;
+    Traces.Reset(Traces.Points);
+    Draw_Trace(Image_Lambda_Input, Traces.In);
+    Draw_Trace(Image_Lambda_Output, Traces.Out);
 }
 
 void TForm_Lambda::Draw_Trace(QLabel* image, const int* y)
@@ -740,6 +760,7 @@ void TForm_Lambda::showEvent(QShowEvent* event)
         w->setVisible(service);
     Lang_Set_Font_Form(this);
     Lang_Captions();
+    Lambda_Take_Scale();
     Lambda_Show_Corrector();
 }
 
@@ -795,7 +816,7 @@ void Bind_Lambda_Window(bool on)
     Waiting_Hook_Table& h = Waiting_Hooks;
     if (!Tool_Window_Keep(Form_Lambda, on)) {
         Unbind_Hooks(h.Lambda_Window_Open, h.Lambda_Build_Corrector, h.Lambda_Set_Defaults, h.Lambda_Translation_Mode,
-                     h.Lambda_Read_Keys, h.Lambda_Write_Keys, h.Lambda_Window_Show);
+                     h.Lambda_Read_Keys, h.Lambda_Write_Keys, h.Lambda_Window_Show, h.Lambda_Scale_Changed);
         Lambda_Window_Open = false;
         return;
     }
@@ -819,6 +840,10 @@ void Bind_Lambda_Window(bool on)
         if (Form_Lambda && Lambda_Window_Open)
             Form_Lambda->Lambda_Build_Corrector();
         Lambda_Write_Keys_To_File();
+    };
+    h.Lambda_Scale_Changed = [] {
+        if (Form_Lambda)
+            Form_Lambda->Lambda_Take_Scale();
     };
     h.Lambda_Window_Show = [](int top, int left) {
         if (!Form_Lambda)

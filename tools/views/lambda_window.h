@@ -122,6 +122,9 @@ public:
     void Lambda_Add_Sample();
     // New length (or creation): both traces emptied, scales taken again.
     void Lambda_Reset_Traces(bool at_creation = false);
+    // The vertical scale from the configuration's lambda type (shown, or the
+    // type changed); a new scale starts the traces again.
+    void Lambda_Take_Scale();
     // An edit the user made that is not in the words yet.
     bool Edited() const { return edited_; }
 
@@ -156,6 +159,7 @@ private:
     void Show_Hex(const Lambda_Words& w);
     void Draw_Emulation();
     void Draw_Trace(QLabel* image, const int* y);
+    double Lambda_Y_Scale_Now() const;
     void Set_Emulation(int period, int duty);
     void Edit();
     Up_Down* Factor_Up_Down(int row) const;

@@ -209,6 +209,8 @@ void Clear()
     if (!Page->Button_OSC_Record->Down())
         Page->Edit_OSC_FileName_1->clear();
     Page->Edit_OSC_FileName_2->clear();
+    // The files are let go: a later live screen is never read from them.
+    OSC_Slot_Files = {};
     Page->Button_OSC_StartStop->setEnabled(true);
     Page->Button_OSC_Record->setEnabled(true);
     Enable_File_Both(false);
@@ -503,7 +505,7 @@ void OSC_Rebuild()
     if (!Page)
         return;
     // Record files are read again at the new scales; a live run starts its screen anew.
-    if (!OSC_Start_Down && (OSC_File_1_Loaded || OSC_File_2_Loaded)) {
+    if (OSC_Replaying()) {
         Read_Files();
     } else {
         OSC_Create_Sets();
@@ -530,7 +532,8 @@ void OSC_Add_Sample_Draw()
 
 void OSC_Show_Values()
 {
-    if (Page)
+    // While a record is replayed the edits show its sample, not the ECU's.
+    if (Page && !OSC_Replaying())
         Show_Values(OSC_Live_Values());
 }
 

@@ -15,5 +15,6 @@ void OSC_Show_Settings();
 void OSC_Rebuild();
 void OSC_Redraw();
 void OSC_Add_Sample_Draw();
-// The eight live values in the page's value edits (while the page is shown).
+// The eight live values in the page's value edits (while the page is shown
+// and no record file is replayed).
 void OSC_Show_Values();
