@@ -52,6 +52,9 @@ bool Exit_Signals_Install(std::function<void()> on_signal)
         char buffer[16];
         while (::read(wake_fds[0], buffer, sizeof buffer) > 0) {
         }
+        // Served: the next signal is one more close (a close that waits for a
+        // run takes it as a hurry), not the end at once.
+        signals_seen = 0;
         if (on_exit_signal)
             on_exit_signal();
     });
