@@ -7,6 +7,8 @@
 #include "frame/waiting_hooks.h"
 #include "workshop/main_window.h"
 #include "link/link_state.h"
+#include "link/views/port_search.h"
+#include "platform/serial_port_list.h"
 #include "support/qt_wait.h"
 
 void Main_Window_Test::SetUp()
@@ -16,12 +18,17 @@ void Main_Window_Test::SetUp()
     ASSERT_TRUE(QDir::setCurrent(work.path()));
     Waiting_Hooks = {};
     Link_State_Reset();
+    // A port search lists only the test's ports (ECU_EXTRA_PORTS): no port of
+    // the machine is touched.
+    const QString no_sysfs = work.path() + QStringLiteral("/no-sysfs");
+    Port_Search_Lister = [no_sysfs] { return Serial_Port_List(no_sysfs, no_sysfs); };
 }
 
 void Main_Window_Test::TearDown()
 {
     Finish();
     Link_State_Reset();
+    Port_Search_Lister = nullptr;
     QDir::setCurrent(old_dir);
 }
 
