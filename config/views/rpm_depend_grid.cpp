@@ -420,6 +420,10 @@ private:
         const std::optional<int> parsed = RPM_Depend_Parse(e->text(), d);
         if (!parsed)
             return;
+        // Enter on a header as it stands keeps it: a value read from the ECU
+        // (2499 rpm) would otherwise be rounded down and send other bytes.
+        if (step == 0 && Header_Value() == parsed)
+            return;
         const int value = RPM_Depend_Apply_Value(kind_, *parsed + step * RPM_Depend_Step(kind_), range_);
         const QString text = RPM_Depend_Fixed_Text(value, d);
         previous_ = text;
@@ -436,6 +440,17 @@ private:
         }
         Grid_Repaint();
         Parameter_Changed(Cmd_RPM_Depend_Write);
+    }
+
+    // The value of the header being edited, or nothing outside a header edit.
+    std::optional<int> Header_Value() const
+    {
+        if (kind_ != Kind::Col_Header && kind_ != Kind::Row_Header)
+            return std::nullopt;
+        const auto& texts = kind_ == Kind::Col_Header ? RPM_Grid.Col_Headers : RPM_Grid.Row_Headers;
+        if (header_index_ < 1 || header_index_ > static_cast<int>(texts.size()))
+            return std::nullopt;
+        return RPM_Depend_Parse(texts[static_cast<std::size_t>(header_index_ - 1)], RPM_Depend_Decimals(kind_));
     }
 
     void Toggle_Maximised()

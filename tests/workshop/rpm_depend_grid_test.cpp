@@ -1,17 +1,21 @@
 // The RPM-dependence grid on the workshop's real window, without an ECU:
 // shown with its help topic, header edits held between the neighbours, the
-// size up-downs rebuilding it, cell edits refusing what does not parse, and
-// the cell colours of the live point and its trail.
+// size up-downs rebuilding it, cell edits refusing what does not parse,
+// values read from the ECU kept by an edit that changes nothing, and the cell
+// colours of the live point and its trail.
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTabBar>
 #include <QTest>
+#include <QWindow>
 
 #include "config/config_file.h"
 #include "config/config_file_state.h"
 #include "config/rpm_depend.h"
+#include "config/rpm_depend_image.h"
 #include "frame/frame_state.h"
 #include "frame/key_file.h"
 #include "frame/settings.h"
@@ -46,6 +50,7 @@ protected:
         RPM_Depend_On = true;
         RPM_Depend_Small = small;
         RPM_Depend_Default();
+        CFG_Help_Set_Extended();  // as firmware with the grid lists its sections
         CFG_Help_Select_Topic(14);
         return w.CFG;
     }
@@ -54,7 +59,49 @@ protected:
     {
         return v.Panel_CFG_Depend->findChild<Speed_Button*>(name);
     }
+
+    // Shown, and the topmost control at its own centre: nothing covers it.
+    static bool Visible_On_Top(QWidget* control)
+    {
+        if (!control || !control->isVisible())
+            return false;
+        QWidget* top = control->window();
+        const QPoint centre = control->mapTo(top, control->rect().center());
+        QWidget* at = top->childAt(centre);
+        return at == control || control->isAncestorOf(at);
+    }
+
+    static void Key(TForm_ZelmarGAS& w, Qt::Key key) { QTest::keyClick(w.windowHandle(), key); }
+
+    static void Click_Tab(TForm_ZelmarGAS& w, int page)
+    {
+        QTabBar* tabs = w.PageControl_ZelmarGAS->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+    }
 };
+
+// A grid as the ECU may hold it, values the display cannot show exactly among
+// them: column 6 at period 12001 (2499 rpm, "2499" would pack to 12004), the
+// last column at 8000 rpm, the last row at 25.5 ms, cells of byte 255 (2.00),
+// 0 and 4 (between two hundredths).
+std::vector<std::uint8_t> ECU_Image()
+{
+    RPM_Depend_Build(13, 24);
+    std::vector<std::uint8_t> image = RPM_Depend_Pack_Image(RPM_Grid, false);
+    image.erase(image.begin(), image.begin() + 2);
+    auto word = [&](int i, int code) {
+        image[static_cast<std::size_t>(2 * i)] = static_cast<std::uint8_t>(code & 0xFF);
+        image[static_cast<std::size_t>(2 * i + 1)] = static_cast<std::uint8_t>(code >> 8);
+    };
+    word(5, 12001);
+    word(12, 3750);
+    image[2 * 13 + 23] = 255;
+    const std::size_t cells = 2 * 13 + 24;
+    image[cells + 0] = 255;
+    image[cells + 1] = 0;
+    image[cells + 2] = 4;
+    return image;
+}
 
 TEST_F(RPM_Grid_Page, TheCollectorTopicShowsTheGridWithItsHeadersAndSizeControls)
 {
@@ -248,6 +295,62 @@ TEST_F(RPM_Grid_Page, TheCarFileHoldsTheGridInOrderAndASizeItCannotTakeLoadsAsTh
     EXPECT_EQ(RPM_Depend_Parse(RPM_Grid.Cell(3, 3), 2), 50);
     EXPECT_EQ(RPM_Grid.Col_Headers[1], QStringLiteral("700"));
     EXPECT_EQ(v.Grid_RPM->columnCount(), 13);
+}
+
+TEST_F(RPM_Grid_Page, ValuesReadFromTheECUAreInsideTheirRangesAndEnterKeepsTheirBytes)
+{
+    Cfg_View& v = Grid_Shown();
+    const std::vector<std::uint8_t> read = ECU_Image();
+    RPM_Grid = RPM_Depend_Unpack_Image(read.data(), 13, 24, false);
+    RPM_Depend_View_Get().Grid_Built();
+    auto bytes_kept = [&] {
+        const std::vector<std::uint8_t> now = RPM_Depend_Pack_Image(RPM_Grid, false);
+        return std::equal(read.begin(), read.end(), now.begin() + 2);
+    };
+    QLineEdit* edit = v.Edit_CFG_Depend;
+    auto range = [&](int decimals) {
+        const QStringList ends = v.Label_CFG_Depend->text().split(QStringLiteral(" .. "));
+        return std::pair{RPM_Depend_Parse(ends.value(0), decimals).value_or(-1),
+                         RPM_Depend_Parse(ends.value(1), decimals).value_or(-1)};
+    };
+
+    // Cells of byte 255 and 0: shown inside the cells' range, Enter keeps them.
+    QTableWidget* grid = v.Grid_RPM;
+    for (const int row : {0, 1, 2}) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, 0)).center());
+        ASSERT_TRUE(Wait_Until([&] { return !edit->isReadOnly(); }, 2000));
+        const int shown = RPM_Depend_Parse(edit->text(), 2).value_or(-1);
+        const auto [low, high] = range(2);
+        EXPECT_TRUE(shown >= low && shown <= high) << edit->text().toStdString() << " in "
+                                                   << v.Label_CFG_Depend->text().toStdString();
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    EXPECT_EQ(RPM_Depend_Parse(RPM_Grid.Cell(0, 0), 2), 200);
+    EXPECT_TRUE(bytes_kept());
+
+    // 2499 rpm and 8000 rpm, 25.5 ms: Enter on the header as it stands keeps its bytes.
+    for (const char* name : {"RPM_Col_6", "RPM_Col_13", "RPM_Row_24"}) {
+        Speed_Button* header = Header(v, QString::fromLatin1(name));
+        ASSERT_NE(header, nullptr);
+        header->click();
+        ASSERT_FALSE(edit->isReadOnly()) << name;
+        const bool col = QString::fromLatin1(name).startsWith(QLatin1String("RPM_Col"));
+        const int shown = RPM_Depend_Parse(edit->text(), col ? 0 : 1).value_or(-1);
+        const auto [low, high] = range(col ? 0 : 1);
+        EXPECT_TRUE(shown >= low && shown <= high) << name << ": " << edit->text().toStdString() << " in "
+                                                   << v.Label_CFG_Depend->text().toStdString();
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_TRUE(bytes_kept()) << name;
+    }
+    EXPECT_EQ(RPM_Grid.Col_Headers[5], QStringLiteral("2499"));
+    EXPECT_EQ(RPM_Grid.Col_Headers[12], QStringLiteral("8000"));
+    // A step from 8000 goes down by one step, not to the default axis' 6000.
+    Header(v, QStringLiteral("RPM_Col_13"))->click();
+    QTest::keyClick(edit, Qt::Key_Down);
+    EXPECT_EQ(RPM_Grid.Col_Headers[12], QStringLiteral("7900"));
+    QTest::keyClick(edit, Qt::Key_Up);
+    QTest::keyClick(edit, Qt::Key_Up);
+    EXPECT_EQ(RPM_Grid.Col_Headers[12], QStringLiteral("8000"));
 }
 
 }  // namespace
