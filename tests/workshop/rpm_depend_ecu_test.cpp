@@ -1,8 +1,8 @@
 // The RPM-dependence grid through the workshop's real window, link and port
 // against the fake ECU's grid: read in chunks at connect, a refused size,
 // an edited cell written after the pause, a read-write cycle that keeps
-// every byte, also through a car file's Save and Load, and an unanswered
-// chunk reported.
+// every byte, also through a car file's Save and Load, "Clear and Default"
+// sending the default size, and an unanswered chunk reported.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,6 +17,7 @@
 #include "config/rpm_depend.h"
 #include "config/rpm_depend_image.h"
 #include "config/views/cfg_help_panel.h"
+#include "config/views/psw_window.h"
 #include "frame/frame_state.h"
 #include "frame/settings.h"
 #include "frame/views/pages/cfg_page.h"
@@ -264,6 +265,26 @@ TEST_P(RPM_Grid_ECU, AGridReadFromTheECUGoesBackByteForByteAfterASaveAndALoad)
     w.CFG.Button_CFG_Transmitt->click();
     ASSERT_TRUE(Grid_Written(from));
     EXPECT_EQ(memory.Grid().Image(), image);
+}
+
+TEST_P(RPM_Grid_ECU, ClearAndDefaultSendsTheGridAtItsDefaultSize)
+{
+    if (Small())
+        GTEST_SKIP() << "the small grid has one size";
+    TForm_ZelmarGAS& w = Start_Connected();
+    w.CFG.UpDown_CFG_Grid_RPM_Cols->Step(Up_Down_Button::Down);
+    ASSERT_EQ(RPM_Grid.Cols, Cols() - 1);
+    PSW_Show();
+    ASSERT_TRUE(Form_PSW);
+    test_support::Scripted_Dialogs dialogs;
+    dialogs.Answer(Dialog_Answer::Yes);
+    const std::size_t from = fake.Received_Count();
+    Form_PSW->Button_PSW_Default->click();
+    EXPECT_EQ(RPM_Grid.Cols, Cols());
+    EXPECT_EQ(RPM_Grid.Rows, Rows());
+    ASSERT_TRUE(Grid_Written(from));
+    EXPECT_EQ(memory.Grid().Cols(), Cols());
+    EXPECT_EQ(memory.Grid().Rows(), Rows());
 }
 
 TEST_P(RPM_Grid_ECU, AnUnansweredChunkIsReportedAsDataNotTransmitted)

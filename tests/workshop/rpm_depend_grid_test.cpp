@@ -1,8 +1,9 @@
 // The RPM-dependence grid on the workshop's real window, without an ECU:
 // shown with its help topic, header edits held between the neighbours, the
-// size up-downs rebuilding it, cell edits refusing what does not parse,
-// values read from the ECU kept by an edit that changes nothing, and the cell
-// colours of the live point and its trail.
+// size up-downs rebuilding it and the Default buttons restoring its size,
+// cell edits refusing what does not parse, values read from the ECU kept by
+// an edit that changes nothing, and the cell colours of the live point and
+// its trail.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -295,6 +296,33 @@ TEST_F(RPM_Grid_Page, TheCarFileHoldsTheGridInOrderAndASizeItCannotTakeLoadsAsTh
     EXPECT_EQ(RPM_Depend_Parse(RPM_Grid.Cell(3, 3), 2), 50);
     EXPECT_EQ(RPM_Grid.Col_Headers[1], QStringLiteral("700"));
     EXPECT_EQ(v.Grid_RPM->columnCount(), 13);
+}
+
+TEST_F(RPM_Grid_Page, BothDefaultButtonsRestoreTheDefaultSizeAfterAResize)
+{
+    Cfg_View& v = Grid_Shown();
+    struct Case {
+        const char* name;
+        Speed_Button* button;
+    };
+    for (const Case& c : {Case{"Button_CFG_Default", v.Button_CFG_Default},
+                          Case{"Button_CFG_Infl_Default", v.Button_CFG_Infl_Default}}) {
+        CFG_Help_Select_Topic(14);  // the influence Default acts on the grid's section
+        v.UpDown_CFG_Grid_RPM_Cols->Step(Up_Down_Button::Down);
+        v.UpDown_CFG_Grid_RPM_Rows->Step(Up_Down_Button::Down);
+        ASSERT_EQ(RPM_Grid.Cols, 12) << c.name;
+        ASSERT_EQ(RPM_Grid.Rows, 22) << c.name;
+        RPM_Grid.Cell(0, 0) = QStringLiteral("1,50");
+        ASSERT_TRUE(c.button->isEnabled()) << c.name;
+        c.button->click();
+        EXPECT_EQ(RPM_Grid.Cols, 13) << c.name;
+        EXPECT_EQ(RPM_Grid.Rows, 24) << c.name;
+        EXPECT_EQ(RPM_Depend_Parse(RPM_Grid.Cell(0, 0), 2), 100) << c.name;
+        EXPECT_EQ(v.Grid_RPM->columnCount(), 13) << c.name;
+        EXPECT_EQ(v.UpDown_CFG_Grid_RPM_Cols->Position(), 13) << c.name;
+        EXPECT_EQ(v.UpDown_CFG_Grid_RPM_Rows->Position(), 24) << c.name;
+        ASSERT_NE(Header(v, QStringLiteral("RPM_Col_13")), nullptr) << c.name;
+    }
 }
 
 TEST_F(RPM_Grid_Page, ValuesReadFromTheECUAreInsideTheirRangesAndEnterKeepsTheirBytes)
