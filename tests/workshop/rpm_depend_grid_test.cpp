@@ -2,8 +2,8 @@
 // shown with its help topic, header edits held between the neighbours, the
 // size up-downs rebuilding it and the Default buttons restoring its size,
 // cell edits refusing what does not parse, values read from the ECU kept by
-// an edit that changes nothing, and the cell colours of the live point and
-// its trail.
+// an edit that changes nothing, the cell colours of the live point and its
+// trail, and the ways out of the grid: its own button, the page keys, a tab.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -379,6 +379,76 @@ TEST_F(RPM_Grid_Page, ValuesReadFromTheECUAreInsideTheirRangesAndEnterKeepsTheir
     QTest::keyClick(edit, Qt::Key_Up);
     QTest::keyClick(edit, Qt::Key_Up);
     EXPECT_EQ(RPM_Grid.Col_Headers[12], QStringLiteral("8000"));
+}
+
+TEST_F(RPM_Grid_Page, TheGridHasAVisibleWayBackToTheSectionList)
+{
+    Cfg_View& v = Grid_Shown();
+    CFG_Help_Select_Topic(7);
+    CFG_Help_Select_Topic(14);
+    ASSERT_TRUE(v.Panel_CFG_Depend->isVisible());
+    QLabel* chosen_before = Cfg_Topic_Label(v, 7);
+    EXPECT_FALSE(Visible_On_Top(chosen_before));  // the grid lies over the list
+    Speed_Button* back = v.Button_CFG_Depend_Back;
+    ASSERT_TRUE(Visible_On_Top(back));
+    EXPECT_FALSE(back->text().remove(QLatin1Char('&')).trimmed().isEmpty());
+    EXPECT_TRUE(back->isEnabled());
+
+    QTest::mouseClick(back, Qt::LeftButton);
+    EXPECT_FALSE(v.Panel_CFG_Depend->isVisible());
+    EXPECT_FALSE(back->isVisible());
+    EXPECT_EQ(CFG_Help_Topic, 7);
+    EXPECT_TRUE(Visible_On_Top(chosen_before));
+    EXPECT_TRUE(Visible_On_Top(Cfg_Topic_Label(v, 14)));  // and the grid's own section to choose again
+    EXPECT_TRUE(Cfg_Topic_Group(v, 7)->isVisible());
+}
+
+TEST_F(RPM_Grid_Page, PageKeysWorkWhileTheGridIsShownWithoutAClickInIt)
+{
+    Cfg_View& v = Grid_Shown();
+    struct Case {
+        const char* focus;
+        QWidget* control;
+    };
+    for (const Case c : {Case{"page", nullptr}, Case{"grid", v.Grid_RPM}, Case{"value edit", v.Edit_CFG_Depend}}) {
+        window->Show_Page(1);
+        CFG_Help_Select_Topic(14);
+        ASSERT_TRUE(v.Panel_CFG_Depend->isVisible()) << c.focus;
+        if (c.control == v.Edit_CFG_Depend) {
+            Header(v, QStringLiteral("RPM_Col_3"))->click();  // a header edit in progress
+            ASSERT_FALSE(v.Edit_CFG_Depend->isReadOnly());
+        } else if (c.control) {
+            c.control->setFocus();
+        }
+        if (c.control) {
+            ASSERT_TRUE(Wait_Until([&] { return window->focusWidget() == c.control; })) << c.focus;
+        }
+        Key(*window, Qt::Key_F3);
+        EXPECT_EQ(window->PageControl_ZelmarGAS->currentIndex(), 2) << c.focus;
+        Key(*window, Qt::Key_F2);
+        EXPECT_EQ(window->PageControl_ZelmarGAS->currentIndex(), 1) << c.focus;
+        // Coming back by its key, the page shows the section list.
+        EXPECT_FALSE(v.Panel_CFG_Depend->isVisible()) << c.focus;
+    }
+}
+
+TEST_F(RPM_Grid_Page, LeavingByATabAndComingBackShowsTheSectionList)
+{
+    Cfg_View& v = Grid_Shown();
+    CFG_Help_Select_Topic(5);
+    CFG_Help_Select_Topic(14);
+    ASSERT_TRUE(v.Panel_CFG_Depend->isVisible());
+    Click_Tab(*window, 0);
+    ASSERT_EQ(window->PageControl_ZelmarGAS->currentIndex(), 0);
+    Click_Tab(*window, 1);
+    ASSERT_EQ(window->PageControl_ZelmarGAS->currentIndex(), 1);
+    EXPECT_FALSE(v.Panel_CFG_Depend->isVisible());
+    EXPECT_EQ(CFG_Help_Topic, 5);
+    EXPECT_TRUE(Visible_On_Top(Cfg_Topic_Label(v, 5)));
+    EXPECT_TRUE(Visible_On_Top(Cfg_Topic_Label(v, 14)));
+    // The grid is its section's again when chosen.
+    CFG_Help_Select_Topic(14);
+    EXPECT_TRUE(v.Panel_CFG_Depend->isVisible());
 }
 
 }  // namespace
