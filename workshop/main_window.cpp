@@ -19,6 +19,7 @@
 #include "link/request_codes.h"
 #include "frame/settings.h"
 #include "config/views/acb_page_handlers.h"
+#include "config/views/cfg_help_panel.h"
 #include "frame/views/text_apply.h"
 #include "frame/waiting_hooks.h"
 #include "config/views/psw_window.h"
@@ -37,6 +38,8 @@ QString Application_Title = QStringLiteral("ZelmarGAS");
 TForm_ZelmarGAS* Form_ZelmarGAS = nullptr;
 
 namespace {
+
+constexpr int CFG_Page_Index = 1;  // the Configuration page
 
 struct Sheet_Entry {
     const char* Name;
@@ -208,6 +211,9 @@ void TForm_ZelmarGAS::Show_Page(int page)
 
 void TForm_ZelmarGAS::PageControl_ZelmarGASChange()
 {
+    // The grid lies over the section list: coming back finds the list.
+    if (PageControl_ZelmarGAS->currentIndex() != CFG_Page_Index)
+        CFG_Help_Leave_Grid();
     if (RPM_Depend_On && Waiting_Hooks.RPM_Depend_Show)
         Waiting_Hooks.RPM_Depend_Show(false);
     // Without an ECU the simulated values fill the new page.

@@ -28,6 +28,9 @@ int CFG_Help_Scale_Height = 1000;
 
 namespace {
 
+// The section chosen before the grid's, which leaving the grid goes back to.
+int Topic_Before_Grid = 0;
+
 // The list's design: a 233 x 450 panel, one row every 26 pixels.
 constexpr int List_Design_Width = 233;
 constexpr int List_Design_Height = 450;
@@ -168,6 +171,7 @@ void CFG_Help_Reset()
     Set_Order(CFG_Help_Extended_Order());
     CFG_Help_Topic = CFG_Help_Order[0];
     CFG_Help_Pos = 1;
+    Topic_Before_Grid = 0;
     CFG_Help_Scale_Width = 1000;
     CFG_Help_Scale_Height = 1000;
 }
@@ -238,6 +242,8 @@ void CFG_Help_Select_Topic(int topic)
     if (CFG_Help_Count == 0)
         Set_Order(CFG_Help_Extended_Order());
     const int previous = CFG_Help_Topic;
+    if (topic == CFG_Help_Grid_Topic && previous != CFG_Help_Grid_Topic)
+        Topic_Before_Grid = previous;
     Show_Topic_Controls(*v, previous, false);
     Set_Visible(Cfg_Topic_Picture(*v, previous, true), false);
     // A section the order lacks has no row: its picture stays hidden.
@@ -255,7 +261,16 @@ void CFG_Help_Select_Topic(int topic)
     CFG_Help_Unmark();
     CFG_Help_Show_Text(Control_Hint(v->Panel_CFG_Options_List));
     if (Waiting_Hooks.RPM_Depend_Show)
-        Waiting_Hooks.RPM_Depend_Show(RPM_Depend_On && topic == 14);
+        Waiting_Hooks.RPM_Depend_Show(RPM_Depend_On && topic == CFG_Help_Grid_Topic);
+}
+
+void CFG_Help_Leave_Grid()
+{
+    if (!RPM_Depend_On || CFG_Help_Topic != CFG_Help_Grid_Topic)
+        return;
+    const int back = Topic_Before_Grid != CFG_Help_Grid_Topic && In_Order(Topic_Before_Grid) ? Topic_Before_Grid
+                                                                                             : CFG_Help_Order[0];
+    CFG_Help_Select_Topic(back);
 }
 
 void CFG_Help_Key(QChar key)

@@ -334,7 +334,7 @@ void TForm_PSW::Button_PSW_DefaultClick()
         ADJ_Show_Factors();
         CLB_Redraw();
         if (RPM_Depend_On)
-            RPM_Depend_Reset();
+            RPM_Depend_Default();
         PSW_Clear();
         PSW_Owner_Text.clear();  // the record all 0xFF
         PSW_Show_Ok(Text("Label_PSW_Def"));

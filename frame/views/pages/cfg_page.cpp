@@ -63,7 +63,7 @@ void Set_Design_State(Cfg_View& v)
         // Shown with the grid.
         v.Panel_CFG_Depend, v.Label_CFG_Depend, v.Edit_CFG_Depend, v.Label_CFG_Grid_RPM_Cols,
         v.Edit_CFG_Grid_RPM_Cols, v.UpDown_CFG_Grid_RPM_Cols, v.Label_CFG_Grid_RPM_Rows, v.Edit_CFG_Grid_RPM_Rows,
-        v.UpDown_CFG_Grid_RPM_Rows,
+        v.UpDown_CFG_Grid_RPM_Rows, v.Button_CFG_Depend_Back,
         // The service display.
         v.Label_CFG_Ct, v.Edit_CFG_Ct, v.Edit_CFG_Ct_Indic, v.Label_CFG_St, v.Edit_CFG_St, v.Edit_CFG_St_Indic,
         v.Label_CFG_SaveMap_mls, v.Edit_CFG_Period_Save_Map, v.UpDown_CFG_Period_Save_Map, v.Label_CFG_Num_Save_Map,

@@ -72,6 +72,7 @@ class Up_Down;
     CFG_VALUE(X, Grid_RPM_Cols)                                                                      \
     CFG_VALUE(X, Grid_RPM_Rows)                                                                      \
     X(Panel_Control, Panel_CFG_Depend)                                                               \
+    X(Speed_Button, Button_CFG_Depend_Back)                                                          \
     X(QTableWidget, Grid_RPM)
 
 // Sections 1 to 3: switching petrol to gas, gas to petrol, and by engine speed.

@@ -84,6 +84,8 @@ void Build_Button_Column(QWidget* sheet, Cfg_View& v)
     button(v.Button_CFG_User_Find, 240);
     Page_Place(v.Edit_CFG_User_Find, sheet, Column_Left, 263, Column_Width, Page_Row_Height);
     button(v.Button_CFG_User_Find_Again, 287);
+    // Shown with the grid, which lies over the section list: the way back to it.
+    button(v.Button_CFG_Depend_Back, 194);
 
     // The grid's value edit and size controls, shown with the grid.
     Page_Place(v.Label_CFG_Depend, sheet, Column_Left, 312, Column_Width, 16);
