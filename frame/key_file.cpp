@@ -30,6 +30,26 @@ namespace {
 
 const QByteArray Utf8_Bom("\xEF\xBB\xBF");
 
+// Beside Key_List (upper-cased, for the lookups): each key as the file or
+// the last Key_Set spelled it, written back for the files that keep it.
+QStringList Key_Spellings;
+QStringList Spelling_Paths;
+
+bool Keeps_Spelling(const QString& path)
+{
+    return Spelling_Paths.contains(QFileInfo(path).absoluteFilePath());
+}
+
+// The key of entry i as it is written: its own spelling where the file
+// keeps it and the entry still is the one read (a caller may have edited
+// Key_List directly), else the upper-cased key.
+QString Written_Key(qsizetype i, bool spelled)
+{
+    if (spelled && i < Key_Spellings.size() && Key_List[i].compare(Key_Spellings[i], Qt::CaseInsensitive) == 0)
+        return Key_Spellings[i];
+    return Key_List[i];
+}
+
 // A file that exists but could not be read when it was opened for update:
 // saving the (empty) store over it would throw its contents away.
 QString Unreadable_Path;
@@ -113,7 +133,7 @@ bool Parse_Line(const QString& line, int fixed_width, QString& key, QString& val
     qsizetype sep = begin;
     while (sep < line.size() && line[sep] != QLatin1Char(' ') && line[sep] != QLatin1Char('='))
         ++sep;
-    key = Ascii_Upper(Trim(line.mid(begin, sep - begin)));
+    key = Trim(line.mid(begin, sep - begin));
     const QString rest = sep < line.size() ? Trim(line.mid(sep + 1)) : QString();
 
     if (rest.isEmpty()) {
@@ -164,6 +184,7 @@ void Reset_Store()
     Key_List.clear();
     Value_List.clear();
     Remark_List.clear();
+    Key_Spellings.clear();
     Key_File_Code_Page = Code_Page::Windows_1251;
     Key_File_Bom = false;
     Unreadable_Path.clear();
@@ -189,6 +210,7 @@ Read_Result Load_Into_Store(const QString& path, int fixed_width)
     Key_List = std::move(text.Keys);
     Value_List = std::move(text.Values);
     Remark_List = std::move(text.Remarks);
+    Key_Spellings = std::move(text.Spellings);
     Key_File_Code_Page = text.Page;
     Key_File_Bom = text.Bom;
     return Read_Result::Ok;
@@ -222,7 +244,8 @@ Key_File_Text Parse_Key_File(const QByteArray& bytes, int fixed_width)
     for (const QString& line : Split_Lines(text)) {
         if (!Parse_Line(line, fixed_width, key, value, remark))
             continue;
-        out.Keys.append(key);
+        out.Keys.append(Ascii_Upper(key));
+        out.Spellings.append(key);
         out.Values.append(value);
         out.Remarks.append(remark);
     }
@@ -285,7 +308,9 @@ bool Key_File_Save(const QString& path)
         return Fail_Save(QStringLiteral("%1 could not be read, so it was not overwritten. %2").arg(path, Unreadable_Reason).trimmed());
 
     Key_File_Text text;
-    text.Keys = Key_List;
+    const bool spelled = Keeps_Spelling(path);
+    for (qsizetype i = 0; i < Key_List.size(); ++i)
+        text.Keys.append(Written_Key(i, spelled));
     text.Values = Value_List;
     text.Remarks = Remark_List;
     text.Page = Key_File_Code_Page;
@@ -407,11 +432,25 @@ void Key_Set(const QString& key, const QString& value, const QString& remark)
         Key_List[Key_Index] = key;
         Value_List[Key_Index] = value;
         Remark_List[Key_Index] = remark;
+        if (Key_Index < Key_Spellings.size())
+            Key_Spellings[Key_Index] = key;
         return;
     }
+    // The spellings stay in step with the keys: entries a caller appended
+    // to Key_List itself get their own key as spelling.
+    while (Key_Spellings.size() < Key_List.size())
+        Key_Spellings.append(Key_List[Key_Spellings.size()]);
     Key_List.append(key);
     Value_List.append(value);
     Remark_List.append(remark);
+    Key_Spellings.append(key);
+}
+
+void Key_File_Keep_Spelling(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!Spelling_Paths.contains(absolute))
+        Spelling_Paths.append(absolute);
 }
 
 bool Key_Delete(const QString& key)
@@ -423,6 +462,8 @@ bool Key_Delete(const QString& key)
             Key_List.removeAt(i);
             Value_List.removeAt(i);
             Remark_List.removeAt(i);
+            if (i < Key_Spellings.size())
+                Key_Spellings.removeAt(i);
             return true;
         }
     }

@@ -59,6 +59,10 @@ bool Key_Find_Value(const QString& text);
 bool Key_Read_Int(const QString& key);
 bool Key_Read_Bool(const QString& key);
 void Key_Set(const QString& key, const QString& value, const QString& remark);
+// Saves of the file at path write every key as the file spelled it (or as
+// the last Key_Set gave it), not upper-cased: for files whose keys people
+// read and edit by their names, as the settings file.
+void Key_File_Keep_Spelling(const QString& path);
 bool Key_Delete(const QString& key);
 
 // Upper case of the ASCII letters only, as keys have always been compared.
@@ -83,7 +87,8 @@ QString Find_File_Any_Case(const QString& path);
 
 // The pure reader and writer behind the store.
 struct Key_File_Text {
-    QStringList Keys;
+    QStringList Keys;       // upper-cased as read
+    QStringList Spellings;  // the same keys as the file spells them
     QStringList Values;
     QStringList Remarks;
     Code_Page Page = Code_Page::Windows_1251;

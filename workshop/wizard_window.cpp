@@ -584,6 +584,9 @@ void TForm_ZK_Input::Open()
     IN_Enable_Car_Fields(false);
     IN_Show_Connect_Status();
     IN_Show_Configuration();
+    // A number kept from the last opening changed no text: its fields and
+    // its file's state follow it as they follow a number typed.
+    Edit_Car_NumChange();
     IN_Start();
     // An end left waiting for the ECU's save (closed by a lost link) locks nothing now.
     Button_IN_Back->setEnabled(IN_Step > 1);

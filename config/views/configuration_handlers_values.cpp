@@ -147,12 +147,9 @@ struct Check_Row {
     void (*Before_Mark)(V& v, bool checked);  // what the row does besides storing
 };
 
-void GAS_Accident_Count_Enable(V& v, bool checked)
+void GAS_Accident_Count_Enable(V&, bool)
 {
-    const bool on = checked && Own_Enabled(v.Label_CFG_GAS_Accident_Current);
-    for (QWidget* w : std::initializer_list<QWidget*>{v.Label_CFG_GAS_Accident_Count, v.Edit_CFG_GAS_Accident_Count,
-                                                      v.UpDown_CFG_GAS_Accident_Count})
-        Enable_Control(w, on);
+    CFG_Enable_GAS_Accident_Count();
 }
 
 void Inject_Auto_Enable(V&, bool checked)

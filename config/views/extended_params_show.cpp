@@ -191,6 +191,7 @@ void Show_Options(Cfg_View& v)
 
     Ext_Check(v.CheckBox_CFG_PG_Petrol_Valve, c.PG_Petrol_Valve);
     Ext_Check(v.CheckBox_CFG_PG_GAS_Accident, c.PG_GAS_Accident);
+    CFG_Enable_GAS_Accident_Count();
     Ext_Check(v.CheckBox_CFG_MAZDA_ON_Inject, c.MAZDA_ON_Inject);
     Ext_Show_Value(v.UpDown_CFG_MAZDA_Factor_Inject, v.Edit_CFG_MAZDA_Factor_Inject, c.MAZDA_Factor_Inject, 100);
     Ext_Show_Value(v.UpDown_CFG_GAS_Accident_Count, nullptr, c.GAS_Accident_Count, 1);
@@ -295,6 +296,21 @@ void CFG_Enable_RPM_Signal(bool on)
     Enable_Control(v->Label_CFG_RPM_Filter, filter);
     Enable_Control(v->Edit_CFG_RPM_Filter, filter);
     Enable_Control(v->UpDown_CFG_RPM_Filter, filter);
+}
+
+void CFG_Enable_GAS_Accident_Count()
+{
+    Cfg_View* v = View_CFG;
+    if (!v)
+        return;
+    // The count of emergency starts means something only while they are
+    // allowed and the firmware keeps the counter.
+    const bool on = v->CheckBox_CFG_PG_GAS_Accident && v->CheckBox_CFG_PG_GAS_Accident->isChecked()
+                    && Own_Enabled(v->Label_CFG_GAS_Accident_Current);
+    for (QWidget* control : std::initializer_list<QWidget*>{v->Label_CFG_GAS_Accident_Count,
+                                                            v->Edit_CFG_GAS_Accident_Count,
+                                                            v->UpDown_CFG_GAS_Accident_Count})
+        Enable_Control(control, on);
 }
 
 void CFG_Enable_Inject_Corr(bool on)
