@@ -392,6 +392,14 @@ bool PSW_Can_Send()
     return ECU_Connected && Sent_Buf[0] == Class_Script;
 }
 
+bool PSW_Can_Send_Or_Tell()
+{
+    if (PSW_Can_Send())
+        return true;
+    Show_Msg_OK(QStringLiteral("PSW_Not_Connected"), 1);
+    return false;
+}
+
 void Register_PSW_Script_Steps(bool on)
 {
     const auto step = [on](std::int32_t action, std::function<void()> f) {

@@ -114,6 +114,8 @@ void PSW_Clear();
 
 // A script-family ECU is connected: Set, Delete and Default can be sent.
 bool PSW_Can_Send();
+// As PSW_Can_Send; when not, the user is told that nothing was sent.
+bool PSW_Can_Send_Or_Tell();
 
 // Actions 79..83 and condition 211 on the script engine (off: taken away).
 void Register_PSW_Script_Steps(bool on);

@@ -284,10 +284,14 @@ void TForm_PSW::Button_PSW_CheckClick()
 
 void TForm_PSW::Confirm(std::function<void()> yes)
 {
+    // Asked only when the ECU can take it, and checked again after the
+    // answer: the cable may have gone meanwhile.
+    if (!PSW_Can_Send_Or_Tell())
+        return;
     QPointer<TForm_PSW> self(this);
     Dialogs().Ask_Yes_No_Cancel(Text("Form_PSW"), QStringLiteral("Are you sure"),
                                 [self, yes = std::move(yes)](Dialog_Answer answer) {
-                                    if (self && answer == Dialog_Answer::Yes && PSW_Can_Send())
+                                    if (self && answer == Dialog_Answer::Yes && PSW_Can_Send_Or_Tell())
                                         yes();
                                 });
 }

@@ -19,7 +19,9 @@
 #include "config/ecu_password_remembered.h"
 #include "config/ecu_password_store.h"
 #include "config/views/psw_window.h"
+#include "frame/language.h"
 #include "frame/settings.h"
+#include "frame/user_dialogs.h"
 #include "frame/views/main_controls.h"
 #include "platform/views/vcl_controls.h"
 #include "link/param_neighbours.h"
@@ -58,6 +60,26 @@ bool Store_Idle()
 {
     return test_support::Wait_Until([] { return !PSW_Remembered_Busy(); }, 60000);
 }
+
+// Questions held open until the test answers them, as a user takes time to.
+class Held_Dialogs final : public User_Dialogs {
+public:
+    Held_Dialogs() { previous_ = Set_Dialogs(this); }
+    ~Held_Dialogs() override { Set_Dialogs(previous_); }
+    void Open_File(const File_Dialog_Request&, std::function<void(const QString&)> done) override { done(QString()); }
+    void Save_File(const File_Dialog_Request&, std::function<void(const QString&)> done) override { done(QString()); }
+    void Ask_Yes_No_Cancel(const QString&, const QString&, std::function<void(Dialog_Answer)> done) override
+    {
+        Held.push_back(std::move(done));
+    }
+    void Inform(const QString&, const QString&, std::function<void()> done) override { done(); }
+    void Choose_Font(const QFont&, std::function<void(std::optional<QFont>)> done) override { done(std::nullopt); }
+
+    std::vector<std::function<void(Dialog_Answer)>> Held;
+
+private:
+    User_Dialogs* previous_ = nullptr;
+};
 
 class Workshop_Password : public Workshop_ECU_Test {
 protected:
@@ -407,17 +429,45 @@ TEST_P(Workshop_Password, Fields_Keep_The_Record_Whole_And_Nothing_Goes_Without_
     QTest::keyClicks(p.Edit_PSW_Name, QStringLiteral("x"));
     EXPECT_EQ(p.Edit_PSW_Name->text(), QString(20, QLatin1Char('n')));
 
-    // No ECU: Set, Delete and Default change nothing and queue nothing.
+    // No ECU: Set, Delete and Default change nothing, queue nothing, and say so
+    // without asking first.
     p.Edit_PSW_pass2->setText(p.Edit_PSW_pass1->text());
     ASSERT_TRUE(p.Button_PSW_Set->isEnabled());
     for (QPushButton* button : {p.Button_PSW_Set, p.Button_PSW_Clr, p.Button_PSW_Default}) {
-        dialogs.Answer(Dialog_Answer::Yes);
+        test_support::Message_Capture capture;
         button->click();
         EXPECT_EQ(Pending_Command, 0) << button->objectName().toStdString();
         EXPECT_EQ(p.Panel_Shown(), QStringLiteral("Panel_PSW_Set")) << button->objectName().toStdString();
+        EXPECT_EQ(capture.Texts.join(QLatin1Char('|')).toStdString(), "PSW_Not_Connected")
+            << button->objectName().toStdString();
+        EXPECT_FALSE(Lang_Text(QStringLiteral("PSW_Not_Connected")).isEmpty());
     }
+    EXPECT_TRUE(dialogs.Questions.empty());
     EXPECT_EQ(p.Edit_PSW_Name->text(), QString(20, QLatin1Char('n')));
     EXPECT_TRUE(PSW_Password.isEmpty());
+}
+
+TEST_P(Workshop_Password, A_Cable_Pulled_While_Asking_Sends_Nothing_And_Says_So)
+{
+    memory.Password().Set_Record(Fake_ECU_Password::Record_Of("1234", "14.12.2026/Ivan"));
+    Start_Connected();
+    ASSERT_TRUE(Wait_Until([] { return Form_PSW && Form_PSW->isVisible(); }, 3000));
+    TForm_PSW& p = *Form_PSW;
+    ASSERT_EQ(p.Panel_Shown(), QStringLiteral("Panel_PSW_Check"));
+    Held_Dialogs dialogs;
+    p.Button_PSW_Default->click();
+    ASSERT_EQ(dialogs.Held.size(), 1u);
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 3000));
+    const Configuration_Class before = Configuration;
+    test_support::Message_Capture capture;
+    dialogs.Held.front()(Dialog_Answer::Yes);
+    EXPECT_EQ(capture.Texts.join(QLatin1Char('|')).toStdString(), "PSW_Not_Connected");
+    EXPECT_EQ(Pending_Command, 0);
+    EXPECT_EQ(p.Panel_Shown(), QStringLiteral("Panel_PSW_Check"));
+    EXPECT_EQ(PSW_Password, QStringLiteral("1234"));
+    EXPECT_EQ(Configuration.PG_RPM, before.PG_RPM);
+    EXPECT_TRUE(Locked());
 }
 
 INSTANTIATE_TEST_SUITE_P(Script, Workshop_Password, ::testing::Values(Family{Class_Script, "4.52"}),
