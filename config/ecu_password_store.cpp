@@ -105,11 +105,22 @@ PSW_Store_File PSW_Store_File::Parse(const QByteArray& bytes, const QString& pat
     store.Text = Parse_Key_File(bytes);
     if (store.Password_Lines() > PSW_Store_Max_Entries)
         return Refused(QStringLiteral("%1 has more than %2 entries.").arg(path).arg(PSW_Store_Max_Entries));
+    // Only the salt, derived keys and old passwords are entries of this file;
+    // any other line can never be found, and written back it might read as
+    // another key (a line without a key gives its value's first word).
+    for (qsizetype i = store.Text.Keys.size() - 1; i >= 0; --i) {
+        const QString& key = store.Text.Keys[i];
+        if (key != QLatin1String(PSW_Salt_Key) && !Is_Clear_Key(key) && !Looks_Derived(key))
+            Remove_Line(store.Text, i);
+    }
     const qsizetype at = Index_Of_Key(store.Text, QLatin1String(PSW_Salt_Key));
     if (at < 0)
         return store;
     switch (PSW_Parse_Salt(store.Text.Values[at], store.Salt, store.Iterations)) {
     case PSW_Salt_Check::Ok:
+        // Written back as we write it: a remark of any text could break the value on reading.
+        store.Text.Values[at] = PSW_Salt_Value(store.Salt, store.Iterations);
+        store.Text.Remarks[at] = QString();
         return store;
     case PSW_Salt_Check::Garbled:
         return Refused(QStringLiteral("%1 is damaged: its salt line is not one this program writes.").arg(path));

@@ -59,7 +59,8 @@ struct PSW_Store_File {
         Refused,  // unreadable, out of bounds or corrupt: never used, never overwritten
     };
 
-    // Reads the file at path within the bounds above.
+    // Reads the file at path within the bounds above. Lines that are neither
+    // the salt, a derived key nor an old password are left out.
     static PSW_Store_File Read(const QString& path);
     // The content of bytes; path only names the file in Error.
     static PSW_Store_File Parse(const QByteArray& bytes, const QString& path);

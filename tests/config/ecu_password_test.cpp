@@ -275,11 +275,14 @@ TEST(Password_Store_File, Files_Out_Of_Bounds_Are_Refused_And_Never_Overwritten)
 
 TEST(Password_Store_File, Old_Lines_Take_Their_Derived_Keys_And_Keep_Their_Remarks)
 {
+    // Lines that are no entry of the file go: a key longer than any password,
+    // and a line without a key, whose value would read back as the key "QWERTY".
     PSW_Store_File file = PSW_Store_File::Parse("{remembered passwords}\r\n"
                                                 "1234               2011.01.01 10:00:00 {01.01.2011/Petr}\r\n"
                                                 "qwerty             2011.01.02 10:00:00 {02.01.2011}\r\n"
                                                 "QWERTY             2011.01.03 10:00:00 {03.01.2011}\r\n"
-                                                "NINECHARS          2011.01.04 10:00:00 {not a password}\r\n",
+                                                "NINECHARS          2011.01.04 10:00:00 {not a password}\r\n"
+                                                "=QWERTY= 2011.01.05 10:00:00 {no key}\r\n",
                                                 QStringLiteral("Passwords.txt"));
     ASSERT_TRUE(file.Usable());
     EXPECT_EQ(file.Clear_Keys(), (QStringList{QStringLiteral("1234"), QStringLiteral("QWERTY")}));
@@ -300,12 +303,22 @@ TEST(Password_Store_File, Old_Lines_Take_Their_Derived_Keys_And_Keep_Their_Remar
     EXPECT_TRUE(bytes.contains("{01.01.2011/Petr}"));
     EXPECT_TRUE(bytes.contains("{02.01.2011}"));
     EXPECT_FALSE(bytes.contains("{03.01.2011}"));  // the same password twice: the first line stays
-    EXPECT_TRUE(bytes.contains("{not a password}"));
+    EXPECT_FALSE(bytes.contains("{not a password}"));
+    EXPECT_FALSE(bytes.contains("{no key}"));
     const PSW_Store_File again = PSW_Store_File::Parse(bytes, QStringLiteral("Passwords.txt"));
     EXPECT_EQ(again.Salt, file.Salt);
     EXPECT_TRUE(again.Has_Key(PSW_Store_Key(QStringLiteral("qwerty"), file.Salt, 2)));
     EXPECT_TRUE(again.Has_Key(PSW_Store_Key(QStringLiteral("1234"), file.Salt, 2)));
     EXPECT_TRUE(again.Has_Derived_Keys());
+    EXPECT_TRUE(again.Clear_Keys().isEmpty());
+
+    // The salt line is written as the store writes it, whatever remark it came with.
+    const PSW_Store_File remarked = PSW_Store_File::Parse(
+        "PBKDF2-SHA256-SALT 12000:00112233445566778899aabbccddeeff {x} y {z\r\n", QStringLiteral("Passwords.txt"));
+    ASSERT_TRUE(remarked.Usable());
+    const PSW_Store_File rewritten = PSW_Store_File::Parse(remarked.Bytes(), QStringLiteral("Passwords.txt"));
+    EXPECT_TRUE(rewritten.Usable()) << rewritten.Error.toStdString();
+    EXPECT_EQ(rewritten.Salt, remarked.Salt);
 }
 
 // The program's store: read at start-up, slow work off the calling thread,

@@ -9,6 +9,7 @@
 // (padded with 0xFF), then caption text.
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "config/ecu_password.h"
@@ -69,18 +70,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(Receiv_Buf + 2, record, PSW_Record_Len);
     Do_Script_Action(83);
     if (PSW_Password.size() > PSW_Password_Len || PSW_Lookup_Waiting())
-        __builtin_trap();
+        std::abort();
     // Nothing is remembered here: a password locks and shows the window, none opens.
     if (PSW_Access != PSW_Password.isEmpty() || host.Access != PSW_Access || host.Windows != (PSW_Access ? 0 : 1))
-        __builtin_trap();
+        std::abort();
 
     QString password, owner_text;
     PSW_Read_Record(record, password, owner_text);
     if (password != PSW_Password || owner_text.size() > PSW_Owner_Len)
-        __builtin_trap();
+        std::abort();
     const PSW_Owner owner = PSW_Split_Owner_Text(owner_text);
     if (!PSW_Password.isEmpty() && !(owner == PSW_Owner_Fields))
-        __builtin_trap();
+        std::abort();
 
     // Shown: any captions, any fields.
     QStringList captions;
@@ -92,10 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     PSW_Owner_Display(captions, owner);
     if (PSW_Free_Chars(owner) < 0)
-        __builtin_trap();
+        std::abort();
     for (const PSW_Field field : {PSW_Field::Name, PSW_Field::Phone, PSW_Field::Comments})
         if (PSW_Field_Max(owner, field) < 0)
-            __builtin_trap();
+            std::abort();
 
     // Written back by actions 79 and 80: the record as its texts carry it.
     PSW_Owner_Text = owner_text;
@@ -106,9 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!Sending_Ready || Sending_Quantity != PSW_Write_Frame_Len || Sending_Buf[0] != Class_Script
         || Sending_Buf[1] != Cmd_PSW_Write || std::memcmp(Sending_Buf + 2, expected.data(), PSW_Record_Len) != 0
         || Sending_Buf[PSW_Write_Frame_Len - 1] != Frame_Sum(Sending_Buf, PSW_Write_Frame_Len - 1))
-        __builtin_trap();
+        std::abort();
     if (PSW_Build_Record(password, owner_text) != expected)
-        __builtin_trap();
+        std::abort();
 
     // Fields that fit beside a whole date come back from the text they make.
     if (owner.Date.size() == PSW_Date_Len && PSW_Owner_Fits(owner)) {
@@ -116,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         trimmed.Comments = owner.Comments.trimmed();
         const QString text = PSW_Build_Owner_Text(owner, true);
         if (text.size() > PSW_Owner_Len || !(PSW_Split_Owner_Text(text) == trimmed))
-            __builtin_trap();
+            std::abort();
     }
     return 0;
 }
