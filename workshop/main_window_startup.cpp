@@ -16,6 +16,8 @@
 
 #include "config/calibration_keys.h"
 #include "config/configuration_create.h"
+#include "config/ecu_password_remembered.h"
+#include "config/ecu_password_store.h"
 #include "config/views/acb_page_handlers.h"
 #include "config/views/cfg_help_panel.h"
 #include "config/views/configuration_files.h"
@@ -157,6 +159,11 @@ void TForm_ZelmarGAS::Start_Up()
             setWindowIcon(icon);
         }
     }
+
+    // Before any ECU connects: old clear passwords leave the disk now, not
+    // when an ECU's password is first looked up, and the lookup at connection
+    // answers from memory.
+    PSW_Remembered_Open(Passwords_File_Path());
 
     if (Settings->Search_Port) {
         Start_Port_Search();
