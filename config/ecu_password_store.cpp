@@ -1,7 +1,6 @@
 #include "config/ecu_password_store.h"
 
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include "config/ecu_password_kdf.h"
 #include "frame/key_file.h"
@@ -91,13 +90,7 @@ bool Save(const QString& path, Store& store)
         store.Error = QStringLiteral("%1 could not be read, so it was not overwritten. %2").arg(path, store.Error);
         return false;
     }
-    const QByteArray bytes = Format_Key_File(store.Text);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        store.Error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return Save_Regular_File(path, Format_Key_File(store.Text), &store.Error);
 }
 
 // Every clear key becomes its derived key; true when one did.

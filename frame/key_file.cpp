@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtDebug>
 
 #include <algorithm>
@@ -292,12 +291,11 @@ bool Key_File_Save(const QString& path)
     text.Bom = Key_File_Bom;
     const QByteArray bytes = Format_Key_File(text);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Fail_Save(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    // Until commit() the old file stays in place; an uncommitted QSaveFile is discarded.
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return Fail_Save(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    // The old file stays whole until the new one is complete; a link, FIFO or
+    // device at the path is refused, never written through.
+    QString error;
+    if (!Save_Regular_File(path, bytes, &error))
+        return Fail_Save(error);
     Reset_Store();
     return true;
 }
