@@ -17,6 +17,25 @@
 namespace {
 
 int opens = 0;
+Memory_Files* memory = nullptr;
+
+// The key of path in the bound store, when it is below the store's folder.
+bool In_Memory(const QString& path, QString* key)
+{
+    if (memory == nullptr || path.isEmpty())
+        return false;
+    const QString clean = QDir::cleanPath(path);
+    if (!clean.startsWith(memory->Folder + QLatin1Char('/')))
+        return false;
+    *key = clean;
+    return true;
+}
+
+const QByteArray* Memory_File(const QString& key)
+{
+    const auto found = memory->Files.find(key);
+    return found == memory->Files.end() ? nullptr : &found->second;
+}
 
 QString Errno_Text(int error)
 {
@@ -228,6 +247,18 @@ int Create_Temporary(const QString& path, QByteArray* temp_name, int* code)
 
 File_Read Read_Regular_File(const QString& path, qint64 max_bytes)
 {
+    if (QString key; In_Memory(path, &key)) {
+        const QByteArray* bytes = Memory_File(key);
+        if (bytes == nullptr)
+            return Fail(File_Read_Status::Missing, QStringLiteral("%1 does not exist.").arg(path));
+        if (bytes->size() > max_bytes)
+            return Refuse_Size(path, max_bytes);
+        ++opens;
+        File_Read result;
+        result.status = File_Read_Status::Ok;
+        result.bytes = *bytes;
+        return result;
+    }
     Descriptor file;
     qint64 size = 0;
     if (auto failed = Open_Checked(path, max_bytes, file, &size))
@@ -282,6 +313,18 @@ File_Read Open_Regular_File(const QString& path, qint64 max_bytes, QFile& file)
 
 bool Regular_File_Stamp(const QString& path, File_Stamp* stamp)
 {
+    if (QString key; In_Memory(path, &key)) {
+        const QByteArray* bytes = Memory_File(key);
+        if (bytes == nullptr)
+            return false;
+        if (stamp) {
+            *stamp = File_Stamp{};
+            stamp->inode = static_cast<qint64>(qHash(key));
+            stamp->size = bytes->size();
+            stamp->modified_ns = memory->Saves;
+        }
+        return true;
+    }
     struct stat info {};
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
@@ -306,6 +349,8 @@ int Regular_File_Opens()
 
 bool Writable_Regular_Path(const QString& path, QString* error)
 {
+    if (QString key; In_Memory(path, &key))
+        return true;
     bool exists = false;
     struct stat info {};
     return Check_Writable(path, QFile::encodeName(path), error, &exists, &info);
@@ -313,6 +358,11 @@ bool Writable_Regular_Path(const QString& path, QString* error)
 
 bool Save_Regular_File(const QString& path, const QByteArray& bytes, QString* error)
 {
+    if (QString key; In_Memory(path, &key)) {
+        memory->Files[key] = bytes;
+        ++memory->Saves;
+        return true;
+    }
     const QByteArray name = QFile::encodeName(path);
     bool exists = false;
     struct stat old {};
@@ -434,4 +484,9 @@ int Remove_Stale_Temporaries(const QString& folder, const std::function<bool(con
             ++removed;
     }
     return removed;
+}
+
+void Use_Memory_Files(Memory_Files* store)
+{
+    memory = store;
 }

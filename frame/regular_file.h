@@ -15,6 +15,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <map>
 
 class QFile;
 
@@ -99,3 +100,19 @@ QString Save_Temporary_Name(const QString& path);
 // True when file_name has the form of a temporary of Save_Regular_File; *name
 // gets the name of the file it would have replaced.
 bool Is_Save_Temporary_Name(const QString& file_name, QString* name = nullptr);
+
+// ---- files kept in memory ----
+
+// A run that tries hundreds of inputs a second (the fuzz targets) keeps the
+// files of its work folder in memory: while a store is bound, every whole-file
+// read, stamp, check and save above of a path below Folder uses Files instead
+// of the disk, so a save and the next load cost no disk write and no flush.
+// Opening a file to read it piece by piece and appending always use the disk.
+// The programs never bind one.
+struct Memory_Files {
+    QString Folder;                       // absolute, without a trailing '/'
+    std::map<QString, QByteArray> Files;  // by path as QDir::cleanPath gives it
+    qint64 Saves = 0;                     // every save changes the stamps
+};
+// Binds store; nullptr goes back to the disk.
+void Use_Memory_Files(Memory_Files* store);
