@@ -1,7 +1,6 @@
 #include "config/ecu_password_store.h"
 
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <algorithm>
 
 #include "config/ecu_password_kdf.h"
@@ -228,12 +227,5 @@ bool PSW_Store_Write(const QString& path, const PSW_Store_File& store, QString* 
             *error = QStringLiteral("%1 was not overwritten. %2").arg(path, store.Error);
         return false;
     }
-    const QByteArray bytes = store.Bytes();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return Save_Regular_File(path, store.Bytes(), error);
 }

@@ -9,19 +9,41 @@
 
 namespace {
 
+// A grid's keys are read and written a few hundred at a time: built in one
+// string, without a format to parse.
+void Append_Number(QString& key, int n)
+{
+    if (n >= 10)
+        Append_Number(key, n / 10);
+    key.append(QLatin1Char(static_cast<char>('0' + n % 10)));
+}
+
+QString Numbered_Key(QLatin1String prefix, int a, int b = -1)
+{
+    QString key;
+    key.reserve(prefix.size() + 8);
+    key.append(prefix);
+    Append_Number(key, a);
+    if (b >= 0) {
+        key.append(QLatin1Char('_'));
+        Append_Number(key, b);
+    }
+    return key;
+}
+
 QString Col_Key(int n)
 {
-    return QStringLiteral("Cols_%1").arg(n);
+    return Numbered_Key(QLatin1String("Cols_"), n);
 }
 
 QString Row_Key(int n)
 {
-    return QStringLiteral("Rows_%1").arg(n);
+    return Numbered_Key(QLatin1String("Rows_"), n);
 }
 
 QString Cell_Key(int c, int r)
 {
-    return QStringLiteral("Cell_%1_%2").arg(c).arg(r);
+    return Numbered_Key(QLatin1String("Cell_"), c, r);
 }
 
 QString Col_Period_Key(int n)

@@ -47,8 +47,10 @@ bool Key_File_Load(const QString& path);
 bool Key_File_Load_Fixed(const QString& path, int width);
 // Load for update; a missing file gives an empty store that a save creates.
 bool Key_File_Open(const QString& path);
-// Writes every entry atomically and closes the store. On failure the file on
-// disk and the store stay as they were, Key_File_Error says why, and false.
+// Writes every entry atomically and closes the store. Only a regular file at
+// path itself is replaced (or a new one made): a link is never written through
+// (frame/regular_file.h). On failure the file on disk and the store stay as
+// they were, Key_File_Error says why, and false.
 bool Key_File_Save(const QString& path);
 void Key_File_Close();
 bool Key_File_Read(const QString& path, const QString& key);

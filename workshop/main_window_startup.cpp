@@ -15,6 +15,7 @@
 #include <QTabWidget>
 
 #include "config/calibration_keys.h"
+#include "config/config_file_store.h"
 #include "config/configuration_create.h"
 #include "config/ecu_password_remembered.h"
 #include "config/ecu_password_store.h"
@@ -105,6 +106,7 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     // The units, in this order.
     Digit_Create_All(this);
     Settings_Init();
+    Remove_Stale_Save_Temporaries();
     ACB_SCR_Create_List(4);
     Register_ACB_Script();
     Register_ACB_Actions();

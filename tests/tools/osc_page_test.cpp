@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include "frame/key_file.h"
 #include "frame/settings.h"
@@ -21,6 +24,7 @@
 #include "link/reply_ticks.h"
 #include "platform/views/vcl_controls.h"
 #include "support/fake_engine.h"
+#include "support/hang_guard.h"
 #include "support/message_capture.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_files.h"
@@ -398,6 +402,85 @@ TEST_F(OSC_Page, A_File_Gone_Before_It_Opens_Leaves_Start_Enabled)
     w.OSC.Button_OSC_FromFile->click();
     EXPECT_TRUE(w.OSC.Button_OSC_StartStop->isEnabled());
     EXPECT_FALSE(OSC_File_1_Loaded);
+}
+
+// From file and Record take only regular files: a FIFO would hang the program
+// (and SIGTERM with it), a link to a device is no record and takes none.
+TEST_F(OSC_Page, From_File_Refuses_A_Fifo_Or_A_Device_With_A_Message)
+{
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("osc"))));
+    const QString fifo = Path(QStringLiteral("osc/fifo.osc"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = Path(QStringLiteral("osc/zero.osc"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    TForm_ZelmarGAS& w = Start();
+    Osc_View& v = w.OSC;
+    for (const QString& path : {fifo, zero}) {
+        SCOPED_TRACE(path.toStdString());
+        test_support::Message_Capture messages;
+        Scripted_Dialogs dialogs;
+        dialogs.Answer_Path(path);
+        test_support::Hang_Guard guard("From file", {fifo});
+        v.Button_OSC_FromFile->click();
+        EXPECT_FALSE(guard.Fired());
+        EXPECT_FALSE(OSC_File_1_Loaded);
+        EXPECT_TRUE(v.Button_OSC_StartStop->isEnabled());
+        EXPECT_FALSE(v.TrackBar_OSC_1->isEnabled());
+        ASSERT_EQ(messages.Texts.size(), 1);
+        EXPECT_TRUE(messages.Texts[0].contains(path) && messages.Texts[0].contains(QStringLiteral("not a regular file")))
+            << messages.Texts[0].toStdString();
+    }
+    // A link to a regular record file is replayed.
+    Write_Samples(QStringLiteral("osc/real.osc"), 10);
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("osc/real.osc")), Path(QStringLiteral("osc/link.osc"))));
+    Scripted_Dialogs dialogs;
+    dialogs.Answer_Path(Path(QStringLiteral("osc/link.osc")));
+    v.Button_OSC_FromFile->click();
+    EXPECT_TRUE(OSC_File_1_Loaded);
+    EXPECT_EQ(v.TrackBar_OSC_1->maximum(), 10);
+}
+
+TEST_F(OSC_Page, Recording_Is_Armed_Only_On_A_Regular_File_At_Its_Own_Path)
+{
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("rec"))));
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString outside = home.filePath(QStringLiteral(".bashrc"));
+    test_support::Write_Bytes(outside, "alias ll='ls -l'\n");
+    const QString fifo = Path(QStringLiteral("rec/fifo.osc"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = Path(QStringLiteral("rec/zero.osc"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString link = Path(QStringLiteral("rec/link.osc"));
+    ASSERT_TRUE(QFile::link(outside, link));
+    TForm_ZelmarGAS& w = Start();
+    Osc_View& v = w.OSC;
+    // "No - save in old file" would append to what is there: refused at once.
+    for (const QString& path : {fifo, zero, link}) {
+        SCOPED_TRACE(path.toStdString());
+        test_support::Message_Capture messages;
+        Scripted_Dialogs dialogs;
+        dialogs.Answer_Path(path);
+        dialogs.Answer(Dialog_Answer::No);
+        test_support::Hang_Guard guard("Record", {fifo});
+        v.Button_OSC_Record->click();
+        EXPECT_FALSE(guard.Fired());
+        ASSERT_EQ(dialogs.Questions.size(), 2u) << "the file exists: the question comes first";
+        EXPECT_FALSE(v.Button_OSC_Record->Down());
+        EXPECT_FALSE(OSC_Record_Down);
+        ASSERT_EQ(messages.Texts.size(), 1);
+        EXPECT_TRUE(messages.Texts[0].contains(path) && messages.Texts[0].contains(QStringLiteral("only a regular file")))
+            << messages.Texts[0].toStdString();
+    }
+    // "Yes - create new file" takes the link away, not what it points at.
+    Scripted_Dialogs dialogs;
+    dialogs.Answer_Path(link);
+    dialogs.Answer(Dialog_Answer::Yes);
+    v.Button_OSC_Record->click();
+    EXPECT_TRUE(v.Button_OSC_Record->Down());
+    EXPECT_FALSE(QFileInfo(link).exists() || QFileInfo(link).isSymLink());
+    EXPECT_EQ(test_support::Read_Bytes(outside), QByteArray("alias ll='ls -l'\n"));
+    v.Button_OSC_Record->click();
 }
 
 TEST_F(OSC_Page, Presets_Per_Slot_And_Both)
