@@ -57,6 +57,17 @@ TEST_F(Window_Text_Test, Every_Text_Fits_At_The_Design_Size)
     EXPECT_TRUE(tools.isEmpty()) << tools.toStdString();
 }
 
+TEST_F(Window_Text_Test, The_Start_Panel_Texts_Fit)
+{
+    // A start without "No more show": the panel greets the user over the window.
+    Write_File(QStringLiteral("ZelmarGAS.ini"), "Full_Screen        False {}\r\nShow_New_Car       False {}\r\n");
+    TForm_ZelmarGAS& w = Start();
+    Show(w);
+    ASSERT_TRUE(w.New_Car_Panel_Shown());
+    const QString report = Describe(Text_Misfits(w.Frame.Panel_New_Car));
+    EXPECT_TRUE(report.isEmpty()) << report.toStdString();
+}
+
 TEST_F(Window_Text_Test, Every_Text_Fits_Maximised_At_The_Largest_Scale)
 {
     const QList<QScreen*> screens = QGuiApplication::screens();
