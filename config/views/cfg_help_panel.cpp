@@ -1,5 +1,7 @@
 #include "config/views/cfg_help_panel.h"
 
+#include "frame/views/text_apply.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -37,10 +39,10 @@ constexpr int List_Design_Height = 450;
 constexpr int Row_Top = 5;
 constexpr int Row_Pitch = 26;
 constexpr int Row_Height = 23;
-constexpr int Label_Left = 72;
-constexpr int Label_Width = 153;
-constexpr int Picture_Left = 8;
-constexpr int Picture_Width = 217;
+constexpr int Label_Left = Cfg_Section_Label_Left;
+constexpr int Label_Width = Cfg_Section_Label_Width;
+constexpr int Picture_Left = Cfg_Section_Picture_Left;
+constexpr int Picture_Width = Cfg_Section_Picture_Width;
 
 constexpr char Marked_Property[] = "CFG_Help_Marked";
 
@@ -224,6 +226,7 @@ void CFG_Help_Show()
         if (QLabel* label = Cfg_Topic_Label(*v, topic)) {
             label->setGeometry(Scaled(Label_Left, w), Scaled(top, h), Scaled(Label_Width, w), Scaled(Row_Height, h));
             label->show();
+            Fit_Caption_Font(label);
         }
         for (const bool on : {false, true})
             if (Image_Control* picture = Cfg_Topic_Picture(*v, topic, on))

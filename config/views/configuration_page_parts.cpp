@@ -3,6 +3,7 @@
 // enabling, polarity pictures and the consequences of a new cylinder count.
 #include <QLabel>
 #include <QLocale>
+#include "frame/views/pages/page_pictures.h"
 #include <QPainter>
 #include <QSlider>
 #include <array>
@@ -226,19 +227,9 @@ void Sensor_Controls_Enable(bool on)
 
 void Draw_Polarity_Pulse(Image_Control* image, bool positive)
 {
-    if (!image || image->Picture().isNull())
+    if (!image)
         return;
-    const int high = positive ? 10 : 40;
-    const int low = positive ? 40 : 10;
-    const QPoint line[] = {QPoint(0, low),   QPoint(30, low), QPoint(30, high),
-                           QPoint(50, high), QPoint(50, low), QPoint(image->width(), low)};
-    QImage& picture = image->Picture();
-    picture.fill(Digit_Face_Colour());
-    QPainter painter(&picture);
-    painter.setPen(QPen(Qt::red, 3));
-    painter.drawPolyline(line, static_cast<int>(std::size(line)));
-    painter.end();
-    image->Picture_Changed();
+    image->Set_Painter([positive](QImage& picture) { Paint_Polarity_Pulse(picture, positive); });
 }
 
 void Polarity_Plius_Draw()

@@ -11,6 +11,7 @@
 #include "config/extended_params.h"
 #include "config/views/extended_params_page.h"
 #include "frame/views/pages/cfg_page.h"
+#include "frame/run_hook.h"
 #include "frame/waiting_hooks.h"
 #include "link/views/firmware_gates_view.h"
 #include "platform/views/vcl_controls.h"
@@ -53,11 +54,6 @@ void Set_Sensitiv_Step(Up_Down* u)
         u->Set_Increment(50);
 }
 
-bool RPM_Window_Open()
-{
-    return Waiting_Hooks.RPM_Window_Open && Waiting_Hooks.RPM_Window_Open();
-}
-
 void Show_RPM_Signal(Cfg_View& v)
 {
     Configuration_Class& c = Configuration;
@@ -81,7 +77,7 @@ void Show_RPM_Signal(Cfg_View& v)
         break;
     }
 
-    if (RPM_Window_Open()) {
+    if (Ask_Hook(Waiting_Hooks.RPM_Window_Open, false)) {
         if (Waiting_Hooks.RPM_Window_Sensitiv && v.UpDown_CFG_RPM_Sensitiv)
             Waiting_Hooks.RPM_Window_Sensitiv(v.UpDown_CFG_RPM_Sensitiv->Increment(),
                                                v.UpDown_CFG_RPM_Sensitiv->Position(),

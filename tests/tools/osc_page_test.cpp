@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -29,6 +31,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_files.h"
 #include "tools/osc_scope.h"
+#include "tools/views/osc_draw.h"
 #include "workshop/workshop_ecu_fixture.h"
 
 namespace {
@@ -530,6 +533,41 @@ TEST_F(OSC_Page, Scales_And_Time_Base_From_The_Controls)
     EXPECT_EQ(v.Edit_OSC_Scale_Bar->text(), QStringLiteral("1.9"));
     v.UpDown_OSC_Scale_RPM->Step(Up_Down_Button::Down);
     EXPECT_DOUBLE_EQ(OSC_Set_1[OSC_RPM].Scale, 270.0 / 7900);
+}
+
+// Every scale label and unit text keeps to its column: the rpm labels left of
+// the plot, the bar labels left of the right ticks, the degrees right of them.
+TEST_F(OSC_Page, Axis_Texts_Keep_To_Their_Columns_At_Every_Scale)
+{
+    TForm_ZelmarGAS& w = Start();
+    Osc_View& v = w.OSC;
+    const struct {
+        int Rpm, Bar, Deg, Ms;
+    } scales[] = {{8000, 255, 1540, 32}, {500, 1, 1, 1}, {7900, 190, 1010, 17}};
+    for (const auto& scale : scales) {
+        SCOPED_TRACE(scale.Rpm);
+        v.UpDown_OSC_Scale_RPM->Set_Position(scale.Rpm);
+        v.UpDown_OSC_Scale_Bar->Set_Position(scale.Bar);
+        v.UpDown_OSC_Scale_Degree->Set_Position(scale.Deg);
+        v.UpDown_OSC_Scale_mls->Set_Position(scale.Ms);
+        Settings->OSC_Max_RPM = scale.Rpm;
+        Settings->OSC_Max_Bar = scale.Bar;
+        Settings->OSC_Max_Deg = scale.Deg;
+        Settings->OSC_Max_mls = scale.Ms;
+        Run_Hook(Waiting_Hooks.OSC_Show_Settings);
+        const std::vector<OSC_Axis_Text> texts = OSC_Axis_Texts(v.Image_OSC->width());
+        const QFont font = OSC_Axis_Font(QApplication::font(), texts);
+        EXPECT_GE(QFontInfo(font).pixelSize(), 9) << "legible";
+        const QFontMetrics fm(font);
+        for (const OSC_Axis_Text& t : texts)
+            EXPECT_LE(fm.horizontalAdvance(t.Text), t.Room) << t.Text.toStdString() << " at x " << t.X;
+        // The four-digit rpm labels end before the plot.
+        for (const OSC_Axis_Text& t : texts) {
+            if (t.X == 24) {
+                EXPECT_LT(t.X + t.Room, OSC_Plot_Left);
+            }
+        }
+    }
 }
 
 TEST_F(OSC_Page, Its_Keys_Are_In_The_Settings_File_After_Exit_In_Order_With_Remarks)
