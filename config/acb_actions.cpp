@@ -120,6 +120,8 @@ void Clear_Influences()  // 22
     }
     CFG_View_Show_Record();
     Configuration_Transmit();
+    ACB_ECU_Changed |= ACB_ECU_Influences;
+    ACB_ECU_Restoring = 0;
     ACB_Show_Prompt(Text("ACB_Prompt_Wait") + QStringLiteral("\n\r")
                 + Text(ACB_View().Inner_Page() == 1 ? "ACB_Prompt_Run_Adjustment" : "ACB_Prompt_Run_AutoCalibration"));
     CFG_View_Mark_Changed();
@@ -233,6 +235,7 @@ void Support_Transmit()  // 39
     CFG_View_Show_Record();
     ACB_Show_Prompt(Text("ACB_Prompt_CFG_Transmitt"));
     Configuration_Transmit();
+    ACB_ECU_Restoring = ACB_ECU_Influences;
     ACB_Wait_For_Transfer();
 }
 
@@ -246,6 +249,7 @@ void Restore_Influences_Transmit()  // 41
     ACB_Restore_Influences();
     ACB_Show_Prompt(Text("ACB_Prompt_Restore_Influence"));
     Configuration_Transmit();
+    ACB_ECU_Restoring = ACB_ECU_Influences;
     ACB_Wait_For_Transfer();
 }
 

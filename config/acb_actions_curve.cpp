@@ -170,6 +170,8 @@ void Send_Curve()
     }
     CLB_Draw();
     CLB_Transmit();
+    ACB_ECU_Changed |= ACB_ECU_Curve;
+    ACB_ECU_Restoring = 0;
     ACB_Animate_Show();
     ACB_Wait_For_Transfer();
 }
@@ -532,9 +534,11 @@ void ACB_Restore_Calibration()
                 + Lang_Text(QStringLiteral("ACB_Prompt_Restore_CLB")));
     CLB_Selected_Point = -1;
     CLB_Draw();
+    ACB_ECU_Restoring = 0;
     if (saved) {
         ACB_View().Idling_Checked(CLB_Idle_Point != 0);
         CLB_Transmit();
+        ACB_ECU_Restoring = ACB_ECU_Curve;
     }
     ACB_Wait_For_Transfer();
 }

@@ -131,7 +131,12 @@ void ADJ_Clear_Factors()  // 100
     ACB_Show_Prompt(Wait_Then("ACB_Prompt_Test_Clear_Factor"));
     ADJ_Reset_Factors();
     ADJ_Show_Factors();
-    Wait_For_Transfer(ADJ_Transmit_Factors());
+    ADJ_Factors_Cleared = 1;
+    const bool started = ADJ_Transmit_Factors();
+    if (started)
+        ACB_ECU_Changed |= ACB_ECU_Factors;
+    ACB_ECU_Restoring = 0;
+    Wait_For_Transfer(started);
 }
 
 void ADJ_Gas_Label_Off() { Mark_Label(true, false); }     // 101
@@ -143,7 +148,26 @@ void ADJ_Set_Factors()  // 105
 {
     ACB_Pause = 1;
     ACB_Show_Prompt(Wait_Then("ACB_Prompt_Test_Set_Factor"));
-    Wait_For_Transfer(ADJ_Transmit_Factors());
+    const bool started = ADJ_Transmit_Factors();
+    if (started)
+        ACB_ECU_Changed |= ACB_ECU_Factors;
+    ACB_ECU_Restoring = 0;
+    Wait_For_Transfer(started);
+}
+
+// 107, in the stop program: the factors Start found go back into the ECU, as
+// a stopped calibration sends back its curve. Nothing to do when the run
+// never cleared them.
+void ADJ_Restore_Factors()
+{
+    ACB_Pause = 1;
+    if (!ADJ_Factors_Cleared)
+        return;
+    ADJ_Restore_Start_Factors();
+    ACB_Show_Prompt(Wait_Then("ACB_Prompt_Test_Inject_Factor"));
+    const bool started = ADJ_Transmit_Factors();
+    ACB_ECU_Restoring = started ? ACB_ECU_Factors : 0;
+    Wait_For_Transfer(started);
 }
 
 void ADJ_Completion_Text()  // 106
@@ -185,6 +209,7 @@ void Register_ADJ_Actions()
     ACB_Register_Action(104, ADJ_Petrol_Label_On);
     ACB_Register_Action(105, ADJ_Set_Factors);
     ACB_Register_Action(106, ADJ_Completion_Text);
+    ACB_Register_Action(107, ADJ_Restore_Factors);
     ACB_Register_Action(149, ADJ_Release);
     ACB_Register_Condition(204, No_Cylinder_Left);
     ACB_Register_Condition(205, Cylinder_Taken);
@@ -206,7 +231,8 @@ void ADJ_Build_Script()
 
 void ADJ_Build_Stop_Script()
 {
-    static constexpr std::initializer_list<std::int32_t> Cells{42, 199, 149};
+    // Gauge, the factors Start found sent back, petrol, the release.
+    static constexpr std::initializer_list<std::int32_t> Cells{42, 107, 199, 149};
     std::copy(Cells.begin(), Cells.end(), ACB_Script_Code.begin());
     ACB_Script_Pos = 0;
     ACB_Countdown = ACB_Ticks_2s;
@@ -220,6 +246,22 @@ void ADJ_Prepare_Run()
 }
 
 void ADJ_Reset_Factors() { Inject_Factor.fill(Inject_Factor_100); }
+
+void ADJ_Save_Start_Factors()
+{
+    ADJ_Collect_Factors();
+    ADJ_Saved_Factors = Inject_Factor;
+    ADJ_Factors_Cleared = 0;
+}
+
+void ADJ_Restore_Start_Factors()
+{
+    if (!ADJ_Factors_Cleared)
+        return;
+    Inject_Factor = ADJ_Saved_Factors;
+    ADJ_Factors_Cleared = 0;
+    ADJ_Show_Factors();
+}
 
 void ADJ_Read_Factors()
 {

@@ -8,7 +8,7 @@
 
 #include "config/acb_state.h"
 
-// Actions 42, 100..106, 149 and conditions 204/205 into the interpreter's
+// Actions 42, 100..107, 149 and conditions 204/205 into the interpreter's
 // registry (again is harmless). The workshop only: the installer has none.
 void Register_ADJ_Actions();
 void ADJ_Build_Script();
@@ -17,6 +17,12 @@ void ADJ_Build_Stop_Script();
 // nothing (the factors found so far live only in the up-downs).
 void ADJ_Prepare_Run();
 void ADJ_Reset_Factors();
+// Start keeps the factors the up-downs hold (the bytes read while their
+// percent is unchanged); a stopped run puts them back.
+void ADJ_Save_Start_Factors();
+// The factors Start found back into the record and the up-downs, when this
+// run cleared them; sends nothing (action 107 sends them).
+void ADJ_Restore_Start_Factors();
 void ADJ_Read_Factors();   // from the open key/value file
 void ADJ_Write_Factors();  // into the open key/value file
 void ADJ_Show_Factors();

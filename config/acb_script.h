@@ -83,6 +83,17 @@ void ACB_Start_Stop();
 // ends as failed; a fault of the stop program itself ends the run at once on
 // petrol.
 void ACB_Abort_Run();
+// A write the run started has ended: what it put back counts as back in the
+// ECU, and the program goes on after ACB_Transfer_Wait answers.
+void ACB_Transfer_Ended();
+// A further close of the program while the stop program runs: what Start
+// found still goes back first (the calibration leaves out its support
+// samples), then petrol and the release, without the stop program's first
+// wait. False when no stop program runs.
+bool ACB_Hurry_Stop();
+// For a close that could not wait for the run: what the ECU holds of what the
+// run changed, one line each.
+QString ACB_ECU_Report();
 // The probe of a chain-family ECU frees the page's controls, but never during a run.
 void ACB_Unlock_Controls();
 // Car-file saves wait while a run is active (the curve and influences change

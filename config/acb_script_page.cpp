@@ -4,6 +4,7 @@
 #include "config/acb_script.h"
 
 #include <QColor>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -124,6 +125,10 @@ void Start_Run()
     Register_ACB_Script();
     // Every stop puts back what Start found, whoever started the run.
     ACB_Save_Start_Curve();
+    if (adjustment)
+        ADJ_Save_Start_Factors();
+    ACB_ECU_Changed = 0;
+    ACB_ECU_Restoring = 0;
     Run_Adjustment = adjustment;
     ACB_Stopping = 0;
     ACB_Yield = 0;
@@ -182,6 +187,8 @@ QString Failed_Text()
 // Neither a transfer end nor its break reloaded the countdown: go on as after a transfer.
 void Resume_After_Lost_Transfer()
 {
+    // What that transfer was to put back is not known to be back.
+    ACB_ECU_Restoring = 0;
     ACB_Pause = 1;
     ACB_Countdown = ACB_Transfer_Wait > 0 ? ACB_Transfer_Wait : ACB_Ticks_500ms;
 }
@@ -265,7 +272,10 @@ void ACB_Abort_Run()
     // petrol, with what Start found back in the record (and so in the car
     // file saved after the release) even where it can no longer be sent.
     ACB_Final_Prompt = failed;
-    if (!Run_Adjustment)
+    ACB_ECU_Restoring = 0;
+    if (Run_Adjustment)
+        ADJ_Restore_Start_Factors();
+    else
         ACB_Restore_Start_Values();
     if (ACB_Action_Of(End_Run_Action))
         Run_Action(End_Run_Action);
@@ -274,6 +284,62 @@ void ACB_Abort_Run()
     Run_Action(Run_Adjustment ? Release_Adjustment_Action : Release_Action);
     ACB_Stopping = 0;
     ACB_Running = 0;
+}
+
+void ACB_Transfer_Ended()
+{
+    ACB_ECU_Changed = static_cast<std::uint8_t>(ACB_ECU_Changed & ~ACB_ECU_Restoring);
+    ACB_ECU_Restoring = 0;
+    ACB_Pause = 1;
+    ACB_Countdown = ACB_Transfer_Wait;
+}
+
+bool ACB_Hurry_Stop()
+{
+    if (!ACB_Running || !ACB_Stopping)
+        return false;
+    if (!Run_Adjustment) {
+        // The calibration's stop program is 40, 36, 37, 38, 3, 1, 30, 0, 39,
+        // 199, 99. Its support samples are left out: after the curve (36),
+        // action 41 sends the influences back on their own, then petrol and
+        // the release. Once 39 has run only the end is left.
+        constexpr std::int32_t Samples_At = 2;
+        constexpr std::int32_t Supports_Sent_At = 9;
+        if (ACB_Script_Code[0] != 40 || ACB_Script_Pos >= Supports_Sent_At)
+            return false;
+        std::size_t at = Samples_At;
+        if (ACB_Influences_Saved)
+            ACB_Script_Code[at++] = 41;
+        ACB_Script_Code[at++] = End_Run_Action;
+        ACB_Script_Code[at] = Release_Action;
+        if (ACB_Script_Pos > Samples_At) {
+            ACB_Script_Pos = Samples_At;
+            ACB_Progress_Held = 0;
+        }
+    }
+    // The stop program's first wait is for the user to see Stop taken: not now.
+    if (ACB_Script_Pos == 0 && !Transmit_Busy && ACB_Countdown > 1)
+        ACB_Countdown = 1;
+    return true;
+}
+
+QString ACB_ECU_Report()
+{
+    QStringList lines;
+    lines << QStringLiteral("The automatic calibration could not put back what Start found before the program "
+                            "closed. The ECU now holds:");
+    const auto line = [&](std::uint8_t part, const char* changed, const char* found) {
+        lines << QStringLiteral("- ") + QLatin1String((ACB_ECU_Changed & part) ? changed : found);
+    };
+    if (Run_Adjustment) {
+        line(ACB_ECU_Factors, "injection factors sent by the adjustment, not those found at Start;",
+             "the injection factors found at Start;");
+    } else {
+        line(ACB_ECU_Curve, "a calibration curve of the run, not the one found at Start;",
+             "the calibration curve found at Start;");
+        line(ACB_ECU_Influences, "the sensor influences cleared to 0 by the run;", "the sensor influences found at Start;");
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 void ACB_Start_Stop()

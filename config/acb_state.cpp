@@ -57,6 +57,10 @@ std::int32_t ACB_Idle_Petrol = 0;
 std::int32_t ACB_Idle_Gas = 0;
 std::array<std::int32_t, ACB_Influence_Count> ACB_Saved_Influence{};
 std::uint8_t ACB_Influences_Saved = 0;
+std::array<std::uint8_t, 6> ADJ_Saved_Factors{};
+std::uint8_t ADJ_Factors_Cleared = 0;
+std::uint8_t ACB_ECU_Changed = 0;
+std::uint8_t ACB_ECU_Restoring = 0;
 std::array<std::int32_t, 4> ACB_Support_Sum{};
 std::array<std::int32_t, CLB_Points_Max> ACB_Saved_Gas_Point{};
 std::array<std::int32_t, CLB_Points_Max> ACB_Saved_Petrol_Point{};
@@ -137,6 +141,10 @@ void ACB_State_Reset()
     ACB_Saved_Gas_Point.fill(0);
     ACB_Saved_Petrol_Point.fill(0);
     ACB_Saved_Idle_Point = 0;
+    ADJ_Saved_Factors.fill(0);
+    ADJ_Factors_Cleared = 0;
+    ACB_ECU_Changed = 0;
+    ACB_ECU_Restoring = 0;
 }
 
 void ACB_Show_Prompt(const QString& text)

@@ -101,6 +101,20 @@ extern std::array<std::int32_t, 4> ACB_Support_Sum;
 extern std::array<std::int32_t, CLB_Points_Max> ACB_Saved_Gas_Point;
 extern std::array<std::int32_t, CLB_Points_Max> ACB_Saved_Petrol_Point;
 extern std::uint8_t ACB_Saved_Idle_Point;
+// The injection factors an adjustment's Start found, restored by its stop.
+extern std::array<std::uint8_t, 6> ADJ_Saved_Factors;
+extern std::uint8_t ADJ_Factors_Cleared;  // this run sent its factors of 100 % (action 100)
+
+// What a run has sent the ECU that differs from what Start found, and what the
+// transfer now running puts back: bits of ACB_ECU_Part. A close that cannot
+// wait for the run tells the user from these what the ECU holds.
+enum ACB_ECU_Part : std::uint8_t {
+    ACB_ECU_Curve = 0x01,
+    ACB_ECU_Influences = 0x02,
+    ACB_ECU_Factors = 0x04,
+};
+extern std::uint8_t ACB_ECU_Changed;
+extern std::uint8_t ACB_ECU_Restoring;
 
 // Everything above back to its start-up value (tests, and a new main window).
 void ACB_State_Reset();

@@ -43,7 +43,7 @@
     X(RPM_Window_Sensitiv, void(int increment, int position, const QString& text))               \
     X(RPM_Window_Filter, void(int position, const QString& text))                                \
     X(RPM_Window_AutoFilter, void(bool on))                                                      \
-    X(RPM_Measuring, bool()) /* its start button or the prescaler search's is down */            \
+    X(RPM_Measuring, bool()) /* the sweep or the prescaler search tries settings */             \
     X(Open_RPM_Window, void()) /* Button_CFG_RPM_set down: shown, texts, initialised */          \
     X(RPM_Window_Source, void(const QString&)) /* its source combo, while open */               \
     X(Show_RPM_Scaler, void()) /* the prescaler and threshold search window */                   \

@@ -26,9 +26,14 @@ void RPM_Scaler_Search::Paint_All(Scaler_Colour c)
     panels_.Sensitiv = with_threshold_ ? c : Scaler_Colour::Face;
 }
 
-void RPM_Scaler_Search::Start(bool with_threshold, int short_ticks, int change_ticks)
+void RPM_Scaler_Search::Start(bool with_threshold, int short_ticks, int change_ticks, int found_sensitiv,
+                              int found_source_pos)
 {
     with_threshold_ = with_threshold;
+    stopped_ = false;
+    found_sensitiv_ = found_sensitiv;
+    found_source_ = found_source_pos >= 1 && found_source_pos <= RPM_Source_Count ? found_source_pos
+                                                                                  : RPM_Factory_Source_Pos;
     short_ = std::max(1, short_ticks);
     change_ = std::max(1, change_ticks);
     running_ = true;
@@ -56,8 +61,9 @@ void RPM_Scaler_Search::Stop()
         return;
     state_ = 7;
     good_ = false;
-    result_key_ = with_threshold_ ? QStringLiteral("Label_RPM_Comment_Set_Stopped")
-                                  : QStringLiteral("Label_RPM_Comment_Set_Stopped_S");
+    stopped_ = true;
+    result_key_ = with_threshold_ ? QStringLiteral("Label_RPM_Comment_Set_Stopped_Back")
+                                  : QStringLiteral("Label_RPM_Comment_Set_Stopped_Back_S");
 }
 
 void RPM_Scaler_Search::Abort()
@@ -173,11 +179,11 @@ RPM_Scaler_Search::Step RPM_Scaler_Search::Tick(int speed)
             step = Check(speed, next);
             break;
         case 7:
-            step = Set_Sensitiv(RPM_Factory_Sensitiv);
+            step = Set_Sensitiv(stopped_ ? found_sensitiv_ : RPM_Factory_Sensitiv);
             next = 8;
             break;
         case 8:
-            step = Set_Source(RPM_Factory_Source_Pos);
+            step = Set_Source(stopped_ ? found_source_ : RPM_Factory_Source_Pos);
             next = 10;
             break;
         case 9:
@@ -198,7 +204,7 @@ RPM_Scaler_Search::Step RPM_Scaler_Search::Tick(int speed)
             step = Check(speed, next);
             break;
         case 7:
-            step = Set_Source(RPM_Factory_Source_Pos);
+            step = Set_Source(stopped_ ? found_source_ : RPM_Factory_Source_Pos);
             next = 10;
             break;
         default:

@@ -33,17 +33,26 @@ public:
     };
 
     // short_ticks and change_ticks: answers per wait, from the sweep's counts.
-    void Start(bool with_threshold, int short_ticks, int change_ticks);
+    // found_sensitiv and found_source_pos: what the ECU held at Start, put
+    // back by a Stop (0 for a source outside the list: the factory one).
+    void Start(bool with_threshold, int short_ticks, int change_ticks, int found_sensitiv = RPM_Factory_Sensitiv,
+               int found_source_pos = RPM_Factory_Source_Pos);
     // The mode of the next search (and of the window's texts), while none runs.
     void Choose_Mode(bool with_threshold);
-    // The user stopped: the restore steps follow the current wait; no success.
+    // The user stopped (or closed the window): the restore steps follow the
+    // current wait and put back the threshold and source found at Start; no
+    // success. A search that finds nothing puts back the factory ones.
     void Stop();
-    // Closing the window ends the search at once, without the restore.
+    // Ends the search at once, without the restore (no ECU to send it to).
     void Abort();
     // One answer with the engine speed the ECU reported.
     Step Tick(int speed);
 
     bool Running() const { return running_; }
+    // Settings are being tried: the ECU is told a measurement runs. Not
+    // during the restore nor for the result's threshold.
+    bool Measuring() const { return running_ && state_ < 7; }
+    bool Stopped() const { return stopped_; }
     bool With_Threshold() const { return with_threshold_; }
     bool Good() const { return good_; }
     int State() const { return state_; }
@@ -65,6 +74,9 @@ private:
     bool running_ = false;
     bool with_threshold_ = false;
     bool good_ = false;
+    bool stopped_ = false;
+    int found_sensitiv_ = RPM_Factory_Sensitiv;
+    int found_source_ = RPM_Factory_Source_Pos;
     int state_ = 0;
     int countdown_ = 0;
     int source_pos_ = 1;

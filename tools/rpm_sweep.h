@@ -78,6 +78,9 @@ public:
     Action Tick(bool connected);
 
     bool Running() const { return running_; }
+    // The thresholds are being stepped: the ECU is told a measurement runs.
+    // Not once stopped, nor during the restore, whose frames end it.
+    bool Measuring() const { return running_ && !stopped_ && state_ <= 4; }
     bool Stopped() const { return stopped_; }
     int State() const { return state_; }
     int Countdown() const { return countdown_; }

@@ -44,6 +44,7 @@ void Exit_Signal_Handler(int signal_number)
 bool Exit_Signals_Install(std::function<void()> on_signal)
 {
     Exit_Signals_Remove();
+    std::signal(SIGPIPE, SIG_IGN);
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, wake_fds) != 0)
         return false;
     on_exit_signal = std::move(on_signal);
@@ -52,6 +53,9 @@ bool Exit_Signals_Install(std::function<void()> on_signal)
         char buffer[16];
         while (::read(wake_fds[0], buffer, sizeof buffer) > 0) {
         }
+        // Served: the next signal is one more close (a close that waits for a
+        // run takes it as a hurry), not the end at once.
+        signals_seen = 0;
         if (on_exit_signal)
             on_exit_signal();
     });

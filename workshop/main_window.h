@@ -118,10 +118,13 @@ public:
     // The shut-down of the program; runs once, whatever triggers it.
     void Shut_Down();
     bool Is_Shut_Down() const { return shut_down_; }
-    // A close while an automatic calibration runs: the run is stopped and the
-    // window closes once the page is released (at most the timing's Close_Run_Wait);
-    // a further close, or the end of that wait, sends the petrol-mode frame
-    // first and closes once the ECU has answered it. True while the close waits.
+    // A close while an automatic calibration or adjustment runs: the run is
+    // stopped and the window closes once the page is released, the curve,
+    // influences or factors that Start found back in the ECU before the
+    // petrol frame. A further close only hurries the stop program. At the
+    // end of the timing's Close_Run_Wait the petrol-mode frame goes out at
+    // once, and the user is told what the ECU holds before the window
+    // closes. True while the close waits.
     bool Close_Waits_For_Run();
 
     // Keyboard preview, called once for every key aimed at this window.
@@ -159,10 +162,13 @@ private:
     void Watch_Keys();
 
     bool shut_down_ = false;
-    int close_requests_ = 0;
+    // A close that waits for a run: for its end, for the petrol frame's
+    // answer, for the user to read what the ECU holds; then done.
+    enum class Close_Stage { None, Waiting_Run, Petrol, Report, Done };
+    // The run released (or the wait's bound ran out): petrol, then the close.
+    void Close_After_Run(bool released);
+    Close_Stage close_stage_ = Close_Stage::None;
     int close_run_wait_ms_ = Close_Run_Wait_Ms;
-    bool petrol_mode_sent_ = false;
-    QPointer<QTimer> close_wait_;
     bool shown_once_ = false;
     bool led_blink_ = false;
     QSize remembered_size_;

@@ -62,8 +62,7 @@ bool Workshop_Exchange_Host::ACB_Stopping()
 
 void Workshop_Exchange_Host::ACB_Resume_After_Transfer()
 {
-    ACB_Pause = 1;
-    ACB_Countdown = ACB_Transfer_Wait;
+    ACB_Transfer_Ended();
     if (Settings && Settings->ACB_Animate && window_.Timer_ACB_View)
         window_.Timer_ACB_View->Set_Enabled(true);
 }

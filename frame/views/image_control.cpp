@@ -6,6 +6,17 @@ Image_Control::Image_Control(QWidget* parent) : QWidget(parent) {}
 
 QImage& Image_Control::Picture()
 {
+    // A picture drawn from state follows the control's size (also while hidden,
+    // when no resize event comes).
+    if (painter_ && !Bits.isNull() && Bits.size() != size()) {
+        Bits = QImage();
+        if (width() > 0 && height() > 0) {
+            Bits = QImage(size(), QImage::Format_RGB32);
+            Bits.fill(Qt::white);
+            painter_(Bits);
+        }
+        return Bits;
+    }
     if (Bits.isNull() && width() > 0 && height() > 0) {
         Bits = QImage(size(), QImage::Format_RGB32);
         Bits.fill(Qt::white);
@@ -23,8 +34,34 @@ void Image_Control::Picture_Drop()
     Bits = QImage();
 }
 
+void Image_Control::Set_Painter(Painter painter)
+{
+    painter_ = std::move(painter);
+    Paint_Anew();
+}
+
+void Image_Control::Paint_Anew()
+{
+    if (!painter_)
+        return;
+    Bits = QImage();
+    QImage& picture = Picture();
+    if (!picture.isNull())
+        painter_(picture);
+    update();
+}
+
+void Image_Control::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (painter_ && Bits.size() != size())
+        Paint_Anew();
+}
+
 void Image_Control::paintEvent(QPaintEvent*)
 {
+    if (painter_)
+        Picture();  // drawn anew when the size changed
     if (Bits.isNull())
         return;
     QPainter painter(this);

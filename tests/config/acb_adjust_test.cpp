@@ -218,8 +218,9 @@ TEST_F(Adjust_Test, TheProgramsAreTheirCellsAndASecondRunStartsAtCylinderOne)
 
     ACB_Ticks_2s = 7;
     ADJ_Build_Stop_Script();
-    EXPECT_EQ(std::vector<std::int32_t>(ACB_Script_Code.begin(), ACB_Script_Code.begin() + 4),
-              (std::vector<std::int32_t>{42, 199, 149, 104}));  // later cells untouched
+    // Gauge, the factors Start found back, petrol, the release; later cells untouched.
+    EXPECT_EQ(std::vector<std::int32_t>(ACB_Script_Code.begin(), ACB_Script_Code.begin() + 5),
+              (std::vector<std::int32_t>{42, 107, 199, 149, 24}));
     EXPECT_EQ(ACB_Script_Pos, 0);
     EXPECT_EQ(ACB_Countdown, 7);
 }

@@ -282,8 +282,10 @@ struct Fake_Engine_Model::State {
 
     void Take_Mode(const Bytes& frame)
     {
-        const Mode_Frame m = Decode_Mode_Frame(frame);
+        Mode_Frame m = Decode_Mode_Frame(frame);
+        m.held = memory.Pairs();
         std::lock_guard lock(mutex);
+        m.curve = Curve();
         modes.push_back(m);
         switch (m.kind) {
         case Mode_Kind::Petrol:

@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,9 @@ struct Mode_Frame {
     bool calibration_flag = false;  // petrol mode: 0x40
     bool injector_test = false;     // petrol mode: 0x80
     Bytes bytes;
+    // What the ECU held when it took the frame: its curve and every parameter pair.
+    Curve_Points curve;
+    std::map<std::uint8_t, Fake_ECU_Memory::Pair> held;
 };
 
 // A mode frame as the ECU reads it ([class, '"', B2, B3, sum]).

@@ -139,22 +139,38 @@ TEST(RPM_Scaler, Check_Colours_Stop_And_Close)
         EXPECT_EQ(s.Good(), k.speed == 800) << k.speed;
     }
 
-    // Stopped after an idle speed was found at level 1: no success, the factory settings back.
-    Engine e{3, 250, [](int, int) { return 800; }};
+    // Stopped after an idle speed was found at level 1: no success, and the
+    // threshold and source found at Start back, not the factory ones.
+    Engine e{5, 341, [](int, int) { return 800; }};
     RPM_Scaler_Search s;
-    s.Start(true, 5, 3);
+    s.Start(true, 5, 3, e.threshold, e.source);
     Search_Run(s, e, 20);
     EXPECT_FALSE(s.Good());
-    EXPECT_EQ(e.threshold, 250);
-    EXPECT_EQ(e.source, 3);
-    EXPECT_EQ(s.Comment_Key(), "Label_RPM_Comment_Set_Stopped");
+    EXPECT_EQ(e.threshold, 341);
+    EXPECT_EQ(e.source, 5);
+    EXPECT_EQ(s.Comment_Key(), "Label_RPM_Comment_Set_Stopped_Back");
     RPM_Scaler_Search only_source;
-    only_source.Start(false, 5, 3);
-    Engine slow{3, 250, [](int, int) { return 100; }};
+    only_source.Start(false, 5, 3, 250, 2);
+    Engine slow{2, 250, [](int, int) { return 100; }};
     Search_Run(only_source, slow, 8);
-    EXPECT_EQ(only_source.Comment_Key(), "Label_RPM_Comment_Set_Stopped_S");
+    EXPECT_EQ(slow.source, 2);
+    EXPECT_EQ(only_source.Comment_Key(), "Label_RPM_Comment_Set_Stopped_Back_S");
+    // A source found at Start that is not in the list comes back as the factory one.
+    RPM_Scaler_Search unknown;
+    unknown.Start(false, 5, 3, 250, 0);
+    Engine other{6, 250, [](int, int) { return 100; }};
+    Search_Run(unknown, other, 8);
+    EXPECT_EQ(other.source, RPM_Factory_Source_Pos);
 
-    // Closing ends at once, without restoring.
+    // Settings tried are measured; the restore is not.
+    RPM_Scaler_Search measured;
+    measured.Start(true, 5, 3);
+    EXPECT_TRUE(measured.Measuring());
+    measured.Stop();
+    EXPECT_FALSE(measured.Measuring());
+    EXPECT_TRUE(measured.Running());
+
+    // Abort ends at once, without restoring (no ECU to send it to).
     RPM_Scaler_Search closed;
     closed.Start(true, 5, 3);
     closed.Tick(0);

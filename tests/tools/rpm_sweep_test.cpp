@@ -113,6 +113,32 @@ TEST(RPM_Sweep, Stopping_Lets_The_Wait_Run_Out_Then_Restores_And_Ends)
     }
 }
 
+// The ECU is told a measurement runs while thresholds are stepped; the
+// frames of the restore, sent after its action, go without it.
+TEST(RPM_Sweep, Measuring_Only_While_The_Thresholds_Are_Stepped)
+{
+    const RPM_Tick_Counts t = RPM_Compute_Tick_Counts(40, 60, 960);
+    for (const int stop_after : {-1, 0, 45, 200}) {
+        RPM_Sweep s;
+        s.Start(t, 250, false);
+        EXPECT_TRUE(s.Measuring());
+        for (int answer = 0; s.Running() && answer < 100000; ++answer) {
+            if (answer == stop_after) {
+                s.Stop();
+                EXPECT_FALSE(s.Measuring()) << stop_after;
+            }
+            const Action a = s.Tick(true);
+            if (a == Action::First_Threshold || a == Action::Next_Threshold) {
+                EXPECT_TRUE(s.Measuring()) << stop_after;
+            }
+            if (a == Action::Restore_Threshold || a == Action::Restore_Auto_Filter || a == Action::Done) {
+                EXPECT_FALSE(s.Measuring()) << stop_after;
+            }
+        }
+        EXPECT_FALSE(s.Measuring());
+    }
+}
+
 TEST(RPM_Sweep, Speeds_Stay_In_Steps_1_To_73_And_The_Flat_Range_Is_The_Longest_Run)
 {
     RPM_Sweep_Values_Table table;

@@ -30,6 +30,7 @@
 #include "platform/views/vcl_controls.h"
 #include "support/message_capture.h"
 #include "support/qt_wait.h"
+#include "support/scripted_dialogs.h"
 #include "workshop/main_window.h"
 #include "workshop_ecu_fixture.h"
 
@@ -317,18 +318,28 @@ protected:
     }
 };
 
-// A second close during a run sends the petrol-mode frame, without the
-// calibration flag, before the program goes.
+// A run that never releases the page (here no program runs at all): a
+// second close does not cut the wait short, but at the wait's bound the
+// petrol-mode frame, without the calibration flag, goes out before the
+// program goes, and the user is told what the ECU holds.
 TEST_P(ACB_Page_ECU, Second_Close_During_A_Run_Sends_Petrol_Mode_First)
 {
-    TForm_ZelmarGAS& w = Start_Connected();
-    ASSERT_TRUE(ECU_Connected);
+    Link_Timing timing = Test_Timing();
+    timing.Close_Run_Wait = 1000;
+    TForm_ZelmarGAS& w = Start(timing);
+    Seed();
+    w.Start_Up();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return !Read_All_Data && Polls_Since(0) >= 2; }, 10000));
+    test_support::Scripted_Dialogs dialogs;
     ACB_Running = 1;
     w.close();
     EXPECT_FALSE(w.Is_Shut_Down());
     const std::size_t before = fake.Received_Count();
     w.close();
-    ASSERT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 3000));
+    EXPECT_FALSE(w.Is_Shut_Down());
+    ASSERT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 5000));
+    EXPECT_EQ(dialogs.Questions.size(), 1u);
     // The last mode frame is the petrol-mode frame without the calibration flag.
     const auto frames = fake.Received();
     std::optional<Bytes> last_mode;

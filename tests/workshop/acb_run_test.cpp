@@ -15,6 +15,10 @@
 #include <QLabel>
 #include <QTabWidget>
 
+#include <QTest>
+
+#include <csignal>
+#include <functional>
 #include <mutex>
 #include <sstream>
 
@@ -25,9 +29,12 @@
 #include "frame/settings.h"
 #include "link/live_data.h"
 #include "link/live_status.h"
+#include "link/param_neighbours.h"
 #include "platform/views/vcl_controls.h"
 #include "support/fake_engine_model.h"
+#include "support/scripted_dialogs.h"
 #include "support/top_level.h"
+#include "workshop/exit_signals.h"
 #include "workshop_ecu_fixture.h"
 
 namespace workshop_test {
@@ -101,6 +108,26 @@ std::string Joined(const std::vector<std::string>& parts)
 
 enum class End { Stop, Engine_Off, Cable };
 
+// The signal handlers for a test, removed whatever way it ends.
+struct Exit_Signals_For {
+    explicit Exit_Signals_For(TForm_ZelmarGAS& w) { installed = Exit_Signals_Install([&w] { w.close(); }); }
+    ~Exit_Signals_For() { Exit_Signals_Remove(); }
+    bool installed = false;
+};
+
+// The ways a user closes the program; each can come while a close waits.
+enum class Close_Way { Window, F10, Signal };
+
+const char* Close_Way_Name(Close_Way way)
+{
+    switch (way) {
+    case Close_Way::Window: return "window";
+    case Close_Way::F10: return "F10";
+    case Close_Way::Signal: return "SIGTERM";
+    }
+    return "?";
+}
+
 using test_support::Visible_Top_Level;
 
 class ACB_Run : public Workshop_ECU_Test {
@@ -109,6 +136,11 @@ protected:
     {
         Workshop_ECU_Test::SetUp();
         ACB_State_Reset();
+        // Nothing unsaved left by the window before: the car file's save at
+        // connection would queue the car name, whose write goes on into a
+        // whole configuration write.
+        CFG_Unsaved = false;
+        Transmit_Kind = 0;
         Write_File(QStringLiteral("ZelmarGAS.ini"), "Port_Name          " + Port_Path().toUtf8()
                                                         + " {}\r\nReply_Delay        5 {}\r\n"
                                                           "Delay_Compensation 999 {}\r\n"
@@ -139,11 +171,14 @@ protected:
         model->On_Curve_Write(nullptr);
         Workshop_ECU_Test::TearDown();
         ACB_State_Reset();
+        Inject_Factor.fill(Inject_Factor_100);
     }
 
     // The window on four cylinders with influences of its own, connected, the
     // engine idling, "Fast calibration" chosen.
-    TForm_ZelmarGAS& Connect(const Link_Timing& timing = Test_Timing())
+    // before_seed changes the record that the ECU is seeded from.
+    TForm_ZelmarGAS& Connect(const Link_Timing& timing = Test_Timing(),
+                             const std::function<void()>& before_seed = {})
     {
         TForm_ZelmarGAS& w = Start(timing);
         Configuration_Set_Inject_Num(4);
@@ -152,6 +187,8 @@ protected:
         Configuration.Inf_Temp_Gas = 10;
         Configuration.Infl_DiffPress_S = 5;
         Configuration.Infl_TempGas_B = 7;
+        if (before_seed)
+            before_seed();
         Seed();
         w.Start_Up();
         EXPECT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
@@ -218,6 +255,60 @@ protected:
 
     // A run that ends in a gas phase in this way.
     void End_In_A_Gas_Phase(End end);
+
+    // Closes the window in this way, as the user or the system does.
+    void Close_By(TForm_ZelmarGAS& w, Close_Way way)
+    {
+        switch (way) {
+        case Close_Way::Window:
+            w.close();
+            break;
+        case Close_Way::F10:
+            QTest::keyClick(w.windowHandle(), Qt::Key_F10);
+            break;
+        case Close_Way::Signal:
+            Exit_Signal_Handler(SIGTERM);  // as the kernel would call it
+            QApplication::processEvents();
+            break;
+        }
+    }
+
+    // When the ECU took the last petrol-mode frame it held the curve and
+    // influences Start found (and, with them, every configuration pair the
+    // window's record now holds), and no frame forced gas after it.
+    void Expect_Start_Held_At_The_Last_Petrol_Frame(const Before_Start& before)
+    {
+        const auto modes = model->Mode_Frames();
+        ASSERT_FALSE(modes.empty());
+        const Mode_Frame& last = modes.back();
+        ASSERT_EQ(last.kind, Mode_Kind::Petrol) << Joined(Mode_Trace(modes));
+        EXPECT_FALSE(last.calibration_flag);
+        EXPECT_EQ(last.curve, before.curve) << "the curve Start found was not back before petrol";
+        EXPECT_EQ(Influences(), before.influences);
+        for (const std::uint8_t code : CFG_Codes()) {
+            const std::optional<Pair> expected = Encoded(code);
+            if (!expected)
+                continue;
+            const auto held = last.held.find(code);
+            ASSERT_NE(held, last.held.end()) << "code " << int(code);
+            EXPECT_EQ(held->second, *expected) << "code " << int(code) << " '" << char(code) << "' at the petrol frame";
+        }
+    }
+
+    // The run has sent a curve of its own and cleared the influences, and
+    // forces a group on gas.
+    bool Run_Has_Changed_The_ECU(const Before_Start& before) const
+    {
+        return Wait_Until([&] { return ACB_Running && model->Forced() != 0 && model->ECU_Curve() != before.curve; },
+                          Run_Ms);
+    }
+
+    // The ECU (and the window's record, which the chain family's seed takes
+    // them from) holds factors an installer tuned.
+    void Seed_Tuned_Factors();
+
+    // A close, then a second one in this way while the stop program runs.
+    void Second_Close_In_The_Stop_Program(Close_Way way);
 
     std::optional<Fake_Engine_Model> model;
     std::mutex faults_mutex;
@@ -391,6 +482,7 @@ TEST_P(ACB_Run, Closing_Mid_Run_Without_The_ECU_Ends_At_Its_Bound)
     Link_Timing timing = Test_Timing();
     timing.Close_Run_Wait = 1500;
     TForm_ZelmarGAS& w = Connect(timing);
+    test_support::Scripted_Dialogs dialogs;  // the message at the bound
     Show(w);
     Press_Start_Stop(w);
     ASSERT_TRUE(In_Gas_Phase());
@@ -400,6 +492,107 @@ TEST_P(ACB_Run, Closing_Mid_Run_Without_The_ECU_Ends_At_Its_Bound)
     EXPECT_FALSE(w.Is_Shut_Down());
     EXPECT_TRUE(ACB_Running) << "the run waits for the ECU";
     EXPECT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 10000));
+    EXPECT_EQ(dialogs.Questions.size(), 1u) << "the user is told what the ECU holds";
+}
+
+// A second close while the stop program runs (the window again, F10 or
+// SIGTERM) hurries the stop, but the curve and the influences Start found are
+// back in the ECU before the petrol frame, and the program closes soon after.
+void ACB_Run::Second_Close_In_The_Stop_Program(Close_Way way)
+{
+    SCOPED_TRACE(Close_Way_Name(way));
+    TForm_ZelmarGAS& w = Connect();
+    const Before_Start before = Found();
+    Show(w);
+    const Exit_Signals_For handlers(w);
+    ASSERT_TRUE(handlers.installed);
+    Press_Start_Stop(w);
+    ASSERT_TRUE(Run_Has_Changed_The_ECU(before))
+        << Page_State(w);
+    ASSERT_TRUE(ACB_Running);
+    w.close();
+    ASSERT_TRUE(ACB_Stopping);
+    EXPECT_FALSE(w.Is_Shut_Down());
+    Close_By(w, way);
+    EXPECT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 20000));
+    EXPECT_EQ(ACB_Running, 0);
+    Expect_Start_Held_At_The_Last_Petrol_Frame(before);
+    EXPECT_EQ(model->Forced(), 0u);
+}
+
+TEST_P(ACB_Run, A_Second_Close_Of_The_Window_Still_Restores_Before_Petrol)
+{
+    Second_Close_In_The_Stop_Program(Close_Way::Window);
+}
+
+TEST_P(ACB_Run, F10_As_A_Second_Close_Still_Restores_Before_Petrol)
+{
+    Second_Close_In_The_Stop_Program(Close_Way::F10);
+}
+
+TEST_P(ACB_Run, SIGTERM_As_A_Second_Close_Still_Restores_Before_Petrol)
+{
+    Second_Close_In_The_Stop_Program(Close_Way::Signal);
+}
+
+// Two signals, each taken by the program before the next: the second is one
+// more close, not the end at once.
+TEST_P(ACB_Run, Two_SIGTERMs_Restore_Before_Petrol)
+{
+    TForm_ZelmarGAS& w = Connect();
+    const Before_Start before = Found();
+    Show(w);
+    const Exit_Signals_For handlers(w);
+    ASSERT_TRUE(handlers.installed);
+    Press_Start_Stop(w);
+    ASSERT_TRUE(Run_Has_Changed_The_ECU(before));
+    Close_By(w, Close_Way::Signal);
+    ASSERT_TRUE(Wait_Until([] { return ACB_Stopping != 0; }, 2000));
+    Close_By(w, Close_Way::Signal);
+    EXPECT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 20000));
+    Expect_Start_Held_At_The_Last_Petrol_Frame(before);
+}
+
+// The first close found the stop program running already (the user pressed
+// Stop): the program still waits for it, and the restore comes before petrol.
+TEST_P(ACB_Run, A_Close_After_Stop_Waits_For_The_Restore)
+{
+    TForm_ZelmarGAS& w = Connect();
+    const Before_Start before = Found();
+    Show(w);
+    Press_Start_Stop(w);
+    ASSERT_TRUE(Run_Has_Changed_The_ECU(before));
+    Press_Start_Stop(w);
+    ASSERT_TRUE(ACB_Stopping);
+    w.close();
+    w.close();
+    EXPECT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 20000));
+    Expect_Start_Held_At_The_Last_Petrol_Frame(before);
+}
+
+// With the ECU gone the run can put nothing back: at the close's bound the
+// user is told what the ECU still holds of the run, and the program ends.
+TEST_P(ACB_Run, A_Close_At_Its_Bound_Tells_What_The_ECU_Holds)
+{
+    Link_Timing timing = Test_Timing();
+    timing.Close_Run_Wait = 1500;
+    TForm_ZelmarGAS& w = Connect(timing);
+    test_support::Scripted_Dialogs dialogs;  // after the window's own
+    const Before_Start before = Found();
+    Show(w);
+    Press_Start_Stop(w);
+    ASSERT_TRUE(Run_Has_Changed_The_ECU(before));
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 10000));
+    w.close();
+    w.close();
+    EXPECT_FALSE(w.Is_Shut_Down()) << "a second close does not skip the restore";
+    EXPECT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 10000));
+    ASSERT_EQ(dialogs.Questions.size(), 1u);
+    const QString told = dialogs.Questions.front().Text;
+    EXPECT_TRUE(told.contains(QStringLiteral("a calibration curve of the run"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("influences cleared"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("NOT confirmed"))) << told.toStdString();
 }
 
 // The adjustment measures each cylinder alone on gas; the fake's injectors
@@ -452,6 +645,76 @@ TEST_P(ACB_Run, Adjustment_Finds_Each_Cylinders_Factor_And_Again_The_Same)
         const QByteArray line = "ACB_Inject_Factor" + QByteArray::number(int(k) + 1) + " " + QByteArray::number(bytes[k]) + " {";
         EXPECT_TRUE(text.contains(line)) << line.constData();
     }
+}
+
+// Factors an installer tuned, as the ECU holds them: cylinder 2's byte 130
+// shows as 102 %, which alone would give 131.
+constexpr std::array<std::uint8_t, 6> Tuned_Factors{122, 130, 141, 124, 128, 128};
+constexpr std::array<int, 4> Tuned_Percent{95, 102, 110, 97};
+
+void ACB_Run::Seed_Tuned_Factors()
+{
+    Inject_Factor = Tuned_Factors;
+    memory.Set('s', {Tuned_Factors[0], Tuned_Factors[1]});
+    memory.Set('t', {Tuned_Factors[2], Tuned_Factors[3]});
+    memory.Set('u', {Tuned_Factors[4], Tuned_Factors[5]});
+}
+
+// Stopped, the adjustment puts back the factors Start found (tuned by the
+// installer, not 100 %), in the ECU and on the page, before petrol.
+TEST_P(ACB_Run, A_Stopped_Adjustment_Restores_The_Factors_Start_Found)
+{
+    TForm_ZelmarGAS& w = Connect(Test_Timing(), [this] { Seed_Tuned_Factors(); });
+    ASSERT_EQ(model->ECU_Factors(), Tuned_Factors);
+    Up_Down* const factors[] = {w.ACB.UpDown_ACB_Factor_1, w.ACB.UpDown_ACB_Factor_2, w.ACB.UpDown_ACB_Factor_3,
+                                w.ACB.UpDown_ACB_Factor_4};
+    for (std::size_t k = 0; k < 4; ++k)
+        ASSERT_EQ(factors[k]->Position(), Tuned_Percent[k]) << "cylinder " << k + 1;
+    Settings->ADJ_Pause = 1000;
+    Settings->ADJ_Stabil_Time = 1000;
+    w.ACB.PageControl_ACB->setCurrentIndex(1);
+    Press_Start_Stop(w);
+    ASSERT_TRUE(ACB_Running);
+    // The run has cleared them in the ECU and measures a cylinder on gas.
+    ASSERT_TRUE(Wait_Until([&] { return model->ECU_Factors()[0] == Inject_Factor_100 && model->Forced() != 0; },
+                           Run_Ms));
+    Press_Start_Stop(w);
+    ASSERT_TRUE(ACB_Stopping);
+    ASSERT_TRUE(Released());
+    Expect_Ends_On_Petrol();
+    EXPECT_EQ(model->ECU_Factors(), Tuned_Factors);
+    EXPECT_EQ(Inject_Factor, Tuned_Factors);
+    for (std::size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(factors[k]->Position(), Tuned_Percent[k]) << "cylinder " << k + 1;
+    // Back before the petrol frame.
+    const auto modes = model->Mode_Frames();
+    ASSERT_FALSE(modes.empty());
+    EXPECT_EQ(modes.back().held.at('s'), (Pair{Tuned_Factors[0], Tuned_Factors[1]}));
+    EXPECT_EQ(modes.back().held.at('t'), (Pair{Tuned_Factors[2], Tuned_Factors[3]}));
+    EXPECT_EQ(w.ACB.Label_ACB_Prompt->text(), QStringLiteral("Adjustment stopped."));
+}
+
+// A close during an adjustment stops it the same way, a second close too:
+// the factors go back first.
+TEST_P(ACB_Run, Closing_During_An_Adjustment_Restores_The_Factors_Before_Petrol)
+{
+    TForm_ZelmarGAS& w = Connect(Test_Timing(), [this] { Seed_Tuned_Factors(); });
+    Show(w);
+    Settings->ADJ_Pause = 1000;
+    Settings->ADJ_Stabil_Time = 1000;
+    w.ACB.PageControl_ACB->setCurrentIndex(1);
+    Press_Start_Stop(w);
+    ASSERT_TRUE(Wait_Until([&] { return model->ECU_Factors()[0] == Inject_Factor_100 && model->Forced() != 0; },
+                           Run_Ms));
+    w.close();
+    w.close();
+    EXPECT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 20000));
+    const auto modes = model->Mode_Frames();
+    ASSERT_FALSE(modes.empty());
+    EXPECT_EQ(modes.back().kind, Mode_Kind::Petrol);
+    EXPECT_EQ(modes.back().held.at('s'), (Pair{Tuned_Factors[0], Tuned_Factors[1]}));
+    EXPECT_EQ(modes.back().held.at('t'), (Pair{Tuned_Factors[2], Tuned_Factors[3]}));
+    EXPECT_EQ(model->ECU_Factors(), Tuned_Factors);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, ACB_Run,

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTest>
 
+#include "config/acb_state.h"
 #include "frame/key_file.h"
 #include "frame/waiting_hooks.h"
 #include "workshop/main_window.h"
@@ -16,12 +17,15 @@ void Main_Window_Test::SetUp()
     ASSERT_TRUE(QDir::setCurrent(work.path()));
     Waiting_Hooks = {};
     Link_State_Reset();
+    ACB_State_Reset();
 }
 
 void Main_Window_Test::TearDown()
 {
     Finish();
     Link_State_Reset();
+    // A run started in one test (Start pressed without an ECU) never goes on in the next.
+    ACB_State_Reset();
     QDir::setCurrent(old_dir);
 }
 

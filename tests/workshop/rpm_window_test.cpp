@@ -9,9 +9,12 @@
 #include <QFrame>
 #include <QMouseEvent>
 #include <QSlider>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "config/configuration_record.h"
+#include "config/extended_params.h"
 #include "frame/english_text.h"
 #include "frame/settings.h"
 #include "frame/views/pages/cfg_page.h"
@@ -148,6 +151,40 @@ TEST_F(RPM_Window, The_Source_Combo_Takes_Only_Listed_Names_And_Closing_Lifts_Th
     View_CFG->Button_CFG_RPM_set->click();  // up: the window closes
     EXPECT_FALSE(RPM_Window_Open);
     EXPECT_FALSE(f.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// Stop makes the threshold jump to its top: the edit shows that, not the
+// last step's threshold. A new sweep clears the chart and with it the
+// cursor's speed and its thresholds.
+TEST_F(RPM_Window, Stop_Shows_The_Threshold_And_A_New_Sweep_Clears_The_Cursor_Fields)
+{
+    TForm_RPM& f = *Form_RPM;
+    RPM_Sweep_Values.Clear();
+    for (int i = 1; i <= RPM_Sweep_Steps; ++i)
+        RPM_Sweep_Values.Store(i, 800);
+    f.RPM_Draw_Chart();
+    f.Button_RPM_AutoSelect->click();
+    ASSERT_TRUE(f.RPM_Cursor_On);
+    ASSERT_FALSE(f.Edit_RPM_Cursor->text().isEmpty());
+    ASSERT_FALSE(f.Label_RPM_New_Sensitiv_Min->text().isEmpty());
+
+    f.Button_RPM_StartStop->click();  // Start: the chart is cleared
+    ASSERT_TRUE(f.Button_RPM_StartStop->Down());
+    EXPECT_FALSE(f.RPM_Cursor_On);
+    for (const QLineEdit* e : {f.Edit_RPM_Cursor, f.Edit_RPM_Sensitiv_Cursor})
+        EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+    for (const QLabel* l : {f.Label_RPM_New_Sensitiv_Min, f.Label_RPM_New_Sensitiv_Max})
+        EXPECT_TRUE(l->text().isEmpty()) << l->objectName().toStdString();
+    EXPECT_EQ(f.Edit_RPM_Sensitiv->text(), Ext_Number_Text(RPM_Sensitiv_Min / 100.0));
+
+    f.Button_RPM_StartStop->click();  // Stop
+    EXPECT_EQ(f.UpDown_RPM_Sensitiv->Position(), RPM_Sensitiv_Max);
+    EXPECT_EQ(f.Edit_RPM_Sensitiv->text(), Ext_Number_Text(RPM_Sensitiv_Max / 100.0));
+    RPM_Form_Running = false;
 }
 
 }  // namespace

@@ -113,6 +113,16 @@ protected:
         return std::size_t(std::count_if(sent.begin(), sent.end(), [](const Sent& x) { return x.what == 'T'; }));
     }
 
+    // The prescaler window, opened from the Configuration page.
+    TForm_RPM_Scaler& Open_Scaler()
+    {
+        for (QWidget* w = View_CFG->Button_CFG_RPM_Scaler; w; w = w->parentWidget())
+            w->setEnabled(true);
+        View_CFG->Button_CFG_RPM_Scaler->click();
+        EXPECT_TRUE(Form_RPM_Scaler->isVisible());
+        return *Form_RPM_Scaler;
+    }
+
     std::shared_ptr<test_support::Fake_Engine> engine;
 };
 
@@ -253,8 +263,132 @@ TEST_P(RPM_Windows_ECU, The_Prescaler_Search_Finds_The_Source_And_Leaves_It_With
     EXPECT_TRUE(Frame_Host_Get().Main_Window_Enabled());
 }
 
+// The measuring bit (bit 7 of the threshold's high byte) is set while
+// thresholds are tried, and the last threshold of every end goes without
+// it: the ECU is never left "measuring".
+TEST_P(RPM_Windows_ECU, Every_Sweep_Ends_With_The_Measuring_Bit_Clear)
+{
+    Few_Answers_Per_Wait();
+    Engine(Three_Levels);
+    Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    Configuration.RPM_Sensitiv = 400;
+    TForm_RPM& f = Open_RPM_Window();
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped" : "to its end");
+        const std::size_t from = fake.Received_Count();
+        f.Button_RPM_StartStop->click();
+        ASSERT_TRUE(RPM_Form_Running);
+        if (stopped) {
+            ASSERT_TRUE(Run_Until([&] { return Thresholds_Since(from) >= 5; }));
+            f.Button_RPM_StartStop->click();
+        }
+        ASSERT_TRUE(Run_Until([] { return !RPM_Form_Running; }));
+        ASSERT_TRUE(Run_Until([&] { return !Transmit_Now_Waiting() && Pending_Command == 0 && Polls_Since(from) >= 2; }));
+        std::vector<Sent> thresholds;
+        for (const Sent& x : Sent_Since(from))
+            if (x.what == 'T')
+                thresholds.push_back(x);
+        ASSERT_GE(thresholds.size(), 3u);
+        EXPECT_TRUE(thresholds[1].pair.B2 & 0x80) << "measuring while the thresholds are stepped";
+        EXPECT_FALSE(thresholds.back().pair.B2 & 0x80) << "the restore's threshold";
+        EXPECT_NEAR(Fake_Threshold(thresholds.back().pair), 400, 3);
+        EXPECT_FALSE(memory.Get(Threshold_Code)->B2 & 0x80);
+    }
+}
+
+TEST_P(RPM_Windows_ECU, Every_Search_Ends_With_The_Measuring_Bit_Clear)
+{
+    // 800 rpm with source 1:2 at any threshold: found at once.
+    Engine([](int source, int) { return source == 2 ? 800 : 300; });
+    Start_Connected();
+    ASSERT_TRUE(RPM_Sensitiv_On);
+    TForm_RPM_Scaler& s = Open_Scaler();
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped" : "found");
+        const std::size_t from = fake.Received_Count();
+        s.Button_RPM_StartStop->click();
+        ASSERT_TRUE(RPM_Scaler_Running);
+        if (stopped) {
+            ASSERT_TRUE(Run_Until([&] { return Thresholds_Since(from) >= 1; }));
+            s.Button_RPM_StartStop->click();
+        }
+        ASSERT_TRUE(Run_Until([] { return !RPM_Scaler_Running; }));
+        EXPECT_EQ(s.Search.Good(), !stopped);
+        ASSERT_TRUE(Run_Until([&] { return !Transmit_Now_Waiting() && Pending_Command == 0 && Polls_Since(from) >= 2; }));
+        std::vector<Sent> thresholds;
+        for (const Sent& x : Sent_Since(from))
+            if (x.what == 'T')
+                thresholds.push_back(x);
+        ASSERT_GE(thresholds.size(), 2u);
+        EXPECT_TRUE(thresholds.front().pair.B2 & 0x80) << "measuring while settings are tried";
+        EXPECT_FALSE(thresholds.back().pair.B2 & 0x80) << "the last threshold of the search";
+        EXPECT_FALSE(memory.Get(Threshold_Code)->B2 & 0x80);
+    }
+    s.close();
+}
+
 INSTANTIATE_TEST_SUITE_P(Script, RPM_Windows_ECU,
                          ::testing::Values(workshop_test::Family{test_support::Class_Script, "4.50"}),
                          [](const auto&) { return "Script"; });
+
+}  // namespace
+
+namespace {
+
+using namespace workshop_test;
+
+// The prescaler window closed in the middle of a search, in either family:
+// closing is Stop, so the source (and, where the firmware has one, the
+// threshold) found at Start go back to the ECU before the window goes.
+class RPM_Scaler_Close : public RPM_Windows_ECU {};
+
+TEST_P(RPM_Scaler_Close, Closing_Mid_Search_Restores_What_Start_Found)
+{
+    // No source reads an idle speed: the search would try them all.
+    Engine([](int, int) { return 300; });
+    TForm_ZelmarGAS& w = Start(Test_Timing());
+    Configuration.RPM_Source = QStringLiteral("1:5");
+    Configuration.RPM_Sensitiv = 341;  // 3.41 V: not the factory 2.50 V
+    Seed();
+    w.Start_Up();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return !Read_All_Data && Polls_Since(0) >= 2; }, 10000));
+    ASSERT_EQ(Configuration.RPM_Source, QStringLiteral("1:5"));
+    const int sensitiv_at_start = Configuration.RPM_Sensitiv;  // as read: the ECU's code step
+    const std::optional<Pair> source_at_start = memory.Get('E');
+    const std::optional<Pair> threshold_at_start = memory.Get(Threshold_Code);
+    ASSERT_TRUE(source_at_start);
+
+    TForm_RPM_Scaler& s = Open_Scaler();
+    s.Button_RPM_StartStop->click();
+    ASSERT_TRUE(RPM_Scaler_Running);
+    // A source other than Start's is in the ECU.
+    ASSERT_TRUE(Run_Until([&] { return memory.Get('E') != source_at_start; }));
+    s.close();
+    EXPECT_TRUE(s.isVisible()) << "the window waits for the restore";
+    EXPECT_FALSE(s.Button_RPM_StartStop->isEnabled());
+    ASSERT_TRUE(Run_Until([&] { return !s.isVisible(); }));
+    EXPECT_FALSE(RPM_Scaler_Running);
+    EXPECT_TRUE(Frame_Host_Get().Main_Window_Enabled());
+    ASSERT_TRUE(Run_Until([&] { return !Transmit_Now_Waiting() && Pending_Command == 0 && !Transmit_Busy; }));
+    ASSERT_TRUE(Run_Until([&] { return memory.Get('E') == source_at_start; }, 5000));
+    EXPECT_EQ(Configuration.RPM_Source, QStringLiteral("1:5"));
+    if (s.Search.With_Threshold()) {
+        ASSERT_TRUE(threshold_at_start);
+        EXPECT_EQ(Configuration.RPM_Sensitiv, sensitiv_at_start);
+        ASSERT_TRUE(memory.Get(Threshold_Code));
+        EXPECT_EQ(*memory.Get(Threshold_Code), *threshold_at_start);
+        EXPECT_NEAR(Fake_Threshold(*memory.Get(Threshold_Code)), 341, 3);
+        EXPECT_FALSE(memory.Get(Threshold_Code)->B2 & 0x80);
+    }
+    EXPECT_EQ(s.Label_RPM_Comments->text().contains(QStringLiteral("found at the start")), true)
+        << s.Label_RPM_Comments->text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, RPM_Scaler_Close,
+                         ::testing::Values(Family{test_support::Class_Chain, "2.20"},
+                                           Family{test_support::Class_Script, "4.50"}),
+                         [](const auto& info) { return info.param.cls == test_support::Class_Chain ? "Chain" : "Script"; });
 
 }  // namespace

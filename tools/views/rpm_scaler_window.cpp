@@ -138,7 +138,20 @@ void TForm_RPM_Scaler::showEvent(QShowEvent* event)
 
 void TForm_RPM_Scaler::closeEvent(QCloseEvent* event)
 {
-    // A search in progress ends at once: what was sent last stays in the ECU.
+    // Closing mid-search is Stop: the window stays, its button held, until
+    // the restore steps have put back what Start found, then closes by
+    // itself. Without an ECU nothing can go back: the search ends now.
+    if (Search.Running() && ECU_Connected) {
+        if (!Search.Stopped() && Search.State() < 7) {
+            Search.Stop();
+            Button_RPM_StartStop->Set_Down(true);
+            Button_RPM_StartStop->setEnabled(false);
+        }
+        close_when_ended_ = true;
+        event->ignore();
+        return;
+    }
+    close_when_ended_ = false;
     Search.Abort();
     RPM_Scaler_Running = false;
     Button_RPM_StartStop->Set_Down(false);
@@ -166,7 +179,8 @@ void TForm_RPM_Scaler::Button_RPM_StartStopClick()
     }
     if (Form_RPM)
         Form_RPM->RPM_Compute_Tick_Counts();
-    Search.Start(Search.With_Threshold(), RPM_Ticks.Short, RPM_Ticks.Change);
+    Search.Start(Search.With_Threshold(), RPM_Ticks.Short, RPM_Ticks.Change, Configuration.RPM_Sensitiv,
+                 List_Index_Of(Configuration.RPM_Source, RPM_Source_List));
     RPM_Scaler_Running = true;
     RPM_Scaler_Wheel = -1;
     Image_RPM_Scaler_Time->show();
@@ -210,6 +224,14 @@ void TForm_RPM_Scaler::End()
     Button_RPM_StartStop->setText(Lang_Text(QStringLiteral("Button_RPM_Start")));
 }
 
+void TForm_RPM_Scaler::Close_If_Asked()
+{
+    if (!close_when_ended_)
+        return;
+    close_when_ended_ = false;
+    close();
+}
+
 void TForm_RPM_Scaler::RPM_Scaler_Tick()
 {
     if (!Search.Running())
@@ -244,6 +266,8 @@ void TForm_RPM_Scaler::RPM_Scaler_Tick()
     if (!Search.Comment_Key().isEmpty())
         Label_RPM_Comments->setText(Lang_Text(Search.Comment_Key()));
     Show_Panels();
+    if (!Search.Running())
+        Close_If_Asked();
 }
 
 void Bind_RPM_Scaler_Window(bool on)

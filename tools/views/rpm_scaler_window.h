@@ -62,8 +62,11 @@ private:
     void Set_Sensitiv(int v);
     void Set_Source(int position);
     void End();
+    // The window was closed mid-search: it closes now that the restore is done.
+    void Close_If_Asked();
 
     bool main_was_enabled_ = true;
+    bool close_when_ended_ = false;
     bool holding_main_ = false;
 };
 

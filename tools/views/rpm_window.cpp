@@ -386,6 +386,11 @@ void TForm_RPM::Clear()
     RPM_Cursor_On = false;
     RPM_Selection_On = false;
     RPM_Selecting = false;
+    // The cursor's fields belonged to the chart cleared: they go with it.
+    for (QLineEdit* e : {Edit_RPM_Cursor, Edit_RPM_Sensitiv_Cursor})
+        e->clear();
+    for (QLabel* l : {Label_RPM_New_Sensitiv_Min, Label_RPM_New_Sensitiv_Max, Label_RPM_Prompt})
+        l->clear();
     RPM_Sweep_Values.Clear();
     RPM_Draw_Chart();
 }
@@ -403,6 +408,8 @@ void TForm_RPM::Button_RPM_StartStopClick()
         // Stop: the threshold jumps to its top; the restore follows the current wait.
         Sweep.Stop();
         UpDown_RPM_Sensitiv->Set_Position(RPM_Sensitiv_Max);
+        // The edit shows the up-down, as it does at every other step.
+        Edit_RPM_Sensitiv->setText(Volts(UpDown_RPM_Sensitiv->Position()));
         Button_RPM_StartStop->setText(Lang_Text(QStringLiteral("Button_RPM_Start")));
         return;
     }
@@ -700,7 +707,12 @@ void Bind_RPM_Window(bool on)
     };
     h.RPM_Window_Filter = [](int position, const QString& text) { Form_RPM->Show_Filter(position, text); };
     h.RPM_Window_AutoFilter = [](bool on) { Form_RPM->Show_Auto_Filter(on); };
-    h.RPM_Measuring = [] { return Form_RPM->Button_RPM_StartStop->Down() || RPM_Form_Running || RPM_Scaler_Running; };
+    // Only while settings are tried: the restore's frames and the search's
+    // result go out without the bit, so the ECU is left not measuring.
+    h.RPM_Measuring = [] {
+        return (RPM_Form_Running && Form_RPM->Sweep.Measuring())
+               || (RPM_Scaler_Running && Form_RPM_Scaler && Form_RPM_Scaler->Search.Measuring());
+    };
     h.Open_RPM_Window = [] {
         RPM_Window_Open = true;
         Form_RPM->show();
