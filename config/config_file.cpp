@@ -209,7 +209,11 @@ CFG_Save_Result Configuration_Save_File()
 
 void Configuration_Live_Request_Step()
 {
-    if (!Car_Num_Set || !CFG_Unsaved)
+    if (!Car_Num_Set || !CFG_Unsaved || Settings == nullptr)
+        return;
+    // No file chosen: nothing to save into, and nothing to tell at every
+    // poll. What was sent stays unsaved until a file is chosen.
+    if (No_CFG_File_Chosen(Settings->CFG_File_Name))
         return;
     // A run changes the curve and influences as it goes: the file takes them after its release.
     if (ACB_Holds_Car_File_Saves())
@@ -217,17 +221,14 @@ void Configuration_Live_Request_Step()
     // A question still open saves when it is answered.
     if (Overwrite_Question_Open())
         return;
-    Save_File([] {
-        // From 2.20 the ECU takes the name of the file (maybe chosen just now)
-        // as its car name; the next answer starts writing it, then polls.
-        const std::uint8_t waiting = Pending_Command;
-        Pending_Command = 0;
-        Configuration_Queue_Car_Name();
-        if (Pending_Command == Cmd_Car_Name)
-            Transmit_Kind = 0;
-        else
-            Pending_Command = waiting;
-    });
+    // The ECU takes the file's name only for a number typed anew whose file
+    // exists, while each change is sent at once; the name then goes alone
+    // (from 2.20), never as the start of a configuration write.
+    const bool name_the_ecu = Car_Num_Changed && Settings->Transmit_Now && Current_CFG_File_Exists();
+    if (name_the_ecu)
+        Save_File([] { Configuration_Queue_Car_Name_Only(); });
+    else
+        Save_File({});
 }
 
 bool Car_Data_Load_File(const QString& name)
@@ -310,6 +311,11 @@ Chosen_File Take_Chosen_Save_File(const QString& path)
 bool Overwrite_Question_Open()
 {
     return question_open;
+}
+
+void Overwrite_Question_Drop()
+{
+    question_open = false;
 }
 
 bool Configuration_Ask_Overwrite(std::function<void(bool go_on)> then)

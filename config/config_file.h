@@ -16,9 +16,11 @@ enum class CFG_Save_Result {
 };
 
 // After a live-data request while a car number is set and a parameter was
-// written since the last save: the overwrite question when the number changed
-// and its file exists, then (from firmware 2.20) the file's name goes to the
-// ECU as its car name when it differs, and the file is saved.
+// written since the last save, with a file chosen: the file is saved (after
+// the overwrite question when the number changed and its file exists). With
+// Transmit_Now on and such a changed number, from firmware 2.20 the file's
+// name also goes to the ECU as its car name when it differs, as a write of
+// its own.
 void Configuration_Live_Request_Step();
 
 // Reads the file at CFG_Load_Path: injection factors, then by the settings'
@@ -43,6 +45,8 @@ bool Configuration_Load_Start_File();
 // calling then, while an earlier question is still open.
 bool Configuration_Ask_Overwrite(std::function<void(bool go_on)> then);
 bool Overwrite_Question_Open();
+// The window that asked went away: no answer will come, the next save asks anew.
+void Overwrite_Question_Drop();
 
 // The configuration folder exists: a missing or unset one falls back to the
 // work folder's "Config", created when needed; a failure is told.

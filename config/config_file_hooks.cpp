@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 
+#include "config/config_file.h"
 #include "frame/user_message.h"
 
 Car_File_Sources CAR_Sources;
@@ -19,6 +20,9 @@ Car_File_View* CAR_View()
 
 void Car_File_Set_View(Car_File_View* view)
 {
+    // A question asked in a window that goes is never answered there.
+    if (view != bound_view)
+        Overwrite_Question_Drop();
     bound_view = view;
 }
 

@@ -78,32 +78,64 @@ bool Transfer_Send_Start(std::uint8_t kind, int gauge_maximum, std::function<voi
     return true;
 }
 
-void Configuration_Queue_Car_Name()
+namespace {
+
+// The current file's name when the ECU should take it as its car name now,
+// else empty. A name the validator refuses is told.
+QString Car_Name_Due()
 {
     if (ECU_Version < Firmware_Car_Name || Settings == nullptr)
-        return;
+        return {};
     // A calibration run's transfers carry no car name: naming the ECU after
     // the file would make the file current and its save skip the question
     // the user may have answered No at Start. The save after the release asks.
     if (ACB_Holds_Car_File_Saves())
-        return;
+        return {};
     const QString file_name = Settings->CFG_File_Name;
-    if (file_name.isEmpty() || file_name == No_CFG_File_Name)
-        return;  // no file chosen: the ECU keeps its name
+    if (No_CFG_File_Chosen(file_name))
+        return {};  // no file chosen: the ECU keeps its name
     const QString name = Strip_Ext(file_name);
     if (Configuration.Car_Num == name)
-        return;
+        return {};
     QString message;
     if (Car_Number_File_Name(name, &message).isEmpty()) {
         Car_File_Tell(message);
-        return;
+        return {};
     }
+    return name;
+}
+
+void Take_Car_Name_Of_File(const QString& name)
+{
     Car_Name_Pos = 0;
     Configuration.Car_Num = name;
     Car_File_State();
+}
+
+}  // namespace
+
+void Configuration_Queue_Car_Name()
+{
+    const QString name = Car_Name_Due();
+    if (name.isEmpty())
+        return;
+    Take_Car_Name_Of_File(name);
     Pending_Command = Cmd_Car_Name;
     if (Car_File_View* view = CAR_View())
         view->Transfer_Gauge_Grow(Car_Name_Gauge_Steps);
+}
+
+void Configuration_Queue_Car_Name_Only()
+{
+    // A request or write already waiting goes first, unbroken; the name then
+    // goes with the next Transmit, which writes it whenever it differs.
+    if (!ECU_Connected || Pending_Command != 0 || Transmit_Busy)
+        return;
+    const QString name = Car_Name_Due();
+    if (name.isEmpty())
+        return;
+    Take_Car_Name_Of_File(name);
+    Pending_Command = Cmd_Car_Name_Only;
 }
 
 void Configuration_Stamp()

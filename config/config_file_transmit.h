@@ -25,6 +25,10 @@ bool Transfer_Send_Start(std::uint8_t kind, int gauge_maximum, std::function<voi
 // name: that name is written first (Pending_Command 17). A name the validator
 // refuses is reported and not written; with no file chosen nothing is written.
 void Configuration_Queue_Car_Name();
+// The same name as a write of its own (Pending_Command 19) that no
+// configuration write follows: after a single value was sent and saved.
+// Nothing is queued while another request waits or a write runs.
+void Configuration_Queue_Car_Name_Only();
 
 // Date_Save and Car_ID before a transfer. Car_ID is 0xFFFF below firmware 2.20
 // or without a car number; otherwise drawn from the clock and the random

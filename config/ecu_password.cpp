@@ -4,7 +4,7 @@
 #include <QDateTime>
 #include <algorithm>
 
-#include "config/ecu_password_store.h"
+#include "config/ecu_password_remembered.h"
 #include "frame/frame_state.h"
 #include "frame/settings.h"
 #include "frame/user_message.h"
@@ -29,6 +29,11 @@ namespace {
 
 PSW_Host Default_Host;
 PSW_Host* Bound_Host = nullptr;
+
+// The ECU's password is being looked up among the remembered ones; the
+// serial tells an answer for an older record or an overtaken lookup.
+bool Lookup_Waiting = false;
+int Lookup_Serial = 0;
 
 constexpr int Memo_Width = 45;
 constexpr int Title_Gap = 15;
@@ -109,6 +114,7 @@ void Set_PSW_Host(PSW_Host* host)
 
 void PSW_Reset()
 {
+    PSW_Lookup_Cancel();
     PSW_Password.clear();
     PSW_Owner_Text.clear();
     PSW_Access = true;
@@ -291,14 +297,43 @@ void PSW_Apply_Access()
 void PSW_Feature_Changed(bool on)
 {
     PSW_Feature_On = on;
+    if (!on)
+        PSW_Lookup_Cancel();
     if (!on && PSW_Lock_Applied && !PSW_Access) {
         PSW_Access = true;
         PSW_Apply_Access();
     }
 }
 
+namespace {
+
+// The ECU's password is remembered or not: access, the fields, the lock and,
+// without access, the window.
+void Looked_Up(bool found)
+{
+    PSW_Access = found;
+    PSW_Host_Get().Show_Fields(found);
+    PSW_Apply_Access();
+    if (!found)
+        PSW_Host_Get().Show_Window();
+}
+
+}  // namespace
+
+void PSW_Lookup_Cancel()
+{
+    Lookup_Waiting = false;
+    ++Lookup_Serial;
+}
+
+bool PSW_Lookup_Waiting()
+{
+    return Lookup_Waiting;
+}
+
 void PSW_Unpack(const std::uint8_t* record)
 {
+    PSW_Lookup_Cancel();
     QString owner_text;
     PSW_Read_Record(record, PSW_Password, owner_text);
     const QString date = PSW_Owner_Fields.Date;
@@ -306,23 +341,31 @@ void PSW_Unpack(const std::uint8_t* record)
     PSW_Owner_Fields.Date = date;
     if (!PSW_Password.isEmpty())
         PSW_Owner_Fields = PSW_Split_Owner_Text(owner_text);
-    PSW_Access = true;
-    bool show = false;
-    bool fill_edits = false;
-    if (!PSW_Password.isEmpty()) {
-        if (PSW_Store_Find(Passwords_File_Path(), PSW_Password)) {
-            fill_edits = true;
-        } else {
-            PSW_Access = false;
-            show = true;
-        }
-    } else {
-        show = Settings && Settings->CheckPassword;
+    if (PSW_Password.isEmpty()) {
+        PSW_Access = true;
+        PSW_Host_Get().Show_Fields(false);
+        PSW_Apply_Access();
+        if (Settings && Settings->CheckPassword)
+            PSW_Host_Get().Show_Window();
+        return;
     }
-    PSW_Host_Get().Show_Fields(fill_edits);
+    const int serial = Lookup_Serial;
+    const PSW_Lookup found = PSW_Remembered_Find(PSW_Password, [serial](bool remembered) {
+        if (!Lookup_Waiting || serial != Lookup_Serial)
+            return;
+        Lookup_Waiting = false;
+        Looked_Up(remembered);
+    });
+    if (found != PSW_Lookup::Pending) {
+        Looked_Up(found == PSW_Lookup::Found);
+        return;
+    }
+    // Locked until the answer comes, without the window: a remembered password
+    // opens the pages a moment later.
+    Lookup_Waiting = true;
+    PSW_Access = false;
+    PSW_Host_Get().Show_Fields(false);
     PSW_Apply_Access();
-    if (show)
-        PSW_Host_Get().Show_Window();
 }
 
 void PSW_Save_To_File()
@@ -331,13 +374,12 @@ void PSW_Save_To_File()
         return;
     PSW_Owner_Text = PSW_Build_Owner_Text(PSW_Owner_Fields, false);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd HH:mm:ss"));
-    QString error;
-    if (!PSW_Store_Remember(Passwords_File_Path(), PSW_Password, stamp, PSW_Owner_Text, &error))
-        Show_Msg_OK(false, error, 1);
+    PSW_Remembered_Add(PSW_Password, stamp, PSW_Owner_Text);
 }
 
 void PSW_Clear()
 {
+    PSW_Lookup_Cancel();
     PSW_Password.clear();
     PSW_Access = true;
     PSW_Owner_Fields = {};
@@ -348,6 +390,14 @@ void PSW_Clear()
 bool PSW_Can_Send()
 {
     return ECU_Connected && Sent_Buf[0] == Class_Script;
+}
+
+bool PSW_Can_Send_Or_Tell()
+{
+    if (PSW_Can_Send())
+        return true;
+    Show_Msg_OK(QStringLiteral("PSW_Not_Connected"), 1);
+    return false;
 }
 
 void Register_PSW_Script_Steps(bool on)

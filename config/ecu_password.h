@@ -9,6 +9,7 @@
 // Owner text: the setting date "dd.MM.yyyy", then "/" name, "//" phone and
 // "///" comments, each only when given.
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -98,8 +99,14 @@ void PSW_Apply_Access();
 // The firmware gate of the feature. A lock does not outlive it: the next ECU
 // without the feature finds the pages open.
 void PSW_Feature_Changed(bool on);
-// Action 83 on a '9' answer's record.
+// Action 83 on a '9' answer's record. The password is looked up among the
+// remembered ones; while its key is derived the pages stay locked without
+// the window, and the answer then opens them or shows the window.
 void PSW_Unpack(const std::uint8_t* record);
+// The user decided access (a check, Set, Delete, Default): a lookup still
+// running no longer changes it.
+void PSW_Lookup_Cancel();
+bool PSW_Lookup_Waiting();
 // Action 82: the password into "Passwords.txt" with the owner text as remark.
 void PSW_Save_To_File();
 // Password empty, access granted, owner fields emptied, lock applied.
@@ -107,6 +114,8 @@ void PSW_Clear();
 
 // A script-family ECU is connected: Set, Delete and Default can be sent.
 bool PSW_Can_Send();
+// As PSW_Can_Send; when not, the user is told that nothing was sent.
+bool PSW_Can_Send_Or_Tell();
 
 // Actions 79..83 and condition 211 on the script engine (off: taken away).
 void Register_PSW_Script_Steps(bool on);

@@ -91,6 +91,9 @@ void CFG_Default_Influences();
 void CFG_Enable_RPM_Signal(bool on);
 // The acceleration-enrichment count and factor.
 void CFG_Enable_Inject_Corr(bool on);
+// The emergency-start count: usable only while "Gas emergency start" is
+// checked and the firmware has the counter.
+void CFG_Enable_GAS_Accident_Count();
 
 // ---- codes marked by the setters ----
 

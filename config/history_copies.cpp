@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 
 #include "config/car_name.h"
@@ -12,6 +11,7 @@
 #include "config/config_file_state.h"
 #include "config/config_file_store.h"
 #include "frame/key_file.h"
+#include "frame/regular_file.h"
 #include "frame/settings.h"
 
 namespace {
@@ -73,15 +73,16 @@ bool Backup_Config_To_History(const QString& folder, const QString& file_name, Q
     if (!QDir().mkpath(month))
         return Fail(error, QStringLiteral("Cannot create the history folder %1.").arg(month));
 
+    // The car file as any reader takes it: a FIFO or a device by its name is
+    // refused instead of waited for or read without end.
     const QString source_path = Find_File_Any_Case(Join_Path(folder, file_name));
-    QFile source(source_path);
-    if (!source.open(QIODevice::ReadOnly))
-        return Fail(error, QStringLiteral("Cannot read %1 for its history copy: %2").arg(source_path, source.errorString()));
-    const QByteArray bytes = source.readAll();
+    const File_Read source = Read_Regular_File(source_path, Text_File_Max_Bytes);
+    if (!source.Ok())
+        return Fail(error, QStringLiteral("No history copy was made. %1").arg(source.error));
     const QString copy_path = Join_Path(month, names.Copy);
-    QSaveFile copy(copy_path);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit())
-        return Fail(error, QStringLiteral("Cannot write the history copy %1: %2").arg(copy_path, copy.errorString()));
+    QString reason;
+    if (!Save_Regular_File(copy_path, source.bytes, &reason))
+        return Fail(error, QStringLiteral("No history copy was made. %1").arg(reason));
     return true;
 }
 

@@ -13,7 +13,9 @@ QString History_Copy_Path(const QString& folder, const QString& file_name, const
 // Copies folder/file_name to its history copy for the current time (replacing
 // a copy of the same minute), creating the folders. False, with the reason in
 // *error, when the name is not a valid car file name, a folder cannot be
-// created or the copy cannot be written; the copy is written atomically.
+// created, the file is not a regular one within the size of a car file
+// (frame/regular_file.h) or the copy cannot be written; the copy is written
+// atomically and never through a link.
 bool Backup_Config_To_History(const QString& folder, const QString& file_name, QString* error = nullptr);
 
 // Sets Settings->CFG_File_Path, CFG_File_Name and CFG_Load_Path from a chosen

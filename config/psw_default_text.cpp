@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::array<Default_Text_Pair, 23> psw_pairs{{
+constexpr std::array<Default_Text_Pair, 24> psw_pairs{{
     {"Form_PSW", "Setting password and control"},
     {"Label_PSW_Prompt", "Remaining free symbols"},
     {"Label_PSW_Input", "Enter password"},
@@ -28,6 +28,8 @@ constexpr std::array<Default_Text_Pair, 23> psw_pairs{{
     {"Label_PSW_Set", "Password establish"},
     {"Label_PSW_Clr", "Password canceled"},
     {"Label_PSW_Def", "Password canceled and set to factory settings"},
+    {"PSW_Not_Connected",
+     "Nothing was sent: the password can be set, deleted or reset only while the ECU that keeps it is connected."},
 }};
 
 }  // namespace

@@ -211,7 +211,6 @@ RPM_Depend_Range RPM_Depend_Edit_Range(RPM_Depend_Edit_Kind kind, int index)
         return {RPM_Depend_Cell_Min, RPM_Depend_Cell_Max};
     const bool col = kind == RPM_Depend_Edit_Kind::Col_Header;
     const std::vector<QString>& headers = col ? RPM_Grid.Col_Headers : RPM_Grid.Row_Headers;
-    const std::vector<int> axis = col ? RPM_Depend_Default_Cols(RPM_Grid.Cols) : RPM_Depend_Default_Rows(RPM_Grid.Rows);
     const int n = static_cast<int>(headers.size());
     const int decimals = RPM_Depend_Decimals(kind);
     const int step = RPM_Depend_Step(kind);
@@ -222,8 +221,8 @@ RPM_Depend_Range RPM_Depend_Edit_Range(RPM_Depend_Edit_Kind kind, int index)
         return moved >= 1 ? moved : v;
     };
     RPM_Depend_Range r;
-    r.Low = index <= 1 ? (axis.empty() ? 0 : axis.front()) : bound(index - 1, +1);
-    r.High = index >= n ? (axis.empty() ? 0 : axis.back()) : bound(index + 1, -1);
+    r.Low = index <= 1 ? 0 : bound(index - 1, +1);
+    r.High = index >= n ? (col ? RPM_Depend_Col_Max : RPM_Depend_Row_Max) : bound(index + 1, -1);
     return r;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The RPM-dependence grid: factors 0.01..1.99 by engine speed (columns) and
+// The RPM-dependence grid: factors 0.00..2.00 by engine speed (columns) and
 // petrol injection time (rows). This unit owns the grid's texts, its default
 // axes, the edit ranges and rules, the live operating point with its fading
 // trail. The page shows it through RPM_Depend_View; the transfer image and
@@ -20,10 +20,14 @@ inline constexpr int RPM_Depend_Cols_Max = 13;
 inline constexpr int RPM_Depend_Rows_Min = 2;
 inline constexpr int RPM_Depend_Rows_Max = 24;
 inline constexpr int RPM_Depend_Trail_Max = 15;
-// Cells in hundredths.
-inline constexpr int RPM_Depend_Cell_Min = 1;
-inline constexpr int RPM_Depend_Cell_Max = 199;
+// What the ECU holds. Cells in hundredths: a byte of factor x 128, whose top
+// (0xFF) 2.00 packs to; column headers in rpm: the fastest period the ECU
+// measures stands for 8000; row headers in tenths of a ms: one byte.
+inline constexpr int RPM_Depend_Cell_Min = 0;
+inline constexpr int RPM_Depend_Cell_Max = 200;
 inline constexpr int RPM_Depend_Cell_One = 100;
+inline constexpr int RPM_Depend_Col_Max = 8000;
+inline constexpr int RPM_Depend_Row_Max = 255;
 
 // The size the grid is built with (the size controls show it).
 extern std::uint8_t RPM_Depend_Cols;
@@ -107,8 +111,9 @@ struct RPM_Depend_Range {
 int RPM_Depend_Decimals(RPM_Depend_Edit_Kind kind);
 // One up/down step of a kind: 100 rpm, 0.1 ms, 0.01.
 int RPM_Depend_Step(RPM_Depend_Edit_Kind kind);
-// The range header `index` (1-based) may take between its neighbours, or the
-// default axis' ends at the grid's ends; the cells' 0.01 .. 1.99.
+// The range header `index` (1-based) may take between its neighbours, and at
+// the grid's ends what the ECU holds (0 .. 8000 rpm, 0.0 .. 25.5 ms); the
+// cells' 0.00 .. 2.00, so every cell byte shows inside its range.
 RPM_Depend_Range RPM_Depend_Edit_Range(RPM_Depend_Edit_Kind kind, int index);
 // What an applied edit stores: clamped, column headers rounded down to 100.
 int RPM_Depend_Apply_Value(RPM_Depend_Edit_Kind kind, int value, RPM_Depend_Range range);

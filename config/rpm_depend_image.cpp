@@ -26,9 +26,9 @@ constexpr int Size_Answer = 5;
 constexpr std::uint16_t No_Speed = 0xFFFF;
 // The slowest period; FFFF reads as no speed.
 constexpr std::uint16_t Period_Max = 0xFFFE;
-constexpr int Fastest_Code = 3750;  // 8000 rpm; shorter periods read as it
 constexpr long Period_Per_RPM = 30000000L;
-constexpr int Row_Max = 255;
+// 8000 rpm; shorter periods read as it.
+constexpr int Fastest_Code = static_cast<int>(Period_Per_RPM / RPM_Depend_Col_Max);
 
 // The size of the grid being read; the grid keeps its own until it is unpacked.
 int Read_Cols = 0;
@@ -203,7 +203,7 @@ std::vector<std::uint8_t> RPM_Depend_Pack_Image(const RPM_Depend_Grid& g, bool h
     }
     for (std::size_t i = 0; i < g.Row_Headers.size(); ++i)
         out.push_back(static_cast<std::uint8_t>(Raw_Or(g.Row_Read, i, g.Row_Headers[i], [](const QString& t) {
-            return std::clamp(RPM_Depend_Parse(t, 1).value_or(0), 0, Row_Max);
+            return std::clamp(RPM_Depend_Parse(t, 1).value_or(0), 0, RPM_Depend_Row_Max);
         })));
     for (std::size_t i = 0; i < g.Cells.size(); ++i)
         out.push_back(static_cast<std::uint8_t>(Raw_Or(g.Cell_Read, i, g.Cells[i], [](const QString& t) {

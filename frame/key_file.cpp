@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtDebug>
 
 #include <algorithm>
@@ -30,6 +29,26 @@ namespace {
 
 const QByteArray Utf8_Bom("\xEF\xBB\xBF");
 
+// Beside Key_List (upper-cased, for the lookups): each key as the file or
+// the last Key_Set spelled it, written back for the files that keep it.
+QStringList Key_Spellings;
+QStringList Spelling_Paths;
+
+bool Keeps_Spelling(const QString& path)
+{
+    return Spelling_Paths.contains(QFileInfo(path).absoluteFilePath());
+}
+
+// The key of entry i as it is written: its own spelling where the file
+// keeps it and the entry still is the one read (a caller may have edited
+// Key_List directly), else the upper-cased key.
+QString Written_Key(qsizetype i, bool spelled)
+{
+    if (spelled && i < Key_Spellings.size() && Key_List[i].compare(Key_Spellings[i], Qt::CaseInsensitive) == 0)
+        return Key_Spellings[i];
+    return Key_List[i];
+}
+
 // A file that exists but could not be read when it was opened for update:
 // saving the (empty) store over it would throw its contents away.
 QString Unreadable_Path;
@@ -44,7 +63,9 @@ bool Is_White(QChar c)
     return c.unicode() <= 0x20 || c.unicode() == 0xFEFF;
 }
 
-QString Trim(const QString& text)
+// The parser works on views of the decoded text: a line, its key, value and
+// remark are cut without copies, and only what is kept becomes a string.
+QStringView Trim(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -52,14 +73,14 @@ QString Trim(const QString& text)
         ++begin;
     while (end > begin && Is_White(text[end - 1]))
         --end;
-    return text.mid(begin, end - begin);
+    return text.sliced(begin, end - begin);
 }
 
 // The reader trims white space around a value. A value with white space at
 // an edge (a comment ending in a line break, a name typed with a blank) is
 // written between double quotes, and so is one that is itself quoted, so that
 // the reader takes exactly one pair off.
-bool Needs_Quotes(const QString& value)
+bool Needs_Quotes(QStringView value)
 {
     if (value.isEmpty())
         return false;
@@ -68,10 +89,10 @@ bool Needs_Quotes(const QString& value)
     return value.size() >= 2 && value.front() == QLatin1Char('"') && value.back() == QLatin1Char('"');
 }
 
-QString Unquoted(const QString& value)
+QStringView Unquoted(QStringView value)
 {
     if (value.size() >= 2 && value.front() == QLatin1Char('"') && value.back() == QLatin1Char('"'))
-        return value.mid(1, value.size() - 2);
+        return value.sliced(1, value.size() - 2);
     return value;
 }
 
@@ -80,27 +101,38 @@ bool Same_Key(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QStringList Split_Lines(const QString& text)
+// Calls line(view) for each line; CRLF, LF and CR all end one.
+template <typename On_Line>
+void For_Each_Line(QStringView text, On_Line line)
 {
-    QStringList lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
         if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
             continue;
-        lines.append(text.mid(start, i - start));
+        line(text.sliced(start, i - start));
         if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
             ++i;
         start = i + 1;
     }
     if (start < n)
-        lines.append(text.mid(start));
-    return lines;
+        line(text.sliced(start));
 }
 
+QString Ascii_Upper_Of(QStringView text)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* to = out.data();
+    for (const QChar c : text)
+        *to++ = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ? QChar(c.unicode() - 'a' + 'A') : c;
+    return out;
+}
+
+const QString Blank = QStringLiteral(" ");
+
 // One line into key, value and remark; false for lines that hold no entry.
-bool Parse_Line(const QString& line, int fixed_width, QString& key, QString& value, QString& remark)
+bool Parse_Line(QStringView line, int fixed_width, QString& key, QString& value, QString& remark)
 {
     qsizetype begin = 0;
     while (begin < line.size() && Is_White(line[begin]))
@@ -113,17 +145,17 @@ bool Parse_Line(const QString& line, int fixed_width, QString& key, QString& val
     qsizetype sep = begin;
     while (sep < line.size() && line[sep] != QLatin1Char(' ') && line[sep] != QLatin1Char('='))
         ++sep;
-    key = Ascii_Upper(Trim(line.mid(begin, sep - begin)));
-    const QString rest = sep < line.size() ? Trim(line.mid(sep + 1)) : QString();
+    key = Trim(line.sliced(begin, sep - begin)).toString();
+    const QStringView rest = sep < line.size() ? Trim(line.sliced(sep + 1)) : QStringView();
 
     if (rest.isEmpty()) {
-        value = QStringLiteral(" ");
-        remark = QStringLiteral(" ");
+        value = Blank;
+        remark = Blank;
         return true;
     }
     if (fixed_width >= 0) {
-        value = Trim(rest.left(fixed_width));
-        remark = QStringLiteral(" ");
+        value = Trim(rest.left(fixed_width)).toString();
+        remark = Blank;
         return true;
     }
     // The writer ends each line with " {remark}", and remarks are program texts.
@@ -138,25 +170,48 @@ bool Parse_Line(const QString& line, int fixed_width, QString& key, QString& val
     if (brace < 0)
         brace = rest.indexOf(QLatin1Char('{'));
     if (brace < 0) {
-        value = Unquoted(rest);
-        remark = QStringLiteral(" ");
+        value = Unquoted(rest).toString();
+        remark = Blank;
         return true;
     }
     // The writer puts a blank before the brace and "}" last. A hand-edited line
     // may lack either; then no character of the value or remark is dropped.
-    value = Unquoted(Trim(rest.left(brace)));
+    value = Unquoted(Trim(rest.left(brace))).toString();
     const bool closed = rest.size() > brace + 1 && rest.endsWith(QLatin1Char('}'));
-    remark = Trim(rest.mid(brace + 1, rest.size() - brace - 1 - (closed ? 1 : 0)));
+    remark = Trim(rest.sliced(brace + 1, rest.size() - brace - 1 - (closed ? 1 : 0))).toString();
     return true;
 }
 
-// A line break inside a value would read back as a line of its own.
-QString One_Line(const QString& text)
+// Appends text with every line break as a blank: a break inside a value would
+// read back as a line of its own.
+void Append_One_Line(QString& out, QStringView text)
 {
-    QString out = text;
-    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return out;
+    const qsizetype at = out.size();
+    out.append(text);
+    QChar* c = out.data() + at;
+    for (QChar* end = out.data() + out.size(); c != end; ++c)
+        if (*c == QLatin1Char('\r') || *c == QLatin1Char('\n'))
+            *c = QLatin1Char(' ');
+}
+
+// Appends one entry's line, without its line end.
+void Append_Key_Line(QString& out, const QString& key, const QString& value, const QString& remark)
+{
+    Append_One_Line(out, key);
+    if (key.size() < Key_Column_Width)
+        out.resize(out.size() + Key_Column_Width - key.size(), QLatin1Char(' '));
+    else
+        out.append(QLatin1Char(' '));
+    const qsizetype value_at = out.size();
+    Append_One_Line(out, value);
+    // Quotes go around the value as it is written, breaks already blanks.
+    if (Needs_Quotes(QStringView(out).sliced(value_at))) {
+        out.insert(value_at, QLatin1Char('"'));
+        out.append(QLatin1Char('"'));
+    }
+    out.append(QLatin1String(" {"));
+    Append_One_Line(out, remark);
+    out.append(QLatin1Char('}'));
 }
 
 void Reset_Store()
@@ -164,6 +219,7 @@ void Reset_Store()
     Key_List.clear();
     Value_List.clear();
     Remark_List.clear();
+    Key_Spellings.clear();
     Key_File_Code_Page = Code_Page::Windows_1251;
     Key_File_Bom = false;
     Unreadable_Path.clear();
@@ -189,6 +245,7 @@ Read_Result Load_Into_Store(const QString& path, int fixed_width)
     Key_List = std::move(text.Keys);
     Value_List = std::move(text.Values);
     Remark_List = std::move(text.Remarks);
+    Key_Spellings = std::move(text.Spellings);
     Key_File_Code_Page = text.Page;
     Key_File_Bom = text.Bom;
     return Read_Result::Ok;
@@ -205,11 +262,11 @@ bool Fail_Save(const QString& message)
 
 QString Ascii_Upper(const QString& text)
 {
-    QString out = text;
-    for (QChar& c : out)
+    // Keys are mostly upper case already: then the text itself, not a copy.
+    for (const QChar c : text)
         if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    return out;
+            return Ascii_Upper_Of(text);
+    return text;
 }
 
 Key_File_Text Parse_Key_File(const QByteArray& bytes, int fixed_width)
@@ -218,33 +275,42 @@ Key_File_Text Parse_Key_File(const QByteArray& bytes, int fixed_width)
     out.Bom = bytes.startsWith(Utf8_Bom);
     out.Page = Detect_Code_Page(bytes, Code_Page::Windows_1251);
     const QString text = Decode_Text(out.Bom ? bytes.mid(Utf8_Bom.size()) : bytes, out.Page);
+    const qsizetype lines = text.count(QLatin1Char('\n')) + 1;
+    out.Keys.reserve(lines);
+    out.Values.reserve(lines);
+    out.Remarks.reserve(lines);
+    out.Spellings.reserve(lines);
     QString key, value, remark;
-    for (const QString& line : Split_Lines(text)) {
+    For_Each_Line(text, [&](QStringView line) {
         if (!Parse_Line(line, fixed_width, key, value, remark))
-            continue;
-        out.Keys.append(key);
-        out.Values.append(value);
-        out.Remarks.append(remark);
-    }
+            return;
+        out.Keys.append(Ascii_Upper(key));
+        out.Spellings.append(std::move(key));
+        out.Values.append(std::move(value));
+        out.Remarks.append(std::move(remark));
+    });
     return out;
 }
 
 QString Format_Key_Line(const QString& key, const QString& value, const QString& remark)
 {
-    const QString field = key.size() < Key_Column_Width ? key.leftJustified(Key_Column_Width, QLatin1Char(' '))
-                                                        : key + QLatin1Char(' ');
-    QString shown = One_Line(value);
-    if (Needs_Quotes(shown))
-        shown = QLatin1Char('"') + shown + QLatin1Char('"');
-    return One_Line(field) + shown + QStringLiteral(" {") + One_Line(remark) + QLatin1Char('}');
+    QString line;
+    Append_Key_Line(line, key, value, remark);
+    return line;
 }
 
 QByteArray Format_Key_File(const Key_File_Text& text)
 {
     QString lines;
     const qsizetype n = std::min({text.Keys.size(), text.Values.size(), text.Remarks.size()});
+    qsizetype length = 0;
     for (qsizetype i = 0; i < n; ++i)
-        lines += Format_Key_Line(text.Keys[i], text.Values[i], text.Remarks[i]) + QStringLiteral("\r\n");
+        length += Key_Column_Width + text.Values[i].size() + text.Remarks[i].size() + 8;
+    lines.reserve(length);
+    for (qsizetype i = 0; i < n; ++i) {
+        Append_Key_Line(lines, text.Keys[i], text.Values[i], text.Remarks[i]);
+        lines.append(QLatin1String("\r\n"));
+    }
     // A single-byte file stays in its code page whenever every character
     // fits. Otherwise it becomes UTF-8 with a byte-order mark, which the
     // reader recognises, instead of turning what does not fit into '?'.
@@ -285,19 +351,20 @@ bool Key_File_Save(const QString& path)
         return Fail_Save(QStringLiteral("%1 could not be read, so it was not overwritten. %2").arg(path, Unreadable_Reason).trimmed());
 
     Key_File_Text text;
-    text.Keys = Key_List;
+    const bool spelled = Keeps_Spelling(path);
+    for (qsizetype i = 0; i < Key_List.size(); ++i)
+        text.Keys.append(Written_Key(i, spelled));
     text.Values = Value_List;
     text.Remarks = Remark_List;
     text.Page = Key_File_Code_Page;
     text.Bom = Key_File_Bom;
     const QByteArray bytes = Format_Key_File(text);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Fail_Save(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    // Until commit() the old file stays in place; an uncommitted QSaveFile is discarded.
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return Fail_Save(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    // The old file stays whole until the new one is complete; a link, FIFO or
+    // device at the path is refused, never written through.
+    QString error;
+    if (!Save_Regular_File(path, bytes, &error))
+        return Fail_Save(error);
     Reset_Store();
     return true;
 }
@@ -328,9 +395,9 @@ bool Key_File_Write(const QString& path, const QString& key, const QString& valu
 
 bool Key_Find(const QString& key)
 {
-    const QString wanted = Ascii_Upper(key);
+    // Keys compare without regard to letter case.
     for (qsizetype i = 0; i < Key_List.size(); ++i) {
-        if (Same_Key(Key_List[i], wanted)) {
+        if (Same_Key(Key_List[i], key)) {
             Key_Index = static_cast<int>(i);
             Key_Value = Value_List.value(i);
             Key_Remark = Remark_List.value(i);
@@ -343,9 +410,8 @@ bool Key_Find(const QString& key)
 
 bool Key_Find_Value(const QString& text)
 {
-    const QString wanted = Ascii_Upper(text);
     for (qsizetype i = 0; i < Value_List.size(); ++i) {
-        if (Same_Key(Value_List[i], wanted)) {
+        if (Same_Key(Value_List[i], text)) {
             Key_Index = static_cast<int>(i);
             return true;
         }
@@ -407,22 +473,37 @@ void Key_Set(const QString& key, const QString& value, const QString& remark)
         Key_List[Key_Index] = key;
         Value_List[Key_Index] = value;
         Remark_List[Key_Index] = remark;
+        if (Key_Index < Key_Spellings.size())
+            Key_Spellings[Key_Index] = key;
         return;
     }
+    // The spellings stay in step with the keys: entries a caller appended
+    // to Key_List itself get their own key as spelling.
+    while (Key_Spellings.size() < Key_List.size())
+        Key_Spellings.append(Key_List[Key_Spellings.size()]);
     Key_List.append(key);
     Value_List.append(value);
     Remark_List.append(remark);
+    Key_Spellings.append(key);
+}
+
+void Key_File_Keep_Spelling(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!Spelling_Paths.contains(absolute))
+        Spelling_Paths.append(absolute);
 }
 
 bool Key_Delete(const QString& key)
 {
-    const QString wanted = Ascii_Upper(key);
     for (qsizetype i = 0; i < Key_List.size(); ++i) {
-        if (Same_Key(Key_List[i], wanted)) {
+        if (Same_Key(Key_List[i], key)) {
             Key_Index = static_cast<int>(i);
             Key_List.removeAt(i);
             Value_List.removeAt(i);
             Remark_List.removeAt(i);
+            if (i < Key_Spellings.size())
+                Key_Spellings.removeAt(i);
             return true;
         }
     }
@@ -477,7 +558,8 @@ QString Wrap_Text(const QString& text, int hint_length)
 
 QString Find_File_Any_Case(const QString& path)
 {
-    if (path.isEmpty() || QFileInfo::exists(path))
+    // A regular file by that very name (also one kept in memory) is the common case.
+    if (path.isEmpty() || Is_Regular_File(path) || QFileInfo::exists(path))
         return path;
     const QFileInfo info(path);
     const QString name = info.fileName();

@@ -47,8 +47,10 @@ bool Key_File_Load(const QString& path);
 bool Key_File_Load_Fixed(const QString& path, int width);
 // Load for update; a missing file gives an empty store that a save creates.
 bool Key_File_Open(const QString& path);
-// Writes every entry atomically and closes the store. On failure the file on
-// disk and the store stay as they were, Key_File_Error says why, and false.
+// Writes every entry atomically and closes the store. Only a regular file at
+// path itself is replaced (or a new one made): a link is never written through
+// (frame/regular_file.h). On failure the file on disk and the store stay as
+// they were, Key_File_Error says why, and false.
 bool Key_File_Save(const QString& path);
 void Key_File_Close();
 bool Key_File_Read(const QString& path, const QString& key);
@@ -59,6 +61,10 @@ bool Key_Find_Value(const QString& text);
 bool Key_Read_Int(const QString& key);
 bool Key_Read_Bool(const QString& key);
 void Key_Set(const QString& key, const QString& value, const QString& remark);
+// Saves of the file at path write every key as the file spelled it (or as
+// the last Key_Set gave it), not upper-cased: for files whose keys people
+// read and edit by their names, as the settings file.
+void Key_File_Keep_Spelling(const QString& path);
 bool Key_Delete(const QString& key);
 
 // Upper case of the ASCII letters only, as keys have always been compared.
@@ -83,7 +89,8 @@ QString Find_File_Any_Case(const QString& path);
 
 // The pure reader and writer behind the store.
 struct Key_File_Text {
-    QStringList Keys;
+    QStringList Keys;       // upper-cased as read
+    QStringList Spellings;  // the same keys as the file spells them
     QStringList Values;
     QStringList Remarks;
     Code_Page Page = Code_Page::Windows_1251;

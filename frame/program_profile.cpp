@@ -20,6 +20,7 @@ const Program_Profile& Program_Profile::Workshop()
         .Decode_Cyl_Block = true,
         .Factors_From_Adjustment = true,
         .Grid_Keys_Reach_Main_Window = true,
+        .Main_Window_Takes_Function_Keys = true,
     };
     return profile;
 }
@@ -42,6 +43,7 @@ const Program_Profile& Program_Profile::Installer()
         .Decode_Cyl_Block = false,
         .Factors_From_Adjustment = false,
         .Grid_Keys_Reach_Main_Window = false,
+        .Main_Window_Takes_Function_Keys = false,
     };
     return profile;
 }

@@ -31,6 +31,9 @@ struct Program_Profile {
     // The RPM-dependence grid's F key maximises the main window, and its edit's
     // keys record Last_Page_Index.
     bool Grid_Keys_Reach_Main_Window;
+    // The main window acts on F1..F8 and F10 wherever the focus is; the grid
+    // leaves them to it instead of acting a second time.
+    bool Main_Window_Takes_Function_Keys;
 
     static const Program_Profile& Workshop();
     // What is known of the installer's build so far; it grows with the installer.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 
 #include "config/acb_adjust.h"
 #include "config/config_file_keys.h"
@@ -20,11 +21,13 @@
 #include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "frame/user_message.h"
+#include "link/chain_writes.h"
 #include "link/firmware_versions.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/live_data_host.h"
 #include "link/param_codes.h"
+#include "link/param_encoders.h"
 #include "link/param_neighbours.h"
 #include "link/temperature_table.h"
 #include "link/value_codecs.h"
@@ -81,14 +84,6 @@ int Degrees_Of(const Temperature_Table& table, std::uint8_t hi, std::uint8_t lo)
 int Lambda_Influence_Of(std::uint8_t b)
 {
     return b == Influence_Off ? 0 : (100 * b + 64) / 128;
-}
-
-// The same, kept so that the encoder can send the byte back.
-int Kept_Lambda_Influence(std::uint8_t code, std::uint8_t b)
-{
-    const int shown = Lambda_Influence_Of(b);
-    Keep_Read_Byte(code, b, shown);
-    return shown;
 }
 
 // An influence byte of the chain family's block, without sign; 5 is off.
@@ -210,12 +205,11 @@ void Take_Level_Type(int index)
     Take_Type_Name(Configuration.Level_Type, Level_Type_Name_Of(index), "level sensor", index);
 }
 
-template <std::uint8_t Code, int C::*Count, int C::*Factor>
+template <int C::*Count, int C::*Factor>
 void Count_Factor(const Pair& p, const Temperature_Table*)
 {
     Configuration.*Count = p.First;
     Configuration.*Factor = Decode_Percent_Byte(p.Second);
-    Keep_Read_Byte(Code, p.Second, Configuration.*Factor);
 }
 
 void Pair_GP_Time(const Pair& p, const Temperature_Table*)
@@ -292,7 +286,7 @@ void Pair_Supp_Lambda(const Pair& p, const Temperature_Table*)
 void Pair_Infl_Lambda(const Pair& p, const Temperature_Table*)
 {
     // With CNG the byte is an influence byte with its sign (as it was sent).
-    Configuration.Infl_Lambda = CNG_On ? Decode_Influence(p.First) : Kept_Lambda_Influence(0x99, p.First);
+    Configuration.Infl_Lambda = CNG_On ? Decode_Influence(p.First) : Lambda_Influence_Of(p.First);
 }
 
 void Pair_Level_Etalon(const Pair& p, const Temperature_Table*)
@@ -315,32 +309,40 @@ void Pair_Option_Bits(const Pair& p, const Temperature_Table*)
     c.GP_Cut_Off_Mode_Time_ON = p.Second & 0x02;
 }
 
+enum class Pair_Kind {
+    Word,            // one value, by the firmware's byte order
+    Word_Low_First,  // its second byte is its high byte on every firmware
+    Bytes,           // two single bytes (values, switches, influence and slope): never swapped
+};
+
 struct Decoder_Row {
     std::uint8_t Code;
     Decode_Fn Decode;
-    bool Low_First_Always = false;  // the word's second byte is its high byte on every firmware
+    Pair_Kind Kind = Pair_Kind::Word;
     bool Reads_Table = false;
 };
 
-constexpr bool Low_First = true;
+constexpr Pair_Kind Word_Pair = Pair_Kind::Word;
+constexpr Pair_Kind Low_First = Pair_Kind::Word_Low_First;
+constexpr Pair_Kind Byte_Pair = Pair_Kind::Bytes;
 
 // The codes the script family's '$' answer can carry. The chain-only codes,
 // the calibration and the per-cylinder codes have no decoder here.
 const Decoder_Row Rows[] = {
-    {'A', Temperature<&C::PG_Temper>, false, true},
+    {'A', Temperature<&C::PG_Temper>, Word_Pair, true},
     {'B', Pressure_Div_10<&C::PG_Pressure>},
     {'C', RPM<&C::PG_RPM>},
     {'D', Pressure_Div_10<&C::GP_Pressure>},
-    {'E', Pair_GP_Time},
-    {'F', Pair_Inject_Type},
+    {'E', Pair_GP_Time, Byte_Pair},
+    {'F', Pair_Inject_Type, Byte_Pair},
     {'G', Word_Div_1000<&C::Inject_Range>},
     {'H', Word<&C::Inject_Start>},
     {'I', Word<&C::Inject_Duty>},
     {'J', Word<&C::Inject_Period>},
     {'K', Pair_Inject_Accelerator},
-    {'O', Pair_Period_Save_Map},
-    {'R', Pair_PG_Time},
-    {'S', Pair_Level_Type},
+    {'O', Pair_Period_Save_Map, Byte_Pair},
+    {'R', Pair_PG_Time, Byte_Pair},
+    {'S', Pair_Level_Type, Byte_Pair},
     {'T', Pair_Level1},
     {'U', Word<&C::Level2>},
     {'V', Word<&C::Level3>},
@@ -348,8 +350,8 @@ const Decoder_Row Rows[] = {
     {'X', Word<&C::Level5>},
     {'Y', Word<&C::Petrol_Filter>},
     {'Z', Pair_Pressure_1_Bar},
-    {'[', Temperature<&C::SaveMap_TempVap>, false, true},
-    {'\\', Pair_PG_Delay},
+    {'[', Temperature<&C::SaveMap_TempVap>, Word_Pair, true},
+    {'\\', Pair_PG_Delay, Byte_Pair},
     {'_', Pair_Car_ID},
     {0x80, Pair_RPM_Sensitiv},
     {0x81, Pair_RPM_Filter},
@@ -361,36 +363,36 @@ const Decoder_Row Rows[] = {
     {0x87, RPM<&C::RPM_CollPress_2>},
     {0x88, RPM<&C::RPM_CollPress_3>},
     {0x89, Pressure<&C::Supp_CollPress>},
-    {0x8A, Influence<&C::Infl_CollPress_S0>},
-    {0x8B, Influence<&C::Infl_CollPress_S1>},
-    {0x8C, Influence<&C::Infl_CollPress_S2>},
-    {0x8D, Influence<&C::Infl_CollPress_S3>},
-    {0x8E, Influence<&C::Infl_CollPress_B0>},
-    {0x8F, Influence<&C::Infl_CollPress_B1>},
-    {0x90, Influence<&C::Infl_CollPress_B2>},
-    {0x91, Influence<&C::Infl_CollPress_B3>},
+    {0x8A, Influence<&C::Infl_CollPress_S0>, Byte_Pair},
+    {0x8B, Influence<&C::Infl_CollPress_S1>, Byte_Pair},
+    {0x8C, Influence<&C::Infl_CollPress_S2>, Byte_Pair},
+    {0x8D, Influence<&C::Infl_CollPress_S3>, Byte_Pair},
+    {0x8E, Influence<&C::Infl_CollPress_B0>, Byte_Pair},
+    {0x8F, Influence<&C::Infl_CollPress_B1>, Byte_Pair},
+    {0x90, Influence<&C::Infl_CollPress_B2>, Byte_Pair},
+    {0x91, Influence<&C::Infl_CollPress_B3>, Byte_Pair},
     {0x92, Pressure<&C::Supp_DiffPress>},
-    {0x93, Influence<&C::Infl_DiffPress_S>},
-    {0x94, Influence<&C::Infl_DiffPress_B>},
-    {0x95, Temperature<&C::Supp_TempGas>, false, true},
-    {0x96, Influence<&C::Infl_TempGas_S>},
-    {0x97, Influence<&C::Infl_TempGas_B>},
+    {0x93, Influence<&C::Infl_DiffPress_S>, Byte_Pair},
+    {0x94, Influence<&C::Infl_DiffPress_B>, Byte_Pair},
+    {0x95, Temperature<&C::Supp_TempGas>, Word_Pair, true},
+    {0x96, Influence<&C::Infl_TempGas_S>, Byte_Pair},
+    {0x97, Influence<&C::Infl_TempGas_B>, Byte_Pair},
     {0x98, Pair_Supp_Lambda},
-    {0x99, Pair_Infl_Lambda},
+    {0x99, Pair_Infl_Lambda, Byte_Pair},
     {0x9A, Pair_Level_Etalon},
     {0x9B, Word_Div_1000<&C::PG_Preheating_ms>},
-    {0x9C, Temperature<&C::GP_TempVap>, false, true},
+    {0x9C, Temperature<&C::GP_TempVap>, Word_Pair, true},
     {0x9D, Word<&C::Inject_Start_2>},
-    {0x9E, Temperature<&C::Inject_AutoTempGas>, false, true},
-    {0x9F, Pair_Option_Bits},
+    {0x9E, Temperature<&C::Inject_AutoTempGas>, Word_Pair, true},
+    {0x9F, Pair_Option_Bits, Byte_Pair},
     {0xA0, Word<&C::Lambda_Corr_U>, Low_First},
     {0xA1, Word<&C::Lambda_Corr_H>, Low_First},
     {0xA2, Word<&C::Lambda_Corr_L>, Low_First},
-    {0xA3, Count_Factor<0xA3, &C::Inject_Corr_Count, &C::Inject_Corr_Factor>},
-    {0xA4, Count_Factor<0xA4, &C::GAS_Accident_Count, &C::MAZDA_Factor_Inject>},
+    {0xA3, Count_Factor<&C::Inject_Corr_Count, &C::Inject_Corr_Factor>, Byte_Pair},
+    {0xA4, Count_Factor<&C::GAS_Accident_Count, &C::MAZDA_Factor_Inject>, Byte_Pair},
     {0xA5, Pressure_Div_10<&C::GP_Pressure_High>, Low_First},
     {0xA6, RPM<&C::GP_RPM_Petrol_Idle>, Low_First},
-    {0xA7, Count_Factor<0xA7, &C::GP_Cut_Off_Mode_Time, &C::Petrol_Filter_Factor>},
+    {0xA7, Count_Factor<&C::GP_Cut_Off_Mode_Time, &C::Petrol_Filter_Factor>, Byte_Pair},
 };
 
 const Decoder_Row* Row_Of(std::uint8_t code)
@@ -452,6 +454,57 @@ void After_CFG_Block(bool with_identifier)
     }
 }
 
+// ---- the bytes read, kept for the encoders ----
+
+// A pair as the write frame carries it: a word high byte first, two single
+// bytes in their order.
+struct Read_Pair {
+    std::uint8_t Code;
+    std::uint8_t B2;
+    std::uint8_t B3;
+};
+
+Read_Pair Wire_Pair(std::uint8_t code, const Pair& p, Pair_Kind kind)
+{
+    return kind == Pair_Kind::Bytes ? Read_Pair{code, p.First, p.Second} : Read_Pair{code, p.Hi, p.Lo};
+}
+
+// After a block is decoded whole, so that every value its encoder also reads
+// (the sensor scale, a support, the other points) is the one read.
+void Keep_Read_Pairs(const std::vector<Read_Pair>& pairs, std::uint8_t family, const Temperature_Table* table)
+{
+    Encode_Inputs in;
+    in.Temperature_Table = table;
+    for (const Read_Pair& p : pairs) {
+        const std::optional<Param_Encoder_Id> id = Param_Encoder_For(p.Code, family);
+        if (!id)
+            continue;
+        // Without the table the temperature kept its value: the bytes do not stand for it.
+        if (Param_Encoder_Needs_Table(*id) && !table)
+            Drop_Read_Pair(*id);
+        else
+            Keep_Read_Pair(*id, p.B2, p.B3, in);
+    }
+}
+
+std::optional<Read_Pair> Decode_One_Pair(std::uint8_t code, std::uint8_t first, std::uint8_t second,
+                                         const Temperature_Table* table)
+{
+    const Decoder_Row* row = Row_Of(code);
+    if (!row)
+        return std::nullopt;
+    const bool low_first = row->Kind == Pair_Kind::Word_Low_First || ECU_Version >= Firmware_Low_Byte_First;
+    const Pair p = Pair_Of(first, second, low_first);
+    row->Decode(p, table);
+    return Wire_Pair(code, p, row->Kind);
+}
+
+// Codes of the chain family's block whose two bytes are values of their own.
+bool Chain_Bytes(std::uint8_t code)
+{
+    return std::string_view("EFKLMNOPQRS\\^").find(static_cast<char>(code)) != std::string_view::npos;
+}
+
 }  // namespace
 
 int Block_Word(std::uint8_t first, std::uint8_t second, int ecu_version)
@@ -461,10 +514,8 @@ int Block_Word(std::uint8_t first, std::uint8_t second, int ecu_version)
 
 void Decode_Param_Pair(std::uint8_t code, std::uint8_t first, std::uint8_t second, const Temperature_Table* table)
 {
-    const Decoder_Row* row = Row_Of(code);
-    if (!row)
-        return;
-    row->Decode(Pair_Of(first, second, row->Low_First_Always || ECU_Version >= Firmware_Low_Byte_First), table);
+    if (const std::optional<Read_Pair> read = Decode_One_Pair(code, first, second, table))
+        Keep_Read_Pairs({*read}, Class_Script, table);
 }
 
 int Script_CFG_Block_Need(int count)
@@ -478,8 +529,12 @@ Block_Decode Decode_Script_CFG_Block(const std::uint8_t* reply, int length, cons
     const int count = static_cast<int>(codes.size());
     if (length < Script_CFG_Block_Need(count))
         return Block_Decode::Short;
+    std::vector<Read_Pair> read;
     for (int k = 0; k < count; ++k)
-        Decode_Param_Pair(codes[static_cast<std::size_t>(k)], reply[2 * k + 2], reply[2 * k + 3], table);
+        if (const auto pair = Decode_One_Pair(codes[static_cast<std::size_t>(k)], reply[2 * k + 2], reply[2 * k + 3],
+                                              table))
+            read.push_back(*pair);
+    Keep_Read_Pairs(read, Class_Script, table);
     return Block_Decode::Done;
 }
 
@@ -522,7 +577,7 @@ Block_Decode Decode_Chain_CFG_Block(const std::uint8_t* b, int length, const Tem
     c.Period_Save_Map = b[31];
     Take_List_Type(c.Liambda_Type, b[32], Liambda_Type_List, "lambda sensor");
     c.Sup_Lambda = b[33] * 2;
-    c.Inf_Lambda = Kept_Lambda_Influence('Q', b[34]);
+    c.Inf_Lambda = Lambda_Influence_Of(b[34]);
     c.PG_Time = Time_Of(b[36], zero_marker);
     Take_R_Switches(b[37]);
     Take_Level_Type(b[38]);
@@ -537,6 +592,11 @@ Block_Decode Decode_Chain_CFG_Block(const std::uint8_t* b, int length, const Tem
     Configuration_Set_Pressure_1_Bar(pair(52).Word());
     Temperature<&C::SaveMap_TempVap>(pair(54), table);
     c.PG_Delay = Time_Of(b[56], zero_marker);
+    // From 2.05 the ECU keeps the switches it is sent with the delay and gives
+    // them back here: shown as read, so that what the page shows is what a
+    // write sends back.
+    if (version >= Firmware_Big_Coll_Press)
+        Take_Delay_Switches(b[57]);
     // The pressures need the sensor scale of bytes 52-53.
     Pressure_Div_10<&C::PG_Pressure>(pair(4), nullptr);
     Pressure_Div_10<&C::GP_Pressure>(pair(8), nullptr);
@@ -546,6 +606,16 @@ Block_Decode Decode_Chain_CFG_Block(const std::uint8_t* b, int length, const Tem
         c.Inf_Coll_Press_Big = Chain_Influence_Of(b[60]);
     if (version >= Firmware_Car_Name)
         ECU_Car_ID = pair(62).Word();
+
+    // The pairs of the codes a configuration write sends, where the block
+    // holds both bytes before its sum.
+    std::vector<Read_Pair> read;
+    for (const std::uint8_t code : Chain_CFG_Write_Order(version)) {
+        const int i = 2 + 2 * (code - 'A');
+        if (i + 1 < length - 1)
+            read.push_back(Wire_Pair(code, pair(i), Chain_Bytes(code) ? Pair_Kind::Bytes : Pair_Kind::Word));
+    }
+    Keep_Read_Pairs(read, Class_Chain, table);
     return Block_Decode::Done;
 }
 
@@ -571,6 +641,23 @@ Block_Decode Decode_CLB_Block(const std::uint8_t* reply, int length, int last_po
         if (petrol & Idle_Mark_Bit)
             CLB_Idle_Point = static_cast<std::uint8_t>(i);
     }
+    // The points' words go back as read (idle marks the curve cannot show
+    // included) while the points are unchanged; the slopes are always worked
+    // out anew from the points.
+    std::vector<Read_Pair> read;
+    for (int i = 0; i < CLB_Points_Max; ++i) {
+        const std::uint8_t codes[] = {CLB_Gas_Code(i), CLB_Petrol_Code(i)};
+        for (int k = 0; k < 2; ++k) {
+            if (i > last) {
+                if (const auto id = Param_Encoder_For(codes[k], Class_Script))
+                    Drop_Read_Pair(*id);
+                continue;
+            }
+            const std::uint8_t* p = reply + 2 + 6 * i + 2 + 2 * k;
+            read.push_back(Wire_Pair(codes[k], Pair_Of(p[0], p[1], low_first), Pair_Kind::Word));
+        }
+    }
+    Keep_Read_Pairs(read, Class_Script, nullptr);
     return Block_Decode::Done;
 }
 

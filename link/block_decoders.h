@@ -9,8 +9,10 @@
 // lies before the sum; a shorter answer is refused and every value stays as it
 // was. Words of blocks from firmware below 4.00 come high byte first, from
 // 4.00 low byte first; single bytes, switch bytes and influence bytes are never
-// swapped. The Receiv_ operations run them on Receiv_Buf and do the rest
-// (messages, page refresh).
+// swapped. Once a configuration or curve block is decoded, the bytes of every
+// code it carried are kept for the encoders (Keep_Read_Pair), so that what the
+// record shows coarser than the wire goes back as read. The Receiv_ operations
+// run them on Receiv_Buf and do the rest (messages, page refresh).
 //
 // No widgets here: the decoders also build into the fuzz target.
 

@@ -219,6 +219,9 @@ bool Serve_Chain_Command(std::uint8_t code)
     case Cmd_Car_Name:
         Chain_Car_Name_Start();
         return true;
+    case Cmd_Car_Name_Only:
+        Chain_Car_Name_Only_Start();
+        return true;
     case Cmd_Receive_Car_Name:
         Request_Car_Name();
         return true;

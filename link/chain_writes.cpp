@@ -153,6 +153,12 @@ void Chain_Car_Name_Start()
     Write_Car_Name();
 }
 
+void Chain_Car_Name_Only_Start()
+{
+    Name_Then_Kind = 0;
+    Write_Car_Name();
+}
+
 void Chain_Car_Name_Answered()
 {
     ++Transmit_Step;

@@ -39,6 +39,9 @@ void Chain_Write_Answered(std::uint8_t answered);
 // The first car-name frame; the write that follows it is the Transmit_Kind
 // of now (a write queued meanwhile sets its own kind, and runs after).
 void Chain_Car_Name_Start();
+// The car name alone: the nine frames, then the configuration read that
+// follows a name without a write of its own.
+void Chain_Car_Name_Only_Start();
 // The answered car-name frame '-': the next position, then the write of the
 // kind taken at the start (configuration 'A', calibration 'a', factors 's')
 // or, for any other kind, the configuration read.

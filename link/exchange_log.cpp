@@ -2,10 +2,12 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
 
+#include "frame/regular_file.h"
 #include "frame/user_message.h"
 #include "frame/work_paths.h"
 #include "link/frame_buffers.h"
@@ -242,25 +244,30 @@ bool Write_Exchange_Log()
     if (periodic && Exchange_Log.Lines.isEmpty() && tx_dump.isEmpty() && rx_dump.isEmpty())
         return true;
 
-    QFile file(Exchange_Log_File_Name());
-    const bool existed = file.exists();
+    const QString path = Exchange_Log_File_Name();
+    const bool existed = QFileInfo::exists(path);
     // With the periodic write on, only a new file gets the date.
     const QString date_line = periodic && existed ? QString() : Date_Time_Line();
     const QString text =
         Exchange_Log_Entry_Text(date_line, Exchange_Log.Lines, f.Tx_Count, tx_dump, f.Rx_Count, rx_dump);
     Exchange_Log.Lines.clear();
 
-    // Appended, never rewritten: what is in the file stays as it is.
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Append);
+    // Appended, never rewritten: what is in the file stays as it is. Only a
+    // regular file at its own path: the link's answers must never wait for a
+    // FIFO's reader or go into a device.
+    QFile file;
+    QString error;
+    bool ok = Append_Regular_File(path, file, &error);
     if (ok) {
         const QByteArray bytes = Encode_Text(text, Code_Page::Windows_1251);
         ok = file.write(bytes) == bytes.size();
         ok = file.flush() && ok;
+        if (!ok)
+            error = QStringLiteral("Cannot write %1: %2.").arg(path, file.errorString());
         file.close();
     }
     if (!ok) {
-        Report_Write_Error(QStringLiteral("The exchange log %1 could not be written: %2")
-                               .arg(file.fileName(), file.errorString()));
+        Report_Write_Error(QStringLiteral("The exchange log could not be written. %1").arg(error));
         return false;
     }
     Exchange_Log.Write_Error_Shown = false;

@@ -6,7 +6,8 @@
 // [class, code, sum]. Words go high byte first on every firmware.
 //
 // The bytes come from Param_Encode, a pure function of the record, the curve,
-// the firmware and the inputs below; values that do not fit their bytes are
+// the firmware, the inputs below and the bytes kept from the ECU's blocks
+// (Keep_Read_Pair); values that do not fit their bytes are
 // held at the nearest end of the range, never cut to their low bits. The
 // senders (Send_Param_Encoder and the named encoders) add the steps around it:
 // the page limiters, the dirty flag and the frame.
@@ -80,6 +81,21 @@ struct Encode_Inputs {
 
 // The pure part: the triple of one encoder.
 Encode_Status Param_Encode(Param_Encoder_Id id, const Encode_Inputs& in, Param_Triple& out);
+
+// The bytes of an encoder's frame as the ECU holds them, read from one of its
+// blocks: kept beside the record with the values they were read as (the
+// record's fields and what else the encoder reads, as they are now, after the
+// decoder stored them). While those values are unchanged the encoder sends
+// these bytes, so a value read and sent back unchanged gives the same bytes
+// even where its field is coarser than the wire; an edit encodes anew. Each
+// byte is kept on its own (a count beside a factor, an influence beside its
+// slope byte). An encoder without such values drops what it kept: the
+// configuration identifier (stamped anew for a write), the curve's slopes
+// (worked out from the points), the injection factors (held as bytes). The
+// measuring bit of 0x80 is the program's request: it is never kept.
+// Forget_Read_Bytes (link/value_codecs.h) drops them all.
+void Keep_Read_Pair(Param_Encoder_Id id, std::uint8_t b2, std::uint8_t b3, const Encode_Inputs& in);
+void Drop_Read_Pair(Param_Encoder_Id id);
 
 // The encoder that serves a code in a family (Class_Chain or Class_Script);
 // none for a code the family does not send.

@@ -26,6 +26,7 @@ inline constexpr std::uint8_t Cmd_Transmit_Factors = 15;    // per-cylinder inje
 inline constexpr std::uint8_t Cmd_Receive_Factors = 16;     // per-cylinder block
 inline constexpr std::uint8_t Cmd_Car_Name = 17;            // configuration with the car name
 inline constexpr std::uint8_t Cmd_Receive_Car_Name = 18;    // the ECU's car name, then everything
+inline constexpr std::uint8_t Cmd_Car_Name_Only = 19;       // the car name alone, no write after it
 inline constexpr std::uint8_t Cmd_RPM_Sensitiv = 20;        // parameter 0x80 (script family only)
 inline constexpr std::uint8_t Cmd_Loader_Prelude = 22;      // script exchange before firmware loading
 inline constexpr std::uint8_t Cmd_Clear_Curve_Map = 23;     // curve and gas map clear

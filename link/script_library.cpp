@@ -24,6 +24,8 @@ constexpr std::int32_t Read_All_Cells[] = {
     77, 29, 30, 31, 32, 208, 8, 70, 73, 72, 74, 209, -3, 75, 33, 34, 78, Op_Chain, 0};
 constexpr std::int32_t Cyl_Read_Cells[] = {77, 39, 40, 78, Op_Chain, 0};
 constexpr std::int32_t Car_Name_Write_Cells[] = {43, 47, 48, 202, 3, Op_Chain, 6, 53};
+// The car name of a saved car file, announced and written, and nothing after it.
+constexpr std::int32_t Car_Name_Only_Cells[] = {43, 47, 48, 54, Op_Chain, 0};
 constexpr std::int32_t CFG_Write_Cells[] = {
     44, 47, 49, 203, 19,                     // no grid or calibration during an automatic calibration
     208, 9, 210, 7, 69, 68, 47, 71, 209, -4,  // a changed grid
@@ -88,6 +90,7 @@ std::span<const std::int32_t> Script_Cells(int script)
     case Script_Clear_Errors: return Clear_Errors_Cells;
     case Script_One_Parameter: return One_Parameter_Cells;
     case Script_RPM_Sensitiv: return RPM_Sensitiv_Cells;
+    case Script_Car_Name_Only: return Car_Name_Only_Cells;
     case Script_Loader_Prelude: return Loader_Prelude_Cells;
     case Script_Clear_Curve_Map: return Clear_Curve_Map_Cells;
     case Script_Inject_Detect: return Inject_Detect_Cells;
@@ -124,6 +127,7 @@ int Script_Of_Command(std::uint8_t code)
     case Cmd_Receive_Factors: return Script_Cyl_Read;
     case Cmd_Car_Name: return Script_Car_Name_Write;
     case Cmd_Receive_Car_Name: return Script_Car_Name_Read;
+    case Cmd_Car_Name_Only: return Script_Car_Name_Only;
     case Cmd_RPM_Sensitiv: return Script_RPM_Sensitiv;
     case Cmd_Loader_Prelude: return Script_Loader_Prelude;
     case Cmd_Clear_Curve_Map: return Script_Clear_Curve_Map;

@@ -38,6 +38,7 @@ inline constexpr int Script_Clear_Errors = 16;
 inline constexpr int Script_One_Parameter = 17;
 inline constexpr int Script_RPM_Sensitiv = 18;
 // Scripts only a request loads: 100 plus the request code.
+inline constexpr int Script_Car_Name_Only = 119;
 inline constexpr int Script_Loader_Prelude = 122;
 inline constexpr int Script_Clear_Curve_Map = 123;
 inline constexpr int Script_Inject_Detect = 124;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <map>
 
 #include "config/configuration_record.h"
 #include "link/firmware_versions.h"
@@ -254,9 +255,9 @@ namespace {
 
 struct Kept_Byte {
     std::uint8_t Byte = 0;
-    int Shown = 0;
+    QStringList Read_As;
 };
-std::array<std::optional<Kept_Byte>, 256> kept_bytes;
+std::map<int, Kept_Byte> kept_bytes;
 
 }  // namespace
 
@@ -265,22 +266,27 @@ int Decode_Percent_Byte(std::uint8_t b)
     return b * 100 / 128;
 }
 
-void Keep_Read_Byte(std::uint8_t code, std::uint8_t b, int shown)
+void Keep_Read_Byte(int slot, std::uint8_t b, const QStringList& read_as)
 {
-    kept_bytes[code] = Kept_Byte{b, shown};
+    kept_bytes[slot] = Kept_Byte{b, read_as};
 }
 
-std::optional<std::uint8_t> Read_Byte_For(std::uint8_t code, int percent)
+void Drop_Read_Byte(int slot)
 {
-    const std::optional<Kept_Byte>& kept = kept_bytes[code];
-    if (!kept || kept->Shown != percent)
+    kept_bytes.erase(slot);
+}
+
+std::optional<std::uint8_t> Read_Byte_For(int slot, const QStringList& now)
+{
+    const auto it = kept_bytes.find(slot);
+    if (it == kept_bytes.end() || it->second.Read_As != now)
         return std::nullopt;
-    return kept->Byte;
+    return it->second.Byte;
 }
 
 void Forget_Read_Bytes()
 {
-    kept_bytes.fill(std::nullopt);
+    kept_bytes.clear();
 }
 
 int Get_PWM_Duty()

@@ -8,6 +8,7 @@
 // The temperature codecs read the table file and live in temperature_table.h.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -71,15 +72,21 @@ void Encode_Influence(int percent, int support, int scale, std::uint8_t& a, std:
 int Decode_Influence(std::uint8_t a);
 
 // Factor and lambda-influence bytes: 128 is 100 %, read as whole percents.
-// With 1.28 bytes a percent no percent gives every byte back (127 has none of
-// its own), so the byte read is kept per parameter code: while the field
-// still holds the percent read from it, that byte is sent back.
 // A factor byte as its truncated percent.
 int Decode_Percent_Byte(std::uint8_t b);
-// shown: the percent the field got from the byte.
-void Keep_Read_Byte(std::uint8_t code, std::uint8_t b, int shown);
-// The byte read under code, while percent is still what it was read as.
-std::optional<std::uint8_t> Read_Byte_For(std::uint8_t code, int percent);
+
+// Bytes read from the ECU, kept beside the record. Most displays lose
+// something of the wire value (pressures in tenths, percents of 1.28 steps,
+// periods as rpm, 10-bit codes in 16-bit words, slope bytes that are not
+// shown at all), so a value read and sent back unchanged would change in the
+// ECU. Each byte is kept under a slot (the parameter encoders use one per
+// encoder and byte) with the values it was read as: the record's values the
+// encoder makes that byte of. While those are unchanged, the byte read goes
+// back; a real edit encodes anew.
+void Keep_Read_Byte(int slot, std::uint8_t b, const QStringList& read_as);
+void Drop_Read_Byte(int slot);
+// The byte kept under slot, while the values are still what it was read as.
+std::optional<std::uint8_t> Read_Byte_For(int slot, const QStringList& now);
 // A new ECU or record: every kept byte goes.
 void Forget_Read_Bytes();
 

@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include <QFile>
-#include <QFileInfo>
+#include "frame/regular_file.h"
 
 #include <jpeglib.h>
 
@@ -36,9 +35,9 @@ void On_Message(j_common_ptr cinfo, int msg_level)
         Jump_Back(cinfo);
 }
 
-// A damaged header can claim 65500 x 65500 pixels; refuse, as Qt's own image
-// reader does, anything above 256 MB.
-constexpr unsigned long long Max_Image_Bytes = 256ull * 1024 * 1024;
+// Whatever libjpeg keeps for a picture within JPEG_Max_Pixels (a progressive
+// one's coefficients) stays below this.
+constexpr long Max_Decoder_Memory = 64l * 1024 * 1024;
 
 // Our pictures are a few hundred kilobytes.
 constexpr qint64 Max_Picture_File_Bytes = 32ll * 1024 * 1024;
@@ -53,14 +52,28 @@ void Set_Message(char* message, const char* text)
 // so a 2 MB file claiming 23000 x 23000 pixels would take 1.5 GB first.
 bool Size_Allowed(const jpeg_decompress_struct& cinfo, char* message)
 {
-    const unsigned long long bytes =
-        static_cast<unsigned long long>(cinfo.image_width) * cinfo.image_height * cinfo.out_color_components;
-    if (bytes <= Max_Image_Bytes && cinfo.image_width > 0 && cinfo.image_height > 0)
+    const unsigned long long pixels = static_cast<unsigned long long>(cinfo.image_width) * cinfo.image_height;
+    if (pixels <= static_cast<unsigned long long>(JPEG_Max_Pixels) && cinfo.image_width > 0 && cinfo.image_height > 0)
         return true;
-    std::snprintf(message, JMSG_LENGTH_MAX, "the picture is %u x %u pixels, more than the %llu MB a picture may take",
+    std::snprintf(message, JMSG_LENGTH_MAX, "the picture is %u x %u pixels, more than the %lld pixels a picture may have",
                   static_cast<unsigned>(cinfo.image_width), static_cast<unsigned>(cinfo.image_height),
-                  Max_Image_Bytes / (1024 * 1024));
+                  static_cast<long long>(JPEG_Max_Pixels));
     return false;
+}
+
+// A progressive picture is whole when every coefficient of every component
+// came to full precision; one cut at the end of a scan (and given an end
+// marker) reads without a warning but lacks the scans after the cut. libjpeg
+// has read every scan by the end of jpeg_start_decompress.
+bool Progressive_Complete(const jpeg_decompress_struct& cinfo)
+{
+    if (!cinfo.progressive_mode || cinfo.coef_bits == nullptr)
+        return true;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (cinfo.coef_bits[c][k] != 0)
+                return false;
+    return true;
 }
 
 // No C++ object with a destructor may live in this frame across the
@@ -82,6 +95,14 @@ bool Decode_Raw(const unsigned char* bytes, unsigned long size, QImage* image, c
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, bytes, size);
     jpeg_read_header(&cinfo, TRUE);
+    // Arithmetic-coded data may legally end early, the rest read as zeros: a
+    // cut picture (or a hundred bytes claiming a hundred million pixels)
+    // would decode without a word. Ordinary tools write Huffman-coded data.
+    if (cinfo.arith_code) {
+        Set_Message(message, "arithmetic-coded JPEG pictures are not supported");
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
 
     QImage::Format format = QImage::Format_RGB888;
     if (cinfo.jpeg_color_space == JCS_GRAYSCALE) {
@@ -102,16 +123,18 @@ bool Decode_Raw(const unsigned char* bytes, unsigned long size, QImage* image, c
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    // Whatever else libjpeg keeps for a picture within the size (a progressive
-    // one's coefficients) stays below a bound too.
-    cinfo.mem->max_memory_to_use = static_cast<long>(3 * Max_Image_Bytes);
+    cinfo.mem->max_memory_to_use = Max_Decoder_Memory;
 
     jpeg_start_decompress(&cinfo);
-    const unsigned long long bytes_needed = static_cast<unsigned long long>(cinfo.output_width) *
-                                            cinfo.output_height * cinfo.output_components;
-    if (bytes_needed <= Max_Image_Bytes)
+    if (!Progressive_Complete(cinfo)) {
+        Set_Message(message, "the picture is cut off: scans of its progressive data are missing");
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    const unsigned long long pixels = static_cast<unsigned long long>(cinfo.output_width) * cinfo.output_height;
+    if (pixels <= static_cast<unsigned long long>(JPEG_Max_Pixels))
         *image = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), format);
-    if (bytes_needed > Max_Image_Bytes || image->isNull()) {
+    if (pixels > static_cast<unsigned long long>(JPEG_Max_Pixels) || image->isNull()) {
         Set_Message(message, "the picture is too large");
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -151,31 +174,19 @@ bool Load_JPEG_File(const QString& path, QImage& image, QString* error)
 {
     // Opening a FIFO would wait for a writer, reading a device such as
     // /dev/zero would never end: only a regular file of a picture's size is read.
-    const QFileInfo info(path);
-    if (info.exists() && (!info.isFile() || info.size() > Max_Picture_File_Bytes)) {
+    const File_Read file = Read_Regular_File(path, Max_Picture_File_Bytes);
+    if (!file.Ok()) {
         image = QImage();
         if (error)
-            *error = QStringLiteral("Cannot read picture %1: not a regular file of at most %2 MB")
-                         .arg(path)
-                         .arg(Max_Picture_File_Bytes / (1024 * 1024));
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        image = QImage();
-        if (error)
-            *error = QStringLiteral("Cannot read picture %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        image = QImage();
-        if (error)
-            *error = QStringLiteral("Cannot read picture %1: %2").arg(path, file.errorString());
+            *error = file.status == File_Read_Status::Refused
+                         ? QStringLiteral("Cannot read picture %1: not a regular file of at most %2 MB")
+                               .arg(path)
+                               .arg(Max_Picture_File_Bytes / (1024 * 1024))
+                         : file.error;
         return false;
     }
     QString reason;
-    if (!Decode_JPEG(data, image, &reason)) {
+    if (!Decode_JPEG(file.bytes, image, &reason)) {
         if (error)
             *error = QStringLiteral("%1 (%2)").arg(reason, path);
         return false;

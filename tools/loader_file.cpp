@@ -148,3 +148,8 @@ Firmware_Check Check_Firmware_Bytes(const QByteArray& file, std::uint8_t loader_
     c.Verdict = c.Sum_Error ? Firmware_Verdict::Sum_Error : Firmware_Verdict::Good;
     return c;
 }
+
+File_Read Read_Firmware_File(const QString& path)
+{
+    return Read_Regular_File(path, Firmware_File_Max_Bytes);
+}

@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+#include "frame/regular_file.h"
+
 inline constexpr std::uint8_t Record_Class_Addressed = 0x40;
 inline constexpr std::uint8_t Record_Class_Short = 0x80;
 inline constexpr std::uint8_t Record_Class_Scrambled = 0xC0;
@@ -69,6 +71,13 @@ inline constexpr int Info_Data_Len = Info_Name_Len + 1 + Info_Date_Len + 2 + Inf
 
 // The second address byte of the info record for a letter; nothing for others.
 std::optional<std::uint8_t> Info_Address_Of(std::uint8_t device);
+
+// Far more than any boot loader's memory: a larger file is no firmware file.
+inline constexpr qint64 Firmware_File_Max_Bytes = 4 * 1024 * 1024;
+
+// The whole firmware file at path, when it is a regular file (links followed)
+// of at most Firmware_File_Max_Bytes; a FIFO or a device is refused at once.
+File_Read Read_Firmware_File(const QString& path);
 
 // Checks a whole file against the boot loader's device letter. The structure
 // is checked by the file's own letter first, so a damaged file is always

@@ -1,5 +1,7 @@
 #include "tools/osc_record_file.h"
 
+#include "frame/regular_file.h"
+
 std::int16_t OSC_Low_16(std::int32_t value)
 {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu));
@@ -34,11 +36,11 @@ std::int64_t OSC_Samples_In(std::int64_t size_bytes)
 
 OSC_Append_Result OSC_Record_Append(const QString& path, const std::int16_t* words, int count, QString& error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        error = file.errorString();
+    // Only a regular file at the path itself: a FIFO would block the program
+    // (and a reader that goes would end it), a device would swallow the record.
+    QFile file;
+    if (!Append_Regular_File(path, file, &error))
         return OSC_Append_Result::Failed;
-    }
     const std::int64_t size = file.size();
     if (size / 2 >= OSC_Record_Max_Records)
         return OSC_Append_Result::Full;
@@ -56,11 +58,13 @@ OSC_Append_Result OSC_Record_Append(const QString& path, const std::int16_t* wor
     return OSC_Append_Result::Written;
 }
 
-bool OSC_Record_Reader::Open(const QString& path)
+bool OSC_Record_Reader::Open(const QString& path, QString* error)
 {
     Close();
-    file_.setFileName(path);
-    return file_.open(QIODevice::ReadOnly);
+    const File_Read opened = Open_Regular_File(path, OSC_Record_Max_Bytes, file_);
+    if (error)
+        *error = opened.error;
+    return opened.Ok();
 }
 
 std::int64_t OSC_Record_Reader::Sample_Count() const

@@ -44,6 +44,7 @@ void Exit_Signal_Handler(int signal_number)
 bool Exit_Signals_Install(std::function<void()> on_signal)
 {
     Exit_Signals_Remove();
+    std::signal(SIGPIPE, SIG_IGN);
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, wake_fds) != 0)
         return false;
     on_exit_signal = std::move(on_signal);

@@ -8,7 +8,9 @@
 #include <functional>
 
 // Installs both handlers; on_signal runs on the GUI thread for the first
-// signal. False when the handlers could not be installed.
+// signal. False when the handlers could not be installed. SIGPIPE is ignored
+// from then on, for good: a write to a pipe or socket whose reader went away
+// fails with EPIPE instead of ending the program without saving.
 bool Exit_Signals_Install(std::function<void()> on_signal);
 // Restores the default handlers and forgets a signal seen.
 void Exit_Signals_Remove();

@@ -67,6 +67,9 @@ Hot_Key_Result Hot_Key_Press(const Virtual_Key& key, const Hot_Key_State& state)
     // F10 closes the program wherever the focus is.
     if (key.Key == Qt::Key_F10)
         return Act(Hot_Key_Action::Shut_Down);
+    // The grid keeps its keys, but not the page keys: they work wherever its focus is.
+    if (state.Grid_Shown && !state.Car_Edit_Focus && key.Key >= Qt::Key_F1 && key.Key <= Qt::Key_F8)
+        return Act(Hot_Key_Action::Show_Page, key.Key - Qt::Key_F1);
     if (state.Car_Edit_Focus || state.Grid_Shown)
         return {};
     // A typed word never reaches the ECU.

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTemporaryFile>
 
 #include <cstring>
 
@@ -9,8 +10,14 @@
 int main(int argc, char* argv[])
 {
     const bool screenshots = argc >= 3 && std::strcmp(argv[1], "--screenshots") == 0;
-    if (screenshots && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The pictures are made off screen, on the screens they are meant for.
+    QTemporaryFile screens;
+    if (screenshots && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        QByteArray platform = "offscreen";
+        if (screens.open() && screens.write(Page_Screens_Platform_Config()) > 0 && screens.flush())
+            platform += ":configfile=" + screens.fileName().toLocal8Bit();
+        qputenv("QT_QPA_PLATFORM", platform);
+    }
     QApplication app(argc, argv);
     Set_Current_Profile(Program_Profile::Workshop());
     if (screenshots)

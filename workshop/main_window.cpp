@@ -1,12 +1,17 @@
 #include "workshop/main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 #include "config/acb_adjust.h"
 #include "frame/frame_host.h"
@@ -19,6 +24,7 @@
 #include "link/request_codes.h"
 #include "frame/settings.h"
 #include "config/views/acb_page_handlers.h"
+#include "config/views/cfg_help_panel.h"
 #include "frame/views/text_apply.h"
 #include "frame/waiting_hooks.h"
 #include "config/views/psw_window.h"
@@ -38,6 +44,8 @@ TForm_ZelmarGAS* Form_ZelmarGAS = nullptr;
 
 namespace {
 
+constexpr int CFG_Page_Index = 1;  // the Configuration page
+
 struct Sheet_Entry {
     const char* Name;
     const char* Caption;  // until the language is applied
@@ -54,6 +62,10 @@ constexpr Sheet_Entry Sheets[Page_Count] = {
 TForm_ZelmarGAS::TForm_ZelmarGAS(const QString& program_path, const Link_Timing& timing) : QWidget(nullptr)
 {
     Form_ZelmarGAS = this;
+    // Before any control takes its font from the application (the window
+    // itself was made with the desktop's).
+    Use_Design_Font();
+    setFont(QApplication::font());
     setObjectName(QStringLiteral("Form_ZelmarGAS"));
     // A fixed-border window: only maximising changes its size.
     setMinimumSize(Frame_Client_Width, Frame_Client_Height);
@@ -125,7 +137,7 @@ void TForm_ZelmarGAS::Build_Frame()
     PageControl_ZelmarGAS->setUsesScrollButtons(false);
     PageControl_ZelmarGAS->setElideMode(Qt::ElideRight);
     QFont tab_font = PageControl_ZelmarGAS->tabBar()->font();
-    tab_font.setPointSizeF(tab_font.pointSizeF() * 0.85);
+    tab_font.setPixelSize(std::max(1, int(std::lround(QFontInfo(tab_font).pixelSize() * 0.85))));
     PageControl_ZelmarGAS->tabBar()->setFont(tab_font);
     QWidget** sheets[Page_Count] = {&TabSheet_General,         &TabSheet_Configuration, &TabSheet_Calibration,
                                     &TabSheet_Oscilloscope,    &TabSheet_AutoCalibration, &TabSheet_Errors,
@@ -208,6 +220,9 @@ void TForm_ZelmarGAS::Show_Page(int page)
 
 void TForm_ZelmarGAS::PageControl_ZelmarGASChange()
 {
+    // The grid lies over the section list: coming back finds the list.
+    if (PageControl_ZelmarGAS->currentIndex() != CFG_Page_Index)
+        CFG_Help_Leave_Grid();
     if (RPM_Depend_On && Waiting_Hooks.RPM_Depend_Show)
         Waiting_Hooks.RPM_Depend_Show(false);
     // Without an ECU the simulated values fill the new page.

@@ -15,7 +15,10 @@
 #include <QTabWidget>
 
 #include "config/calibration_keys.h"
+#include "config/config_file_store.h"
 #include "config/configuration_create.h"
+#include "config/ecu_password_remembered.h"
+#include "config/ecu_password_store.h"
 #include "config/views/acb_page_handlers.h"
 #include "config/views/cfg_help_panel.h"
 #include "config/views/configuration_files.h"
@@ -103,6 +106,7 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     // The units, in this order.
     Digit_Create_All(this);
     Settings_Init();
+    Remove_Stale_Save_Temporaries();
     ACB_SCR_Create_List(4);
     Register_ACB_Script();
     Register_ACB_Actions();
@@ -157,6 +161,11 @@ void TForm_ZelmarGAS::Start_Up()
             setWindowIcon(icon);
         }
     }
+
+    // Before any ECU connects: old clear passwords leave the disk now, not
+    // when an ECU's password is first looked up, and the lookup at connection
+    // answers from memory.
+    PSW_Remembered_Open(Passwords_File_Path());
 
     if (Settings->Search_Port) {
         Start_Port_Search();

@@ -86,6 +86,27 @@ Rescale_Plan Plan_Rescale(int panel_height, int client_height, int panel_width, 
     return plan;
 }
 
+QSize Rescale_Room(QSize client, int design_width, int design_height)
+{
+    return QSize(std::min(client.width(), design_width * Rescale_Max_Ratio),
+                 std::min(client.height(), design_height * Rescale_Max_Ratio));
+}
+
+QString Rescale_Indicator_Style(int height, int design_height)
+{
+    constexpr int Design_Box = 13;
+    if (design_height <= 0 || height <= design_height + design_height / 20)
+        return {};
+    const int box = Mul_Div(Design_Box, height, design_height);
+    return QStringLiteral("QCheckBox::indicator, QRadioButton::indicator { width: %1px; height: %1px; }").arg(box);
+}
+
+QPoint Rescale_Panel_Position(QSize client, QSize panel)
+{
+    return QPoint(std::max(0, (client.width() - panel.width()) / 2),
+                  std::max(0, (client.height() - panel.height()) / 2));
+}
+
 void Scale_Widget_Tree(QWidget* root, int m, int d)
 {
     if (!root || m <= 0 || d <= 0)

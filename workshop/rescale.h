@@ -2,6 +2,10 @@
 // Rescaling of the main window's panel: geometry and fonts together, by a
 // ratio m / d, as the window grows or shrinks.
 
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
 class QWidget;
 
 // value * m / d rounded to the nearest integer; value itself when d is 0.
@@ -18,6 +22,21 @@ struct Rescale_Plan {
     int M2 = 1, D2 = 1;
 };
 Rescale_Plan Plan_Rescale(int panel_height, int client_height, int panel_width, int client_width);
+
+// The largest scale of the panel over its design size: on a larger screen the
+// panel keeps this size, centred.
+inline constexpr int Rescale_Max_Ratio = 3;
+// The room a maximised window gives its panel: its client size, held to the
+// largest scale of a design of design_width x design_height.
+QSize Rescale_Room(QSize client, int design_width, int design_height);
+// Where a panel of this size sits in the client area: centred, never left of
+// or above the area's corner.
+QPoint Rescale_Panel_Position(QSize client, QSize panel);
+
+// A style sheet that gives the boxes of check boxes and radio buttons the
+// scale of a panel height high (designed design_height high); empty at the
+// design size, where the style's own boxes are kept.
+QString Rescale_Indicator_Style(int height, int design_height);
 
 // Scales the named controls under root (root included) and their fonts.
 // Controls placed by a layout (the page control's own parts) follow it.

@@ -363,6 +363,8 @@ void TForm_ZK_Input::IN_Apply_Texts()
     Lang_Release();
     setWindowTitle(Lang_Text(QStringLiteral("Form_ZK_Input")));
     Lang_Form_Caption(this, QStringLiteral("Form_ZK_Input"));
+    // A language's caption wider than its control is set a little smaller.
+    Fit_Captions(this);
 }
 
 void TForm_ZK_Input::IN_Set_Texts()
@@ -376,7 +378,8 @@ void TForm_ZK_Input::IN_Set_Texts()
             key = QStringLiteral("Label_Abou_Technic");
         else if (name == QLatin1String("Button_CFG_RPM_Scaler") && Configuration.RPM_Virtual)
             key = QStringLiteral("Button_CFG_RPM_Scaler_V");
-        const QString text = Lang_Lookup(key);
+        const Choice_Caption* choice = Choice_Caption_Of(name);
+        const QString text = choice ? Choice_Caption_Text(*choice) : Lang_Lookup(key);
         if (text.isEmpty())
             continue;
         if (auto* label = qobject_cast<QLabel*>(control))
@@ -584,6 +587,9 @@ void TForm_ZK_Input::Open()
     IN_Enable_Car_Fields(false);
     IN_Show_Connect_Status();
     IN_Show_Configuration();
+    // A number kept from the last opening changed no text: its fields and
+    // its file's state follow it as they follow a number typed.
+    Edit_Car_NumChange();
     IN_Start();
     // An end left waiting for the ECU's save (closed by a lost link) locks nothing now.
     Button_IN_Back->setEnabled(IN_Step > 1);

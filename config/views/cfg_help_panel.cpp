@@ -1,5 +1,7 @@
 #include "config/views/cfg_help_panel.h"
 
+#include "frame/views/text_apply.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -28,16 +30,19 @@ int CFG_Help_Scale_Height = 1000;
 
 namespace {
 
+// The section chosen before the grid's, which leaving the grid goes back to.
+int Topic_Before_Grid = 0;
+
 // The list's design: a 233 x 450 panel, one row every 26 pixels.
 constexpr int List_Design_Width = 233;
 constexpr int List_Design_Height = 450;
 constexpr int Row_Top = 5;
 constexpr int Row_Pitch = 26;
 constexpr int Row_Height = 23;
-constexpr int Label_Left = 72;
-constexpr int Label_Width = 153;
-constexpr int Picture_Left = 8;
-constexpr int Picture_Width = 217;
+constexpr int Label_Left = Cfg_Section_Label_Left;
+constexpr int Label_Width = Cfg_Section_Label_Width;
+constexpr int Picture_Left = Cfg_Section_Picture_Left;
+constexpr int Picture_Width = Cfg_Section_Picture_Width;
 
 constexpr char Marked_Property[] = "CFG_Help_Marked";
 
@@ -168,6 +173,7 @@ void CFG_Help_Reset()
     Set_Order(CFG_Help_Extended_Order());
     CFG_Help_Topic = CFG_Help_Order[0];
     CFG_Help_Pos = 1;
+    Topic_Before_Grid = 0;
     CFG_Help_Scale_Width = 1000;
     CFG_Help_Scale_Height = 1000;
 }
@@ -220,6 +226,7 @@ void CFG_Help_Show()
         if (QLabel* label = Cfg_Topic_Label(*v, topic)) {
             label->setGeometry(Scaled(Label_Left, w), Scaled(top, h), Scaled(Label_Width, w), Scaled(Row_Height, h));
             label->show();
+            Fit_Caption_Font(label);
         }
         for (const bool on : {false, true})
             if (Image_Control* picture = Cfg_Topic_Picture(*v, topic, on))
@@ -238,6 +245,8 @@ void CFG_Help_Select_Topic(int topic)
     if (CFG_Help_Count == 0)
         Set_Order(CFG_Help_Extended_Order());
     const int previous = CFG_Help_Topic;
+    if (topic == CFG_Help_Grid_Topic && previous != CFG_Help_Grid_Topic)
+        Topic_Before_Grid = previous;
     Show_Topic_Controls(*v, previous, false);
     Set_Visible(Cfg_Topic_Picture(*v, previous, true), false);
     // A section the order lacks has no row: its picture stays hidden.
@@ -255,7 +264,16 @@ void CFG_Help_Select_Topic(int topic)
     CFG_Help_Unmark();
     CFG_Help_Show_Text(Control_Hint(v->Panel_CFG_Options_List));
     if (Waiting_Hooks.RPM_Depend_Show)
-        Waiting_Hooks.RPM_Depend_Show(RPM_Depend_On && topic == 14);
+        Waiting_Hooks.RPM_Depend_Show(RPM_Depend_On && topic == CFG_Help_Grid_Topic);
+}
+
+void CFG_Help_Leave_Grid()
+{
+    if (!RPM_Depend_On || CFG_Help_Topic != CFG_Help_Grid_Topic)
+        return;
+    const int back = Topic_Before_Grid != CFG_Help_Grid_Topic && In_Order(Topic_Before_Grid) ? Topic_Before_Grid
+                                                                                             : CFG_Help_Order[0];
+    CFG_Help_Select_Topic(back);
 }
 
 void CFG_Help_Key(QChar key)

@@ -32,6 +32,11 @@ void CFG_Help_Set_Extended();
 // then the order's sections listed and the first one chosen.
 void CFG_Help_Show();
 void CFG_Help_Select_Topic(int topic);
+// Section 14 shows the RPM-dependence grid (when the firmware has it) over the
+// section list. Leaving it (its way-back button, another page) chooses the
+// section chosen before it again, so the list is what the user comes back to.
+inline constexpr int CFG_Help_Grid_Topic = 14;
+void CFG_Help_Leave_Grid();
 // 'U' the section before the current one, 'D' the one after it.
 void CFG_Help_Key(QChar key);
 void CFG_Help_Show_Label(QLabel* label);

@@ -42,8 +42,9 @@ void Button_CFG_DefaultClick()
         CLB_Default_Points();
         CLB_Deselect_Draw();
     }
+    // The grid's default size too, not only its texts.
     if (RPM_Depend_On)
-        RPM_Depend_Reset();
+        RPM_Depend_Default();
 }
 
 void Button_CFG_ReceivClick()
@@ -71,7 +72,7 @@ void Button_CFG_Infl_DefaultClick()
         break;
     case Topic_Collector_Pressure:
         if (RPM_Depend_On)
-            RPM_Depend_Reset();
+            RPM_Depend_Default();
         else if (Configuration.LPG_on)
             CFG_Default_Infl_CollPress();
         else

@@ -127,8 +127,12 @@ void Level_Bar_Change(int k, int position)
     if (Configuration.Level_Type == Level_Type_Software)
         return;  // the software sensor has no thresholds
     const Level_Bar& bar = Level_Bars[k];
-    Configuration.*bar.Field = position;
-    Set_Text(View_CFG->*bar.Edit, Level_Volts_Text(position));
+    // While the program fills the page the bar shows the record's value as
+    // near as its range goes; the record keeps the value (the ECU's word may
+    // lie beyond the bar), so that it goes back unchanged.
+    if (Controls_Ready)
+        Configuration.*bar.Field = position;
+    Set_Text(View_CFG->*bar.Edit, Level_Volts_Text(Configuration.*bar.Field));
     Level_Leds_Show();
     Parameter_Changed(static_cast<std::uint8_t>('T' + k));
 }
@@ -139,10 +143,14 @@ void Injection_Kind(bool not_sequential, bool mono)
 {
     V& v = *View_CFG;
     C& c = Configuration;
-    if (Controls_Ready)
-        Inject_Mode_Changed = 1;  // a user's change: the transfer's end reads the ECU again
-    c.NoSequentInject = not_sequential;
-    c.MonoInject = mono;
+    // A user's change: the transfer's end reads the ECU again. While the
+    // program fills the page the radios show the record, which keeps both
+    // flags as they are (an ECU may hold a pair no single radio shows).
+    if (Controls_Ready) {
+        Inject_Mode_Changed = 1;
+        c.NoSequentInject = not_sequential;
+        c.MonoInject = mono;
+    }
     ACB_Show_Panel(mono);
     Parameter_Changed('R');
     const bool sequential = !not_sequential && !mono;

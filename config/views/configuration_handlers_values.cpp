@@ -85,7 +85,7 @@ namespace {
 using C = Configuration_Class;
 using V = Cfg_View;
 
-constexpr std::uint8_t Code_Backslash = '\\';  // 92: the flag word of the early options
+constexpr std::uint8_t Code_Early_Options = '\\';  // 92: the flag word of the early options
 
 // ---- rows that store an up-down's position ----
 
@@ -124,7 +124,7 @@ struct Edit_Row {
 };
 
 const Edit_Row Edit_Rows[] = {
-    {&V::Edit_CFG_PG_Delay, &C::PG_Delay, Code_Backslash, nullptr},
+    {&V::Edit_CFG_PG_Delay, &C::PG_Delay, Code_Early_Options, nullptr},
     // 0xA4 also carries the Mazda factor: the firmware has it where that box is enabled.
     {&V::Edit_CFG_GAS_Accident_Count, &C::GAS_Accident_Count, 0xA4, &V::CheckBox_CFG_MAZDA_ON_Inject},
     {&V::Edit_CFG_GP_Cut_Off_Mode_Time, &C::GP_Cut_Off_Mode_Time, 0xA7, &V::CheckBox_CFG_GP_Cut_Off_Mode_Time},
@@ -147,12 +147,9 @@ struct Check_Row {
     void (*Before_Mark)(V& v, bool checked);  // what the row does besides storing
 };
 
-void GAS_Accident_Count_Enable(V& v, bool checked)
+void GAS_Accident_Count_Enable(V&, bool)
 {
-    const bool on = checked && Own_Enabled(v.Label_CFG_GAS_Accident_Current);
-    for (QWidget* w : std::initializer_list<QWidget*>{v.Label_CFG_GAS_Accident_Count, v.Edit_CFG_GAS_Accident_Count,
-                                                      v.UpDown_CFG_GAS_Accident_Count})
-        Enable_Control(w, on);
+    CFG_Enable_GAS_Accident_Count();
 }
 
 void Inject_Auto_Enable(V&, bool checked)
@@ -235,15 +232,15 @@ const Check_Row Check_Rows[] = {
     {&V::CheckBox_CFG_GP_Buzzer, &C::GP_Buzzer, 'T', Recolour::Yes, nullptr},
     {&V::CheckBox_CFG_GP_Link, &C::GP_Link, 0x9F, Recolour::Yes, nullptr},
     {&V::CheckBox_CFG_GP_Cut_Off_Mode_Time, &C::GP_Cut_Off_Mode_Time_ON, 0x9F, Recolour::Yes, nullptr},
-    {&V::CheckBox_CFG_GP_RPM_Temp, &C::GP_RPM_Temp, Code_Backslash, Recolour::Yes, nullptr},
+    {&V::CheckBox_CFG_GP_RPM_Temp, &C::GP_RPM_Temp, Code_Early_Options, Recolour::Yes, nullptr},
     {&V::CheckBox_CFG_Inject_SC, &C::Inject_SC, 0x9F, Recolour::Yes, nullptr},
-    {&V::CheckBox_CFG_Inject_Auto, &C::Inject_Auto, Code_Backslash, Recolour::Yes, Inject_Auto_Enable},
+    {&V::CheckBox_CFG_Inject_Auto, &C::Inject_Auto, Code_Early_Options, Recolour::Yes, Inject_Auto_Enable},
     {&V::CheckBox_CFG_Inject_Corr, &C::Inject_Corr, 0x9F, Recolour::Yes, Inject_Corr_Enable},
-    {&V::CheckBox_CFG_Petrol_Filter_ON, &C::Petrol_Filter_ON, Code_Backslash, Recolour::Yes, Petrol_Filter_Enable},
-    {&V::CheckBox_CFG_Petrol_Pass_ON, &C::Petrol_Pass_ON, Code_Backslash, Recolour::No, Petrol_Pass_Apply},
+    {&V::CheckBox_CFG_Petrol_Filter_ON, &C::Petrol_Filter_ON, Code_Early_Options, Recolour::Yes, Petrol_Filter_Enable},
+    {&V::CheckBox_CFG_Petrol_Pass_ON, &C::Petrol_Pass_ON, Code_Early_Options, Recolour::No, Petrol_Pass_Apply},
     {&V::CheckBox_CFG_MAZDA_ON_Inject, &C::MAZDA_ON_Inject, 0x9F, Recolour::Yes, MAZDA_Apply},
     {&V::CheckBox_CFG_Save_Map, &C::Save_Map, 'R', Recolour::Yes, nullptr},
-    {&V::CheckBox_CFG_Auto_Corr_Map, &C::Auto_Corr_MAP, Code_Backslash, Recolour::Yes, Auto_Corr_Map_Apply},
+    {&V::CheckBox_CFG_Auto_Corr_Map, &C::Auto_Corr_MAP, Code_Early_Options, Recolour::Yes, Auto_Corr_Map_Apply},
     {&V::CheckBox_CFG_Level_Invert, &C::Level_Invert, 'T', Recolour::No, Level_Leds},
     {&V::CheckBox_CFG_Level_Low, &C::Level_Low, 'T', Recolour::No, nullptr},
     {&V::CheckBox_CFG_Level_90, &C::Level_90, 'T', Recolour::No, nullptr},
@@ -445,7 +442,7 @@ void RPM_AutoFilter_Click(bool checked)
     V& v = *View_CFG;
     Configuration.RPM_AutoFilter = checked;
     if (Own_Enabled(v.Label_CFG_RPM_AutoFilter)) {
-        Parameter_Changed(Code_Backslash);
+        Parameter_Changed(Code_Early_Options);
         for (QWidget* w : std::initializer_list<QWidget*>{v.Label_CFG_RPM_Filter, v.Edit_CFG_RPM_Filter,
                                                           v.UpDown_CFG_RPM_Filter})
             Enable_Control(w, !checked);

@@ -1,5 +1,7 @@
 #include "config/views/configuration_page.h"
 
+#include "frame/views/pages/page_pictures.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -64,17 +66,11 @@ QString Two_Decimals(double value)
 
 void Draw_Polarity_Sign(Image_Control* image, const QColor& colour, bool vertical_stroke)
 {
-    if (!image || image->Picture().isNull())
+    if (!image)
         return;
-    QImage& picture = image->Picture();
-    picture.fill(Digit_Face_Colour());
-    QPainter painter(&picture);
-    painter.setPen(QPen(colour, 3));
-    painter.drawLine(0, 7, 14, 7);
-    if (vertical_stroke)
-        painter.drawLine(7, 0, 7, 14);
-    painter.end();
-    image->Picture_Changed();
+    image->Set_Painter([colour, vertical_stroke](QImage& picture) {
+        Paint_Polarity_Sign(picture, colour, vertical_stroke);
+    });
 }
 
 // A name the list lacks leaves no choice shown (or the typed text, for an

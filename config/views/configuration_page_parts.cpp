@@ -1,12 +1,16 @@
-// The Configuration page's level LEDs, sensor-dependent enabling, polarity
-// pictures and the consequences of a new cylinder count.
+// The Configuration page's live values after each answer (engine speed,
+// pressures, level sensor and its picture), level LEDs, sensor-dependent
+// enabling, polarity pictures and the consequences of a new cylinder count.
 #include <QLabel>
+#include <QLocale>
+#include "frame/views/pages/page_pictures.h"
 #include <QPainter>
 #include <QSlider>
 #include <array>
 
 #include "config/configuration_record.h"
 #include "config/configuration_show_rules.h"
+#include "config/type_tables.h"
 #include "config/views/acb_page_handlers.h"
 #include "config/views/configuration_page.h"
 #include "config/views/configuration_show.h"
@@ -21,6 +25,7 @@
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/frame_controls.h"
 #include "frame/waiting_hooks.h"
+#include "link/colour_values.h"
 #include "link/firmware_gates.h"
 #include "link/link_state.h"
 #include "link/live_data.h"
@@ -222,19 +227,9 @@ void Sensor_Controls_Enable(bool on)
 
 void Draw_Polarity_Pulse(Image_Control* image, bool positive)
 {
-    if (!image || image->Picture().isNull())
+    if (!image)
         return;
-    const int high = positive ? 10 : 40;
-    const int low = positive ? 40 : 10;
-    const QPoint line[] = {QPoint(0, low),   QPoint(30, low), QPoint(30, high),
-                           QPoint(50, high), QPoint(50, low), QPoint(image->width(), low)};
-    QImage& picture = image->Picture();
-    picture.fill(Digit_Face_Colour());
-    QPainter painter(&picture);
-    painter.setPen(QPen(Qt::red, 3));
-    painter.drawPolyline(line, static_cast<int>(std::size(line)));
-    painter.end();
-    image->Picture_Changed();
+    image->Set_Painter([positive](QImage& picture) { Paint_Polarity_Pulse(picture, positive); });
 }
 
 void Polarity_Plius_Draw()
@@ -274,4 +269,63 @@ void Configuration_Cylinders_Changed()
         Set_Text(View_ACB->Label_ACB_SCR, Settings->ACB_Script);
     // The AutoCalibration page re-reads the script and its choice.
     ACB_Cylinders_Changed();
+}
+
+namespace {
+
+constexpr int Level_Code_Scale = 1023;  // the sensor's 10-bit code
+constexpr int Work_Mode_Gas = 4;
+// The software counter in litres: 32 per count, 3 600 000 000 to the litre.
+constexpr double Soft_Counter_Scale = 32.0 / 3600000000.0;
+
+QString Live_Fixed(double value, int decimals)
+{
+    return QLocale().toString(value, 'f', decimals);
+}
+
+// A line across the picture at the level's height, with an arrow head at
+// its left end, in gas mode; no picture otherwise.
+void Show_Level_Picture(Cfg_View& v, int scale)
+{
+    Image_Control* image = v.Image_CFG_Level_Sensor_Current;
+    if (!image)
+        return;
+    if (Work_Mode != Work_Mode_Gas || scale == 0 || Level_Image_Width <= 0 || Level_Image_Height <= 0) {
+        Show_Control(image, false);
+        return;
+    }
+    Show_Control(image, true);
+    QImage& picture = image->Picture();
+    picture = QImage(Level_Image_Width, Level_Image_Height, QImage::Format_RGB32);
+    picture.fill(Colour_From_Value(Colour_Value::Btn_Face));
+    const int y = static_cast<int>(static_cast<long long>(Level_Image_Height) * Level_Current / scale);
+    QPainter painter(&picture);
+    painter.setPen(QPen(QColor(0, 255, 0), 3));
+    painter.drawLine(0, y, Level_Image_Width, y);
+    painter.drawLine(0, y, 9, y - 3);
+    painter.drawLine(0, y, 9, y + 3);
+    painter.end();
+    image->Picture_Changed();
+}
+
+}  // namespace
+
+void CFG_Show_Values()
+{
+    Cfg_View* page = View_CFG;
+    if (!page)
+        return;
+    Cfg_View& v = *page;
+    int scale = Level_Code_Scale;
+    if (Configuration.Level_Type == Level_Type_Software) {
+        Set_Text(v.Edit_CFG_Level_Current, Live_Fixed(Level_Soft_Raw * Soft_Counter_Scale, 5));
+        scale = Configuration.Level_Etalon;
+    }
+    Set_Text(v.Edit_CFG_Level0, Live_Fixed(Level_Code * 5.0 / Level_Code_Scale, 2));
+    Show_Level_Picture(v, scale);
+    Set_Text(v.Edit_CFG_PressureVap, Live_Fixed(PressureVap_Current / 100.0, 2));
+    Set_Text(v.Edit_CFG_PressureCol, Live_Fixed(PressureCollector_Current / 100.0, 2));
+    const QString rpm = QString::number(RPM_Current);
+    Set_Text(v.Edit_CFG_RPM_Source, rpm);
+    Set_Text(v.Edit_CFG_GP_RPM_Current, rpm);
 }

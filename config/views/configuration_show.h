@@ -38,6 +38,8 @@ void CFG_Limit_Influence_CollectorPressure_Big();
 void CFG_Limit_Influence_TempGas();
 
 void Level_Leds_Show();
+// The page's live values after each live-data answer while it is shown.
+void CFG_Show_Values();
 void Level_Led_Draw(Image_Control* picture, const QColor& colour, int index);
 void Level_Leds_Set(bool red, bool green1, bool green2, bool green3, bool green4, bool green5, bool yellow);
 // A new page's LEDs are drawn whatever was drawn before (page creation).

@@ -1,4 +1,8 @@
 #include "config/views/dtb_window.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+#include <array>
 #include "link/request_codes.h"
 #include "frame/program_profile.h"
 
@@ -194,6 +198,39 @@ void TForm_DTB::Apply_Texts()
     Label_DTB_Comments->setText(Lang_Lookup(QStringLiteral("Label_DTB_Comments")));
     Button_DTB_Load->setText(Lang_Lookup(QStringLiteral("Button_DTB_Load")));
     Lang_Release();
+    Fit_Header_Texts();
+}
+
+void TForm_DTB::Fit_Header_Texts()
+{
+    // Each header shows its whole text: a column too narrow for it takes the
+    // room from the columns that have most to spare, within the list's width.
+    const QFontMetrics fm(ListView_DTB->header()->font());
+    constexpr int Frame = 14;
+    std::array<int, DTB_Column_Count> width{};
+    std::array<int, DTB_Column_Count> needed{};
+    int total = 0;
+    for (int i = 0; i < DTB_Column_Count; ++i) {
+        width[i] = Columns[i].Width;
+        needed[i] = Columns[i].Width > 0 ? fm.horizontalAdvance(ListView_DTB->headerItem()->text(i)) + Frame : 0;
+        width[i] = std::max(width[i], needed[i]);
+        total += width[i];
+    }
+    int design = 0;
+    for (const Column& c : Columns)
+        design += c.Width;
+    for (int excess = total - design; excess > 0; --excess) {
+        int giver = -1;
+        for (int i = 0; i < DTB_Column_Count; ++i)
+            if (width[i] - needed[i] > 0 && (giver < 0 || width[i] - needed[i] > width[giver] - needed[giver]))
+                giver = i;
+        if (giver < 0)
+            break;
+        --width[giver];
+    }
+    for (int i = 0; i < DTB_Column_Count; ++i)
+        if (Columns[i].Width > 0)
+            ListView_DTB->setColumnWidth(i, width[i]);
 }
 
 void TForm_DTB::Fill_List()

@@ -61,6 +61,7 @@ protected:
 
 private:
     void Apply_Texts();
+    void Fit_Header_Texts();
     void Fill_List();
     bool filled_by_show = false;
 };

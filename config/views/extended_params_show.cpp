@@ -11,6 +11,7 @@
 #include "config/extended_params.h"
 #include "config/views/extended_params_page.h"
 #include "frame/views/pages/cfg_page.h"
+#include "frame/run_hook.h"
 #include "frame/waiting_hooks.h"
 #include "link/views/firmware_gates_view.h"
 #include "platform/views/vcl_controls.h"
@@ -53,11 +54,6 @@ void Set_Sensitiv_Step(Up_Down* u)
         u->Set_Increment(50);
 }
 
-bool RPM_Window_Open()
-{
-    return Waiting_Hooks.RPM_Window_Open && Waiting_Hooks.RPM_Window_Open();
-}
-
 void Show_RPM_Signal(Cfg_View& v)
 {
     Configuration_Class& c = Configuration;
@@ -81,7 +77,7 @@ void Show_RPM_Signal(Cfg_View& v)
         break;
     }
 
-    if (RPM_Window_Open()) {
+    if (Ask_Hook(Waiting_Hooks.RPM_Window_Open, false)) {
         if (Waiting_Hooks.RPM_Window_Sensitiv && v.UpDown_CFG_RPM_Sensitiv)
             Waiting_Hooks.RPM_Window_Sensitiv(v.UpDown_CFG_RPM_Sensitiv->Increment(),
                                                v.UpDown_CFG_RPM_Sensitiv->Position(),
@@ -191,6 +187,7 @@ void Show_Options(Cfg_View& v)
 
     Ext_Check(v.CheckBox_CFG_PG_Petrol_Valve, c.PG_Petrol_Valve);
     Ext_Check(v.CheckBox_CFG_PG_GAS_Accident, c.PG_GAS_Accident);
+    CFG_Enable_GAS_Accident_Count();
     Ext_Check(v.CheckBox_CFG_MAZDA_ON_Inject, c.MAZDA_ON_Inject);
     Ext_Show_Value(v.UpDown_CFG_MAZDA_Factor_Inject, v.Edit_CFG_MAZDA_Factor_Inject, c.MAZDA_Factor_Inject, 100);
     Ext_Show_Value(v.UpDown_CFG_GAS_Accident_Count, nullptr, c.GAS_Accident_Count, 1);
@@ -295,6 +292,21 @@ void CFG_Enable_RPM_Signal(bool on)
     Enable_Control(v->Label_CFG_RPM_Filter, filter);
     Enable_Control(v->Edit_CFG_RPM_Filter, filter);
     Enable_Control(v->UpDown_CFG_RPM_Filter, filter);
+}
+
+void CFG_Enable_GAS_Accident_Count()
+{
+    Cfg_View* v = View_CFG;
+    if (!v)
+        return;
+    // The count of emergency starts means something only while they are
+    // allowed and the firmware keeps the counter.
+    const bool on = v->CheckBox_CFG_PG_GAS_Accident && v->CheckBox_CFG_PG_GAS_Accident->isChecked()
+                    && Own_Enabled(v->Label_CFG_GAS_Accident_Current);
+    for (QWidget* control : std::initializer_list<QWidget*>{v->Label_CFG_GAS_Accident_Count,
+                                                            v->Edit_CFG_GAS_Accident_Count,
+                                                            v->UpDown_CFG_GAS_Accident_Count})
+        Enable_Control(control, on);
 }
 
 void CFG_Enable_Inject_Corr(bool on)

@@ -66,7 +66,7 @@ void Place_Digits(Image_Control* image, ZelmarGAS_Class& digits, const QRect& wh
 {
     image->setGeometry(where);
     digits = ZelmarGAS_Class{};
-    digits.Set_Layout(Digit_Clear(image, pen_width, Qt::black, Qt::white, Digit_Cells, Digit_Decimals));
+    digits.Set_Layout(Digit_Clear_Legible(image, pen_width, Qt::black, Qt::white, Digit_Cells, Digit_Decimals));
 }
 
 // The gauge right of the digits, up to Gauge_Gap before the panel's right edge.
@@ -108,16 +108,19 @@ GEN_Cylinder_Row Create_Row(Gen_View& v, int number, const QString& preheating_t
 // A grid unit this wide keeps the digits readable; narrower, a glyph is a
 // smudge of its own pen.
 constexpr int Legible_Unit = 3;
+// The height over the width of a well-shaped glyph.
+constexpr double Shapely_Aspect = 1.6;
 
 void Place_Row(Gen_View& v, GEN_Cylinder_Row& row, int top, int width, int height, int pen_width)
 {
-    // The digits take the room they need to be read, up to half the panel;
-    // the gauge has the rest.
+    // The digits take the width that gives their glyphs a digit's shape at
+    // the row's height, up to half the panel; the gauge has the
+    // rest. The pen is thinned where the strokes would close their gaps.
     const QWidget* panel = v.Panel_GEN_Petrol_Injectors ? v.Panel_GEN_Petrol_Injectors : v.Panel_GEN_Gas_Injectors;
-    const int legible_pen = std::min(pen_width, Legible_Unit - 1);
     const int room = panel ? panel->width() / 2 : width;
-    width = std::max(width, std::min(room, Digit_Width_For_Unit(Legible_Unit, legible_pen, Digit_Cells, Digit_Decimals)));
-    pen_width = Digit_Legible_Pen(width, height, pen_width, Digit_Cells, Digit_Decimals);
+    const int vertical_unit = std::max(1, (height - 3 * std::max(pen_width, 1)) / 6);
+    const int shapely_unit = std::max(Legible_Unit, static_cast<int>(6.0 * vertical_unit / (4.0 * Shapely_Aspect)));
+    width = std::max(width, std::min(room, Digit_Width_For_Unit(shapely_unit, 1, Digit_Cells, Digit_Decimals)));
     const QRect digits(Row_Left, top, width, height);
     if (row.Gas_Image) {
         Place_Digits(row.Gas_Image, row.Gas_Digits, digits, pen_width);

@@ -17,6 +17,7 @@
 #include "config/acb_adjust.h"
 #include "config/calibration_chart.h"
 #include "config/calibration_curve.h"
+#include "config/ecu_password_remembered.h"
 #include "config/configuration_record.h"
 #include "config/views/configuration_show.h"
 #include "frame/key_file.h"
@@ -261,6 +262,7 @@ void TForm_PSW::PSW_Show_Owner()
 void TForm_PSW::Button_PSW_CheckClick()
 {
     if (Edit_PSW_Input->text() == PSW_Password) {
+        PSW_Lookup_Cancel();
         PSW_Access = true;
         {
             const QSignalBlocker b1(Edit_PSW_pass1);
@@ -282,10 +284,14 @@ void TForm_PSW::Button_PSW_CheckClick()
 
 void TForm_PSW::Confirm(std::function<void()> yes)
 {
+    // Asked only when the ECU can take it, and checked again after the
+    // answer: the cable may have gone meanwhile.
+    if (!PSW_Can_Send_Or_Tell())
+        return;
     QPointer<TForm_PSW> self(this);
     Dialogs().Ask_Yes_No_Cancel(Text("Form_PSW"), QStringLiteral("Are you sure"),
                                 [self, yes = std::move(yes)](Dialog_Answer answer) {
-                                    if (self && answer == Dialog_Answer::Yes && PSW_Can_Send())
+                                    if (self && answer == Dialog_Answer::Yes && PSW_Can_Send_Or_Tell())
                                         yes();
                                 });
 }
@@ -297,6 +303,7 @@ void TForm_PSW::Button_PSW_SetClick()
     Confirm([this] {
         if (!Queue_Pending_Command(Cmd_Password_Write))
             return;
+        PSW_Lookup_Cancel();
         PSW_Access = true;
         PSW_Password = Edit_PSW_pass1->text();
         PSW_Owner_Text = PSW_Build_Owner_Text(PSW_Owner_Fields, true);
@@ -334,7 +341,7 @@ void TForm_PSW::Button_PSW_DefaultClick()
         ADJ_Show_Factors();
         CLB_Redraw();
         if (RPM_Depend_On)
-            RPM_Depend_Reset();
+            RPM_Depend_Default();
         PSW_Clear();
         PSW_Owner_Text.clear();  // the record all 0xFF
         PSW_Show_Ok(Text("Label_PSW_Def"));
@@ -516,6 +523,8 @@ bool TForm_PSW::eventFilter(QObject* watched, QEvent* event)
 
 void Bind_PSW_Window(bool on)
 {
+    // The remembered passwords are opened by the program's start-up, for its work folder.
+    PSW_Remembered_Close();
     if (on) {
         PSW_Reset();
         if (!Form_PSW)

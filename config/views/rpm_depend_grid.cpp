@@ -17,6 +17,7 @@
 #include "config/rpm_depend.h"
 #include "config/rpm_depend_image.h"
 #include "config/rpm_depend_keys.h"
+#include "config/views/cfg_help_panel.h"
 #include "frame/frame_host.h"
 #include "frame/frame_state.h"
 #include "frame/program_profile.h"
@@ -36,6 +37,7 @@ using Kind = RPM_Depend_Edit_Kind;
 constexpr int Gas_Mode = 4;
 constexpr int Header_Group = 214;
 constexpr int Font_Start = 8;
+constexpr int Corner_Font_Min = 5;
 const QColor Colour_One{255, 255, 255};
 const QColor Colour_Changed{255, 176, 176};
 const QColor Colour_Selected{166, 202, 240};
@@ -69,6 +71,7 @@ public:
     {
         QTableWidget* g = v_.Grid_RPM;
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->setFrameShape(QFrame::NoFrame);  // cells exactly under their header buttons
         g->setItemDelegate(new Cell_Painter(g));
         g->setSelectionMode(QAbstractItemView::ContiguousSelection);
         g->horizontalHeader()->hide();
@@ -87,6 +90,8 @@ public:
             u->OnClick = [this, u](Up_Down_Button) { Size_Click(u->Position(), RPM_Depend_Rows); };
         if (Up_Down* u = v_.UpDown_CFG_Grid_RPM_Rows)
             u->OnClick = [this, u](Up_Down_Button) { Size_Click(RPM_Depend_Cols, u->Position()); };
+        if (Speed_Button* b = v_.Button_CFG_Depend_Back)
+            b->OnClick = [] { CFG_Help_Leave_Grid(); };
     }
 
     ~Grid_Page() override
@@ -95,6 +100,8 @@ public:
             u->OnClick = nullptr;
         if (Up_Down* u = v_.UpDown_CFG_Grid_RPM_Rows)
             u->OnClick = nullptr;
+        if (Speed_Button* b = v_.Button_CFG_Depend_Back)
+            b->OnClick = nullptr;
         Free_Headers();
     }
 
@@ -176,6 +183,7 @@ public:
         Show_Control(v_.Panel_CFG_Depend, on);
         Show_Control(v_.Edit_CFG_Depend, on);
         Show_Control(v_.Label_CFG_Depend, on);
+        Show_Control(v_.Button_CFG_Depend_Back, on);
         const bool sizes = on && !RPM_Depend_Small;
         for (QWidget* w : std::initializer_list<QWidget*>{v_.Label_CFG_Grid_RPM_Cols, v_.Edit_CFG_Grid_RPM_Cols,
                                                          v_.UpDown_CFG_Grid_RPM_Cols, v_.Label_CFG_Grid_RPM_Rows,
@@ -214,8 +222,12 @@ public:
         const int left = (panel->width() - ((cols + 1) * w + w / 2)) / 2;
         QTableWidget* g = v_.Grid_RPM;
         g->setGeometry(left + w + w / 2, top + h + h / 2, cols * w, rows * h);
-        g->horizontalHeader()->setDefaultSectionSize(w - 1);
-        g->verticalHeader()->setDefaultSectionSize(h - 1);
+        // A section takes its grid line in: w and h apart, as the header buttons,
+        // whatever the (hidden) headers' fonts would ask for after a rescale.
+        for (QHeaderView* header : {g->horizontalHeader(), g->verticalHeader()})
+            header->setMinimumSectionSize(1);
+        g->horizontalHeader()->setDefaultSectionSize(w);
+        g->verticalHeader()->setDefaultSectionSize(h);
         for (int i = 0; i < cols; ++i)
             col_buttons_[static_cast<std::size_t>(i)]->setGeometry((i + 1) * w + left, top, w, h);
         for (int i = 0; i < rows; ++i)
@@ -313,8 +325,16 @@ private:
         for (Speed_Button* b : row_buttons_)
             b->setFont(QFont(f.family(), size, QFont::Bold));
         v_.Grid_RPM->setFont(f);
+        // The corner's caption is wider than the "8000" the size was found for:
+        // it gets a smaller font of its own rather than being cut.
+        const QString caption = QStringLiteral("ms\\RPM");
+        const int room = corner_->contentsRect().width() - 2;
+        int corner_size = size;
+        while (corner_size > Corner_Font_Min && metrics(corner_size).horizontalAdvance(caption) > room)
+            --corner_size;
+        f.setPointSize(corner_size);
         corner_->setFont(f);
-        corner_->setText(QStringLiteral("ms\\RPM"));
+        corner_->setText(caption);
     }
 
     TTimer* Tail_Timer() const
@@ -420,6 +440,10 @@ private:
         const std::optional<int> parsed = RPM_Depend_Parse(e->text(), d);
         if (!parsed)
             return;
+        // Enter on a header as it stands keeps it: a value read from the ECU
+        // (2499 rpm) would otherwise be rounded down and send other bytes.
+        if (step == 0 && Header_Value() == parsed)
+            return;
         const int value = RPM_Depend_Apply_Value(kind_, *parsed + step * RPM_Depend_Step(kind_), range_);
         const QString text = RPM_Depend_Fixed_Text(value, d);
         previous_ = text;
@@ -436,6 +460,17 @@ private:
         }
         Grid_Repaint();
         Parameter_Changed(Cmd_RPM_Depend_Write);
+    }
+
+    // The value of the header being edited, or nothing outside a header edit.
+    std::optional<int> Header_Value() const
+    {
+        if (kind_ != Kind::Col_Header && kind_ != Kind::Row_Header)
+            return std::nullopt;
+        const auto& texts = kind_ == Kind::Col_Header ? RPM_Grid.Col_Headers : RPM_Grid.Row_Headers;
+        if (header_index_ < 1 || header_index_ > static_cast<int>(texts.size()))
+            return std::nullopt;
+        return RPM_Depend_Parse(texts[static_cast<std::size_t>(header_index_ - 1)], RPM_Depend_Decimals(kind_));
     }
 
     void Toggle_Maximised()
@@ -486,7 +521,10 @@ private:
 
     bool Grid_Key(int key)
     {
-        if (key >= Qt::Key_F1 && key <= Qt::Key_F8) {
+        const bool page_key = key >= Qt::Key_F1 && key <= Qt::Key_F8;
+        if ((page_key || key == Qt::Key_F10) && Current_Profile().Main_Window_Takes_Function_Keys)
+            return true;
+        if (page_key) {
             if (auto* pages = Main_Control_As<QTabWidget>(QStringLiteral("PageControl_ZelmarGAS")))
                 pages->setCurrentIndex(key - Qt::Key_F1);
             return true;

@@ -13,6 +13,7 @@
 #include "config/views/wizard_steps_parts.h"
 #include "frame/views/image_control.h"
 #include "frame/views/pages/page_layout.h"
+#include "frame/views/pages/page_pictures.h"
 #include "platform/views/vcl_controls.h"
 
 Radio_Group::Radio_Group(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this))
@@ -136,6 +137,10 @@ void Build_Inject_Petrol(Wizard_Steps_View& v, QWidget* panel)
     Page_Place(v.CheckBox_CFG_Polarity_Minus, g, x, Row(2) + 2, 16, 17);
     Page_Place(v.Image_CFG_Minus, g, x + 20, Row(2) + 3, 15, 15);
     Page_Place(v.Image_CFG_Polarity, g, x + 50, Row(1) - 2, 140, 50);
+    // Drawn from creation on: the signs black, the pulse of the record's default polarity.
+    v.Image_CFG_Plius->Set_Painter([](QImage& picture) { Paint_Polarity_Sign(picture, Qt::black, true); });
+    v.Image_CFG_Minus->Set_Painter([](QImage& picture) { Paint_Polarity_Sign(picture, Qt::black, false); });
+    v.Image_CFG_Polarity->Set_Painter([](QImage& picture) { Paint_Polarity_Pulse(picture, false); });
 
     Page_Check_Row(g, Left, Row(4), 200, v.CheckBox_IN_Petrol_Filter_ON, v.Label_IN_Petrol_Filter_ON);
     Page_Value_Row(g, Left, Row(4), 220, nullptr, v.Edit_IN_Petrol_Filter, v.UpDown_IN_Petrol_Filter, Edit_Width);

@@ -166,6 +166,53 @@ Digit_Layout_Rec Digit_Layout(int width, int height, int pen_width, int cells, i
     return r;
 }
 
+Digit_Layout_Rec Digit_Keep_Aspect(Digit_Layout_Rec r, int width, int height, int cells, int decimals)
+{
+    if (r.Unit <= 0 || r.Vertical_Unit <= 0)
+        return r;
+    // A glyph is 4 units wide and 6 vertical units high.
+    const int widest = static_cast<int>(6.0 * r.Vertical_Unit / (4.0 * Digit_Min_Aspect));
+    const int highest = static_cast<int>(Digit_Max_Aspect * 4.0 * r.Unit / 6.0);
+    if (r.Unit > widest)
+        r.Unit = std::max(1, widest);
+    else if (r.Vertical_Unit > highest)
+        r.Vertical_Unit = std::max(1, highest);
+    r.Pitch = 6 * r.Unit;
+    r.Left_Margin = (width - Grid_Width(cells, decimals) * r.Unit) / 2;
+    r.Top_Margin = (height - 6 * r.Vertical_Unit) / 2;
+    return r;
+}
+
+bool Digit_Strokes_Legible(const Digit_Layout_Rec& r, int pen_width)
+{
+    const int pen = std::max(pen_width, 1);
+    return 2 * pen <= r.Unit + 1 && 2 * pen <= r.Vertical_Unit + 1;
+}
+
+Digit_Legible_Rec Digit_Legible_Layout(int width, int height, int pen_width, int cells, int decimals)
+{
+    Digit_Legible_Rec legible;
+    for (int pen = std::max(pen_width, 1); pen >= 1; --pen) {
+        legible.Pen_Width = pen;
+        legible.Layout = Digit_Keep_Aspect(Digit_Layout(width, height, pen, cells, decimals), width, height,
+                                           cells, decimals);
+        if (Digit_Strokes_Legible(legible.Layout, pen))
+            break;
+    }
+    return legible;
+}
+
+Digit_Layout_Rec Digit_Clear_Legible(Image_Control* image, int pen_width, QColor pen_colour, QColor background,
+                                     int cells, int decimals)
+{
+    if (!image)
+        return Digit_Clear(image, pen_width, pen_colour, background, cells, decimals);
+    const QSize size = image->Picture().size();
+    const Digit_Legible_Rec legible = Digit_Legible_Layout(size.width(), size.height(), pen_width, cells, decimals);
+    Digit_Clear(image, legible.Pen_Width, pen_colour, background, cells, decimals);
+    return legible.Layout;
+}
+
 int Digit_Width_For_Unit(int unit, int pen_width, int cells, int decimals)
 {
     // One pixel more than the margins and columns: the layout rounds down.

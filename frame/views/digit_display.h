@@ -48,6 +48,27 @@ int Digit_Width_For_Unit(int unit, int pen_width, int cells, int decimals);
 // parallel strokes on an image of width x height (1 when none does).
 int Digit_Legible_Pen(int width, int height, int pen_width, int cells, int decimals);
 
+// Digits keep a legible aspect at every size: a glyph is no flatter than
+// Digit_Min_Aspect and no taller than Digit_Max_Aspect (height over width),
+// and its strokes are thin enough to leave the gaps between them open
+// (twice the pen at most a grid unit and a pixel). A layout that breaks this
+// (a wide, low image or a narrow, high one) keeps the smaller of its units
+// and is centred again.
+inline constexpr double Digit_Min_Aspect = 1.3;
+inline constexpr double Digit_Max_Aspect = 2.0;
+Digit_Layout_Rec Digit_Keep_Aspect(Digit_Layout_Rec layout, int width, int height, int cells, int decimals);
+bool Digit_Strokes_Legible(const Digit_Layout_Rec& layout, int pen_width);
+// The pen (at most pen_width) and the layout of a legible display on an image
+// of width x height.
+struct Digit_Legible_Rec {
+    int Pen_Width = 1;
+    Digit_Layout_Rec Layout;
+};
+Digit_Legible_Rec Digit_Legible_Layout(int width, int height, int pen_width, int cells, int decimals);
+// Digit_Clear with the legible pen, then the legible layout for the image.
+Digit_Layout_Rec Digit_Clear_Legible(Image_Control* image, int pen_width, QColor pen_colour, QColor background,
+                                     int cells, int decimals);
+
 // Sets the image's pen and brush, fills it with the background and returns
 // the layout for its size. Whoever clears an image again must also empty the
 // display's Last_Drawn, or the next drawing leaves cells out.

@@ -1,5 +1,7 @@
 #include "frame/views/hints.h"
 
+#include "frame/views/text_apply.h"
+
 #include <QCursor>
 #include <QVariant>
 #include <QWidget>
@@ -182,6 +184,9 @@ void Lang_Key_Hints()
                         QStringLiteral("\"T\" - ") + Lang_Lookup_Menu(QStringLiteral("Label_About_Letter_T")) + two_blanks_model);
     Set_Control_Caption(Main_Control(QStringLiteral("Label_About_Letter_R")),
                         QStringLiteral("\"R\" - ") + Lang_Lookup_Menu(QStringLiteral("Label_About_Letter_R")) + two_blanks_model);
+    // The program's name comes with the connection: the two lines fit it then.
+    Fit_Caption_Font(Main_Control(QStringLiteral("Label_About_Letter_T")));
+    Fit_Caption_Font(Main_Control(QStringLiteral("Label_About_Letter_R")));
 }
 
 void Lang_Frame_Hints()

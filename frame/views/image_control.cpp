@@ -1,11 +1,23 @@
 #include "frame/views/image_control.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 Image_Control::Image_Control(QWidget* parent) : QWidget(parent) {}
 
 QImage& Image_Control::Picture()
 {
+    // A picture drawn from state follows the control's size (also while hidden,
+    // when no resize event comes).
+    if (painter_ && !Bits.isNull() && Bits.size() != size()) {
+        Bits = QImage();
+        if (width() > 0 && height() > 0) {
+            Bits = QImage(size(), QImage::Format_RGB32);
+            Bits.fill(Qt::white);
+            painter_(Bits);
+        }
+        return Bits;
+    }
     if (Bits.isNull() && width() > 0 && height() > 0) {
         Bits = QImage(size(), QImage::Format_RGB32);
         Bits.fill(Qt::white);
@@ -18,13 +30,53 @@ void Image_Control::Picture_Changed()
     update();
 }
 
+void Image_Control::Picture_Changed(const QRegion& changed)
+{
+    if (changed.isEmpty())
+        return;
+    if (Stretch_Picture && !Bits.isNull() && Bits.size() != size()) {
+        // Shown scaled: the changed part's bounds, widened by a pixel for the smoothing.
+        const QRect r = changed.boundingRect();
+        const double sx = double(width()) / Bits.width(), sy = double(height()) / Bits.height();
+        update(QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy).toAlignedRect().adjusted(-1, -1, 1, 1));
+        return;
+    }
+    update(changed);
+}
+
 void Image_Control::Picture_Drop()
 {
     Bits = QImage();
 }
 
-void Image_Control::paintEvent(QPaintEvent*)
+void Image_Control::Set_Painter(Painter painter)
 {
+    painter_ = std::move(painter);
+    Paint_Anew();
+}
+
+void Image_Control::Paint_Anew()
+{
+    if (!painter_)
+        return;
+    Bits = QImage();
+    QImage& picture = Picture();
+    if (!picture.isNull())
+        painter_(picture);
+    update();
+}
+
+void Image_Control::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (painter_ && Bits.size() != size())
+        Paint_Anew();
+}
+
+void Image_Control::paintEvent(QPaintEvent* event)
+{
+    if (painter_)
+        Picture();  // drawn anew when the size changed
     if (Bits.isNull())
         return;
     QPainter painter(this);
@@ -33,5 +85,7 @@ void Image_Control::paintEvent(QPaintEvent*)
         painter.drawImage(rect(), Bits);
         return;
     }
-    painter.drawImage(0, 0, Bits);
+    // Only the part asked for: a live picture repaints a strip at a time.
+    for (const QRect& r : event->region())
+        painter.drawImage(r.topLeft(), Bits, r);
 }

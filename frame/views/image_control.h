@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 class Image_Control : public QWidget {
     Q_OBJECT
@@ -14,8 +15,10 @@ public:
 
     // The picture, created at the control's size (white) on first use.
     QImage& Picture();
-    // Repaints the control after its picture was drawn on.
+    // Repaints the control after its picture was drawn on: all of it, or
+    // only a changed part (in the picture's pixels).
     void Picture_Changed();
+    void Picture_Changed(const QRegion& changed);
     // Drops the picture; the next Picture() makes a new one at the control's
     // size (after the control was rescaled).
     void Picture_Drop();
@@ -24,13 +27,24 @@ public:
     // (a chart whose coordinates are computed for its design size).
     bool Stretch_Picture = false;
 
+    // A picture drawn from state alone: the painter draws the whole picture at
+    // the control's size. It draws at once, and again whenever the control is
+    // resized (a rescale), so the picture always fits the control.
+    using Painter = std::function<void(QImage& picture)>;
+    void Set_Painter(Painter painter);
+    bool Has_Painter() const { return static_cast<bool>(painter_); }
+
     int Pen_Width = 1;
     QColor Pen_Colour = Qt::black;
     QColor Brush_Colour = Qt::white;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void Paint_Anew();
+
     QImage Bits;
+    Painter painter_;
 };

@@ -119,8 +119,8 @@ void Create_Display(QWidget* root, const Digit_Display_Entry& entry)
 {
     Image_Control* image = root ? root->findChild<Image_Control*>(entry.Image) : nullptr;
     *entry.Object = ZelmarGAS_Class{};
-    entry.Object->Set_Layout(Digit_Clear(image, entry.Pen_Width, entry.Pen_Colour, entry.Background,
-                                         entry.Digit_Cells, entry.Decimals));
+    entry.Object->Set_Layout(Digit_Clear_Legible(image, entry.Pen_Width, entry.Pen_Colour, entry.Background,
+                                                 entry.Digit_Cells, entry.Decimals));
     if (image)
         Design_Heights[entry.Image] = image->height();
 }
@@ -152,8 +152,8 @@ void Digit_Rescale_All(QWidget* main_window)
                             : entry.Pen_Width;
         ZelmarGAS_Class& display = *entry.Object;
         image->Picture_Drop();
-        display.Set_Layout(Digit_Clear(image, pen, entry.Pen_Colour, entry.Background, entry.Digit_Cells,
-                                       entry.Decimals));
+        display.Set_Layout(Digit_Clear_Legible(image, pen, entry.Pen_Colour, entry.Background, entry.Digit_Cells,
+                                               entry.Decimals));
         display.Text = display.Last_Drawn;
         Digit_Redraw(image, display, entry.Pen_Colour);
     }

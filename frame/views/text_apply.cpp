@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,7 +11,12 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QVariant>
+
+#include <algorithm>
+#include <cmath>
 
 #include "config/config_file.h"
 #include "config/configuration_record.h"
@@ -100,6 +106,21 @@ const Label_Key Other_Key_Captions[] = {
     {"Button_ACB_SCR_Add_plius", "Button_ACB_SCR_Add_Plius"},
     {"Button_File_Name_Default", "Button_INI_Default"},
     {"Label_About_Technic", "Label_Abou_Technic"},
+};
+
+// Choices whose caption was a picture or a neighbour's: the texts that
+// describe what each one chooses.
+const Choice_Caption Choice_Captions[] = {
+    {"Label_CFG_LPG", "LPG_Hint", "LPG - "},
+    {"Label_CFG_CNG", "CNG_Hint", "CNG - "},
+    {"Label_IN_LPG", "LPG_Hint", "LPG - "},
+    {"Label_IN_CNG", "CNG_Hint", "CNG - "},
+    {"RadioButton_CFG_Check_Sensors1", "Check_Sensors1_Hint", ""},
+    {"RadioButton_CFG_Check_Sensors2", "Check_Sensors2_Hint", ""},
+    {"Label_CFG_MAZDA_ON_Inject", "Error_Mode_MAZDA", ""},
+    {"RadioButton_MAP_TopLayer0", "RadioGroup_MAP_TopLayer_Index0", ""},
+    {"RadioButton_MAP_TopLayer1", "RadioGroup_MAP_TopLayer_Index1", ""},
+    {"CheckBox_OSC_View_Grid", "OSC_View_Grid_Hint", ""},
 };
 
 // A control's own text followed by a suffix.
@@ -261,6 +282,17 @@ void Composed_Captions()
     for (int step = 1; step <= 6; ++step)
         Caption(QStringLiteral("Label_ACB_SCR_Step%1").arg(step).toLatin1().constData(),
                 QStringLiteral("%1 ").arg(step) + Text("Label_ACB_SCR_Step") + QLatin1Char(' '));
+    // A check box without a label beside it carries its caption itself.
+    const auto choice = [](const char* name, const QString& text) {
+        if (auto* box = Main_Control_As<QCheckBox>(QLatin1String(name)))
+            box->setText(text);
+        else
+            Caption(name, text);
+    };
+    for (const Choice_Caption& entry : Choice_Captions)
+        choice(entry.Control, Choice_Caption_Text(entry));
+    // The service display's switch of the min/max window reads as that window's caption.
+    choice("CheckBox_Extremum", QStringLiteral("Min Max"));
     const QString model = ECU_Model_Text;
     Caption("GroupBox_About_Program", Text("GroupBox_About_Program") + QStringLiteral("  ") + model);
     for (const Label_Key& entry : About_Prefixes)
@@ -268,6 +300,19 @@ void Composed_Captions()
 }
 
 }  // namespace
+
+const Choice_Caption* Choice_Caption_Of(const QString& control)
+{
+    for (const Choice_Caption& entry : Choice_Captions)
+        if (control == QLatin1String(entry.Control))
+            return &entry;
+    return nullptr;
+}
+
+QString Choice_Caption_Text(const Choice_Caption& caption)
+{
+    return QLatin1String(caption.Mark) + Lang_Lookup(QLatin1String(caption.Key));
+}
 
 void Lang_Main_Captions()
 {
@@ -293,8 +338,8 @@ void Lang_Main_Captions()
 
 namespace {
 
-// The caption of a label or push button and the width it has; false for
-// other controls and for captions that wrap.
+// The caption of a label, button, check box or radio button and the width it
+// has; false for other controls and for captions that wrap.
 bool Caption_Room(QWidget* control, QString& text, int& room)
 {
     room = control->contentsRect().width();
@@ -302,16 +347,41 @@ bool Caption_Room(QWidget* control, QString& text, int& room)
         if (label->wordWrap())
             return false;
         text = label->text();
+        room -= 2 * label->margin();
     } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control))
-            return false;
         text = button->text();
-        room -= Button_Caption_Frame;
+        const bool check = qobject_cast<QCheckBox*>(control) != nullptr;
+        if (check || qobject_cast<QRadioButton*>(control)) {
+            // The text starts right of the indicator.
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = text;
+            room = control->style()
+                       ->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents,
+                                        &option, control)
+                       .width();
+        } else {
+            room -= Button_Caption_Frame;
+        }
     } else {
         return false;
     }
     text.remove(QLatin1Char('&'));  // a mnemonic marker takes no room
     return !text.isEmpty() && room > 0;
+}
+
+// A font's size in its own unit (points or pixels) and the way back.
+double Font_Size(const QFont& font)
+{
+    return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
+}
+
+void Set_Font_Size(QFont& font, double size)
+{
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(size);
+    else
+        font.setPixelSize(std::max(1, int(std::lround(size))));
 }
 
 }  // namespace
@@ -325,20 +395,21 @@ void Fit_Caption_Font(QWidget* control)
     QFont font = control->font();
     // The earlier fit is undone first, so a shorter text gets its whole font back.
     const double earlier = control->property(Caption_Fit_Property).toDouble();
-    if (earlier > 0 && font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() / earlier);
-    const double full = font.pointSizeF();
+    if (earlier > 0 && Font_Size(font) > 0)
+        Set_Font_Size(font, Font_Size(font) / earlier);
+    const double full = Font_Size(font);
     double fit = 1.0;
     if (full > 0) {
         while (QFontMetrics(font).horizontalAdvance(text) > room && fit - 0.02 >= Smallest_Caption_Fit) {
             fit -= 0.02;
-            font.setPointSizeF(full * fit);
+            Set_Font_Size(font, full * fit);
         }
     }
     if (fit == 1.0 && earlier <= 0)
         return;
     control->setFont(font);
-    control->setProperty(Caption_Fit_Property, fit);
+    // The share the font really has (pixel sizes are whole), to undo it later.
+    control->setProperty(Caption_Fit_Property, full > 0 ? Font_Size(font) / full : 1.0);
 }
 
 void Fit_Captions(QWidget* root)
@@ -454,6 +525,15 @@ int Control_Font_Charset(const QWidget* control)
         return -1;
     const QVariant charset = control->property(Charset_Property);
     return charset.isValid() ? charset.toInt() : -1;
+}
+
+void Use_Design_Font()
+{
+    QFont font = QApplication::font();
+    if (font.pixelSize() == Design_Font_Pixels)
+        return;
+    font.setPixelSize(Design_Font_Pixels);
+    QApplication::setFont(font);
 }
 
 void Apply_Language()

@@ -18,6 +18,19 @@ class QPlainTextEdit;
 class QWidget;
 class Panel_Control;
 
+// Choices whose caption the original drew as a picture or left to a
+// neighbour read what they choose: a control of that name, on whichever
+// window of either program it is placed, takes the key's text after a fixed
+// mark (the gas's short name); nullptr for other controls.
+struct Choice_Caption {
+    const char* Control;
+    const char* Key;
+    const char* Mark;
+};
+const Choice_Caption* Choice_Caption_Of(const QString& control);
+// The caption of such a choice; runs inside a Lang_Load .. Lang_Release.
+QString Choice_Caption_Text(const Choice_Caption& caption);
+
 // Captions of the main window, hints of its pages; Label_Car_File last.
 // Runs inside a Lang_Load .. Lang_Release (or with the language English).
 void Lang_Main_Captions();
@@ -48,6 +61,11 @@ void Lang_Set_Font_ListView(QAbstractItemView* list);
 void Lang_Set_Font_Memo(QPlainTextEdit* memo);
 // The character set a font setter gave the control (-1 when none did).
 int Control_Font_Charset(const QWidget* control);
+
+// The windows keep their design sizes whatever font the desktop prefers: the
+// program's font has a fixed pixel size, and the language gives its family.
+inline constexpr int Design_Font_Pixels = 12;
+void Use_Design_Font();
 
 // Applying a language (start-up and language change): the language's font
 // keys, then Lang_Apply_Fonts, Lang_Apply and Lang_Tab_Captions.

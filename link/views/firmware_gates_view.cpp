@@ -12,6 +12,7 @@
 
 #include "config/acb_script.h"
 #include "config/configuration_record.h"
+#include "config/extended_params.h"
 #include "config/views/acb_page_handlers.h"
 #include "config/ecu_password.h"
 #include "config/rpm_depend.h"
@@ -398,6 +399,8 @@ void Enable_GAS_Accident(bool on)
     Enable(on, {v->CheckBox_CFG_MAZDA_ON_Inject, v->Label_CFG_MAZDA_ON_Inject, v->Label_CFG_GAS_Accident_Current,
                 v->Edit_CFG_GAS_Accident_Current, v->Button_CFG_GAS_Accident_Current, v->Label_CFG_GAS_Accident_Count,
                 v->Edit_CFG_GAS_Accident_Count, v->UpDown_CFG_GAS_Accident_Count});
+    // The count then follows its check box.
+    CFG_Enable_GAS_Accident_Count();
     if (v->Edit_CFG_GAS_Accident_Current)
         v->Edit_CFG_GAS_Accident_Current->setText(on ? QString::number(Gas_Accident_Count) : QString());
 }

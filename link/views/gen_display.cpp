@@ -12,6 +12,7 @@
 #include "config/configuration_record.h"
 #include "config/views/calibration_chart_page.h"
 #include "config/views/configuration_handlers.h"
+#include "config/views/configuration_show.h"
 #include "frame/views/digit_display.h"
 #include "frame/views/frame_handlers.h"
 #include "frame/views/main_controls.h"
@@ -233,6 +234,8 @@ void Live_Display_Host::Show_Page_Values(int page)
 {
     if (page == 0)
         GEN_Show_Values();
+    else if (page == 1)
+        CFG_Show_Values();
     else if (page == 2)
         CLB_Show_Values();
     else if (page == 3)

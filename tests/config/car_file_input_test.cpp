@@ -47,46 +47,78 @@ TEST_F(Car_Files_Test, LiveDataRequestSavesTheCarFileAfterTheReplyHandler)
     EXPECT_FALSE(QFile::exists(Cfg_Path(QStringLiteral("AB123.cfg"))));
 }
 
-TEST_F(Car_Files_Test, LiveDataStepGivesTheFileNameToTheECUFrom220)
+// The ECU takes the file's name only for a number typed anew whose file
+// exists, while each change is sent at once, and then as a write of its own;
+// the file is saved in every case.
+TEST_F(Car_Files_Test, LiveDataStepNamesTheECUOnlyForANewNumberSentAtOnce)
 {
     const struct {
         const char* name;
         int version;
         QString file;
-        QString car_num;
-        bool written;  // the car name goes to the ECU first
+        bool changed;       // Car_Num_Changed
+        bool transmit_now;
+        bool file_exists;
+        std::uint8_t waiting;  // a request already queued
+        bool written;          // the car name goes to the ECU
     } cases[] = {
-        {"differs, 2.20", 220, QStringLiteral("AB123.cfg"), QStringLiteral("OLD1"), true},
-        {"differs, 2.19", 219, QStringLiteral("AB123.cfg"), QStringLiteral("OLD1"), false},
-        {"same name", 450, QStringLiteral("AB123.cfg"), QStringLiteral("AB123"), false},
+        {"all hold, 2.20", 220, QStringLiteral("AB123.cfg"), true, true, true, 0, true},
+        {"all hold, 2.19", 219, QStringLiteral("AB123.cfg"), true, true, true, 0, false},
+        {"number not changed", 450, QStringLiteral("AB123.cfg"), false, true, true, 0, false},
+        {"Transmit_Now off", 450, QStringLiteral("AB123.cfg"), true, false, true, 0, false},
+        {"new file", 450, QStringLiteral("AB123.cfg"), true, true, false, 0, false},
+        {"a request waits", 450, QStringLiteral("AB123.cfg"), true, true, true, Cmd_Receive_CFG, false},
         // 0xFF in Windows-1251 ends the name in the ECU: never written.
-        {"name the ECU cannot keep", 450, QString::fromUtf8("Xя1.cfg"), QStringLiteral("OLD1"), false},
+        {"name the ECU cannot keep", 450, QString::fromUtf8("Xя1.cfg"), true, true, true, 0, false},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         Defaults();
-        messages.clear();
+        capture.Texts.clear();
         ECU_Version = k.version;
+        ECU_Connected = true;
         Settings->CFG_File_Name = k.file;
-        Configuration.Car_Num = k.car_num;
-        Pending_Command = Cmd_Receive_CFG;
+        Settings->Transmit_Now = k.transmit_now;
+        QFile::remove(Cfg_Path(k.file));
+        if (k.file_exists)
+            Write_Bytes(Cfg_Path(k.file), "PG_RPM             1000 {}\r\n");
+        Configuration.Car_Num = QStringLiteral("OLD1");
+        Pending_Command = k.waiting;
         Transmit_Kind = Cmd_Transmit_CLB;
         Car_Name_Pos = 5;
         Car_Num_Set = true;
+        Car_Num_Changed = k.changed;
         CFG_Unsaved = true;
-        Configuration_Live_Request_Step();
-        // A request the user queued stays unless the name goes first.
-        EXPECT_EQ(Pending_Command, k.written ? Cmd_Car_Name : Cmd_Receive_CFG);
-        EXPECT_EQ(Transmit_Kind, k.written ? 0 : Cmd_Transmit_CLB);
+        Configuration_Live_Request_Step();  // no view: the question answers Yes
+        EXPECT_EQ(Pending_Command, k.written ? Cmd_Car_Name_Only : k.waiting);
+        EXPECT_EQ(Transmit_Kind, Cmd_Transmit_CLB) << "no write follows the name";
+        EXPECT_EQ(Configuration.Car_Num, k.written ? Strip_Ext(k.file) : QStringLiteral("OLD1"));
         if (k.written) {
-            EXPECT_EQ(Configuration.Car_Num, Strip_Ext(k.file));
             EXPECT_EQ(Car_Name_Pos, 0);
-        } else {
-            EXPECT_EQ(Configuration.Car_Num, k.car_num);
         }
         EXPECT_FALSE(CFG_Unsaved);
+        EXPECT_FALSE(Car_Num_Changed);
+        EXPECT_TRUE(QFile::exists(Cfg_Path(k.file)));
     }
-    EXPECT_EQ(messages.size(), 1) << "the refused name is told";
+    ECU_Connected = false;
+}
+
+// With no file chosen there is nothing to save into: the step says nothing,
+// however often it runs, and the sent values stay unsaved.
+TEST_F(Car_Files_Test, LiveDataStepWithoutAChosenFileIsSilent)
+{
+    for (const QString& name : {QStringLiteral("Default"), QString()}) {
+        Defaults();
+        capture.Texts.clear();
+        Settings->CFG_File_Name = name;
+        Car_Num_Set = true;
+        CFG_Unsaved = true;
+        for (int poll = 0; poll < 3; ++poll)
+            Configuration_Live_Request_Step();
+        EXPECT_TRUE(capture.Texts.isEmpty()) << capture.Texts.join('\n').toStdString();
+        EXPECT_TRUE(CFG_Unsaved);
+    }
+    EXPECT_TRUE(Tree().filter(QStringLiteral(".cfg"), Qt::CaseInsensitive).isEmpty());
 }
 
 TEST_F(Car_Files_Test, LiveDataStepWaitsForTheOverwriteAnswer)
@@ -96,6 +128,8 @@ TEST_F(Car_Files_Test, LiveDataStepWaitsForTheOverwriteAnswer)
     Car_File_Set_View(&view);
     Defaults();
     ECU_Version = 450;
+    ECU_Connected = true;
+    Settings->Transmit_Now = true;
     Write_Bytes(Cfg_Path(QStringLiteral("AB123.cfg")), "PG_RPM             1000 {}\r\n");
     Settings->CFG_File_Name = QStringLiteral("AB123.cfg");
     Configuration.Car_Num = QStringLiteral("OLD1");
@@ -111,9 +145,10 @@ TEST_F(Car_Files_Test, LiveDataStepWaitsForTheOverwriteAnswer)
 
     view.Answer_Later(Overwrite_Answer{});  // Yes
     EXPECT_FALSE(CFG_Unsaved);
-    EXPECT_EQ(Pending_Command, Cmd_Car_Name);
+    EXPECT_EQ(Pending_Command, Cmd_Car_Name_Only);
     EXPECT_EQ(Configuration.Car_Num, QStringLiteral("AB123"));
     Car_File_Set_View(nullptr);
+    ECU_Connected = false;
 }
 
 // ---- the lambda pair of a file read offline ----

@@ -3,6 +3,9 @@
 #include "config/extended_params_keys.h"
 
 #include "config/config_file_keys.h"
+#include "link/block_decoders.h"
+#include "link/param_encoders.h"
+#include "link/value_codecs.h"
 #include "link/live_status.h"
 #include "support/test_files.h"
 
@@ -159,6 +162,37 @@ TEST_F(Car_Files_Test, EveryBaseKeyRoundTrips)
         ASSERT_TRUE(Configuration_Load_File());
         EXPECT_EQ(Dump(Configuration), before);
     }
+}
+
+// A value read from the ECU goes to the car file as the page shows it; the
+// bytes read are no part of the file, so a load sends the value as its own
+// encoding, the same as before the ECU's bytes were kept.
+TEST_F(Car_Files_Test, ValuesReadFromTheECUTravelAsShownAndLoadEncodedAsBefore)
+{
+    ECU_Version = 452;
+    Configuration.Pressure_1_Bar = Pressure_1_Bar_Default;
+    Decode_Param_Pair('B', 0x51, 0x00, nullptr);  // low byte first: 0.30 bar and a bit
+    Decode_Param_Pair(0xA3, 9, 127, nullptr);     // 99 % and a bit
+    ASSERT_EQ(Configuration.PG_Pressure, 3);
+    ASSERT_EQ(Configuration.Inject_Corr_Factor, 99);
+    const auto sent = [](Param_Encoder_Id id) {
+        Param_Triple t;
+        EXPECT_EQ(Param_Encode(id, Encode_Inputs{}, t), Encode_Status::OK);
+        return std::pair{t.B2, t.B3};
+    };
+    EXPECT_EQ(sent(Param_Encoder_Id::Send_PG_Pressure), std::pair(std::uint8_t(0x00), std::uint8_t(0x51)));
+    EXPECT_EQ(sent(Param_Encoder_Id::Send_Inject_Corr), std::pair(std::uint8_t(9), std::uint8_t(127)));
+
+    Car_Num_Set = true;
+    Settings->CFG_File_Name = QStringLiteral("READ.cfg");
+    ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+    CFG_Load_Path = Cfg_Path(QStringLiteral("READ.cfg"));
+    ASSERT_TRUE(Configuration_Load_File());
+    EXPECT_EQ(Configuration.PG_Pressure, 3);
+    EXPECT_EQ(Configuration.Inject_Corr_Factor, 99);
+    EXPECT_EQ(sent(Param_Encoder_Id::Send_PG_Pressure),
+              std::pair(std::uint8_t(0x00), static_cast<std::uint8_t>(Pressure_To_Raw(10, 3))));
+    EXPECT_EQ(sent(Param_Encoder_Id::Send_Inject_Corr), std::pair(std::uint8_t(9), std::uint8_t(126)));
 }
 
 // The car file as a whole: base and extended keys through one save and one load.

@@ -6,14 +6,17 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <optional>
 #include <sys/stat.h>
 
 #include "config/ecu_password.h"
 #include "config/ecu_password_kdf.h"
+#include "config/ecu_password_remembered.h"
 #include "config/ecu_password_store.h"
 #include "frame/key_file.h"
 #include "frame/regular_file.h"
 #include "support/message_capture.h"
+#include "support/qt_wait.h"
 #include "support/test_files.h"
 
 namespace {
@@ -177,45 +180,223 @@ TEST(PSW_Title, Carries_The_Owner_After_Fifteen_Blanks)
     EXPECT_EQ(PSW_Title_Text("Base", false, "By setting", "Ivan"), QStringLiteral("Base"));
 }
 
-class Password_Store : public ::testing::Test {
-protected:
-    QString File() const { return dir.path() + QStringLiteral("/Passwords.txt"); }
+// A salt line of the file's own making.
+QByteArray Salt_Line(const QByteArray& salt, int iterations)
+{
+    return Format_Key_Line(QLatin1String(PSW_Salt_Key), PSW_Salt_Value(salt, iterations), QString()).toLatin1() + "\r\n";
+}
+
+const QByteArray Some_Salt = QByteArray::fromHex("00112233445566778899AABBCCDDEEFF");
+
+// Whether the file on disk remembers the password, derived here at once.
+bool On_Disk(const QString& path, const QString& password)
+{
+    const PSW_Store_File file = PSW_Store_File::Read(path);
+    return file.Has_Clear_Key(password)
+           || (!file.Salt.isEmpty() && file.Has_Key(PSW_Store_Key(password, file.Salt, file.Iterations)));
+}
+
+TEST(Password_Store_File, Salt_Lines_Beyond_The_Stores_Own_Work_Are_Refused)
+{
+    const QString hex = QStringLiteral("00112233445566778899aabbccddeeff");
+    const struct {
+        QString value;
+        PSW_Salt_Check check;
+        int iterations;
+    } cases[] = {
+        {QStringLiteral("12000:") + hex, PSW_Salt_Check::Ok, 12000},
+        {QStringLiteral("1:") + hex.toUpper(), PSW_Salt_Check::Ok, 1},
+        {QString::number(PSW_Store_Max_Iterations) + QLatin1Char(':') + hex, PSW_Salt_Check::Ok, PSW_Store_Max_Iterations},
+        {QString::number(PSW_Store_Max_Iterations + 1) + QLatin1Char(':') + hex, PSW_Salt_Check::Too_Costly, 0},
+        {QStringLiteral("10000000:") + hex, PSW_Salt_Check::Too_Costly, 0},
+        {QStringLiteral("99999999999999999:") + hex, PSW_Salt_Check::Too_Costly, 0},
+        {QStringLiteral("0:") + hex, PSW_Salt_Check::Garbled, 0},
+        {QStringLiteral("-12000:") + hex, PSW_Salt_Check::Garbled, 0},
+        {QStringLiteral("twelve:") + hex, PSW_Salt_Check::Garbled, 0},
+        {QStringLiteral(":") + hex, PSW_Salt_Check::Garbled, 0},
+        {QStringLiteral("12000"), PSW_Salt_Check::Garbled, 0},
+        {QStringLiteral("12000:") + hex.left(30), PSW_Salt_Check::Garbled, 0},
+        {QStringLiteral("12000:") + hex + QStringLiteral("00"), PSW_Salt_Check::Garbled, 0},
+        {QStringLiteral("12000:zz") + hex.mid(2), PSW_Salt_Check::Garbled, 0},
+    };
+    for (const auto& c : cases) {
+        QByteArray salt;
+        int iterations = 0;
+        EXPECT_EQ(PSW_Parse_Salt(c.value, salt, iterations), c.check) << c.value.toStdString();
+        EXPECT_EQ(iterations, c.iterations) << c.value.toStdString();
+        EXPECT_EQ(salt.size(), c.check == PSW_Salt_Check::Ok ? PSW_Salt_Len : 0) << c.value.toStdString();
+    }
+    // Near the store's own work factor: a refused count is never worth more than two lookups.
+    static_assert(PSW_Store_Max_Iterations <= 2 * PSW_Store_Iterations);
+}
+
+TEST(Password_Store_File, Files_Out_Of_Bounds_Are_Refused_And_Never_Overwritten)
+{
     QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/Passwords.txt");
+    QByteArray many;
+    for (int i = 0; i <= PSW_Store_Max_Entries; ++i)
+        many += "K" + QByteArray::number(i) + " v {r}\r\n";
+    QByteArray garbage(PSW_Store_Max_Bytes + 1, '\0');
+    for (qsizetype i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 7919) % 251);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* says;
+    } cases[] = {
+        {"too large", garbage, "larger than"},
+        {"too many entries", many, "more than 1000 entries"},
+        {"a salt line asking for 10,000,000 rounds",
+         "PBKDF2-SHA256-SALT 10000000:00112233445566778899aabbccddeeff {}\r\n" + QByteArray(64, 'A') + " v {r}\r\n",
+         "rounds"},
+        {"a garbled salt line", "PBKDF2-SHA256-SALT 12000:0011 {}\r\n1234 v {r}\r\n", "salt line"},
+    };
+    for (const auto& c : cases) {
+        Write_Bytes(path, c.bytes);
+        const PSW_Store_File file = PSW_Store_File::Read(path);
+        EXPECT_EQ(file.State, PSW_Store_File::Status::Refused) << c.what;
+        EXPECT_TRUE(file.Error.contains(path)) << c.what << ": " << file.Error.toStdString();
+        EXPECT_TRUE(file.Error.contains(QLatin1String(c.says))) << c.what << ": " << file.Error.toStdString();
+        EXPECT_FALSE(file.Has_Clear_Key(QStringLiteral("1234"))) << c.what;
+        QString error;
+        EXPECT_FALSE(PSW_Store_Write(path, file, &error)) << c.what;
+        EXPECT_TRUE(error.contains(path)) << c.what;
+        EXPECT_EQ(Read_Bytes(path), c.bytes) << c.what;
+    }
+    // At the bounds a file is taken.
+    QByteArray full;
+    for (int i = 0; i < PSW_Store_Max_Entries; ++i)
+        full += "K" + QByteArray::number(i) + " v {r}\r\n";
+    Write_Bytes(path, full);
+    EXPECT_EQ(PSW_Store_File::Read(path).State, PSW_Store_File::Status::Ok);
+    EXPECT_EQ(PSW_Store_File::Read(dir.path() + QStringLiteral("/none.txt")).State, PSW_Store_File::Status::Missing);
+}
+
+TEST(Password_Store_File, Old_Lines_Take_Their_Derived_Keys_And_Keep_Their_Remarks)
+{
+    // Lines that are no entry of the file go: a key longer than any password,
+    // and a line without a key, whose value would read back as the key "QWERTY".
+    PSW_Store_File file = PSW_Store_File::Parse("{remembered passwords}\r\n"
+                                                "1234               2011.01.01 10:00:00 {01.01.2011/Petr}\r\n"
+                                                "qwerty             2011.01.02 10:00:00 {02.01.2011}\r\n"
+                                                "QWERTY             2011.01.03 10:00:00 {03.01.2011}\r\n"
+                                                "NINECHARS          2011.01.04 10:00:00 {not a password}\r\n"
+                                                "=QWERTY= 2011.01.05 10:00:00 {no key}\r\n",
+                                                QStringLiteral("Passwords.txt"));
+    ASSERT_TRUE(file.Usable());
+    EXPECT_EQ(file.Clear_Keys(), (QStringList{QStringLiteral("1234"), QStringLiteral("QWERTY")}));
+    EXPECT_TRUE(file.Has_Clear_Key(QStringLiteral("qWeRtY")));
+    EXPECT_FALSE(file.Has_Derived_Keys());
+    EXPECT_TRUE(file.Ensure_Salt());
+    EXPECT_FALSE(file.Ensure_Salt());
+    EXPECT_EQ(file.Iterations, PSW_Store_Iterations);
+    QHash<QString, QString> keys;
+    for (const QString& p : file.Clear_Keys())
+        keys.insert(p, PSW_Store_Key(p, file.Salt, 2));
+    EXPECT_EQ(file.Replace_Clear_Keys(keys), 3);
+    EXPECT_TRUE(file.Clear_Keys().isEmpty());
+
+    const QByteArray bytes = file.Bytes();
+    EXPECT_FALSE(bytes.contains("1234"));
+    EXPECT_FALSE(bytes.toUpper().contains("QWERTY"));
+    EXPECT_TRUE(bytes.contains("{01.01.2011/Petr}"));
+    EXPECT_TRUE(bytes.contains("{02.01.2011}"));
+    EXPECT_FALSE(bytes.contains("{03.01.2011}"));  // the same password twice: the first line stays
+    EXPECT_FALSE(bytes.contains("{not a password}"));
+    EXPECT_FALSE(bytes.contains("{no key}"));
+    const PSW_Store_File again = PSW_Store_File::Parse(bytes, QStringLiteral("Passwords.txt"));
+    EXPECT_EQ(again.Salt, file.Salt);
+    EXPECT_TRUE(again.Has_Key(PSW_Store_Key(QStringLiteral("qwerty"), file.Salt, 2)));
+    EXPECT_TRUE(again.Has_Key(PSW_Store_Key(QStringLiteral("1234"), file.Salt, 2)));
+    EXPECT_TRUE(again.Has_Derived_Keys());
+    EXPECT_TRUE(again.Clear_Keys().isEmpty());
+
+    // The salt line is written as the store writes it, whatever remark it came with.
+    const PSW_Store_File remarked = PSW_Store_File::Parse(
+        "PBKDF2-SHA256-SALT 12000:00112233445566778899aabbccddeeff {x} y {z\r\n", QStringLiteral("Passwords.txt"));
+    ASSERT_TRUE(remarked.Usable());
+    const PSW_Store_File rewritten = PSW_Store_File::Parse(remarked.Bytes(), QStringLiteral("Passwords.txt"));
+    EXPECT_TRUE(rewritten.Usable()) << rewritten.Error.toStdString();
+    EXPECT_EQ(rewritten.Salt, remarked.Salt);
+}
+
+// The program's store: read at start-up, slow work off the calling thread,
+// answers through the event loop.
+class Remembered_Passwords : public ::testing::Test {
+protected:
+    void TearDown() override { PSW_Remembered_Close(); }
+    QString File() const { return dir.path() + QStringLiteral("/Passwords.txt"); }
+    static bool Idle() { return test_support::Wait_Until([] { return !PSW_Remembered_Busy(); }, 60000); }
+
+    // The answer, waited for when it is not known at once.
+    static std::optional<bool> Find(const QString& password, PSW_Lookup* how = nullptr)
+    {
+        std::optional<bool> answer;
+        const PSW_Lookup now = PSW_Remembered_Find(password, [&](bool found) { answer = found; });
+        if (how)
+            *how = now;
+        if (now != PSW_Lookup::Pending)
+            return now == PSW_Lookup::Found;
+        test_support::Wait_Until([&] { return answer.has_value(); }, 10000);
+        return answer;
+    }
+
+    QTemporaryDir dir;
+    test_support::Message_Capture capture;
 };
 
-TEST_F(Password_Store, Remembers_Without_Keeping_The_Password)
+TEST_F(Remembered_Passwords, Remember_Without_Keeping_The_Password_And_Answer_From_Memory)
 {
-    EXPECT_FALSE(PSW_Store_Find(File(), QStringLiteral("1234")));
+    PSW_Remembered_Open(File());
+    EXPECT_EQ(Find(QStringLiteral("1234")), false);
     EXPECT_FALSE(QFile::exists(File()));  // a lookup creates nothing
 
-    ASSERT_TRUE(PSW_Store_Remember(File(), QStringLiteral("1234"), "2026.12.14 10:00:00", "14.12.2026/Ivan"));
-    ASSERT_TRUE(PSW_Store_Remember(File(), QStringLiteral("Ab c="), "2026.12.14 10:01:00", "14.12.2026"));
+    PSW_Remembered_Add(QStringLiteral("1234"), "2026.12.14 10:00:00", "14.12.2026/Ivan");
+    PSW_Remembered_Add(QStringLiteral("Ab c="), "2026.12.14 10:01:00", "14.12.2026");
+    ASSERT_TRUE(Idle());
     const QByteArray bytes = Read_Bytes(File());
     EXPECT_FALSE(bytes.contains("1234"));
     EXPECT_FALSE(bytes.toUpper().contains("AB C="));
     EXPECT_TRUE(bytes.contains(PSW_Salt_Key));
     EXPECT_TRUE(bytes.contains("{14.12.2026/Ivan}"));
+    EXPECT_TRUE(On_Disk(File(), QStringLiteral("1234")));
 
-    EXPECT_TRUE(PSW_Store_Find(File(), QStringLiteral("1234")));
-    // Letter case does not count; blanks and '=' no longer end the key.
-    EXPECT_TRUE(PSW_Store_Find(File(), QStringLiteral("aB C=")));
-    EXPECT_FALSE(PSW_Store_Find(File(), QStringLiteral("12345")));
-    EXPECT_FALSE(PSW_Store_Find(File(), QString()));
+    // Keys derived in this run answer at once; letter case does not count,
+    // blanks and '=' no longer end the key.
+    PSW_Lookup how{};
+    EXPECT_EQ(Find(QStringLiteral("aB C="), &how), true);
+    EXPECT_EQ(how, PSW_Lookup::Found);
+    EXPECT_EQ(Find(QString(), &how), false);
+    EXPECT_EQ(how, PSW_Lookup::Not_Found);
 
     // Remembering again replaces the line.
-    ASSERT_TRUE(PSW_Store_Remember(File(), QStringLiteral("1234"), "2026.12.15 10:00:00", "15.12.2026"));
+    PSW_Remembered_Add(QStringLiteral("1234"), "2026.12.15 10:00:00", "15.12.2026");
     const Key_File_Text text = Parse_Key_File(Read_Bytes(File()));
     EXPECT_EQ(text.Keys.size(), 3);
     EXPECT_TRUE(text.Values.contains("2026.12.15 10:00:00"));
     EXPECT_FALSE(text.Values.contains("2026.12.14 10:00:00"));
+
+    // The next run derives the key of a password off this thread and answers later.
+    PSW_Remembered_Open(File());
+    EXPECT_EQ(Find(QStringLiteral("1234"), &how), true);
+    EXPECT_EQ(how, PSW_Lookup::Pending);
+    EXPECT_EQ(Find(QStringLiteral("12345"), &how), false);
+    EXPECT_EQ(how, PSW_Lookup::Pending);
+    EXPECT_EQ(Find(QStringLiteral("12345"), &how), false);
+    EXPECT_EQ(how, PSW_Lookup::Not_Found);  // known by now
+    EXPECT_TRUE(capture.Texts.isEmpty()) << capture.Texts.join(QLatin1Char(' ')).toStdString();
 }
 
-TEST_F(Password_Store, Each_File_Has_Its_Own_Salt)
+TEST_F(Remembered_Passwords, Each_File_Has_Its_Own_Salt)
 {
     QTemporaryDir other;
     const QString other_file = other.path() + QStringLiteral("/Passwords.txt");
-    ASSERT_TRUE(PSW_Store_Remember(File(), QStringLiteral("1234"), "v", "r"));
-    ASSERT_TRUE(PSW_Store_Remember(other_file, QStringLiteral("1234"), "v", "r"));
+    for (const QString& path : {File(), other_file}) {
+        PSW_Remembered_Open(path);
+        PSW_Remembered_Add(QStringLiteral("1234"), "v", "r");
+        ASSERT_TRUE(Idle());
+    }
     const Key_File_Text a = Parse_Key_File(Read_Bytes(File()));
     const Key_File_Text b = Parse_Key_File(Read_Bytes(other_file));
     ASSERT_EQ(a.Keys.size(), 2);
@@ -224,38 +405,130 @@ TEST_F(Password_Store, Each_File_Has_Its_Own_Salt)
     EXPECT_NE(a.Keys[1], b.Keys[1]);
 }
 
-TEST_F(Password_Store, An_Old_Clear_File_Is_Matched_And_Rewritten_At_Once)
+TEST_F(Remembered_Passwords, An_Old_Clear_File_Is_Rewritten_When_Opened)
 {
     Write_Bytes(File(), "{remembered passwords}\r\n"
                         "1234               2011.01.01 10:00:00 {01.01.2011/Petr}\r\n"
                         "qwerty             2011.01.02 10:00:00 {02.01.2011}\r\n"
                         "QWERTY             2011.01.03 10:00:00 {03.01.2011}\r\n");
-    EXPECT_TRUE(PSW_Store_Find(File(), QStringLiteral("QwErTy")));
+    PSW_Remembered_Open(File());
+    // Known at once from the old lines while they are migrated.
+    PSW_Lookup how{};
+    EXPECT_EQ(Find(QStringLiteral("QwErTy"), &how), true);
+    EXPECT_EQ(how, PSW_Lookup::Found);
+    ASSERT_TRUE(Idle());
     const QByteArray bytes = Read_Bytes(File());
     EXPECT_FALSE(bytes.contains("1234"));
     EXPECT_FALSE(bytes.toUpper().contains("QWERTY"));
     EXPECT_TRUE(bytes.contains("{01.01.2011/Petr}"));
-    EXPECT_TRUE(bytes.contains("{02.01.2011}"));
-    EXPECT_FALSE(bytes.contains("{03.01.2011}"));  // the same password twice: the first line stays
-    EXPECT_TRUE(PSW_Store_Find(File(), QStringLiteral("1234")));
-    EXPECT_TRUE(PSW_Store_Find(File(), QStringLiteral("qwerty")));
-    EXPECT_EQ(Read_Bytes(File()), bytes);  // nothing left to rewrite
+    EXPECT_FALSE(bytes.contains("{03.01.2011}"));
+    EXPECT_EQ(Find(QStringLiteral("1234"), &how), true);
+    EXPECT_EQ(how, PSW_Lookup::Found);
+    PSW_Remembered_Open(File());
+    EXPECT_TRUE(!PSW_Remembered_Busy());  // nothing left to migrate
+    EXPECT_EQ(Read_Bytes(File()), bytes);
+    EXPECT_EQ(Find(QStringLiteral("qwerty")), true);
+    EXPECT_TRUE(capture.Texts.isEmpty()) << capture.Texts.join(QLatin1Char(' ')).toStdString();
 }
 
-TEST_F(Password_Store, A_Failed_Write_Is_Told)
+// The hostile files that once froze the link: none costs the calling thread
+// a derivation; the oversized and the costly one are told and left as they are.
+TEST_F(Remembered_Passwords, Hostile_Files_Are_Refused_Or_Migrated_Off_The_Calling_Thread)
+{
+    QByteArray clear_lines = Salt_Line(Some_Salt, PSW_Store_Iterations)
+                             + Format_Key_Line(PSW_Store_Key(QStringLiteral("kept"), Some_Salt, PSW_Store_Iterations),
+                                               QStringLiteral("v"), QStringLiteral("r"))
+                                   .toLatin1()
+                             + "\r\n";
+    for (int i = 0; i < 40; ++i)
+        clear_lines += "P" + QByteArray::number(i) + " 2011.01.01 10:00:00 {old}\r\n";
+    QByteArray garbage(1024 * 1024, '\0');
+    for (qsizetype i = 0; i < garbage.size(); ++i)
+        garbage[i] = char(i % 7 == 0 ? '\n' : 'a' + (i * 31) % 26);
+    const QByteArray costly = "PBKDF2-SHA256-SALT 10000000:00112233445566778899aabbccddeeff {}\r\n" + QByteArray(64, 'A')
+                              + " 2026.01.01 10:00:00 {01.01.2026/Ivan}\r\n";
+    ASSERT_LE(costly.size(), 200);
+
+    // Old lines: migrated in the background; the calling thread only asks.
+    Write_Bytes(File(), clear_lines);
+    PSW_Remembered_Open(File());
+    EXPECT_TRUE(PSW_Remembered_Busy());
+    PSW_Lookup how{};
+    EXPECT_EQ(Find(QStringLiteral("p7"), &how), true);
+    EXPECT_EQ(how, PSW_Lookup::Found);
+    EXPECT_EQ(Find(QStringLiteral("kept"), &how), true);
+    EXPECT_EQ(how, PSW_Lookup::Pending);
+    ASSERT_TRUE(Idle());
+    const QByteArray migrated = Read_Bytes(File());
+    EXPECT_FALSE(migrated.contains("P7 "));
+    EXPECT_TRUE(PSW_Store_File::Read(File()).Clear_Keys().isEmpty());
+    EXPECT_TRUE(On_Disk(File(), QStringLiteral("P39")));
+    EXPECT_TRUE(capture.Texts.isEmpty()) << capture.Texts.join(QLatin1Char(' ')).toStdString();
+
+    for (const QByteArray& bytes : {garbage, costly}) {
+        capture.Texts.clear();
+        Write_Bytes(File(), bytes);
+        PSW_Remembered_Open(File());
+        EXPECT_FALSE(PSW_Remembered_Busy());
+        EXPECT_EQ(Find(QStringLiteral("1234"), &how), false);
+        EXPECT_EQ(how, PSW_Lookup::Not_Found);
+        PSW_Remembered_Add(QStringLiteral("1234"), "v", "r");
+        EXPECT_FALSE(PSW_Remembered_Busy());
+        test_support::Pump_Events(20);
+        ASSERT_EQ(capture.Texts.size(), 2) << capture.Texts.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(capture.Texts[0].contains(File())) << capture.Texts[0].toStdString();
+        EXPECT_TRUE(capture.Texts[0].contains(QStringLiteral("not used"))) << capture.Texts[0].toStdString();
+        EXPECT_TRUE(capture.Texts[1].contains(QStringLiteral("not overwritten"))) << capture.Texts[1].toStdString();
+        EXPECT_EQ(Read_Bytes(File()), bytes);
+    }
+}
+
+TEST_F(Remembered_Passwords, A_File_Changed_On_Disk_Is_Read_Again_Before_A_Write)
+{
+    PSW_Remembered_Open(File());
+    PSW_Remembered_Add(QStringLiteral("1111"), "v", "mine");
+    ASSERT_TRUE(Idle());
+    // Another program on this folder remembers a password meanwhile.
+    PSW_Store_File theirs = PSW_Store_File::Read(File());
+    theirs.Set(PSW_Store_Key(QStringLiteral("2222"), theirs.Salt, theirs.Iterations), QStringLiteral("v"),
+               QStringLiteral("theirs"));
+    ASSERT_TRUE(PSW_Store_Write(File(), theirs, nullptr));
+    PSW_Remembered_Add(QStringLiteral("3333"), "v", "mine too");
+    ASSERT_TRUE(Idle());
+    for (const char* p : {"1111", "2222", "3333"})
+        EXPECT_TRUE(On_Disk(File(), QLatin1String(p))) << p;
+
+    // Replaced by a file of another salt: what waits is derived again for it.
+    QFile::remove(File());
+    Write_Bytes(File(), "4444 v {old}\r\n");
+    PSW_Remembered_Add(QStringLiteral("5555"), "v", "new");
+    ASSERT_TRUE(Idle());
+    for (const char* p : {"4444", "5555"})
+        EXPECT_TRUE(On_Disk(File(), QLatin1String(p))) << p;
+    EXPECT_FALSE(Read_Bytes(File()).contains("4444"));
+    EXPECT_TRUE(capture.Texts.isEmpty()) << capture.Texts.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(Remembered_Passwords, A_Failed_Write_Is_Told)
 {
     const QString nowhere = dir.path() + QStringLiteral("/missing/Passwords.txt");
-    QString error;
-    EXPECT_FALSE(PSW_Store_Remember(nowhere, QStringLiteral("1234"), "v", "r", &error));
-    EXPECT_TRUE(error.contains(nowhere)) << error.toStdString();
+    PSW_Remembered_Open(nowhere);
+    PSW_Remembered_Add(QStringLiteral("1234"), "v", "r");
+    ASSERT_TRUE(Idle());
+    test_support::Pump_Events(20);
+    ASSERT_EQ(capture.Texts.size(), 1);
+    EXPECT_TRUE(capture.Texts[0].contains(nowhere)) << capture.Texts[0].toStdString();
 
-    // A name that is no regular file (a FIFO copied along) is never replaced.
+    // A name that is no regular file (a FIFO copied along) is told and never replaced.
+    capture.Texts.clear();
     ASSERT_EQ(::mkfifo(File().toLocal8Bit().constData(), 0600), 0);
-    EXPECT_FALSE(PSW_Store_Remember(File(), QStringLiteral("5678"), "v", "r", &error));
+    PSW_Remembered_Open(File());
+    EXPECT_EQ(Find(QStringLiteral("5678")), false);
+    PSW_Remembered_Add(QStringLiteral("5678"), "v", "r");
+    test_support::Pump_Events(20);
     EXPECT_FALSE(Is_Regular_File(File()));
-    test_support::Message_Capture capture;
-    EXPECT_FALSE(PSW_Store_Find(File(), QStringLiteral("5678")));
-    EXPECT_TRUE(capture.Texts.isEmpty());
+    ASSERT_EQ(capture.Texts.size(), 2) << capture.Texts.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(capture.Texts[0].contains(QStringLiteral("not a regular file")));
 }
 
 }  // namespace

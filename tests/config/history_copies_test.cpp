@@ -1,6 +1,12 @@
 #include "car_files_fixture.h"
 
+#include <QDirIterator>
+
+#include <sys/stat.h>
+
 #include "config/history_copies.h"
+#include "frame/regular_file.h"
+#include "support/hang_guard.h"
 #include "support/test_files.h"
 
 namespace {
@@ -40,6 +46,46 @@ TEST_F(Car_Files_Test, BackupMakesTheFoldersAndReplacesACopyOfTheSameMinute)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(Backup_Config_To_History(cfg, QStringLiteral("../X1.cfg"), &error));
     EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("History")));
+}
+
+TEST_F(Car_Files_Test, TheCopyReadsOnlyARegularCarFileWithoutBlockingOrEndlessReading)
+{
+    const QString fifo = Cfg_Path(QStringLiteral("X1.cfg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = Cfg_Path(QStringLiteral("X2.cfg"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString large = Cfg_Path(QStringLiteral("X3.cfg"));
+    Write_Bytes(large, QByteArray(Text_File_Max_Bytes + 1, ' '));
+    for (const QString& path : {fifo, zero, large}) {
+        SCOPED_TRACE(path.toStdString());
+        test_support::Hang_Guard guard("the history copy's read", {fifo});
+        QString error;
+        EXPECT_FALSE(Backup_Config_To_History(cfg, QFileInfo(path).fileName(), &error));
+        EXPECT_FALSE(guard.Fired());
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    }
+    QDirIterator copies(Cfg_Path(QStringLiteral("History")), QDir::Files | QDir::System, QDirIterator::Subdirectories);
+    EXPECT_FALSE(copies.hasNext()) << copies.next().toStdString();
+}
+
+TEST_F(Car_Files_Test, ASaveNeverWritesThroughALinkWhereItsHistoryCopyGoes)
+{
+    // A link where this minute's copy of X1 goes, to a file of the user's.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString outside = home.filePath(QStringLiteral(".bashrc"));
+    Write_Bytes(outside, "alias ll='ls -l'\n");
+    const QString copy = Cfg_Path(QStringLiteral("History/X1/2011.01/01_09.03.cfg"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).path()));
+    ASSERT_TRUE(QFile::link(outside, copy));
+
+    Settings->CFG_File_Name = QStringLiteral("X1.cfg");
+    EXPECT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved) << "the car file itself is saved";
+    EXPECT_FALSE(Read_Bytes(Cfg_Path(QStringLiteral("X1.cfg"))).isEmpty());
+    EXPECT_EQ(Read_Bytes(outside), QByteArray("alias ll='ls -l'\n"));
+    EXPECT_TRUE(QFileInfo(copy).isSymLink());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(copy)) << messages[0].toStdString();
 }
 
 TEST_F(Car_Files_Test, OnlyARealHistoryFolderMapsBackToTheCarFile)

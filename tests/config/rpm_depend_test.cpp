@@ -75,7 +75,21 @@ TEST_F(RPM_Depend_Test, EveryCellValueTheProgramWritesReadsBackAsItself)
     EXPECT_EQ(RPM_Depend_Cell_Byte(100), 128);
     EXPECT_EQ(RPM_Depend_Cell_Byte(1), 1);
     EXPECT_EQ(RPM_Depend_Cell_Byte(199), 254);
+    EXPECT_EQ(RPM_Depend_Cell_Byte(200), 0xFF);
     EXPECT_EQ(RPM_Depend_Cell_Byte(250), 0xFF);  // above 255 after scaling
+}
+
+TEST_F(RPM_Depend_Test, EveryCellByteIsShownInsideTheCellsEditRange)
+{
+    const RPM_Depend_Range range = RPM_Depend_Edit_Range(RPM_Depend_Edit_Kind::Cells, 0);
+    for (int b = 0; b <= 0xFF; ++b) {
+        const int shown = RPM_Depend_Cell_Of_Byte(static_cast<std::uint8_t>(b));
+        EXPECT_TRUE(shown >= range.Low && shown <= range.High) << b << " shows " << shown;
+        // Applying the value shown keeps it.
+        EXPECT_EQ(RPM_Depend_Apply_Value(RPM_Depend_Edit_Kind::Cells, shown, range), shown) << b;
+    }
+    EXPECT_EQ(RPM_Depend_Cell_Of_Byte(0xFF), 200);
+    EXPECT_EQ(RPM_Depend_Cell_Of_Byte(0), 0);
 }
 
 TEST_F(RPM_Depend_Test, HeaderSpeedsTravelAsPeriodCodesAndComeBack)
@@ -161,14 +175,18 @@ TEST_F(RPM_Depend_Test, HeaderEditRangesStopShortOfTheNeighboursAndAppliedValues
     };
     for (const Case c : {Case{2550, 2500}, Case{2950, 2900}, Case{1500, 2100}})
         EXPECT_EQ(RPM_Depend_Apply_Value(RPM_Depend_Edit_Kind::Col_Header, c.typed, mid), c.stored) << c.typed;
-    // The grid's ends take the default axis' ends.
+    // The grid's ends take what the ECU holds: a header read as 8000 rpm or
+    // 25.5 ms is no value out of range.
     EXPECT_EQ(RPM_Depend_Edit_Range(RPM_Depend_Edit_Kind::Col_Header, 1).Low, 0);
-    EXPECT_EQ(RPM_Depend_Edit_Range(RPM_Depend_Edit_Kind::Col_Header, 5).High, 4000);
-    EXPECT_EQ(RPM_Depend_Edit_Range(RPM_Depend_Edit_Kind::Row_Header, 4).High, 100);
+    EXPECT_EQ(RPM_Depend_Edit_Range(RPM_Depend_Edit_Kind::Col_Header, 5).High, 8000);
+    EXPECT_EQ(RPM_Depend_Edit_Range(RPM_Depend_Edit_Kind::Row_Header, 1).Low, 0);
+    EXPECT_EQ(RPM_Depend_Edit_Range(RPM_Depend_Edit_Kind::Row_Header, 4).High, 255);
     EXPECT_EQ(RPM_Depend_Edit_Range(RPM_Depend_Edit_Kind::Row_Header, 2).Low, 31);  // 3.0 + 0.1
+    RPM_Depend_Build(2, 2);  // 500, 1500: the first column may still go down to 0
+    EXPECT_EQ(RPM_Depend_Edit_Range(RPM_Depend_Edit_Kind::Col_Header, 1).Low, 0);
     const RPM_Depend_Range cells = RPM_Depend_Edit_Range(RPM_Depend_Edit_Kind::Cells, 0);
-    EXPECT_EQ(RPM_Depend_Apply_Value(RPM_Depend_Edit_Kind::Cells, 250, cells), 199);
-    EXPECT_EQ(RPM_Depend_Apply_Value(RPM_Depend_Edit_Kind::Cells, 0, cells), 1);
+    EXPECT_EQ(RPM_Depend_Apply_Value(RPM_Depend_Edit_Kind::Cells, 250, cells), 200);
+    EXPECT_EQ(RPM_Depend_Apply_Value(RPM_Depend_Edit_Kind::Cells, -5, cells), 0);
 }
 
 TEST_F(RPM_Depend_Test, EditTextsParseWithTheirKindsDecimals)
@@ -238,7 +256,7 @@ TEST_F(RPM_Depend_Test, AFileSizeTheGridCannotTakeLoadsAsTheDefaultSize)
     EXPECT_EQ(RPM_Grid.Rows, 12);
 }
 
-TEST_F(RPM_Depend_Test, FileTextsAreParsedAndClampedToTheEditorsRanges)
+TEST_F(RPM_Depend_Test, FileTextsAreHeldToWhatTheECUCanTakeNotToTheDefaultAxis)
 {
     struct Case {
         const char* key;
@@ -246,9 +264,11 @@ TEST_F(RPM_Depend_Test, FileTextsAreParsedAndClampedToTheEditorsRanges)
         const char* shown;  // as the grid then holds it
     };
     const Case cases[] = {
-        {"Cell_0_0", "5", "1,99"},      {"Cell_0_1", "0", "0,01"},      {"Cell_0_2", "1.5", "1,50"},
-        {"Cell_0_3", "junk", "1,00"},   {"Cols_2", "250", "200"},       {"Cols_13", "9000", "6000"},
-        {"Cols_3", "x", "1000"},        {"Rows_2", "99", "23,0"},       {"Rows_3", "2,55", "2,0"},
+        {"Cell_0_0", "5", "2,00"},      {"Cell_0_1", "0", "0,00"},      {"Cell_0_2", "1.5", "1,50"},
+        {"Cell_0_3", "junk", "1,00"},   {"Cell_0_4", "2,00", "2,00"},   {"Cell_0_5", "-1", "0,00"},
+        {"Cols_2", "250", "250"},       {"Cols_3", "2499", "2499"},     {"Cols_13", "9000", "8000"},
+        {"Cols_12", "8000", "8000"},    {"Cols_4", "x", "1500"},        {"Cols_5", "-20", "0"},
+        {"Rows_2", "99", "25,5"},       {"Rows_24", "25,5", "25,5"},    {"Rows_3", "2,55", "2,0"},
     };
     for (const Case& c : cases)
         Key_Set(QString::fromLatin1(c.key), QString::fromLatin1(c.value), QString());
@@ -262,6 +282,113 @@ TEST_F(RPM_Depend_Test, FileTextsAreParsedAndClampedToTheEditorsRanges)
     };
     for (const Case& c : cases)
         EXPECT_EQ(shown(QString::fromLatin1(c.key)), QString::fromLatin1(c.shown)) << c.key << " = " << c.value;
+}
+
+// A grid as the ECU sends it: every header word and cell byte, both orders.
+RPM_Depend_Grid Random_Read(std::mt19937& random, int cols, int rows, bool high_first,
+                            std::vector<std::uint8_t>& read)
+{
+    read.assign(static_cast<std::size_t>(RPM_Depend_Image_Size(cols, rows)), 0);
+    for (auto& b : read)
+        b = static_cast<std::uint8_t>(random());
+    return RPM_Depend_Unpack_Image(read.data(), cols, rows, high_first);
+}
+
+TEST_F(RPM_Depend_Test, AGridReadFromTheECUGoesThroughTheCarFileAsTheSameBytes)
+{
+    std::mt19937 random(23);
+    for (const auto& [cols, rows] : {std::pair{13, 24}, std::pair{8, 12}, std::pair{3, 2}})
+        for (const bool high_first : {true, false}) {
+            std::vector<std::uint8_t> read;
+            RPM_Grid = Random_Read(random, cols, rows, high_first, read);
+            Key_File_Close();
+            RPM_Depend_Write_Keys();
+            RPM_Depend_Build(2, 2);
+            RPM_Depend_Read_Keys();
+            ASSERT_EQ(RPM_Grid.Cols, cols);
+            const std::vector<std::uint8_t> written = RPM_Depend_Pack_Image(RPM_Grid, high_first);
+            ASSERT_EQ(written.size(), read.size() + 2);
+            EXPECT_TRUE(std::equal(read.begin(), read.end(), written.begin() + 2)) << cols << " x " << rows;
+        }
+}
+
+TEST_F(RPM_Depend_Test, OnlyValuesWhoseTextsMissTheirBytesKeepThemInTheFile)
+{
+    RPM_Depend_Build(3, 2);  // 0, 1500, 3000; 3.0, 5.0
+    std::vector<std::uint8_t> image = RPM_Depend_Pack_Image(RPM_Grid, false);
+    image.erase(image.begin(), image.begin() + 2);
+    auto word = [&](int i, int code) {
+        image[static_cast<std::size_t>(2 * i)] = static_cast<std::uint8_t>(code & 0xFF);
+        image[static_cast<std::size_t>(2 * i + 1)] = static_cast<std::uint8_t>(code >> 8);
+    };
+    word(0, 0);      // no speed, but not as FF FF
+    word(1, 12001);  // 2499 rpm, which packs to 12004
+    word(2, 5000);   // 6000 rpm exactly
+    image[6] = 255;  // 25.5 ms
+    const std::size_t cells = 2 * 3 + 2;
+    image[cells + 0] = 0xFF;  // 2.00
+    image[cells + 1] = 4;     // between 0.03 (3) and 0.04 (5)
+    image[cells + 2] = 254;   // 1.99
+    RPM_Grid = RPM_Depend_Unpack_Image(image.data(), 3, 2, false);
+    EXPECT_EQ(RPM_Grid.Col_Headers[1], QStringLiteral("2499"));
+    EXPECT_EQ(RPM_Grid.Row_Headers[0], QStringLiteral("25,5"));
+    EXPECT_EQ(RPM_Grid.Cell(0, 0), QStringLiteral("2,00"));
+    RPM_Depend_Write_Keys();
+    struct Case {
+        const char* key;
+        const char* value;  // nullptr: not written
+    };
+    const Case cases[] = {{"Cols_1", "0"},         {"Cols_Period_1", "0"},  {"Cols_2", "2499"},
+                          {"Cols_Period_2", "12001"}, {"Cols_Period_3", nullptr}, {"Rows_1", "25,5"},
+                          {"Cell_0_0", "2,00"},     {"Cell_Byte_0_0", nullptr}, {"Cell_0_1", "0,04"},
+                          {"Cell_Byte_0_1", "4"},   {"Cell_Byte_1_0", nullptr}};
+    for (const Case& c : cases) {
+        const bool found = Key_Find(QString::fromLatin1(c.key));
+        EXPECT_EQ(found, c.value != nullptr) << c.key;
+        if (found && c.value) {
+            EXPECT_EQ(Key_Value, QString::fromLatin1(c.value)) << c.key;
+        }
+    }
+    // A grid the program built itself writes texts only, and takes back the
+    // bytes a larger grid left in the file.
+    RPM_Depend_Build(3, 2);
+    RPM_Depend_Write_Keys();
+    EXPECT_FALSE(Key_Find(QStringLiteral("Cols_Period_2")));
+    EXPECT_FALSE(Key_Find(QStringLiteral("Cell_Byte_0_1")));
+}
+
+TEST_F(RPM_Depend_Test, BytesBesideATextChangedElsewhereOrNotTheirsAreIgnored)
+{
+    RPM_Depend_Build(3, 2);
+    std::vector<std::uint8_t> image = RPM_Depend_Pack_Image(RPM_Grid, true);
+    image.erase(image.begin(), image.begin() + 2);
+    image[2] = 12001 >> 8;  // column 2: 2499 rpm
+    image[3] = 12001 & 0xFF;
+    const std::size_t cells = 2 * 3 + 2;
+    image[cells + 1] = 4;
+    image[cells + 2] = 9;
+    RPM_Grid = RPM_Depend_Unpack_Image(image.data(), 3, 2, true);
+    // Read as they are, the bytes come back.
+    RPM_Depend_Write_Keys();
+    RPM_Depend_Read_Keys();
+    EXPECT_EQ(RPM_Depend_Pack_Image(RPM_Grid, true)[2 + cells + 2], 9);
+    RPM_Depend_Write_Keys();
+    // The other program changed a header and a cell and kept the other keys.
+    Key_Set(QStringLiteral("Cols_2"), QStringLiteral("2600"), QString());
+    Key_Set(QStringLiteral("Cell_0_1"), QStringLiteral("1,50"), QString());
+    // A hand-edited byte that another text stands for, and one out of range.
+    Key_Set(QStringLiteral("Cell_Byte_1_0"), QStringLiteral("200"), QString());
+    Key_Set(QStringLiteral("Cell_Byte_1_1"), QStringLiteral("300"), QString());
+    Key_Set(QStringLiteral("Cell_1_1"), QStringLiteral("2,34"), QString());
+    RPM_Depend_Read_Keys();
+    const std::vector<std::uint8_t> out = RPM_Depend_Pack_Image(RPM_Grid, true);
+    EXPECT_EQ(out[2 + 2] << 8 | out[2 + 3], 30000000 / 2600);
+    EXPECT_EQ(out[2 + cells + 1], 192);  // 1.50
+    // Byte 9 shows as 0.08, which packs to 10: a byte 200 beside it is no byte of that text.
+    EXPECT_EQ(RPM_Grid.Cell(1, 0), QStringLiteral("0,08"));
+    EXPECT_EQ(out[2 + cells + 2], 10);
+    EXPECT_EQ(RPM_Grid.Cell(1, 1), QStringLiteral("2,00"));
+    EXPECT_EQ(out[2 + cells + 3], 0xFF);
 }
 
 // ---- the operating point ----

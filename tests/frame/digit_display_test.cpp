@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QWidget>
 #include <set>
@@ -115,6 +116,86 @@ TEST(Digit_Changes, OnlyChangedCellsAreTouched)
     }
 }
 
+struct Legible_Case {
+    const char* Name;
+    int Width, Height, Pen, Cells, Decimals;
+};
+
+// Displays of the pages at their sizes: each keeps a digit's shape and
+// strokes that leave their gaps open, whatever the image's proportions.
+TEST(Digit_Legible_Layout, KeepsTheShapeOfADigitAndOpenStrokes)
+{
+    const Legible_Case cases[] = {
+        {"wide and low (a live value of the Calibration page)", 116, 26, 6, 4, 2},
+        {"wider still (a phase average of the AutoCalibration page)", 180, 56, 10, 4, 2},
+        {"narrow and high (a cylinder of the General page)", 60, 100, 4, 4, 2},
+        {"large (the engine speed of the General page)", 300, 96, 12, 4, 0},
+        {"three times the Calibration page's", 348, 78, 18, 4, 2},
+    };
+    for (const Legible_Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const Digit_Legible_Rec legible = Digit_Legible_Layout(c.Width, c.Height, c.Pen, c.Cells, c.Decimals);
+        const Digit_Layout_Rec& r = legible.Layout;
+        ASSERT_GT(r.Unit, 0);
+        ASSERT_GT(r.Vertical_Unit, 0);
+        const double aspect = 6.0 * r.Vertical_Unit / (4.0 * r.Unit);
+        EXPECT_GE(aspect, Digit_Min_Aspect - 0.35);  // whole pixels: within a unit of the bound
+        EXPECT_LE(aspect, Digit_Max_Aspect + 0.35);
+        EXPECT_TRUE(Digit_Strokes_Legible(r, legible.Pen_Width));
+        EXPECT_LE(legible.Pen_Width, c.Pen);
+        // Everything drawn stays on the image, centred.
+        const int grid = 6 * (c.Cells + (c.Decimals > 0 ? 1 : 0)) - 2 - (c.Decimals > 0 ? 3 : 0);
+        EXPECT_GE(r.Left_Margin, 0);
+        EXPECT_LE(r.Left_Margin + grid * r.Unit, c.Width);
+        EXPECT_GE(r.Top_Margin, 0);
+        EXPECT_LE(r.Top_Margin + 6 * r.Vertical_Unit, c.Height);
+    }
+}
+
+// The picture of one text on an image of the Calibration page's live values.
+QImage Calibration_Digits(const QString& text)
+{
+    Image_Control image;
+    image.resize(116, 26);
+    ZelmarGAS_Class display;
+    display.Set_Layout(Digit_Clear_Legible(&image, 6, Qt::black, Qt::white, 4, 2));
+    Digit_Show(&image, display, text);
+    return image.Picture();
+}
+
+int Pixels_Apart(const QImage& a, const QImage& b)
+{
+    int apart = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            apart += a.pixel(x, y) != b.pixel(x, y);
+    return apart;
+}
+
+TEST(Digit_Legible_Layout, ThreeSixAndEightLookApart)
+{
+    const QImage three = Calibration_Digits(QStringLiteral("333"));
+    const QImage six = Calibration_Digits(QStringLiteral("666"));
+    const QImage eight = Calibration_Digits(QStringLiteral("888"));
+    // Each of the three digits differs from the others by strokes of its own.
+    EXPECT_GT(Pixels_Apart(three, eight), 30);
+    EXPECT_GT(Pixels_Apart(six, eight), 30);
+    EXPECT_GT(Pixels_Apart(three, six), 30);
+}
+
+TEST(Digit_Keep_Aspect, ALayoutOfAGoodShapeStaysAsItIs)
+{
+    const Digit_Layout_Rec r = Digit_Layout(120, 60, 4, 2, 0);  // unit 11, vertical unit 8: too flat
+    const Digit_Layout_Rec kept = Digit_Keep_Aspect(r, 120, 60, 2, 0);
+    EXPECT_EQ(kept.Vertical_Unit, 8);
+    EXPECT_EQ(kept.Unit, 9);  // 6 x 8 / (4 x 1.3)
+    EXPECT_EQ(kept.Pitch, 54);
+    EXPECT_EQ(kept.Left_Margin, (120 - 10 * 9) / 2);
+    const Digit_Layout_Rec shapely = Digit_Layout(80, 60, 1, 2, 0);  // unit 7, vertical unit 9
+    EXPECT_EQ(Digit_Keep_Aspect(shapely, 80, 60, 2, 0).Unit, shapely.Unit);
+    EXPECT_EQ(Digit_Keep_Aspect(shapely, 80, 60, 2, 0).Vertical_Unit, shapely.Vertical_Unit);
+}
+
 // A 120 x 60 image with two whole-number cells, pen 4:
 // unit 11, pitch 66, left margin 5, vertical unit 8, top margin 6.
 class Digit_Drawing : public ::testing::Test {
@@ -228,7 +309,10 @@ TEST(Digit_Create_All, TableAndWindow)
 
     EXPECT_TRUE(Digit_GEN_RPM.Last_Drawn.isEmpty());
     EXPECT_EQ(Digit_GEN_RPM.Cells, 4);
-    EXPECT_EQ(Digit_GEN_RPM.Unit, 4);  // see the layout table
+    // The layout table's unit 4 comes with a pen of 12 that closes every gap:
+    // the display takes the legible pen 3, whose unit is 5 (kept in shape).
+    EXPECT_EQ(Digit_GEN_RPM.Unit, 5);
+    EXPECT_EQ(rpm->Pen_Width, 3);
     EXPECT_EQ(rpm->Pen_Colour, QColor(0, 0, 255));
     EXPECT_EQ(rpm->Picture().pixelColor(1, 1), Digit_Face_Colour());
     EXPECT_EQ(Digit_CLB_Petrol.Cells, 5);

@@ -303,6 +303,37 @@ TEST(Key_File_Store, SetDeleteAndSaveKeepOrder)
     EXPECT_FALSE(Key_File_Read(dir.filePath("missing.cfg"), "Port_Name"));
 }
 
+// A file whose keys keep their spelling writes each as it read it or as the
+// last Key_Set gave it; lookups still ignore case, and the store holds them
+// upper-cased as for any file. Deleting and appending keep keys and
+// spellings together.
+TEST(Key_File_Store, AFileThatKeepsSpellingWritesEveryKeyAsSpelled)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kept.ini");
+    Write_Bytes(path, "Port_Name   COM3 {p}\r\nGone 1 {}\r\nMy_Key 7 {mine}\r\nhint_length 25 {h}\r\n");
+    Key_File_Keep_Spelling(path);
+
+    ASSERT_TRUE(Key_File_Open(path));
+    EXPECT_EQ(Key_List, (QStringList{"PORT_NAME", "GONE", "MY_KEY", "HINT_LENGTH"}));
+    EXPECT_TRUE(Key_Delete("gone"));
+    Key_Set("HINT_Length", "30", "h");
+    Key_Set("New_Key", "v", "");
+    EXPECT_TRUE(Key_Find("my_key") && Key_Value == "7");
+    ASSERT_TRUE(Key_File_Save(path));
+    EXPECT_EQ(Read_Bytes(path), QByteArray("Port_Name          COM3 {p}\r\n"
+                                           "My_Key             7 {mine}\r\n"
+                                           "HINT_Length        30 {h}\r\n"
+                                           "New_Key            v {}\r\n"));
+
+    // One key written alone leaves the others' spelling as it was.
+    ASSERT_TRUE(Key_File_Write(path, "port_name", "COM4", "p"));
+    EXPECT_EQ(Read_Bytes(path), QByteArray("port_name          COM4 {p}\r\n"
+                                           "My_Key             7 {mine}\r\n"
+                                           "HINT_Length        30 {h}\r\n"
+                                           "New_Key            v {}\r\n"));
+}
+
 TEST(Key_File_Store, CodePageFilesRoundTripByteForByte)
 {
     QTemporaryDir dir;

@@ -183,7 +183,7 @@ TEST_F(Settings_File, UnknownKeysSurviveSaves)
     ASSERT_TRUE(Settings_Exit_Write(0));
     const QByteArray after_exit = Read_Bytes(Ini());
     EXPECT_TRUE(after_exit.startsWith("OSC_MAX_BAR        150 {Oscilloscope : scale /100 = bar}\r\n" + own_line +
-                                      "REPLY_DELAY        75 {Reply Delay (ms)}\r\n"));
+                                      "Reply_Delay        75 {Reply Delay (ms)}\r\n"));
 
     ASSERT_TRUE(Settings_Save_All(0));
     EXPECT_TRUE(Read_Bytes(Ini()).contains(own_line));
@@ -436,19 +436,19 @@ TEST_F(Settings_File, RemarksFollowTheEnglishMenu)
     Settings->English_Menu = false;
     ASSERT_TRUE(Settings_Save_All(0));
     QByteArray file = Read_Bytes(Ini());
-    EXPECT_TRUE(file.contains("PORT_NAME          COM1 {\xCF\xEE\xF0\xF2}\r\n"));
-    EXPECT_TRUE(file.contains("RUSSIAN_N          Arial {Font name}\r\n"));
+    EXPECT_TRUE(file.contains("Port_Name          COM1 {\xCF\xEE\xF0\xF2}\r\n"));
+    EXPECT_TRUE(file.contains("Russian_N          Arial {Font name}\r\n"));
 
     QFile::remove(Ini());
     Settings->English_Menu = true;
     ASSERT_TRUE(Settings_Save_All(0));
     EXPECT_EQ(Settings->Language, "Russian");
     file = Read_Bytes(Ini());
-    EXPECT_TRUE(file.contains("PORT_NAME          COM1 {Port Name}\r\n"));
+    EXPECT_TRUE(file.contains("Port_Name          COM1 {Port Name}\r\n"));
     EXPECT_TRUE(file.contains("Language           Russian {Language}\r\n"));
     // The font is the chosen language's, whatever language the remarks are in.
-    EXPECT_TRUE(file.contains("RUSSIAN_N          Arial {Font name}\r\n"));
-    EXPECT_FALSE(file.contains("ENGLISH_N"));
+    EXPECT_TRUE(file.contains("Russian_N          Arial {Font name}\r\n"));
+    EXPECT_FALSE(file.toUpper().contains("ENGLISH_N"));
     Start("ZelmarGAS");
     ASSERT_TRUE(Settings_Load());
     EXPECT_EQ(Settings->Language, "Russian");
@@ -461,18 +461,18 @@ TEST_F(Settings_File, ExitWithoutSaveByClosedTouchesThreeKeys)
     ASSERT_TRUE(Settings_Load());
     Settings->Reply_Delay = 90;
     ASSERT_TRUE(Settings_Exit_Write(5));
-    EXPECT_EQ(Read_Bytes(Ini()), QByteArray("REPLY_DELAY        75 {x}\r\n"
-                                            "PAGE_NUMBER        5 {Page number}\r\n"
-                                            "SAVE_BY_CLOSED     False {z}\r\n"
-                                            "LANGUAGE           English {Language}\r\n"
+    EXPECT_EQ(Read_Bytes(Ini()), QByteArray("Reply_Delay        75 {x}\r\n"
+                                            "Page_Number        5 {Page number}\r\n"
+                                            "Save_by_Closed     False {z}\r\n"
+                                            "Language           English {Language}\r\n"
                                             "Secret_Key          {}\r\n"));
 
     // Neither saving at exit nor keeping the page: Language and Secret_Key only.
     Settings->Select_Page = false;
     Write_Ini("Page_Number        2 {y}\r\n");
     ASSERT_TRUE(Settings_Exit_Write(6));
-    EXPECT_EQ(Read_Bytes(Ini()), QByteArray("PAGE_NUMBER        2 {y}\r\n"
-                                            "LANGUAGE           English {Language}\r\n"
+    EXPECT_EQ(Read_Bytes(Ini()), QByteArray("Page_Number        2 {y}\r\n"
+                                            "Language           English {Language}\r\n"
                                             "Secret_Key          {}\r\n"));
 }
 

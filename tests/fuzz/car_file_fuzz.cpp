@@ -7,9 +7,9 @@
 // The whole logic library links in; the fixture sets up what the program's
 // start-up would (settings, work folder with a temperature table, type lists).
 // No page is placed, so the readers' calls into the configuration view are
-// skipped.
+// skipped. The work folder's files are kept in memory: the program's own
+// readers and savers run, without a disk write and flush for every save.
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 #include <cstdint>
@@ -36,7 +36,7 @@
 namespace {
 
 struct Fixture : Fuzz_Work_Folder {
-    Fixture() : Fuzz_Work_Folder("car_file", 7)
+    Fixture() : Fuzz_Work_Folder("car_file", 7, true)
     {
         Settings_Create();
         Settings_Default();
@@ -90,12 +90,6 @@ std::vector<Encoded> Encode_All()
     return out;
 }
 
-bool Write_File(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t size)
@@ -112,8 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
     start.Installer = head[1] & 8;
 
     const QString in_path = Work_Dir + QStringLiteral("in.cfg");
-    if (!Write_File(in_path, bytes))
-        std::abort();
+    fixture.Put(in_path, bytes);
 
     // The other readers of the same file first: start-up, the car strings.
     Start_From(start);
@@ -131,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
     Configuration_Load_File();
     const std::vector<Encoded> before = Encode_All();
     const int version_after_load = ECU_Version;
-    QFile::remove(Work_Dir + QStringLiteral("out.cfg"));
+    fixture.Remove(Work_Dir + QStringLiteral("out.cfg"));
     Settings->CFG_File_Name = QStringLiteral("out.cfg");
     if (Configuration_Save_File() != CFG_Save_Result::Saved)
         std::abort();

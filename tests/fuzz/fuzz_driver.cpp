@@ -18,6 +18,17 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 extern "C" void __sanitizer_set_death_callback(void (*callback)());
 
+// A bounded run is a few thousand independent inputs, each of which frees what
+// it allocates before the next starts. AddressSanitizer keeps freed memory in a
+// quarantine so that a use after free is caught; with its default of 256 MB a
+// run never reuses memory, and the file targets spent most of their time
+// faulting in fresh pages. 32 MB still holds the frees of many inputs, so a use
+// after free within one input is caught as before. ASAN_OPTIONS overrides it.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=32";
+}
+
 namespace {
 
 // The input being run, written to crash-input.bin when the run dies on it, so

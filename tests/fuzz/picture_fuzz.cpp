@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         if (image.format() != QImage::Format_RGB888 && image.format() != QImage::Format_Grayscale8)
             std::abort();
-        if (static_cast<long long>(image.sizeInBytes()) > 256ll * 1024 * 1024)
+        if (static_cast<long long>(image.width()) * image.height() > JPEG_Max_Pixels)
             std::abort();
     } else if (!image.isNull() || error.isEmpty()) {
         std::abort();

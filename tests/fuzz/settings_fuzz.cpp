@@ -3,7 +3,6 @@
 // what a load took must be written back so that the next load takes the same:
 // a save after the second load writes the same file as the save after the first.
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 #include <cstdint>
@@ -17,16 +16,12 @@
 
 namespace {
 
-QByteArray Read_All(const QString& path)
+// The work folder's files are kept in memory: the program's own readers and
+// savers run, without a disk write and flush for every save.
+Fuzz_Work_Folder& Fixture()
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool Write_All(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    static Fuzz_Work_Folder fixture("settings", 3, true);
+    return fixture;
 }
 
 // The ranges the rest of the program relies on after any load.
@@ -52,21 +47,19 @@ QByteArray Load_And_Save()
     Wrap_Text(Settings->Firm_Address);
     if (!Settings_Save_All(Settings->Page_Number))
         std::abort();
-    return Read_All(Settings_File_Name());
+    return Fixture().Get(Settings_File_Name());
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Fuzz_Work_Folder fixture("settings", 3);
+    Fuzz_Work_Folder& fixture = Fixture();
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     // Branded builds read the contact texts from the file, standard ones not.
     Work_Paths_Init(fixture.folder, fixture.folder + ((size & 1) ? QStringLiteral("/Branded") : QStringLiteral("/ZelmarGAS")));
     Set_Current_Profile((size & 2) ? Program_Profile::Installer() : Program_Profile::Workshop());
-    QFile::remove(Ini_File_Name);
-    if (!Write_All(Ini_File_Name, bytes))
-        std::abort();
+    fixture.Put(Ini_File_Name, bytes);
 
     const QByteArray first = Load_And_Save();
     const QByteArray second = Load_And_Save();

@@ -237,6 +237,32 @@ TEST_F(Chain_Test, CarNameGoesFirstAndTheNewIdentifierLast)
     EXPECT_EQ(memory.Get('_'), (Pair{std::uint8_t(Configuration.Car_ID >> 8), std::uint8_t(Configuration.Car_ID & 0xFF)}));
 }
 
+// The car name alone: its nine frames, then the configuration read that
+// follows a name without a write; nothing is written after it and no write
+// is left marked busy.
+TEST_F(Chain_Test, CarNameAloneWritesNothingAfterIt)
+{
+    Fake_ECU_Memory memory(Class_Chain, Identity_Of(Class_Chain, "2.20"));
+    Seed(memory, memory.Version());
+    ASSERT_TRUE(Connect_To(memory));
+    const auto held = memory.Pairs();
+    Settings->CFG_File_Name = QStringLiteral("AB.cfg");
+    Transmit_Kind = Cmd_Transmit_CFG;  // left from an earlier write
+    const std::size_t from = fake.Received_Count();
+    Configuration_Queue_Car_Name_Only();
+    ASSERT_EQ(Pending_Command, Cmd_Car_Name_Only);
+
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 3; }, 5000));
+    std::string sent;
+    for (const std::uint8_t c : Commands(Class_Chain, from))
+        if (c != '#')
+            sent += static_cast<char>(c);
+    EXPECT_EQ(sent.substr(0, 10), "---------$") << sent;
+    EXPECT_EQ(memory.Car_Name(), (Bytes{'A', 'B', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(memory.Pairs(), held);
+    EXPECT_FALSE(Transmit_Busy);
+}
+
 // Records the gauge, and asks for something else while the write is at step 5.
 class Asking_Host : public Recording_Exchange_Host {
 public:
@@ -329,7 +355,7 @@ TEST_F(Chain_Test, UnknownRequestIsDroppedAndPollingGoesOn)
     Seed(memory, memory.Version());
     ASSERT_TRUE(Connect_To(memory));
     const std::size_t from = fake.Received_Count();
-    Pending_Command = 19;
+    Pending_Command = 21;  // no request of the family
     ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 4; }, 3000));
     EXPECT_EQ(Pending_Command, 0);
     EXPECT_EQ(Text_Of(Commands(Class_Chain, from)).find_first_not_of('#'), std::string::npos);

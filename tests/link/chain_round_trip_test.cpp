@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <set>
 #include <string>
 
 #include "config/config_file_transmit.h"
 #include "link/chain_writes.h"
+#include "link/value_codecs.h"
 #include "link/param_codes.h"
 #include "chain_script_fixture.h"
 
@@ -146,6 +148,85 @@ TEST_P(Round_Trip, MissingTemperatureTableStopsTheWriteAndSaysWhy)
 INSTANTIATE_TEST_SUITE_P(Families, Round_Trip,
                          ::testing::Values(Family_Case{Class_Chain, "2.20"}, Family_Case{Class_Script, "2.58"}),
                          [](const auto& info) { return info.param.cls == Class_Chain ? "Chain" : "Script"; });
+
+// ---- read, then Transmit: the ECU keeps its own bytes ----
+
+class Read_Then_Transmit : public Round_Trip {
+protected:
+    // The parameter codes the fake received from frame index from on: single
+    // frames of the chain family, the triples of the script family's blocks.
+    std::set<std::uint8_t> Codes_Written(std::uint8_t cls, std::size_t from) const
+    {
+        std::set<std::uint8_t> codes;
+        const auto frames = fake.Received();
+        for (std::size_t i = from; i < frames.size(); ++i) {
+            const Bytes& f = frames[i].bytes;
+            if (f.size() < 5 || f[0] != cls)
+                continue;
+            if (cls == Class_Script && (f[1] == '2' || f[1] == '3' || f[1] == '4'))
+                for (std::size_t k = 2; k + 3 < f.size(); k += 3)
+                    codes.insert(f[k]);
+            else if (cls == Class_Chain && f.size() == 5)
+                codes.insert(f[1]);
+        }
+        return codes;
+    }
+
+};
+
+TEST_P(Read_Then_Transmit, AnUnchangedTransmitGivesTheECUItsOwnBytesAndAnEditItsNewValue)
+{
+    const Family_Case& c = GetParam();
+    Fake_ECU_Memory memory(c.cls, Identity_Of(c.cls, c.version));
+    test_support::Seed_Off_Grid(memory, memory.Version());
+    const auto held = memory.Pairs();
+    ASSERT_TRUE(Connect_To(memory));
+    // The page shows these values coarser than the ECU holds them.
+    EXPECT_EQ(Configuration.PG_Pressure, 3);
+    EXPECT_EQ(Configuration.GP_Pressure, 5);
+
+    std::size_t from = fake.Received_Count();
+    ASSERT_TRUE(Configuration_Send_Start());
+    ASSERT_TRUE(Write_Done(from));
+    const std::vector<std::uint8_t> written = Written_Codes(c.cls, memory.Version());
+    const std::set<std::uint8_t> sent = Codes_Written(c.cls, from);
+    for (const std::uint8_t code : written) {
+        EXPECT_TRUE(sent.count(code)) << "code " << int(code) << " '" << char(code) << "' was not written";
+        if (code == Code_Car_ID)
+            EXPECT_EQ(memory.Get(code), Encoded(code, c.cls)) << "a write stamps the record's identifier";
+        else
+            EXPECT_EQ(memory.Get(code), held.at(code)) << "code " << int(code) << " '" << char(code) << "'";
+    }
+
+    // An edit goes out as its new value; what the installer left goes back as read.
+    Configuration.PG_Pressure = 4;
+    Configuration.Inject_Start += 1;
+    from = fake.Received_Count();
+    ASSERT_TRUE(Configuration_Send_Start());
+    ASSERT_TRUE(Write_Done(from));
+    for (const std::uint8_t code : written) {
+        if (code == 'B' || code == 'H' || code == Code_Car_ID)
+            EXPECT_EQ(memory.Get(code), Encoded(code, c.cls)) << "code " << char(code);
+        else
+            EXPECT_EQ(memory.Get(code), held.at(code)) << "code " << int(code) << " '" << char(code) << "'";
+    }
+    EXPECT_NE(memory.Get('B'), held.at('B'));
+    EXPECT_EQ(Make_Word(memory.Get('H')->B2, memory.Get('H')->B3),
+              Make_Word(held.at('H').B2, held.at('H').B3) + 1);
+}
+
+// Below and from 4.00 (words low byte first in the blocks), with and without
+// the PMC pressure factor and the CNG lambda pair.
+INSTANTIATE_TEST_SUITE_P(Families, Read_Then_Transmit,
+                         ::testing::Values(Family_Case{Class_Chain, "2.20"}, Family_Case{Class_Script, "2.58"},
+                                           Family_Case{Class_Script, "4.00"}, Family_Case{Class_Script, "4.40"},
+                                           Family_Case{Class_Script, "4.52"}),
+                         [](const auto& info) {
+                             std::string name = info.param.cls == Class_Chain ? "Chain_" : "Script_";
+                             for (const char ch : info.param.version)
+                                 name += ch == '.' ? '_' : ch;
+                             return name;
+                         });
 
 using Same_Bytes = Round_Trip;
 

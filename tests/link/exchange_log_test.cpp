@@ -7,11 +7,16 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
+#include <functional>
+
+#include <sys/stat.h>
 
 #include "frame/work_paths.h"
 #include "link/exchange_log.h"
 #include "link_fixture.h"
+#include "support/hang_guard.h"
 #include "support/test_files.h"
 
 namespace link_test {
@@ -261,6 +266,36 @@ TEST_F(Exchange_Log_Test, FailedWriteIsReportedOnceUntilAWriteSucceeds)
     test_support::Write_Bytes(blocked, "x");
     Log_Exchange_Error(Log_Time_Out, 0, 0, 0, 0);
     EXPECT_EQ(view.Errors.size(), 2);
+}
+
+TEST_F(Exchange_Log_Test, TheLogIsWrittenOnlyIntoARegularFileAtItsOwnPath)
+{
+    // The link's answers go on while the log is written: a FIFO there must not
+    // hold them (nor a reader that goes end the program), a link must not be
+    // written through.
+    std::signal(SIGPIPE, SIG_DFL);
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString outside = home.filePath(QStringLiteral(".bashrc"));
+    test_support::Write_Bytes(outside, "mine");
+    Set_Frame(Sending_Buf, Live_Request);
+    const std::function<void()> places[] = {
+        [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(File()).constData(), 0600), 0); },
+        [&] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), File())); },
+        [&] { ASSERT_TRUE(QFile::link(outside, File())); },
+    };
+    for (const auto& place : places) {
+        place();
+        view.Errors.clear();
+        Exchange_Log.Write_Error_Shown = false;
+        test_support::Hang_Guard guard("the exchange log", {File()});
+        Log_Exchange_Error(Log_Time_Out, 0, 0, 0, 0);
+        EXPECT_FALSE(guard.Fired());
+        ASSERT_EQ(view.Errors.size(), 1);
+        EXPECT_TRUE(view.Errors[0].contains(QStringLiteral("only a regular file"))) << view.Errors[0].toStdString();
+        EXPECT_EQ(test_support::Read_Bytes(outside), QByteArray("mine"));
+        ASSERT_TRUE(QFile::remove(File()));
+    }
 }
 
 TEST_F(Exchange_Log_Test, TimerChangesAreLoggedWithTheIntervalShownBefore)

@@ -141,7 +141,7 @@ TEST_F(Gates_View_Test, BandEdgesEnableTheirGroups)
         {"Lambda", ENABLED(cfg, Button_CFG_Lambda)},
         {"Petrol_Valve", ENABLED(cfg, CheckBox_CFG_PG_Petrol_Valve)},
         {"Inject_PMC", ENABLED(cfg, CheckBox_CFG_Inject_PMC)},
-        {"GAS_Accident", ENABLED(cfg, UpDown_CFG_GAS_Accident_Count)},
+        {"GAS_Accident", ENABLED(cfg, Button_CFG_GAS_Accident_Current)},
         {"Petrol_Idle", ENABLED(cfg, CheckBox_CFG_GP_RPM_Petrol_Idle)},
     };
     using Names = std::set<std::string>;
@@ -182,6 +182,14 @@ TEST_F(Gates_View_Test, BandEdgesEnableTheirGroups)
                 continue;
             EXPECT_EQ(probe.State(*this), row.on.count(probe.Name) == 1) << probe.Name << " at " << row.version;
         }
+    }
+    // The emergency-start count needs the counter and its check box both.
+    for (const bool allowed : {true, false}) {
+        cfg.CheckBox_CFG_PG_GAS_Accident->setChecked(allowed);
+        Gates_For(850);
+        EXPECT_EQ(Own_Enabled(cfg.UpDown_CFG_GAS_Accident_Count), allowed);
+        Gates_For(900);
+        EXPECT_FALSE(Own_Enabled(cfg.UpDown_CFG_GAS_Accident_Count));
     }
 }
 

@@ -279,6 +279,12 @@ TEST_F(Decoder_Test, Chain_Block_By_Its_Byte_Map)
     EXPECT_EQ(c.Petrol_Filter, 1500);
     EXPECT_EQ(c.SaveMap_TempVap, 40);
     EXPECT_EQ(c.PG_Delay, 3);
+    // The switches written with the delay come back beside it from 2.05.
+    EXPECT_FALSE(c.LPG_on);
+    EXPECT_TRUE(c.Inject_Auto);
+    EXPECT_TRUE(c.Auto_Corr_MAP);
+    EXPECT_FALSE(c.GP_RPM_Temp);
+    EXPECT_FALSE(c.Petrol_Pass_ON);
     EXPECT_EQ(c.Inf_Coll_Press_Big, 30);
     EXPECT_EQ(ECU_Car_ID, 0x4321);
 }
@@ -289,6 +295,8 @@ TEST_F(Decoder_Test, Chain_Block_Of_Old_Firmware)
     ECU_Version = 204;
     ECU_Car_ID = 7;
     Configuration.Inf_Coll_Press_Big = 11;
+    Configuration.LPG_on = true;
+    Configuration.Inject_Auto = false;
     const std::vector<std::uint8_t> block = Cut_Block(Read_Block(QStringLiteral("chain_cfg_220.hex")), 58);
     ASSERT_EQ(Decode_Chain_CFG_Block(block.data(), int(block.size()), &table), Block_Decode::Done);
     EXPECT_EQ(Configuration.Sup_Coll_Press, 99);
@@ -296,6 +304,8 @@ TEST_F(Decoder_Test, Chain_Block_Of_Old_Firmware)
     EXPECT_EQ(Configuration.PG_Delay, 3);
     EXPECT_EQ(Configuration.Inf_Coll_Press_Big, 11);
     EXPECT_EQ(ECU_Car_ID, 7);
+    EXPECT_TRUE(Configuration.LPG_on);  // no switch byte before 2.05
+    EXPECT_FALSE(Configuration.Inject_Auto);
 }
 
 TEST_F(Decoder_Test, Short_Chain_Block_Is_Refused)
@@ -685,7 +695,15 @@ TEST_F(Decoder_Test, A_Type_Index_Outside_Its_List_Keeps_The_Name_And_Is_Told_On
     Receiv_CFG_Fixed();
     expect_names("chain block");
     EXPECT_EQ(capture.Texts.size(), 1) << capture.Texts.join('\n').toStdString();
+    // Sent back unchanged, the ECU keeps its own index; the name the record
+    // keeps is sent as its index once nothing read stands for it (a file, a
+    // new record).
     Param_Triple t;
+    ASSERT_EQ(Param_Encode(Param_Encoder_Id::Send_GP_Time, Encode_Inputs{}, t), Encode_Status::OK);
+    EXPECT_EQ(t.B3, 200);
+    ASSERT_EQ(Param_Encode(Param_Encoder_Id::Send_Inject_Type, Encode_Inputs{}, t), Encode_Status::OK);
+    EXPECT_EQ(t.B2, 200);
+    Forget_Read_Bytes();
     ASSERT_EQ(Param_Encode(Param_Encoder_Id::Send_GP_Time, Encode_Inputs{}, t), Encode_Status::OK);
     EXPECT_EQ(t.B3, 2);
     ASSERT_EQ(Param_Encode(Param_Encoder_Id::Send_Inject_Type, Encode_Inputs{}, t), Encode_Status::OK);
@@ -736,15 +754,17 @@ TEST_F(Decoder_Test, Every_Influence_Byte_Comes_Back)
     EXPECT_EQ(Encoded(Param_Encoder_Id::Send_Inf_Diff_Press, false), 0x80);
 }
 
-// Every code of a table, read as whole degrees and sent back.
+// Every code of a table, read as whole degrees and sent back: as itself while
+// the degree read is unchanged; the degree alone (from a file, a new record)
+// as the code the table gives it.
 struct Temperature_Kind {
     const char* What;
-    std::function<int(int)> Entry;  // tenths of a degree of code i
-    std::function<int(int)> Back;   // the code that goes back for code i
+    std::function<int(int)> Entry;      // tenths of a degree of code i
+    std::function<int(int)> Of_Degree;  // the code the degree read from code i goes as, alone
     std::function<int(int)> Degrees;
 };
 
-TEST_F(Decoder_Test, Every_Temperature_Code_Comes_Back_Where_The_Table_Allows)
+TEST_F(Decoder_Test, Every_Temperature_Code_Comes_Back_And_A_Degree_Alone_Where_The_Table_Allows)
 {
     ECU_Version = 450;
     const Temperature_Kind kinds[] = {
@@ -757,7 +777,7 @@ TEST_F(Decoder_Test, Every_Temperature_Code_Comes_Back_Where_The_Table_Allows)
         {"a tenth short below zero", [](int i) { return 1 - 10 * i; }, [](int i) { return i; },
          [](int i) { return -i; }},
         // Two codes a degree: the half degree reads as the degree toward zero,
-        // which goes back as the code of that whole degree.
+        // which alone goes as the code of that whole degree.
         // The last code has no code past it: the degree beyond (-362) comes back to it.
         {"two codes a degree", [](int i) { return 1500 - 5 * i; },
          [](int i) { return i % 2 == 0 || i == 1023 ? i : i < 300 ? i + 1 : i - 1; },
@@ -774,7 +794,10 @@ TEST_F(Decoder_Test, Every_Temperature_Code_Comes_Back_Where_The_Table_Allows)
             EXPECT_EQ(Configuration.PG_Temper, k.Degrees(code)) << k.What << ": code " << code;
             Param_Triple back;
             ASSERT_EQ(Param_Encode(Param_Encoder_Id::Send_PG_Temper, in, back), Encode_Status::OK);
-            EXPECT_EQ(Make_Word(back.B2, back.B3), k.Back(code)) << k.What << ": code " << code;
+            EXPECT_EQ(Make_Word(back.B2, back.B3), code) << k.What << ": code " << code;
+            Forget_Read_Bytes();
+            ASSERT_EQ(Param_Encode(Param_Encoder_Id::Send_PG_Temper, in, back), Encode_Status::OK);
+            EXPECT_EQ(Make_Word(back.B2, back.B3), k.Of_Degree(code)) << k.What << ": degree of code " << code;
         }
     }
 }

@@ -150,7 +150,7 @@ TEST_F(Script_Engine, RequestLoadsItsScriptAndAnUnknownOneIsDropped)
     Work_Mode = 1;
     Load({25, 61});
     EXPECT_EQ(Step(), Live);
-    Pending_Command = 19;  // no script: dropped, the running script goes on
+    Pending_Command = 21;  // no script: dropped, the running script goes on
     EXPECT_EQ(Step(), Clear);
     EXPECT_EQ(Pending_Command, 0);
 
@@ -205,7 +205,7 @@ bool Known_Action(std::int32_t a)
 TEST(Script_Library, EveryJumpLandsWhereACellCanRun)
 {
     const std::set<int> scripts{0,   1,   2,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14, 15,
-                                16,  17,  18,  122, 123, 124, 125, 126, 127, 128, Script_Connect};
+                                16,  17,  18,  119, 122, 123, 124, 125, 126, 127, 128, Script_Connect};
     for (const int id : scripts) {
         SCOPED_TRACE(id);
         const auto cells = Script_Cells(id);
@@ -262,9 +262,10 @@ TEST(Script_Library, RequestCodesLoadTheirScripts)
     EXPECT_EQ(Script_Of_Command(3), Script_Read_All);
     EXPECT_EQ(Script_Of_Command(5), Script_Read_All);
     EXPECT_EQ(Script_Of_Command(17), Script_Car_Name_Write);
+    EXPECT_EQ(Script_Of_Command(19), Script_Car_Name_Only);
     EXPECT_EQ(Script_Of_Command(65), Script_One_Parameter);
     EXPECT_EQ(Script_Of_Command(167), Script_One_Parameter);
-    for (const std::uint8_t none : {0, 9, 10, 19, 21, 29, 64, 168})
+    for (const std::uint8_t none : {0, 9, 10, 21, 29, 64, 168})
         EXPECT_EQ(Script_Of_Command(none), -1) << int(none);
     EXPECT_FALSE(Script_Chainable(3));
     EXPECT_FALSE(Script_Chainable(19));

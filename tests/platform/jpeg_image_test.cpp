@@ -1,5 +1,6 @@
 #include "platform/jpeg_image.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -153,11 +154,44 @@ long Peak_Memory_KB()
     return usage.ru_maxrss;
 }
 
+// Bits into entropy-coded bytes, a 0xFF followed by a stuffed 0x00; the last
+// byte is padded with ones.
+struct Bit_Writer {
+    QByteArray out;
+    unsigned value = 0;
+    int bits = 0;
+    void Put(unsigned code, int length)
+    {
+        for (int i = length - 1; i >= 0; --i) {
+            value = (value << 1) | ((code >> i) & 1u);
+            if (++bits == 8)
+                Flush_Byte();
+        }
+    }
+    void Flush_Byte()
+    {
+        out += static_cast<char>(value & 0xFF);
+        if ((value & 0xFF) == 0xFF)
+            out += '\x00';
+        value = 0;
+        bits = 0;
+    }
+    QByteArray Done()
+    {
+        if (bits > 0) {
+            value = (value << (8 - bits)) | ((1u << (8 - bits)) - 1);
+            Flush_Byte();
+        }
+        return out;
+    }
+};
+
 // A whole progressive grey picture of side x side pixels, every block flat: one
-// DC scan whose difference codes are single 0 bits, about side^2 / 512 bytes.
-// libjpeg reads it without a warning, so a decoder that starts before it
-// looks at the size fills coefficients for every pixel.
-QByteArray Flat_Progressive_Grey(int side)
+// DC scan whose difference codes are single 0 bits, about side^2 / 512 bytes,
+// and one AC scan of end-of-band runs. libjpeg reads it without a warning, so
+// a decoder that starts before it looks at the size fills coefficients for
+// every pixel. Without the AC scan it is a picture cut after its first scan.
+QByteArray Flat_Progressive_Grey(int side, bool whole = true)
 {
     QByteArray out("\xFF\xD8", 2);
     // Quantisation table 0, all ones.
@@ -173,8 +207,57 @@ QByteArray Flat_Progressive_Grey(int side)
     out += QByteArray("\xFF\xDA\x00\x08\x01\x01\x00\x00\x00\x00", 10);
     const long long blocks = static_cast<long long>((side + 7) / 8) * ((side + 7) / 8);
     out += QByteArray(static_cast<qsizetype>((blocks + 7) / 8), '\x00');
+    if (whole) {
+        // AC table 0: the end-of-band runs EOB0..EOB14 (symbols 0x00..0xE0), four bits each.
+        out += QByteArray("\xFF\xC4\x00\x22\x10", 5) + QByteArray(3, '\x00') + QByteArray(1, '\x0F') +
+               QByteArray(12, '\x00');
+        for (int r = 0; r <= 14; ++r)
+            out += static_cast<char>(r << 4);
+        // Coefficients 1..63 of component 1, all zero: runs of at most 32767 blocks.
+        out += QByteArray("\xFF\xDA\x00\x08\x01\x01\x00\x01\x3F\x00", 10);
+        Bit_Writer bits;
+        for (long long left = blocks; left > 0;) {
+            const long long run = std::min<long long>(left, 32767);
+            int r = 0;
+            while ((2ll << r) <= run)
+                ++r;
+            bits.Put(static_cast<unsigned>(r), 4);
+            bits.Put(static_cast<unsigned>(run - (1ll << r)), r);
+            left -= run;
+        }
+        out += bits.Done();
+    }
     out += QByteArray("\xFF\xD9", 2);
     return out;
+}
+
+// An arithmetic-coded grey picture whose data end at once: by the standard the
+// rest reads as zeros, so these 96 bytes decode to width x height flat pixels.
+QByteArray Arithmetic_Empty_Grey(int width, int height)
+{
+    QByteArray out("\xFF\xD8", 2);
+    out += QByteArray("\xFF\xDB\x00\x43\x00", 5) + QByteArray(64, '\x01');
+    out += QByteArray("\xFF\xC9\x00\x0B\x08", 5);
+    for (int v : {height, width})
+        out += static_cast<char>(v >> 8), out += static_cast<char>(v & 0xFF);
+    out += QByteArray("\x01\x01\x11\x00", 4);
+    out += QByteArray("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10);
+    out += QByteArray("\xFF\xD9", 2);
+    return out;
+}
+
+// The picture cut where its second scan starts, with an end marker put after
+// the cut: what a copy that stopped at a scan's end and was "repaired" looks like.
+QByteArray Cut_After_First_Scan(const QByteArray& data)
+{
+    int scans = 0;
+    for (qsizetype i = 0; i + 1 < data.size(); ++i) {
+        if (static_cast<unsigned char>(data[i]) == 0xFF && static_cast<unsigned char>(data[i + 1]) == 0xDA &&
+            ++scans == 2)
+            return data.left(i) + QByteArray("\xFF\xD9", 2);
+    }
+    ADD_FAILURE() << "fewer than two scans";
+    return data;
 }
 
 TEST(Decode_JPEG, HugeSizeInTheHeaderIsRefusedBeforeDecoding)
@@ -206,7 +289,7 @@ TEST(Decode_JPEG, HugeSizeInTheHeaderIsRefusedBeforeDecoding)
         QString error;
         EXPECT_FALSE(Decode_JPEG(c.data, image, &error));
         EXPECT_LT(Peak_Memory_KB() - before, 64 * 1024) << "KB taken for a refused picture";
-        EXPECT_TRUE(error.contains("pixels, more than the 256 MB")) << error.toStdString();
+        EXPECT_TRUE(error.contains("pixels, more than the 4194304 pixels")) << error.toStdString();
         EXPECT_TRUE(image.isNull());
     }
     // Within the bound the size passes; the small picture's data then end
@@ -215,6 +298,42 @@ TEST(Decode_JPEG, HugeSizeInTheHeaderIsRefusedBeforeDecoding)
     QString error;
     EXPECT_FALSE(Decode_JPEG(Claiming_Size(Encode(16, 16, JCS_RGB, 3, grey, true), 2000, 2000), image, &error));
     EXPECT_FALSE(error.contains("more than")) << error.toStdString();
+}
+
+TEST(Decode_JPEG, PicturesAreRefusedAboveTheirPixelCountAndWhenCutWithoutAWarning)
+{
+    const auto grey = [](int, int) { return std::vector<unsigned char>{128, 128, 128}; };
+    struct Case {
+        const char* name;
+        QByteArray data;
+        const char* reason;
+    };
+    const Case cases[] = {
+        // 96 bytes that libjpeg alone decodes to 115 million pixels.
+        {"arithmetic-coded, 64280 x 1792 claimed", Arithmetic_Empty_Grey(64280, 1792), "arithmetic-coded"},
+        {"arithmetic-coded, small", Arithmetic_Empty_Grey(16, 16), "arithmetic-coded"},
+        {"baseline claiming 64280 x 1792", Claiming_Size(Encode(16, 16, JCS_RGB, 3, grey), 64280, 1792),
+         "64280 x 1792 pixels, more than the 4194304 pixels"},
+        {"whole picture one row of pixels too many", Flat_Progressive_Grey(2049), "more than the 4194304 pixels"},
+        {"progressive, cut after its first scan", Cut_After_First_Scan(Encode(32, 32, JCS_RGB, 3, grey, true)),
+         "cut off"},
+        {"flat progressive without its AC scan", Flat_Progressive_Grey(64, false), "cut off"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image(4, 4, QImage::Format_RGB32);
+        QString error;
+        EXPECT_FALSE(Decode_JPEG(c.data, image, &error));
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
+        EXPECT_TRUE(image.isNull());
+    }
+    // At the bound a whole picture decodes, and so does every scan of a progressive one.
+    QImage image;
+    QString error;
+    ASSERT_TRUE(Decode_JPEG(Flat_Progressive_Grey(2048), image, &error)) << error.toStdString();
+    EXPECT_EQ(image.size(), QSize(2048, 2048));
+    ASSERT_TRUE(Decode_JPEG(Encode(32, 32, JCS_RGB, 3, grey, true), image, &error)) << error.toStdString();
+    EXPECT_EQ(image.size(), QSize(32, 32));
 }
 
 TEST(Load_JPEG_File, LoadsAFileAndReportsMissingOnes)

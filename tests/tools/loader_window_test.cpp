@@ -12,7 +12,10 @@
 #include <QPushButton>
 
 #include <atomic>
+#include <functional>
 #include <optional>
+
+#include <sys/stat.h>
 
 #include "firmware_image_builder.h"
 #include "frame/settings.h"
@@ -22,6 +25,8 @@
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
 #include "support/fake_boot_loader.h"
+#include "support/hang_guard.h"
+#include "support/test_files.h"
 #include "support/message_capture.h"
 #include "support/scripted_dialogs.h"
 #include "tools/loader_exchange.h"
@@ -386,6 +391,74 @@ TEST_F(Loader_Window, ABackupThatCannotBeWrittenStopsTheLoad)
     ASSERT_TRUE(Wait_Until([&] { return boot.Seen().Polls >= polls + 5; }, 3000));
     EXPECT_EQ(boot.Seen().Headers, 0);
     EXPECT_FALSE(Loader_Image.Held());
+}
+
+TEST_F(Loader_Window, TheBackupNeverReplacesWhatALinkOrFifoAtTempCfgLeadsTo)
+{
+    Open_Loader();
+    ASSERT_TRUE(Wait_Until([] { return Loader_Connected; }, 5000));
+    const QString folder = Path(QStringLiteral("Config"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Settings->CFG_File_Path = folder;
+    // A file of the user's outside the work folder, as ~/.bashrc would be.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString outside = home.filePath(QStringLiteral(".bashrc"));
+    test_support::Write_Bytes(outside, "alias ll='ls -l'\n");
+    Choose(Small_Image().File());
+    const QString backup = folder + QStringLiteral("/Temp.cfg");
+    struct Case {
+        const char* name;
+        std::function<void()> place;
+    };
+    const Case cases[] = {
+        {"link to a file outside", [&] { ASSERT_TRUE(QFile::link(outside, backup)); }},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(backup).constData(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.place();
+        test_support::Hang_Guard guard("the loader's backup", {backup});
+        test_support::Message_Capture messages;
+        const int polls = boot.Seen().Polls;
+        L().Button_Loader_Load->click();
+        EXPECT_FALSE(guard.Fired());
+        ASSERT_EQ(messages.Texts.size(), 1);
+        EXPECT_TRUE(messages.Texts[0].contains(backup)) << messages.Texts[0].toStdString();
+        ASSERT_TRUE(Wait_Until([&] { return boot.Seen().Polls >= polls + 5; }, 3000));
+        EXPECT_EQ(boot.Seen().Headers, 0);
+        EXPECT_FALSE(Loader_Image.Held());
+        EXPECT_EQ(test_support::Read_Bytes(outside), QByteArray("alias ll='ls -l'\n"));
+        EXPECT_FALSE(QFileInfo(backup).isFile() && !QFileInfo(backup).isSymLink());
+        ASSERT_TRUE(QFile::remove(backup));
+    }
+    // With the link gone the same load goes on.
+    L().Button_Loader_Load->click();
+    ASSERT_TRUE(Transfer_Done());
+    EXPECT_TRUE(QFileInfo(backup).isFile() && !QFileInfo(backup).isSymLink());
+    EXPECT_EQ(test_support::Read_Bytes(outside), QByteArray("alias ll='ls -l'\n"));
+}
+
+TEST_F(Loader_Window, AFirmwareFileThatIsAFifoOrADeviceIsRefusedAtOnce)
+{
+    Open_Loader();
+    ASSERT_TRUE(Wait_Until([] { return Loader_Connected; }, 5000));
+    QDir(work.path()).mkpath(QStringLiteral("HEX"));
+    const QString fifo = Path(QStringLiteral("HEX/fifo_.hex"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = Path(QStringLiteral("HEX/zero_.hex"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    for (const QString& path : {fifo, zero}) {
+        SCOPED_TRACE(path.toStdString());
+        test_support::Hang_Guard guard("the firmware file's check", {fifo});
+        dialogs->Answer_Path(path);
+        L().Button_Loader_Browse->click();
+        EXPECT_FALSE(guard.Fired());
+        EXPECT_TRUE(L().Last_Message.startsWith(QStringLiteral("Error in file"))) << L().Last_Message.toStdString();
+        EXPECT_TRUE(L().Last_Message.contains(QStringLiteral("not a regular file"))) << L().Last_Message.toStdString();
+        EXPECT_FALSE(L().Button_Loader_Load->isEnabled());
+    }
+    EXPECT_EQ(boot.Seen().Headers, 0);
 }
 
 TEST_F(Loader_Window, AConfigurationFolderThatCannotBeWrittenStopsTheLoad)

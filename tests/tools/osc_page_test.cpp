@@ -8,8 +8,14 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QApplication>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include "frame/key_file.h"
 #include "frame/settings.h"
@@ -21,10 +27,12 @@
 #include "link/reply_ticks.h"
 #include "platform/views/vcl_controls.h"
 #include "support/fake_engine.h"
+#include "support/hang_guard.h"
 #include "support/message_capture.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_files.h"
 #include "tools/osc_scope.h"
+#include "tools/views/osc_draw.h"
 #include "workshop/workshop_ecu_fixture.h"
 
 namespace {
@@ -400,6 +408,85 @@ TEST_F(OSC_Page, A_File_Gone_Before_It_Opens_Leaves_Start_Enabled)
     EXPECT_FALSE(OSC_File_1_Loaded);
 }
 
+// From file and Record take only regular files: a FIFO would hang the program
+// (and SIGTERM with it), a link to a device is no record and takes none.
+TEST_F(OSC_Page, From_File_Refuses_A_Fifo_Or_A_Device_With_A_Message)
+{
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("osc"))));
+    const QString fifo = Path(QStringLiteral("osc/fifo.osc"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = Path(QStringLiteral("osc/zero.osc"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    TForm_ZelmarGAS& w = Start();
+    Osc_View& v = w.OSC;
+    for (const QString& path : {fifo, zero}) {
+        SCOPED_TRACE(path.toStdString());
+        test_support::Message_Capture messages;
+        Scripted_Dialogs dialogs;
+        dialogs.Answer_Path(path);
+        test_support::Hang_Guard guard("From file", {fifo});
+        v.Button_OSC_FromFile->click();
+        EXPECT_FALSE(guard.Fired());
+        EXPECT_FALSE(OSC_File_1_Loaded);
+        EXPECT_TRUE(v.Button_OSC_StartStop->isEnabled());
+        EXPECT_FALSE(v.TrackBar_OSC_1->isEnabled());
+        ASSERT_EQ(messages.Texts.size(), 1);
+        EXPECT_TRUE(messages.Texts[0].contains(path) && messages.Texts[0].contains(QStringLiteral("not a regular file")))
+            << messages.Texts[0].toStdString();
+    }
+    // A link to a regular record file is replayed.
+    Write_Samples(QStringLiteral("osc/real.osc"), 10);
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("osc/real.osc")), Path(QStringLiteral("osc/link.osc"))));
+    Scripted_Dialogs dialogs;
+    dialogs.Answer_Path(Path(QStringLiteral("osc/link.osc")));
+    v.Button_OSC_FromFile->click();
+    EXPECT_TRUE(OSC_File_1_Loaded);
+    EXPECT_EQ(v.TrackBar_OSC_1->maximum(), 10);
+}
+
+TEST_F(OSC_Page, Recording_Is_Armed_Only_On_A_Regular_File_At_Its_Own_Path)
+{
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("rec"))));
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString outside = home.filePath(QStringLiteral(".bashrc"));
+    test_support::Write_Bytes(outside, "alias ll='ls -l'\n");
+    const QString fifo = Path(QStringLiteral("rec/fifo.osc"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = Path(QStringLiteral("rec/zero.osc"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString link = Path(QStringLiteral("rec/link.osc"));
+    ASSERT_TRUE(QFile::link(outside, link));
+    TForm_ZelmarGAS& w = Start();
+    Osc_View& v = w.OSC;
+    // "No - save in old file" would append to what is there: refused at once.
+    for (const QString& path : {fifo, zero, link}) {
+        SCOPED_TRACE(path.toStdString());
+        test_support::Message_Capture messages;
+        Scripted_Dialogs dialogs;
+        dialogs.Answer_Path(path);
+        dialogs.Answer(Dialog_Answer::No);
+        test_support::Hang_Guard guard("Record", {fifo});
+        v.Button_OSC_Record->click();
+        EXPECT_FALSE(guard.Fired());
+        ASSERT_EQ(dialogs.Questions.size(), 2u) << "the file exists: the question comes first";
+        EXPECT_FALSE(v.Button_OSC_Record->Down());
+        EXPECT_FALSE(OSC_Record_Down);
+        ASSERT_EQ(messages.Texts.size(), 1);
+        EXPECT_TRUE(messages.Texts[0].contains(path) && messages.Texts[0].contains(QStringLiteral("only a regular file")))
+            << messages.Texts[0].toStdString();
+    }
+    // "Yes - create new file" takes the link away, not what it points at.
+    Scripted_Dialogs dialogs;
+    dialogs.Answer_Path(link);
+    dialogs.Answer(Dialog_Answer::Yes);
+    v.Button_OSC_Record->click();
+    EXPECT_TRUE(v.Button_OSC_Record->Down());
+    EXPECT_FALSE(QFileInfo(link).exists() || QFileInfo(link).isSymLink());
+    EXPECT_EQ(test_support::Read_Bytes(outside), QByteArray("alias ll='ls -l'\n"));
+    v.Button_OSC_Record->click();
+}
+
 TEST_F(OSC_Page, Presets_Per_Slot_And_Both)
 {
     TForm_ZelmarGAS& w = Start();
@@ -447,6 +534,84 @@ TEST_F(OSC_Page, Scales_And_Time_Base_From_The_Controls)
     EXPECT_EQ(v.Edit_OSC_Scale_Bar->text(), QStringLiteral("1.9"));
     v.UpDown_OSC_Scale_RPM->Step(Up_Down_Button::Down);
     EXPECT_DOUBLE_EQ(OSC_Set_1[OSC_RPM].Scale, 270.0 / 7900);
+}
+
+// A live run draws only what each answer changed into the page's picture; the
+// picture is still the one a full redraw of the same samples gives, across the
+// scroll at the screen's end, a new scale, a trace and the grid switched off,
+// and Stop.
+TEST_F(OSC_Page, A_Live_Screen_Drawn_Answer_By_Answer_Is_Its_Full_Redraw)
+{
+    TForm_ZelmarGAS& w = Start();
+    Osc_View& v = w.OSC;
+    for (QCheckBox* box : {v.CheckBox_OSC_RPM, v.CheckBox_OSC_Gas, v.CheckBox_OSC_TempGas, v.CheckBox_OSC_Liambda,
+                           v.CheckBox_OSC_View_Grid})
+        box->setChecked(true);
+    v.TrackBar_OSC_Step_Grid->setValue(6);
+    v.Button_OSC_StartStop->click();
+    ASSERT_TRUE(v.Button_OSC_StartStop->Down());
+    long i = 0;
+    const auto answers = [&](int count) {
+        for (int k = 0; k < count; ++k, ++i) {
+            RPM_Current = static_cast<std::int32_t>(700 + (i * 389) % 7600);
+            Gas_Time_Avg_10 = static_cast<std::int32_t>((i * 7919) % 2600);
+            TempGas_Current = static_cast<std::int32_t>(-300 + (i / 25) * 37 % 1500);
+            Liambda_Current = static_cast<std::int32_t>((i * 53) % 101);
+            Waiting_Hooks.OSC_Add_Sample_Draw();
+        }
+        QCoreApplication::processEvents();
+    };
+    const auto same_as_full_redraw = [&](const char* when) {
+        const QImage shown = v.Image_OSC->Picture().copy();
+        Waiting_Hooks.OSC_Redraw_Axes();
+        EXPECT_EQ(v.Image_OSC->Picture(), shown) << when;
+    };
+    answers(OSC_Capacity + 40);
+    same_as_full_redraw("past a full screen");
+    v.UpDown_OSC_Scale_RPM->Step(Up_Down_Button::Down);
+    answers(30);
+    same_as_full_redraw("after a new scale");
+    v.CheckBox_OSC_Gas->setChecked(false);
+    v.CheckBox_OSC_View_Grid->setChecked(false);
+    answers(OSC_Capacity + 5);
+    same_as_full_redraw("without the gas trace and the grid");
+    v.Button_OSC_StartStop->click();
+    same_as_full_redraw("after Stop");
+}
+
+// Every scale label and unit text keeps to its column: the rpm labels left of
+// the plot, the bar labels left of the right ticks, the degrees right of them.
+TEST_F(OSC_Page, Axis_Texts_Keep_To_Their_Columns_At_Every_Scale)
+{
+    TForm_ZelmarGAS& w = Start();
+    Osc_View& v = w.OSC;
+    const struct {
+        int Rpm, Bar, Deg, Ms;
+    } scales[] = {{8000, 255, 1540, 32}, {500, 1, 1, 1}, {7900, 190, 1010, 17}};
+    for (const auto& scale : scales) {
+        SCOPED_TRACE(scale.Rpm);
+        v.UpDown_OSC_Scale_RPM->Set_Position(scale.Rpm);
+        v.UpDown_OSC_Scale_Bar->Set_Position(scale.Bar);
+        v.UpDown_OSC_Scale_Degree->Set_Position(scale.Deg);
+        v.UpDown_OSC_Scale_mls->Set_Position(scale.Ms);
+        Settings->OSC_Max_RPM = scale.Rpm;
+        Settings->OSC_Max_Bar = scale.Bar;
+        Settings->OSC_Max_Deg = scale.Deg;
+        Settings->OSC_Max_mls = scale.Ms;
+        Run_Hook(Waiting_Hooks.OSC_Show_Settings);
+        const std::vector<OSC_Axis_Text> texts = OSC_Axis_Texts(v.Image_OSC->width());
+        const QFont font = OSC_Axis_Font(QApplication::font(), texts);
+        EXPECT_GE(QFontInfo(font).pixelSize(), 9) << "legible";
+        const QFontMetrics fm(font);
+        for (const OSC_Axis_Text& t : texts)
+            EXPECT_LE(fm.horizontalAdvance(t.Text), t.Room) << t.Text.toStdString() << " at x " << t.X;
+        // The four-digit rpm labels end before the plot.
+        for (const OSC_Axis_Text& t : texts) {
+            if (t.X == 24) {
+                EXPECT_LT(t.X + t.Room, OSC_Plot_Left);
+            }
+        }
+    }
 }
 
 TEST_F(OSC_Page, Its_Keys_Are_In_The_Settings_File_After_Exit_In_Order_With_Remarks)

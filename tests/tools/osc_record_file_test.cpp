@@ -5,6 +5,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/hang_guard.h"
 #include "support/test_files.h"
 #include "tools/osc_record_file.h"
 
@@ -125,6 +131,57 @@ TEST(OSC_Record_Reader, Short_Missing_And_Shortened_Files_End)
     EXPECT_EQ(reader.Read(), Numbered(4));
     EXPECT_FALSE(reader.Read());
     EXPECT_FALSE(reader.Read());
+}
+
+// Record files are chosen in a dialog and may be anything: a FIFO (a reader
+// that comes and goes would end the program with SIGPIPE), a link to a device
+// (a recording into /dev/zero would be "written" and lost) or a link elsewhere.
+TEST(OSC_Record_Files, Only_Regular_Files_Are_Recorded_Into_Or_Replayed)
+{
+    std::signal(SIGPIPE, SIG_DFL);  // as a program that did not ignore it
+    QTemporaryDir dir;
+    QTemporaryDir home;
+    const QString outside = home.filePath(QStringLiteral("notes.txt"));
+    Write_Bytes(outside, "mine");
+    const QString fifo = dir.filePath(QStringLiteral("fifo.osc"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath(QStringLiteral("zero.osc"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString link = dir.filePath(QStringLiteral("link.osc"));
+    ASSERT_TRUE(QFile::link(outside, link));
+    const std::int16_t words[OSC_Sample_Words] = {1, 2, 3, 4, 5, 6, 7, 8};
+
+    for (const bool with_reader : {false, true}) {
+        // A reader that is there when the file is opened and goes at once.
+        const int reader = with_reader ? ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK) : -1;
+        for (const QString& path : {fifo, zero, link}) {
+            SCOPED_TRACE(path.toStdString() + (with_reader ? " with a reader" : ""));
+            test_support::Hang_Guard guard("the record file", {fifo});
+            QString error;
+            EXPECT_EQ(OSC_Record_Append(path, words, OSC_Sample_Words, error), OSC_Append_Result::Failed);
+            EXPECT_TRUE(error.contains(QStringLiteral("only a regular file"))) << error.toStdString();
+            EXPECT_FALSE(guard.Fired());
+        }
+        if (reader >= 0) {
+            char byte = 0;
+            EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing went into the FIFO";
+            ::close(reader);
+        }
+    }
+    EXPECT_EQ(Read_Bytes(outside), QByteArray("mine"));
+
+    // Replay follows a link to a regular file, never to a FIFO or a device.
+    OSC_Record_Reader reader;
+    for (const QString& path : {fifo, zero}) {
+        test_support::Hang_Guard guard("the record reader", {fifo});
+        QString error;
+        EXPECT_FALSE(reader.Open(path, &error)) << path.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("not a regular file"))) << error.toStdString();
+        EXPECT_FALSE(guard.Fired());
+    }
+    Write_Bytes(outside, Samples(0, 2));
+    ASSERT_TRUE(reader.Open(link));
+    EXPECT_EQ(reader.Sample_Count(), 2);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <map>
+#include <string>
 
 #include "config/configuration_record.h"
 #include "config/param_change.h"
@@ -21,6 +22,8 @@
 #include "link/link_state.h"
 #include "link/request_codes.h"
 #include "platform/views/vcl_controls.h"
+#include "support/message_capture.h"
+#include "support/record_encoding.h"
 #include "workshop_ecu_fixture.h"
 
 namespace {
@@ -219,5 +222,68 @@ TEST_P(Configuration_Steps, Below_Firmware_4_The_Duty_Word_At_Full_Period_Fits)
 INSTANTIATE_TEST_SUITE_P(Both, Configuration_Steps,
                          ::testing::Values(Family{Class_Chain, "2.20"}, Family{Class_Script, "2.58"}),
                          [](const auto& info) { return info.param.cls == Class_Chain ? "Chain" : "Script"; });
+
+// An ECU that holds values the page shows coarser (pressures between two
+// tenths of a bar, bytes between two percents, indices no list has ...): read
+// through the window and sent back with the Transmit button, it keeps its own
+// bytes; a step on the page then sends that value alone, anew.
+using Off_Grid_Values = Configuration_Steps;
+
+TEST_P(Off_Grid_Values, A_Read_And_An_Unchanged_Transmit_Leave_The_ECU_Its_Own_Bytes)
+{
+    TForm_ZelmarGAS& w = Start(Test_Timing());
+    // The ECU's type indices no list holds are told once: caught, not shown.
+    test_support::Message_Capture capture;
+    test_support::Seed_Off_Grid(memory, memory.Version());
+    const auto held = memory.Pairs();
+    // Nothing left over asks for a save and a car name at the first poll.
+    Settings->Transmit_Now = false;
+    CFG_Unsaved = false;
+    w.Start_Up();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return !Read_All_Data && Polls_Since(0) >= 2; }, 10000));
+    EXPECT_EQ(Configuration.PG_Pressure, 3);  // 0x51 is 0.30 bar and a bit
+    Controls_Ready = true;
+
+    std::size_t from = fake.Received_Count();
+    w.CFG.Button_CFG_Transmitt->click();
+    ASSERT_TRUE(Write_Done(from));
+    ASSERT_FALSE(Writes_Since(from).empty());
+    std::vector<std::uint8_t> changed = Changed(held, memory.Pairs());
+    std::erase(changed, Code_Car_ID);  // a write stamps the record's identifier
+    if (Cls() == Class_Chain) {
+        // What the firmware lacks goes off, as the page shows it: preheating
+        // (from 2.24), CNG and the automatic winter/summer switch.
+        EXPECT_EQ(changed, (std::vector<std::uint8_t>{'R', '\\'}));
+        EXPECT_EQ(memory.Get('R'), (Pair{held.at('R').B2, static_cast<std::uint8_t>(held.at('R').B3 & 0x7F)}));
+        EXPECT_EQ(memory.Get('\\'), (Pair{held.at('\\').B2, 0x00}));
+    } else {
+        EXPECT_EQ(changed, std::vector<std::uint8_t>{});
+    }
+
+    Settings->Transmit_Now = true;
+    const auto before = memory.Pairs();
+    from = fake.Received_Count();
+    w.CFG.UpDown_CFG_PG_Pressure->Step(Up_Down_Button::Up);
+    EXPECT_EQ(Configuration.PG_Pressure, 4);
+    ASSERT_TRUE(Wait_Until([&] { return memory.Get('B') == Encoded('B'); }, 5000));
+    ASSERT_TRUE(Write_Done(from));
+    changed = Changed(before, memory.Pairs());
+    std::erase(changed, Code_Car_ID);
+    EXPECT_EQ(changed, std::vector<std::uint8_t>{'B'});
+    EXPECT_NE(memory.Get('B'), held.at('B'));
+    Settings->Transmit_Now = false;
+    CFG_Unsaved = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, Off_Grid_Values,
+                         ::testing::Values(Family{Class_Chain, "2.20"}, Family{Class_Script, "2.58"},
+                                           Family{Class_Script, "4.52"}),
+                         [](const auto& info) {
+                             std::string name = info.param.cls == Class_Chain ? "Chain_" : "Script_";
+                             for (const char ch : info.param.version)
+                                 name += ch == '.' ? '_' : ch;
+                             return name;
+                         });
 
 }  // namespace

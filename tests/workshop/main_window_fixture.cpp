@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTest>
 
+#include "config/acb_state.h"
 #include "frame/key_file.h"
 #include "frame/waiting_hooks.h"
 #include "workshop/main_window.h"
@@ -18,6 +19,7 @@ void Main_Window_Test::SetUp()
     ASSERT_TRUE(QDir::setCurrent(work.path()));
     Waiting_Hooks = {};
     Link_State_Reset();
+    ACB_State_Reset();
     // A port search lists only the test's ports (ECU_EXTRA_PORTS): no port of
     // the machine is touched.
     const QString no_sysfs = work.path() + QStringLiteral("/no-sysfs");
@@ -29,6 +31,8 @@ void Main_Window_Test::TearDown()
     Finish();
     Link_State_Reset();
     Port_Search_Lister = nullptr;
+    // A run started in one test (Start pressed without an ECU) never goes on in the next.
+    ACB_State_Reset();
     QDir::setCurrent(old_dir);
 }
 

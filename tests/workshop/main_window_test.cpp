@@ -17,7 +17,12 @@
 #include <QTest>
 #include <QWindow>
 
+#include <cerrno>
 #include <csignal>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "config/configuration_record.h"
 #include "frame/english_text.h"
@@ -137,6 +142,53 @@ TEST_F(Main_Window_Test, Terminate_Signal_Closes_As_The_Window_Does)
     Exit_Signals_Remove();
     EXPECT_TRUE(w.Is_Shut_Down());
     EXPECT_EQ(Ini_Value(QStringLiteral("Hint_Length")), QStringLiteral("44"));
+}
+
+TEST_F(Main_Window_Test, Signals_Leave_Broken_Pipes_To_The_Write_That_Met_Them)
+{
+    std::signal(SIGPIPE, SIG_DFL);
+    TForm_ZelmarGAS& w = Start();
+    ASSERT_TRUE(Exit_Signals_Install([&w] { w.close(); }));
+    Exit_Signals_Remove();
+    struct sigaction now {};
+    ASSERT_EQ(::sigaction(SIGPIPE, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_IGN);
+    // A reader that came and went: the write fails, the program goes on.
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    errno = 0;
+    EXPECT_EQ(::write(ends[1], "x", 1), -1);
+    EXPECT_EQ(errno, EPIPE);
+    ::close(ends[1]);
+}
+
+TEST_F(Main_Window_Test, Start_Removes_Stale_Save_Temporaries_Of_Its_Own_Files_Only)
+{
+    // Left by saves that were killed half-way.
+    const QStringList stale{QStringLiteral("ZelmarGAS.ini.AbCdEf"), QStringLiteral("Passwords.txt.ZzYyXx"),
+                            QStringLiteral("Config/AB123.cfg.qWeRtY"), QStringLiteral("Config/Temp.cfg.QwErTy"),
+                            QStringLiteral("Config/History/AB123/2024.01/01_10.00.cfg.rTyUiO")};
+    // Not ours, or not a temporary of ours: they stay.
+    const QStringList kept{QStringLiteral("notes.txt.AbCdEf"),         QStringLiteral("ZelmarGAS.ini.backup"),
+                           QStringLiteral("Config/AB123.cfg"),         QStringLiteral("Config/readme.txt.AbCdEf"),
+                           QStringLiteral("Config/AB123.cfg.Backup"),  QStringLiteral("Other/AB123.cfg.qWeRtY"),
+                           QStringLiteral("Config/History/AB123/2024.01/01_10.00.cfg")};
+    for (const QString& name : stale + kept)
+        Write_File(name, "half a file");
+    // A fresh temporary that a save of another running instance is writing.
+    const QString running = QStringLiteral("Config/CD.cfg.RuNnIn");
+    Write_File(running, "half");
+    const int held = ::open(QFile::encodeName(Path(running)).constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    Start();
+    ::close(held);
+    for (const QString& name : stale)
+        EXPECT_FALSE(QFileInfo::exists(Path(name))) << name.toStdString();
+    for (const QString& name : kept + QStringList{running})
+        EXPECT_TRUE(QFileInfo::exists(Path(name))) << name.toStdString();
 }
 
 TEST_F(Main_Window_Test, Exit_Clears_The_Service_Code_And_Replaces_The_Loader)

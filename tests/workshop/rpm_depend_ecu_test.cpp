@@ -1,9 +1,11 @@
 // The RPM-dependence grid through the workshop's real window, link and port
 // against the fake ECU's grid: read in chunks at connect, a refused size,
 // an edited cell written after the pause, a read-write cycle that keeps
-// every byte, and an unanswered chunk reported.
+// every byte, also through a car file's Save and Load, "Clear and Default"
+// sending the default size, and an unanswered chunk reported.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -15,11 +17,14 @@
 #include "config/rpm_depend.h"
 #include "config/rpm_depend_image.h"
 #include "config/views/cfg_help_panel.h"
+#include "config/views/psw_window.h"
 #include "frame/frame_state.h"
 #include "frame/settings.h"
 #include "frame/views/pages/cfg_page.h"
 #include "platform/views/vcl_controls.h"
 #include "support/message_capture.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_files.h"
 #include "workshop_ecu_fixture.h"
 
 namespace {
@@ -198,6 +203,88 @@ TEST_P(RPM_Grid_ECU, AReadWriteCycleWithoutAnEditKeepsEveryByte)
     w.CFG.Button_CFG_Transmitt->click();
     ASSERT_TRUE(Write_Done(again));
     EXPECT_TRUE(Frames('.', again).empty());
+}
+
+// What the ECU may hold that no text shows exactly: column 3 at period 12001
+// (2499 rpm; "2499" packs to 12004), the last column at 8000 rpm and one
+// faster still, a column of code 0, the last row at 25.5 ms, cells of byte
+// 255 (2.00), 254, 0 and 4 (between two hundredths); the rest at random.
+Bytes ECU_Only_Image(int cols, int rows, bool high_first)
+{
+    std::mt19937 random(5);
+    Bytes image(static_cast<std::size_t>(RPM_Depend_Image_Size(cols, rows)));
+    for (auto& b : image)
+        b = static_cast<std::uint8_t>(random());
+    auto word = [&](int i, int code) {
+        const auto hi = static_cast<std::uint8_t>(code >> 8);
+        const auto lo = static_cast<std::uint8_t>(code & 0xFF);
+        image[static_cast<std::size_t>(2 * i)] = high_first ? hi : lo;
+        image[static_cast<std::size_t>(2 * i + 1)] = high_first ? lo : hi;
+    };
+    word(0, 0);
+    word(2, 12001);
+    word(cols - 2, 3000);
+    word(cols - 1, 3750);
+    image[static_cast<std::size_t>(2 * cols + rows - 1)] = 255;
+    const std::size_t cells = static_cast<std::size_t>(2 * cols + rows);
+    for (const auto& [at, byte] : {std::pair{0, 255}, std::pair{1, 254}, std::pair{2, 0}, std::pair{3, 4}})
+        image[cells + static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(byte);
+    return image;
+}
+
+TEST_P(RPM_Grid_ECU, AGridReadFromTheECUGoesBackByteForByteAfterASaveAndALoad)
+{
+    const Bytes image = ECU_Only_Image(Cols(), Rows(), Small());
+    memory.Grid().Set(Cols(), Rows(), image);
+    TForm_ZelmarGAS& w = Start_Connected();
+    ASSERT_EQ(RPM_Grid.Cols, Cols());
+    EXPECT_EQ(RPM_Grid.Col_Headers[2], QStringLiteral("2499"));
+    EXPECT_EQ(RPM_Grid.Col_Headers[static_cast<std::size_t>(Cols() - 1)], QStringLiteral("8000"));
+    EXPECT_EQ(RPM_Depend_Parse(RPM_Grid.Row_Headers.back(), 1), 255);
+    EXPECT_EQ(Hundredths(RPM_Grid.Cell(0, 0)), 200);
+
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("Config"))));
+    Settings->CFG_File_Path = Path(QStringLiteral("Config"));
+    Settings->CFG_File_Name = QStringLiteral("GRID1.cfg");
+    Settings->Save_Dir = false;
+    Settings->Show_Dialogs = false;
+    const QString file = Path(QStringLiteral("Config/GRID1.cfg"));
+    w.CFG.Button_CFG_Save->click();
+    ASSERT_TRUE(Wait_Until([&] { return test_support::Read_Bytes(file).contains("\r\nCell_0_0 "); }, 5000));
+
+    // Another grid in the program and in the ECU: the file alone brings the bytes back.
+    RPM_Depend_Default();
+    memory.Grid().Set(Cols(), Rows(), test_support::Fake_ECU_Grid(memory.Version()).Image());
+    Settings->Show_Dialogs = true;
+    test_support::Scripted_Dialogs dialogs;
+    dialogs.Answer_Path(file);
+    w.CFG.Button_CFG_Load->click();
+    ASSERT_TRUE(Wait_Until([] { return RPM_Grid.Col_Headers[2] == QStringLiteral("2499"); }, 5000));
+
+    const std::size_t from = fake.Received_Count();
+    w.CFG.Button_CFG_Transmitt->click();
+    ASSERT_TRUE(Grid_Written(from));
+    EXPECT_EQ(memory.Grid().Image(), image);
+}
+
+TEST_P(RPM_Grid_ECU, ClearAndDefaultSendsTheGridAtItsDefaultSize)
+{
+    if (Small())
+        GTEST_SKIP() << "the small grid has one size";
+    TForm_ZelmarGAS& w = Start_Connected();
+    w.CFG.UpDown_CFG_Grid_RPM_Cols->Step(Up_Down_Button::Down);
+    ASSERT_EQ(RPM_Grid.Cols, Cols() - 1);
+    PSW_Show();
+    ASSERT_TRUE(Form_PSW);
+    test_support::Scripted_Dialogs dialogs;
+    dialogs.Answer(Dialog_Answer::Yes);
+    const std::size_t from = fake.Received_Count();
+    Form_PSW->Button_PSW_Default->click();
+    EXPECT_EQ(RPM_Grid.Cols, Cols());
+    EXPECT_EQ(RPM_Grid.Rows, Rows());
+    ASSERT_TRUE(Grid_Written(from));
+    EXPECT_EQ(memory.Grid().Cols(), Cols());
+    EXPECT_EQ(memory.Grid().Rows(), Rows());
 }
 
 TEST_P(RPM_Grid_ECU, AnUnansweredChunkIsReportedAsDataNotTransmitted)

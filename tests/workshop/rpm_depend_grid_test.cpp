@@ -1,17 +1,22 @@
 // The RPM-dependence grid on the workshop's real window, without an ECU:
 // shown with its help topic, header edits held between the neighbours, the
-// size up-downs rebuilding it, cell edits refusing what does not parse, and
-// the cell colours of the live point and its trail.
+// size up-downs rebuilding it and the Default buttons restoring its size,
+// cell edits refusing what does not parse, values read from the ECU kept by
+// an edit that changes nothing, the cell colours of the live point and its
+// trail, and the ways out of the grid: its own button, the page keys, a tab.
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTabBar>
 #include <QTest>
+#include <QWindow>
 
 #include "config/config_file.h"
 #include "config/config_file_state.h"
 #include "config/rpm_depend.h"
+#include "config/rpm_depend_image.h"
 #include "frame/frame_state.h"
 #include "frame/key_file.h"
 #include "frame/settings.h"
@@ -46,6 +51,7 @@ protected:
         RPM_Depend_On = true;
         RPM_Depend_Small = small;
         RPM_Depend_Default();
+        CFG_Help_Set_Extended();  // as firmware with the grid lists its sections
         CFG_Help_Select_Topic(14);
         return w.CFG;
     }
@@ -54,7 +60,49 @@ protected:
     {
         return v.Panel_CFG_Depend->findChild<Speed_Button*>(name);
     }
+
+    // Shown, and the topmost control at its own centre: nothing covers it.
+    static bool Visible_On_Top(QWidget* control)
+    {
+        if (!control || !control->isVisible())
+            return false;
+        QWidget* top = control->window();
+        const QPoint centre = control->mapTo(top, control->rect().center());
+        QWidget* at = top->childAt(centre);
+        return at == control || control->isAncestorOf(at);
+    }
+
+    static void Key(TForm_ZelmarGAS& w, Qt::Key key) { QTest::keyClick(w.windowHandle(), key); }
+
+    static void Click_Tab(TForm_ZelmarGAS& w, int page)
+    {
+        QTabBar* tabs = w.PageControl_ZelmarGAS->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+    }
 };
+
+// A grid as the ECU may hold it, values the display cannot show exactly among
+// them: column 6 at period 12001 (2499 rpm, "2499" would pack to 12004), the
+// last column at 8000 rpm, the last row at 25.5 ms, cells of byte 255 (2.00),
+// 0 and 4 (between two hundredths).
+std::vector<std::uint8_t> ECU_Image()
+{
+    RPM_Depend_Build(13, 24);
+    std::vector<std::uint8_t> image = RPM_Depend_Pack_Image(RPM_Grid, false);
+    image.erase(image.begin(), image.begin() + 2);
+    auto word = [&](int i, int code) {
+        image[static_cast<std::size_t>(2 * i)] = static_cast<std::uint8_t>(code & 0xFF);
+        image[static_cast<std::size_t>(2 * i + 1)] = static_cast<std::uint8_t>(code >> 8);
+    };
+    word(5, 12001);
+    word(12, 3750);
+    image[2 * 13 + 23] = 255;
+    const std::size_t cells = 2 * 13 + 24;
+    image[cells + 0] = 255;
+    image[cells + 1] = 0;
+    image[cells + 2] = 4;
+    return image;
+}
 
 TEST_F(RPM_Grid_Page, TheCollectorTopicShowsTheGridWithItsHeadersAndSizeControls)
 {
@@ -248,6 +296,159 @@ TEST_F(RPM_Grid_Page, TheCarFileHoldsTheGridInOrderAndASizeItCannotTakeLoadsAsTh
     EXPECT_EQ(RPM_Depend_Parse(RPM_Grid.Cell(3, 3), 2), 50);
     EXPECT_EQ(RPM_Grid.Col_Headers[1], QStringLiteral("700"));
     EXPECT_EQ(v.Grid_RPM->columnCount(), 13);
+}
+
+TEST_F(RPM_Grid_Page, BothDefaultButtonsRestoreTheDefaultSizeAfterAResize)
+{
+    Cfg_View& v = Grid_Shown();
+    struct Case {
+        const char* name;
+        Speed_Button* button;
+    };
+    for (const Case& c : {Case{"Button_CFG_Default", v.Button_CFG_Default},
+                          Case{"Button_CFG_Infl_Default", v.Button_CFG_Infl_Default}}) {
+        CFG_Help_Select_Topic(14);  // the influence Default acts on the grid's section
+        v.UpDown_CFG_Grid_RPM_Cols->Step(Up_Down_Button::Down);
+        v.UpDown_CFG_Grid_RPM_Rows->Step(Up_Down_Button::Down);
+        ASSERT_EQ(RPM_Grid.Cols, 12) << c.name;
+        ASSERT_EQ(RPM_Grid.Rows, 22) << c.name;
+        RPM_Grid.Cell(0, 0) = QStringLiteral("1,50");
+        ASSERT_TRUE(c.button->isEnabled()) << c.name;
+        c.button->click();
+        EXPECT_EQ(RPM_Grid.Cols, 13) << c.name;
+        EXPECT_EQ(RPM_Grid.Rows, 24) << c.name;
+        EXPECT_EQ(RPM_Depend_Parse(RPM_Grid.Cell(0, 0), 2), 100) << c.name;
+        EXPECT_EQ(v.Grid_RPM->columnCount(), 13) << c.name;
+        EXPECT_EQ(v.UpDown_CFG_Grid_RPM_Cols->Position(), 13) << c.name;
+        EXPECT_EQ(v.UpDown_CFG_Grid_RPM_Rows->Position(), 24) << c.name;
+        ASSERT_NE(Header(v, QStringLiteral("RPM_Col_13")), nullptr) << c.name;
+    }
+}
+
+TEST_F(RPM_Grid_Page, ValuesReadFromTheECUAreInsideTheirRangesAndEnterKeepsTheirBytes)
+{
+    Cfg_View& v = Grid_Shown();
+    const std::vector<std::uint8_t> read = ECU_Image();
+    RPM_Grid = RPM_Depend_Unpack_Image(read.data(), 13, 24, false);
+    RPM_Depend_View_Get().Grid_Built();
+    auto bytes_kept = [&] {
+        const std::vector<std::uint8_t> now = RPM_Depend_Pack_Image(RPM_Grid, false);
+        return std::equal(read.begin(), read.end(), now.begin() + 2);
+    };
+    QLineEdit* edit = v.Edit_CFG_Depend;
+    auto range = [&](int decimals) {
+        const QStringList ends = v.Label_CFG_Depend->text().split(QStringLiteral(" .. "));
+        return std::pair{RPM_Depend_Parse(ends.value(0), decimals).value_or(-1),
+                         RPM_Depend_Parse(ends.value(1), decimals).value_or(-1)};
+    };
+
+    // Cells of byte 255 and 0: shown inside the cells' range, Enter keeps them.
+    QTableWidget* grid = v.Grid_RPM;
+    for (const int row : {0, 1, 2}) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, 0)).center());
+        ASSERT_TRUE(Wait_Until([&] { return !edit->isReadOnly(); }, 2000));
+        const int shown = RPM_Depend_Parse(edit->text(), 2).value_or(-1);
+        const auto [low, high] = range(2);
+        EXPECT_TRUE(shown >= low && shown <= high) << edit->text().toStdString() << " in "
+                                                   << v.Label_CFG_Depend->text().toStdString();
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    EXPECT_EQ(RPM_Depend_Parse(RPM_Grid.Cell(0, 0), 2), 200);
+    EXPECT_TRUE(bytes_kept());
+
+    // 2499 rpm and 8000 rpm, 25.5 ms: Enter on the header as it stands keeps its bytes.
+    for (const char* name : {"RPM_Col_6", "RPM_Col_13", "RPM_Row_24"}) {
+        Speed_Button* header = Header(v, QString::fromLatin1(name));
+        ASSERT_NE(header, nullptr);
+        header->click();
+        ASSERT_FALSE(edit->isReadOnly()) << name;
+        const bool col = QString::fromLatin1(name).startsWith(QLatin1String("RPM_Col"));
+        const int shown = RPM_Depend_Parse(edit->text(), col ? 0 : 1).value_or(-1);
+        const auto [low, high] = range(col ? 0 : 1);
+        EXPECT_TRUE(shown >= low && shown <= high) << name << ": " << edit->text().toStdString() << " in "
+                                                   << v.Label_CFG_Depend->text().toStdString();
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_TRUE(bytes_kept()) << name;
+    }
+    EXPECT_EQ(RPM_Grid.Col_Headers[5], QStringLiteral("2499"));
+    EXPECT_EQ(RPM_Grid.Col_Headers[12], QStringLiteral("8000"));
+    // A step from 8000 goes down by one step, not to the default axis' 6000.
+    Header(v, QStringLiteral("RPM_Col_13"))->click();
+    QTest::keyClick(edit, Qt::Key_Down);
+    EXPECT_EQ(RPM_Grid.Col_Headers[12], QStringLiteral("7900"));
+    QTest::keyClick(edit, Qt::Key_Up);
+    QTest::keyClick(edit, Qt::Key_Up);
+    EXPECT_EQ(RPM_Grid.Col_Headers[12], QStringLiteral("8000"));
+}
+
+TEST_F(RPM_Grid_Page, TheGridHasAVisibleWayBackToTheSectionList)
+{
+    Cfg_View& v = Grid_Shown();
+    CFG_Help_Select_Topic(7);
+    CFG_Help_Select_Topic(14);
+    ASSERT_TRUE(v.Panel_CFG_Depend->isVisible());
+    QLabel* chosen_before = Cfg_Topic_Label(v, 7);
+    EXPECT_FALSE(Visible_On_Top(chosen_before));  // the grid lies over the list
+    Speed_Button* back = v.Button_CFG_Depend_Back;
+    ASSERT_TRUE(Visible_On_Top(back));
+    EXPECT_FALSE(back->text().remove(QLatin1Char('&')).trimmed().isEmpty());
+    EXPECT_TRUE(back->isEnabled());
+
+    QTest::mouseClick(back, Qt::LeftButton);
+    EXPECT_FALSE(v.Panel_CFG_Depend->isVisible());
+    EXPECT_FALSE(back->isVisible());
+    EXPECT_EQ(CFG_Help_Topic, 7);
+    EXPECT_TRUE(Visible_On_Top(chosen_before));
+    EXPECT_TRUE(Visible_On_Top(Cfg_Topic_Label(v, 14)));  // and the grid's own section to choose again
+    EXPECT_TRUE(Cfg_Topic_Group(v, 7)->isVisible());
+}
+
+TEST_F(RPM_Grid_Page, PageKeysWorkWhileTheGridIsShownWithoutAClickInIt)
+{
+    Cfg_View& v = Grid_Shown();
+    struct Case {
+        const char* focus;
+        QWidget* control;
+    };
+    for (const Case c : {Case{"page", nullptr}, Case{"grid", v.Grid_RPM}, Case{"value edit", v.Edit_CFG_Depend}}) {
+        window->Show_Page(1);
+        CFG_Help_Select_Topic(14);
+        ASSERT_TRUE(v.Panel_CFG_Depend->isVisible()) << c.focus;
+        if (c.control == v.Edit_CFG_Depend) {
+            Header(v, QStringLiteral("RPM_Col_3"))->click();  // a header edit in progress
+            ASSERT_FALSE(v.Edit_CFG_Depend->isReadOnly());
+        } else if (c.control) {
+            c.control->setFocus();
+        }
+        if (c.control) {
+            ASSERT_TRUE(Wait_Until([&] { return window->focusWidget() == c.control; })) << c.focus;
+        }
+        Key(*window, Qt::Key_F3);
+        EXPECT_EQ(window->PageControl_ZelmarGAS->currentIndex(), 2) << c.focus;
+        Key(*window, Qt::Key_F2);
+        EXPECT_EQ(window->PageControl_ZelmarGAS->currentIndex(), 1) << c.focus;
+        // Coming back by its key, the page shows the section list.
+        EXPECT_FALSE(v.Panel_CFG_Depend->isVisible()) << c.focus;
+    }
+}
+
+TEST_F(RPM_Grid_Page, LeavingByATabAndComingBackShowsTheSectionList)
+{
+    Cfg_View& v = Grid_Shown();
+    CFG_Help_Select_Topic(5);
+    CFG_Help_Select_Topic(14);
+    ASSERT_TRUE(v.Panel_CFG_Depend->isVisible());
+    Click_Tab(*window, 0);
+    ASSERT_EQ(window->PageControl_ZelmarGAS->currentIndex(), 0);
+    Click_Tab(*window, 1);
+    ASSERT_EQ(window->PageControl_ZelmarGAS->currentIndex(), 1);
+    EXPECT_FALSE(v.Panel_CFG_Depend->isVisible());
+    EXPECT_EQ(CFG_Help_Topic, 5);
+    EXPECT_TRUE(Visible_On_Top(Cfg_Topic_Label(v, 5)));
+    EXPECT_TRUE(Visible_On_Top(Cfg_Topic_Label(v, 14)));
+    // The grid is its section's again when chosen.
+    CFG_Help_Select_Topic(14);
+    EXPECT_TRUE(v.Panel_CFG_Depend->isVisible());
 }
 
 }  // namespace

@@ -16,8 +16,10 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "config/acb_state.h"
 #include "config/views/wizard_steps.h"
 #include "config/wizard_save.h"
 #include "frame/language.h"
@@ -27,6 +29,7 @@
 #include "support/message_capture.h"
 #include "support/top_level.h"
 #include "tools/views/inject_detect_window.h"
+#include "frame/views/pages/acb_page.h"
 #include "tools/views/rpm_window.h"
 #include "workshop/wizard_window.h"
 #include "workshop_ecu_fixture.h"
@@ -191,6 +194,45 @@ TEST_P(Wizard_ECU, The_Files_Own_Letter_Case_Is_The_Same_Car_Number)
     EXPECT_TRUE(Wait_Until([&] { return Transmit_Busy || fake.Received().size() > from + 3; }));
 }
 
+// The RPM source chosen at step 5 goes to the ECU at once, alone: the ECU
+// keeps its car name and its configuration until the end's transfer, so
+// Cancel finds the ECU's own car again.
+TEST_P(Wizard_ECU, The_Source_Of_Step_5_Goes_Alone_And_Cancel_Finds_The_ECUs_Car)
+{
+    memory.Set_Car_Name("OLD1");
+    TForm_ZK_Input& z = Open_Wizard();
+    ASSERT_EQ(Configuration.Car_Num, QStringLiteral("OLD1"));
+    const Bytes name = memory.Car_Name();
+    z.Edit_Car_Num->setText(QStringLiteral("NEW5"));
+    Next_To(z, 5);
+    ASSERT_TRUE(QFile::exists(Path(QStringLiteral("Config/NEW5.cfg"))));
+    Radio_Group* source = z.Steps->RadioGroup_IN_RPM_Source;
+    const int other = source->Item_Index() == 0 ? 1 : 0;
+    const std::size_t from = fake.Received_Count();
+    source->Button(other)->click();
+    const std::optional<Pair> sent = Encoded('E');
+    ASSERT_TRUE(Wait_Until([&] { return memory.Get('E') == sent; }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return !CFG_Unsaved && Polls_Since(from) >= 4; }, 10000));
+    EXPECT_EQ(memory.Car_Name(), name);
+    EXPECT_EQ(Configuration.Car_Num, QStringLiteral("OLD1"));
+    EXPECT_FALSE(Received_Since(from, [](const Bytes& f) { return f.size() >= 2 && f[1] == '-'; }));
+    if (Cls() == test_support::Class_Chain) {
+        EXPECT_FALSE(Received_Since(from, [](const Bytes& f) { return f.size() >= 2 && f[1] == 'A'; }));
+    } else {
+        int blocks = 0;
+        for (std::size_t i = from; i < fake.Received().size(); ++i)
+            blocks += fake.Received()[i].bytes.size() >= 2 && fake.Received()[i].bytes[1] == '2';
+        EXPECT_EQ(blocks, 1);
+    }
+
+    z.Button_IN_Cancel->click();
+    EXPECT_FALSE(z.isVisible());
+    ASSERT_TRUE(Write_Done(from));
+    ASSERT_TRUE(Wait_Until([] { return Settings->CFG_File_Name == QStringLiteral("OLD1.cfg"); }, 5000));
+    EXPECT_EQ(memory.Car_Name(), name);
+    EXPECT_EQ(Configuration.Car_Num, QStringLiteral("OLD1"));
+}
+
 // A link lost while the overwrite question is open closes the wizard; the
 // answer that comes later writes nothing.
 TEST_P(Wizard_ECU, A_Question_Left_By_A_Closed_Wizard_Writes_Nothing)
@@ -271,6 +313,41 @@ TEST_P(Wizard_ECU, The_End_Sends_The_Configuration_And_Waits_For_The_Save)
     EXPECT_TRUE(z.Button_IN_Back->isEnabled());
     EXPECT_TRUE(z.Button_IN_Cancel->isEnabled());
     EXPECT_FALSE(z.Label_IN_ACB_Wait->isVisibleTo(&z));
+}
+
+// After "Run AutoCalibration" the number stays for the next opening, and
+// with it its car and owner fields, as when it is typed.
+TEST_P(Wizard_ECU, Reopened_After_Run_AutoCalibration_The_Kept_Number_Opens_Its_Fields)
+{
+    TForm_ZK_Input& z = Open_Wizard();
+    z.Edit_Car_Num->setText(QStringLiteral("KEPT2"));
+    const std::size_t from = fake.Received_Count();
+    Next_To(z, 13);
+    ASSERT_TRUE(Write_Done(from));
+    memory.Set_Live(0x10, 0xC0 | 0x10);  // the ECU has saved its data
+    ASSERT_TRUE(Wait_Until([&] { return z.Button_IN_Start_ACB->isEnabled(); }, 5000));
+    z.Button_IN_Start_ACB->click();
+    ASSERT_FALSE(z.isVisible());
+    Speed_Button* start = window->ACB.Button_ACB_StartStop;
+    if (start->Down())
+        start->click();  // Stop: the run is not what is tried here
+    ASSERT_TRUE(Wait_Until([&] { return !start->Down() && ACB_Running == 0; }, 20000));
+    memory.Set_Live(0x10, 0xC0);
+
+    // "Step by step" is back once the run's last transfer is through.
+    ASSERT_TRUE(Wait_Until([&] { return window->Frame.Button_Input->isVisibleTo(window.get()); }, 10000));
+    window->Frame.Button_Input->click();
+    ASSERT_TRUE(z.isVisible());
+    ASSERT_EQ(IN_Step, 2);
+    EXPECT_EQ(z.Edit_Car_Num->text(), QStringLiteral("KEPT2"));
+    EXPECT_TRUE(Car_Num_Set);
+    for (QWidget* field : std::initializer_list<QWidget*>{z.Edit_Car_Model, z.Edit_Car_Engine, z.Edit_Car_Jet,
+                                                          z.Edit_Date_Mounting_set, z.Edit_User_Name,
+                                                          z.Edit_User_Phone, z.Edit_User_Address,
+                                                          z.Memo_Car_Comments})
+        EXPECT_TRUE(field->isEnabled()) << field->objectName().toStdString();
+    EXPECT_FALSE(z.Label_Car_File->isHidden());
+    z.Button_IN_Cancel->click();
 }
 
 // Without the ECU's word the wait of the end gives Back and Cancel back; the

@@ -7,16 +7,25 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cstring>
 
 #include <algorithm>
 
 #include "config/calibration_curve.h"
 #include "config/config_file_transmit.h"
+#include "frame/frame_state.h"
+#include "frame/views/pages/cfg_page.h"
+#include "frame/views/pages/stg_page.h"
 #include "link/param_encoders.h"
 #include "link/request_codes.h"
 #include "main_window_fixture.h"
 #include "support/message_capture.h"
 #include "support/test_files.h"
+#include "support/top_level.h"
+#include "platform/views/vcl_controls.h"
 #include "workshop_ecu_fixture.h"
 
 namespace {
@@ -55,10 +64,12 @@ protected:
 
 TEST_P(Workshop_Car_File, A_Value_Sent_To_The_ECU_Ends_In_The_Car_File)
 {
+    memory.Set_Car_Name("OLD1");
     Start_Connected();
     ASSERT_TRUE(ECU_Connected);
-    // The car number chosen after the read (the ECU had none), as the
-    // car-number edit or the wizard leaves it.
+    const Bytes name = memory.Car_Name();
+    // The car number chosen after the read, as the car-number edit or the
+    // wizard leaves it once its file is written: no number typed anew.
     ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("Config"))));
     Settings->CFG_File_Path = Path(QStringLiteral("Config"));
     Settings->CFG_File_Name = QStringLiteral("AB123.cfg");
@@ -66,6 +77,7 @@ TEST_P(Workshop_Car_File, A_Value_Sent_To_The_ECU_Ends_In_The_Car_File)
     Configuration.PG_RPM = 2500;
     // A name Windows-1251 cannot hold makes the file UTF-8, never '?'.
     Configuration.User_Name = QString::fromUtf8("Łukasz Żółć");
+    const std::size_t from = fake.Received_Count();
     ASSERT_TRUE(Queue_Pending_Command('C'));
     ASSERT_TRUE(ECU_Holds('C'));
     ASSERT_TRUE(Wait_Until([&] { return Car_File(QStringLiteral("AB123.cfg")).contains("\r\nPG_RPM             2500 {"); },
@@ -74,13 +86,99 @@ TEST_P(Workshop_Car_File, A_Value_Sent_To_The_ECU_Ends_In_The_Car_File)
     const QByteArray file = Car_File(QStringLiteral("AB123.cfg"));
     EXPECT_TRUE(file.startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(file.contains(QString::fromUtf8("Łukasz Żółć").toUtf8()));
-    // From 2.20 the ECU takes the file's name as its car name.
-    const bool named = Version_Number(GetParam().version) >= 220;
-    if (named) {
-        EXPECT_TRUE(Wait_Until([&] { return memory.Car_Name() == Bytes{'A', 'B', '1', '2', '3', 0xFF, 0xFF, 0xFF}; },
-                               5000));
-    }
+    // The file is saved; the ECU keeps its car name, which only a number
+    // typed anew (or the next Transmit) replaces.
+    ASSERT_TRUE(Write_Done(from));
+    EXPECT_EQ(memory.Car_Name(), name);
+    EXPECT_FALSE(Received_Since(from, [](const Bytes& f) { return f.size() >= 2 && f[1] == '-'; }));
     EXPECT_TRUE(ECU_Connected);
+}
+
+// One value changed on the page with Transmit_Now on goes alone, whatever the
+// car number: a number typed anew whose file is new saves that file and
+// names no ECU; one whose file exists asks first, and the ECU then takes
+// the name by a write of its own. Neither turns into a configuration write.
+TEST_P(Workshop_Car_File, A_Changed_Value_With_A_New_Car_Number_Is_Sent_Alone)
+{
+    Write_File(QStringLiteral("Config/HAVE1.cfg"), "Car_Model          Niva {}\r\n");
+    memory.Set_Car_Name("OLD1");
+    TForm_ZelmarGAS& w = Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    ASSERT_EQ(Configuration.Car_Num, QStringLiteral("OLD1"));
+    Settings->CFG_File_Path = Path(QStringLiteral("Config"));
+    Settings->Transmit_Now = true;
+    Controls_Ready = true;
+    const struct {
+        const char* number;
+        bool file_exists;
+    } cases[] = {{"NEW1", false}, {"HAVE1", true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.number);
+        const Bytes name_before = memory.Car_Name();
+        w.CFG.Edit_Car_Num->setText(QString::fromLatin1(k.number));
+        ASSERT_TRUE(Car_Num_Changed);
+        const std::size_t from = fake.Received_Count();
+        w.CFG.UpDown_CFG_Inject_Start->Set_Position(Configuration.Inject_Start);
+        w.CFG.UpDown_CFG_Inject_Start->Step(Up_Down_Button::Up);
+        ASSERT_TRUE(ECU_Holds('H'));
+        if (k.file_exists) {
+            QMessageBox* box = nullptr;
+            ASSERT_TRUE(Wait_Until(
+                [&] { return (box = test_support::Visible_Top_Level<QMessageBox>(QStringLiteral("Overwrite_Question"))); },
+                5000));
+            box->button(QMessageBox::Yes)->click();
+        }
+        const QString file = QString::fromLatin1(k.number) + QStringLiteral(".cfg");
+        ASSERT_TRUE(Wait_Until([&] { return !CFG_Unsaved && QFile::exists(Path(QStringLiteral("Config/") + file)); }, 5000));
+        Bytes expected(k.number, k.number + std::strlen(k.number));
+        expected.resize(8, 0xFF);
+        if (k.file_exists) {
+            EXPECT_TRUE(Wait_Until([&] { return memory.Car_Name() == expected; }, 5000));
+        }
+        // Polling goes on, and nothing else is written.
+        ASSERT_TRUE(Write_Done(from));
+        const std::size_t settled = fake.Received_Count();
+        EXPECT_TRUE(Wait_Until([&] { return Polls_Since(settled) >= 4; }, 5000));
+        EXPECT_FALSE(Car_Num_Changed);
+        // The value and what travels with it: no configuration write.
+        if (Cls() == Class_Chain) {
+            EXPECT_FALSE(Received_Since(from, [](const Bytes& f) { return f.size() >= 2 && f[1] == 'A'; }));
+        } else {
+            int blocks = 0;
+            for (std::size_t i = from; i < fake.Received().size(); ++i)
+                blocks += fake.Received()[i].bytes.size() >= 2 && fake.Received()[i].bytes[1] == '2';
+            EXPECT_EQ(blocks, 1);
+        }
+        if (k.file_exists) {
+            EXPECT_EQ(memory.Car_Name(), expected);
+            EXPECT_EQ(Configuration.Car_Num, QString::fromLatin1(k.number));
+        } else {
+            EXPECT_EQ(memory.Car_Name(), name_before);
+            EXPECT_FALSE(Received_Since(from, [](const Bytes& f) { return f.size() >= 2 && f[1] == '-'; }));
+        }
+    }
+    Controls_Ready = false;
+}
+
+// With no file chosen a sent value has nowhere to be saved: it stays
+// unsaved, no file is written, and no message comes back at every poll.
+TEST_P(Workshop_Car_File, A_Value_Sent_Without_A_Chosen_File_Asks_For_None)
+{
+    memory.Set_Car_Name("OLD1");
+    TForm_ZelmarGAS& w = Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    ASSERT_TRUE(Car_Num_Set);  // the named ECU's file
+    w.STG.Button_File_Name_Default->click();
+    ASSERT_EQ(Settings->CFG_File_Name, QStringLiteral("Default"));
+    const QStringList files_before = test_support::Tree_Below(work.path());
+    test_support::Message_Capture told;
+    const std::size_t from = fake.Received_Count();
+    ASSERT_TRUE(Queue_Pending_Command('C'));
+    ASSERT_TRUE(ECU_Holds('C'));
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 6; }, 10000));
+    EXPECT_TRUE(told.Messages.isEmpty()) << told.Texts.join('\n').toStdString();
+    EXPECT_TRUE(CFG_Unsaved);
+    EXPECT_EQ(test_support::Tree_Below(work.path()), files_before);
 }
 
 TEST_P(Workshop_Car_File, Start_Up_Reads_The_Last_Car_File)

@@ -4,6 +4,7 @@
 // edits, New, Clear, the clients database and the search.
 #include "main_window_fixture.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QTreeWidget>
@@ -23,6 +24,7 @@
 #include "config/configuration_record.h"
 #include "config/views/dtb_window.h"
 #include "frame/settings.h"
+#include "frame/views/pages/cfg_page.h"
 #include "link/link_state.h"
 #include "link/request_codes.h"
 #include "platform/views/vcl_controls.h"
@@ -174,6 +176,30 @@ TEST_F(Workshop_Files_Test, Load_Reads_The_Current_File)
     Configuration.PG_RPM = 1000;
     w.CLB.Button_CLB_Load->click();
     EXPECT_EQ(Configuration.PG_RPM, 3100);
+}
+
+// The emergency-start count of a loaded file is usable, and marked when it
+// differs from 0, only while "Gas emergency start" is checked, also when a
+// load leaves that box as it was (no click of its own follows).
+TEST_F(Workshop_Files_Test, After_A_Load_The_Emergency_Start_Count_Follows_Its_Box)
+{
+    TForm_ZelmarGAS& w = Start_With("GAS1.cfg");
+    const Cfg_View& v = w.CFG;
+    for (const bool allowed : {false, false, true, true, false}) {
+        SCOPED_TRACE(allowed);
+        // Firmware 4.52 keeps the counter.
+        Car_File(QStringLiteral("GAS1.cfg"), QByteArrayLiteral("Program_Name       ZKs6 {}\r\n"
+                                                                "Program_Version    4.52 {}\r\nPG_GAS_Accident    ")
+                                                 + (allowed ? "True" : "False") + " {}\r\nGAS_Accident_Count 3 {}\r\n");
+        w.CFG.Button_CFG_Load->click();
+        ASSERT_EQ(Configuration.GAS_Accident_Count, 3);
+        ASSERT_TRUE(Own_Enabled(v.Label_CFG_GAS_Accident_Current));
+        EXPECT_EQ(v.CheckBox_CFG_PG_GAS_Accident->isChecked(), allowed);
+        for (const QWidget* control : std::initializer_list<const QWidget*>{
+                 v.Label_CFG_GAS_Accident_Count, v.Edit_CFG_GAS_Accident_Count, v.UpDown_CFG_GAS_Accident_Count})
+            EXPECT_EQ(Own_Enabled(control), allowed) << control->objectName().toStdString();
+        EXPECT_EQ(v.Edit_CFG_GAS_Accident_Count->palette().color(QPalette::Base) == QColor(255, 176, 176), allowed);
+    }
 }
 
 // ---- the car number names the file ----

@@ -13,11 +13,15 @@
 #include <QTabWidget>
 #include <QKeyEvent>
 #include <QTest>
+#include <chrono>
 
 #include "config/ecu_password.h"
+#include "config/ecu_password_remembered.h"
 #include "config/ecu_password_store.h"
 #include "config/views/psw_window.h"
+#include "frame/language.h"
 #include "frame/settings.h"
+#include "frame/user_dialogs.h"
 #include "frame/views/main_controls.h"
 #include "platform/views/vcl_controls.h"
 #include "link/param_neighbours.h"
@@ -44,6 +48,39 @@ void Type(QWidget* target, const QString& text)
     }
 }
 
+// Whether the file remembers the password, derived here at once.
+bool Remembered_On_Disk(const QString& path, const QString& password)
+{
+    const PSW_Store_File file = PSW_Store_File::Read(path);
+    return file.Has_Clear_Key(password)
+           || (!file.Salt.isEmpty() && file.Has_Key(PSW_Store_Key(password, file.Salt, file.Iterations)));
+}
+
+bool Store_Idle()
+{
+    return test_support::Wait_Until([] { return !PSW_Remembered_Busy(); }, 60000);
+}
+
+// Questions held open until the test answers them, as a user takes time to.
+class Held_Dialogs final : public User_Dialogs {
+public:
+    Held_Dialogs() { previous_ = Set_Dialogs(this); }
+    ~Held_Dialogs() override { Set_Dialogs(previous_); }
+    void Open_File(const File_Dialog_Request&, std::function<void(const QString&)> done) override { done(QString()); }
+    void Save_File(const File_Dialog_Request&, std::function<void(const QString&)> done) override { done(QString()); }
+    void Ask_Yes_No_Cancel(const QString&, const QString&, std::function<void(Dialog_Answer)> done) override
+    {
+        Held.push_back(std::move(done));
+    }
+    void Inform(const QString&, const QString&, std::function<void()> done) override { done(); }
+    void Choose_Font(const QFont&, std::function<void(std::optional<QFont>)> done) override { done(std::nullopt); }
+
+    std::vector<std::function<void(Dialog_Answer)>> Held;
+
+private:
+    User_Dialogs* previous_ = nullptr;
+};
+
 class Workshop_Password : public Workshop_ECU_Test {
 protected:
     QTabWidget* Pages() const { return Main_Control_As<QTabWidget>(QStringLiteral("PageControl_ZelmarGAS")); }
@@ -62,6 +99,16 @@ protected:
     {
         const std::string date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
         return Fake_ECU_Password::Record_Of(password, date + rest);
+    }
+
+    // The longest pause between two frames the ECU received from `from` on.
+    std::chrono::milliseconds Longest_Gap(std::size_t from) const
+    {
+        const auto frames = fake.Received();
+        std::chrono::steady_clock::duration longest{};
+        for (std::size_t i = from + 1; i < frames.size(); ++i)
+            longest = std::max(longest, frames[i].time - frames[i - 1].time);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(longest);
     }
 
     // Every '8' write waits until the ECU took it.
@@ -100,6 +147,7 @@ TEST_P(Workshop_Password, A_Locked_ECU_Opens_With_Its_Password_Which_Is_Then_Rem
     EXPECT_FALSE(Locked());
     EXPECT_EQ(p.Panel_Shown(), QStringLiteral("Panel_PSW_Ok"));
     EXPECT_EQ(p.Edit_PSW_pass1->text(), QStringLiteral("1234"));
+    ASSERT_TRUE(Store_Idle());
     const QByteArray remembered = test_support::Read_Bytes(Password_File());
     EXPECT_FALSE(remembered.isEmpty());
     EXPECT_FALSE(remembered.contains("1234"));
@@ -110,6 +158,7 @@ TEST_P(Workshop_Password, A_Locked_ECU_Opens_With_Its_Password_Which_Is_Then_Rem
     fake.Clear_Received();
     Start_Connected();
     ASSERT_TRUE(Record_Read(0));
+    EXPECT_TRUE(Wait_Until([&] { return !Locked(); }, 5000));
     test_support::Pump_Events(100);
     EXPECT_FALSE(Locked());
     EXPECT_TRUE(PSW_Access);
@@ -117,19 +166,100 @@ TEST_P(Workshop_Password, A_Locked_ECU_Opens_With_Its_Password_Which_Is_Then_Rem
     EXPECT_EQ(Form_PSW->Edit_PSW_pass2->text(), QStringLiteral("1234"));
 }
 
-TEST_P(Workshop_Password, An_Old_Clear_File_Is_Matched_And_Rewritten)
+TEST_P(Workshop_Password, Start_Up_Migrates_An_Old_File_Before_Any_ECU_Connects)
 {
-    Write_File(QStringLiteral("Passwords.txt"), "1234               2011.01.01 10:00:00 {01.01.2011/Petr}\r\n");
+    Write_File(QStringLiteral("Passwords.txt"), "1234               2011.01.01 10:00:00 {01.01.2011/Petr}\r\n"
+                                                "ab12               2011.01.02 10:00:00 {02.01.2011}\r\n");
     memory.Password().Set_Record(Fake_ECU_Password::Record_Of("1234", "14.12.2026/Ivan"));
-    Start_Connected();
-    ASSERT_TRUE(Record_Read(0));
+    fake.Pull_Cable();  // no ECU yet
+    TForm_ZelmarGAS& w = Start(Test_Timing());
+    Seed();
+    w.Start_Up();
+    ASSERT_TRUE(Store_Idle());
+    EXPECT_FALSE(ECU_Connected);
+    EXPECT_EQ(fake.Received_Count(), 0u);
+    const QByteArray rewritten = test_support::Read_Bytes(Password_File());
+    EXPECT_FALSE(rewritten.contains("1234"));
+    EXPECT_FALSE(rewritten.toUpper().contains("AB12"));
+    EXPECT_TRUE(rewritten.contains(PSW_Salt_Key));
+    EXPECT_TRUE(rewritten.contains("{01.01.2011/Petr}"));
+    EXPECT_TRUE(Remembered_On_Disk(Password_File(), QStringLiteral("ab12")));
+
+    // The ECU comes: its password is still recognised.
+    fake.Plug_Cable();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 8000));
+    ASSERT_TRUE(Wait_Until([&] { return Record_Read(0) && !PSW_Lookup_Waiting(); }, 8000));
     test_support::Pump_Events(100);
     EXPECT_FALSE(Locked());
     EXPECT_FALSE(Form_PSW->isVisible());
-    const QByteArray rewritten = test_support::Read_Bytes(Password_File());
-    EXPECT_FALSE(rewritten.contains("1234"));
-    EXPECT_TRUE(rewritten.contains(PSW_Salt_Key));
-    EXPECT_TRUE(PSW_Store_Find(Password_File(), QStringLiteral("1234")));
+    EXPECT_EQ(Form_PSW->Edit_PSW_pass1->text(), QStringLiteral("1234"));
+}
+
+// Files that once froze the link at connection for seconds (old lines, each
+// migrated on the reply path) or minutes (a salt line asking 10,000,000
+// rounds). The ECU's password is none of theirs, so it is looked up in full.
+// The real cost sits in the iteration cap and the store's own tests; here the
+// polling only must go on.
+TEST_P(Workshop_Password, Hostile_Password_Files_Do_Not_Hold_Up_Polling)
+{
+    const QByteArray salt = QByteArray::fromHex("00112233445566778899AABBCCDDEEFF");
+    QByteArray clear_lines = Format_Key_Line(QLatin1String(PSW_Salt_Key), PSW_Salt_Value(salt, PSW_Store_Iterations),
+                                             QString())
+                                 .toLatin1()
+                             + "\r\n"
+                             + Format_Key_Line(PSW_Store_Key(QStringLiteral("kept"), salt, PSW_Store_Iterations),
+                                               QStringLiteral("2026.01.01 10:00:00"), QStringLiteral("r"))
+                                   .toLatin1()
+                             + "\r\n";
+    for (int i = 0; i < 200; ++i)
+        clear_lines += "P" + QByteArray::number(i) + " 2011.01.01 10:00:00 {old}\r\n";
+    QByteArray garbage(1024 * 1024, '\0');
+    for (qsizetype i = 0; i < garbage.size(); ++i)
+        garbage[i] = char(i % 7 == 0 ? '\n' : 'a' + (i * 31) % 26);
+    const QByteArray costly = "PBKDF2-SHA256-SALT 10000000:00112233445566778899aabbccddeeff {}\r\n"
+                              + QByteArray(64, 'A') + " 2026.01.01 10:00:00 {01.01.2026/Ivan}\r\n";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool refused;
+    } cases[] = {
+        {"200 old lines", clear_lines, false},
+        {"1 MB of garbage", garbage, true},
+        {"a salt line asking 10,000,000 rounds", costly, true},
+    };
+    memory.Password().Set_Record(Fake_ECU_Password::Record_Of("9999", "14.12.2026/Ivan"));
+    for (const auto& c : cases) {
+        Finish();
+        Write_File(QStringLiteral("Passwords.txt"), c.bytes);
+        fake.Clear_Received();
+        TForm_ZelmarGAS& w = Start(Test_Timing());
+        Seed();
+        test_support::Message_Capture capture;
+        w.Start_Up();
+        ASSERT_TRUE(Wait_Until([&] { return Record_Read(0); }, 8000)) << c.what;
+        std::size_t from = 0;
+        const auto frames = fake.Received();
+        while (from < frames.size() && frames[from].bytes != Make_Frame(Class_Script, '9', {64, 64}))
+            ++from;
+        test_support::Pump_Events(1500);
+        EXPECT_GE(Polls_Since(from), 5) << c.what;
+        EXPECT_LT(Longest_Gap(from).count(), 1000) << c.what;
+
+        EXPECT_TRUE(Wait_Until([] { return Form_PSW->isVisible(); }, 3000)) << c.what;
+        EXPECT_TRUE(Locked()) << c.what;
+        ASSERT_TRUE(Store_Idle());
+        if (c.refused) {
+            EXPECT_EQ(test_support::Read_Bytes(Password_File()), c.bytes) << c.what;
+            EXPECT_EQ(capture.Texts.filter(Password_File()).size(), 1)
+                << c.what << ": " << capture.Texts.join(QLatin1Char(' ')).toStdString();
+        } else {
+            EXPECT_TRUE(PSW_Store_File::Read(Password_File()).Clear_Keys().isEmpty()) << c.what;
+            EXPECT_TRUE(Remembered_On_Disk(Password_File(), QStringLiteral("p42"))) << c.what;
+            EXPECT_TRUE(Remembered_On_Disk(Password_File(), QStringLiteral("kept"))) << c.what;
+            EXPECT_TRUE(capture.Texts.filter(Password_File()).isEmpty())
+                << capture.Texts.join(QLatin1Char(' ')).toStdString();
+        }
+    }
 }
 
 TEST_P(Workshop_Password, Without_A_Password_The_Window_Opens_Only_When_Asked_To_Check)
@@ -198,7 +328,8 @@ TEST_P(Workshop_Password, Set_Sends_The_Record_Built_And_Delete_Sends_The_Date_O
     EXPECT_TRUE(w.STG.CheckBox_checkPassword->isChecked());
     ASSERT_TRUE(Write_Done(from));
     // Remembered by the write script itself.
-    EXPECT_TRUE(PSW_Store_Find(Password_File(), QStringLiteral("AB12")));
+    ASSERT_TRUE(Store_Idle());
+    EXPECT_TRUE(Remembered_On_Disk(Password_File(), QStringLiteral("AB12")));
 
     dialogs.Answer(Dialog_Answer::Yes);
     p.Button_PSW_Clr->click();
@@ -298,17 +429,45 @@ TEST_P(Workshop_Password, Fields_Keep_The_Record_Whole_And_Nothing_Goes_Without_
     QTest::keyClicks(p.Edit_PSW_Name, QStringLiteral("x"));
     EXPECT_EQ(p.Edit_PSW_Name->text(), QString(20, QLatin1Char('n')));
 
-    // No ECU: Set, Delete and Default change nothing and queue nothing.
+    // No ECU: Set, Delete and Default change nothing, queue nothing, and say so
+    // without asking first.
     p.Edit_PSW_pass2->setText(p.Edit_PSW_pass1->text());
     ASSERT_TRUE(p.Button_PSW_Set->isEnabled());
     for (QPushButton* button : {p.Button_PSW_Set, p.Button_PSW_Clr, p.Button_PSW_Default}) {
-        dialogs.Answer(Dialog_Answer::Yes);
+        test_support::Message_Capture capture;
         button->click();
         EXPECT_EQ(Pending_Command, 0) << button->objectName().toStdString();
         EXPECT_EQ(p.Panel_Shown(), QStringLiteral("Panel_PSW_Set")) << button->objectName().toStdString();
+        EXPECT_EQ(capture.Texts.join(QLatin1Char('|')).toStdString(), "PSW_Not_Connected")
+            << button->objectName().toStdString();
+        EXPECT_FALSE(Lang_Text(QStringLiteral("PSW_Not_Connected")).isEmpty());
     }
+    EXPECT_TRUE(dialogs.Questions.empty());
     EXPECT_EQ(p.Edit_PSW_Name->text(), QString(20, QLatin1Char('n')));
     EXPECT_TRUE(PSW_Password.isEmpty());
+}
+
+TEST_P(Workshop_Password, A_Cable_Pulled_While_Asking_Sends_Nothing_And_Says_So)
+{
+    memory.Password().Set_Record(Fake_ECU_Password::Record_Of("1234", "14.12.2026/Ivan"));
+    Start_Connected();
+    ASSERT_TRUE(Wait_Until([] { return Form_PSW && Form_PSW->isVisible(); }, 3000));
+    TForm_PSW& p = *Form_PSW;
+    ASSERT_EQ(p.Panel_Shown(), QStringLiteral("Panel_PSW_Check"));
+    Held_Dialogs dialogs;
+    p.Button_PSW_Default->click();
+    ASSERT_EQ(dialogs.Held.size(), 1u);
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 3000));
+    const Configuration_Class before = Configuration;
+    test_support::Message_Capture capture;
+    dialogs.Held.front()(Dialog_Answer::Yes);
+    EXPECT_EQ(capture.Texts.join(QLatin1Char('|')).toStdString(), "PSW_Not_Connected");
+    EXPECT_EQ(Pending_Command, 0);
+    EXPECT_EQ(p.Panel_Shown(), QStringLiteral("Panel_PSW_Check"));
+    EXPECT_EQ(PSW_Password, QStringLiteral("1234"));
+    EXPECT_EQ(Configuration.PG_RPM, before.PG_RPM);
+    EXPECT_TRUE(Locked());
 }
 
 INSTANTIATE_TEST_SUITE_P(Script, Workshop_Password, ::testing::Values(Family{Class_Script, "4.52"}),

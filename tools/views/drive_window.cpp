@@ -107,8 +107,9 @@ void TForm_ZK_Drive::Build()
     on_panel(SpinEdit_Drive_Speed_To, 168, 56, 60, 22);
     on_panel(Button_Drive_Set, 232, 30, 60, 22);
     on_panel(Label_Drive_Set_Right, 50, 86, 180, 16);
+    // An arrow up to Set: its head above its shaft, the two just touching.
     on_panel(Label_Drive_Set_Up1, 262, 70, 10, 16);
-    on_panel(Label_Drive_Set_Up2, 262, 56, 10, 16);
+    on_panel(Label_Drive_Set_Up2, 262, 55, 10, 15);
     on_panel(Label_Drive_RPM_Current, 8, 86, 40, 16);
     on_panel(Panel_Drive_Time, 8, 110, 284, 80);
     Label_Drive_Time->setParent(Panel_Drive_Time);

@@ -31,7 +31,12 @@ TForm_Inject* Form_Inject = nullptr;
 namespace {
 
 constexpr int Inject_Window_Width = 612;
-constexpr int Bottom_Row = Inject_Chart_Height + 10;
+// A strip above the chart carries the gas frame's caption, as the gap between
+// the frames carries the petrol frame's: each caption above its own frame,
+// clear of the time edits of cylinder 1.
+constexpr int Top_Strip = 22;
+constexpr int Caption_Height = 18;
+constexpr int Bottom_Row = Top_Strip + Inject_Chart_Height + 10;
 constexpr int Inject_Window_Height = Bottom_Row + 60;
 constexpr int Edit_Left = 6;
 constexpr int Edit_Width = 70;
@@ -40,10 +45,10 @@ constexpr int Gas_Work_Mode = 4;
 constexpr int Detect_Group = 23;
 constexpr int Diagnostic_Group = 24;
 
-// Top of cylinder k's lane in a plot (widget pixels), for the edit beside it.
+// Top of cylinder k's lane in a plot (window pixels), for the edit beside it.
 int Lane_Top(const QRect& plot, int k)
 {
-    const double lane_top = plot.top() + plot.height() - (9 - k) * Inject_Lane_Height;
+    const double lane_top = Top_Strip + plot.top() + plot.height() - (9 - k) * Inject_Lane_Height;
     return static_cast<int>(lane_top + (Inject_Lane_Height - Edit_Height) / 2);
 }
 
@@ -86,7 +91,7 @@ TForm_Inject::TForm_Inject() : QWidget(nullptr)
     setFixedSize(Inject_Window_Width, Inject_Window_Height);
 
     Image_Inject = new Inject_Chart_View(this);
-    Image_Inject->move(0, 0);
+    Image_Inject->move(0, Top_Strip);
     Image_Inject->Input = [] { return Inject_Chart_Live_Input(); };
 
     const QRect petrol_plot = Inject_Petrol_Plot_Rect();
@@ -108,16 +113,21 @@ TForm_Inject::TForm_Inject() : QWidget(nullptr)
     Edit_Inject_Petrol7_ON = Time_Edit(this, petrol_plot, 7);
     Edit_Inject_Petrol8_ON = Time_Edit(this, petrol_plot, 8);
 
-    // Captions of the two frames: above each column of edits and in the gap.
+    // Captions of the two frames, each in a bar of its colour right above its
+    // frame: the caption over the column of edits, the bar across the frame.
+    const QRect gas = Inject_Gas_Frame_Rect();
+    const QRect petrol = Inject_Petrol_Frame_Rect();
+    const int gas_caption_top = (Top_Strip - Caption_Height) / 2;
+    const int gap = petrol.top() - gas.bottom() - 1;
+    const int petrol_caption_top = Top_Strip + gas.bottom() + 1 + (gap - Caption_Height) / 2;
     Panel_Inject_Gas = new Panel_Control(this);
-    Panel_Inject_Gas->setGeometry(Edit_Left, Inject_Gas_Frame_Rect().top(), Edit_Width, 18);
+    Panel_Inject_Gas->setGeometry(Edit_Left, gas_caption_top, Edit_Width, Caption_Height);
     Panel_Inject_Gas1 = new Panel_Control(this);
-    Panel_Inject_Gas1->setGeometry(Inject_Gas_Frame_Rect().left(), Inject_Gas_Frame_Rect().bottom() + 2, 260, 18);
+    Panel_Inject_Gas1->setGeometry(gas.left(), gas_caption_top, gas.width(), Caption_Height);
     Panel_Inject_Petrol = new Panel_Control(this);
-    Panel_Inject_Petrol->setGeometry(Edit_Left, Inject_Petrol_Frame_Rect().top(), Edit_Width, 18);
+    Panel_Inject_Petrol->setGeometry(Edit_Left, petrol_caption_top, Edit_Width, Caption_Height);
     Panel_Inject_Petrol1 = new Panel_Control(this);
-    Panel_Inject_Petrol1->setGeometry(Inject_Gas_Frame_Rect().left() + 260, Inject_Gas_Frame_Rect().bottom() + 2, 260,
-                                      18);
+    Panel_Inject_Petrol1->setGeometry(petrol.left(), petrol_caption_top, petrol.width(), Caption_Height);
     for (Panel_Control* gas : {Panel_Inject_Gas, Panel_Inject_Gas1})
         gas->Set_Colour(Inject_Chart_Colours::Gas_Frame());
     for (Panel_Control* petrol : {Panel_Inject_Petrol, Panel_Inject_Petrol1})
@@ -130,11 +140,11 @@ TForm_Inject::TForm_Inject() : QWidget(nullptr)
     Edit_Inject_Period->setReadOnly(true);
     CheckBox_Inject_Gas_Line = new QCheckBox(this);
     CheckBox_Inject_Gas_Line->setGeometry(110, Bottom_Row, 18, 18);
-    Label_Inject_Gas_Line = new QLabel(QStringLiteral("Lines"), this);
+    Label_Inject_Gas_Line = new QLabel(QStringLiteral("Gas: Lines"), this);
     Label_Inject_Gas_Line->setGeometry(130, Bottom_Row, 110, 18);
     CheckBox_Inject_Petrol_Line = new QCheckBox(this);
     CheckBox_Inject_Petrol_Line->setGeometry(110, Bottom_Row + 22, 18, 18);
-    Label_Inject_Petrol_Line = new QLabel(QStringLiteral("Lines"), this);
+    Label_Inject_Petrol_Line = new QLabel(QStringLiteral("Petrol: Lines"), this);
     Label_Inject_Petrol_Line->setGeometry(130, Bottom_Row + 22, 110, 18);
     for (QLabel* label : {Label_Inject_Gas_Line, Label_Inject_Petrol_Line})
         label->installEventFilter(this);
@@ -190,10 +200,13 @@ void TForm_Inject::Inject_Lang_Captions()
     Label_Inject_Period->setText(Lang_Lookup(QStringLiteral("Label_Inject_Period")));
     Panel_Inject_Gas->setText(Lang_Lookup(QStringLiteral("Panel_Inject_Gas")));
     Panel_Inject_Petrol->setText(Lang_Lookup(QStringLiteral("Panel_Inject_Petrol")));
-    Label_Inject_Gas_Line->setText(Lang_Lookup(QStringLiteral("Inject_Vertical_Line")));
-    Label_Inject_Petrol_Line->setText(Lang_Lookup(QStringLiteral("Inject_Vertical_Line")));
+    // Both switches draw the same kind of line, one over each frame: each names its frame.
+    const QString lines = Lang_Lookup(QStringLiteral("Inject_Vertical_Line"));
+    Label_Inject_Gas_Line->setText(Panel_Inject_Gas->text() + QStringLiteral(": ") + lines);
+    Label_Inject_Petrol_Line->setText(Panel_Inject_Petrol->text() + QStringLiteral(": ") + lines);
     Button_Inject_Detect->setText(Lang_Lookup(QStringLiteral("Button_Inject_Detect")));
     Lang_Release();
+    Fit_Captions(this);
 }
 
 void TForm_Inject::FormActivate()

@@ -204,10 +204,10 @@ void TForm_Lambda::Build_Controls()
     RadioButton_Lambda_Make_Rich = Tool_Control<QRadioButton>(c, "RadioButton_Lambda_Make_Rich", 250, 38, 20, 20);
     RadioButton_Lambda_Make_Without = Tool_Control<QRadioButton>(c, "RadioButton_Lambda_Make_Without", 250, 64, 20, 20);
     RadioButton_Lambda_Make_Poor = Tool_Control<QRadioButton>(c, "RadioButton_Lambda_Make_Poor", 250, 90, 20, 20);
-    Label_Lambda_Set_Corr_Rich = Tool_Control<QLabel>(c, "Label_Lambda_Set_Corr_Rich", 272, 40, 125, 16);
-    Label_Lambda_Set_Corr_Without = Tool_Control<QLabel>(c, "Label_Lambda_Set_Corr_Without", 272, 66, 125, 16);
-    Label_Lambda_Set_Corr_Poor = Tool_Control<QLabel>(c, "Label_Lambda_Set_Corr_Poor", 272, 92, 125, 16);
-    Button_Lambda_MAX = Tool_Control<QPushButton>(c, "Button_Lambda_MAX", 250, 120, 60, 24);
+    Label_Lambda_Set_Corr_Rich = Tool_Control<QLabel>(c, "Label_Lambda_Set_Corr_Rich", 272, 40, 122, 16);
+    Label_Lambda_Set_Corr_Without = Tool_Control<QLabel>(c, "Label_Lambda_Set_Corr_Without", 272, 66, 122, 16);
+    Label_Lambda_Set_Corr_Poor = Tool_Control<QLabel>(c, "Label_Lambda_Set_Corr_Poor", 272, 92, 122, 16);
+    Button_Lambda_MAX = Tool_Control<QPushButton>(c, "Button_Lambda_MAX", 330, 120, 60, 24);
     Button_Lambda_MAX->setText(QStringLiteral("MAX"));
 
     Button_Preview_Calc_CFG = Tool_Control<QPushButton>(w, "Button_Preview_Calc_CFG", 5, 400, 24, 24);
@@ -742,6 +742,8 @@ void TForm_Lambda::Lang_Captions()
     Label_Lambda_Set_Corr_Rich->setText(QStringLiteral("\"+\" - ") + key("Label_Lambda_Set_Corr_Rich"));
     Label_Lambda_Set_Corr_Poor->setText(QStringLiteral("\"-\" - ") + key("Label_Lambda_Set_Corr_Poor"));
     Label_Lambda_Set_Corr_Without->setText(QStringLiteral("\"0\" - ") + key("Label_Lambda_Set_Corr_Without"));
+    // Our fonts are wider than the original's: a caption too long is set a little smaller.
+    Fit_Captions(this);
 }
 
 void TForm_Lambda::showEvent(QShowEvent* event)

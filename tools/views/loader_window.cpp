@@ -40,8 +40,6 @@ constexpr int Loader_Window_Width = 753;
 constexpr int Loader_Window_Height = 347;
 constexpr int Prompt_Blink_Ms = 1000;
 constexpr int Timed_Message_Ms = 2000;
-// Far more than any boot loader's memory: a larger file is no firmware file.
-constexpr qint64 Firmware_File_Max_Bytes = 4 * 1024 * 1024;
 
 const QColor Connected_Colour(0x00, 0xFF, 0x00);
 const QColor Blink_Green(0x00, 0x80, 0x00);
@@ -66,14 +64,6 @@ void Set_Gauge_Colour(QProgressBar* gauge, const QColor& colour)
     QPalette p = gauge->palette();
     p.setColor(QPalette::Highlight, colour);
     gauge->setPalette(p);
-}
-
-std::optional<QByteArray> Read_Firmware_File(const QString& path)
-{
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || file.size() > Firmware_File_Max_Bytes || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
 }
 
 }  // namespace
@@ -335,14 +325,16 @@ bool TForm_Loader::Check_Firmware_File(QByteArray* bytes, Firmware_Check* check)
     Firmware_File_Version = 0;
     Loader_Type_Match = false;
     Loader_Sum_Error = false;
-    const std::optional<QByteArray> file = Read_Firmware_File(Loader_File_Path);
-    const Firmware_Check c = Check_Firmware_Bytes(file.value_or(QByteArray()), Loader_Device_Type);
+    const File_Read file = Read_Firmware_File(Loader_File_Path);
+    const Firmware_Check c = Check_Firmware_Bytes(file.bytes, Loader_Device_Type);
     Loader_Type_Match = c.Type_Match;
     Loader_Sum_Error = c.Sum_Error;
     Firmware_File_Version = c.File_Version;
     Edit_Loader_File_Name->setText(c.Info_Name);
     Edit_Loader_File_Data->setText(c.Info_Date);
     Edit_Loader_File_Ver->setText(c.Info_Version);
+    if (!file.Ok())
+        return Loader_Message(Menu_Text("Loader_File_Error"), file.error);
     if (c.Verdict == Firmware_Verdict::Malformed)
         return Loader_Message(Menu_Text("Loader_File_Error"));
     if (c.Verdict == Firmware_Verdict::Sum_Error)
@@ -358,7 +350,7 @@ bool TForm_Loader::Check_Firmware_File(QByteArray* bytes, Firmware_Check* check)
         return false;
     }
     if (bytes)
-        *bytes = *file;
+        *bytes = file.bytes;
     if (check)
         *check = c;
     return true;

@@ -15,6 +15,7 @@
 
 #include "frame/key_file.h"
 #include "frame/language.h"
+#include "frame/regular_file.h"
 #include "frame/settings.h"
 #include "frame/user_dialogs.h"
 #include "frame/user_message.h"
@@ -242,9 +243,17 @@ void Record_Release()
     OSC_Record_Down = false;
 }
 
-// Recording armed on the chosen file: the settings keep it at once.
+// Recording armed on the chosen file: the settings keep it at once. Only a
+// regular file (or none yet) at the path itself is recorded into: a FIFO, a
+// device or a link there is refused now, not at the first block.
 void Arm_Recording(const QString& dir, const QString& name)
 {
+    QString error;
+    if (!Writable_Regular_Path(dir + QLatin1Char('/') + name, &error)) {
+        Show_Msg_OK(false, error, 1);
+        Record_Release();
+        return;
+    }
     OSC_Record_Count = 0;
     Settings->OSC_File_Path = dir;
     Settings->OSC_File_Name = name;
@@ -277,7 +286,7 @@ void Record_Click()
         }
         const QString dir = Split_Dir;
         const QString name = Split_Name;
-        if (!QFileInfo::exists(path)) {
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
             Arm_Recording(dir, name);
             return;
         }
@@ -331,13 +340,22 @@ void From_File_Click()
     Dialogs().Open_File(request, [](const QString& path) {
         if (!Page)
             return;
-        QFile file(path);
-        if (path.isEmpty() || !Split_Path(path) || !file.open(QIODevice::ReadOnly)) {
+        if (path.isEmpty() || !Split_Path(path)) {
             Page->Button_OSC_StartStop->setEnabled(true);
             return;
         }
         const QString dir = Split_Dir;
         const QString name = Split_Name;
+        // Only a regular file of a record's size: opening a FIFO would wait for
+        // a writer for ever, a link to a device is no record.
+        QFile file;
+        const File_Read opened = Open_Regular_File(path, OSC_Record_Max_Bytes, file);
+        if (!opened.Ok()) {
+            if (opened.status != File_Read_Status::Missing)
+                Show_Msg_OK(false, opened.error, 1);
+            Page->Button_OSC_StartStop->setEnabled(true);
+            return;
+        }
         Attach_File(OSC_Samples_In(file.size()), dir, name);
         file.close();
         Settings->OSC_File_Path = dir;
@@ -527,7 +545,9 @@ void OSC_Add_Sample_Draw()
     if (!Page)
         return;
     OSC_Add_Sample();
-    Page_Draw();
+    // Only what the new sample changed is drawn and repainted.
+    Image_Control* image = Page->Image_OSC;
+    image->Picture_Changed(OSC_Draw_Sample(image->Picture()));
 }
 
 void OSC_Show_Values()

@@ -13,12 +13,15 @@ namespace {
 
 constexpr int Line_Height = 16;
 constexpr int First_Line = 20;
+constexpr int Key_Lists_Width = 440;
 
 // The hot-key list in two columns, the calibration-point keys under it.
 void Build_Key_Lists(QWidget* sheet, About_View& v)
 {
-    QWidget* hot_keys = Page_Place(v.GroupBox_About_HotKey, sheet, 4, 4, 400, 240);
-    constexpr int Column_Width = 190;
+    // The "T" and "R" lines name the ECU's program too: the columns are wide
+    // enough for a name of its full 16 characters.
+    QWidget* hot_keys = Page_Place(v.GroupBox_About_HotKey, sheet, 4, 4, Key_Lists_Width, 240);
+    constexpr int Column_Width = (Key_Lists_Width - 22) / 2;
     int line = 0;
     // Lines fill the left column first, 13 lines a column.
 #define ABOUT_KEY(Name)                                                                                  \
@@ -52,10 +55,10 @@ void Build_Key_Lists(QWidget* sheet, About_View& v)
     ABOUT_KEY(Label_About_Letter_A);
 #undef ABOUT_KEY
 
-    QWidget* points = Page_Place(v.GroupBox_About_Select_CLB_Point, sheet, 4, 248, 400, 136);
+    QWidget* points = Page_Place(v.GroupBox_About_Select_CLB_Point, sheet, 4, 248, Key_Lists_Width, 136);
     line = 0;
 #define ABOUT_POINT_KEY(Name) \
-    Page_Place(v.Name, points, 8, First_Line + line * Line_Height, 384, Line_Height); \
+    Page_Place(v.Name, points, 8, First_Line + line * Line_Height, Key_Lists_Width - 16, Line_Height); \
     ++line
     ABOUT_POINT_KEY(Label_About_Letter_012345);
     ABOUT_POINT_KEY(Label_About_Letter_P_1234);
@@ -69,7 +72,7 @@ void Build_Key_Lists(QWidget* sheet, About_View& v)
 
 void Build_Right_Column(QWidget* sheet, About_View& v)
 {
-    constexpr int X = 410, Width = 358;
+    constexpr int X = Key_Lists_Width + 10, Width = Page_Sheet_Width - 4 - X;
     // A caption and its read-only value; a click only moves the focus back to the page.
 #define ABOUT_VALUE(group, Label, Edit, y)                 \
     Page_Place(v.Label, group, 8, (y) + 3, 110, 16);       \
@@ -83,12 +86,12 @@ void Build_Right_Column(QWidget* sheet, About_View& v)
     ABOUT_VALUE(work, Label_About_Work_Petrol, Edit_About_Work_Petrol, 48);
 #undef ABOUT_VALUE
 
-    QWidget* technic = Page_Place(v.GroupBox_About_Technic, sheet, X, 172, Width, 100);
-    Page_Place(v.Label_About_Technic, technic, 8, 20, Width - 16, 48);
-    Page_Place(v.Label_About_Technic_Email, technic, 8, 72, Width - 16, 18);
+    QWidget* technic = Page_Place(v.GroupBox_About_Technic, sheet, X, 172, Width, 116);
+    Page_Place(v.Label_About_Technic, technic, 8, 20, Width - 16, 64);
+    Page_Place(v.Label_About_Technic_Email, technic, 8, 88, Width - 16, 18);
     v.Label_About_Technic->setWordWrap(true);
 
-    QWidget* firm = Page_Place(v.GroupBox_About_ZelmarAddress, sheet, X, 276, Width, 108);
+    QWidget* firm = Page_Place(v.GroupBox_About_ZelmarAddress, sheet, X, 292, Width, 108);
     Page_Place(v.Label_About_Address, firm, 8, 20, Width - 16, 18);
     Page_Place(v.Label_About_Phone, firm, 8, 42, Width - 16, 18);
     Page_Place(v.Label_About_eMail, firm, 8, 64, Width - 16, 18);

@@ -8,6 +8,7 @@
 #include "frame/views/image_control.h"
 #include "frame/views/pages/acb_page_parts.h"
 #include "frame/views/pages/page_layout.h"
+#include "frame/views/pages/page_pictures.h"
 #include "platform/views/vcl_controls.h"
 
 namespace {
@@ -84,6 +85,8 @@ void Build_Script_Choice(QWidget* panel, Acb_View& v)
     Page_Place(v.RadioButton_ACB_not_Lambda, box, 8, 74, 16, 18);
     Page_Place(v.Label_ACB_not_Lambda, box, 28, 75, 124, 16);
     Page_Place(v.Image_ACB_not_Lambda, box, 160, 62, 80, 40);
+    v.Image_ACB_Lambda_Normal->Set_Painter([](QImage& picture) { Paint_Lambda_Signal(picture, true); });
+    v.Image_ACB_not_Lambda->Set_Painter([](QImage& picture) { Paint_Lambda_Signal(picture, false); });
 }
 
 }  // namespace

@@ -63,14 +63,15 @@ void Set_Design_State(Cfg_View& v)
         // Shown with the grid.
         v.Panel_CFG_Depend, v.Label_CFG_Depend, v.Edit_CFG_Depend, v.Label_CFG_Grid_RPM_Cols,
         v.Edit_CFG_Grid_RPM_Cols, v.UpDown_CFG_Grid_RPM_Cols, v.Label_CFG_Grid_RPM_Rows, v.Edit_CFG_Grid_RPM_Rows,
-        v.UpDown_CFG_Grid_RPM_Rows,
+        v.UpDown_CFG_Grid_RPM_Rows, v.Button_CFG_Depend_Back,
         // The service display.
         v.Label_CFG_Ct, v.Edit_CFG_Ct, v.Edit_CFG_Ct_Indic, v.Label_CFG_St, v.Edit_CFG_St, v.Edit_CFG_St_Indic,
         v.Label_CFG_SaveMap_mls, v.Edit_CFG_Period_Save_Map, v.UpDown_CFG_Period_Save_Map, v.Label_CFG_Num_Save_Map,
         v.Edit_CFG_Num_Save_Map, v.UpDown_CFG_Num_Save_Map, v.Label_CFG_Influence_Control, v.Edit_CFG_Infl_CollPress,
         v.UpDown_CFG_Infl_CollPress, v.Button_CFG_Infl_CollPress_Set,
-        // Hidden at design; the program shows them.
-        v.CheckBox_CFG_CNG_Variator, v.Panel_CFG_Gas_Level_Soft};
+        // Hidden at design; the program shows it. (The variator's box stays in
+        // sight: its label toggles it, and the state must be seen.)
+        v.Panel_CFG_Gas_Level_Soft};
     for (QWidget* w : hidden)
         w->hide();
     v.Button_CFG_User_Find_Again->setEnabled(false);

@@ -72,6 +72,7 @@ class Up_Down;
     CFG_VALUE(X, Grid_RPM_Cols)                                                                      \
     CFG_VALUE(X, Grid_RPM_Rows)                                                                      \
     X(Panel_Control, Panel_CFG_Depend)                                                               \
+    X(Speed_Button, Button_CFG_Depend_Back)                                                          \
     X(QTableWidget, Grid_RPM)
 
 // Sections 1 to 3: switching petrol to gas, gas to petrol, and by engine speed.
@@ -365,6 +366,13 @@ inline constexpr int Cfg_Options_Top = 0;
 inline constexpr int Cfg_Options_Width = 433;
 inline constexpr int Cfg_Options_Height = 330;
 inline constexpr int Cfg_Options_List_Width = 233;
+// A row of the section list: its picture (a bar with the section's symbol)
+// and its caption over the picture, right of the symbol.
+inline constexpr int Cfg_Section_Picture_Left = 8;
+inline constexpr int Cfg_Section_Picture_Width = 217;
+inline constexpr int Cfg_Section_Label_Left = Cfg_Section_Picture_Left + 36;
+inline constexpr int Cfg_Section_Label_Width = Cfg_Section_Picture_Left + Cfg_Section_Picture_Width - 4
+                                                - Cfg_Section_Label_Left;
 
 // Help section 1..18: the group box it shows, its list label and its two
 // pictures (nullptr outside that range).

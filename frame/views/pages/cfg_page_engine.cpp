@@ -4,7 +4,9 @@
 #include <QGroupBox>
 
 #include "config/type_tables.h"
+#include "frame/views/image_control.h"
 #include "frame/views/pages/page_layout.h"
+#include "frame/views/pages/page_pictures.h"
 #include "frame/views/pages/cfg_page_sections.h"
 #include "platform/views/vcl_controls.h"
 
@@ -57,6 +59,10 @@ void Build_Petrol_Injection(QWidget* sheet, Cfg_View& v)
     Page_Place(v.Image_CFG_Plius, g, Engine_Left + 132, Engine_Row(1) + 5, 15, 15);
     Page_Place(v.CheckBox_CFG_Polarity_Minus, g, Engine_Left + 112, Engine_Row(2) + 4, 16, 17);
     Page_Place(v.Image_CFG_Minus, g, Engine_Left + 132, Engine_Row(2) + 5, 15, 15);
+    // Drawn from creation on: the signs black, the pulse of the record's default polarity.
+    v.Image_CFG_Plius->Set_Painter([](QImage& picture) { Paint_Polarity_Sign(picture, Qt::black, true); });
+    v.Image_CFG_Minus->Set_Painter([](QImage& picture) { Paint_Polarity_Sign(picture, Qt::black, false); });
+    v.Image_CFG_Polarity->Set_Painter([](QImage& picture) { Paint_Polarity_Pulse(picture, false); });
 
     Page_Check_Row(g, Engine_Left, Engine_Row(3), 175, v.RadioButton_CFG_SequentInjection, v.Label_CFG_SequentInjection);
     Page_Check_Row(g, Engine_Left, Engine_Row(4), 175, v.RadioButton_CFG_NoSequentInjection, v.Label_CFG_NoSequentInjection);

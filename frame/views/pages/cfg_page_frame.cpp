@@ -10,6 +10,7 @@
 #include "frame/views/image_control.h"
 #include "frame/views/pages/page_layout.h"
 #include "frame/views/pages/cfg_page_sections.h"
+#include "frame/views/pages/page_pictures.h"
 #include "platform/views/vcl_controls.h"
 
 namespace {
@@ -44,10 +45,14 @@ void Build_Section_List(QWidget* sheet, Cfg_View& v)
     QWidget* list = v.Panel_CFG_Options_List;
     for (int topic = 1; topic <= 18; ++topic) {
         const int top = List_Top + List_Slot(topic) * List_Pitch;
-        // The label lies over its pictures.
-        Page_Place(Cfg_Topic_Picture(v, topic, false), list, 8, top, 217, List_Item_Height);
-        Page_Place(Cfg_Topic_Picture(v, topic, true), list, 8, top, 217, List_Item_Height);
-        Page_Place(Cfg_Topic_Label(v, topic), list, 72, top, 153, List_Item_Height);
+        // The label lies over its pictures, right of the section's symbol.
+        for (const bool on : {false, true}) {
+            Image_Control* picture = Cfg_Topic_Picture(v, topic, on);
+            Page_Place(picture, list, Cfg_Section_Picture_Left, top, Cfg_Section_Picture_Width, List_Item_Height);
+            picture->Set_Painter([topic, on](QImage& image) { Paint_Section_Picture(image, topic, on); });
+        }
+        Page_Place(Cfg_Topic_Label(v, topic), list, Cfg_Section_Label_Left, top, Cfg_Section_Label_Width,
+                   List_Item_Height);
     }
 }
 
@@ -84,6 +89,8 @@ void Build_Button_Column(QWidget* sheet, Cfg_View& v)
     button(v.Button_CFG_User_Find, 240);
     Page_Place(v.Edit_CFG_User_Find, sheet, Column_Left, 263, Column_Width, Page_Row_Height);
     button(v.Button_CFG_User_Find_Again, 287);
+    // Shown with the grid, which lies over the section list: the way back to it.
+    button(v.Button_CFG_Depend_Back, 194);
 
     // The grid's value edit and size controls, shown with the grid.
     Page_Place(v.Label_CFG_Depend, sheet, Column_Left, 312, Column_Width, 16);

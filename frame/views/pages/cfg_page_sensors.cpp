@@ -135,15 +135,17 @@ void Build_Gas_Type(QWidget* sheet, Cfg_View& v)
     Page_Check_Row(g, Sensors_Left, Sensors_Row(2), 380, v.CheckBox_CFG_CNG_Variator, v.Label_CFG_CNG_Variator);
 }
 
-// Each check method is a captioned group around its radio button.
+// Each check method is a captioned group around its radio button, which
+// says when the sensors are checked.
 void Build_Sensor_Check(QWidget* sheet, Cfg_View& v)
 {
     QGroupBox* g = v.RadioGroup_CFG_Check_Sensors;
     Cfg_Place_Section(g, sheet, Cfg_Group_Width, 163);
-    Page_Place(v.RadioGroup_CFG_Check_Sensors1, g, Sensors_Left, 24, 405, 48);
-    Page_Place(v.RadioButton_CFG_Check_Sensors1, v.RadioGroup_CFG_Check_Sensors1, 10, 22, 16, 17);
-    Page_Place(v.RadioGroup_CFG_Check_Sensors2, g, Sensors_Left, 78, 405, 48);
-    Page_Place(v.RadioButton_CFG_Check_Sensors2, v.RadioGroup_CFG_Check_Sensors2, 10, 22, 16, 17);
+    constexpr int Method_Width = 405;
+    Page_Place(v.RadioGroup_CFG_Check_Sensors1, g, Sensors_Left, 24, Method_Width, 48);
+    Page_Place(v.RadioButton_CFG_Check_Sensors1, v.RadioGroup_CFG_Check_Sensors1, 10, 22, Method_Width - 20, 20);
+    Page_Place(v.RadioGroup_CFG_Check_Sensors2, g, Sensors_Left, 78, Method_Width, 48);
+    Page_Place(v.RadioButton_CFG_Check_Sensors2, v.RadioGroup_CFG_Check_Sensors2, 10, 22, Method_Width - 20, 20);
     Page_Check_Row(g, Sensors_Left, 134, 380, v.CheckBox_CFG_Sensor_OFF, v.Label_CFG_Sensor_OFF);
 
     // In separate groups the two would not exclude each other by themselves.

@@ -135,6 +135,9 @@ void Build_Buttons(QWidget* sheet, Osc_View& v)
     v.Button_OSC_StartStop->Set_Allow_All_Up(true);
     v.Button_OSC_Record->Set_Group_Index(4);
     v.Button_OSC_Record->Set_Allow_All_Up(true);
+    // Shown while a record is written: red, then green for each block written.
+    v.Label_OSC_Record->setText(QStringLiteral("rec"));
+    v.Label_OSC_Record->setAlignment(Qt::AlignCenter);
     v.Label_OSC_Record->hide();
     v.CheckBox_OSC_File_Both->setEnabled(false);
     v.Label_OSC_File_Both->setEnabled(false);
@@ -146,6 +149,9 @@ void Osc_Page_Build(QWidget* sheet, Osc_View& view)
 {
     OSC_PAGE_CONTROLS(ZG_CREATE_CONTROL)
     Page_Place(view.Image_OSC, sheet, 2, 2, Plot_Image_Width, Plot_Image_Height);
+    // Rows, scales and the time base belong to the design size: a rescaled
+    // page shows the same picture stretched over the whole image.
+    view.Image_OSC->Stretch_Picture = true;
     Build_Channel_Groups(sheet, view);
     Build_Time_Base(sheet, view);
     Build_File_Slots(sheet, view);

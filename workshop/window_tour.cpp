@@ -1,0 +1,247 @@
+#include "workshop/window_tour.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QString>
+#include <QTabWidget>
+#include <QWidget>
+
+#include "config/views/cfg_help_panel.h"
+#include "config/views/configuration_files.h"
+#include "config/views/dtb_window.h"
+#include "config/views/psw_window.h"
+#include "config/wizard_save.h"
+#include "frame/run_hook.h"
+#include "frame/language.h"
+#include "frame/settings.h"
+#include "frame/views/hints.h"
+#include "link/link_state.h"
+#include "frame/waiting_hooks.h"
+#include "frame/views/history_window.h"
+#include "frame/user_message.h"
+#include "frame/views/message_popups.h"
+#include "frame/views/settings_page.h"
+#include "link/views/port_search.h"
+#include "platform/views/vcl_controls.h"
+#include "tools/views/drive_window.h"
+#include "tools/views/inject_detect_window.h"
+#include "tools/views/inject_diagnostic_window.h"
+#include "tools/views/inject_window.h"
+#include "tools/views/lambda_window.h"
+#include "tools/views/loader_window.h"
+#include "tools/views/min_max_window.h"
+#include "tools/views/rpm_scaler_window.h"
+#include "tools/views/rpm_window.h"
+#include "workshop/exchange_log_window.h"
+#include "workshop/form_sim.h"
+#include "workshop/main_window.h"
+#include "workshop/wizard_window.h"
+
+namespace {
+
+const char* const Page_Names[Page_Count] = {"General",         "Configuration", "Calibration", "Oscilloscope",
+                                            "AutoCalibration", "Errors",        "Settings",    "About"};
+
+// A toggle pressed, the view visited, the toggle released again.
+void Visit_Pressed(Speed_Button* toggle, const QString& name, QWidget* window, const Tour_Visit& visit)
+{
+    if (!toggle || !toggle->isEnabled())
+        return;
+    toggle->click();
+    Tour_Settle();
+    visit(name, window);
+    toggle->click();
+    Tour_Settle();
+}
+
+void Visit_Sections(const QString& order_name, QWidget* window, const Tour_Visit& visit)
+{
+    for (int k = 0; k < CFG_Help_Count; ++k) {
+        const int topic = CFG_Help_Order[static_cast<std::size_t>(k)];
+        CFG_Help_Select_Topic(topic);
+        Tour_Settle();
+        visit(QStringLiteral("Configuration_%1_%2").arg(order_name).arg(topic, 2, 10, QLatin1Char('0')), window);
+    }
+}
+
+void Visit_Configuration(QWidget* window, const Tour_Visit& visit)
+{
+    const bool basic = CFG_Help_Count == int(CFG_Help_Basic_Order().size());
+    const int topic = CFG_Help_Topic;
+    CFG_Help_Set_Extended();
+    Visit_Sections(QStringLiteral("extended"), window, visit);
+    CFG_Help_Set_Basic();
+    Visit_Sections(QStringLiteral("basic"), window, visit);
+    if (basic)
+        CFG_Help_Set_Basic();
+    else
+        CFG_Help_Set_Extended();
+    CFG_Help_Select_Topic(topic);
+}
+
+void Visit_AutoCalibration(TForm_ZelmarGAS& w, const Tour_Visit& visit)
+{
+    QTabWidget* inner = w.ACB.PageControl_ACB;
+    const int shown = inner ? inner->currentIndex() : 0;
+    for (int page = 0; inner && page < inner->count(); ++page) {
+        inner->setCurrentIndex(page);
+        Tour_Settle();
+        visit(QStringLiteral("AutoCalibration_%1").arg(page + 1), &w);
+    }
+    if (inner)
+        inner->setCurrentIndex(shown);
+    Visit_Pressed(w.ACB.Button_ACB_Script, QStringLiteral("AutoCalibration_Script"), &w, visit);
+}
+
+// A tool window shown with its own texts, visited and closed. Each of its
+// choices given shows one more view of it (the first one is chosen again last).
+void Visit_Tool(QWidget* tool, const QString& name, const Tour_Visit& visit,
+                std::initializer_list<QAbstractButton*> choices = {})
+{
+    if (!tool)
+        return;
+    tool->show();
+    Tour_Settle();
+    visit(name, tool);
+    for (QAbstractButton* choice : choices) {
+        if (!choice || !choice->isEnabled())
+            continue;
+        choice->click();
+        Tour_Settle();
+        visit(name + QLatin1Char('_') + choice->objectName(), tool);
+    }
+    if (choices.size() > 0 && *choices.begin())
+        (*choices.begin())->click();
+    tool->close();
+    Tour_Settle();
+}
+
+void Visit_Wizard(const Tour_Visit& visit)
+{
+    TForm_ZK_Input* wizard = Form_ZK_Input;
+    if (!wizard)
+        return;
+    const int step = IN_Step;
+    wizard->show();
+    wizard->IN_Apply_Texts();
+    for (int s = 1; s <= IN_Step_Count; ++s) {
+        IN_Step = s;
+        wizard->IN_Show_Step();
+        Tour_Settle();
+        visit(QStringLiteral("Wizard_%1").arg(s, 2, 10, QLatin1Char('0')), wizard);
+    }
+    IN_Step = step;
+    wizard->IN_Show_Step();
+    // Hidden, not closed: a close acts as Cancel and would forget the car.
+    wizard->hide();
+    Tour_Settle();
+}
+
+}  // namespace
+
+void Tour_Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+void Tour_Main_Window(TForm_ZelmarGAS& w, const Tour_Visit& visit)
+{
+    const int shown = w.PageControl_ZelmarGAS->currentIndex();
+    for (int page = 0; page < Page_Count; ++page) {
+        w.Show_Page(page);
+        Tour_Settle();
+        visit(QLatin1String(Page_Names[page]), &w);
+        switch (page) {
+        case 0:
+            if (Settings && !Settings->Service_Display) {
+                // The service display adds the min/max switch and the exchange bytes.
+                Settings->Service_Display = true;
+                Settings_To_Page();
+                Tour_Settle();
+                visit(QStringLiteral("General_service"), &w);
+                Settings->Service_Display = false;
+                Settings_To_Page();
+            }
+            break;
+        case 1:
+            Visit_Configuration(&w, visit);
+            break;
+        case 2:
+            Visit_Pressed(w.CLB.Button_CLB_Mapa, QStringLiteral("Calibration_Map"), &w, visit);
+            Visit_Pressed(w.CLB.Button_CLB_Trace, QStringLiteral("Calibration_Trace"), &w, visit);
+            break;
+        case 4:
+            Visit_AutoCalibration(w, visit);
+            break;
+        case 3:
+            // While a record is written, its indicator shows.
+            if (QLabel* record = w.OSC.Label_OSC_Record; record && record->isHidden()) {
+                record->show();
+                Tour_Settle();
+                visit(QStringLiteral("Oscilloscope_record"), &w);
+                record->hide();
+            }
+            break;
+        case 7: {
+            // Connected, the "T" and "R" lines name the ECU's program (up to 16 characters).
+            const QString model = ECU_Model_Text;
+            ECU_Model_Text = QStringLiteral("\"ZKs8 Sequent 4.5\"");
+            Lang_Load();
+            Lang_Key_Hints();
+            Lang_Release();
+            Tour_Settle();
+            visit(QStringLiteral("About_connected"), &w);
+            ECU_Model_Text = model;
+            Lang_Load();
+            Lang_Key_Hints();
+            Lang_Release();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    w.Show_Page(shown);
+    Tour_Settle();
+}
+
+void Tour_Tool_Windows(TForm_ZelmarGAS& w, const Tour_Visit& visit)
+{
+    Visit_Tool(Form_Sim, QStringLiteral("Form_Sim"), visit);
+    Visit_Wizard(visit);
+    Button_CFG_User_ViewClick();  // the clients database is made when first opened
+    Visit_Tool(Form_DTB, QStringLiteral("Form_DTB"), visit);
+    Visit_Tool(Form_Loader, QStringLiteral("Form_Loader"), visit);
+    // The RPM settings window is opened and captioned by its own opener.
+    if (Form_RPM && Waiting_Hooks.Open_RPM_Window) {
+        Waiting_Hooks.Open_RPM_Window();
+        Tour_Settle();
+        visit(QStringLiteral("Form_RPM"), Form_RPM);
+        Run_Hook(Waiting_Hooks.Close_RPM_Window);
+        Tour_Settle();
+    }
+    Visit_Tool(Form_Inject, QStringLiteral("Form_Inject"), visit);
+    Visit_Tool(Form_ZK_Error, QStringLiteral("Form_ZK_Error"), visit);
+    TForm_ZK_Drive& drive = Drive_Window();
+    Visit_Tool(&drive, QStringLiteral("Form_ZK_Drive"), visit, {drive.RadioButton_Drive_RPM, drive.RadioButton_Drive_Speed});
+    Visit_Tool(Form_RPM_Scaler, QStringLiteral("Form_RPM_Scaler"), visit);
+    Visit_Tool(Form_Inject_Detect, QStringLiteral("Form_Inject_Detect"), visit);
+    Visit_Tool(Form_History, QStringLiteral("Form_History"), visit);
+    Visit_Tool(Form_Inject_Diagnostic, QStringLiteral("Form_Inject_Diagnostic"), visit);
+    Visit_Tool(Form_Port, QStringLiteral("Form_Port"), visit);
+    Visit_Tool(Form_PSW, QStringLiteral("Form_PSW"), visit);
+    if (Form_Lambda)
+        Visit_Tool(Form_Lambda, QStringLiteral("Form_Lambda"), visit,
+                   {Form_Lambda->RadioButton_Lambda_Translation, Form_Lambda->RadioButton_Lambda_Emulation,
+                    Form_Lambda->RadioButton_Lambda_Correction});
+    Visit_Tool(Form_Min_Max, QStringLiteral("Form_Min_Max"), visit);
+    // The pop-ups with a message each.
+    if (w.isVisible()) {
+        Show_Popup_Message({true, QStringLiteral("Error_CFG_Receiv"), 1});
+        Visit_Tool(Form_MsgOK, QStringLiteral("Form_MsgOK"), visit);
+        Show_Timed_Message(QStringLiteral("Loader"), 5000);
+        Visit_Tool(Form_MSG, QStringLiteral("Form_MSG"), visit);
+    }
+}
