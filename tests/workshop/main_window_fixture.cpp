@@ -19,6 +19,8 @@
 #include "link/status_messages.h"
 #include "link/temperature_table.h"
 #include "link/value_codecs.h"
+#include "link/views/port_search.h"
+#include "platform/serial_port_list.h"
 #include "support/qt_wait.h"
 
 namespace {
@@ -55,12 +57,17 @@ void Main_Window_Test::SetUp()
     old_dir = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(work.path()));
     Program_State_Reset();
+    // A port search lists only the test's ports (ECU_EXTRA_PORTS): no port of
+    // the machine is touched.
+    const QString no_sysfs = work.path() + QStringLiteral("/no-sysfs");
+    Port_Search_Lister = [no_sysfs] { return Serial_Port_List(no_sysfs, no_sysfs); };
 }
 
 void Main_Window_Test::TearDown()
 {
     Finish();
     Program_State_Reset();
+    Port_Search_Lister = nullptr;
     QDir::setCurrent(old_dir);
 }
 
