@@ -324,7 +324,6 @@ void Tour_Connected_View(TForm_ZelmarGAS& w, const Tour_Visit& visit)
     Work_Mode_Shown = 0;
     Show_Work_Mode();
     Work_Mode_Shown = mode_shown;
-    live.ACB_Petrol_Mean(Petrol_Time_Avg);
     // The answer was shown on the General page only.
     live.Show_Page_Values(0);
     live.GEN_Cylinders_Show(Auto_Gas_Partial);
