@@ -289,6 +289,11 @@ void Forget_Read_Bytes()
     kept_bytes.clear();
 }
 
+bool Read_Bytes_Kept()
+{
+    return !kept_bytes.empty();
+}
+
 int Get_PWM_Duty()
 {
     const int period = Configuration.Inject_Period;

@@ -89,6 +89,8 @@ void Drop_Read_Byte(int slot);
 std::optional<std::uint8_t> Read_Byte_For(int slot, const QStringList& now);
 // A new ECU or record: every kept byte goes.
 void Forget_Read_Bytes();
+// Whether any byte is kept.
+bool Read_Bytes_Kept();
 
 // Injector PWM on Configuration (firmware from 4.00 counts duty in the
 // period's ticks, below it in quarter ticks).

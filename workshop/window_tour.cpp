@@ -203,6 +203,7 @@ void Tour_Main_Window(TForm_ZelmarGAS& w, const Tour_Visit& visit)
             break;
         }
     }
+    Tour_Connected_View(w, visit);
     w.Show_Page(shown);
     Tour_Settle();
 }

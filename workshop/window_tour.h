@@ -18,6 +18,14 @@ using Tour_Visit = std::function<void(const QString& name, QWidget* window)>;
 // again afterwards.
 void Tour_Main_Window(TForm_ZelmarGAS& window, const Tour_Visit& visit);
 
+// The main window connected to an ECU whose engine runs on gas (view
+// "Main_connected", the General page): identified as the link identifies an
+// ECU, its live values one answer of the simulator's core decoded by the live
+// decoder. Every value and control it changes is put back afterwards. Left
+// out while the program talks to a port, simulates, or keeps bytes read.
+// Part of Tour_Main_Window.
+void Tour_Connected_View(TForm_ZelmarGAS& window, const Tour_Visit& visit);
+
 // The tool windows of the program, each shown, visited and closed again.
 void Tour_Tool_Windows(TForm_ZelmarGAS& window, const Tour_Visit& visit);
 

@@ -3,10 +3,16 @@
 // check boxes and radio buttons, group titles, tabs, combo box and list entries.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <map>
 
+#include "config/configuration_record.h"
+#include "frame/views/pages/frame_controls.h"
+#include "link/link_state.h"
+#include "link/live_data.h"
 #include "main_window_fixture.h"
 #include "platform/views/vcl_controls.h"
 #include "support/qt_wait.h"
@@ -55,6 +61,47 @@ TEST_F(Window_Text_Test, Every_Text_Fits_At_The_Design_Size)
     EXPECT_TRUE(main.isEmpty()) << main.toStdString();
     const QString tools = Misfits_Of_Tour([&](const Tour_Visit& visit) { Tour_Tool_Windows(w, visit); });
     EXPECT_TRUE(tools.isEmpty()) << tools.toStdString();
+}
+
+// The connected view shows an identified ECU with its engine running on gas,
+// then leaves the program and the window exactly as they were.
+TEST_F(Window_Text_Test, The_Connected_View_Shows_An_Engine_On_Gas_And_Changes_Nothing)
+{
+    TForm_ZelmarGAS& w = Start();
+    Show(w);
+    Tour_Settle();
+    const QImage before = w.grab().toImage();
+    const QString program = Configuration.Program_Name;
+    const int version = ECU_Version;
+    const bool work_mode_enabled = w.Frame.Button_WorkMode->isEnabled();
+    int visits = 0;
+    Tour_Connected_View(w, [&](const QString& name, QWidget* shown) {
+        ++visits;
+        EXPECT_EQ(name, QStringLiteral("Main_connected"));
+        EXPECT_EQ(shown, &w);
+        EXPECT_TRUE(ECU_Connected);
+        EXPECT_EQ(ECU_Version, 350);
+        EXPECT_EQ(w.Frame.Panel_ConnectStatus->text(), Configuration.Program_Name);
+        EXPECT_FALSE(Configuration.Program_Name.isEmpty());
+        EXPECT_TRUE(w.Frame.Button_WorkMode->isEnabled());
+        EXPECT_EQ(Work_Mode, 4);
+        EXPECT_GE(RPM_Current, 850);
+        EXPECT_LE(RPM_Current, 2500);
+        EXPECT_GT(TempVap_Current, 500);  // tenths of a degree
+        EXPECT_GT(PressureDifferential_Current, 0);
+        EXPECT_GT(Petrol_Time_Avg, 1200);
+        EXPECT_GT(Gas_Time_Avg, Petrol_Time_Avg);
+        EXPECT_EQ(Text_Misfits(shown).size(), 0u) << Describe(Text_Misfits(shown)).toStdString();
+    });
+    EXPECT_EQ(visits, 1);
+    EXPECT_FALSE(ECU_Connected);
+    EXPECT_EQ(ECU_Version, version);
+    EXPECT_EQ(Configuration.Program_Name, program);
+    EXPECT_EQ(RPM_Current, 0);
+    EXPECT_EQ(w.Frame.Button_WorkMode->isEnabled(), work_mode_enabled);
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("ZelmarGAS.dat"))));
+    Tour_Settle();
+    EXPECT_TRUE(w.grab().toImage() == before);
 }
 
 TEST_F(Window_Text_Test, The_Start_Panel_Texts_Fit)
