@@ -48,6 +48,7 @@
 #include "link/views/port_search.h"
 #include "workshop/hot_keys.h"
 #include "workshop/new_car_panel.h"
+#include "workshop/workshop_main_steps.h"
 #include "workshop/program_files.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"

@@ -29,6 +29,7 @@
 #include "link/param_neighbours.h"
 #include "link/views/port_search.h"
 #include "workshop/form_sim.h"
+#include "workshop/workshop_main_steps.h"
 #include "tools/views/diagnostic_windows.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
@@ -273,7 +274,7 @@ void Workshop_Live_Host::Wizard_Engine_Status(bool running)
         Form_ZK_Input->Engine_Status(running);
 }
 
-void Workshop_Live_Host::Wizard_Data_Saved()
+void Workshop_Live_Host::Data_Saved_Reported()
 {
     if (Form_ZK_Input)
         Form_ZK_Input->Data_Saved();
