@@ -82,10 +82,8 @@ public:
     virtual bool ACB_Running() { return false; }
     // The gas-forcing buttons enabled or disabled.
     virtual void Gas_Fors_Enable(bool /*on*/) {}
-    // The ECU reported its data saved (bit 4 of the status byte rose): the
-    // wizard's step. (The installer's wizard keeps a flag of its own named
-    // Wizard_Data_Saved, which its host sets here.)
-    virtual void Data_Saved_Reported() {}
+    // The ECU saved its data while the wizard is open.
+    virtual void Wizard_Data_Saved() {}
 
     // Injection chart or injector diagnostic active (Button_GEN_Inject down or PID_Running).
     virtual bool Inject_Windows_Active() { return false; }

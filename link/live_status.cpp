@@ -85,7 +85,7 @@ void Live_Status_Byte(std::uint8_t status)
         Saved_Data_Latch = true;
         ECU_Data_Saved = true;
         if (Wizard_Open)
-            host.Data_Saved_Reported();
+            host.Wizard_Data_Saved();
     }
     if ((status ^ flags) & Status_Bit::Mazda_Mode) {
         if (status & Status_Bit::Mazda_Mode)

@@ -274,7 +274,7 @@ void Workshop_Live_Host::Wizard_Engine_Status(bool running)
         Form_ZK_Input->Engine_Status(running);
 }
 
-void Workshop_Live_Host::Data_Saved_Reported()
+void Workshop_Live_Host::Wizard_Data_Saved()
 {
     if (Form_ZK_Input)
         Form_ZK_Input->Data_Saved();

@@ -54,7 +54,7 @@ public:
     void RPM_Decoded() override;
     // The new-car wizard, while it is open.
     void Wizard_Engine_Status(bool running) override;
-    void Data_Saved_Reported() override;
+    void Wizard_Data_Saved() override;
     void Tool_Windows_Update() override;
     // Button_ACB_StartStop: down while the user wants a run; the engine
     // enables it or stops the run; its page's live row; the run's samples.

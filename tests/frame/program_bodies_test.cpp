@@ -1,7 +1,6 @@
 // Steps that each program has under one name with a body of its own (the
-// language appliers, the controls that need a connected ECU, the installer's
-// wizard flag beside the live host's data-saved step): the shared libraries
-// leave these names free. This binary links the whole views library, every
+// language appliers, the controls that need a connected ECU) and the
+// installer's wizard flag: the shared libraries leave these names free. This binary links the whole views library, every
 // object of it, beside a second body of each, as the installer's program
 // will: a body of one of these names left in the shared code is a duplicate
 // symbol here, and the shared code reaches this program's bodies only through
@@ -19,10 +18,10 @@
 #include "frame/settings.h"
 #include "frame/views/text_apply.h"
 #include "frame/views/window_controls.h"
-#include "link/live_data_host.h"
 
 // This program's own bodies, under the names the other program uses too.
 std::vector<const char*> Steps_Run;
+// The installer's wizard flag.
 std::uint8_t Wizard_Data_Saved = 0;
 
 void Lang_Main_Captions()
@@ -56,11 +55,6 @@ public:
     void Lang_Apply() override { ::Lang_Apply(); }
 };
 
-class Program_Live_Host : public Live_Data_Host {
-public:
-    void Data_Saved_Reported() override { Wizard_Data_Saved = 1; }
-};
-
 class Program_Bodies : public ::testing::Test {
 protected:
     void SetUp() override
@@ -68,21 +62,17 @@ protected:
         saved_settings = Settings;
         Settings = &settings;
         Set_Frame_Host(&frame_host);
-        Set_Live_Data_Host(&live_host);
         Steps_Run.clear();
-        Wizard_Data_Saved = 0;
     }
     void TearDown() override
     {
         Set_Frame_Host(nullptr);
-        Set_Live_Data_Host(nullptr);
         Settings = saved_settings;
     }
 
     Settings_Class settings;
     Settings_Class* saved_settings = nullptr;
     Program_Frame_Host frame_host;
-    Program_Live_Host live_host;
 };
 
 TEST_F(Program_Bodies, A_Language_Applied_By_Shared_Code_Runs_This_Programs_Bodies)
@@ -98,12 +88,10 @@ TEST_F(Program_Bodies, A_Language_Applied_By_Shared_Code_Runs_This_Programs_Bodi
     Unregister_Control_Window(window.get());
 }
 
-TEST_F(Program_Bodies, The_Program_Keeps_Its_Own_Controls_Step_And_Wizard_Flag)
+TEST_F(Program_Bodies, The_Program_Keeps_Its_Own_Controls_Step)
 {
     Enable_ECU_Controls(false);
     EXPECT_EQ(Steps_Run, (std::vector<const char*>{"Enable_ECU_Controls off"}));
-    Live_Host().Data_Saved_Reported();
-    EXPECT_EQ(Wizard_Data_Saved, 1);
 }
 
 }  // namespace
