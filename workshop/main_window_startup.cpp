@@ -48,7 +48,6 @@
 #include "link/views/port_search.h"
 #include "workshop/hot_keys.h"
 #include "workshop/new_car_panel.h"
-#include "workshop/workshop_main_steps.h"
 #include "workshop/program_files.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
@@ -61,6 +60,7 @@
 #include "platform/vcl_timer.h"
 #include "workshop/workshop_frame_host.h"
 #include "config/calibration_chart.h"
+#include "workshop/workshop_main_steps.h"
 
 
 

@@ -29,13 +29,13 @@
 #include "link/param_neighbours.h"
 #include "link/views/port_search.h"
 #include "workshop/form_sim.h"
-#include "workshop/workshop_main_steps.h"
 #include "tools/views/diagnostic_windows.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
 #include "tools/views/lambda_rpm_windows.h"
 #include "link/live_data.h"
 #include "workshop/wizard_window.h"
+#include "workshop/workshop_main_steps.h"
 
 namespace {
 
