@@ -216,7 +216,7 @@ void CheckBox_Show_New_CarClick(bool checked)
 
 void Button_Select_ComPortClick()
 {
-    Start_Port_Search();
+    Port_Search_User_Start();
 }
 
 void Bind_Frame_Handlers()
