@@ -20,6 +20,12 @@ public:
     // Client height of the maximised main window, else 0.
     virtual int Maximised_Height() const { return 0; }
 
+    // A language's fonts and texts on the program's own windows (start-up and
+    // a language change), and its fonts alone (a font chosen). Each program
+    // has its own bodies of these; shared code reaches them only through here.
+    virtual void Lang_Apply_Fonts() {}
+    virtual void Lang_Apply() {}
+
     // The simulator feeds the displays instead of an ECU.
     virtual bool Simulator_Running() const { return false; }
     // Rebuild and decode a simulated answer (after the work mode changed).

@@ -60,6 +60,7 @@
 #include "platform/vcl_timer.h"
 #include "workshop/workshop_frame_host.h"
 #include "config/calibration_chart.h"
+#include "workshop/workshop_main_steps.h"
 
 
 

@@ -6,6 +6,7 @@
 #include "frame/views/main_controls.h"
 #include "workshop/form_sim.h"
 #include "workshop/main_window.h"
+#include "workshop/workshop_main_steps.h"
 
 void Workshop_Frame_Host::Set_Window_Position()
 {
@@ -35,6 +36,16 @@ int Workshop_Frame_Host::Active_Page() const
 int Workshop_Frame_Host::Maximised_Height() const
 {
     return window_.isMaximized() ? window_.height() : 0;
+}
+
+void Workshop_Frame_Host::Lang_Apply_Fonts()
+{
+    ::Lang_Apply_Fonts();
+}
+
+void Workshop_Frame_Host::Lang_Apply()
+{
+    ::Lang_Apply();
 }
 
 bool Workshop_Frame_Host::Simulator_Running() const

@@ -16,6 +16,8 @@ public:
     bool Main_Window_Enabled() const override;
     int Active_Page() const override;
     int Maximised_Height() const override;
+    void Lang_Apply_Fonts() override;
+    void Lang_Apply() override;
     bool Simulator_Running() const override;
     void Simulator_Refresh() override;
 

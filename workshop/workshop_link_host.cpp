@@ -35,6 +35,7 @@
 #include "tools/views/lambda_rpm_windows.h"
 #include "link/live_data.h"
 #include "workshop/wizard_window.h"
+#include "workshop/workshop_main_steps.h"
 
 namespace {
 

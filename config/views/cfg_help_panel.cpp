@@ -46,6 +46,19 @@ constexpr int Picture_Width = Cfg_Section_Picture_Width;
 
 constexpr char Marked_Property[] = "CFG_Help_Marked";
 
+// The window that carries the Configuration page (the workshop's main window,
+// the installer's configuration window) and its control of that name.
+QWidget* CFG_Window()
+{
+    return View_CFG ? Control_Window_Of(View_CFG->Panel_CFG_Options) : nullptr;
+}
+
+QWidget* CFG_Control(const QString& name)
+{
+    QWidget* window = CFG_Window();
+    return window ? Window_Control(window, name) : nullptr;
+}
+
 const QColor Mark_Colour(CFG_Help_Mark_Red, CFG_Help_Mark_Green, CFG_Help_Mark_Blue);
 
 void Set_Order(const std::vector<int>& order)
@@ -72,7 +85,7 @@ void Show_Topic_Controls(const Cfg_View& v, int topic, bool on)
 {
     Set_Visible(Cfg_Topic_Group(v, topic), on);
     for (const char* name : CFG_Help_Topic_Buttons(topic)) {
-        QWidget* control = Main_Control(QLatin1String(name));
+        QWidget* control = CFG_Control(QLatin1String(name));
         // The search text stands only beside a pressed Find.
         const bool shown = control == v.Edit_CFG_User_Find
                              ? on && v.Button_CFG_User_Find && v.Button_CFG_User_Find->Down()
@@ -99,7 +112,7 @@ void Paint_Label(QLabel* label, bool marked)
 
 void Mark(const char* name)
 {
-    Paint_Label(Main_Control_As<QLabel>(QLatin1String(name)), true);
+    Paint_Label(qobject_cast<QLabel*>(CFG_Control(QLatin1String(name))), true);
 }
 
 // Hover, focus and key events that explain a control, and clicks that choose
@@ -310,7 +323,7 @@ void CFG_Help_Show_Label(QLabel* label)
 void CFG_Help_Unmark()
 {
     for (const QString& name : CFG_Help_Markable_Labels()) {
-        auto* label = Main_Control_As<QLabel>(name);
+        auto* label = qobject_cast<QLabel*>(CFG_Control(name));
         if (CFG_Help_Marked(label))
             Paint_Label(label, false);
     }
@@ -327,9 +340,9 @@ bool CFG_Help_Hover(const QString& control)
     if (!row)
         return false;
     if (row->Label)
-        CFG_Help_Show_Label(Main_Control_As<QLabel>(QLatin1String(row->Label)));
+        CFG_Help_Show_Label(qobject_cast<QLabel*>(CFG_Control(QLatin1String(row->Label))));
     else
-        CFG_Help_Show_Text(Control_Hint(Main_Control(QLatin1String(row->Handler))));
+        CFG_Help_Show_Text(Control_Hint(CFG_Control(QLatin1String(row->Handler))));
     for (const char* name : row->Extra)
         Mark(name);
     return true;
@@ -338,8 +351,8 @@ bool CFG_Help_Hover(const QString& control)
 void Bind_Configuration_Help()
 {
     CFG_Help_Reset();
-    QWidget* root = Main_Controls_Root();
-    if (!root || !View_CFG)
+    QWidget* root = CFG_Window();
+    if (!root)
         return;
     delete help_filter;
     help_filter = new Help_Filter(root);
@@ -348,11 +361,11 @@ void Bind_Configuration_Help()
         std::vector<const char*> served{row.Handler};
         served.insert(served.end(), row.Also.begin(), row.Also.end());
         for (const char* name : served)
-            if (QWidget* control = Main_Control(QLatin1String(name)))
+            if (QWidget* control = CFG_Control(QLatin1String(name)))
                 help_filter->Add_Explained(control, false);
     }
     for (const char* name : CFG_Help_Typed_Edits())
-        if (QWidget* control = Main_Control(QLatin1String(name)))
+        if (QWidget* control = CFG_Control(QLatin1String(name)))
             help_filter->Add_Explained(control, true);
     for (int topic = 1; topic <= 18; ++topic) {
         help_filter->Add_Topic(Cfg_Topic_Label(*View_CFG, topic), topic);

@@ -25,6 +25,7 @@
 #include "frame/run_hook.h"
 #include "frame/user_dialogs.h"
 #include "frame/views/main_controls.h"
+#include "frame/views/pages/stg_page.h"
 #include "frame/views/text_apply.h"
 #include "config/rpm_depend.h"
 #include "frame/waiting_hooks.h"
@@ -307,8 +308,8 @@ void TForm_PSW::Button_PSW_SetClick()
         PSW_Access = true;
         PSW_Password = Edit_PSW_pass1->text();
         PSW_Owner_Text = PSW_Build_Owner_Text(PSW_Owner_Fields, true);
-        if (auto* check = Main_Control_As<QCheckBox>(QStringLiteral("CheckBox_checkPassword")))
-            check->setChecked(true);
+        if (View_STG && View_STG->CheckBox_checkPassword)
+            View_STG->CheckBox_checkPassword->setChecked(true);
         PSW_Apply_Access();
         PSW_Show_Ok(Text("Label_PSW_Set"));
     });

@@ -9,6 +9,7 @@
 #include "frame/language.h"
 #include "frame/user_message.h"
 #include "frame/views/main_controls.h"
+#include "frame/views/pages/gen_page.h"
 #include "frame/views/pages/frame_controls.h"
 #include "link/request_codes.h"
 #include "frame/settings.h"
@@ -27,7 +28,7 @@ bool Simulator_Running()
 
 bool Inject_Test_Mode()
 {
-    const auto* box = Main_Control_As<QCheckBox>(QStringLiteral("CheckBox_GEN_Inject_Set"));
+    const QCheckBox* box = View_GEN ? View_GEN->CheckBox_GEN_Inject_Set : nullptr;
     return box && box->isChecked();
 }
 
@@ -37,11 +38,6 @@ void Enable(Speed_Button* button, bool on)
         button->setEnabled(on);
 }
 
-const char* const ECU_Controls[] = {
-    "CheckBox_CLB_Idling",   "Label_CLB_Idling",       "Button_WorkMode",        "Button_CFG_Receiv",
-    "Button_CFG_Transmitt",  "Button_CLB_Receiv",      "Button_CLB_Transmitt",   "Button_ACB_StartStop",
-    "Button_ACB_Test_Transmitt", "Button_ACB_Test_Receiv", "Button_ERR_Clear",
-};
 
 }  // namespace
 
@@ -221,19 +217,6 @@ void CheckBox_Show_New_CarClick(bool checked)
 void Button_Select_ComPortClick()
 {
     Port_Search_User_Start();
-}
-
-void Enable_ECU_Controls(bool on)
-{
-    for (const char* name : ECU_Controls)
-        if (QWidget* control = Main_Control(QLatin1String(name)))
-            control->setEnabled(on);
-    if (on) {
-        Allow_Password_SC();
-    } else if (QWidget* password = Main_Control(QStringLiteral("Button_CFG_User_Password"))) {
-        password->setEnabled(false);
-    }
-    Gas_Fors_Enable(on);
 }
 
 void Bind_Frame_Handlers()

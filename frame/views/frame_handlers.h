@@ -1,9 +1,10 @@
 #pragma once
 // Handlers of the main window's frame strip and new-car panel: the work-mode
 // button, the gas-forcing buttons, the step-by-step and "Continue" buttons,
-// the "No more show" box and the port-search button; and the switch of the
-// controls that need a connected ECU. They act on View_Frame and on named
-// page controls; requests for the ECU go through Queue_Pending_Command.
+// the "No more show" box and the port-search button. They act on View_Frame
+// and on the pages' views; requests for the ECU go through
+// Queue_Pending_Command. (Which controls need a connected ECU is each
+// program's own: the workshop's Enable_ECU_Controls.)
 
 #include <cstdint>
 
@@ -29,10 +30,6 @@ void Button_InputClick();        // Button_Input and Button_IN_New
 void Button_IN_No_NewClick();
 void CheckBox_Show_New_CarClick(bool checked);
 void Button_Select_ComPortClick();
-
-// Enables or disables the controls that need a connected ECU, then the
-// gas-forcing buttons by the same flag.
-void Enable_ECU_Controls(bool on);
 
 // Connects the frame controls of View_Frame to the handlers above.
 void Bind_Frame_Handlers();

@@ -166,7 +166,8 @@ private:
     std::function<void()> changed_;
 };
 
-QPointer<Family_Filter> family_filter;
+// Each window's filter is its child of this name.
+constexpr char Family_Filter_Name[] = "Handler_Families";
 
 constexpr char Value_Edit_Property[] = "Value_Edit";
 
@@ -298,35 +299,42 @@ std::vector<QWidget*> Read_Only_Edits(QWidget* root)
     return edits;
 }
 
-void Bind_Handler_Families()
+void Bind_Handler_Families_On(QWidget* window)
 {
-    QWidget* root = Main_Controls_Root();
-    if (!root)
+    if (!window)
         return;
-    delete family_filter;
-    family_filter = new Family_Filter(root);
+    delete window->findChild<QObject*>(QLatin1String(Family_Filter_Name), Qt::FindDirectChildrenOnly);
+    auto* family_filter = new Family_Filter(window);
+    family_filter->setObjectName(QLatin1String(Family_Filter_Name));
+    const auto control = [window](const QString& name) { return Window_Control(window, name); };
 
     // Family 2 before 1: a radio group's own group box must not toggle anything.
     for (const Radio_Selector& entry : Radio_Selectors()) {
-        QWidget* selector = Main_Control(QLatin1String(entry.Selector));
-        QWidget* radio = Main_Control(QLatin1String(entry.Radio));
+        QWidget* selector = control(QLatin1String(entry.Selector));
+        QWidget* radio = control(QLatin1String(entry.Radio));
         if (selector && radio)
             family_filter->Add(selector, Family_Filter::Role::Radio, radio);
     }
     for (const char* label_name : Toggle_Labels()) {
         const QString label = QLatin1String(label_name);
-        QWidget* control = Main_Control(label);
-        QWidget* box = Main_Control(Label_Check_Box_Name(label));
-        if (control && box)
-            family_filter->Add(control, Family_Filter::Role::Toggle, box);
+        QWidget* toggle = control(label);
+        QWidget* box = control(Label_Check_Box_Name(label));
+        if (toggle && box)
+            family_filter->Add(toggle, Family_Filter::Role::Toggle, box);
     }
     // Family 3: value edits and the read-only fields of every page. The two
     // oscilloscope file-name edits have handlers of their own.
-    for (const QString& name : Main_Control_Names()) {
-        QWidget* control = Main_Control(name);
-        if (!Is_Read_Only_Edit(control) || name.startsWith(QLatin1String("Edit_OSC_File")))
+    for (const QString& name : Window_Control_Names(window)) {
+        QWidget* edit = control(name);
+        if (!Is_Read_Only_Edit(edit) || name.startsWith(QLatin1String("Edit_OSC_File")))
             continue;
-        if (Page_Sheet_Of(control))
-            family_filter->Add(control, Family_Filter::Role::Focus_Page, nullptr);
+        if (Page_Sheet_Of(edit))
+            family_filter->Add(edit, Family_Filter::Role::Focus_Page, nullptr);
     }
+}
+
+void Bind_Handler_Families()
+{
+    for (QWidget* window : Control_Windows())
+        Bind_Handler_Families_On(window);
 }

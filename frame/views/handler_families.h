@@ -61,6 +61,9 @@ void Bind_Focus_On_Press(const std::vector<QWidget*>& controls, QWidget* target)
 // The read-only line edits under root.
 std::vector<QWidget*> Read_Only_Edits(QWidget* root);
 
-// Installs families 1, 2 and 3 on the named controls of the main window
-// (frame/main_controls.h); a control the window lacks is skipped.
+// Installs families 1, 2 and 3 on the named controls of one window (a label
+// and the box it toggles are both of that window), again replacing what was
+// installed there; a control the window lacks is skipped. The second form
+// does it on every window whose controls are indexed (frame/views/window_controls.h).
+void Bind_Handler_Families_On(QWidget* window);
 void Bind_Handler_Families();

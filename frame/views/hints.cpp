@@ -27,9 +27,11 @@ void Update_Tool_Tip(QWidget* control)
     control->setToolTip(Control_Show_Hint(control) ? Control_Hint(control) : QString());
 }
 
+// On every window that carries a control of that name.
 void Set_Hint_By_Name(const QString& name, const QString& hint)
 {
-    Set_Hint(Main_Control(name), hint);
+    for (QWidget* control : Controls_Named(name))
+        Set_Hint(control, hint);
 }
 
 void Apply_Hot_Key_Hint(const Hot_Key_Hint& entry)
@@ -77,13 +79,14 @@ void Add_Unique(std::vector<QString>& names, const QString& name)
 void Show_Group(const std::vector<QString>& group, bool on)
 {
     for (const QString& name : group)
-        Set_Show_Hint(Main_Control(name), on);
+        for (QWidget* control : Controls_Named(name))
+            Set_Show_Hint(control, on);
 }
 
 void Give_Cursor(const std::vector<const char*>& names, bool help_cursor)
 {
     for (const char* name : names) {
-        if (QWidget* control = Main_Control(QLatin1String(name))) {
+        for (QWidget* control : Controls_Named(QLatin1String(name))) {
             if (help_cursor)
                 control->setCursor(Qt::WhatsThisCursor);
             else
@@ -180,13 +183,19 @@ void Lang_Key_Hints()
     Set_Hint_By_Name(QStringLiteral("Button_ACB_Test_Transmitt"),
                      Lang_Lookup_Menu(QStringLiteral("Button_ACB_Test_Transmitt_Hint")) + model);
     const QString two_blanks_model = QLatin1Char(' ') + model;
-    Set_Control_Caption(Main_Control(QStringLiteral("Label_About_Letter_T")),
-                        QStringLiteral("\"T\" - ") + Lang_Lookup_Menu(QStringLiteral("Label_About_Letter_T")) + two_blanks_model);
-    Set_Control_Caption(Main_Control(QStringLiteral("Label_About_Letter_R")),
-                        QStringLiteral("\"R\" - ") + Lang_Lookup_Menu(QStringLiteral("Label_About_Letter_R")) + two_blanks_model);
+    const QString letter_t =
+        QStringLiteral("\"T\" - ") + Lang_Lookup_Menu(QStringLiteral("Label_About_Letter_T")) + two_blanks_model;
+    const QString letter_r =
+        QStringLiteral("\"R\" - ") + Lang_Lookup_Menu(QStringLiteral("Label_About_Letter_R")) + two_blanks_model;
     // The program's name comes with the connection: the two lines fit it then.
-    Fit_Caption_Font(Main_Control(QStringLiteral("Label_About_Letter_T")));
-    Fit_Caption_Font(Main_Control(QStringLiteral("Label_About_Letter_R")));
+    for (QWidget* label : Controls_Named(QStringLiteral("Label_About_Letter_T"))) {
+        Set_Control_Caption(label, letter_t);
+        Fit_Caption_Font(label);
+    }
+    for (QWidget* label : Controls_Named(QStringLiteral("Label_About_Letter_R"))) {
+        Set_Control_Caption(label, letter_r);
+        Fit_Caption_Font(label);
+    }
 }
 
 void Lang_Frame_Hints()
@@ -264,7 +273,8 @@ void Hints_Init_Display()
     Show_Group(Page_Hint_Group(), false);
     for (const char* name : {"Image_CFG_Polarity", "Image_CFG_Plius", "Image_CFG_Minus", "UpDown_CFG_Infl_DiffPress_S",
                              "UpDown_CFG_Influence_DifferentPressure", "Button_MAP_Clear_Petrol", "Button_MAP_Clear_Gas"})
-        Set_Show_Hint(Main_Control(QLatin1String(name)), true);
+        for (QWidget* control : Controls_Named(QLatin1String(name)))
+            Set_Show_Hint(control, true);
 }
 
 void Apply_Show_Hint()

@@ -14,22 +14,6 @@
 namespace {
 
 QPointer<QWidget> root_widget;
-QHash<QString, QPointer<QWidget>> control_index;
-QStringList duplicates;
-
-void Add(QWidget* widget)
-{
-    const QString name = widget->objectName();
-    // Qt's own parts (the tab bars' scroll buttons, a spin box's edit) are no controls of ours.
-    if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || qobject_cast<QTabBar*>(widget->parentWidget()))
-        return;
-    if (control_index.contains(name) && control_index.value(name) != widget) {
-        if (!duplicates.contains(name))
-            duplicates.append(name);
-        return;  // the first one found keeps the name
-    }
-    control_index.insert(name, widget);
-}
 
 // The page control that shows sheet as one of its tabs, or nullptr.
 QTabWidget* Owning_Tab_Widget(const QWidget* sheet)
@@ -53,14 +37,10 @@ int Current_Index(const QString& page_control)
 
 void Main_Controls_Set_Root(QWidget* root)
 {
+    if (root_widget && root_widget != root)
+        Unregister_Control_Window(root_widget);
     root_widget = root;
-    control_index.clear();
-    duplicates.clear();
-    if (!root)
-        return;
-    Add(root);
-    for (QWidget* child : root->findChildren<QWidget*>())
-        Add(child);
+    Register_Control_Window(root);
 }
 
 QWidget* Main_Controls_Root()
@@ -70,20 +50,17 @@ QWidget* Main_Controls_Root()
 
 QWidget* Main_Control(const QString& name)
 {
-    const auto found = control_index.constFind(name);
-    return found == control_index.constEnd() ? nullptr : found->data();
+    return root_widget ? Window_Control(root_widget, name) : nullptr;
 }
 
 QStringList Main_Control_Names()
 {
-    QStringList names = control_index.keys();
-    names.sort();
-    return names;
+    return Window_Control_Names(root_widget);
 }
 
 QStringList Main_Control_Duplicates()
 {
-    return duplicates;
+    return Window_Control_Duplicates(root_widget);
 }
 
 int Main_Page_Shown()

@@ -1,20 +1,23 @@
 #pragma once
-// The named controls of the running program's main window, found by the name
-// that the language keys, hints and handler families use. The window indexes
-// itself once its pages exist; shared code then reaches a control by name and
-// skips it when the window lacks it.
+// The program's main window among the windows whose controls are indexed by
+// name (frame/views/window_controls.h): its frame, status panels and page
+// control. Shared code that serves the main window itself finds its controls
+// here; code that serves a page finds them on the page's window. Also the
+// captions and enabling of any control.
 
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
-// Indexes every descendant of root that has an objectName (root included).
-// A later call replaces the index; nullptr clears it.
+#include "frame/views/window_controls.h"
+
+// Indexes root as the program's main window (Register_Control_Window). A later
+// call replaces it; nullptr unregisters it.
 void Main_Controls_Set_Root(QWidget* root);
 QWidget* Main_Controls_Root();
 
-// The control of that name, or nullptr.
+// The main window's control of that name, or nullptr.
 QWidget* Main_Control(const QString& name);
 
 template <class T>
@@ -23,10 +26,10 @@ T* Main_Control_As(const QString& name)
     return qobject_cast<T*>(Main_Control(name));
 }
 
-// Every indexed name, sorted.
+// Every name indexed on the main window, sorted.
 QStringList Main_Control_Names();
 
-// Names that more than one control of the window carries (should be none).
+// Names that clash on the main window (should be none).
 QStringList Main_Control_Duplicates();
 
 // The main page shown (0 .. 7) by PageControl_ZelmarGAS; 0 without one.

@@ -46,7 +46,8 @@ void Mark(QWidget* control, bool marked)
 void Show_Service_Controls(bool on)
 {
     for (const char* name : Service_Controls)
-        Show_Control(Main_Control(QLatin1String(name)), on);
+        for (QWidget* control : Controls_Named(QLatin1String(name)))
+            Show_Control(control, on);
     if (QWidget* root = Main_Controls_Root()) {
         if (auto* timer = root->findChild<TTimer*>(QStringLiteral("Timer_TT")))
             timer->Set_Enabled(on);
@@ -181,7 +182,8 @@ void Settings_Page_Start()
     if (View_STG)
         Enable_Control(View_STG->Edit_CFG_File_Path, Settings->CFG_File_Name != QLatin1String("Default"));
     for (const char* name : Name_Fields)
-        Set_Palette_Colour(Main_Control(QLatin1String(name)), QPalette::Base, Settings_Name_Colour);
+        for (QWidget* field : Controls_Named(QLatin1String(name)))
+            Set_Palette_Colour(field, QPalette::Base, Settings_Name_Colour);
     Settings_Show_Firm();
 }
 

@@ -21,6 +21,7 @@
 #include "config/config_file_hooks.h"
 #include "config/configuration_record.h"
 #include "frame/key_file.h"
+#include "frame/frame_host.h"
 #include "frame/language.h"
 #include "frame/settings.h"
 #include "frame/user_dialogs.h"
@@ -121,7 +122,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::MouseButtonRelease) {
-            if (QWidget* sheet = Main_Control(sheet_))
+            // The sheet of the window the field is on.
+            if (QWidget* sheet = Window_Control(qobject_cast<QWidget*>(parent()), sheet_))
                 sheet->setFocus(Qt::MouseFocusReason);
         }
         return QObject::eventFilter(watched, event);
@@ -326,7 +328,7 @@ void Button_Setup_FontClick()
             return;
         // Qt's fonts carry no character set: the language's stays as it is.
         Settings->Font_Name = font->family();
-        Lang_Apply_Fonts();
+        Frame_Host_Get().Lang_Apply_Fonts();
     });
 }
 

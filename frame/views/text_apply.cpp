@@ -24,6 +24,7 @@
 #include "config/views/cfg_help_panel.h"
 #include "config/views/dtb_window.h"
 #include "frame/english_text.h"
+#include "frame/frame_host.h"
 #include "frame/views/hints.h"
 #include "frame/language.h"
 #include "frame/views/main_controls.h"
@@ -201,9 +202,10 @@ QString Text(const char* key)
     return Lang_Lookup(QLatin1String(key));
 }
 
-void Caption(const char* name, const QString& text)
+// The captions below go to the controls of one window, found by name there.
+void Caption(QWidget* window, const char* name, const QString& text)
 {
-    Set_Control_Caption(Main_Control(QLatin1String(name)), text);
+    Set_Control_Caption(Window_Control(window, QLatin1String(name)), text);
 }
 
 void Set_Font(QWidget* control)
@@ -217,19 +219,21 @@ void Set_Font(QWidget* control)
 }
 
 // Panel_WorkMode by Work_Mode; a mode without a text leaves the panel as it is.
-void Work_Mode_Caption()
+void Work_Mode_Caption(QWidget* window)
 {
     switch (Work_Mode) {
-    case 1: Caption("Panel_WorkMode", Text("Panel_WorkMode_Petrol")); break;
-    case 2: Caption("Panel_WorkMode", Text("Panel_WorkMode_Automat")); break;
-    case 4: Caption("Panel_WorkMode", Text("Panel_WorkMode_Gas")); break;
+    case 1: Caption(window, "Panel_WorkMode", Text("Panel_WorkMode_Petrol")); break;
+    case 2: Caption(window, "Panel_WorkMode", Text("Panel_WorkMode_Automat")); break;
+    case 4: Caption(window, "Panel_WorkMode", Text("Panel_WorkMode_Gas")); break;
     default: break;
     }
 }
 
-void Level_Mode_Caption()
+void Level_Mode_Caption(QWidget* window)
 {
-    QWidget* label = Main_Control(QStringLiteral("Label_CFG_Level_Mode"));
+    QWidget* label = Window_Control(window, QStringLiteral("Label_CFG_Level_Mode"));
+    if (!label)
+        return;
     const char* text = nullptr;
     const char* hint = nullptr;
     switch (static_cast<int>(Level_Mode[1])) {
@@ -244,59 +248,56 @@ void Level_Mode_Caption()
     Set_Hint(label, *hint ? Text(hint) : QString());
 }
 
-void Composed_Captions()
+void Composed_Captions(QWidget* window)
 {
-    Caption("Button_IN_New", QLatin1Char('&') + Text("Button_StepbyStep"));
-    Caption("Button_IN_No_New", QLatin1Char('&') + Exe_Name);
+    const auto caption = [window](const char* name, const QString& text) { Caption(window, name, text); };
+    caption("Button_IN_New", QLatin1Char('&') + Text("Button_StepbyStep"));
+    caption("Button_IN_No_New", QLatin1Char('&') + Exe_Name);
     for (const Label_Key& entry : Other_Key_Captions)
-        Caption(entry.Label, Text(entry.Key));
-    // The lambda button names the corrector's mode, not only Translation.
-    Lambda_Refresh_Button_Caption();
+        caption(entry.Label, Text(entry.Key));
 
     const QString port = Settings ? Settings->Port_Name : QString();
-    Caption("Panel_PortStatus",
+    caption("Panel_PortStatus",
             port + QLatin1Char(' ') + Text(Port_Opened ? "Panel_PortStatus_Open" : "Panel_PortStatus_Close"));
-    if (auto* connect = Main_Control_As<Panel_Control>(QStringLiteral("Panel_ConnectStatus"))) {
+    if (auto* connect = Window_Control_As<Panel_Control>(window, QStringLiteral("Panel_ConnectStatus"))) {
         const bool red = connect->Colour() == QColor(255, 0, 0);
         connect->setText(red ? Text("Panel_ConnectStatus_Not_Connect") : Configuration.Program_Name);
     }
-    Work_Mode_Caption();
+    Work_Mode_Caption(window);
 
     for (const Label_Key& entry : Own_Text_Suffix)
-        Caption(entry.Label, Text(entry.Label) + QLatin1String(entry.Key));
-    Caption("Label_CFG_GP_Pressure_High", Text("Label_CFG_GP_Pressure") + QStringLiteral(" >"));
-    Caption("Label_CFG_GP_RPM_Petrol_Idle", Text("Label_CFG_GP_RPM_Petrol") + QStringLiteral(" <"));
+        caption(entry.Label, Text(entry.Label) + QLatin1String(entry.Key));
+    caption("Label_CFG_GP_Pressure_High", Text("Label_CFG_GP_Pressure") + QStringLiteral(" >"));
+    caption("Label_CFG_GP_RPM_Petrol_Idle", Text("Label_CFG_GP_RPM_Petrol") + QStringLiteral(" <"));
     // The support label takes another key after the two that copy its text.
-    Caption("Label_CFG_Support", Text("Label_CFG_Supp_CollPress"));
+    caption("Label_CFG_Support", Text("Label_CFG_Supp_CollPress"));
     const bool sensitivity = RPM_Sensitiv_On;
-    Caption("Button_CFG_RPM_Scaler",
+    caption("Button_CFG_RPM_Scaler",
             Text(!sensitivity || Configuration.RPM_Virtual ? "Button_CFG_RPM_Scaler_V" : "Button_CFG_RPM_Scaler"));
-    Caption("GroupBox_CFG_Lambda", Text(CNG_On ? "GroupBox_CFG_Power" : "GroupBox_CFG_Lambda"));
-    Level_Mode_Caption();
-    if (Ask_Hook(Waiting_Hooks.RPM_Window_Open, false))
-        Run_Hook(Waiting_Hooks.RPM_Lang_Captions);
+    caption("GroupBox_CFG_Lambda", Text(CNG_On ? "GroupBox_CFG_Power" : "GroupBox_CFG_Lambda"));
+    Level_Mode_Caption(window);
 
-    Caption("Label_ACB_Prompt", Text(ACB_Page_Shown() == 0 ? "ACB_Prompt_Start" : "ACB_Prompt_Test_Start"));
-    Caption("Label_ACB_SCR_Type_Name", Text("Label_ACB_Script_Mode") + QStringLiteral(" :"));
-    Caption("Label_ACB_SCR_Order_Name", Text("Label_ACB_Script") + QStringLiteral(" :"));
+    caption("Label_ACB_Prompt", Text(ACB_Page_Shown() == 0 ? "ACB_Prompt_Start" : "ACB_Prompt_Test_Start"));
+    caption("Label_ACB_SCR_Type_Name", Text("Label_ACB_Script_Mode") + QStringLiteral(" :"));
+    caption("Label_ACB_SCR_Order_Name", Text("Label_ACB_Script") + QStringLiteral(" :"));
     for (int step = 1; step <= 6; ++step)
-        Caption(QStringLiteral("Label_ACB_SCR_Step%1").arg(step).toLatin1().constData(),
+        caption(QStringLiteral("Label_ACB_SCR_Step%1").arg(step).toLatin1().constData(),
                 QStringLiteral("%1 ").arg(step) + Text("Label_ACB_SCR_Step") + QLatin1Char(' '));
     // A check box without a label beside it carries its caption itself.
-    const auto choice = [](const char* name, const QString& text) {
-        if (auto* box = Main_Control_As<QCheckBox>(QLatin1String(name)))
+    const auto choice = [window, &caption](const char* name, const QString& text) {
+        if (auto* box = Window_Control_As<QCheckBox>(window, QLatin1String(name)))
             box->setText(text);
         else
-            Caption(name, text);
+            caption(name, text);
     };
     for (const Choice_Caption& entry : Choice_Captions)
         choice(entry.Control, Choice_Caption_Text(entry));
     // The service display's switch of the min/max window reads as that window's caption.
     choice("CheckBox_Extremum", QStringLiteral("Min Max"));
     const QString model = ECU_Model_Text;
-    Caption("GroupBox_About_Program", Text("GroupBox_About_Program") + QStringLiteral("  ") + model);
+    caption("GroupBox_About_Program", Text("GroupBox_About_Program") + QStringLiteral("  ") + model);
     for (const Label_Key& entry : About_Prefixes)
-        Caption(entry.Label, QString::fromUtf8(entry.Key) + Text(entry.Label));
+        caption(entry.Label, QString::fromUtf8(entry.Key) + Text(entry.Label));
 }
 
 }  // namespace
@@ -314,26 +315,39 @@ QString Choice_Caption_Text(const Choice_Caption& caption)
     return QLatin1String(caption.Mark) + Lang_Lookup(QLatin1String(caption.Key));
 }
 
-void Lang_Main_Captions()
+void Lang_Window_Captions(QWidget* window)
 {
+    if (!window)
+        return;
     const QSet<QString>& keys = English_Keys();
-    for (const QString& name : Main_Control_Names()) {
+    for (const QString& name : Window_Control_Names(window)) {
         if (!keys.contains(name))
             continue;
-        QWidget* control = Main_Control(name);
+        QWidget* control = Window_Control(window, name);
         if (!qobject_cast<QCheckBox*>(control))
             Set_Control_Caption(control, Lang_Lookup(name));
     }
     for (int page = 0; page < 8; ++page)
-        Caption(Main_Tabs[page], QStringLiteral("F%1 ").arg(page + 1) + Text(Main_Tabs[page]));
+        Caption(window, Main_Tabs[page], QStringLiteral("F%1 ").arg(page + 1) + Text(Main_Tabs[page]));
     for (const Label_Key& entry : Check_Box_Labels)
-        Caption(entry.Label, Text(entry.Key));
-    Composed_Captions();
+        Caption(window, entry.Label, Text(entry.Key));
+    Composed_Captions(window);
+}
 
+void Lang_Windows_Captions()
+{
+    for (QWidget* window : Control_Windows())
+        Lang_Window_Captions(window);
+    // The lambda button names the corrector's mode, not only Translation.
+    Lambda_Refresh_Button_Caption();
+    // The open RPM window's texts follow the pages' (it shows some of theirs).
+    if (Ask_Hook(Waiting_Hooks.RPM_Window_Open, false))
+        Run_Hook(Waiting_Hooks.RPM_Lang_Captions);
     Lang_Page_Hints();
     Lang_CFG_Hints();
     if (const QString key = Car_File_State(); !key.isEmpty())
-        Caption("Label_Car_File", Lang_Lookup(key));
+        for (QWidget* label : Controls_Named(QStringLiteral("Label_Car_File")))
+            Set_Control_Caption(label, Lang_Lookup(key));
 }
 
 namespace {
@@ -420,26 +434,6 @@ void Fit_Captions(QWidget* root)
         Fit_Caption_Font(control);
 }
 
-void Lang_Apply()
-{
-    const bool english = !Settings || Settings->Language == English;
-    for (const char* name : {"CheckBox_English_Menu", "Label_English_Menu"})
-        if (QWidget* control = Main_Control(QLatin1String(name)))
-            control->setVisible(!english);
-    if (english) {
-        Lang_Main_Captions();
-    } else {
-        Lang_Load();
-        Lang_Main_Captions();
-        Lang_Release();
-    }
-    ACB_Fill_Script_List();
-    // The original's fonts were narrower: a caption wider than its control is
-    // set a little smaller instead of being cut off.
-    if (QWidget* root = Main_Controls_Root())
-        Fit_Captions(root->window());
-}
-
 void Lang_Tab_Captions()
 {
     if (!Settings)
@@ -448,10 +442,12 @@ void Lang_Tab_Captions()
     if (Settings->English_Menu)
         Settings->Language = English;
     Lang_Load();
-    for (int page = 0; page < 8; ++page)
-        Caption(Main_Tabs[page], QStringLiteral("F%1 ").arg(page + 1) + Text(Main_Tabs[page]));
-    Caption("TabSheet_ACB_AutoCalibr", Text("TabSheet_ACB_AutoCalibration"));
-    Caption("TabSheet_ACB_Adjustment", Text("TabSheet_ACB_Adjustment"));
+    for (QWidget* window : Control_Windows()) {
+        for (int page = 0; page < 8; ++page)
+            Caption(window, Main_Tabs[page], QStringLiteral("F%1 ").arg(page + 1) + Text(Main_Tabs[page]));
+        Caption(window, "TabSheet_ACB_AutoCalibr", Text("TabSheet_ACB_AutoCalibration"));
+        Caption(window, "TabSheet_ACB_Adjustment", Text("TabSheet_ACB_Adjustment"));
+    }
     if (Form_DTB)
         Form_DTB->setWindowTitle(Text("Form_DTB"));
     Lang_Page_Hints();
@@ -471,12 +467,19 @@ void Lang_Form_Caption(QWidget* window, const QString& caption_key)
     Settings->Language = Saved_Language;
 }
 
-void Lang_Apply_Fonts()
+void Lang_Window_Fonts(QWidget* window)
 {
-    if (QWidget* root = Main_Controls_Root())
-        Lang_Set_Font_Form(root->window());
+    if (!window)
+        return;
+    Lang_Set_Font_Form(window);
     for (const char* name : Own_Font_Controls)
-        Set_Font(Main_Control(QLatin1String(name)));
+        Set_Font(Window_Control(window, QLatin1String(name)));
+}
+
+void Lang_Windows_Fonts()
+{
+    for (QWidget* window : Control_Windows())
+        Lang_Window_Fonts(window);
 }
 
 void Lang_Set_Font_Form(QWidget* window)
@@ -541,8 +544,10 @@ void Apply_Language()
     if (!Settings)
         return;
     Settings_Read_Language_Font();  // nothing changes without a settings file
-    Lang_Apply_Fonts();
-    Lang_Apply();
+    // The program's own bodies: its windows are its own.
+    Frame_Host& program = Frame_Host_Get();
+    program.Lang_Apply_Fonts();
+    program.Lang_Apply();
     Lang_Tab_Captions();
     CFG_Help_Show();  // the section captions in the new language
 }

@@ -1,10 +1,14 @@
 #pragma once
-// Captions and fonts of the main window by language: every control whose name
-// is a key of the built-in English table takes that key's text, a few take
-// composed or state-dependent texts, tab captions carry their function key,
-// and the language font goes to the window and the controls with a font of
-// their own. The controls are found by name (frame/main_controls.h); a control
-// the window lacks is skipped.
+// Captions and fonts of a program's windows by language: on each window whose
+// controls are indexed (frame/views/window_controls.h), every control whose
+// name is a key of the built-in English table takes that key's text, a few
+// take composed or state-dependent texts, tab captions carry their function
+// key, and the language font goes to the window and the controls with a font
+// of their own. A control the window lacks is skipped.
+//
+// Each program has its own Lang_Apply and Lang_Apply_Fonts (its main window's
+// captions are its own); they are built on these appliers, and shared code
+// reaches them only through the program's Frame_Host.
 
 #include <QString>
 #include <vector>
@@ -31,12 +35,12 @@ const Choice_Caption* Choice_Caption_Of(const QString& control);
 // The caption of such a choice; runs inside a Lang_Load .. Lang_Release.
 QString Choice_Caption_Text(const Choice_Caption& caption);
 
-// Captions of the main window, hints of its pages; Label_Car_File last.
-// Runs inside a Lang_Load .. Lang_Release (or with the language English).
-void Lang_Main_Captions();
-// Shows the English-menu switch for other languages, then the captions with
-// their own load and release; then the automatic-calibration script list.
-void Lang_Apply();
+// Captions of one window's controls by their names. The second form does it
+// on every indexed window, then the open RPM window's texts, the hints of the
+// pages and Label_Car_File. Run inside a Lang_Load .. Lang_Release (or with
+// the language English).
+void Lang_Window_Captions(QWidget* window);
+void Lang_Windows_Captions();
 // A label's or push button's caption wider than its control gets a smaller
 // font (never below three quarters of it) instead of being cut off; a fit
 // made before is undone first. Fit_Captions does it for every control under root.
@@ -49,8 +53,10 @@ void Lang_Tab_Captions();
 void Lang_Form_Caption(QWidget* window, const QString& caption_key);
 
 // The language font (Font_Name; the character set is kept with the control)
-// on the main window and on the controls that carry a font of their own.
-void Lang_Apply_Fonts();
+// on a window and on its controls that carry a font of their own; the second
+// form on every indexed window.
+void Lang_Window_Fonts(QWidget* window);
+void Lang_Windows_Fonts();
 void Lang_Set_Font_Form(QWidget* window);
 void Lang_Set_Font_Panel(Panel_Control* panel);
 void Lang_Set_Font_Label(QLabel* label);
@@ -68,7 +74,8 @@ inline constexpr int Design_Font_Pixels = 12;
 void Use_Design_Font();
 
 // Applying a language (start-up and language change): the language's font
-// keys, then Lang_Apply_Fonts, Lang_Apply and Lang_Tab_Captions.
+// keys, then the program's Lang_Apply_Fonts and Lang_Apply (Frame_Host), then
+// Lang_Tab_Captions and the Configuration page's sections.
 void Apply_Language();
 
 // The main window's caption without the password owner: program name,

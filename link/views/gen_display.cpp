@@ -16,6 +16,7 @@
 #include "frame/views/digit_display.h"
 #include "frame/views/frame_handlers.h"
 #include "frame/views/main_controls.h"
+#include "frame/views/pages/stg_page.h"
 #include "frame/views/main_digit_displays.h"
 #include "frame/views/message_popups.h"
 #include "frame/views/pages/err_page.h"
@@ -144,7 +145,7 @@ void Live_Display_Host::Temperature_Warning(const QString& text)
 
 bool Live_Display_Host::Sim_Checked()
 {
-    const auto* box = Main_Control_As<QCheckBox>(QStringLiteral("CheckBox_Sim"));
+    const QCheckBox* box = View_STG ? View_STG->CheckBox_Sim : nullptr;
     return box && box->isChecked();
 }
 

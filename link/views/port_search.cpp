@@ -13,6 +13,7 @@
 #include "frame/views/image_control.h"
 #include "frame/language.h"
 #include "frame/views/main_controls.h"
+#include "frame/views/pages/stg_page.h"
 #include "frame/views/message_popups.h"
 #include "frame/settings.h"
 #include "frame/views/text_apply.h"
@@ -78,18 +79,19 @@ void Show_Window()
         Form_Port->show();
 }
 
-// Controls of the main window that the search keeps up to date; a program
-// whose window lacks one skips it.
+// Controls that the search keeps up to date: the Settings page's, wherever
+// it is placed, and the main window's status; a program whose windows lack
+// one skips it.
 void Main_Port_Name_Show(const QString& name)
 {
-    if (auto* edit = Main_Control_As<QLineEdit>(QStringLiteral("Edit_Port_Name")))
-        edit->setText(name);
+    if (View_STG && View_STG->Edit_Port_Name)
+        View_STG->Edit_Port_Name->setText(name);
 }
 
 void Main_Setup_Button_Enable(bool on)
 {
-    if (QWidget* button = Main_Control(QStringLiteral("Button_Setup_Port")))
-        button->setEnabled(on);
+    if (View_STG && View_STG->Button_Setup_Port)
+        View_STG->Button_Setup_Port->setEnabled(on);
 }
 
 void Main_Control_Show(const char* name, bool on)

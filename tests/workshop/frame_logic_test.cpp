@@ -24,6 +24,7 @@
 #include "frame/work_paths.h"
 #include "platform/views/vcl_controls.h"
 #include "support/test_hosts.h"
+#include "workshop/workshop_main_steps.h"
 
 namespace {
 

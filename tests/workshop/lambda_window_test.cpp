@@ -30,6 +30,7 @@
 #include "support/qt_wait.h"
 #include "tools/views/lambda_window.h"
 #include "workshop/main_window.h"
+#include "workshop/workshop_main_steps.h"
 #include "workshop_ecu_fixture.h"
 
 namespace {

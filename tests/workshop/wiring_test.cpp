@@ -1,62 +1,109 @@
 // The workshop program's wiring: its real windows, made as the program makes
-// them, bind every host the shared units speak through and every waiting hook
-// whose unit exists; what is left unbound is exactly the list of steps whose
-// units are not built yet. Everything bound goes with the windows.
+// them, bind every host the shared units speak through and every view step the
+// program has; it lacks none by design. Everything bound goes with the windows.
+// Each of its windows carries each control name once.
+#include <QApplication>
 #include <QSet>
 #include <QString>
 
-#include "config/config_file_hooks.h"
-#include "config/configuration_view.h"
-#include "frame/frame_host.h"
-#include "frame/waiting_hooks.h"
-#include "link/exchange_host.h"
-#include "link/link_host.h"
-#include "link/live_data_host.h"
+#include "frame/views/window_controls.h"
 #include "main_window_fixture.h"
+#include "support/wiring_check.h"
 #include "workshop/main_window.h"
 #include "workshop/program_block.h"
 
 namespace {
 
-// Steps whose units are not built yet. Shrinks to empty as they come; a name
-// leaves this list in the same change that binds it (or removes its hook).
-const QSet<QString> Still_Waiting{
+const Program_Wiring Workshop_Wiring{
+    .Bound =
+        {
+            // start-up of the pages and windows
+            QStringLiteral("OSC_Init"),
+            QStringLiteral("RPM_Chart_Clear"),
+            QStringLiteral("Settings_To_Page"),
+            QStringLiteral("Settings_Mark_Non_Default"),
+            // the new-car start panel and wizard
+            QStringLiteral("IN_Hide_New_Car_Panel"),
+            QStringLiteral("Open_Step_By_Step"),
+            QStringLiteral("Wizard_Inject_Detect_Result"),
+            QStringLiteral("Wizard_Inject_Detect_Closed"),
+            // the RPM-dependence grid
+            QStringLiteral("RPM_Depend_Show"),
+            QStringLiteral("RPM_Depend_Shown"),
+            QStringLiteral("RPM_Depend_Layout"),
+            QStringLiteral("RPM_Depend_Fade_Trail"),
+            QStringLiteral("RPM_Depend_Show_Work_Point"),
+            // the RPM settings and prescaler windows
+            QStringLiteral("Close_RPM_Window"),
+            QStringLiteral("RPM_Window_Open"),
+            QStringLiteral("RPM_Lang_Captions"),
+            QStringLiteral("RPM_Window_Sensitiv"),
+            QStringLiteral("RPM_Window_Filter"),
+            QStringLiteral("RPM_Window_AutoFilter"),
+            QStringLiteral("RPM_Measuring"),
+            QStringLiteral("Open_RPM_Window"),
+            QStringLiteral("RPM_Window_Source"),
+            QStringLiteral("RPM_Compute_Tick_Counts"),
+            QStringLiteral("RPM_Sweep_Tick"),
+            QStringLiteral("Show_RPM_Scaler"),
+            QStringLiteral("RPM_Scaler_Tick"),
+            // the oscilloscope
+            QStringLiteral("OSC_Redraw_Axes"),
+            QStringLiteral("OSC_Save_Settings"),
+            QStringLiteral("OSC_Show_Settings"),
+            QStringLiteral("OSC_Rebuild"),
+            QStringLiteral("OSC_Add_Sample_Draw"),
+            // the loader window
+            QStringLiteral("Loader_Show"),
+            // the lambda corrector
+            QStringLiteral("Lambda_Window_Open"),
+            QStringLiteral("Lambda_Build_Corrector"),
+            QStringLiteral("Lambda_Set_Defaults"),
+            QStringLiteral("Lambda_Translation_Mode"),
+            QStringLiteral("Lambda_Read_Keys"),
+            QStringLiteral("Lambda_Write_Keys"),
+            QStringLiteral("Lambda_Window_Show"),
+            QStringLiteral("Lambda_Scale_Changed"),
+            // the injection chart, detection and min/max windows
+            QStringLiteral("Inject_Window_Show"),
+            QStringLiteral("Inject_Detect_Window_Show"),
+            QStringLiteral("Inject_Detect_Tick"),
+            QStringLiteral("Min_Max_Window_Show"),
+        },
+    .Lacked = {},
 };
 
-TEST_F(Main_Window_Test, Every_Hook_Is_Bound_But_Those_Still_Waiting_And_All_Go_With_The_Windows)
+TEST(Workshop_Wiring, Names_Every_View_Step)
 {
-    const Frame_Host* default_frame = &Frame_Host_Get();
-    const Link_Host* default_link = &Link_Host_Get();
-    const Live_Data_Host* default_live = &Live_Host();
-    const Exchange_Host* default_exchange = &Exchange_Host_Get();
+    Expect_Wiring_Names_Every_Step(Workshop_Wiring);
+}
 
+TEST_F(Main_Window_Test, The_Windows_Bind_Every_Host_And_Every_View_Step_Of_The_Program_And_All_Go_With_Them)
+{
+    const Host_Defaults defaults;
     std::unique_ptr<TForm_ZelmarGAS> main_window = Create_Workshop_Windows(Path(QStringLiteral("ZelmarGAS")));
-
-    EXPECT_NE(&Frame_Host_Get(), default_frame);
-    EXPECT_NE(&Link_Host_Get(), default_link);
-    EXPECT_NE(&Live_Host(), default_live);
-    EXPECT_NE(&Exchange_Host_Get(), default_exchange);
-    EXPECT_NE(CAR_View(), nullptr);
-    EXPECT_NE(CFG_View(), nullptr);
-    QSet<QString> names;
-    for (const Hook_State& hook : Waiting_Hook_States()) {
-        const QString name = QString::fromLatin1(hook.Name.data(), qsizetype(hook.Name.size()));
-        names << name;
-        EXPECT_NE(hook.Bound, Still_Waiting.contains(name))
-            << name.toStdString() << (hook.Bound ? " is bound but listed as waiting" : " is not bound");
-    }
-    for (const QString& name : Still_Waiting)
-        EXPECT_TRUE(names.contains(name)) << name.toStdString() << " is listed as waiting but is no hook";
+    defaults.Expect_All_Replaced();
+    Expect_Steps_Bound_As_Wired(Workshop_Wiring);
 
     Destroy_Workshop_Windows(main_window);
-    EXPECT_EQ(&Frame_Host_Get(), default_frame);
-    EXPECT_EQ(&Link_Host_Get(), default_link);
-    EXPECT_EQ(&Live_Host(), default_live);
-    EXPECT_EQ(&Exchange_Host_Get(), default_exchange);
-    EXPECT_EQ(CAR_View(), nullptr);
-    EXPECT_EQ(CFG_View(), nullptr);
-    for (const Hook_State& hook : Waiting_Hook_States())
-        EXPECT_FALSE(hook.Bound) << std::string(hook.Name) << " is still bound";
+    defaults.Expect_All_Back();
+    Expect_No_Step_Bound();
+}
+
+TEST_F(Main_Window_Test, Each_Window_Of_The_Program_Carries_Each_Control_Name_Once)
+{
+    std::unique_ptr<TForm_ZelmarGAS> main_window = Create_Workshop_Windows(Path(QStringLiteral("ZelmarGAS")));
+    int windows = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const QStringList clashes = Control_Name_Clashes(window);
+        EXPECT_TRUE(clashes.isEmpty()) << window->objectName().toStdString() << ": "
+                                       << clashes.join(QLatin1Char(' ')).toStdString();
+        ++windows;
+    }
+    EXPECT_GT(windows, 10);  // the tool windows are made with the main window
+    EXPECT_EQ(Control_Windows(), QList<QWidget*>{main_window.get()});
+    Destroy_Workshop_Windows(main_window);
+    EXPECT_TRUE(Control_Windows().isEmpty());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "frame/views/busy_wheel.h"
 #include "frame/views/image_control.h"
 #include "frame/views/main_controls.h"
+#include "frame/views/pages/cfg_page.h"
 #include "frame/views/message_popups.h"
 #include "frame/views/text_apply.h"
 #include "frame/waiting_hooks.h"
@@ -59,7 +60,7 @@ Speed_Button* Caller_Button()
     case Inject_Detect_By_Chart:
         return Form_Inject ? Form_Inject->Button_Inject_Detect : nullptr;
     case Inject_Detect_By_Main_Window:
-        return Main_Control_As<Speed_Button>(QStringLiteral("Button_Inject_Detect"));
+        return View_CFG ? View_CFG->Button_Inject_Detect : nullptr;
     default:
         return nullptr;  // the wizard releases its own
     }

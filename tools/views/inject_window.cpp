@@ -14,6 +14,7 @@
 #include "frame/settings.h"
 #include "frame/views/handler_families.h"
 #include "frame/views/main_controls.h"
+#include "frame/views/pages/gen_page.h"
 #include "frame/views/text_apply.h"
 #include "link/link_state.h"
 #include "link/live_averages.h"
@@ -223,8 +224,8 @@ void TForm_Inject::FormActivate()
 
 void TForm_Inject::FormClose()
 {
-    if (auto* inject = Main_Control_As<Speed_Button>(QStringLiteral("Button_GEN_Inject")))
-        inject->Set_Down(false);
+    if (View_GEN && View_GEN->Button_GEN_Inject)
+        View_GEN->Button_GEN_Inject->Set_Down(false);
 }
 
 void TForm_Inject::Inject_Draw()

@@ -13,6 +13,7 @@
 
 #include "config/configuration_record.h"
 #include "frame/views/main_controls.h"
+#include "frame/views/pages/gen_page.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
 
@@ -126,8 +127,8 @@ void TForm_Min_Max::FormClose()
 {
     Min_Max_Shown = false;
     Timer_Tmr->Set_Enabled(false);
-    if (auto* extremum = Main_Control_As<QCheckBox>(QStringLiteral("CheckBox_Extremum")))
-        extremum->setChecked(false);
+    if (View_GEN && View_GEN->CheckBox_Extremum)
+        View_GEN->CheckBox_Extremum->setChecked(false);
 }
 
 void TForm_Min_Max::Button_Min_MaxClick()

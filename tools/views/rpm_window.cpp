@@ -50,7 +50,7 @@ constexpr std::uint8_t Param_RPM_Sensitiv = 0x80;
 constexpr std::uint8_t RPM_Window_Param_Source = 'E';
 const QColor Curve_Blue(0, 0, 255);
 
-// The main window's controls that a running sweep disables.
+// The program's controls that a running sweep disables.
 const char* const Main_Controls_Off[] = {
     "Button_CFG_Transmitt", "Button_CFG_Receiv", "Button_CFG_Save", "Button_CFG_Load", "Button_CFG_Default",
     "Button_CLB_Transmitt", "Button_CLB_Receiv", "Button_CLB_Save", "Button_CLB_Load", "Button_CLB_Default",
@@ -362,13 +362,18 @@ void TForm_RPM::RPM_Enable_Controls(bool on)
         enabled_before_.clear();
         std::vector<QWidget*> controls{UpDown_RPM_Timer,        UpDown_RPM_Sensitiv, Label_RPM_AutoFilter,
                                        CheckBox_RPM_AutoFilter, UpDown_RPM_Filter,   Button_RPM_Transmitt};
+        // On whichever of the program's windows each is placed.
+        const auto add_named = [&controls](const QString& name) {
+            for (QWidget* control : Controls_Named(name))
+                controls.push_back(control);
+        };
         for (const char* name : Main_Controls_Off)
-            controls.push_back(Main_Control(QString::fromLatin1(name)));
+            add_named(QString::fromLatin1(name));
         const int cylinders = Configuration.Inject_Num;
         if (cylinders > 4)
-            controls.push_back(Main_Control(QStringLiteral("Button_Gas_Fors5")));
+            add_named(QStringLiteral("Button_Gas_Fors5"));
         if (cylinders == 6)
-            controls.push_back(Main_Control(QStringLiteral("Button_Gas_Fors6")));
+            add_named(QStringLiteral("Button_Gas_Fors6"));
         for (QWidget* w : controls)
             if (w) {
                 enabled_before_.emplace_back(w, Own_Enabled(w));

@@ -1,0 +1,84 @@
+#include "support/wiring_check.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "config/config_file_hooks.h"
+#include "config/configuration_view.h"
+#include "frame/frame_host.h"
+#include "frame/waiting_hooks.h"
+#include "link/exchange_host.h"
+#include "link/link_host.h"
+#include "link/live_data_host.h"
+
+namespace {
+
+QString Step_Name(const Hook_State& step)
+{
+    return QString::fromLatin1(step.Name.data(), qsizetype(step.Name.size()));
+}
+
+std::string Names(QSet<QString> names)
+{
+    QStringList sorted(names.begin(), names.end());
+    sorted.sort();
+    return sorted.join(QLatin1Char(' ')).toStdString();
+}
+
+}  // namespace
+
+void Expect_Wiring_Names_Every_Step(const Program_Wiring& wiring)
+{
+    QSet<QString> steps;
+    for (const Hook_State& step : Waiting_Hook_States())
+        steps << Step_Name(step);
+    EXPECT_TRUE((wiring.Bound & wiring.Lacked).isEmpty())
+        << "listed both as bound and as lacked: " << Names(wiring.Bound & wiring.Lacked);
+    EXPECT_TRUE((wiring.Bound | wiring.Lacked) == steps)
+        << "steps named by neither list: " << Names(steps - wiring.Bound - wiring.Lacked)
+        << "; names that are no step: " << Names((wiring.Bound | wiring.Lacked) - steps);
+}
+
+void Expect_Steps_Bound_As_Wired(const Program_Wiring& wiring)
+{
+    for (const Hook_State& step : Waiting_Hook_States()) {
+        const QString name = Step_Name(step);
+        if (wiring.Bound.contains(name)) {
+            EXPECT_TRUE(step.Bound) << name.toStdString() << " is not bound";
+        } else if (wiring.Lacked.contains(name)) {
+            EXPECT_FALSE(step.Bound) << name.toStdString() << " is bound but listed as lacked by design";
+        }
+    }
+}
+
+void Expect_No_Step_Bound()
+{
+    for (const Hook_State& step : Waiting_Hook_States())
+        EXPECT_FALSE(step.Bound) << std::string(step.Name) << " is still bound";
+}
+
+Host_Defaults::Host_Defaults()
+    : frame_(&Frame_Host_Get()), link_(&Link_Host_Get()), live_(&Live_Host()), exchange_(&Exchange_Host_Get())
+{
+}
+
+void Host_Defaults::Expect_All_Replaced() const
+{
+    EXPECT_NE(&Frame_Host_Get(), frame_);
+    EXPECT_NE(&Link_Host_Get(), link_);
+    EXPECT_NE(&Live_Host(), live_);
+    EXPECT_NE(&Exchange_Host_Get(), exchange_);
+    EXPECT_NE(CAR_View(), nullptr);
+    EXPECT_NE(CFG_View(), nullptr);
+}
+
+void Host_Defaults::Expect_All_Back() const
+{
+    EXPECT_EQ(&Frame_Host_Get(), frame_);
+    EXPECT_EQ(&Link_Host_Get(), link_);
+    EXPECT_EQ(&Live_Host(), live_);
+    EXPECT_EQ(&Exchange_Host_Get(), exchange_);
+    EXPECT_EQ(CAR_View(), nullptr);
+    EXPECT_EQ(CFG_View(), nullptr);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// A program's wiring test, on its real windows made as its start-up makes
+// them: every host the shared units speak through is the program's own while
+// the windows stand and the default again when they go, and every view step
+// (frame/waiting_hooks.h) is named by the program either as bound by its windows
+// or as one it lacks by design. A step added to the table must be named by each
+// program's lists; a step that goes must leave them.
+
+#include <QSet>
+#include <QString>
+
+class Exchange_Host;
+class Frame_Host;
+class Link_Host;
+class Live_Data_Host;
+
+struct Program_Wiring {
+    // Steps the program's windows bind.
+    QSet<QString> Bound;
+    // Steps no window of the program binds, by design: another program's
+    // windows (the workshop's new-car wizard and start panel, ...).
+    QSet<QString> Lacked;
+};
+
+// The two lists together name every step once, and nothing else.
+void Expect_Wiring_Names_Every_Step(const Program_Wiring& wiring);
+// While the windows stand: the bound steps bound, the lacked ones not.
+void Expect_Steps_Bound_As_Wired(const Program_Wiring& wiring);
+// After the windows went: no step bound.
+void Expect_No_Step_Bound();
+
+// The hosts at rest, taken before the program's windows are made.
+class Host_Defaults {
+public:
+    Host_Defaults();
+    // Each host is the program's own (and the configuration page's views are bound).
+    void Expect_All_Replaced() const;
+    // Each host is the default again, and the views unbound.
+    void Expect_All_Back() const;
+
+private:
+    const Frame_Host* frame_;
+    const Link_Host* link_;
+    const Live_Data_Host* live_;
+    const Exchange_Host* exchange_;
+};
