@@ -38,8 +38,6 @@
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
 
-bool Reread_Wanted = false;
-QString Application_Title = QStringLiteral("ZelmarGAS");
 TForm_ZelmarGAS* Form_ZelmarGAS = nullptr;
 
 namespace {
@@ -70,7 +68,7 @@ TForm_ZelmarGAS::TForm_ZelmarGAS(const QString& program_path, const Link_Timing&
     // A fixed-border window: only maximising changes its size.
     setMinimumSize(Frame_Client_Width, Frame_Client_Height);
     resize(Frame_Client_Width, Frame_Client_Height);
-    setWindowTitle(Application_Title);
+    setWindowTitle(Application_Title.isEmpty() ? Current_Profile().Product_Name : Application_Title);
 
     Build_Frame();
     // Leaving the start panel may leave a window that was maximised meanwhile.

@@ -35,12 +35,6 @@ class Workshop_Frame_Host;
 class Workshop_Link_Host;
 class Workshop_Live_Host;
 
-// Set when the injection-type detection window closes: the next activation
-// of the main window asks for the ECU data again.
-extern bool Reread_Wanted;
-// The application title: the program's base name, two blanks, "V3.00".
-extern QString Application_Title;
-
 inline constexpr int Page_Count = 8;
 
 class TForm_ZelmarGAS : public QWidget {

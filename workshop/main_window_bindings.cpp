@@ -17,6 +17,7 @@
 #include "frame/frame_host.h"
 #include "frame/views/qt_user_dialogs.h"
 #include "frame/views/settings_page.h"
+#include "frame/frame_state.h"
 #include "frame/waiting_hooks.h"
 #include "link/exchange_host.h"
 #include "link/link_host.h"

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "frame/frame_state.h"
 #include "frame/views/history_window.h"
 #include "frame/views/message_popups.h"
 #include "frame/settings.h"
