@@ -96,14 +96,13 @@ public:
     TTimer* Timer_OSC_Record = nullptr;
 
     // ---- operations ----
-    // After all windows exist: branding icon, port, updater.
+    // After all windows exist: branding icon, remembered passwords, port, updater.
     void Start_Up();
     void Set_Window_Position();
     void Select_Start_Page();
     // F1 .. F8: shows the page, then the page change handler.
     void Show_Page(int page);
     void PageControl_ZelmarGASChange();
-    void Button_Setup_PortClick();
     // The help file of the page shown, opened by the desktop.
     void Open_Help_File();
     void Toggle_Maximised();

@@ -27,7 +27,7 @@
 #include "frame/views/main_controls.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
-#include "workshop/program_files.h"
+#include "frame/program_files.h"
 #include "workshop/form_sim.h"
 #include "platform/com_port.h"
 #include "platform/vcl_timer.h"
