@@ -21,6 +21,7 @@
 #include "frame/views/hints.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/message_popups.h"
+#include "frame/views/program_shut_down.h"
 #include "link/request_codes.h"
 #include "frame/settings.h"
 #include "config/views/acb_page_handlers.h"
@@ -34,6 +35,7 @@
 #include "workshop/workshop_link_host.h"
 #include "link/link_driver.h"
 #include "link/protocol_families.h"
+#include "config/run_close_guard.h"
 #include "platform/com_port.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
@@ -77,8 +79,8 @@ TForm_ZelmarGAS::TForm_ZelmarGAS(const QString& program_path, const Link_Timing&
     ComPort = new TComPort(this);
     ComPort->setObjectName(QStringLiteral("ComPort"));
     Link = new Link_Driver(*ComPort, timing, this);
-    close_run_wait_ms_ = timing.Close_Run_Wait;
     Register_Protocol_Families(*Link);
+    Bind_Shut_Down();
     Create_Timers();
     Bind_Timers();
     FormCreate(program_path.isEmpty()
@@ -268,13 +270,8 @@ void TForm_ZelmarGAS::showEvent(QShowEvent* event)
 
 void TForm_ZelmarGAS::closeEvent(QCloseEvent* event)
 {
-    if (Close_Waits_For_Run()) {
-        event->ignore();
-        return;
-    }
-    Shut_Down();
-    event->accept();
-    emit Closed();
+    if (shut_down_->Close_Event(event))
+        emit Closed();
 }
 
 void TForm_ZelmarGAS::resizeEvent(QResizeEvent* event)

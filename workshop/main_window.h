@@ -29,6 +29,8 @@ class Link_Driver;
 class TComPort;
 class TTimer;
 class Panel_Control;
+class Program_Shut_Down;
+class Run_Close_Guard;
 class Workshop_Car_View;
 class Workshop_Exchange_Host;
 class Workshop_Frame_Host;
@@ -108,17 +110,11 @@ public:
     void Toggle_Maximised();
     // Timer_Led_Automat from blink phase 0 (on), or stopped.
     void Led_Blink(bool on);
-    // The shut-down of the program; runs once, whatever triggers it.
+    // The shut-down of the program; runs once, whatever triggers it. A
+    // close while an automatic calibration or adjustment runs waits for the
+    // run to put the car back first (config/run_close_guard.h).
     void Shut_Down();
-    bool Is_Shut_Down() const { return shut_down_; }
-    // A close while an automatic calibration or adjustment runs: the run is
-    // stopped and the window closes once the page is released, the curve,
-    // influences or factors that Start found back in the ECU before the
-    // petrol frame. A further close only hurries the stop program. At the
-    // end of the timing's Close_Run_Wait the petrol-mode frame goes out at
-    // once, and the user is told what the ECU holds before the window
-    // closes. True while the close waits.
-    bool Close_Waits_For_Run();
+    bool Is_Shut_Down() const;
 
     // Keyboard preview, called once for every key aimed at this window.
     void Key_Preview(QKeyEvent* event);
@@ -153,15 +149,11 @@ private:
     void Bind_Neighbours(bool on);
     void Bind_Frame_Host(bool on);
     void Watch_Keys();
+    void Bind_Shut_Down();
+    void Shut_Down_Steps();
 
-    bool shut_down_ = false;
-    // A close that waits for a run: for its end, for the petrol frame's
-    // answer, for the user to read what the ECU holds; then done.
-    enum class Close_Stage { None, Waiting_Run, Petrol, Report, Done };
-    // The run released (or the wait's bound ran out): petrol, then the close.
-    void Close_After_Run(bool released);
-    Close_Stage close_stage_ = Close_Stage::None;
-    int close_run_wait_ms_ = Close_Run_Wait_Ms;
+    std::unique_ptr<Program_Shut_Down> shut_down_;
+    std::unique_ptr<Run_Close_Guard> close_guard_;
     bool shown_once_ = false;
     bool led_blink_ = false;
     QSize remembered_size_;

@@ -394,6 +394,14 @@ void Button_ACB_StartStopClick()
     Start_Stop_Now();
 }
 
+void ACB_Press_Stop()
+{
+    if (!ACB_Start_Down())
+        return;
+    View_ACB->Button_ACB_StartStop->Set_Down(false);
+    Button_ACB_StartStopClick();
+}
+
 bool ACB_Start_Down()
 {
     return View_ACB && View_ACB->Button_ACB_StartStop && View_ACB->Button_ACB_StartStop->Down();

@@ -60,3 +60,5 @@ void ACB_Show_Values();
 // Start/Stop pressed (by mouse or key): the overwrite question first, then
 // the run starts or stops.
 void Button_ACB_StartStopClick();
+// Stop, as the button gives it while it is down (a close during a run).
+void ACB_Press_Stop();
