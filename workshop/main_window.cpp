@@ -81,6 +81,7 @@ TForm_ZelmarGAS::TForm_ZelmarGAS(const QString& program_path, const Link_Timing&
     Link = new Link_Driver(*ComPort, timing, this);
     Register_Protocol_Families(*Link);
     Bind_Shut_Down();
+    Bind_Keys();
     Create_Timers();
     Bind_Timers();
     FormCreate(program_path.isEmpty()
@@ -264,7 +265,6 @@ void TForm_ZelmarGAS::FormActivate()
 void TForm_ZelmarGAS::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    Watch_Keys();
     FormShow();
 }
 
@@ -295,9 +295,6 @@ void TForm_ZelmarGAS::changeEvent(QEvent* event)
 bool TForm_ZelmarGAS::event(QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::WinIdChange:
-        Watch_Keys();
-        break;
     case QEvent::WindowActivate:
         FormActivate();
         break;

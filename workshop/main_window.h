@@ -1,10 +1,9 @@
 #pragma once
 // The workshop program's main window: a fixed 780 x 520 client frame with the
 // eight pages, the frame strip below them, the port component and the frame's
-// timers. It sees every key first (Key_Preview), rescales its panel with the
+// timers. It sees every key first (a Key_Preview), rescales its panel with the
 // window, and runs the shut-down once, whatever ends the program.
 
-#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -22,7 +21,8 @@
 #include "link/link_timing.h"
 #include "link/reply_ticks.h"
 
-class QKeyEvent;
+class Key_Act;
+struct Key_Event;
 class QTimer;
 class QTabWidget;
 class Link_Driver;
@@ -116,8 +116,8 @@ public:
     void Shut_Down();
     bool Is_Shut_Down() const;
 
-    // Keyboard preview, called once for every key aimed at this window.
-    void Key_Preview(QKeyEvent* event);
+    // The hot-key table: what a key aimed at this window does now.
+    Key_Act Hot_Key_Act(const Key_Event& key);
 
     // Rescaling: the panel's size relative to the frame's design size.
     void Timer_ResizeTimer();
@@ -148,7 +148,7 @@ private:
     // Binds the hosts and the neighbour steps (on), or unbinds what is still ours.
     void Bind_Neighbours(bool on);
     void Bind_Frame_Host(bool on);
-    void Watch_Keys();
+    void Bind_Keys();
     void Bind_Shut_Down();
     void Shut_Down_Steps();
 
@@ -158,7 +158,6 @@ private:
     bool led_blink_ = false;
     QSize remembered_size_;
     QSize client_size_at_create_;
-    QPointer<QObject> key_window_;
     std::unique_ptr<Workshop_Link_Host> link_host_;
     std::unique_ptr<Workshop_Live_Host> live_host_;
     std::unique_ptr<Workshop_Exchange_Host> exchange_host_;
