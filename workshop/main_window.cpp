@@ -29,7 +29,7 @@
 #include "frame/views/text_apply.h"
 #include "frame/waiting_hooks.h"
 #include "config/views/psw_window.h"
-#include "workshop/workshop_car_view.h"
+#include "config/views/car_file_page_view.h"
 #include "workshop/workshop_exchange_host.h"
 #include "workshop/workshop_frame_host.h"
 #include "workshop/workshop_link_host.h"

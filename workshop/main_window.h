@@ -19,7 +19,6 @@
 #include "frame/views/pages/osc_page.h"
 #include "frame/views/pages/stg_page.h"
 #include "link/link_timing.h"
-#include "link/reply_ticks.h"
 
 class Key_Act;
 struct Key_Event;
@@ -31,7 +30,7 @@ class TTimer;
 class Panel_Control;
 class Program_Shut_Down;
 class Run_Close_Guard;
-class Workshop_Car_View;
+class Car_File_Page_View;
 class Workshop_Exchange_Host;
 class Workshop_Frame_Host;
 class Workshop_Link_Host;
@@ -108,8 +107,6 @@ public:
     // The help file of the page shown, opened by the desktop.
     void Open_Help_File();
     void Toggle_Maximised();
-    // Timer_Led_Automat from blink phase 0 (on), or stopped.
-    void Led_Blink(bool on);
     // The shut-down of the program; runs once, whatever triggers it. A
     // close while an automatic calibration or adjustment runs waits for the
     // run to put the car back first (config/run_close_guard.h).
@@ -155,15 +152,13 @@ private:
     std::unique_ptr<Program_Shut_Down> shut_down_;
     std::unique_ptr<Run_Close_Guard> close_guard_;
     bool shown_once_ = false;
-    bool led_blink_ = false;
     QSize remembered_size_;
     QSize client_size_at_create_;
     std::unique_ptr<Workshop_Link_Host> link_host_;
     std::unique_ptr<Workshop_Live_Host> live_host_;
     std::unique_ptr<Workshop_Exchange_Host> exchange_host_;
-    std::unique_ptr<Workshop_Car_View> car_view_;
+    std::unique_ptr<Car_File_Page_View> car_view_;
     std::unique_ptr<Workshop_Frame_Host> frame_host_;
-    Reply_Tick_List::Registration tool_ticks_;
 };
 
 // The main window of the running program; null before its creation.

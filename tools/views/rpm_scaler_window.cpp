@@ -61,6 +61,7 @@ TForm_RPM_Scaler::TForm_RPM_Scaler()
     setFixedSize(Scaler_Client_Width, Scaler_Client_Height);
     Build_Controls();
     Button_RPM_StartStop->OnClick = [this] { Button_RPM_StartStopClick(); };
+    tick_ = Register_Reply_Tick(QStringLiteral("Prescaler search"), [this] { RPM_Scaler_Tick(); });
 }
 
 void TForm_RPM_Scaler::Build_Controls()
@@ -274,7 +275,7 @@ void Bind_RPM_Scaler_Window(bool on)
 {
     Waiting_Hook_Table& h = Waiting_Hooks;
     if (!Tool_Window_Keep(Form_RPM_Scaler, on)) {
-        Unbind_Hooks(h.Show_RPM_Scaler, h.RPM_Scaler_Tick);
+        Unbind_Hooks(h.Show_RPM_Scaler);
         RPM_Scaler_Running = false;
         return;
     }
@@ -282,5 +283,4 @@ void Bind_RPM_Scaler_Window(bool on)
         Form_RPM_Scaler->show();
         Form_RPM_Scaler->raise();
     };
-    h.RPM_Scaler_Tick = [] { Form_RPM_Scaler->RPM_Scaler_Tick(); };
 }
