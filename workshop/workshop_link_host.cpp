@@ -240,15 +240,15 @@ void Workshop_Live_Host::RPM_Decoded()
         Form_ZK_Input->Show_Current_RPM(RPM_Current);
 }
 
-void Workshop_Live_Host::Wizard_Engine_Status(bool running)
+void Workshop_Live_Host::Engine_Status(bool running)
 {
-    if (Form_ZK_Input)
+    if (Wizard_Open && Form_ZK_Input)
         Form_ZK_Input->Engine_Status(running);
 }
 
-void Workshop_Live_Host::Wizard_Data_Saved()
+void Workshop_Live_Host::Data_Saved()
 {
-    if (Form_ZK_Input)
+    if (Wizard_Open && Form_ZK_Input)
         Form_ZK_Input->Data_Saved();
 }
 

@@ -47,9 +47,9 @@ public:
     void Level_Leds(const Level_Led_State& state) override;
     // The RPM windows, and the wizard's speed edit while it is open.
     void RPM_Decoded() override;
-    // The new-car wizard, while it is open.
-    void Wizard_Engine_Status(bool running) override;
-    void Wizard_Data_Saved() override;
+    // The new-car wizard follows the engine and the saved data while it is open.
+    void Engine_Status(bool running) override;
+    void Data_Saved() override;
     // Button_ACB_StartStop: down while the user wants a run; the engine
     // enables it or stops the run; its page's live row; the run's samples.
     bool ACB_Running() override;
