@@ -69,15 +69,7 @@
     X(Lambda_Scale_Changed, void()) /* the lambda type's scale changed: the traces' scale again */ \
     /* tool windows */                                                                           \
     X(Inject_Window_Show, void(bool)) /* Button_GEN_Inject down / up */                          \
-    X(Min_Max_Window_Show, void(bool))                                                           \
-    /* the frame's timers that end in other units */                                             \
-    X(RPM_Depend_Fade_Trail, void())        /* Timer_CFG_RPM_Tail */                             \
-    /* after every reply, in this order, until each unit registers its own reply tick */        \
-    X(OSC_Add_Sample_Draw, void()) /* while Button_OSC_StartStop is down */                      \
-    X(RPM_Sweep_Tick, void())                                                                    \
-    X(RPM_Scaler_Tick, void())                                                                   \
-    X(Inject_Detect_Tick, void())                                                                \
-    X(RPM_Depend_Show_Work_Point, void()) /* while Panel_CFG_Depend is shown */
+    X(Min_Max_Window_Show, void(bool))
 
 struct Waiting_Hook_Table {
 #define ZELMAR_HOOK_MEMBER(name, ...) std::function<__VA_ARGS__> name;

@@ -72,8 +72,9 @@ public:
     virtual void RPM_Decoded() {}
 
     // Status byte effects.
-    // The wizard's engine panel (and Next on its step 1), while the wizard is open.
-    virtual void Wizard_Engine_Status(bool /*running*/) {}
+    // The engine runs or not, at every status byte; each program answers for
+    // its own windows (the workshop's wizard follows it while it is open).
+    virtual void Engine_Status(bool /*running*/) {}
     // Gauge_Transmit hidden, Button_Input shown.
     virtual void Transfer_Gauge_Hide() {}
     // Button_ACB_StartStop: enabled on engine start while connected; on engine
@@ -82,8 +83,9 @@ public:
     virtual bool ACB_Running() { return false; }
     // The gas-forcing buttons enabled or disabled.
     virtual void Gas_Fors_Enable(bool /*on*/) {}
-    // The ECU saved its data while the wizard is open.
-    virtual void Wizard_Data_Saved() {}
+    // The ECU saved its data (the status byte's bit rose); each program
+    // answers for its own windows (the workshop's wizard, while it is open).
+    virtual void Data_Saved() {}
 
     // Injection chart or injector diagnostic active (Button_GEN_Inject down or PID_Running).
     virtual bool Inject_Windows_Active() { return false; }

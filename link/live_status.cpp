@@ -41,8 +41,7 @@ void Live_Status_Byte(std::uint8_t status)
 {
     Live_Data_Host& host = Live_Host();
     Engine_Running = (status & Status_Bit::Engine_Running) != 0;
-    if (Wizard_Open)
-        host.Wizard_Engine_Status(Engine_Running);
+    host.Engine_Status(Engine_Running);
 
     Lang_Load();
     if (status & 0xF0)
@@ -84,8 +83,7 @@ void Live_Status_Byte(std::uint8_t status)
         Show_Status_Message(Colour_Value::Lime, Text("Error_Save_Data"));
         Saved_Data_Latch = true;
         ECU_Data_Saved = true;
-        if (Wizard_Open)
-            host.Wizard_Data_Saved();
+        host.Data_Saved();
     }
     if ((status ^ flags) & Status_Bit::Mazda_Mode) {
         if (status & Status_Bit::Mazda_Mode)

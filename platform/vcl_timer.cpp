@@ -6,10 +6,16 @@ TTimer::TTimer(QObject* parent) : QObject(parent) {}
 
 void TTimer::Set_Enabled(bool enabled)
 {
-    if (enabled == enabled_)
+    if (enabled == enabled_ || (enabled && retired_))
         return;  // a running timer keeps its countdown
     enabled_ = enabled;
     Restart();
+}
+
+void TTimer::Retire()
+{
+    retired_ = true;
+    Set_Enabled(false);
 }
 
 void TTimer::Set_Interval(int ms)

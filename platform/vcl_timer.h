@@ -18,6 +18,12 @@ public:
     bool Enabled() const { return enabled_; }
     void Set_Enabled(bool enabled);
 
+    // Stops the timer for good: enabling it again does nothing. A window's
+    // timers are retired at its shut-down, so that nothing ticks into a
+    // window that is going, whatever re-arms them.
+    void Retire();
+    bool Retired() const { return retired_; }
+
     // Milliseconds; negative values count as 0.
     int Interval() const { return interval_; }
     void Set_Interval(int ms);
@@ -34,5 +40,6 @@ private:
 
     QBasicTimer timer_;
     bool enabled_ = false;
+    bool retired_ = false;
     int interval_ = 1000;
 };

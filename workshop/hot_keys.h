@@ -1,28 +1,14 @@
 #pragma once
-// The main window's keys: which key it is (by its place on the keyboard for
-// letters and digits, like Windows virtual keys, whatever the layout)
-// and what it does in the window's present state. Pure: the window gathers the
-// state, acts on the answer and never consumes the key.
+// The workshop main window's hot-key table: what a key (frame/virtual_keys.h)
+// does in the window's present state. Pure: the window gathers the state and
+// acts on the answer through the shared key preview, which never consumes the
+// key and lets a key act only through an enabled control.
 
 #include <QString>
 #include <Qt>
 #include <array>
 
-// A key as the hot keys see it: Qt::Key_A .. Key_Z, Key_0 .. Key_9 (keypad
-// flagged), function, arrow and Escape keys as Qt gives them; 0 for others.
-struct Virtual_Key {
-    int Key = 0;
-    bool Keypad = false;
-    bool operator==(const Virtual_Key&) const = default;
-};
-
-// qt_key and modifiers from the event; scan_code its native scan code (X11 /
-// evdev key code + 8, 0 when unknown). A letter or digit that the layout
-// gives as another character (a Cyrillic layout) is found by its scan code.
-Virtual_Key To_Virtual_Key(int qt_key, Qt::KeyboardModifiers modifiers, quint32 scan_code);
-
-// Letters, digits and the keypad's "*": they type text in an edit.
-bool Is_Character_Key(const Virtual_Key& key);
+#include "frame/virtual_keys.h"
 
 // The state a key is judged in.
 struct Hot_Key_State {

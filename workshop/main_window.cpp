@@ -21,6 +21,7 @@
 #include "frame/views/hints.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/message_popups.h"
+#include "frame/views/program_shut_down.h"
 #include "link/request_codes.h"
 #include "frame/settings.h"
 #include "config/views/acb_page_handlers.h"
@@ -28,18 +29,17 @@
 #include "frame/views/text_apply.h"
 #include "frame/waiting_hooks.h"
 #include "config/views/psw_window.h"
-#include "workshop/workshop_car_view.h"
+#include "config/views/car_file_page_view.h"
 #include "workshop/workshop_exchange_host.h"
 #include "workshop/workshop_frame_host.h"
 #include "workshop/workshop_link_host.h"
 #include "link/link_driver.h"
 #include "link/protocol_families.h"
+#include "config/run_close_guard.h"
 #include "platform/com_port.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
 
-bool Reread_Wanted = false;
-QString Application_Title = QStringLiteral("ZelmarGAS");
 TForm_ZelmarGAS* Form_ZelmarGAS = nullptr;
 
 namespace {
@@ -70,7 +70,7 @@ TForm_ZelmarGAS::TForm_ZelmarGAS(const QString& program_path, const Link_Timing&
     // A fixed-border window: only maximising changes its size.
     setMinimumSize(Frame_Client_Width, Frame_Client_Height);
     resize(Frame_Client_Width, Frame_Client_Height);
-    setWindowTitle(Application_Title);
+    setWindowTitle(Application_Title.isEmpty() ? Current_Profile().Product_Name : Application_Title);
 
     Build_Frame();
     // Leaving the start panel may leave a window that was maximised meanwhile.
@@ -79,8 +79,9 @@ TForm_ZelmarGAS::TForm_ZelmarGAS(const QString& program_path, const Link_Timing&
     ComPort = new TComPort(this);
     ComPort->setObjectName(QStringLiteral("ComPort"));
     Link = new Link_Driver(*ComPort, timing, this);
-    close_run_wait_ms_ = timing.Close_Run_Wait;
     Register_Protocol_Families(*Link);
+    Bind_Shut_Down();
+    Bind_Keys();
     Create_Timers();
     Bind_Timers();
     FormCreate(program_path.isEmpty()
@@ -264,19 +265,13 @@ void TForm_ZelmarGAS::FormActivate()
 void TForm_ZelmarGAS::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    Watch_Keys();
     FormShow();
 }
 
 void TForm_ZelmarGAS::closeEvent(QCloseEvent* event)
 {
-    if (Close_Waits_For_Run()) {
-        event->ignore();
-        return;
-    }
-    Shut_Down();
-    event->accept();
-    emit Closed();
+    if (shut_down_->Close_Event(event))
+        emit Closed();
 }
 
 void TForm_ZelmarGAS::resizeEvent(QResizeEvent* event)
@@ -300,9 +295,6 @@ void TForm_ZelmarGAS::changeEvent(QEvent* event)
 bool TForm_ZelmarGAS::event(QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::WinIdChange:
-        Watch_Keys();
-        break;
     case QEvent::WindowActivate:
         FormActivate();
         break;

@@ -1,10 +1,9 @@
 #pragma once
 // The workshop program's main window: a fixed 780 x 520 client frame with the
 // eight pages, the frame strip below them, the port component and the frame's
-// timers. It sees every key first (Key_Preview), rescales its panel with the
+// timers. It sees every key first (a Key_Preview), rescales its panel with the
 // window, and runs the shut-down once, whatever ends the program.
 
-#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -20,26 +19,22 @@
 #include "frame/views/pages/osc_page.h"
 #include "frame/views/pages/stg_page.h"
 #include "link/link_timing.h"
-#include "link/reply_ticks.h"
 
-class QKeyEvent;
+class Key_Act;
+struct Key_Event;
 class QTimer;
 class QTabWidget;
 class Link_Driver;
 class TComPort;
 class TTimer;
 class Panel_Control;
-class Workshop_Car_View;
+class Program_Shut_Down;
+class Run_Close_Guard;
+class Car_File_Page_View;
 class Workshop_Exchange_Host;
 class Workshop_Frame_Host;
 class Workshop_Link_Host;
 class Workshop_Live_Host;
-
-// Set when the injection-type detection window closes: the next activation
-// of the main window asks for the ECU data again.
-extern bool Reread_Wanted;
-// The application title: the program's base name, two blanks, "V3.00".
-extern QString Application_Title;
 
 inline constexpr int Page_Count = 8;
 
@@ -102,33 +97,24 @@ public:
     TTimer* Timer_OSC_Record = nullptr;
 
     // ---- operations ----
-    // After all windows exist: branding icon, port, updater.
+    // After all windows exist: branding icon, remembered passwords, port, updater.
     void Start_Up();
     void Set_Window_Position();
     void Select_Start_Page();
     // F1 .. F8: shows the page, then the page change handler.
     void Show_Page(int page);
     void PageControl_ZelmarGASChange();
-    void Button_Setup_PortClick();
     // The help file of the page shown, opened by the desktop.
     void Open_Help_File();
     void Toggle_Maximised();
-    // Timer_Led_Automat from blink phase 0 (on), or stopped.
-    void Led_Blink(bool on);
-    // The shut-down of the program; runs once, whatever triggers it.
+    // The shut-down of the program; runs once, whatever triggers it. A
+    // close while an automatic calibration or adjustment runs waits for the
+    // run to put the car back first (config/run_close_guard.h).
     void Shut_Down();
-    bool Is_Shut_Down() const { return shut_down_; }
-    // A close while an automatic calibration or adjustment runs: the run is
-    // stopped and the window closes once the page is released, the curve,
-    // influences or factors that Start found back in the ECU before the
-    // petrol frame. A further close only hurries the stop program. At the
-    // end of the timing's Close_Run_Wait the petrol-mode frame goes out at
-    // once, and the user is told what the ECU holds before the window
-    // closes. True while the close waits.
-    bool Close_Waits_For_Run();
+    bool Is_Shut_Down() const;
 
-    // Keyboard preview, called once for every key aimed at this window.
-    void Key_Preview(QKeyEvent* event);
+    // The hot-key table: what a key aimed at this window does now.
+    Key_Act Hot_Key_Act(const Key_Event& key);
 
     // Rescaling: the panel's size relative to the frame's design size.
     void Timer_ResizeTimer();
@@ -159,27 +145,20 @@ private:
     // Binds the hosts and the neighbour steps (on), or unbinds what is still ours.
     void Bind_Neighbours(bool on);
     void Bind_Frame_Host(bool on);
-    void Watch_Keys();
+    void Bind_Keys();
+    void Bind_Shut_Down();
+    void Shut_Down_Steps();
 
-    bool shut_down_ = false;
-    // A close that waits for a run: for its end, for the petrol frame's
-    // answer, for the user to read what the ECU holds; then done.
-    enum class Close_Stage { None, Waiting_Run, Petrol, Report, Done };
-    // The run released (or the wait's bound ran out): petrol, then the close.
-    void Close_After_Run(bool released);
-    Close_Stage close_stage_ = Close_Stage::None;
-    int close_run_wait_ms_ = Close_Run_Wait_Ms;
+    std::unique_ptr<Program_Shut_Down> shut_down_;
+    std::unique_ptr<Run_Close_Guard> close_guard_;
     bool shown_once_ = false;
-    bool led_blink_ = false;
     QSize remembered_size_;
     QSize client_size_at_create_;
-    QPointer<QObject> key_window_;
     std::unique_ptr<Workshop_Link_Host> link_host_;
     std::unique_ptr<Workshop_Live_Host> live_host_;
     std::unique_ptr<Workshop_Exchange_Host> exchange_host_;
-    std::unique_ptr<Workshop_Car_View> car_view_;
+    std::unique_ptr<Car_File_Page_View> car_view_;
     std::unique_ptr<Workshop_Frame_Host> frame_host_;
-    Reply_Tick_List::Registration tool_ticks_;
 };
 
 // The main window of the running program; null before its creation.

@@ -17,6 +17,7 @@
 #include "frame/frame_host.h"
 #include "frame/views/qt_user_dialogs.h"
 #include "frame/views/settings_page.h"
+#include "frame/frame_state.h"
 #include "frame/waiting_hooks.h"
 #include "link/exchange_host.h"
 #include "link/link_host.h"
@@ -24,7 +25,7 @@
 #include "tools/views/loader_window.h"
 #include "tools/views/osc_page_handlers.h"
 #include "tools/views/diagnostic_windows.h"
-#include "workshop/workshop_car_view.h"
+#include "config/views/car_file_page_view.h"
 #include "workshop/workshop_exchange_host.h"
 #include "workshop/workshop_frame_host.h"
 #include "workshop/workshop_link_host.h"
@@ -69,18 +70,20 @@ void TForm_ZelmarGAS::Bind_Neighbours(bool on)
 
     Bind_Settings_Page(on);
     Bind_Calibration_Chart(on ? &CLB : nullptr, Timer_KnikPoint, [this] { return PageControl_ZelmarGAS->currentIndex() == 2; });
-    Bind_RPM_Depend_Grid(on);
-    Bind_Lambda_RPM_Windows(on);
     Bind_Qt_User_Dialogs(on ? this : nullptr);
     Bind_PSW_Window(on);
     Bind_Loader_Window(on ? this : nullptr);
+    // The pages and windows that take a step after every answer register it
+    // as they are bound: their steps run in this order.
     Bind_Oscilloscope(on ? &OSC : nullptr, Timer_OSC_Record);
-    Bind_Diagnostic_Windows(on, [] { Reread_Wanted = true; });
-    Bind_Wizard_Window(on, this);
     if (on)
         Bind_ACB_Page();
     else
         Unbind_ACB_Page();
+    Bind_Lambda_RPM_Windows(on);  // the RPM sweep, then the prescaler search
+    Bind_Diagnostic_Windows(on, [] { Reread_Wanted = true; });  // the detection, then the charts
+    Bind_RPM_Depend_Grid(on);
+    Bind_Wizard_Window(on, this);
     if (!on)
         GEN_Cylinders_Free();  // the rows are children of this window's General page
 }

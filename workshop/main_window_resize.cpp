@@ -7,7 +7,7 @@
 
 #include "config/views/gen_cylinders.h"
 #include "frame/views/main_digit_displays.h"
-#include "workshop/rescale.h"
+#include "frame/views/rescale_panel.h"
 #include "link/link_state.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
@@ -18,22 +18,7 @@ void TForm_ZelmarGAS::Timer_ResizeTimer()
         return;  // the timer keeps running until the size changes
     Timer_Resize->Set_Enabled(false);
 
-    const bool maximised = isMaximized() || isFullScreen();
-    const QSize room = maximised ? Rescale_Room(size(), Frame_Client_Width, Frame_Client_Height) : size();
-    const Rescale_Plan plan =
-        Plan_Rescale(Panel_ZelmarGAS->height(), room.height(), Panel_ZelmarGAS->width(), room.width());
-    Scale_Widget_Tree(Panel_ZelmarGAS, plan.M1, plan.D1);
-    if (plan.Second) {
-        Scale_Widget_Tree(Panel_ZelmarGAS, plan.M2, plan.D2);
-    }
-    // A maximised window keeps the screen's size; a normal one goes back to the design size.
-    if (!maximised)
-        resize(client_size_at_create_);
-    // What the panel leaves of a window of another shape is shared on both sides.
-    Panel_ZelmarGAS->move(Rescale_Panel_Position(size(), Panel_ZelmarGAS->size()));
-    // The style draws the boxes of check boxes and radio buttons at one size:
-    // they grow with the panel.
-    Panel_ZelmarGAS->setStyleSheet(Rescale_Indicator_Style(Panel_ZelmarGAS->height(), Frame_Client_Height));
+    Rescale_Panel(*this, *Panel_ZelmarGAS, client_size_at_create_);
 
     // The displays draw on pictures of their own size: drawn anew at the new one.
     Digit_Rescale_All(this);

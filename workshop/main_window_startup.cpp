@@ -1,5 +1,5 @@
-// Creation of the main window (the units start in a fixed order), the start
-// procedure that runs once all windows exist, and the port setup button.
+// Creation of the main window (the units start in a fixed order) and the
+// start procedure that runs once all windows exist.
 #include "config/acb_actions.h"
 #include "config/acb_adjust.h"
 #include "config/acb_script.h"
@@ -46,9 +46,11 @@
 #include "link/status_messages.h"
 #include "link/temperature_table.h"
 #include "link/views/port_search.h"
+#include "link/views/port_setup.h"
+#include "frame/views/branding_icon.h"
 #include "workshop/hot_keys.h"
 #include "workshop/new_car_panel.h"
-#include "workshop/program_files.h"
+#include "frame/program_files.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
 #include "link/port_opening.h"
@@ -101,8 +103,7 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     Bind_Errors_Settings_About_Handlers();
     Bind_Configuration_Handlers();
     Bind_Calibration_Handlers();
-    if (auto* setup = Main_Control_As<QPushButton>(QStringLiteral("Button_Setup_Port")))
-        connect(setup, &QPushButton::clicked, this, [this] { Button_Setup_PortClick(); });
+    Bind_Port_Setup_Button(STG.Button_Setup_Port, *Link, this, Frame.Panel_PortStatus, STG.Edit_Port_Name);
 
     // The units, in this order.
     Digit_Create_All(this);
@@ -153,72 +154,13 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
 
 void TForm_ZelmarGAS::Start_Up()
 {
-    const QString icon_file = Branding_Icon_File(Work_Dir, Exe_Name);
-    if (!icon_file.isEmpty()) {
-        const QIcon icon(icon_file);
-        if (!icon.isNull()) {
-            // Every window without an icon of its own takes the application's.
-            QApplication::setWindowIcon(icon);
-            setWindowIcon(icon);
-        }
-    }
-
+    Apply_Branding_Icon(*this);
     // Before any ECU connects: old clear passwords leave the disk now, not
     // when an ECU's password is first looked up, and the lookup at connection
     // answers from memory.
     PSW_Remembered_Open(Passwords_File_Path());
-
-    if (Settings->Search_Port) {
-        Start_Port_Search();
-    } else {
-        Link->Open_Configured_Port();
-    }
-
-    if (Settings->UpDate) {
-        // Only the updater beside the program file, started directly with its
-        // arguments: the work folder is the user's and anything can be put there.
-        const QString updater = Updater_File(Program_Dir);
-        if (!updater.isEmpty())
-            Start_Program(updater, Updater_Arguments(Exe_Name, Current_Profile().Product_Name), QString());
-    }
-}
-
-void TForm_ZelmarGAS::Button_Setup_PortClick()
-{
-    TComSetupFrm* dialog = ComPort->Port_Setup_Dialog(
-        [this](bool accepted) {
-            if (!accepted || !Settings)
-                return;
-            const QString port = ComPort->Port();
-            Settings->Port_Name = port;
-            if (auto* edit = Main_Control_As<QLineEdit>(QStringLiteral("Edit_Port_Name")))
-                edit->setText(port);
-            Saved_Port_Name = port;  // the port search tries it first
-            if (!Port_Exists(port)) {
-                // Only named: the link's recovery opens it once it is listed.
-                if (Link)
-                    Link->Open_Configured_Port();
-                return;
-            }
-            ComPort->Port_Close();
-            if (Frame.Panel_PortStatus) {
-                const bool green = Frame.Panel_PortStatus->Colour() == QColor(0, 255, 0);
-                Frame.Panel_PortStatus->setText(
-                    port + QLatin1Char(' ')
-                    + Lang_Text(green ? QStringLiteral("Panel_PortStatus_Open") : QStringLiteral("Panel_PortStatus_Close")));
-            }
-            QString reason;
-            if (!Open_Port_Named(*ComPort, port, reason))
-                Tell_Port_Failure(reason, true);
-        },
-        this);
-    // The port the settings name is the one offered, whatever the component
-    // was last given (a search's try, or nothing yet). A bare name such as the
-    // default "COM1" names no device here: then the port in use or the first listed.
-    const QString saved = Settings ? Settings->Port_Name : QString();
-    dialog->Select_Port(saved.startsWith(QLatin1Char('/')) ? saved : QString());
-    // Line settings the device refuses: the user is told, the port stays as it was.
-    dialog->On_Apply_Error = [](const QString& why) { Tell_Port_Failure(why, true); };
+    Start_Port(*Link);
+    Start_Updater();
 }
 
 void TForm_ZelmarGAS::Open_Help_File()

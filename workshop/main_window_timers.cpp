@@ -1,7 +1,8 @@
 // The frame's timers: all start stopped except Timer_Cut_Off. The link's
 // timers are the link driver's and the single-parameter timers those of the
-// parameter-change unit, so each timer exists once; ticks that end in units
-// not built yet go through Link_Hooks; the frame's own rules stay here.
+// parameter-change unit, so each timer exists once; the configuration and
+// oscilloscope views make and drive their own timers on this window; the
+// frame's own rules stay here.
 #include "frame/waiting_hooks.h"
 #include "workshop/main_window.h"
 
@@ -12,6 +13,8 @@
 #include "config/param_change.h"
 #include "config/acb_state.h"
 #include "config/views/configuration_show.h"
+#include "config/views/rpm_depend_grid.h"
+#include "tools/views/osc_page_handlers.h"
 #include "frame/views/main_controls.h"
 #include "link/link_driver.h"
 #include "link/live_status.h"
@@ -61,9 +64,10 @@ void TForm_ZelmarGAS::Create_Timers()
     Timer_Resize = Make_Timer(this, "Timer_Resize", 10);
     Timer_TT = Make_Timer(this, "Timer_TT", 100);
     Timer_Short_Pulse = Make_Timer(this, "Timer_Short_Pulse", 10000);
-    Timer_Led_Automat = Make_Timer(this, "Timer_Led_Automat", 500);
-    Timer_CFG_RPM_Tail = Make_Timer(this, "Timer_CFG_RPM_Tail", 500);
-    Timer_OSC_Record = Make_Timer(this, "Timer_OSC_Record", 2000);
+    // The configuration and oscilloscope views' own timers, on this window.
+    Timer_Led_Automat = Create_Led_Automat_Timer(this);
+    Timer_CFG_RPM_Tail = Create_CFG_RPM_Tail_Timer(this);
+    Timer_OSC_Record = Create_OSC_Record_Timer(this);
 }
 
 void TForm_ZelmarGAS::Bind_Timers()
@@ -83,28 +87,4 @@ void TForm_ZelmarGAS::Bind_Timers()
         Show_On_Off("Edit_CFG_St", Timer_Sending->Enabled());
     };
     Timer_Short_Pulse->OnTimer = [] { Timer_Short_PulseTimer(); };
-    Timer_Led_Automat->OnTimer = [this] {
-        // Automatic mode: every LED off but the yellow one and a blinking green 5.
-        led_blink_ = !led_blink_;
-        Level_Leds_Set(false, false, false, false, false, led_blink_, true);
-    };
-    Timer_CFG_RPM_Tail->OnTimer = [] {
-        if (Waiting_Hooks.RPM_Depend_Fade_Trail)
-            Waiting_Hooks.RPM_Depend_Fade_Trail();
-    };
-    Timer_OSC_Record->OnTimer = [this] {
-        Timer_OSC_Record->Set_Enabled(false);
-        if (auto* label = Main_Control_As<QLabel>(QStringLiteral("Label_OSC_Record"))) {
-            label->hide();
-            label->setAutoFillBackground(false);
-            label->setPalette(QPalette());
-        }
-    };
-}
-
-void TForm_ZelmarGAS::Led_Blink(bool on)
-{
-    if (on)
-        led_blink_ = false;
-    Timer_Led_Automat->Set_Enabled(on);
 }

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 
+#include "frame/frame_state.h"
 #include "frame/views/history_window.h"
 #include "frame/views/message_popups.h"
+#include "frame/views/program_shut_down.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
-#include "workshop/exit_signals.h"
+#include "platform/exit_signals.h"
 #include "workshop/main_window.h"
 #include "link/exchange_log.h"
 #include "link/link_driver.h"
@@ -63,8 +65,7 @@ int Run_Workshop(QApplication& app)
 
     QObject::connect(main_window.get(), &TForm_ZelmarGAS::Closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    TForm_ZelmarGAS* window = main_window.get();
-    if (!Exit_Signals_Install([window] { window->close(); }))
+    if (!Close_On_Exit_Signals(*main_window))
         qWarning("SIGTERM and SIGINT would end the program without saving its settings");
     main_window->show();
     const int code = app.exec();

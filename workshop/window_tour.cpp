@@ -140,12 +140,6 @@ void Visit_Wizard(const Tour_Visit& visit)
 
 }  // namespace
 
-void Tour_Settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
 void Tour_Main_Window(TForm_ZelmarGAS& w, const Tour_Visit& visit)
 {
     const int shown = w.PageControl_ZelmarGAS->currentIndex();

@@ -4,15 +4,9 @@
 // (the wizard step by step). The screenshots and the checks that walk every
 // text take the same tour, so both see what an installer can reach.
 
-#include <functional>
+#include "frame/views/window_screens.h"
 
-class QString;
-class QWidget;
 class TForm_ZelmarGAS;
-
-// Called with the view's name (fit for a file name) and the window that shows
-// it, once the view is set up; the window may be a tool window.
-using Tour_Visit = std::function<void(const QString& name, QWidget* window)>;
 
 // The main window's views. The page, section and panels shown before are shown
 // again afterwards.
@@ -28,6 +22,3 @@ void Tour_Connected_View(TForm_ZelmarGAS& window, const Tour_Visit& visit);
 
 // The tool windows of the program, each shown, visited and closed again.
 void Tour_Tool_Windows(TForm_ZelmarGAS& window, const Tour_Visit& visit);
-
-// Lets queued events and repaints run.
-void Tour_Settle();

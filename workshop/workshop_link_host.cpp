@@ -29,10 +29,8 @@
 #include "link/param_neighbours.h"
 #include "link/views/port_search.h"
 #include "workshop/form_sim.h"
-#include "tools/views/diagnostic_windows.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
-#include "tools/views/lambda_rpm_windows.h"
 #include "link/live_data.h"
 #include "workshop/wizard_window.h"
 #include "workshop/workshop_main_steps.h"
@@ -209,13 +207,13 @@ void Workshop_Link_Host::Show_Firmware_Gates(const Firmware_Gates& gates)
 }
 
 Workshop_Live_Host::Workshop_Live_Host(TForm_ZelmarGAS& window)
-    : Live_Display_Host(window.Timer_Error, window.Timer_Short_Pulse, window.Timer_Cut_Off), window_(window)
+    : Tool_Windows_Live_Host(window.Timer_Error, window.Timer_Short_Pulse, window.Timer_Cut_Off), window_(window)
 {
 }
 
 void Workshop_Live_Host::Automat_Blink(bool on)
 {
-    window_.Led_Blink(on);
+    Led_Automat_Blink(window_.Timer_Led_Automat, on);
 }
 
 void Workshop_Live_Host::GEN_Cylinders_Show(bool preheating)
@@ -241,53 +239,23 @@ void Workshop_Live_Host::Level_Sensor_Show()
     ::Level_Sensor_Show();
 }
 
-bool Workshop_Live_Host::Inject_Windows_Active()
-{
-    return Live_Display_Host::Inject_Windows_Active() || Diagnostic_Inject_Windows_Active();
-}
-
-bool Workshop_Live_Host::PID_Collecting()
-{
-    return Diagnostic_PID_Collecting();
-}
-
-int Workshop_Live_Host::PID_Interval_In_Order(int n)
-{
-    return Diagnostic_PID_Interval_In_Order(n);
-}
-
-void Workshop_Live_Host::PID_Show_Intervals()
-{
-    Diagnostic_PID_Show_Intervals();
-}
-
-void Workshop_Live_Host::Inject_Detect_Show(Inject_Detect_Kind kind)
-{
-    Diagnostic_Inject_Detect_Show(kind);
-}
-
 void Workshop_Live_Host::RPM_Decoded()
 {
-    Lambda_RPM_Windows_Speed_Decoded();
+    Tool_Windows_Live_Host::RPM_Decoded();
     if (Wizard_Open && Form_ZK_Input)
         Form_ZK_Input->Show_Current_RPM(RPM_Current);
 }
 
-void Workshop_Live_Host::Wizard_Engine_Status(bool running)
+void Workshop_Live_Host::Engine_Status(bool running)
 {
-    if (Form_ZK_Input)
+    if (Wizard_Open && Form_ZK_Input)
         Form_ZK_Input->Engine_Status(running);
 }
 
-void Workshop_Live_Host::Wizard_Data_Saved()
+void Workshop_Live_Host::Data_Saved()
 {
-    if (Form_ZK_Input)
+    if (Wizard_Open && Form_ZK_Input)
         Form_ZK_Input->Data_Saved();
-}
-
-void Workshop_Live_Host::Tool_Windows_Update()
-{
-    Lambda_RPM_Windows_Update();
 }
 
 bool Workshop_Live_Host::ACB_Running()

@@ -3,8 +3,8 @@
 // status panels of the frame strip, the service display, the controls that
 // need a connected ECU, the About page's identity and the new-car wizard.
 
-#include "link/views/gen_display.h"
 #include "link/link_host.h"
+#include "tools/views/tool_windows_live_host.h"
 
 class TForm_ZelmarGAS;
 
@@ -33,9 +33,10 @@ private:
     TForm_ZelmarGAS& window_;
 };
 
-// The live data's host with the main window's own parts added: the blinking
-// of the automatic-mode LEDs runs on the window's Timer_Led_Automat.
-class Workshop_Live_Host : public Live_Display_Host {
+// The live data's host with the main window's own parts added to the tool
+// windows both programs have: the blinking of the automatic-mode LEDs runs on
+// the window's Timer_Led_Automat, the wizard follows the engine while open.
+class Workshop_Live_Host : public Tool_Windows_Live_Host {
 public:
     explicit Workshop_Live_Host(TForm_ZelmarGAS& window);
 
@@ -45,18 +46,11 @@ public:
     void Level_Sensor_Show() override;
     void Level_Leds_Show() override;
     void Level_Leds(const Level_Led_State& state) override;
-    // The diagnostic windows (tools/views/diagnostic_windows.h).
-    bool Inject_Windows_Active() override;
-    bool PID_Collecting() override;
-    int PID_Interval_In_Order(int n) override;
-    void PID_Show_Intervals() override;
-    void Inject_Detect_Show(Inject_Detect_Kind kind) override;
-    // The lambda corrector and RPM windows follow the live data.
+    // The RPM windows, and the wizard's speed edit while it is open.
     void RPM_Decoded() override;
-    // The new-car wizard, while it is open.
-    void Wizard_Engine_Status(bool running) override;
-    void Wizard_Data_Saved() override;
-    void Tool_Windows_Update() override;
+    // The new-car wizard follows the engine and the saved data while it is open.
+    void Engine_Status(bool running) override;
+    void Data_Saved() override;
     // Button_ACB_StartStop: down while the user wants a run; the engine
     // enables it or stops the run; its page's live row; the run's samples.
     bool ACB_Running() override;

@@ -31,6 +31,7 @@
 #include "frame/views/pages/clb_page.h"
 #include "frame/views/settings_page.h"
 #include "link/link_state.h"
+#include "link/reply_ticks.h"
 #include "link/request_codes.h"
 #include "platform/views/vcl_controls.h"
 
@@ -95,6 +96,8 @@ private:
 };
 
 QPointer<Start_Lock> start_lock;
+// A run counts answers, not time: one step of its countdown per answer.
+Reply_Tick_List::Registration run_tick;
 // The overwrite question is open; the run waits for its answer.
 bool start_question_open = false;
 
@@ -394,6 +397,14 @@ void Button_ACB_StartStopClick()
     Start_Stop_Now();
 }
 
+void ACB_Press_Stop()
+{
+    if (!ACB_Start_Down())
+        return;
+    View_ACB->Button_ACB_StartStop->Set_Down(false);
+    Button_ACB_StartStopClick();
+}
+
 bool ACB_Start_Down()
 {
     return View_ACB && View_ACB->Button_ACB_StartStop && View_ACB->Button_ACB_StartStop->Down();
@@ -437,6 +448,10 @@ void ACB_Start_Lock_Update()
 
 void Bind_ACB_Page()
 {
+    run_tick = Register_Reply_Tick(QStringLiteral("Automatic calibration"), [] {
+        if (ACB_Running)
+            ACB_Timer_Tick();
+    });
     Acb_View* view = View_ACB;
     if (!view)
         return;
@@ -503,6 +518,7 @@ void Bind_ACB_Page()
 
 void Unbind_ACB_Page()
 {
+    run_tick.Reset();
     Bind_ACB_Page_View(false);
     start_question_open = false;
 }

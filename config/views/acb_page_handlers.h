@@ -7,8 +7,9 @@
 
 #include <QString>
 
-// Connects the page's controls and binds the page's ACB_Page_View; once per
-// window. Unbind_ACB_Page lets go of the view before the controls go.
+// Connects the page's controls, binds the page's ACB_Page_View and registers
+// the run's step after every answer; once per window. Unbind_ACB_Page lets
+// go of the view before the controls go.
 void Bind_ACB_Page();
 void Unbind_ACB_Page();
 
@@ -60,3 +61,5 @@ void ACB_Show_Values();
 // Start/Stop pressed (by mouse or key): the overwrite question first, then
 // the run starts or stops.
 void Button_ACB_StartStopClick();
+// Stop, as the button gives it while it is down (a close during a run).
+void ACB_Press_Stop();

@@ -110,7 +110,7 @@ void Paint_Label(QLabel* label, bool marked)
     label->setProperty(Marked_Property, marked);
 }
 
-void Mark(const char* name)
+void Mark_Help_Label(const char* name)
 {
     Paint_Label(qobject_cast<QLabel*>(CFG_Control(QLatin1String(name))), true);
 }
@@ -344,7 +344,7 @@ bool CFG_Help_Hover(const QString& control)
     else
         CFG_Help_Show_Text(Control_Hint(CFG_Control(QLatin1String(row->Handler))));
     for (const char* name : row->Extra)
-        Mark(name);
+        Mark_Help_Label(name);
     return true;
 }
 

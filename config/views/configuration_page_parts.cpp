@@ -33,6 +33,7 @@
 #include "link/live_work_mode.h"
 #include "link/status_messages.h"
 #include "link/views/firmware_gates_view.h"
+#include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
 
 namespace {
@@ -168,6 +169,32 @@ bool Level_Led_Lit(int index)
         return false;
     const QColor& colour = Level_Led_Colors[static_cast<std::size_t>(index)];
     return colour.isValid() && colour != Led_Off;
+}
+
+namespace {
+
+bool Led_Blink_Phase = false;
+
+}  // namespace
+
+TTimer* Create_Led_Automat_Timer(QObject* owner)
+{
+    auto* timer = new TTimer(owner);
+    timer->setObjectName(QStringLiteral("Timer_Led_Automat"));
+    timer->Set_Interval(500);
+    timer->OnTimer = [] {
+        Led_Blink_Phase = !Led_Blink_Phase;
+        Level_Leds_Set(false, false, false, false, false, Led_Blink_Phase, true);
+    };
+    return timer;
+}
+
+void Led_Automat_Blink(TTimer* timer, bool on)
+{
+    if (on)
+        Led_Blink_Phase = false;
+    if (timer)
+        timer->Set_Enabled(on);
 }
 
 void Sensor_Controls_Enable(bool on)

@@ -7,6 +7,8 @@
 #include <QColor>
 
 class Image_Control;
+class QObject;
+class TTimer;
 
 void Configuration_Show();
 void Configuration_Mark_Changed();
@@ -46,6 +48,11 @@ void Level_Leds_Set(bool red, bool green1, bool green2, bool green3, bool green4
 void Level_Leds_Forget();
 // The LED (0 red, 1..5 green, 6 yellow) was last drawn lit.
 bool Level_Led_Lit(int index);
+// Timer_Led_Automat of the window that shows the level LEDs (owner): in
+// automatic mode every LED is off but the yellow one, and green 5 blinks.
+TTimer* Create_Led_Automat_Timer(QObject* owner);
+// The blinking from phase 0 (on), or stopped.
+void Led_Automat_Blink(TTimer* timer, bool on);
 
 void Sensor_Controls_Enable(bool on);
 void Polarity_Plius_Draw();

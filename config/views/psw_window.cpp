@@ -39,8 +39,8 @@ TForm_PSW* Form_PSW = nullptr;
 
 namespace {
 
-constexpr int Window_Width = 420;
-constexpr int Window_Height = 330;
+constexpr int PSW_Window_Width = 420;
+constexpr int PSW_Window_Height = 330;
 constexpr int Ok_Interval_Ms = 2000;
 const QColor Prompt_Blue(0, 0, 255);
 const QColor Prompt_Red(255, 0, 0);
@@ -94,9 +94,9 @@ const std::vector<Control_Name>& PSW_Window_Names()
 TForm_PSW::TForm_PSW() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("Form_PSW"));
-    setFixedSize(Window_Width, Window_Height);
-    const int W = Window_Width;
-    const int H = Window_Height;
+    setFixedSize(PSW_Window_Width, PSW_Window_Height);
+    const int W = PSW_Window_Width;
+    const int H = PSW_Window_Height;
 
     // Set panel: two passwords, the owner's data, the counter.
     Make(this, Panel_PSW_Set, "Panel_PSW_Set", 0, 0, W, H);

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -26,6 +27,7 @@
 #include "frame/waiting_hooks.h"
 #include "link/link_state.h"
 #include "link/live_data.h"
+#include "link/reply_ticks.h"
 #include "link/request_codes.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
@@ -45,6 +47,10 @@ const QColor Colour_Live_Gas{0, 255, 0};
 const QColor Colour_Live_Petrol{255, 255, 0};
 const QColor Colour_Trail_Gas{215, 255, 215};
 const QColor Colour_Trail_Petrol{255, 255, 204};
+
+// Timer_CFG_RPM_Tail of the window that carries the grid: the trail fades
+// while the grid is shown.
+QPointer<TTimer> Tail;
 
 bool Is_One(const QString& text)
 {
@@ -337,11 +343,7 @@ private:
         corner_->setText(caption);
     }
 
-    TTimer* Tail_Timer() const
-    {
-        QWidget* root = Main_Controls_Root();
-        return root ? root->findChild<TTimer*>(QStringLiteral("Timer_CFG_RPM_Tail")) : nullptr;
-    }
+    TTimer* Tail_Timer() const { return Tail; }
 
     Speed_Button* Header(Kind kind, int n) const
     {
@@ -563,8 +565,23 @@ private:
 };
 
 std::unique_ptr<Grid_Page> Page;
+// The live work point after every answer, while the grid shows.
+Reply_Tick_List::Registration Work_Point_Tick;
 
 }  // namespace
+
+TTimer* Create_CFG_RPM_Tail_Timer(QObject* owner)
+{
+    auto* timer = new TTimer(owner);
+    timer->setObjectName(QStringLiteral("Timer_CFG_RPM_Tail"));
+    timer->Set_Interval(500);
+    timer->OnTimer = [] {
+        if (Page)
+            Page->Fade_Trail();
+    };
+    Tail = timer;
+    return timer;
+}
 
 QColor RPM_Depend_Cell_Colour(int c, int r, bool selected)
 {
@@ -583,8 +600,8 @@ void Bind_RPM_Depend_Grid(bool on)
 {
     Waiting_Hook_Table& h = Waiting_Hooks;
     if (!on || !View_CFG || !View_CFG->Grid_RPM || !View_CFG->Panel_CFG_Depend) {
-        for (auto* hook : {&h.RPM_Depend_Layout, &h.RPM_Depend_Fade_Trail, &h.RPM_Depend_Show_Work_Point})
-            *hook = nullptr;
+        Work_Point_Tick.Reset();
+        h.RPM_Depend_Layout = nullptr;
         h.RPM_Depend_Show = nullptr;
         h.RPM_Depend_Shown = nullptr;
         Unregister_RPM_Depend_Script();
@@ -599,6 +616,8 @@ void Bind_RPM_Depend_Grid(bool on)
     h.RPM_Depend_Show = [p](bool shown) { p->Show(shown); };
     h.RPM_Depend_Shown = [p] { return p->Shown(); };
     h.RPM_Depend_Layout = [p] { p->Layout(); };
-    h.RPM_Depend_Fade_Trail = [p] { p->Fade_Trail(); };
-    h.RPM_Depend_Show_Work_Point = [p] { p->Show_Work_Point(); };
+    Work_Point_Tick = Register_Reply_Tick(QStringLiteral("RPM-dependence grid"), [p] {
+        if (p->Shown())
+            p->Show_Work_Point();
+    });
 }

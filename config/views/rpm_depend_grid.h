@@ -8,9 +8,16 @@
 #include <QColor>
 #include <QString>
 
-// Binds the grid's hooks, page events and script steps to the page of
-// View_CFG; false unbinds them all.
+class QObject;
+class TTimer;
+
+// Binds the grid's hooks, page events, script steps and its step after every
+// answer (the live work point, while the grid shows) to the page of View_CFG;
+// false unbinds them all.
 void Bind_RPM_Depend_Grid(bool on);
+// Timer_CFG_RPM_Tail of the window that carries the grid (owner): every
+// 500 ms while the grid is shown its trail fades.
+TTimer* Create_CFG_RPM_Tail_Timer(QObject* owner);
 
 // The colour cell (c, r) (0-based) is drawn in now.
 QColor RPM_Depend_Cell_Colour(int c, int r, bool selected);

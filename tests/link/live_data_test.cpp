@@ -278,6 +278,31 @@ TEST_F(Live_Data_Test, Status_Byte_Raises_And_Clears_Messages)
     EXPECT_EQ(Msg_Queue.Flags, 0xE0);
 }
 
+TEST_F(Live_Data_Test, Status_Byte_Tells_Each_Program_The_Engine_And_The_Saved_Data)
+{
+    // Plain host calls: whichever program is bound answers them, wizard or not.
+    struct Status_Host : Recording_Host {
+        std::vector<bool> engine;
+        int saved = 0;
+        void Engine_Status(bool running) override { engine.push_back(running); }
+        void Data_Saved() override { ++saved; }
+    } status;
+    Bound_Host bound_status{status};
+    for (const bool wizard_open : {false, true}) {
+        Wizard_Open = wizard_open;
+        status.engine.clear();
+        status.saved = 0;
+        Decode(Work_Frame(94).Byte(4, 0x10).Byte(6, 0x40));
+        Decode(Running());
+        Decode(Running().Byte(6, 0xD0));
+        Decode(Running().Byte(6, 0xD0));  // still saved: no second call
+        EXPECT_EQ(status.engine, (std::vector<bool>{false, true, true, true})) << wizard_open;
+        EXPECT_EQ(status.saved, 1) << wizard_open;
+        Decode(Running());
+    }
+    Wizard_Open = false;
+}
+
 TEST_F(Live_Data_Test, Detection_Result_Shows_The_Type_Read_Back)
 {
     struct Detect_Host : Recording_Host {

@@ -168,4 +168,23 @@ TEST(TTimer, HandlerMayDeleteItsTimer)
     EXPECT_TRUE(watch.expired());
 }
 
+TEST(TTimer, RetiredTimerNeverRunsAgainWhateverReArmsIt)
+{
+    TTimer timer;
+    int fired = 0;
+    timer.OnTimer = [&] { ++fired; };
+    timer.Set_Interval(10);
+    timer.Set_Enabled(true);
+    timer.Retire();
+    EXPECT_TRUE(timer.Retired());
+    EXPECT_FALSE(timer.Enabled());
+    // What a closing port or a late handler would do to it.
+    timer.Set_Enabled(true);
+    timer.Set_Interval(20);
+    timer.Set_Enabled(true);
+    Pump_Events(100);
+    EXPECT_EQ(fired, 0);
+    EXPECT_FALSE(timer.Enabled());
+}
+
 }  // namespace

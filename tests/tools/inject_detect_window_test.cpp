@@ -11,6 +11,7 @@
 #include <string>
 
 #include "config/configuration_record.h"
+#include "frame/frame_state.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/live_data.h"

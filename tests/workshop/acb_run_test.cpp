@@ -37,7 +37,7 @@
 #include "support/fake_engine_model.h"
 #include "support/scripted_dialogs.h"
 #include "support/top_level.h"
-#include "workshop/exit_signals.h"
+#include "platform/exit_signals.h"
 #include "workshop_ecu_fixture.h"
 
 namespace workshop_test {

@@ -118,29 +118,6 @@ TEST(Hot_Keys, Releasing_P_Always_Ends_The_Bend_Mode)
     EXPECT_EQ(Hot_Key_Release(Key(Qt::Key_M), state), Hot_Key_Result{});
 }
 
-TEST(Hot_Keys, Letters_Are_Found_By_Their_Place_Whatever_The_Layout)
-{
-    struct Case {
-        int Qt_Key;
-        Qt::KeyboardModifiers Modifiers;
-        quint32 Scan_Code;
-        Virtual_Key Expected;
-    };
-    const Case cases[] = {
-        {Qt::Key_M, Qt::NoModifier, 58, {Qt::Key_M, false}},
-        {Qt::Key_M, Qt::ShiftModifier | Qt::ControlModifier, 0, {Qt::Key_M, false}},  // modifiers do not matter
-        {0x44c /* Cyrillic soft sign, on the M key */, Qt::NoModifier, 58, {Qt::Key_M, false}},
-        {0x44f /* Cyrillic ya, on the Z key */, Qt::NoModifier, 52, {Qt::Key_Z, false}},
-        {Qt::Key_QuoteDbl, Qt::ShiftModifier, 11, {Qt::Key_2, false}},  // a layout's shifted 2
-        {Qt::Key_7, Qt::KeypadModifier, 79, {Qt::Key_7, true}},
-        {Qt::Key_Asterisk, Qt::KeypadModifier, 63, {Qt::Key_Asterisk, true}},
-        {Qt::Key_F5, Qt::NoModifier, 71, {Qt::Key_F5, false}},
-        {Qt::Key_Space, Qt::NoModifier, 65, {}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(To_Virtual_Key(c.Qt_Key, c.Modifiers, c.Scan_Code), c.Expected) << c.Qt_Key;
-}
-
 TEST(Hot_Keys, Help_File_Names)
 {
     EXPECT_EQ(Help_File_Name(1, 0, QStringLiteral("English")), QStringLiteral("F2_Eng.pdf"));

@@ -66,8 +66,10 @@ TEST_F(Main_Window_Test, A_Letter_Typed_Into_An_Edit_Is_Text_Not_A_Hot_Key)
     Key(w, Qt::Key_F3);  // function keys still work
     EXPECT_EQ(w.PageControl_ZelmarGAS->currentIndex(), 2);
 
-    // The same key elsewhere is the work-mode button, and acts once.
+    // The same key elsewhere is the work-mode button (enabled by the
+    // connection or the simulator), and acts once.
     w.Show_Page(0);
+    w.Frame.Button_WorkMode->setEnabled(true);
     w.Frame.Button_Input->setFocus();
     ASSERT_TRUE(Wait_Until([&] { return w.focusWidget() == w.Frame.Button_Input; }));
     test_support::Test_Frame_Host window;
@@ -76,6 +78,29 @@ TEST_F(Main_Window_Test, A_Letter_Typed_Into_An_Edit_Is_Text_Not_A_Hot_Key)
     Key(w, Qt::Key_M);
     EXPECT_EQ(Pending_Command, Cmd_Next_Work_Mode);
     EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(Main_Window_Test, A_Key_Does_Nothing_Through_A_Disabled_Control)
+{
+    TForm_ZelmarGAS& w = Start();
+    Show(w);
+    ECU_Connected = true;
+    w.Show_Page(0);
+    w.Frame.Button_Input->setFocus();
+    ASSERT_TRUE(Wait_Until([&] { return w.focusWidget() == w.Frame.Button_Input; }));
+    test_support::Test_Frame_Host window;
+    window.simulator = true;
+    // The injector test mode (or no ECU) disables the work-mode button: M
+    // must not change the mode behind it, as a click on the button cannot.
+    w.Frame.Button_WorkMode->setEnabled(false);
+    Key(w, Qt::Key_M);
+    EXPECT_EQ(Pending_Command, 0);
+    EXPECT_EQ(window.refreshes, 0);
+    // A disabled page button ignores its key too.
+    w.Show_Page(1);
+    w.CFG.Button_CFG_Receiv->setEnabled(false);
+    Key(w, Qt::Key_R);
+    EXPECT_EQ(Pending_Command, 0);
 }
 
 TEST_F(Main_Window_Test, A_Letter_In_A_List_Or_Combo_Box_Chooses_An_Entry_Not_A_Hot_Key)

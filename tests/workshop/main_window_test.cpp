@@ -35,7 +35,7 @@
 #include "link/request_codes.h"
 #include "frame/settings.h"
 #include "frame/views/text_apply.h"
-#include "workshop/exit_signals.h"
+#include "platform/exit_signals.h"
 #include "workshop/main_window.h"
 #include "platform/views/vcl_controls.h"
 #include "support/qt_wait.h"

@@ -17,7 +17,7 @@
 #include "support/qt_wait.h"
 #include "text_fit.h"
 #include "workshop/main_window.h"
-#include "workshop/rescale.h"
+#include "frame/rescale.h"
 #include "workshop/window_tour.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "text_fit.h"
 #include "workshop/main_window.h"
 #include "workshop/program_block.h"
-#include "workshop/rescale.h"
+#include "frame/rescale.h"
 #include "workshop/window_tour.h"
 
 namespace {

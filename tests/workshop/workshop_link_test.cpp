@@ -30,6 +30,7 @@
 #include "support/fake_ecu.h"
 #include "support/fake_ecu_identity.h"
 #include "support/qt_wait.h"
+#include "tools/osc_scope.h"
 
 namespace {
 
@@ -207,47 +208,47 @@ TEST_P(Workshop_Link, Tool_Windows_Step_Once_Per_Reply_In_Their_Order_While_The_
 {
     TForm_ZelmarGAS& w = Start_Connected();
     ASSERT_TRUE(ECU_Connected);
-    std::string steps;
-    struct Restore {
-        Waiting_Hook_Table saved = Waiting_Hooks;
-        ~Restore() { Waiting_Hooks = saved; }
-    } restore;
-    Waiting_Hooks.OSC_Add_Sample_Draw = [&] { steps += 'O'; };
-    Waiting_Hooks.RPM_Sweep_Tick = [&] { steps += 'S'; };
-    Waiting_Hooks.RPM_Scaler_Tick = [&] { steps += 'P'; };
-    Waiting_Hooks.Inject_Detect_Tick = [&] { steps += 'I'; };
-    Waiting_Hooks.RPM_Depend_Show_Work_Point = [&] { steps += 'W'; };
+    // Each page and tool window that follows the answers is on the list by
+    // its own registration, in this order; no program-wide step forwards to them.
+    const QStringList steps = {QStringLiteral("Oscilloscope"),      QStringLiteral("Automatic calibration"),
+                               QStringLiteral("RPM sweep"),         QStringLiteral("Prescaler search"),
+                               QStringLiteral("Injection-type detection"), QStringLiteral("Diagnostic windows"),
+                               QStringLiteral("RPM-dependence grid")};
+    const auto listed = [&steps] {
+        QStringList names;
+        for (const QString& name : Reply_Ticks().Names())
+            if (steps.contains(name))
+                names.append(name);
+        return names;
+    };
+    EXPECT_EQ(listed(), steps);
+    for (const QString& step : steps)
+        EXPECT_EQ(Reply_Ticks().Names().count(step), 1) << step.toStdString();
     // Every reply, good or refused, is one step of each running view.
     const Link_Counters& c = w.Link->Counters;
     const auto replies = [&c] { return c.Good_Replies + c.Refused_Length + c.Refused_Header + c.Refused_Sum; };
-    const auto repeated = [](const std::string& one, long n) {
-        std::string all;
-        for (long i = 0; i < n; ++i)
-            all += one;
-        return all;
-    };
 
-    // The oscilloscope steps only while it runs; the grid's work point only while its panel shows;
-    // the automatic calibration counts down only while a run is active.
+    // The oscilloscope samples only while it runs; the automatic calibration
+    // counts down only while a run is active.
     w.OSC.Button_OSC_StartStop->Set_Down(true);
     ACB_Running = 1;
     ACB_Countdown = 1000;
     long from = replies();
+    const int first_sample = OSC_Last_Index;
     ASSERT_TRUE(Wait_Until([&] { return replies() >= from + 3; }, 3000));
-    EXPECT_EQ(steps, repeated("OSPI", replies() - from));
+    EXPECT_EQ(OSC_Last_Index - first_sample, replies() - from);
     EXPECT_EQ(ACB_Countdown, 1000 - (replies() - from));
     ACB_State_Reset();
 
     w.OSC.Button_OSC_StartStop->Set_Down(false);
-    steps.clear();
     from = replies();
+    const int stopped_at = OSC_Last_Index;
     ASSERT_TRUE(Wait_Until([&] { return replies() >= from + 3; }, 3000));
-    EXPECT_EQ(steps, repeated("SPI", replies() - from));
+    EXPECT_EQ(OSC_Last_Index, stopped_at);
     EXPECT_EQ(ACB_Countdown, 0);
 
-    EXPECT_TRUE(Reply_Ticks().Names().contains(QStringLiteral("Workshop tool windows")));
     Finish();
-    EXPECT_FALSE(Reply_Ticks().Names().contains(QStringLiteral("Workshop tool windows")));
+    EXPECT_TRUE(listed().isEmpty()) << listed().join(QLatin1Char(' ')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Workshop_Link, ::testing::Values(Class_Chain, Class_Script),

@@ -107,7 +107,6 @@ void Bind_Diagnostic_Windows(bool on, std::function<void()> want_reread)
         Waiting_Hooks.Inject_Window_Show = Inject_Window_Show;
         Waiting_Hooks.Min_Max_Window_Show = Min_Max_Window_Show;
         Waiting_Hooks.Inject_Detect_Window_Show = Inject_Detect_Window_Show;
-        Waiting_Hooks.Inject_Detect_Tick = [] { Inject_Detect_Tick(); };
         Live_Feed = Register_Reply_Tick(QStringLiteral("Diagnostic windows"), Diagnostic_Windows_Tick);
         return;
     }
@@ -115,7 +114,6 @@ void Bind_Diagnostic_Windows(bool on, std::function<void()> want_reread)
     Waiting_Hooks.Inject_Window_Show = nullptr;
     Waiting_Hooks.Min_Max_Window_Show = nullptr;
     Waiting_Hooks.Inject_Detect_Window_Show = nullptr;
-    Waiting_Hooks.Inject_Detect_Tick = nullptr;
     // The windows close before the state they share goes.
     Delete_Window(Form_Inject_Detect);
     Delete_Window(Form_Inject_Diagnostic);

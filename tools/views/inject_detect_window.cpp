@@ -110,6 +110,10 @@ TForm_Inject_Detect::TForm_Inject_Detect() : QWidget(nullptr), Timer_Inject_Dete
 
     Timer_Inject_Detect->Set_Interval(Inject_Detect_Tick_Ms);
     Timer_Inject_Detect->OnTimer = [this] { Timer_Inject_DetectTimer(); };
+    tick_ = Register_Reply_Tick(QStringLiteral("Injection-type detection"), [this] {
+        if (Inject_Detect_Running && isVisible())
+            Inject_Detect_Tick();
+    });
 }
 
 void TForm_Inject_Detect::Inject_Detect_Color_Panels(const QColor& colour)
@@ -274,12 +278,6 @@ void Inject_Detect_Window_Show(int caller, bool down)
     Form_Inject_Detect->show();
     // Its frame is known only once shown.
     Centre_Over(Form_Inject_Detect, Caller_Window());
-}
-
-void Inject_Detect_Tick()
-{
-    if (Form_Inject_Detect && Inject_Detect_Running && Form_Inject_Detect->isVisible())
-        Form_Inject_Detect->Inject_Detect_Tick();
 }
 
 void Inject_Detect_Result(Inject_Detect_Kind kind)

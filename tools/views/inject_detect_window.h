@@ -11,6 +11,7 @@
 
 #include "frame/views/pages/control_names.h"
 #include "link/live_data_host.h"
+#include "link/reply_ticks.h"
 
 class Image_Control;
 class Panel_Control;
@@ -54,6 +55,8 @@ protected:
 
 private:
     bool result_shown_ = false;
+    // One step of the detection after every answer, while the window lives.
+    Reply_Tick_List::Registration tick_;
 };
 
 extern TForm_Inject_Detect* Form_Inject_Detect;
@@ -63,7 +66,5 @@ extern std::function<void()> Inject_Detect_Reread;
 
 // The opener's button went down (show) or up (close).
 void Inject_Detect_Window_Show(int caller, bool down);
-// One step after each answer while the detection runs.
-void Inject_Detect_Tick();
 // The result, while the window is open.
 void Inject_Detect_Result(Inject_Detect_Kind kind);

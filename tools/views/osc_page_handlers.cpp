@@ -23,6 +23,7 @@
 #include "frame/views/pages/osc_page.h"
 #include "frame/waiting_hooks.h"
 #include "link/osc_record_writer.h"
+#include "link/reply_ticks.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
 #include "tools/osc_scope.h"
@@ -33,6 +34,7 @@ namespace {
 
 Osc_View* Page = nullptr;
 TTimer* Record_Timer = nullptr;
+Reply_Tick_List::Registration Sample_Tick;
 std::vector<QMetaObject::Connection> Connections;
 std::unique_ptr<QObject> Edit_Filter;
 
@@ -557,6 +559,19 @@ void OSC_Show_Values()
         Show_Values(OSC_Live_Values());
 }
 
+TTimer* Create_OSC_Record_Timer(QObject* owner)
+{
+    auto* timer = new TTimer(owner);
+    timer->setObjectName(QStringLiteral("Timer_OSC_Record"));
+    timer->Set_Interval(2000);
+    timer->OnTimer = [timer] {
+        timer->Set_Enabled(false);
+        if (Page)
+            Record_Label(QColor(), false);
+    };
+    return timer;
+}
+
 void Bind_Oscilloscope(Osc_View* view, TTimer* record_timer)
 {
     if (Page)
@@ -571,7 +586,14 @@ void Bind_Oscilloscope(Osc_View* view, TTimer* record_timer)
     Waiting_Hooks.OSC_Save_Settings = on ? std::function<void()>(OSC_Save_Settings) : nullptr;
     Waiting_Hooks.OSC_Show_Settings = on ? std::function<void()>(OSC_Show_Settings) : nullptr;
     Waiting_Hooks.OSC_Rebuild = on ? std::function<void()>(OSC_Rebuild) : nullptr;
-    Waiting_Hooks.OSC_Add_Sample_Draw = on ? std::function<void()>(OSC_Add_Sample_Draw) : nullptr;
+    // One sample and draw per answer while the oscilloscope runs.
+    if (on)
+        Sample_Tick = Register_Reply_Tick(QStringLiteral("Oscilloscope"), [] {
+            if (Page && Page->Button_OSC_StartStop && Page->Button_OSC_StartStop->Down())
+                OSC_Add_Sample_Draw();
+        });
+    else
+        Sample_Tick.Reset();
     OSC_Record_Page.Block_Done = on ? std::function<void()>(Record_Block_Done) : nullptr;
     OSC_Record_Page.Stop = on ? std::function<void()>(Record_Release) : nullptr;
     if (!on) {

@@ -3,9 +3,13 @@
 // program: start-up, showing and saving its settings, rebuilding, one live
 // sample and draw per answer, recording to and replaying from record files.
 
+class QObject;
 class TTimer;
 struct Osc_View;
 
+// Timer_OSC_Record of the window that carries the page (owner): 2000 ms after
+// a record block went to the file, the record label goes again.
+TTimer* Create_OSC_Record_Timer(QObject* owner);
 // Binds the page (view) with the record label's timer; nullptr unbinds.
 void Bind_Oscilloscope(Osc_View* view, TTimer* record_timer);
 

@@ -29,8 +29,8 @@ bool RPM_Scaler_Running = false;
 
 namespace {
 
-constexpr int Client_Width = 420;
-constexpr int Client_Height = 300;
+constexpr int Scaler_Client_Width = 420;
+constexpr int Scaler_Client_Height = 300;
 constexpr std::uint8_t Param_RPM_Source = 'E';
 
 }  // namespace
@@ -58,14 +58,15 @@ TForm_RPM_Scaler::TForm_RPM_Scaler()
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("Form_RPM_Scaler"));
-    setFixedSize(Client_Width, Client_Height);
+    setFixedSize(Scaler_Client_Width, Scaler_Client_Height);
     Build_Controls();
     Button_RPM_StartStop->OnClick = [this] { Button_RPM_StartStopClick(); };
+    tick_ = Register_Reply_Tick(QStringLiteral("Prescaler search"), [this] { RPM_Scaler_Tick(); });
 }
 
 void TForm_RPM_Scaler::Build_Controls()
 {
-    Panel_RPM_Scaler_GEN = Tool_Control<Panel_Control>(this, "Panel_RPM_Scaler_GEN", 0, 0, Client_Width, Client_Height);
+    Panel_RPM_Scaler_GEN = Tool_Control<Panel_Control>(this, "Panel_RPM_Scaler_GEN", 0, 0, Scaler_Client_Width, Scaler_Client_Height);
     QWidget* g = Panel_RPM_Scaler_GEN;
     auto row = [&](Panel_Control*& panel, QLabel*& label, QLabel*& data, const char* panel_name,
                    const char* label_name, const char* data_name, int y) {
@@ -273,7 +274,7 @@ void Bind_RPM_Scaler_Window(bool on)
 {
     Waiting_Hook_Table& h = Waiting_Hooks;
     if (!Tool_Window_Keep(Form_RPM_Scaler, on)) {
-        Unbind_Hooks(h.Show_RPM_Scaler, h.RPM_Scaler_Tick);
+        Unbind_Hooks(h.Show_RPM_Scaler);
         RPM_Scaler_Running = false;
         return;
     }
@@ -281,5 +282,4 @@ void Bind_RPM_Scaler_Window(bool on)
         Form_RPM_Scaler->show();
         Form_RPM_Scaler->raise();
     };
-    h.RPM_Scaler_Tick = [] { Form_RPM_Scaler->RPM_Scaler_Tick(); };
 }

@@ -9,6 +9,7 @@
 
 #include "frame/views/pages/control_names.h"
 #include "tools/rpm_scaler.h"
+#include "link/reply_ticks.h"
 
 class Image_Control;
 class QLabel;
@@ -65,6 +66,8 @@ private:
     // The window was closed mid-search: it closes now that the restore is done.
     void Close_If_Asked();
 
+    // One step of the search after every answer, while the window lives.
+    Reply_Tick_List::Registration tick_;
     bool main_was_enabled_ = true;
     bool close_when_ended_ = false;
     bool holding_main_ = false;

@@ -102,6 +102,7 @@ TForm_RPM::TForm_RPM()
     Bind_Handlers();
     Bind_Focus_On_Press(Read_Only_Edits(this), Panel_RPM);
     Chart = RPM_Chart_For(Image_RPM->width(), Image_RPM->height());
+    tick_ = Register_Reply_Tick(QStringLiteral("RPM sweep"), [this] { RPM_Sweep_Tick(); });
 }
 
 void TForm_RPM::Build_Controls()
@@ -700,7 +701,7 @@ void Bind_RPM_Window(bool on)
     if (!Tool_Window_Keep(Form_RPM, on)) {
         Unbind_Hooks(h.RPM_Window_Open, h.RPM_Lang_Captions, h.RPM_Window_Sensitiv, h.RPM_Window_Filter,
                      h.RPM_Window_AutoFilter, h.RPM_Measuring, h.Open_RPM_Window, h.Close_RPM_Window,
-                     h.RPM_Window_Source, h.RPM_Compute_Tick_Counts, h.RPM_Chart_Clear, h.RPM_Sweep_Tick);
+                     h.RPM_Window_Source, h.RPM_Compute_Tick_Counts, h.RPM_Chart_Clear);
         RPM_Window_Open = false;
         RPM_Form_Running = false;
         return;
@@ -732,5 +733,4 @@ void Bind_RPM_Window(bool on)
         RPM_Sweep_Values.Clear();
         Form_RPM->RPM_Draw_Chart();
     };
-    h.RPM_Sweep_Tick = [] { Form_RPM->RPM_Sweep_Tick(); };
 }

@@ -10,6 +10,7 @@
 
 #include "frame/views/pages/control_names.h"
 #include "tools/rpm_sweep.h"
+#include "link/reply_ticks.h"
 
 class QCheckBox;
 class QComboBox;
@@ -135,6 +136,8 @@ private:
     void Show_Cursor(int column);
 
     std::vector<std::pair<QWidget*, bool>> enabled_before_;
+    // One step of the sweep after every answer, while the window lives.
+    Reply_Tick_List::Registration tick_;
 };
 
 extern TForm_RPM* Form_RPM;

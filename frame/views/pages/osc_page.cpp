@@ -21,7 +21,7 @@ constexpr int Plot_Image_Height = 305;
 
 // Channel groups in a band under the plot.
 constexpr int Band_Y = 308;
-constexpr int Group_Width = 128;
+constexpr int OSC_Group_Width = 128;
 constexpr int Scale_Row = 16;
 constexpr int First_Channel_Row = 40;
 constexpr int Channel_Row_Step = 24;
@@ -45,26 +45,26 @@ void Build_Channel_Groups(QWidget* sheet, Osc_View& v)
     Page_Place(v.Label_OSC_##Channel, group, 20, (y) + 3, 62, 16);     \
     Page_Place(v.Edit_OSC_##Channel, group, 84, (y), 40, 22)
 
-    QWidget* rpm = Page_Place(v.GroupBox_OSC_RPM, sheet, 2, Band_Y, Group_Width, 66);
+    QWidget* rpm = Page_Place(v.GroupBox_OSC_RPM, sheet, 2, Band_Y, OSC_Group_Width, 66);
     OSC_SCALE(rpm, RPM);
     OSC_CHANNEL(rpm, RPM, First_Channel_Row);
 
-    QWidget* injection = Page_Place(v.GroupBox_OSC_Injection, sheet, 132, Band_Y, Group_Width, 92);
+    QWidget* injection = Page_Place(v.GroupBox_OSC_Injection, sheet, 132, Band_Y, OSC_Group_Width, 92);
     OSC_SCALE(injection, mls);
     OSC_CHANNEL(injection, Gas, First_Channel_Row);
     OSC_CHANNEL(injection, Petrol, First_Channel_Row + Channel_Row_Step);
 
-    QWidget* temperature = Page_Place(v.GroupBox_OSC_Temperature, sheet, 262, Band_Y, Group_Width, 92);
+    QWidget* temperature = Page_Place(v.GroupBox_OSC_Temperature, sheet, 262, Band_Y, OSC_Group_Width, 92);
     OSC_SCALE(temperature, Degree);
     OSC_CHANNEL(temperature, TempVap, First_Channel_Row);
     OSC_CHANNEL(temperature, TempGas, First_Channel_Row + Channel_Row_Step);
 
-    QWidget* pressure = Page_Place(v.GroupBox_OSC_Pressure, sheet, 392, Band_Y, Group_Width, 92);
+    QWidget* pressure = Page_Place(v.GroupBox_OSC_Pressure, sheet, 392, Band_Y, OSC_Group_Width, 92);
     OSC_SCALE(pressure, Bar);
     OSC_CHANNEL(pressure, Differential, First_Channel_Row);
     OSC_CHANNEL(pressure, Collector, First_Channel_Row + Channel_Row_Step);
 
-    QWidget* voltage = Page_Place(v.GroupBox_OSC_Voltage, sheet, 522, Band_Y, Group_Width, 44);
+    QWidget* voltage = Page_Place(v.GroupBox_OSC_Voltage, sheet, 522, Band_Y, OSC_Group_Width, 44);
     OSC_CHANNEL(voltage, Liambda, Scale_Row);
 #undef OSC_CHANNEL
 #undef OSC_SCALE
@@ -83,7 +83,7 @@ void Build_Channel_Groups(QWidget* sheet, Osc_View& v)
 // Under the voltage group: the grid step and the seconds per grid column.
 void Build_Time_Base(QWidget* sheet, Osc_View& v)
 {
-    Page_Place(v.Label_OSC_Step_Grid, sheet, 522, 357, Group_Width, 16);
+    Page_Place(v.Label_OSC_Step_Grid, sheet, 522, 357, OSC_Group_Width, 16);
     Page_Place(v.TrackBar_OSC_Step_Grid, sheet, 522, 379, 70, 18);
     Page_Place(v.Edit_OSC_One_Pixel, sheet, 594, 377, 32, 22);
     Page_Place(v.Label_OSC_Scale_Sec, sheet, 628, 380, 22, 16);

@@ -1,7 +1,7 @@
 #pragma once
-// Files of the delivery that the workshop program looks for in its work
-// folder: the branding icon, the updater it starts and the firmware loader it
-// replaces at exit. Names are found without regard to letter case.
+// Files of the delivery that a program looks for in its work folder: the
+// branding icon, the updater it starts and the firmware loader it replaces at
+// exit. Names are found without regard to letter case.
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +14,10 @@ QString Branding_Icon_File(const QString& work_dir, const QString& exe_name);
 QString Updater_File(const QString& work_dir);
 // Its arguments: the program's base name and the product name.
 QStringList Updater_Arguments(const QString& exe_name, const QString& product_name);
+// At start-up, when the settings ask for updates: only the updater beside the
+// program file, started directly with its arguments (the work folder is the
+// user's and anything can be put there).
+void Start_Updater();
 
 // When "Flashrex_tmp.exe" exists in work_dir it takes the place of
 // "Flashrex.exe" in one atomic rename (the old loader is never missing while

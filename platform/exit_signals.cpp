@@ -1,4 +1,4 @@
-#include "workshop/exit_signals.h"
+#include "platform/exit_signals.h"
 
 #include <QSocketNotifier>
 

@@ -4,7 +4,8 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "workshop/rescale.h"
+#include "frame/rescale.h"
+#include "frame/views/rescale_panel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "workshop/program_files.h"
+#include "frame/program_files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +8,10 @@
 #include <cstring>
 
 #include "frame/key_file.h"
+#include "frame/program_profile.h"
 #include "frame/settings.h"
+#include "frame/work_paths.h"
+#include "platform/shell.h"
 
 namespace {
 
@@ -36,6 +39,15 @@ QString Updater_File(const QString& work_dir)
 QStringList Updater_Arguments(const QString& exe_name, const QString& product_name)
 {
     return {exe_name, product_name};
+}
+
+void Start_Updater()
+{
+    if (!Settings || !Settings->UpDate)
+        return;
+    const QString updater = Updater_File(Program_Dir);
+    if (!updater.isEmpty())
+        Start_Program(updater, Updater_Arguments(Exe_Name, Current_Profile().Product_Name), QString());
 }
 
 bool Replace_Loader_Program(const QString& work_dir, QString* error)

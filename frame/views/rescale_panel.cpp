@@ -1,4 +1,4 @@
-#include "workshop/rescale.h"
+#include "frame/views/rescale_panel.h"
 
 #include <QFont>
 #include <QLayout>
@@ -7,8 +7,9 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
+
+#include "frame/rescale.h"
 
 namespace {
 
@@ -65,48 +66,6 @@ void Scale_Font(const Font_Size& entry, int m, int d)
 
 }  // namespace
 
-int Mul_Div(int value, int m, int d)
-{
-    if (d == 0)
-        return value;
-    return static_cast<int>(std::lround(static_cast<double>(value) * m / d));
-}
-
-Rescale_Plan Plan_Rescale(int panel_height, int client_height, int panel_width, int client_width)
-{
-    Rescale_Plan plan;
-    if (panel_height > 0)
-        plan.M1 = static_cast<int>(static_cast<long long>(client_height) * 10000 / panel_height);
-    const int scaled_width = Mul_Div(panel_width, plan.M1, plan.D1);
-    if (scaled_width >= client_width && scaled_width > 0) {
-        plan.Second = true;
-        plan.M2 = client_width;
-        plan.D2 = scaled_width;
-    }
-    return plan;
-}
-
-QSize Rescale_Room(QSize client, int design_width, int design_height)
-{
-    return QSize(std::min(client.width(), design_width * Rescale_Max_Ratio),
-                 std::min(client.height(), design_height * Rescale_Max_Ratio));
-}
-
-QString Rescale_Indicator_Style(int height, int design_height)
-{
-    constexpr int Design_Box = 13;
-    if (design_height <= 0 || height <= design_height + design_height / 20)
-        return {};
-    const int box = Mul_Div(Design_Box, height, design_height);
-    return QStringLiteral("QCheckBox::indicator, QRadioButton::indicator { width: %1px; height: %1px; }").arg(box);
-}
-
-QPoint Rescale_Panel_Position(QSize client, QSize panel)
-{
-    return QPoint(std::max(0, (client.width() - panel.width()) / 2),
-                  std::max(0, (client.height() - panel.height()) / 2));
-}
-
 void Scale_Widget_Tree(QWidget* root, int m, int d)
 {
     if (!root || m <= 0 || d <= 0)
@@ -116,4 +75,22 @@ void Scale_Widget_Tree(QWidget* root, int m, int d)
     Scale_Geometry(root, m, d, true);
     for (const Font_Size& entry : fonts)
         Scale_Font(entry, m, d);
+}
+
+void Rescale_Panel(QWidget& window, QWidget& panel, QSize design_size)
+{
+    const bool maximised = window.isMaximized() || window.isFullScreen();
+    const QSize room = maximised ? Rescale_Room(window.size(), design_size.width(), design_size.height()) : window.size();
+    const Rescale_Plan plan = Plan_Rescale(panel.height(), room.height(), panel.width(), room.width());
+    Scale_Widget_Tree(&panel, plan.M1, plan.D1);
+    if (plan.Second)
+        Scale_Widget_Tree(&panel, plan.M2, plan.D2);
+    // A maximised window keeps the screen's size; a normal one goes back to the design size.
+    if (!maximised)
+        window.resize(design_size);
+    // What the panel leaves of a window of another shape is shared on both sides.
+    panel.move(Rescale_Panel_Position(window.size(), panel.size()));
+    // The style draws the boxes of check boxes and radio buttons at one size:
+    // they grow with the panel.
+    panel.setStyleSheet(Rescale_Indicator_Style(panel.height(), design_size.height()));
 }

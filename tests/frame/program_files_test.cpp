@@ -6,7 +6,7 @@
 
 #include "frame/program_profile.h"
 #include "frame/work_paths.h"
-#include "workshop/program_files.h"
+#include "frame/program_files.h"
 
 namespace {
 

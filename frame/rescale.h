@@ -1,12 +1,11 @@
 #pragma once
-// Rescaling of the main window's panel: geometry and fonts together, by a
-// ratio m / d, as the window grows or shrinks.
+// The plan of a rescale of a main window's panel: geometry and fonts
+// together, by a ratio m / d, as the window grows or shrinks. The widget
+// tree is scaled by frame/views/rescale_panel.h.
 
 #include <QPoint>
 #include <QSize>
 #include <QString>
-
-class QWidget;
 
 // value * m / d rounded to the nearest integer; value itself when d is 0.
 int Mul_Div(int value, int m, int d);
@@ -37,7 +36,3 @@ QPoint Rescale_Panel_Position(QSize client, QSize panel);
 // scale of a panel height high (designed design_height high); empty at the
 // design size, where the style's own boxes are kept.
 QString Rescale_Indicator_Style(int height, int design_height);
-
-// Scales the named controls under root (root included) and their fonts.
-// Controls placed by a layout (the page control's own parts) follow it.
-void Scale_Widget_Tree(QWidget* root, int m, int d);

@@ -1,6 +1,6 @@
 #pragma once
-// SIGTERM and SIGINT end the workshop program as closing its window does:
-// the shut-down runs and the settings are written. Each signal the GUI thread
+// SIGTERM and SIGINT end a program as closing its main window does: the
+// shut-down runs and the settings are written. Each signal the GUI thread
 // has taken is one close: a close that waits for an automatic calibration
 // takes the next as a further close. A signal that comes while the one
 // before has not been taken (the GUI thread hangs) ends the process at once.

@@ -1,0 +1,129 @@
+#include "config/run_close_guard.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include "config/acb_script.h"
+#include "config/acb_state.h"
+#include "frame/program_profile.h"
+#include "frame/user_dialogs.h"
+#include "link/link_state.h"
+#include "link/live_data_host.h"
+#include "link/request_builders.h"
+#include "platform/com_port.h"
+
+namespace {
+
+// Reply time-out of the product, and a little more: the ECU has taken the frame.
+constexpr int Petrol_Mode_Answer_Wait_Ms = 600;
+constexpr int Close_Poll_Ms = 50;
+
+}  // namespace
+
+bool Send_Petrol_Mode_Now(Link_Driver& link)
+{
+    if (!ECU_Connected || !link.ComPort.Connected())
+        return false;
+    // Nothing queued (a forcing request above all) goes out after it.
+    Pending_Command = 0;
+    Petrol_Mode_Owed = true;
+    Send_Mode_Petrol(Live_Host().Inject_Set_Checked(), false);
+    link.Send_Request();
+    return true;
+}
+
+Run_Close_Guard::Run_Close_Guard(QObject& owner, Link_Driver& link, std::function<void()> press_stop,
+                                 std::function<void()> close_window)
+    : owner_(owner), link_(&link), press_stop_(std::move(press_stop)), close_window_(std::move(close_window))
+{
+}
+
+void Run_Close_Guard::Poll_Until(std::function<bool()> step)
+{
+    auto* poll = new QTimer(&owner_);
+    poll->setInterval(Close_Poll_Ms);
+    QObject::connect(poll, &QTimer::timeout, &owner_, [poll, step = std::move(step)] {
+        if (!step())
+            return;
+        poll->stop();
+        poll->deleteLater();
+    });
+    poll->start();
+}
+
+bool Run_Close_Guard::Close_Waits()
+{
+    switch (stage_) {
+    case Stage::None:
+        break;
+    case Stage::Waiting_Run:
+        // A further close (the window, the key, a signal): what Start found
+        // still goes back first, only sooner.
+        ACB_Hurry_Stop();
+        return true;
+    case Stage::Petrol:
+        return true;  // a few hundred milliseconds at most
+    case Stage::Report:
+    case Stage::Done:
+        return false;
+    }
+    if (!ACB_Running || !link_)
+        return false;
+    stage_ = Stage::Waiting_Run;
+    // Stop: the stop program restores the curve, the influences or the
+    // factors, puts the engine on petrol and releases the page; the close
+    // follows that.
+    if (press_stop_)
+        press_stop_();
+    QElapsedTimer since;
+    since.start();
+    const int wait_ms = link_->Timing.Close_Run_Wait;
+    Poll_Until([this, since, wait_ms] {
+        if (ACB_Running && since.elapsed() < wait_ms)
+            return false;
+        Close_After_Run(ACB_Running == 0);
+        return true;
+    });
+    return true;
+}
+
+void Run_Close_Guard::Close_After_Run(bool released)
+{
+    // A released run has put the engine on petrol; only a frame still owed
+    // (the answer lost) goes out again. A run that did not end in time
+    // gets it now, whatever it was doing.
+    const bool sent = (!released || Petrol_Mode_Owed) && link_ && Send_Petrol_Mode_Now(*link_);
+    stage_ = Stage::Petrol;
+    QElapsedTimer since;
+    since.start();
+    Poll_Until([this, released, sent, since] {
+        if (sent && Petrol_Mode_Owed && since.elapsed() < Petrol_Mode_Answer_Wait_Ms)
+            return false;
+        if (released) {
+            stage_ = Stage::Done;
+            if (close_window_)
+                close_window_();
+            return true;
+        }
+        // The bound ran out: say what the ECU holds now. The window closes
+        // when the message is read, or at a further close.
+        QString text = ACB_ECU_Report();
+        text += sent && !Petrol_Mode_Owed
+                    ? QStringLiteral("\n- petrol mode, confirmed by the ECU.")
+                    : QStringLiteral("\n- petrol mode NOT confirmed by the ECU: make sure the car runs on petrol.");
+        if (ACB_ECU_Changed)
+            text += QStringLiteral("\n\nConnect the ECU again and send the car's configuration and calibration "
+                                   "(Transmit) to put them back.");
+        qWarning().noquote() << text;
+        stage_ = Stage::Report;
+        Dialogs().Inform(Current_Profile().Product_Name, text, [this] {
+            if (stage_ != Stage::Report)
+                return;
+            stage_ = Stage::Done;
+            if (close_window_)
+                close_window_();
+        });
+        return true;
+    });
+}

@@ -1,0 +1,47 @@
+#pragma once
+// A close of a program's main window (the window, the shut-down key, SIGTERM
+// or SIGINT) while an automatic calibration or adjustment runs: the run is
+// stopped and the window closes once the stop program has put back what
+// Start found (the curve and influences, or the factors) and the engine is on
+// petrol. A further close only hurries the stop program. At the end of the
+// link timing's Close_Run_Wait the petrol-mode frame goes out at once, and
+// the user is told what the ECU still holds before the window closes.
+
+#include <QPointer>
+#include <functional>
+
+#include "link/link_driver.h"
+
+class QObject;
+
+// The petrol-mode frame without the calibration flag, written now: the
+// program is about to go and no forcing may outlive it. It stays owed until
+// the ECU has answered it. False without a connected ECU on an open port.
+bool Send_Petrol_Mode_Now(Link_Driver& link);
+
+class Run_Close_Guard {
+public:
+    // owner: the window (the guard's polls are its children). press_stop:
+    // the run's Stop as its page's button gives it; close_window: the
+    // window's close, asked again once the run is over.
+    Run_Close_Guard(QObject& owner, Link_Driver& link, std::function<void()> press_stop,
+                    std::function<void()> close_window);
+
+    // Asked at each close: true while the close must wait.
+    bool Close_Waits();
+
+private:
+    // A close that waits: for the run's end, for the petrol frame's answer,
+    // for the user to read what the ECU holds; then done.
+    enum class Stage { None, Waiting_Run, Petrol, Report, Done };
+    // The run released (or the wait's bound ran out): petrol, then the close.
+    void Close_After_Run(bool released);
+    // Calls step every poll until it answers true.
+    void Poll_Until(std::function<bool()> step);
+
+    QObject& owner_;
+    QPointer<Link_Driver> link_;
+    std::function<void()> press_stop_;
+    std::function<void()> close_window_;
+    Stage stage_ = Stage::None;
+};

@@ -1,0 +1,40 @@
+#include "frame/views/program_shut_down.h"
+
+#include <QCloseEvent>
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/exit_signals.h"
+#include "platform/vcl_timer.h"
+
+void Program_Shut_Down::Run()
+{
+    if (done_)
+        return;
+    done_ = true;
+    // First, so that nothing the steps set off (the port's close event
+    // re-arms the link's send timer) ticks into a window that is going.
+    for (TTimer* timer : window_.findChildren<TTimer*>())
+        timer->Retire();
+    if (Steps)
+        Steps();
+}
+
+bool Program_Shut_Down::Close_Event(QCloseEvent* event)
+{
+    if (!done_ && Close_Waits && Close_Waits()) {
+        event->ignore();
+        return false;
+    }
+    Run();
+    event->accept();
+    return true;
+}
+
+bool Close_On_Exit_Signals(QWidget& window)
+{
+    return Exit_Signals_Install([target = QPointer<QWidget>(&window)] {
+        if (target)
+            target->close();
+    });
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The one shut-down of a program's main window. Closing the window, the
+// shut-down key, SIGTERM or SIGINT and the window going all end here: the
+// program's steps run once, and from then on no timer of the window runs
+// again, whatever re-arms it (a closing port, a late answer, a handler).
+
+#include <functional>
+
+class QCloseEvent;
+class QWidget;
+
+class Program_Shut_Down {
+public:
+    explicit Program_Shut_Down(QWidget& window) : window_(window) {}
+    Program_Shut_Down(const Program_Shut_Down&) = delete;
+    Program_Shut_Down& operator=(const Program_Shut_Down&) = delete;
+
+    // The program's own steps: the port closed, the settings written, ...
+    std::function<void()> Steps;
+    // Asked at each close before the shut-down: true while the close must
+    // wait (a run that has to end on petrol first); that close is refused.
+    std::function<bool()> Close_Waits;
+
+    // Every timer of the window retired, then the steps; once.
+    void Run();
+    bool Done() const { return done_; }
+
+    // The window's closeEvent: a close that waits is ignored; any other runs
+    // the shut-down (once) and is accepted. True when the window closes.
+    bool Close_Event(QCloseEvent* event);
+
+private:
+    QWidget& window_;
+    bool done_ = false;
+};
+
+// Each SIGTERM or SIGINT that the GUI thread takes closes the window as its
+// close button does (platform/exit_signals.h). False when the handlers could
+// not be installed.
+bool Close_On_Exit_Signals(QWidget& window);
