@@ -413,7 +413,8 @@ void Paint_Pult_Key(QPainter& p, Skin_Button key, Skin_Button_State state, QSize
     } else {
         p.setPen(QPen(With_Alpha(Qt::white, state == Skin_Button_State::Move ? 220 : 120), unit));
         p.setBrush(Qt::NoBrush);
-        p.drawLine(QPointF(inner.left() + radius * 0.5, inner.top()), QPointF(inner.right() - radius * 0.5, inner.top()));
+        p.drawLine(QPointF(inner.left() + radius * 0.5, inner.top()),
+                   QPointF(inner.right() - radius * 0.5, inner.top()));
         if (state == Skin_Button_State::Move) {
             p.setPen(QPen(Qt::white, unit));
             p.drawRoundedRect(r.adjusted(unit * 0.5, unit * 0.5, -unit * 0.5, -unit * 0.5), radius, radius);
@@ -556,7 +557,8 @@ void Message_Symbol(QPainter& p, Skin_Message message, const QRectF& box, const 
         p.drawPolygon(QPolygonF({QPointF(m.x() - s * 0.24, box.top() + s * 0.08),
                                  QPointF(m.x() + s * 0.24, box.top() + s * 0.08), QPointF(m.x() + s * 0.04, m.y()),
                                  QPointF(m.x() + s * 0.24, box.bottom() - s * 0.08),
-                                 QPointF(m.x() - s * 0.24, box.bottom() - s * 0.08), QPointF(m.x() - s * 0.04, m.y())}));
+                                 QPointF(m.x() - s * 0.24, box.bottom() - s * 0.08),
+                                 QPointF(m.x() - s * 0.04, m.y())}));
         p.setPen(Qt::NoPen);
         p.setBrush(c);
         p.drawPolygon(QPolygonF({QPointF(m.x() - s * 0.16, box.bottom() - s * 0.1),
@@ -1037,7 +1039,8 @@ QImage Paint_Skin_Pult(QSize size)
     scale.setColorAt(0.2, Amber);
     scale.setColorAt(1.0, Gas_Green);
     p.setPen(QPen(QBrush(scale), unit * 1.4, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(first.center().x(), first.bottom() + 4 * unit), QPointF(last.center().x(), last.bottom() + 4 * unit));
+    p.drawLine(QPointF(first.center().x(), first.bottom() + 4 * unit),
+               QPointF(last.center().x(), last.bottom() + 4 * unit));
     // Each LED's socket, a little larger than the LED.
     for (int i = 0; i < Skin_Pult_Led_Count; ++i) {
         const QRectF led = Pult_Scaled(Pult_Led_Design(i), s);
@@ -1241,6 +1244,11 @@ const std::vector<Skin_Picture>& Skin_Pictures()
         return list;
     }();
     return pictures;
+}
+
+Image_Control::Painter Skin_Image_Painter(std::function<QImage(QSize)> paint)
+{
+    return [paint = std::move(paint)](QImage& picture) { picture = paint(picture.size()); };
 }
 
 QSize Skin_Scaled(QSize design, double scale)

@@ -21,6 +21,7 @@
 #include <functional>
 #include <vector>
 
+#include "frame/views/image_control.h"
 #include "installer/dial_scales.h"
 
 // The main window's picture buttons, by their numbers.
@@ -106,6 +107,10 @@ struct Skin_Picture {
     std::function<QImage(QSize)> Paint;
 };
 const std::vector<Skin_Picture>& Skin_Pictures();
+// A picture control's painter for a skin picture: the control asks for it
+// again at its new size whenever it is rescaled.
+Image_Control::Painter Skin_Image_Painter(std::function<QImage(QSize)> paint);
+
 // A design size at a scale, as a rescaled window asks for it.
 QSize Skin_Scaled(QSize design, double scale);
 // Writes every picture at its design size times scale as <name>.png into dir

@@ -257,6 +257,22 @@ TEST(Skin_Painter, MessagesDifferAndLeaveTheirTextRoom)
     EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(text));
 }
 
+TEST(Skin_Painter, ARescaledPictureControlPaintsItsPictureAnew)
+{
+    const auto paint = [](QSize size) { return Paint_Dial_Face(Dial_Scale_Kind::RPM, size); };
+    Image_Control dial;
+    dial.resize(Skin_Dial_Design_Size(Dial_Scale_Kind::RPM));
+    dial.Set_Painter(Skin_Image_Painter(paint));
+    EXPECT_EQ(dial.Picture(), paint(dial.size()));
+
+    // Twice the size: drawn at that size, not the small picture stretched.
+    dial.resize(dial.size() * 2);
+    EXPECT_EQ(dial.Picture(), paint(dial.size()));
+    const QImage stretched = paint(Skin_Dial_Design_Size(Dial_Scale_Kind::RPM))
+                                 .scaled(dial.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_GT(Differing_Share(dial.Picture().convertToFormat(stretched.format()), stretched), 0.2);
+}
+
 TEST(Skin_Painter, DumpWritesEveryPictureAtItsScale)
 {
     QTemporaryDir dir;
