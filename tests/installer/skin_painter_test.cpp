@@ -273,16 +273,23 @@ TEST(Skin_Painter, ARescaledPictureControlPaintsItsPictureAnew)
     EXPECT_GT(Differing_Share(dial.Picture().convertToFormat(stretched.format()), stretched), 0.2);
 }
 
+// With DROVA_SKIN_DUMP set, the pictures go to that folder for a person to
+// look at, at the design size and twice it.
 TEST(Skin_Painter, DumpWritesEveryPictureAtItsScale)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString folder = dir.filePath(QStringLiteral("skin"));
-    ASSERT_EQ(Skin_Dump_All(folder, 2.0), QString());
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files);
-    EXPECT_EQ(files.size(), int(Skin_Pictures().size()));
-    const QImage start(QDir(folder).filePath(QStringLiteral("btn_start_down.png")));
-    EXPECT_EQ(start.size(), Skin_Button_Design_Size(Skin_Button::Start) * 2);
+    const QString review = qEnvironmentVariable("DROVA_SKIN_DUMP");
+    const QString root = review.isEmpty() ? dir.path() : review;
+    for (double scale : Scales) {
+        SCOPED_TRACE(scale);
+        const QString folder = QDir(root).filePath(QStringLiteral("%1x").arg(scale));
+        ASSERT_EQ(Skin_Dump_All(folder, scale), QString());
+        const QStringList files = QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files);
+        EXPECT_EQ(files.size(), int(Skin_Pictures().size()));
+        const QImage start(QDir(folder).filePath(QStringLiteral("btn_start_down.png")));
+        EXPECT_EQ(start.size(), Skin_Scaled(Skin_Button_Design_Size(Skin_Button::Start), scale));
+    }
 
     // A folder that cannot be made is told, not skipped.
     QFile blocker(dir.filePath(QStringLiteral("file")));
