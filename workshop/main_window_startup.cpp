@@ -67,7 +67,7 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
 {
     Frame_State_Reset();
     Work_Paths_Init(QDir::currentPath(), program_path, Command_Word);
-    Application_Title = Exe_Name + QStringLiteral("  V") + QLatin1String(Program_Version_Text);
+    Application_Title = Exe_Name + QStringLiteral("  V") + Current_Profile().Version_Text;
 
     remembered_size_ = size();
     IN_Main_Width = width();
