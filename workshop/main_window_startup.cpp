@@ -107,7 +107,7 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     Digit_Create_All(this);
     Settings_Init();
     Remove_Stale_Save_Temporaries();
-    ACB_SCR_Create_List(4);
+    ACB_SCR_Create_List();
     Register_ACB_Script();
     Register_ACB_Actions();
     Register_ADJ_Actions();
