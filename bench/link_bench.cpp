@@ -1,14 +1,16 @@
-// Throughput and cost of the link: live-data polling of a chain-family ECU
-// through the real port component against a
-// whole fake ECU (it answers the reads that follow a connection from its
-// memory), for reply delays of 0 and 60 ms, with the fake answering at once
-// and pacing its answers byte by byte at 9600 baud. Prints exchanges per
-// second beside the limits that the wire time and the reply delay set, and
-// the program side's CPU time and wake-ups: the GUI thread and the port's
-// event thread, without the fake's own threads.
+// Throughput and cost of the link: live-data polling of an ECU of each family
+// through the real port component on a pseudo-terminal against a whole fake
+// ECU (it answers the reads that follow a connection from its memory), for
+// reply delays of 0 and 60 ms, with the fake answering at once and pacing the
+// line at 9600 baud (its answers byte by byte, and a request counts as
+// received once its bytes could have crossed the line). Prints exchanges per
+// second against the limit the reply delay and the wire time set, and the
+// program side's CPU time and wake-ups: the GUI thread and the port's event
+// thread, without the fake's own threads.
 //
 //   link_bench [--seconds N]   (default 5 s per row)
 //   link_bench --short         (1 s per row; for CTest)
+//   link_bench --family chain|script --answers once|paced   (only those rows)
 // Exits with 1 when a row measured no exchanges.
 #include <QApplication>
 #include <QDir>
@@ -19,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +29,7 @@
 #include <map>
 #include <iterator>
 #include <set>
+#include <vector>
 
 #include "config/configuration_record.h"
 #include "config/type_tables.h"
@@ -135,10 +139,55 @@ std::size_t Last_Live_Data(const std::vector<Frame>& frames)
     return it == frames.rend() ? 0 : it->bytes.size();
 }
 
+// Medians per exchange, in ms. 'gap': from an answer's last byte on the line
+// to the next live-data request the fake sees, less the reply delay; what the
+// program's side adds to every exchange (the read's wake-up, the handling, the
+// send timer's lateness, the write) and the fake's wake-up. 'fake': from a
+// request seen to its answer's last byte, less the wire time of both; what
+// the fake adds (its wake-ups on a loaded machine).
+struct Medians {
+    double gap = 0.0;
+    double fake = 0.0;
+};
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0.0;
+    std::ranges::nth_element(v, v.begin() + std::ptrdiff_t(v.size() / 2));
+    return v[v.size() / 2];
+}
+
+Medians Medians_Between(const test_support::Fake_ECU& fake, std::chrono::steady_clock::time_point from,
+                        std::chrono::steady_clock::time_point to, int reply_delay, double wire_ms)
+{
+    using Ms = std::chrono::duration<double, std::milli>;
+    const auto received = fake.Received();
+    const auto sent = fake.Sent();
+    std::vector<double> gaps;
+    std::vector<double> own;
+    for (const auto& request : received) {
+        if (request.time < from || request.time > to || !Is_Live_Data(request))
+            continue;
+        const auto next = std::ranges::find_if(sent, [&](const auto& part) { return part.time >= request.time; });
+        if (next != sent.begin())
+            gaps.push_back(Ms(request.time - std::prev(next)->last_time).count() - reply_delay);
+        if (next != sent.end())
+            own.push_back(Ms(next->last_time - request.time).count() - wire_ms);
+    }
+    return {Median(std::move(gaps)), Median(std::move(own))};
+}
+
 struct Row {
+    std::uint8_t cls;
     int reply_delay;
     bool paced;
 };
+
+const char* Family_Name(std::uint8_t cls)
+{
+    return cls == test_support::Class_Chain ? "chain" : "script";
+}
 
 // Exchanges measured (0 when the ECU never reached live-data polling).
 long Measure(const Row& row, int seconds)
@@ -151,7 +200,7 @@ long Measure(const Row& row, int seconds)
     const test_support::ECU_Identity id;
     // An ECU that holds the default record, as a configured one would (an empty
     // memory has type indices no list holds).
-    test_support::Fake_ECU_Memory memory(test_support::Class_Chain, id);
+    test_support::Fake_ECU_Memory memory(row.cls, id);
     test_support::Seed_From_Record(memory, memory.Version());
     memory.Attach(fake);
     fake.Set_Pacing(row.paced);
@@ -179,7 +228,8 @@ long Measure(const Row& row, int seconds)
         30000);
     const char* answer = row.paced ? "9600" : "once";
     if (!polling) {
-        std::printf("%9d %6s   the ECU did not reach live-data polling\n", row.reply_delay, answer);
+        std::printf("%6s %9d %6s   the ECU did not reach live-data polling\n", Family_Name(row.cls), row.reply_delay,
+                    answer);
         port.Port_Close();
         return 0;
     }
@@ -195,23 +245,26 @@ long Measure(const Row& row, int seconds)
     const auto start = Sample(link_threads);
     QElapsedTimer wall;
     wall.start();
+    const auto from = std::chrono::steady_clock::now();
     Run_For(seconds * 1000);
+    const auto to = std::chrono::steady_clock::now();
     const double elapsed = double(wall.nsecsElapsed()) / 1e9;
     const Thread_Sample spent = Spent(start, Sample(link_threads));
     const long exchanges = link.Counters.Good_Replies - start_count;
 
-    // A real line carries the request and the answer at 9600 baud; the fake
-    // paces only its answer (the request crosses the pseudo-terminal at once).
+    // Paced, the line carries the request and the answer at 9600 baud; at
+    // once, only the reply delay limits. A reply delay of 0 runs as 1 ms.
     const double byte_ms = Bits_Per_Byte * 1000.0 / Baud;
-    const double delay_ms = std::max(row.reply_delay, 1);
-    const double fake_limit = 1000.0 / (delay_ms + (row.paced ? double(answer_bytes) * byte_ms : 0.0));
-    const double line_limit = 1000.0 / (delay_ms + double(request_bytes + answer_bytes) * byte_ms);
+    const int delay_ms = std::max(row.reply_delay, 1);
+    const double wire_ms = row.paced ? double(request_bytes + answer_bytes) * byte_ms : 0.0;
+    const double limit = 1000.0 / (delay_ms + wire_ms);
     const double per_s = double(exchanges) / elapsed;
     const double per_exchange = exchanges ? 1.0 / double(exchanges) : 0.0;
-    std::printf("%9d %6s %3zu+%-3zu %8.1f %9.1f %6.0f%% %9.1f %6.0f%% %10.3f %7.2f%% %9.1f %8ld\n", row.reply_delay, answer,
-                request_bytes, answer_bytes, per_s, fake_limit, 100.0 * per_s / fake_limit, line_limit, 100.0 * per_s / line_limit,
-                spent.cpu * 1000.0 * per_exchange, 100.0 * spent.cpu / elapsed, double(spent.switches) * per_exchange,
-                link.Counters.Resends - start_resends);
+    const Medians medians = Medians_Between(fake, from, to, delay_ms, wire_ms);
+    std::printf("%6s %9d %6s %3zu+%-3zu %8.2f %8.2f %6.1f%% %10.3f %7.2f%% %9.1f %8ld %7.2f %7.2f\n",
+                Family_Name(row.cls), row.reply_delay, answer, request_bytes, answer_bytes, per_s, limit,
+                100.0 * per_s / limit, spent.cpu * 1000.0 * per_exchange, 100.0 * spent.cpu / elapsed,
+                double(spent.switches) * per_exchange, link.Counters.Resends - start_resends, medians.gap, medians.fake);
     port.Port_Close();
     return exchanges;
 }
@@ -221,11 +274,17 @@ long Measure(const Row& row, int seconds)
 int main(int argc, char** argv)
 {
     int seconds = 5;
+    const char* family = nullptr;
+    const char* answers = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--short") == 0)
             seconds = 1;
         else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
             seconds = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--family") == 0 && i + 1 < argc)
+            family = argv[++i];
+        else if (std::strcmp(argv[i], "--answers") == 0 && i + 1 < argc)
+            answers = argv[++i];
     }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -245,14 +304,25 @@ int main(int argc, char** argv)
     Configuration_Default();
     Configuration_Initial_Types();
 
-    std::printf("Link throughput, chain family live data, %d s a row\n", seconds);
-    std::printf("Limits are 1000 / (reply delay + wire time): the fake's (its paced answer only) and a real\n"
-                "line's (request and answer at 9600 baud). A reply delay of 0 runs as 1 ms.\n"
-                "CPU and wake-ups are the program side's (GUI and port threads), without the fake's threads.\n\n");
-    std::printf("%9s %6s %7s %8s %9s %7s %9s %7s %10s %8s %9s %8s\n", "delay ms", "answer", "bytes", "exch/s", "fake lim",
-                "of it", "line lim", "of it", "CPU ms/ex", "of core", "wakes/ex", "resends");
+    std::printf("Link throughput, live data, %d s a row\n", seconds);
+    std::printf("The limit is 1000 / (reply delay + wire time): paced, the request and the answer cross the line\n"
+                "at 9600 baud; at once, only the reply delay counts. A reply delay of 0 runs as 1 ms.\n"
+                "CPU and wake-ups are the program side's (GUI and port threads), without the fake's threads.\n"
+                "Medians per exchange: 'gap ms' from an answer's last byte to the next request, less the reply\n"
+                "delay (the program's side); 'fake ms' from a request to its answer's last byte, less the wire\n"
+                "time (the fake's side).\n\n");
+    std::printf("%6s %9s %6s %7s %8s %8s %7s %10s %8s %9s %8s %7s %7s\n", "family", "delay ms", "answer", "bytes",
+                "exch/s", "limit", "of it", "CPU ms/ex", "of core", "wakes/ex", "resends", "gap ms", "fake ms");
     bool all_measured = true;
-    for (const Row& row : {Row{0, false}, Row{60, false}, Row{0, true}, Row{60, true}})
-        all_measured = Measure(row, seconds) > 0 && all_measured;
+    for (const std::uint8_t cls : {test_support::Class_Chain, test_support::Class_Script}) {
+        if (family && std::strcmp(family, Family_Name(cls)) != 0)
+            continue;
+        for (const bool paced : {false, true}) {
+            if (answers && std::strcmp(answers, paced ? "paced" : "once") != 0)
+                continue;
+            for (const int delay : {0, 60})
+                all_measured = Measure(Row{cls, delay, paced}, seconds) > 0 && all_measured;
+        }
+    }
     return all_measured ? 0 : 1;
 }

@@ -83,9 +83,11 @@ void ACB_Start_Stop();
 // ends as failed; a fault of the stop program itself ends the run at once on
 // petrol.
 void ACB_Abort_Run();
-// A write the run started has ended: what it put back counts as back in the
-// ECU, and the program goes on after ACB_Transfer_Wait answers.
-void ACB_Transfer_Ended();
+// A write the run started has ended and the program goes on after
+// ACB_Transfer_Wait answers. Written: what it put back counts as back in the
+// ECU. Not written (a block was refused): it does not, and the close's report
+// says that putting it back failed.
+void ACB_Transfer_Ended(bool written = true);
 // A further close of the program while the stop program runs: what Start
 // found still goes back first (the calibration leaves out its support
 // samples), then petrol and the release, without the stop program's first

@@ -130,6 +130,7 @@ void Start_Run()
         ADJ_Save_Start_Factors();
     ACB_ECU_Changed = 0;
     ACB_ECU_Restoring = 0;
+    ACB_ECU_Not_Written = 0;
     Run_Adjustment = adjustment;
     ACB_Stopping = 0;
     ACB_Yield = 0;
@@ -287,9 +288,14 @@ void ACB_Abort_Run()
     ACB_Running = 0;
 }
 
-void ACB_Transfer_Ended()
+void ACB_Transfer_Ended(bool written)
 {
-    ACB_ECU_Changed = static_cast<std::uint8_t>(ACB_ECU_Changed & ~ACB_ECU_Restoring);
+    if (written) {
+        ACB_ECU_Changed = static_cast<std::uint8_t>(ACB_ECU_Changed & ~ACB_ECU_Restoring);
+        ACB_ECU_Not_Written = static_cast<std::uint8_t>(ACB_ECU_Not_Written & ~ACB_ECU_Restoring);
+    } else {
+        ACB_ECU_Not_Written |= ACB_ECU_Restoring;
+    }
     ACB_ECU_Restoring = 0;
     ACB_Pause = 1;
     ACB_Countdown = ACB_Transfer_Wait;
@@ -330,7 +336,11 @@ QString ACB_ECU_Report()
     lines << QStringLiteral("The automatic calibration could not put back what Start found before the program "
                             "closed. The ECU now holds:");
     const auto line = [&](std::uint8_t part, const char* changed, const char* found) {
-        lines << QStringLiteral("- ") + QLatin1String((ACB_ECU_Changed & part) ? changed : found);
+        QString text = QStringLiteral("- ") + QLatin1String((ACB_ECU_Changed & part) ? changed : found);
+        // The run tried to put it back, but the write never went out.
+        if (ACB_ECU_Changed & ACB_ECU_Not_Written & part)
+            text.insert(text.size() - 1, QStringLiteral(": putting back what Start found was NOT written"));
+        lines << text;
     };
     if (Run_Adjustment) {
         line(ACB_ECU_Factors, "injection factors sent by the adjustment, not those found at Start;",

@@ -61,6 +61,7 @@ std::array<std::uint8_t, 6> ADJ_Saved_Factors{};
 std::uint8_t ADJ_Factors_Cleared = 0;
 std::uint8_t ACB_ECU_Changed = 0;
 std::uint8_t ACB_ECU_Restoring = 0;
+std::uint8_t ACB_ECU_Not_Written = 0;
 std::array<std::int32_t, 4> ACB_Support_Sum{};
 std::array<std::int32_t, CLB_Points_Max> ACB_Saved_Gas_Point{};
 std::array<std::int32_t, CLB_Points_Max> ACB_Saved_Petrol_Point{};
@@ -145,6 +146,7 @@ void ACB_State_Reset()
     ADJ_Factors_Cleared = 0;
     ACB_ECU_Changed = 0;
     ACB_ECU_Restoring = 0;
+    ACB_ECU_Not_Written = 0;
 }
 
 void ACB_Show_Prompt(const QString& text)

@@ -56,3 +56,13 @@ Level_Leds_Lit Level_Leds_For(int level, const std::array<int, 5>& thresholds, b
     lit.Red = red;
     return lit;
 }
+
+Level_Leds_Lit Level_Leds_By_Reference(int count, int reference)
+{
+    const std::int64_t t = reference / 6;
+    Level_Leds_Lit lit;
+    for (int k = 1; k <= 5; ++k)
+        lit.Green[static_cast<std::size_t>(k - 1)] = count < (6 - k) * t;
+    lit.Red = count >= 5 * t;
+    return lit;
+}

@@ -46,3 +46,7 @@ struct Level_Leds_Lit {
     bool operator==(const Level_Leds_Lit&) const = default;
 };
 Level_Leds_Lit Level_Leds_For(int level, const std::array<int, 5>& thresholds, bool inverted);
+// The software level sensor's LEDs while it works, from its count and its
+// reference value: with t = reference / 6, green 5 is lit below t, green 4
+// below 2t ... green 1 below 5t; at 5t and above only red.
+Level_Leds_Lit Level_Leds_By_Reference(int count, int reference);

@@ -131,6 +131,37 @@ QString Ascii_Upper_Of(QStringView text)
 
 const QString Blank = QStringLiteral(" ");
 
+// In text that ends in "}", the '{' that pairs with it, counted back over
+// the pairs between; -1 when none does.
+qsizetype Remark_Brace(QStringView text)
+{
+    int depth = 0;
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        if (text[i] == QLatin1Char('}')) {
+            ++depth;
+        } else if (text[i] == QLatin1Char('{') && --depth == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// A remark the reader takes back whole: each of its braces in a pair, opened
+// before it is closed. Any other is written with parentheses instead, so that
+// it can never take a piece of the value (remarks are program texts; values
+// are what the user typed and are written as they are).
+bool Braces_Paired(QStringView remark)
+{
+    int depth = 0;
+    for (const QChar c : remark) {
+        if (c == QLatin1Char('{'))
+            ++depth;
+        else if (c == QLatin1Char('}') && --depth < 0)
+            return false;
+    }
+    return depth == 0;
+}
+
 // One line into key, value and remark; false for lines that hold no entry.
 bool Parse_Line(QStringView line, int fixed_width, QString& key, QString& value, QString& remark)
 {
@@ -158,15 +189,11 @@ bool Parse_Line(QStringView line, int fixed_width, QString& key, QString& value,
         remark = Blank;
         return true;
     }
-    // The writer ends each line with " {remark}", and remarks are program texts.
-    // So in a line that ends in "}" the last " {" starts the remark, and a '{'
-    // that a user typed into a value (a car comment) stays in the value.
-    qsizetype brace = -1;
-    if (rest.endsWith(QLatin1Char('}'))) {
-        brace = rest.lastIndexOf(QLatin1String(" {"));
-        if (brace >= 0)
-            ++brace;
-    }
+    // The writer ends each line with " {remark}". A value may hold braces a
+    // user typed (a car comment) and a remark may hold a pair of its own
+    // ("Delay {ms}"): in a line that ends in "}" the remark starts at the
+    // brace that pairs with that last one. Without a pair, the first brace.
+    qsizetype brace = rest.endsWith(QLatin1Char('}')) ? Remark_Brace(rest) : -1;
     if (brace < 0)
         brace = rest.indexOf(QLatin1Char('{'));
     if (brace < 0) {
@@ -210,7 +237,16 @@ void Append_Key_Line(QString& out, const QString& key, const QString& value, con
         out.append(QLatin1Char('"'));
     }
     out.append(QLatin1String(" {"));
+    const qsizetype remark_at = out.size();
     Append_One_Line(out, remark);
+    if (!Braces_Paired(QStringView(out).sliced(remark_at))) {
+        for (QChar* c = out.data() + remark_at, *end = out.data() + out.size(); c != end; ++c) {
+            if (*c == QLatin1Char('{'))
+                *c = QLatin1Char('(');
+            else if (*c == QLatin1Char('}'))
+                *c = QLatin1Char(')');
+        }
+    }
     out.append(QLatin1Char('}'));
 }
 
@@ -272,8 +308,11 @@ QString Ascii_Upper(const QString& text)
 Key_File_Text Parse_Key_File(const QByteArray& bytes, int fixed_width)
 {
     Key_File_Text out;
+    // The file says how it was written: UTF-8 always carries its byte-order
+    // mark (the writer puts one), anything else is the single-byte code page,
+    // also where its bytes happen to form valid UTF-8 ("Р°" is D0 B0).
     out.Bom = bytes.startsWith(Utf8_Bom);
-    out.Page = Detect_Code_Page(bytes, Code_Page::Windows_1251);
+    out.Page = out.Bom ? Code_Page::Utf8 : Code_Page::Windows_1251;
     const QString text = Decode_Text(out.Bom ? bytes.mid(Utf8_Bom.size()) : bytes, out.Page);
     const qsizetype lines = text.count(QLatin1Char('\n')) + 1;
     out.Keys.reserve(lines);
@@ -312,14 +351,13 @@ QByteArray Format_Key_File(const Key_File_Text& text)
         lines.append(QLatin1String("\r\n"));
     }
     // A single-byte file stays in its code page whenever every character
-    // fits. Otherwise it becomes UTF-8 with a byte-order mark, which the
-    // reader recognises, instead of turning what does not fit into '?'.
+    // fits. Otherwise it becomes UTF-8, instead of turning what does not fit
+    // into '?'. UTF-8 is always written with its byte-order mark: the mark is
+    // how the reader tells it from the code page.
     Code_Page page = text.Page;
-    bool bom = text.Bom && page == Code_Page::Utf8;
-    if (!Can_Encode(lines, page)) {
+    if (!Can_Encode(lines, page))
         page = Code_Page::Utf8;
-        bom = true;
-    }
+    const bool bom = page == Code_Page::Utf8;
     QByteArray bytes = Encode_Text(lines, page);
     if (bom && !bytes.isEmpty())
         bytes.prepend(Utf8_Bom);

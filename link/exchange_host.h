@@ -32,8 +32,8 @@ public:
     virtual bool ACB_Stopping() { return false; }
     // The automatic calibration goes on after a write: ACB_Pause 1,
     // ACB_Countdown from ACB_Transfer_Wait, ACB_Waiting 1, Timer_ACB_View on
-    // with the ACB_Animate setting.
-    virtual void ACB_Resume_After_Transfer() {}
+    // with the ACB_Animate setting. written: every block of it went out.
+    virtual void ACB_Resume_After_Transfer(bool /*written*/) {}
 
     // Button_CLB_Mapa is down (the map view is shown).
     virtual bool Map_View_Shown() { return false; }

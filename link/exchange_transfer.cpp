@@ -35,10 +35,10 @@ void Inject_Mode_Back(bool chain)
         Exchange_Host_Get().ACB_Inject_Mode_Shown(Configuration.MonoInject);
 }
 
-void Automatic_Calibration_Back()
+void Automatic_Calibration_Back(bool written)
 {
     if (Live_Host().ACB_Running() || Exchange_Host_Get().ACB_Stopping())
-        Exchange_Host_Get().ACB_Resume_After_Transfer();
+        Exchange_Host_Get().ACB_Resume_After_Transfer(written);
 }
 
 void Restart_Timer_Cut_Off()
@@ -76,7 +76,7 @@ void Transfer_Progress()
     host.Error_Status_Visible(Status_Panel_Shown);
     Transmit_Busy = false;
     Inject_Mode_Back(true);
-    Automatic_Calibration_Back();
+    Automatic_Calibration_Back(true);
     if (Transmit_CLB_After_CFG) {
         Transmit_CLB_After_CFG = false;
         // The frame last answered goes out again; its answer serves request 4.
@@ -89,12 +89,12 @@ void Transfer_Progress()
     Restart_Timer_Cut_Off();
 }
 
-void End_Of_Transmission()
+void End_Of_Transmission(bool written)
 {
     Transmit_Busy = false;
     Exchange_Host_Get().Error_Status_Visible(Status_Panel_Shown);
     Inject_Mode_Back(false);
-    Automatic_Calibration_Back();
+    Automatic_Calibration_Back(written);
     Restart_Timer_Cut_Off();
     Delete_Status_Message(Lang_Text(QStringLiteral("Error_Transmission")));
 }

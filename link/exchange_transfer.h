@@ -13,8 +13,9 @@
 void Transfer_Progress();
 // The chain has answered the last frame of the running write.
 void Chain_Write_End();
-// Script action 54.
-void End_Of_Transmission();
+// Script action 54; written false when a block of the write was refused and
+// never went out, so what it was to put back is not in the ECU.
+void End_Of_Transmission(bool written = true);
 
 // Tells the user why an encoder or a block writer sent nothing; nothing for
 // a send that went out.

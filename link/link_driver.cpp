@@ -117,8 +117,10 @@ void Link_Driver::Open_Configured_Port()
     const QString name = Port_Name();
     if (Port_Exists(name)) {
         QString reason;
-        if (Open_Port_Named(ComPort, name, reason))
+        if (Open_Port_Named(ComPort, name, reason)) {
+            Forget_Port_Failure();
             return;
+        }
         Tell_Port_Failure(reason, false);
     }
     if (ComPort.Connected())
@@ -178,13 +180,17 @@ void Link_Driver::Arm_Watchdog()
 void Link_Driver::Timer_SendingTimer()
 {
     // Port recovery: only a listed port is opened again, and nothing else
-    // happens on this tick.
+    // happens on this tick. While a port search runs or is about to, the port
+    // is the search's: it opens the ports in turn and shows why one cannot be
+    // used, so the two never take the port from each other.
     if (ComPort_Error && !Timer_Connect->Enabled()) {
         const QString name = Port_Name();
-        if (Port_Exists(name)) {
+        if (!Port_Searching && !Host().Port_Search_Active() && Port_Exists(name)) {
             ++Counters.Port_Reopens;
             QString reason;
-            if (!Open_Port_Named(ComPort, name, reason))
+            if (Open_Port_Named(ComPort, name, reason))
+                Forget_Port_Failure();
+            else
                 Tell_Port_Failure(reason, false);
         }
         return;
@@ -434,8 +440,9 @@ void Link_Driver::Set_Connected()
     if (Petrol_Mode_Owed)
         Pending_Command = Cmd_Petrol_Mode;
     Arm_Watchdog();
-    // A new connection may report a failed transfer again.
+    // A new connection may report a failed transfer, or a port failure, again.
     Connect_Error_Shown = false;
+    Forget_Port_Failure();
     ++Counters.Connections;
     Host().Show_Connect_Status({Configuration.Program_Name, Colour_Value::Lime, Colour_Value::Blue});
     Host().Show_Connection(true);

@@ -72,6 +72,9 @@ public:
     // 1000 ms), closed when the ECU answers.
     virtual void Port_Search_Restart() {}
     virtual void Port_Search_Close() {}
+    // A port search runs or is about to (after a port failure): the port is
+    // the search's, and the send timer's recovery leaves it alone.
+    virtual bool Port_Search_Active() { return false; }
 
     // About page from the identification (Configuration's program name,
     // version, date and work counters).

@@ -365,7 +365,10 @@ void Receiv_Work_Data(std::uint8_t* frame, int length, int block_len)
     const int page = host.Page_Shown();
     if (page == Page_Configuration)
         Configuration_Page_Level(f, new_layout);
-    host.Level_Leds_Show();
+    // The software sensor's LEDs follow its mode and, while it works, its
+    // count against the reference (the page's values): not the track bars.
+    if (Configuration.Level_Type != Level_Type_Software)
+        host.Level_Leds_Show();
     if (page >= 0 && page <= Last_Page_With_Values)
         host.Show_Page_Values(page);
     if (page == 0) {

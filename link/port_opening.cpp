@@ -35,10 +35,8 @@ bool Open_Port_Named(TComPort& port, const QString& name, QString& reason)
     } catch (const std::exception& error) {
         reason = name + QStringLiteral(": ") + QString::fromLocal8Bit(error.what());
     }
-    if (reason.isEmpty() && port.Connected()) {
-        Last_Told.clear();
+    if (reason.isEmpty() && port.Connected())
         return true;
-    }
     if (reason.isEmpty())
         reason = port.Last_Open_Error_Text();
     if (reason.isEmpty())
@@ -54,4 +52,9 @@ void Tell_Port_Failure(const QString& reason, bool users_try)
         return;
     Last_Told = reason;
     Show_Msg_OK(false, reason, 1);
+}
+
+void Forget_Port_Failure()
+{
+    Last_Told.clear();
 }

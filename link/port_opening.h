@@ -14,7 +14,11 @@ class TComPort;
 // and ComPort_Error is set, so the link's recovery tries again.
 bool Open_Port_Named(TComPort& port, const QString& name, QString& reason);
 
-// Tells the user why the port could not be used. A user's own try is always
-// answered; the recovery tick, which tries every half second, tells a reason
-// only when it differs from the last one told. A good open forgets it.
+// Tells the user why a port could not be used. A user's own try is always
+// answered. The program's own tries (the recovery tick every half second, the
+// port search's cycles) tell a reason only when it differs from the last one
+// told, until Forget_Port_Failure: a port that merely opened during a search
+// does not make the same reason come again.
 void Tell_Port_Failure(const QString& reason, bool users_try);
+// The configured port opened, or an ECU answered: a later failure is news.
+void Forget_Port_Failure();

@@ -70,7 +70,7 @@ void Block_Written(Param_Send sent)
     if (sent == Param_Send::Sent)
         return;
     Report_Send_Refusal(sent);
-    End_Of_Transmission();
+    End_Of_Transmission(false);
     Load_Script_Cells(Script_Monitoring);
     Script_Pos = 0;
 }

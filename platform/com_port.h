@@ -14,6 +14,9 @@
 // Port_Close begins, no handler of that open runs any more. An exception from
 // a handler is logged and events keep coming.
 //
+// evTxEmpty: the output is watched after a write only while OnTxEmpty is
+// assigned.
+//
 // Unread input: when an OnRxChar handler leaves bytes waiting, the thread does
 // not fire again at once (that would spin); after Rx_Refire_Ms it fires again
 // if bytes are still waiting, and at once on a hang-up or a stop.
@@ -43,13 +46,13 @@ struct Com_Thread_Link;
 
 // How long unread input waits before evRxChar fires again.
 constexpr int Rx_Refire_Ms = 50;
-// A read that waits for more bytes sleeps while the line carries this many
-// characters (fewer when fewer are missing) instead of waking for every byte,
-// and twice as many each time the bytes keep the line's pace. Bytes at the
-// line's pace therefore reach the reader within about a character time of the
-// last one; bytes that come faster (a buffering adapter, a burst) wait at most
-// this many character times.
-constexpr int Rx_Batch_Chars = 4;
+// A read that still misses bytes does not wake for each one: the line's pace
+// says when they can all be there, so it sleeps until all but this many can
+// have come, then waits for those bytes themselves (poll wakes as one
+// arrives). A paced answer costs one sleep and a wake-up or two at its end,
+// and the read returns as its last byte arrives. Bytes that come faster than
+// the pace (a burst, a buffering adapter) wait at most until then.
+constexpr int Rx_Wait_Last_Chars = 1;
 
 class TCustomComPort : public QObject {
     Q_OBJECT
@@ -120,7 +123,7 @@ public:
     // Blocks until count bytes came or the read time-outs end it (Timeouts;
     // with ReadInterval n and no totals: n ms after a byte without the next,
     // and never longer than n + Read_Total_Cap_Ms + the line time of count).
-    // Bytes that trickle in are taken in batches (Rx_Batch_Chars).
+    // Bytes that trickle in are waited for at the line's pace (Rx_Wait_Last_Chars).
     int Port_Read(void* buffer, int count);
     void Port_Clear_Buffer(bool input, bool output);
     void Port_Abort();

@@ -78,7 +78,9 @@ int TCustomComPort::Port_Write(const void* buffer, int count)
         ComPort_Error = 1;  // EIO, ENXIO: the line is gone
         break;
     }
-    if (done > 0 && thread_)
+    // Watching the output drain costs the event thread a wake-up and a hand-off
+    // to this thread per write: only while someone listens.
+    if (done > 0 && thread_ && OnTxEmpty)
         thread_->Event_Thread_Nudge();
     return done;
 }
@@ -99,11 +101,7 @@ int TCustomComPort::Port_Read(void* buffer, int count)
     Clock::time_point last_byte{};
     auto* bytes = static_cast<unsigned char*>(buffer);
     int got = 0;
-    bool came = false;   // the last look found bytes
-    bool slept = false;            // the last wait was a sleep (not a poll)
-    Clock::time_point sleep_from;  // when it began
-    int got_before = 0;            // what the read had then
-    int batch = Rx_Batch_Chars;
+    bool came = false;  // the last look found bytes
     for (;;) {
         // 0 is "nothing yet" on a line left with VMIN 0; a hang-up shows in poll().
         const ssize_t n = ::read(fd_, bytes + got, static_cast<size_t>(count - got));
@@ -126,27 +124,18 @@ int TCustomComPort::Port_Read(void* buffer, int count)
             until = std::min(until, last_byte + std::chrono::milliseconds(limits.Interval_Ms));
         if (Clock::now() >= until)
             break;
-        if (came) {
-            // More bytes are on their way. They come no faster than the line
-            // carries them, so sleep while it carries a batch instead of waking
-            // per byte. While they keep exactly that pace, a longer sleep holds
-            // none of them back, so the batch grows; bytes that come faster (a
-            // buffering adapter, a burst) bring it back to Rx_Batch_Chars.
-            const auto now = Clock::now();
-            if (slept) {
-                const auto paced = (now - sleep_from) / char_time + 1;
-                batch = got - got_before <= paced ? std::min(batch * 2, count) : Rx_Batch_Chars;
-            }
+        const int missing = count - got;
+        if (came && missing > Rx_Wait_Last_Chars) {
+            // The bytes still missing come no faster than the line carries
+            // them. Sleep until all but the last few can be there, then wait
+            // for those themselves: one wake-up for the bulk of an answer,
+            // and the read returns as its last byte arrives.
             came = false;
-            slept = true;
-            sleep_from = now;
-            got_before = got;
-            std::this_thread::sleep_until(std::min(until, now + char_time * std::min(count - got, batch) + char_time / 4));
+            std::this_thread::sleep_until(std::min(until, last_byte + char_time * (missing - Rx_Wait_Last_Chars)));
             continue;
         }
-        slept = false;
-        batch = Rx_Batch_Chars;
-        // Nothing came since the last look: wait for the next byte itself.
+        came = false;
+        // Wait for the next byte itself.
         pollfd pfd{fd_, POLLIN, 0};
         const int r = ::poll(&pfd, 1, std::max(Ms_Until(until), 1));
         if (r < 0 && errno == EINTR)

@@ -26,14 +26,10 @@ void RPM_Scaler_Search::Paint_All(Scaler_Colour c)
     panels_.Sensitiv = with_threshold_ ? c : Scaler_Colour::Face;
 }
 
-void RPM_Scaler_Search::Start(bool with_threshold, int short_ticks, int change_ticks, int found_sensitiv,
-                              int found_source_pos)
+void RPM_Scaler_Search::Start(bool with_threshold, int short_ticks, int change_ticks)
 {
     with_threshold_ = with_threshold;
     stopped_ = false;
-    found_sensitiv_ = found_sensitiv;
-    found_source_ = found_source_pos >= 1 && found_source_pos <= RPM_Source_Count ? found_source_pos
-                                                                                  : RPM_Factory_Source_Pos;
     short_ = std::max(1, short_ticks);
     change_ = std::max(1, change_ticks);
     running_ = true;
@@ -62,8 +58,9 @@ void RPM_Scaler_Search::Stop()
     state_ = 7;
     good_ = false;
     stopped_ = true;
-    result_key_ = with_threshold_ ? QStringLiteral("Label_RPM_Comment_Set_Stopped_Back")
-                                  : QStringLiteral("Label_RPM_Comment_Set_Stopped_Back_S");
+    // Without a threshold only the source goes back: the text says so.
+    result_key_ = with_threshold_ ? QStringLiteral("Label_RPM_Comment_Set_Stopped")
+                                  : QStringLiteral("Label_RPM_Comment_Set_Stopped_S");
 }
 
 void RPM_Scaler_Search::Abort()
@@ -179,11 +176,11 @@ RPM_Scaler_Search::Step RPM_Scaler_Search::Tick(int speed)
             step = Check(speed, next);
             break;
         case 7:
-            step = Set_Sensitiv(stopped_ ? found_sensitiv_ : RPM_Factory_Sensitiv);
+            step = Set_Sensitiv(RPM_Factory_Sensitiv);
             next = 8;
             break;
         case 8:
-            step = Set_Source(stopped_ ? found_source_ : RPM_Factory_Source_Pos);
+            step = Set_Source(RPM_Factory_Source_Pos);
             next = 10;
             break;
         case 9:
@@ -204,7 +201,7 @@ RPM_Scaler_Search::Step RPM_Scaler_Search::Tick(int speed)
             step = Check(speed, next);
             break;
         case 7:
-            step = Set_Source(stopped_ ? found_source_ : RPM_Factory_Source_Pos);
+            step = Set_Source(RPM_Factory_Source_Pos);
             next = 10;
             break;
         default:

@@ -33,15 +33,11 @@ public:
     };
 
     // short_ticks and change_ticks: answers per wait, from the sweep's counts.
-    // found_sensitiv and found_source_pos: what the ECU held at Start, put
-    // back by a Stop (0 for a source outside the list: the factory one).
-    void Start(bool with_threshold, int short_ticks, int change_ticks, int found_sensitiv = RPM_Factory_Sensitiv,
-               int found_source_pos = RPM_Factory_Source_Pos);
+    void Start(bool with_threshold, int short_ticks, int change_ticks);
     // The mode of the next search (and of the window's texts), while none runs.
     void Choose_Mode(bool with_threshold);
     // The user stopped (or closed the window): the restore steps follow the
-    // current wait and put back the threshold and source found at Start; no
-    // success. A search that finds nothing puts back the factory ones.
+    // current wait and set the factory threshold and source; no success.
     void Stop();
     // Ends the search at once, without the restore (no ECU to send it to).
     void Abort();
@@ -75,8 +71,6 @@ private:
     bool with_threshold_ = false;
     bool good_ = false;
     bool stopped_ = false;
-    int found_sensitiv_ = RPM_Factory_Sensitiv;
-    int found_source_ = RPM_Factory_Source_Pos;
     int state_ = 0;
     int countdown_ = 0;
     int source_pos_ = 1;

@@ -64,20 +64,18 @@ bool Is_Character_Key(const Virtual_Key& key)
 
 Hot_Key_Result Hot_Key_Press(const Virtual_Key& key, const Hot_Key_State& state)
 {
-    // F10 closes the program wherever the focus is.
+    // The function keys work wherever the focus is: in the car and owner
+    // edits and while the grid is shown too. None of them types anything.
     if (key.Key == Qt::Key_F10)
         return Act(Hot_Key_Action::Shut_Down);
-    // The grid keeps its keys, but not the page keys: they work wherever its focus is.
-    if (state.Grid_Shown && !state.Car_Edit_Focus && key.Key >= Qt::Key_F1 && key.Key <= Qt::Key_F8)
+    if (key.Key >= Qt::Key_F1 && key.Key <= Qt::Key_F8)
         return Act(Hot_Key_Action::Show_Page, key.Key - Qt::Key_F1);
+    // The car and owner edits keep every other key, and so does the grid.
     if (state.Car_Edit_Focus || state.Grid_Shown)
         return {};
     // A typed word never reaches the ECU.
     if (state.Text_Focus && Is_Character_Key(key))
         return {};
-
-    if (key.Key >= Qt::Key_F1 && key.Key <= Qt::Key_F8)
-        return Act(Hot_Key_Action::Show_Page, key.Key - Qt::Key_F1);
     if (Is_Digit(key.Key)) {
         if (key.Key == Qt::Key_9)
             return {};

@@ -193,8 +193,12 @@ void TForm_ZelmarGAS::Button_Setup_PortClick()
             if (auto* edit = Main_Control_As<QLineEdit>(QStringLiteral("Edit_Port_Name")))
                 edit->setText(port);
             Saved_Port_Name = port;  // the port search tries it first
-            if (!Port_Exists(port))
+            if (!Port_Exists(port)) {
+                // Only named: the link's recovery opens it once it is listed.
+                if (Link)
+                    Link->Open_Configured_Port();
                 return;
+            }
             ComPort->Port_Close();
             if (Frame.Panel_PortStatus) {
                 const bool green = Frame.Panel_PortStatus->Colour() == QColor(0, 255, 0);
@@ -207,6 +211,11 @@ void TForm_ZelmarGAS::Button_Setup_PortClick()
                 Tell_Port_Failure(reason, true);
         },
         this);
+    // The port the settings name is the one offered, whatever the component
+    // was last given (a search's try, or nothing yet). A bare name such as the
+    // default "COM1" names no device here: then the port in use or the first listed.
+    const QString saved = Settings ? Settings->Port_Name : QString();
+    dialog->Select_Port(saved.startsWith(QLatin1Char('/')) ? saved : QString());
     // Line settings the device refuses: the user is told, the port stays as it was.
     dialog->On_Apply_Error = [](const QString& why) { Tell_Port_Failure(why, true); };
 }

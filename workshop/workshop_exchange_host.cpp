@@ -60,9 +60,9 @@ bool Workshop_Exchange_Host::ACB_Stopping()
     return ::ACB_Stopping != 0;
 }
 
-void Workshop_Exchange_Host::ACB_Resume_After_Transfer()
+void Workshop_Exchange_Host::ACB_Resume_After_Transfer(bool written)
 {
-    ACB_Transfer_Ended();
+    ACB_Transfer_Ended(written);
     if (Settings && Settings->ACB_Animate && window_.Timer_ACB_View)
         window_.Timer_ACB_View->Set_Enabled(true);
 }

@@ -23,7 +23,7 @@ public:
 
     // The automatic calibration's stop program runs; a run goes on after a transfer.
     bool ACB_Stopping() override;
-    void ACB_Resume_After_Transfer() override;
+    void ACB_Resume_After_Transfer(bool written) override;
     // After the script exchange that precedes loading: the ECU is connected,
     // so the versions are checked.
     void Show_Loader_Window() override

@@ -189,6 +189,11 @@ void Workshop_Link_Host::Port_Search_Close()
     Port_Search_On_Connected();
 }
 
+bool Workshop_Link_Host::Port_Search_Active()
+{
+    return Port_Search_Running();
+}
+
 void Workshop_Link_Host::Show_ECU_Identity()
 {
     About_Program_Show();

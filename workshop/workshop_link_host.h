@@ -22,6 +22,7 @@ public:
     void Wizard_Event(Wizard_Link_Event event) override;
     void Port_Search_Restart() override;
     void Port_Search_Close() override;
+    bool Port_Search_Active() override;
     void Show_ECU_Identity() override;
     void Show_Firmware_Gates(const Firmware_Gates& gates) override;
 

@@ -30,6 +30,7 @@
 #include "link/link_state.h"
 #include "link/live_data.h"
 #include "link/live_status.h"
+#include "link/live_work_mode.h"
 #include "link/status_messages.h"
 #include "link/views/firmware_gates_view.h"
 #include "platform/views/vcl_controls.h"
@@ -275,6 +276,8 @@ namespace {
 
 constexpr int Level_Code_Scale = 1023;  // the sensor's 10-bit code
 constexpr int Work_Mode_Gas = 4;
+constexpr std::uint8_t Level_Mode_Work = 8;
+constexpr int Led_Yellow_Index = 6;
 // The software counter in litres: 32 per count, 3 600 000 000 to the litre.
 constexpr double Soft_Counter_Scale = 32.0 / 3600000000.0;
 
@@ -320,6 +323,14 @@ void CFG_Show_Values()
     if (Configuration.Level_Type == Level_Type_Software) {
         Set_Text(v.Edit_CFG_Level_Current, Live_Fixed(Level_Soft_Raw * Soft_Counter_Scale, 5));
         scale = Configuration.Level_Etalon;
+        // While the sensor works its LEDs tell the count against the reference.
+        if (Work_Mode == Work_Mode_Gas && Level_Mode[0] == Level_Mode_Work) {
+            const Level_Leds_Lit lit = Level_Leds_By_Reference(Level_Soft_Count, Configuration.Level_Etalon);
+            Draw_Led(Led_Yellow_Index, false, Led_Yellow);
+            for (int k = 0; k < 5; ++k)
+                Draw_Led(k + 1, lit.Green[static_cast<std::size_t>(k)], Led_Green);
+            Draw_Led(0, lit.Red, Led_Red);
+        }
     }
     Set_Text(v.Edit_CFG_Level0, Live_Fixed(Level_Code * 5.0 / Level_Code_Scale, 2));
     Show_Level_Picture(v, scale);

@@ -220,7 +220,7 @@ void CheckBox_Show_New_CarClick(bool checked)
 
 void Button_Select_ComPortClick()
 {
-    Start_Port_Search();
+    Port_Search_User_Start();
 }
 
 void Enable_ECU_Controls(bool on)

@@ -263,6 +263,9 @@ void TForm_MsgOK::Add_Message(const QString& text, QColor colour)
     if (message == Shown || std::find(Waiting.begin(), Waiting.end(), message) != Waiting.end())
         return;
     Waiting.push_back(message);
+    // A window shown since (the stay-on-top port search) must not hide that
+    // something waits to be read.
+    raise();
 }
 
 void TForm_MsgOK::Button_MsgOKClick()

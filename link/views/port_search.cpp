@@ -2,6 +2,9 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMap>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -45,6 +48,14 @@ Link_Driver* Search_Driver = nullptr;
 QStringList Last_Listing;
 // Label_Port_Search shows "Finds_Port" (ports were there before).
 bool Search_Label_Green = false;
+// The names of the listing as the memo shows them, line by line, and why a
+// port of the current cycle could not be used.
+QStringList Memo_Names;
+QMap<QString, QString> Port_Reasons;
+// A port of the current cycle opened.
+bool Cycle_Opened = false;
+// The search told the user why no port could be used: once per search.
+bool Search_Told = false;
 
 void Set_Font_Colour(QWidget* control, unsigned colour_value)
 {
@@ -102,20 +113,66 @@ Port_Search_Order Find_Ports()
     Last_Listing = listing;
     Port_Count = int(listing.size());
     Port_Preferred_Found = !order.Preferred.isEmpty();
+    Memo_Names = listing;
+    Port_Reasons.clear();
     for (const QString& name : listing)
         Form_Port->Memo_Ports_Name->appendPlainText(name);
     Form_Port->Panel_Port_Quantity->setText(QString::number(Port_Count));
     return order;
 }
 
-// The memo line of a port that could not be used gets the reason.
+// What the memo shows for a port: its name, or why it could not be used in
+// the component's own words (they begin with the port's name).
+QString Memo_Line(const QString& name)
+{
+    const auto reason = Port_Reasons.constFind(name);
+    if (reason == Port_Reasons.cend())
+        return name;
+    if (reason->startsWith(name + QLatin1Char(':')))
+        return *reason;
+    return name + QStringLiteral(": ") + *reason;
+}
+
+// The memo line of a port that could not be used gets the reason, in place
+// of a message per port: the search goes on, and the user reads every
+// reason in one place.
 void Note_Port_Failure(const QString& name, const QString& reason)
 {
-    QStringList lines = Form_Port->Memo_Ports_Name->toPlainText().split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        if (line == name)
-            line = name + QStringLiteral(" - ") + reason;
-    Form_Port->Memo_Ports_Name->setPlainText(lines.join(QLatin1Char('\n')));
+    Port_Reasons.insert(name, reason);
+    // The reasons in red, so that the entries of the list stand apart once
+    // their lines wrap.
+    QPlainTextEdit* memo = Form_Port->Memo_Ports_Name;
+    memo->clear();
+    QTextCursor cursor(memo->document());
+    QTextCharFormat plain;
+    QTextCharFormat why;
+    why.setForeground(Colour_From_Value(Colour_Value::Red));
+    for (qsizetype i = 0; i < Memo_Names.size(); ++i) {
+        if (i > 0)
+            cursor.insertBlock();
+        const QString& listed = Memo_Names[i];
+        const QString line = Memo_Line(listed);
+        cursor.insertText(listed, plain);
+        cursor.insertText(line.mid(listed.size()), why);
+    }
+}
+
+// One message for the whole search, when a cycle could open none of the
+// listed ports. One port: its reason, in the memo's words. Several: where to
+// read their reasons, since all of them would not fit the pop-up.
+void Tell_Search_Failure()
+{
+    if (Search_Told || Cycle_Opened || Port_Reasons.isEmpty())
+        return;
+    Search_Told = true;
+    if (Port_Reasons.size() == 1) {
+        Tell_Port_Failure(Memo_Line(Port_Reasons.firstKey()), false);
+        return;
+    }
+    Tell_Port_Failure(QStringLiteral("None of the %1 serial ports could be opened. \"%2\" shows why beside each port.")
+                          .arg(Port_Reasons.size())
+                          .arg(Form_Port->windowTitle()),
+                      false);
 }
 
 // Opens name on the driver's port component; false with the reason when it
@@ -179,6 +236,7 @@ void Start_Port_Search()
         form.Timer_Select_ComPort->Set_Enabled(false);
         Main_Setup_Button_Enable(true);
         Port_Search_List = order.Order;
+        Cycle_Opened = false;
         form.ProgressBar_Port->setMaximum(int(Port_Search_List.size()));
         form.ProgressBar_Port->setValue(0);
         Port_Search_Pos = -1;
@@ -227,14 +285,19 @@ void Open_Next_Port()
         form.Panel_Port_Name->setText(name);
         form.ProgressBar_Port->setValue(Port_Search_Pos + 1);
         Main_Port_Name_Show(name);
-        if (!Port_Exists(name))
+        if (!Port_Exists(name)) {
+            Note_Port_Failure(name, name + QStringLiteral(": no longer in the list of serial ports"));
             continue;  // gone since the listing
+        }
         QString reason;
-        if (Try_Open(name, reason))
+        if (Try_Open(name, reason)) {
+            Cycle_Opened = true;
             return;
+        }
         Note_Port_Failure(name, reason);
     }
     // End of the list: a new cycle after a pause.
+    Tell_Search_Failure();
     form.Panel_Port_Name->clear();
     form.Label_Port_Number->clear();
     form.ProgressBar_Port->setValue(0);
@@ -244,12 +307,25 @@ void Open_Next_Port()
     Main_Port_Name_Show(QString());
 }
 
+void Port_Search_User_Start()
+{
+    // The user asks: the search may tell why again, even in the same words.
+    Search_Told = false;
+    Forget_Port_Failure();
+    Start_Port_Search();
+}
+
 void Port_Search_On_Port_Lost()
 {
     if (!Form_Port)
         return;
     Form_Port->Timer_Select_ComPort->Set_Interval(Port_Cycle_Pause_Ms);
     Form_Port->Timer_Select_ComPort->Set_Enabled(true);
+}
+
+bool Port_Search_Running()
+{
+    return Form_Port && (Port_Searching || Form_Port->Timer_Select_ComPort->Enabled());
 }
 
 void Port_Search_On_Connected()
@@ -308,7 +384,8 @@ TForm_Port::TForm_Port() : QWidget(nullptr), Timer_Select_ComPort(new TTimer(thi
     Memo_Ports_Name = new QPlainTextEdit(Panel_Port);
     Memo_Ports_Name->setGeometry(8, 92, Window_Width - 16, Window_Height - 100);
     Memo_Ports_Name->setReadOnly(true);
-    Memo_Ports_Name->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Reasons are whole sentences: wrapped, so they are read without scrolling sideways.
+    Memo_Ports_Name->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo_Ports_Name->viewport()->installEventFilter(this);
 
 #define ZG_SET_NAME(Kind, Name) Name->setObjectName(QStringLiteral(#Name));
@@ -369,6 +446,7 @@ void TForm_Port::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     Port_Searching = true;
+    Search_Told = false;  // a new search
     // Texts and fonts when shown, before the first port is named (an
     // activation comes later and would empty the name being tried).
     FormActivate();
@@ -409,6 +487,10 @@ void Port_Search_Detach()
     Search_Driver = nullptr;
     Last_Listing.clear();
     Search_Label_Green = false;
+    Memo_Names.clear();
+    Port_Reasons.clear();
+    Cycle_Opened = false;
+    Search_Told = false;
     Port_Search_List.clear();
     Port_Count = 0;
     Port_Search_Pos = 0;

@@ -70,12 +70,20 @@ Port_Search_Order Build_Port_Search_Order(const QStringList& listing, const QStr
 // ---- the search ----
 
 // List the ports, build the search order, show the window and open the first port.
+// A port that cannot be opened gets its reason beside it in the window's list
+// and is passed over; no message per port. A cycle that could open none of
+// the listed ports tells the reasons once per search.
 void Start_Port_Search();
+// The user starts the search (the button, key I): as Start_Port_Search, and the
+// search's message may come again.
+void Port_Search_User_Start();
 // Close the current port and open the next one of the list that can be opened.
 // At the end of the list a new cycle starts Port_Cycle_Pause_Ms later.
 void Open_Next_Port();
 // The link lost its port: a new search starts Port_Cycle_Pause_Ms later.
 void Port_Search_On_Port_Lost();
+// The search window is shown, or a search is about to start.
+bool Port_Search_Running();
 // An ECU identified itself: its port becomes Settings->Port_Name and the
 // window closes.
 void Port_Search_On_Connected();

@@ -97,6 +97,22 @@ void TComSetupFrm::Fill_From_Port()
     Select_Text(ComboBox_FlowControl, Port_Setting_Text(port_->FlowControl().FlowControl()));
 }
 
+void TComSetupFrm::Select_Port(const QString& name)
+{
+    if (!port_)
+        return;
+    QStringList ports;
+    port_->Port_Name_List(ports);
+    QString chosen = name;
+    if (chosen.isEmpty())
+        chosen = ports.contains(port_->Port()) ? port_->Port() : ports.value(0);
+    if (!chosen.isEmpty() && !ports.contains(chosen))
+        ports.prepend(chosen);
+    ComboBox_Port->clear();
+    ComboBox_Port->addItems(ports);
+    Select_Text(ComboBox_Port, chosen);
+}
+
 void TComSetupFrm::Apply_To_Port()
 {
     if (!port_)
@@ -104,9 +120,16 @@ void TComSetupFrm::Apply_To_Port()
     TCustomComPort& port = *port_;
     port.Port_Begin_Update();
     try {
-        // A new name closes and reopens an open port at once, bracket or not.
-        if (!ComboBox_Port->currentText().isEmpty())
-            port.Port_Set_Name(ComboBox_Port->currentText());
+        // A new name closes and reopens an open port at once, bracket or not;
+        // only a listed port is opened.
+        const QString name = ComboBox_Port->currentText();
+        if (!name.isEmpty() && name != port.Port()) {
+            QStringList listed;
+            port.Port_Name_List(listed);
+            if (!listed.contains(name))
+                port.Port_Close();
+            port.Port_Set_Name(name);
+        }
         port.Set_BaudRate(Port_Setting_Value<TBaudRate>(ComboBox_BaudRate->currentText()));
         port.Set_DataBits(Port_Setting_Value<TDataBits>(ComboBox_DataBits->currentText()));
         port.Set_StopBits(Port_Setting_Value<TStopBits>(ComboBox_StopBits->currentText()));

@@ -21,7 +21,14 @@ public:
     // The port list from Port_Name_List (the port's own name added when it is
     // not listed, so OK never changes it unasked), the rest by their text forms.
     void Fill_From_Port();
-    // May raise EComPort when the device refuses the new line settings.
+    // The port list again, with name chosen: the machine's ports, and name in
+    // front when it is not listed (a saved port that is unplugged now), so OK
+    // never changes it unasked. An empty name chooses the port's own name when
+    // it is listed, else the first listed port.
+    void Select_Port(const QString& name);
+    // May raise EComPort when the device refuses the new line settings. A
+    // port that is not in the machine's list is only named, never opened: an
+    // open port is closed instead.
     void Apply_To_Port();
 
     // Told why the settings could not be applied after OK; without it the

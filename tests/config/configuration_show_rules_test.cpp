@@ -89,4 +89,31 @@ TEST(Level_Leds, ThresholdsLightGreensAndRed)
             << "level " << c.Level << (c.Inverted ? " inverted" : "");
 }
 
+// The software sensor's LEDs against its reference: t = reference div 6.
+TEST(Level_Leds, ReferenceLightsGreensBelowItsFifthsAndRedFromFiveSixths)
+{
+    struct Case {
+        int Count;
+        int Reference;
+        Level_Leds_Lit Expected;
+    };
+    const Case cases[] = {
+        {0, 605, {false, {true, true, true, true, true}}},
+        {99, 605, {false, {true, true, true, true, true}}},
+        {100, 605, {false, {true, true, true, true, false}}},
+        {299, 605, {false, {true, true, true, false, false}}},
+        {499, 605, {false, {true, false, false, false, false}}},
+        {500, 605, {true, {false, false, false, false, false}}},
+        {503, 605, {true, {false, false, false, false, false}}},  // 605 div 6 is 100, not 100.8
+        // No reference yet: t is 0 and only red is lit.
+        {0, 5, {true, {false, false, false, false, false}}},
+        // The largest reference the record holds.
+        {54609, 65535, {false, {true, false, false, false, false}}},
+        {54610, 65535, {true, {false, false, false, false, false}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Level_Leds_By_Reference(c.Count, c.Reference), c.Expected)
+            << "count " << c.Count << " reference " << c.Reference;
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "frame/key_file.h"
+#include "platform/code_page.h"
 #include "support/test_files.h"
 
 namespace {
@@ -63,6 +64,13 @@ TEST(Key_File_Reader, LineRules)
         {"Comments           a {b} c {Comments}", {{"COMMENTS", "a {b} c", "Comments"}}},
         {"Comments           {x} {Comments}", {{"COMMENTS", "{x}", "Comments"}}},
         {"Key 1 {a {b} c", {{"KEY", "1", "a {b} c"}}},
+        // A remark with braces of its own keeps them, and the value stays whole.
+        {"Reply_Delay        60 {Reply Delay {ms}}", {{"REPLY_DELAY", "60", "Reply Delay {ms}"}}},
+        {"Key 5 {{a} and {b}}", {{"KEY", "5", "{a} and {b}"}}},
+        {"Comments           a {b {Comments {of the car}}", {{"COMMENTS", "a {b", "Comments {of the car}"}}},
+        {"Comments           x} {y {Comments}", {{"COMMENTS", "x} {y", "Comments"}}},
+        // No pair for the last brace: the first one starts the remark.
+        {"Key 5 {a} b}", {{"KEY", "5", "a} b"}}},
         {"=5", {{"", "5", " "}}},
         {"{a comment", {}},
         {"  [Section]", {}},
@@ -109,10 +117,72 @@ TEST(Key_File_Reader, CodePages)
     EXPECT_EQ(b.Keys.first(), "CAR_MODEL");  // the mark is not part of the first key
     EXPECT_EQ(b.Values[1], QString::fromUtf8("Иванов Пётр"));
 
-    const Key_File_Text c = Parse_Key_File(QString::fromUtf8("OWNER Пётр {}\r\n").toUtf8());
-    EXPECT_EQ(c.Page, Code_Page::Utf8);
+    // Without the mark a file is the single-byte code page, also where its
+    // bytes happen to form valid UTF-8: D0 B0 is "Р°", not "а".
+    const Key_File_Text c = Parse_Key_File(QByteArray("OWNER \xD0\xB0 {}\r\n"));
+    EXPECT_EQ(c.Page, Code_Page::Windows_1251);
     EXPECT_FALSE(c.Bom);
-    EXPECT_EQ(c.Values[0], QString::fromUtf8("Пётр"));
+    EXPECT_EQ(c.Values[0], QString::fromUtf8("Р°"));
+}
+
+// A value of the code page's characters goes out single-byte and comes back
+// as it went, whatever its bytes: every pair of bytes 0x80..0xFF (so every
+// two-byte sequence that is valid UTF-8 too), and the three-byte ones.
+TEST(Key_File_Store, EveryHighByteOfAValueComesBackFromASingleByteFile)
+{
+    const auto value_of = [](const QByteArray& bytes) { return Decode_Text(bytes, Code_Page::Windows_1251); };
+    int written = 0;
+    const auto round_trip = [&](const QByteArray& bytes) {
+        Key_File_Text text;
+        text.Keys = {QStringLiteral("CAR_MODEL")};
+        text.Values = {value_of(bytes)};
+        text.Remarks = {QStringLiteral("Model")};
+        const QByteArray file = Format_Key_File(text);
+        EXPECT_FALSE(file.startsWith("\xEF\xBB\xBF")) << "written single-byte: " << bytes.toHex().toStdString();
+        const Key_File_Text back = Parse_Key_File(file);
+        ++written;
+        return back.Values.size() == 1 && back.Values[0] == text.Values[0] && back.Page == Code_Page::Windows_1251
+               && Format_Key_File(back) == file;
+    };
+    for (int a = 0x80; a <= 0xFF; ++a)
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            QByteArray bytes;
+            bytes.append(static_cast<char>(a)).append(static_cast<char>(b));
+            EXPECT_TRUE(round_trip(bytes)) << bytes.toHex().toStdString();
+        }
+    for (int a = 0xE0; a <= 0xEF; ++a)
+        for (int b = 0x80; b <= 0xBF; ++b)
+            for (int c = 0x80; c <= 0xBF; c += 7) {
+                QByteArray bytes;
+                bytes.append(static_cast<char>(a)).append(static_cast<char>(b)).append(static_cast<char>(c));
+                EXPECT_TRUE(round_trip(bytes)) << bytes.toHex().toStdString();
+            }
+    EXPECT_GT(written, 128 * 128);
+
+    // Through the store and the disk, every high byte in one value.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("car.cfg");
+    QByteArray all;
+    for (int a = 0x80; a <= 0xFF; ++a)
+        all.append(static_cast<char>(a));
+    for (const QByteArray& bytes : {all, QByteArray("\xD0\xB0\xC3\xA9 \xE2\x80\x94")}) {
+        ASSERT_TRUE(Key_File_Write(path, "CAR_COMMENTS", value_of(bytes), QString::fromUtf8("Примечание")));
+        const QByteArray file = Read_Bytes(path);
+        EXPECT_TRUE(file.contains(bytes)) << file.toHex().toStdString();
+        ASSERT_TRUE(Key_File_Read(path, "Car_Comments"));
+        EXPECT_EQ(Key_Value, value_of(bytes));
+        EXPECT_EQ(Key_Remark, QString::fromUtf8("Примечание"));
+        ASSERT_TRUE(Key_File_Open(path));
+        ASSERT_TRUE(Key_File_Save(path));
+        EXPECT_EQ(Read_Bytes(path), file);
+    }
+    // A UTF-8 file keeps its mark, so it reads as UTF-8 again.
+    ASSERT_TRUE(Key_File_Write(path, "User_Address", QString::fromUtf8("Łódź"), QString()));
+    EXPECT_TRUE(Read_Bytes(path).startsWith("\xEF\xBB\xBF"));
+    ASSERT_TRUE(Key_File_Read(path, "User_Address"));
+    EXPECT_EQ(Key_Value, QString::fromUtf8("Łódź"));
+    ASSERT_TRUE(Key_File_Read(path, "Car_Comments"));
+    EXPECT_EQ(Key_Value, value_of("\xD0\xB0\xC3\xA9 \xE2\x80\x94"));
 }
 
 TEST(Key_File_Writer, KeyColumn)
@@ -169,6 +239,39 @@ TEST(Key_File_Writer, EveryValueComesBackWhole)
     // A value without edge blanks is written as before.
     EXPECT_EQ(Format_Key_Line("A", "x y", "r"), "A                  x y {r}");
     EXPECT_EQ(Format_Key_Line("A", " x", "r"), "A                  \" x\" {r}");
+}
+
+// Whatever braces a value and a remark hold, the value comes back whole; a
+// remark comes back too when its braces pair up, and otherwise is written
+// with parentheses for them.
+TEST(Key_File_Writer, BracesInValuesAndRemarksKeepTheValueWhole)
+{
+    const QString values[] = {QStringLiteral("5"),      QStringLiteral("a {b"),   QStringLiteral("{x}"),
+                              QStringLiteral("x {"),    QStringLiteral("}"),      QStringLiteral("a} {b"),
+                              QStringLiteral("{ {"),    QStringLiteral("say \"hi\" {x}"), QStringLiteral(" {y} "),
+                              QStringLiteral("")};
+    struct Remark {
+        QString written;
+        QString read;
+    };
+    const Remark remarks[] = {
+        {QStringLiteral("Model"), QStringLiteral("Model")},
+        {QStringLiteral("Delay {ms}"), QStringLiteral("Delay {ms}")},
+        {QStringLiteral("{a} b {c}"), QStringLiteral("{a} b {c}")},
+        {QStringLiteral("{{nested}}"), QStringLiteral("{{nested}}")},
+        {QStringLiteral("a {b"), QStringLiteral("a (b")},
+        {QStringLiteral("a} b"), QStringLiteral("a) b")},
+        {QStringLiteral("}{"), QStringLiteral(")(")},
+        {QString(), QString()},
+    };
+    for (const QString& value : values)
+        for (const Remark& r : remarks) {
+            const QString line = Format_Key_Line(QStringLiteral("Car_Comments"), value, r.written);
+            const Key_File_Text back = Parse_Key_File(line.toUtf8());
+            ASSERT_EQ(back.Values.size(), 1) << line.toStdString();
+            EXPECT_EQ(back.Values[0], value) << line.toStdString();
+            EXPECT_EQ(back.Remarks[0], r.read) << line.toStdString();
+        }
 }
 
 // A file stays Windows-1251 while every character fits; a text the code page

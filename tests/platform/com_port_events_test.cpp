@@ -59,6 +59,45 @@ TEST_F(Com_Port_Test, Each_Sync_Method_Delivers_On_Its_Thread)
     }
 }
 
+// The output drained after each write is told on the GUI thread while a
+// handler listens; without one, watching for it would cost the event thread a
+// wake-up and a hand-off to the GUI thread per write, for nothing.
+TEST_F(Com_Port_Test, Tx_Empty_Is_Watched_Only_While_A_Handler_Listens)
+{
+    struct Counting_Port : TComPort {
+        std::atomic<int> fired{0};
+        void Do_Tx_Empty() override
+        {
+            ++fired;
+            TComPort::Do_Tx_Empty();
+        }
+    };
+    auto* counting = new Counting_Port;
+    port.reset(counting);
+    port->Port_Set_Name(QString::fromStdString(fake.Port_Path()));
+    std::atomic<int> drained{0};
+    std::atomic<bool> gui{false};
+    port->OnTxEmpty = [&](QObject*) {
+        gui = QThread::currentThread() == qApp->thread();
+        ++drained;
+    };
+    port->Port_Open();
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_EQ(Write({0x35, '!', '!', '!', 0x98}), 5);
+        ASSERT_TRUE(Wait_Until([&] { return drained >= i; }, 5000)) << "write " << i;
+    }
+    EXPECT_TRUE(gui);
+
+    port->OnTxEmpty = nullptr;
+    Pump_Events(50);
+    const int before = counting->fired;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(Write({0x35, '!', '!', '!', 0x98}), 5);
+        Pump_Events(50);
+    }
+    EXPECT_EQ(counting->fired, before);
+}
+
 TEST_F(Com_Port_Test, A_Pulled_Cable_Is_Reported_Once_And_Then_Costs_Nothing)
 {
     int errors_reported = 0;

@@ -1,7 +1,11 @@
-// A read that waits for an answer paced at the line's rate takes the bytes in
-// batches: the reading thread (the GUI thread in the program) must not wake
-// for every byte, and still gets the whole answer, or what came within the
-// read interval.
+// A read that waits for an answer paced at the line's rate sleeps while the
+// line carries it: the reading thread (the GUI thread in the program) wakes a
+// handful of times per answer, not for every byte nor for batches of them,
+// and still gets the whole answer, or what came within the read interval.
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include <sys/resource.h>
 
 #include "com_port_test_fixture.h"
@@ -22,6 +26,9 @@ struct Paced_Case {
     const char* name;
     std::optional<Fault> fault;
     std::size_t expected_bytes;
+    // One sleep and a wait for the last byte per stretch of bytes; each time
+    // a loaded machine holds the fake back costs one more.
+    long most_waits;
 };
 
 void PrintTo(const Paced_Case& c, std::ostream* os)
@@ -31,7 +38,7 @@ void PrintTo(const Paced_Case& c, std::ostream* os)
 
 class Com_Port_Paced_Read : public Com_Port_Test, public ::testing::WithParamInterface<Paced_Case> {};
 
-TEST_P(Com_Port_Paced_Read, Wakes_Once_For_Several_Bytes)
+TEST_P(Com_Port_Paced_Read, Sleeps_While_The_Line_Carries_The_Answer)
 {
     const Paced_Case& c = GetParam();
     constexpr int Answer_Bytes = 53;  // a live-data answer
@@ -53,18 +60,52 @@ TEST_P(Com_Port_Paced_Read, Wakes_Once_For_Several_Bytes)
     EXPECT_EQ(got.size(), c.expected_bytes);
     EXPECT_TRUE(std::equal(got.begin(), got.end(), answer.begin()));
     EXPECT_EQ(int(ComPort_Error), 0);
-    // Byte by byte this would be about one wait per byte; a batch of
-    // Rx_Batch_Chars costs one, a straggler at a batch's end one more.
-    EXPECT_LE(waits, 2 * (Answer_Bytes / Rx_Batch_Chars + 2)) << c.name;
+    EXPECT_LE(waits, c.most_waits) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, Com_Port_Paced_Read,
-                         ::testing::Values(Paced_Case{"whole", std::nullopt, 53},
-                                           Paced_Case{"split", Fault::Split, 53},
-                                           Paced_Case{"short", Fault::Short, 52}),
+                         ::testing::Values(Paced_Case{"whole", std::nullopt, 53, 6},
+                                           Paced_Case{"split", Fault::Split, 53, 8},
+                                           Paced_Case{"short", Fault::Short, 52, 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The pace the batches follow: start bit, data bits, parity bit, stop bits.
+// A read returns as the last byte it waits for arrives, not a sleep later:
+// whatever it oversleeps is added to every exchange of the link. A slow line
+// makes the difference plain: a character takes 33 ms at 300 baud.
+TEST_F(Com_Port_Test, A_Paced_Read_Returns_As_Its_Last_Byte_Arrives)
+{
+    using namespace std::chrono_literals;
+    constexpr auto Char_Time = 33'333us;
+    constexpr int Answer_Bytes = 4;
+    constexpr int Answers = 5;
+    const Bytes answer = Make_Frame(Class_Chain, '#', Bytes(Answer_Bytes - 3, 0x5A));
+    port->Set_Events({});
+    port->Set_BaudRate(TBaudRate::br300);
+    port->Timeouts().Set_ReadInterval(1000);
+    port->Port_Open();
+    ASSERT_TRUE(port->Connected());
+    fake.Set_Line_Rate(300);
+    fake.On_Any([&](const Bytes&) { return answer; });
+
+    std::vector<std::chrono::steady_clock::duration> late;
+    for (int i = 0; i < Answers; ++i) {
+        fake.Clear_Sent();
+        ASSERT_EQ(Write(Make_Frame(Class_Chain, '#', {'#', '#'})), 5);
+        ASSERT_TRUE(Wait_Until([&] { return port->Port_Input_Count() > 0; }, 5000));
+        const Bytes got = Read(Answer_Bytes);
+        const auto returned = std::chrono::steady_clock::now();
+        ASSERT_EQ(got, answer);
+        const auto sent = fake.Sent();
+        ASSERT_EQ(sent.size(), 1u);
+        late.push_back(returned - sent[0].last_time);
+    }
+    // The median, so that one answer held back by a loaded machine decides nothing.
+    std::ranges::nth_element(late, late.begin() + Answers / 2);
+    EXPECT_LT(late[Answers / 2], Char_Time / 8)
+        << std::chrono::duration_cast<std::chrono::microseconds>(late[Answers / 2]).count() << " us after the last byte";
+}
+
+// The pace a read sleeps by: start bit, data bits, parity bit, stop bits.
 TEST(Com_Port_Char_Time, Counts_Every_Bit_Of_The_Frame)
 {
     struct Case {

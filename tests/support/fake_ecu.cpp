@@ -24,8 +24,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// 10 bits a byte (start, 8 data, stop) at 9600 baud.
-constexpr auto Byte_Time = std::chrono::microseconds(1042);
+// 10 bits a byte (start, 8 data, stop).
+Clock::duration Byte_Time_At(int baud)
+{
+    return baud > 0 ? std::chrono::nanoseconds(10'000'000'000LL / baud) : Clock::duration::zero();
+}
 // The program writes a request in one go; a fragment followed by a pause this
 // long is garbage and is thrown away, so the next request is cut in step.
 constexpr auto Resync_Gap = std::chrono::milliseconds(100);
@@ -78,7 +81,9 @@ struct Fake_ECU::State {
     struct Outgoing {
         Bytes bytes;
         std::size_t offset = 0;  // bytes already written (paced parts)
-        bool paced = false;
+        Clock::duration byte_time{};  // paced: one byte's wire time
+        std::size_t sent_index = 0;       // its entry in sent
+        std::uint64_t sent_clears = 0;    // while sent had not been cleared since
     };
 
     mutable std::mutex mutex;
@@ -100,11 +105,12 @@ struct Fake_ECU::State {
     Answer_Observer answered;
     std::deque<std::pair<Fault, Fault_Options>> faults;
     bool silent = false;
-    bool paced = false;
+    Clock::duration byte_time{};  // paced: one byte's wire time, else zero
     int answering = 0;  // responder calls in flight
 
     std::vector<Received_Frame> received;
     std::vector<Sent_Part> sent;
+    std::uint64_t sent_clears = 0;
     // Ordered by due time; equal times keep their order of insertion.
     std::multimap<Clock::time_point, Outgoing> outgoing;
 
@@ -303,10 +309,13 @@ struct Fake_ECU::State {
                     observer = answered;
                     told = *answer;
                 }
+                // Paced, the request's last byte reaches the ECU only after
+                // its wire time; it answers from then on.
+                const auto from = std::max(Clock::now(), now + byte_time * static_cast<long>(frame.size()));
                 if (fault)
-                    Apply_Fault(std::move(*answer), *fault, options);
+                    Apply_Fault(std::move(*answer), *fault, options, from);
                 else
-                    Schedule(std::move(*answer), Clock::now());
+                    Schedule(std::move(*answer), from);
             }
         }
         // Still counted as answering, so Stop_Answering waits for the observer too.
@@ -318,9 +327,8 @@ struct Fake_ECU::State {
     }
 
     // Called with the mutex held.
-    void Apply_Fault(Bytes answer, Fault fault, const Fault_Options& options)
+    void Apply_Fault(Bytes answer, Fault fault, const Fault_Options& options, Clock::time_point now)
     {
-        const auto now = Clock::now();
         switch (fault) {
         case Fault::Drop:
             return;
@@ -343,7 +351,7 @@ struct Fake_ECU::State {
             const auto half = std::max<std::size_t>(answer.size() / 2, 1);
             Bytes first(answer.begin(), answer.begin() + static_cast<std::ptrdiff_t>(half));
             Bytes rest(answer.begin() + static_cast<std::ptrdiff_t>(half), answer.end());
-            const auto first_time = paced ? Byte_Time * static_cast<int>(half) : Clock::duration::zero();
+            const auto first_time = byte_time * static_cast<long>(half);
             Schedule(std::move(first), now);
             if (!rest.empty())
                 Schedule(std::move(rest), now + first_time + std::chrono::milliseconds(options.gap_ms));
@@ -361,7 +369,8 @@ struct Fake_ECU::State {
     {
         if (bytes.empty() || master < 0)
             return;
-        outgoing.emplace(due, Outgoing{std::move(bytes), 0, paced});
+        // Paced, a byte is there once its last bit crossed the line.
+        outgoing.emplace(due + byte_time, Outgoing{std::move(bytes), 0, byte_time});
         Wake();
     }
 
@@ -373,16 +382,21 @@ struct Fake_ECU::State {
             while (!outgoing.empty() && outgoing.begin()->first <= now) {
                 auto node = outgoing.extract(outgoing.begin());
                 auto& part = node.mapped();
-                if (part.offset == 0)
-                    sent.push_back({part.bytes, now});
-                if (!part.paced) {
+                if (part.offset == 0) {
+                    part.sent_index = sent.size();
+                    part.sent_clears = sent_clears;
+                    sent.push_back({part.bytes, now, now});
+                }
+                if (part.byte_time == Clock::duration::zero()) {
                     backlog.insert(backlog.end(), part.bytes.begin(), part.bytes.end());
                     continue;
                 }
                 backlog.push_back(part.bytes[part.offset++]);
                 if (part.offset < part.bytes.size()) {
-                    node.key() += Byte_Time;
+                    node.key() += part.byte_time;
                     outgoing.insert(std::move(node));
+                } else if (part.sent_clears == sent_clears && part.sent_index < sent.size()) {
+                    sent[part.sent_index].last_time = now;
                 }
             }
         }
@@ -485,8 +499,13 @@ void Fake_ECU::Stop_Answering()
 
 void Fake_ECU::Set_Pacing(bool at_9600_baud)
 {
+    Set_Line_Rate(at_9600_baud ? 9600 : 0);
+}
+
+void Fake_ECU::Set_Line_Rate(int baud)
+{
     std::lock_guard lock(state_->mutex);
-    state_->paced = at_9600_baud;
+    state_->byte_time = Byte_Time_At(baud);
 }
 
 void Fake_ECU::Send_Raw(const Bytes& bytes)
@@ -544,6 +563,7 @@ void Fake_ECU::Clear_Sent()
 {
     std::lock_guard lock(state_->mutex);
     state_->sent.clear();
+    ++state_->sent_clears;
 }
 
 }  // namespace test_support

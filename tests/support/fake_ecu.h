@@ -65,7 +65,8 @@ struct Received_Frame {
 // answer, or the bytes of Send_Raw.
 struct Sent_Part {
     Bytes bytes;
-    std::chrono::steady_clock::time_point time;  // when its first byte was written
+    std::chrono::steady_clock::time_point time;       // when its first byte was written
+    std::chrono::steady_clock::time_point last_time;  // when its last byte was
 };
 
 class Fake_ECU {
@@ -107,8 +108,12 @@ public:
     // Silent from now on, and returns once no responder is running: after it
     // nothing a responder captured is touched again.
     void Stop_Answering();
-    // Write answer bytes at the wire speed of 9600 8N1 (about 1.04 ms a byte).
+    // The line at the wire speed of 9600 8N1 (about 1.04 ms a byte), both
+    // ways: a request is answered only once its bytes could have crossed the
+    // line, and answer bytes are written one at a time at that pace.
     void Set_Pacing(bool at_9600_baud);
+    // The same at baud (10 bits a byte); 0 answers at once.
+    void Set_Line_Rate(int baud);
     // Bytes the ECU sends on its own, e.g. noise on the line.
     void Send_Raw(const Bytes& bytes);
 

@@ -159,10 +159,14 @@ Bytes Fake_Engine::Answer() const
     b.Word(36, static_cast<unsigned>(s.err_temp) << 8 | s.err_press);
 
     if (new_layout) {
+        b.Word(46, s.level_count >> 16);
+        b.Word(48, s.level_count & 0xFFFF);
         b.Word(50, static_cast<unsigned>(s.level_mode) << 8);
         b.Word(76, static_cast<unsigned>(Code_Of(s.lambda_out_v * Code_Max / Converter_Volts)));
     } else {
         b.Word(38, s.level_mode);
+        b.Word(40, s.level_count >> 16);
+        b.Word(42, s.level_count & 0xFFFF);
     }
 
     const auto& image = b.Bytes_Of();

@@ -46,6 +46,8 @@ struct Engine_State {
     int level_code = 0;  // the level sensor's 10-bit reading
     // Software level sensor's mode: 0 none, 1 wait, 2 etalon, 4 pause, 8 work.
     std::uint8_t level_mode = 0;
+    // Software level sensor's 32-bit counter.
+    std::uint32_t level_count = 0;
 
     Engine_Mode mode = Engine_Mode::Petrol;
     bool injector_test = false;

@@ -140,27 +140,24 @@ TEST(RPM_Scaler, Check_Colours_Stop_And_Close)
     }
 
     // Stopped after an idle speed was found at level 1: no success, and the
-    // threshold and source found at Start back, not the factory ones.
+    // factory threshold and source set, whatever the ECU held before.
     Engine e{5, 341, [](int, int) { return 800; }};
     RPM_Scaler_Search s;
-    s.Start(true, 5, 3, e.threshold, e.source);
-    Search_Run(s, e, 20);
+    s.Start(true, 5, 3);
+    Trace t = Search_Run(s, e, 20);
     EXPECT_FALSE(s.Good());
-    EXPECT_EQ(e.threshold, 341);
-    EXPECT_EQ(e.source, 5);
-    EXPECT_EQ(s.Comment_Key(), "Label_RPM_Comment_Set_Stopped_Back");
+    EXPECT_EQ(e.threshold, RPM_Factory_Sensitiv);
+    EXPECT_EQ(e.source, RPM_Factory_Source_Pos);
+    EXPECT_EQ(t.sent.back(), (std::pair<char, int>{'P', 3}));
+    EXPECT_EQ(s.Comment_Key(), "Label_RPM_Comment_Set_Stopped");
     RPM_Scaler_Search only_source;
-    only_source.Start(false, 5, 3, 250, 2);
-    Engine slow{2, 250, [](int, int) { return 100; }};
-    Search_Run(only_source, slow, 8);
-    EXPECT_EQ(slow.source, 2);
-    EXPECT_EQ(only_source.Comment_Key(), "Label_RPM_Comment_Set_Stopped_Back_S");
-    // A source found at Start that is not in the list comes back as the factory one.
-    RPM_Scaler_Search unknown;
-    unknown.Start(false, 5, 3, 250, 0);
-    Engine other{6, 250, [](int, int) { return 100; }};
-    Search_Run(unknown, other, 8);
-    EXPECT_EQ(other.source, RPM_Factory_Source_Pos);
+    only_source.Start(false, 5, 3);
+    Engine slow{2, 341, [](int, int) { return 100; }};
+    t = Search_Run(only_source, slow, 8);
+    EXPECT_EQ(slow.source, RPM_Factory_Source_Pos);
+    EXPECT_EQ(slow.threshold, 341) << "no threshold is touched without one";
+    EXPECT_EQ(t.sent.back(), (std::pair<char, int>{'P', 3}));
+    EXPECT_EQ(only_source.Comment_Key(), "Label_RPM_Comment_Set_Stopped_S");
 
     // Settings tried are measured; the restore is not.
     RPM_Scaler_Search measured;

@@ -27,7 +27,10 @@
 #include "config/calibration_curve.h"
 #include "config/config_file.h"
 #include "frame/settings.h"
+#include "frame/language.h"
+#include "frame/user_message.h"
 #include "link/live_data.h"
+#include "link/param_encoders.h"
 #include "link/live_status.h"
 #include "link/param_neighbours.h"
 #include "platform/views/vcl_controls.h"
@@ -593,6 +596,54 @@ TEST_P(ACB_Run, A_Close_At_Its_Bound_Tells_What_The_ECU_Holds)
     EXPECT_TRUE(told.contains(QStringLiteral("a calibration curve of the run"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("influences cleared"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("NOT confirmed"))) << told.toStdString();
+}
+
+// A restore whose block the program could not pack (the temperature table
+// is gone) never went out: it does not count as back in the ECU. When the ECU
+// then stops answering and the close's bound runs out, the user is told the
+// ECU still holds the run's values and that putting back was not written.
+TEST_P(ACB_Run, A_Refused_Restore_Counts_As_Not_Written_At_The_Close)
+{
+    if (Cls() != Class_Script)
+        GTEST_SKIP() << "block writes are the script family's";
+    Link_Timing timing = Test_Timing();
+    timing.Close_Run_Wait = 5000;
+    TForm_ZelmarGAS& w = Connect(timing);
+    test_support::Scripted_Dialogs dialogs;
+    const Before_Start before = Found();
+    Show(w);
+    Press_Start_Stop(w);
+    ASSERT_TRUE(Run_Has_Changed_The_ECU(before));
+
+    // At the refusal the ECU falls silent, so the run cannot end in time.
+    const QString refusal = Param_Send_Refusal_Text(Param_Send::No_Temperature_Table);
+    bool refused = false;
+    User_Message_Sink previous;
+    previous = Set_User_Message_Sink([&](const User_Message& m) {
+        if (m.Key_Or_Text.contains(refusal) || Lang_Text(m.Key_Or_Text).contains(refusal)) {
+            refused = true;
+            fake.Set_Silent(true);
+        }
+        if (previous)
+            previous(m);
+    });
+    struct Sink_Back {
+        User_Message_Sink& sink;
+        ~Sink_Back() { Set_User_Message_Sink(sink); }
+    } sink_back{previous};
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("ZelmarGAS.dat"))));
+    w.close();
+    ASSERT_TRUE(ACB_Stopping);
+    w.close();
+    EXPECT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 20000));
+    ASSERT_TRUE(refused) << "a restore's block was refused";
+    ASSERT_EQ(dialogs.Questions.size(), 1u);
+    const QString told = dialogs.Questions.front().Text;
+    EXPECT_TRUE(told.contains(QStringLiteral("NOT written"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("the sensor influences found at Start")) &&
+                 told.contains(QStringLiteral("the calibration curve found at Start")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Transmit"))) << told.toStdString();
 }
 
 // The adjustment measures each cylinder alone on gas; the fake's injectors

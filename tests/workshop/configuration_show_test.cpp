@@ -25,6 +25,7 @@
 #include "link/live_data.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
+#include "support/fake_engine.h"
 #include "workshop/main_window.h"
 
 namespace {
@@ -355,6 +356,56 @@ TEST_F(Configuration_Show_Test, LevelLedsFollowTheLiveLevelInGasMode)
     Level_Leds_Show();
     EXPECT_TRUE(Level_Led_Lit(0));
     EXPECT_FALSE(Level_Led_Lit(1));
+}
+
+// The software level sensor at work (gas, level mode 8): while the page is
+// shown each answer lights its LEDs by the count against the reference, with
+// t = reference / 6: green 5 below t, green 4 below 2t ... green 1 below 5t,
+// red from 5t on, yellow out. The count is the counter's bits above 21.
+TEST_F(Configuration_Show_Test, SoftwareLevelLedsTellTheCountAgainstTheReference)
+{
+    TForm_ZelmarGAS& w = Start();
+    Cfg_View& v = Page();
+    w.Show_Page(1);
+    Configuration.Level_Type = Level_Type_Software;
+    Configuration.Level_Etalon = 605;  // t = 100
+    // Track bars that would light other LEDs if they were asked.
+    for (QSlider* bar : {v.TrackBar_CFG_Level1, v.TrackBar_CFG_Level2, v.TrackBar_CFG_Level3,
+                         v.TrackBar_CFG_Level4, v.TrackBar_CFG_Level5})
+        bar->setValue(0);
+    Image_Control* const greens[] = {v.Image_CFG_Green1, v.Image_CFG_Green2, v.Image_CFG_Green3,
+                                     v.Image_CFG_Green4, v.Image_CFG_Green5};
+    const QColor lit_green(0, 255, 0);
+    const QColor out(192, 192, 192);
+    struct Case {
+        std::uint32_t count;
+        int greens_lit;  // greens 1 .. n lit, the others out
+        bool red;
+    };
+    const Case cases[] = {{0, 5, false},   {99, 5, false}, {100, 4, false}, {250, 3, false},
+                          {399, 2, false}, {499, 1, false}, {500, 0, true}, {2047, 0, true}};
+    // Both places of the counter in the answer: below 4.00 and from 4.00.
+    for (const int version : {258, 452}) {
+        test_support::Fake_Engine engine(test_support::Class_Script, version, 92);
+        ECU_Version = version;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "version " << version << ", count " << c.count);
+            test_support::Engine_State state;
+            state.mode = test_support::Engine_Mode::Gas;
+            state.engine_running = true;
+            state.pressure_normal = true;
+            state.level_mode = 8;
+            state.level_count = c.count << 21 | 0x12345u;  // bits below the count do not count
+            engine.Set(state);
+            test_support::Bytes frame = engine.Answer();
+            Receiv_Work_Data(frame.data(), static_cast<int>(frame.size()), 92);
+            ASSERT_EQ(Work_Mode, 4);
+            EXPECT_EQ(Ring_Colour(v.Image_CFG_Yellow), out);
+            EXPECT_EQ(Ring_Colour(v.Image_CFG_Red), c.red ? QColor(255, 0, 0) : out);
+            for (int k = 1; k <= 5; ++k)
+                EXPECT_EQ(Ring_Colour(greens[k - 1]), k <= c.greens_lit ? lit_green : out) << "green " << k;
+        }
+    }
 }
 
 TEST_F(Configuration_Show_Test, AutomaticModeBlinksGreenFiveBesideTheYellowLed)

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -14,6 +15,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include "config/views/cfg_help_panel.h"
+#include "frame/views/pages/cfg_page.h"
 #include "link/request_codes.h"
 #include "frame/settings.h"
 #include "support/test_hosts.h"
@@ -93,6 +96,64 @@ TEST_F(Main_Window_Test, A_Letter_In_A_List_Or_Combo_Box_Chooses_An_Entry_Not_A_
         EXPECT_EQ(Pending_Command, 0) << control->metaObject()->className();
     }
     EXPECT_EQ(combo->currentText(), QStringLiteral("mike"));
+}
+
+// The car and owner edits of the Configuration page keep the letters,
+// digits and arrows they type with, but the function keys work there as
+// everywhere else on the page.
+TEST_F(Main_Window_Test, Function_Keys_Work_In_The_Car_And_Owner_Edits)
+{
+    constexpr int Configuration_Page = 1;
+    constexpr int Car_And_Owner_Section = 16;
+    TForm_ZelmarGAS& w = Start();
+    Show(w);
+    ECU_Connected = true;
+    const Cfg_View& v = w.CFG;
+    const auto open_section = [&] {
+        w.Show_Page(Configuration_Page);
+        CFG_Help_Select_Topic(Car_And_Owner_Section);
+    };
+    const auto focus = [&](QWidget* edit) {
+        open_section();
+        edit->setFocus();
+        return Wait_Until([&] { return w.focusWidget() == edit; });
+    };
+
+    // Typing still goes into the edits: a car number makes the others usable.
+    ASSERT_TRUE(focus(v.Edit_Car_Num));
+    v.Edit_Car_Num->clear();
+    for (const Qt::Key key : {Qt::Key_A, Qt::Key_M, Qt::Key_7})
+        Key(w, key);
+    EXPECT_EQ(v.Edit_Car_Num->text().toUpper(), QStringLiteral("AM7"));
+    EXPECT_EQ(Pending_Command, 0) << "a typed letter is text, not the work-mode key";
+    EXPECT_EQ(w.PageControl_ZelmarGAS->currentIndex(), Configuration_Page);
+
+    QWidget* const edits[] = {v.Edit_Car_Num,   v.Edit_Car_Model, v.Edit_Car_Engine, v.Edit_Car_Jet,
+                              v.Edit_Date_Mounting_set, v.Edit_User_Name, v.Edit_User_Phone, v.Edit_User_Address,
+                              v.Memo_Car_Comments};
+    const Qt::Key pages[] = {Qt::Key_F1, Qt::Key_F3, Qt::Key_F8};
+    int n = 0;
+    for (QWidget* edit : edits) {
+        const Qt::Key key = pages[n++ % 3];
+        ASSERT_TRUE(focus(edit)) << edit->objectName().toStdString();
+        Key(w, key);
+        EXPECT_EQ(w.PageControl_ZelmarGAS->currentIndex(), key - Qt::Key_F1) << edit->objectName().toStdString();
+    }
+
+    // The find edit too, while Find is down.
+    open_section();
+    v.Button_CFG_User_Find->click();
+    ASSERT_TRUE(Wait_Until([&] { return w.focusWidget() == v.Edit_CFG_User_Find; }));
+    Key(w, Qt::Key_F1);
+    EXPECT_EQ(w.PageControl_ZelmarGAS->currentIndex(), 0);
+    open_section();
+    v.Button_CFG_User_Find->click();
+
+    // F10 closes from there as from anywhere.
+    ASSERT_TRUE(focus(v.Edit_User_Name));
+    QSignalSpy closed(&w, &TForm_ZelmarGAS::Closed);
+    Key(w, Qt::Key_F10);
+    EXPECT_EQ(closed.count(), 1);
 }
 
 TEST_F(Main_Window_Test, No_Hot_Key_Acts_While_The_Window_Is_Disabled)

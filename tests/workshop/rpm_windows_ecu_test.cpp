@@ -339,11 +339,11 @@ namespace {
 using namespace workshop_test;
 
 // The prescaler window closed in the middle of a search, in either family:
-// closing is Stop, so the source (and, where the firmware has one, the
-// threshold) found at Start go back to the ECU before the window goes.
+// closing is Stop, so the factory source "1:3" (and, where the firmware has
+// one, the factory threshold 2.50 V) reach the ECU before the window goes.
 class RPM_Scaler_Close : public RPM_Windows_ECU {};
 
-TEST_P(RPM_Scaler_Close, Closing_Mid_Search_Restores_What_Start_Found)
+TEST_P(RPM_Scaler_Close, Closing_Mid_Search_Sets_The_Factory_Values)
 {
     // No source reads an idle speed: the search would try them all.
     Engine([](int, int) { return 300; });
@@ -355,12 +355,11 @@ TEST_P(RPM_Scaler_Close, Closing_Mid_Search_Restores_What_Start_Found)
     ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
     ASSERT_TRUE(Wait_Until([&] { return !Read_All_Data && Polls_Since(0) >= 2; }, 10000));
     ASSERT_EQ(Configuration.RPM_Source, QStringLiteral("1:5"));
-    const int sensitiv_at_start = Configuration.RPM_Sensitiv;  // as read: the ECU's code step
     const std::optional<Pair> source_at_start = memory.Get('E');
-    const std::optional<Pair> threshold_at_start = memory.Get(Threshold_Code);
     ASSERT_TRUE(source_at_start);
 
     TForm_RPM_Scaler& s = Open_Scaler();
+    const bool with_threshold = s.Search.With_Threshold();
     s.Button_RPM_StartStop->click();
     ASSERT_TRUE(RPM_Scaler_Running);
     // A source other than Start's is in the ECU.
@@ -372,18 +371,19 @@ TEST_P(RPM_Scaler_Close, Closing_Mid_Search_Restores_What_Start_Found)
     EXPECT_FALSE(RPM_Scaler_Running);
     EXPECT_TRUE(Frame_Host_Get().Main_Window_Enabled());
     ASSERT_TRUE(Run_Until([&] { return !Transmit_Now_Waiting() && Pending_Command == 0 && !Transmit_Busy; }));
-    ASSERT_TRUE(Run_Until([&] { return memory.Get('E') == source_at_start; }, 5000));
-    EXPECT_EQ(Configuration.RPM_Source, QStringLiteral("1:5"));
-    if (s.Search.With_Threshold()) {
-        ASSERT_TRUE(threshold_at_start);
-        EXPECT_EQ(Configuration.RPM_Sensitiv, sensitiv_at_start);
-        ASSERT_TRUE(memory.Get(Threshold_Code));
-        EXPECT_EQ(*memory.Get(Threshold_Code), *threshold_at_start);
-        EXPECT_NEAR(Fake_Threshold(*memory.Get(Threshold_Code)), 341, 3);
+    EXPECT_EQ(Configuration.RPM_Source, QStringLiteral("1:3"));
+    ASSERT_TRUE(Run_Until([&] { return memory.Get('E') == Encoded('E'); }, 5000));
+    if (with_threshold) {
+        EXPECT_EQ(Configuration.RPM_Sensitiv, 250);
+        ASSERT_TRUE(Run_Until([&] { return memory.Get(Threshold_Code) == Encoded(Threshold_Code); }, 5000));
+        EXPECT_NEAR(Fake_Threshold(*memory.Get(Threshold_Code)), 250, 3);
         EXPECT_FALSE(memory.Get(Threshold_Code)->B2 & 0x80);
+        EXPECT_EQ(s.Label_RPM_Comments->text(), QStringLiteral("Installation of a threshold of sensitivity and "
+                                                               "prescaler is interrupted. Factory parameters are restored."));
+    } else {
+        EXPECT_EQ(s.Label_RPM_Comments->text(),
+                  QStringLiteral("Installation of prescaler is interrupted. Factory parameters are restored."));
     }
-    EXPECT_EQ(s.Label_RPM_Comments->text().contains(QStringLiteral("found at the start")), true)
-        << s.Label_RPM_Comments->text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, RPM_Scaler_Close,

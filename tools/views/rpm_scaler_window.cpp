@@ -142,8 +142,8 @@ void TForm_RPM_Scaler::showEvent(QShowEvent* event)
 void TForm_RPM_Scaler::closeEvent(QCloseEvent* event)
 {
     // Closing mid-search is Stop: the window stays, its button held, until
-    // the restore steps have put back what Start found, then closes by
-    // itself. Without an ECU nothing can go back: the search ends now.
+    // the restore steps have sent the factory threshold and source, then
+    // closes by itself. Without an ECU nothing can be sent: the search ends now.
     if (Search.Running() && ECU_Connected) {
         if (!Search.Stopped() && Search.State() < 7) {
             Search.Stop();
@@ -182,8 +182,7 @@ void TForm_RPM_Scaler::Button_RPM_StartStopClick()
     }
     if (Form_RPM)
         Form_RPM->RPM_Compute_Tick_Counts();
-    Search.Start(Search.With_Threshold(), RPM_Ticks.Short, RPM_Ticks.Change, Configuration.RPM_Sensitiv,
-                 List_Index_Of(Configuration.RPM_Source, RPM_Source_List));
+    Search.Start(Search.With_Threshold(), RPM_Ticks.Short, RPM_Ticks.Change);
     RPM_Scaler_Running = true;
     RPM_Scaler_Wheel = -1;
     Image_RPM_Scaler_Time->show();
