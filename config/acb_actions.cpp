@@ -356,12 +356,17 @@ void ACB_Restore_Influences()
     CFG_View_Mark_Changed();
 }
 
-void ACB_End_Run()
+namespace {
+
+// Set by action 199 until the release that follows it or the next program.
+bool Run_End_Shown = false;
+
+void End_Run_Effects()
 {
+    Run_End_Shown = true;
     ACB_Stopping = 0;
     ACB_View().Transfer_Gauge_Hide();
     ACB_Show_Prompt(ACB_Final_Prompt);
-    ACB_Wait_Replies(ACB_Ticks_2s);
     ACB_View().Start_Button(false, Text("Button_ACB_Stop"));
     ACB_Pause = 1;
     ACB_Group_Cylinders.clear();
@@ -369,8 +374,26 @@ void ACB_End_Run()
     Queue_Petrol_Mode_Owed();
 }
 
+}  // namespace
+
+void ACB_Program_Begins()
+{
+    Run_End_Shown = false;
+}
+
+void ACB_End_Run()
+{
+    End_Run_Effects();
+    ACB_Wait_Replies(ACB_Ticks_2s);
+}
+
 void ACB_Release()
 {
+    // A program without action 199 ends the run here: its result is shown
+    // and every cylinder goes back to petrol all the same.
+    if (!Run_End_Shown)
+        End_Run_Effects();
+    Run_End_Shown = false;
     ACB_Page_View& v = ACB_View();
     v.Cut_Off_Interval(2000);
     v.Gauge(0, v.Gauge_Maximum());

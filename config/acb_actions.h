@@ -25,7 +25,11 @@ void ACB_Animate_Show();
 // lost connection); the slice waits 2 s.
 void ACB_End_Run();
 // Action 99: the page released and ACB_Running cleared; nothing runs after it.
+// Where no action 199 came before it in this program, it does that action's
+// work first (without the wait).
 void ACB_Release();
+// A new program is built: no action 199 has run for it yet.
+void ACB_Program_Begins();
 // The influences that action 22 of this run cleared, back into the record and
 // onto the page; nothing when this run cleared none. Sends nothing.
 void ACB_Restore_Influences();

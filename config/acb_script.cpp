@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
+#include <span>
 
+#include "config/acb_actions.h"
+#include "config/acb_script_records.h"
 #include "config/configuration_record.h"
 #include "frame/language.h"
+#include "frame/program_profile.h"
 #include "frame/run_hook.h"
 #include "frame/settings.h"
 #include "frame/user_message.h"
@@ -18,8 +22,6 @@ std::array<ACB_SCR_Class, ACB_SCR_Max> ACB_SCR_List{};
 std::uint8_t ACB_SCR_Count = 0;
 
 namespace {
-
-using Step_Times = std::array<std::int32_t, 6>;
 
 constexpr int Max_Groups = 6;
 constexpr int Max_Cylinders = 8;
@@ -35,30 +37,42 @@ constexpr std::int32_t Last_Action = 199;
 constexpr std::int32_t First_Condition = 200;
 constexpr std::int32_t Last_Condition = 254;
 // The releases: after them the run is over and nothing more runs.
+constexpr std::int32_t Action_End_Run = 199;
 constexpr std::int32_t Action_Release = 99;
 constexpr std::int32_t Action_Release_Adjustment = 149;
 
 // Set while a slice runs when its run was stopped for a fault: the slice ends.
 bool Slice_Aborted = false;
 
-void Fill_Times(ACB_SCR_Class& r, int cls, const Step_Times& seconds, const Step_Times& compare)
+ACB_SCR_Class Record_Of(const ACB_Script_Row& row)
 {
-    r.Pause[static_cast<std::size_t>(cls)] = seconds;
-    r.Stabil[static_cast<std::size_t>(cls)] = seconds;
-    r.Compar[static_cast<std::size_t>(cls)] = compare;
+    ACB_SCR_Class r;
+    r.Name = QLatin1String(row.Name);
+    r.Script_4 = QLatin1String(row.Script_4);
+    r.Script_5 = QLatin1String(row.Script_5);
+    r.Script_6 = QLatin1String(row.Script_6);
+    r.Script_8 = QLatin1String(row.Script_8);
+    r.Pause = row.Seconds;
+    r.Stabil = row.Seconds;
+    r.Compar = row.Compare;
+    return r;
 }
 
-void Fill_Record(ACB_SCR_Class& r, const QString& name, bool grouped)
+void Build_Begin()
 {
-    r = ACB_SCR_Class{};
-    r.Name = name;
-    r.Script_4 = grouped ? QStringLiteral("1+2+3+4") : QStringLiteral("1234");
-    r.Script_5 = grouped ? QStringLiteral("1+2+3+4+5") : QStringLiteral("12345");
-    r.Script_6 = grouped ? QStringLiteral("14+25+36") : QStringLiteral("142536");
-    r.Script_8 = grouped ? QStringLiteral("15+26+37+48") : QStringLiteral("12345678");
+    ACB_Script_Pos = 0;
+    ACB_Program_Begins();
 }
 
-void Build_Begin() { ACB_Script_Pos = 0; }
+// A calibration program's end: its result shown with the end of the run and
+// the release 2 s later; or, where the program has no such step, a release
+// that ends the run itself.
+void Add_End()
+{
+    if (Current_Profile().ACB_Programs_End_With_End_Run)
+        ACB_Script_Add(Action_End_Run);
+    ACB_Script_Add(Action_Release);
+}
 
 void Add_All(std::initializer_list<std::int32_t> cells)
 {
@@ -158,27 +172,14 @@ constexpr int Prompt_Count = static_cast<int>(std::size(Prompt_Keys));
 
 }  // namespace
 
-void ACB_SCR_Create_List(int count)
+void ACB_SCR_Create_List()
 {
-    ACB_SCR_Count = static_cast<std::uint8_t>(std::clamp(count, 0, ACB_SCR_Max));
-    ACB_SCR_Class& standard = ACB_SCR_List[0];
-    Fill_Record(standard, QStringLiteral("Default"), true);
-    Fill_Times(standard, 0, {5, 5, 5, 10, 0, 0}, {100, 100, 50, 50, 0, 0});
-    Fill_Times(standard, 1, {5, 5, 5, 5, 10, 0}, {100, 100, 100, 50, 50, 0});
-    Fill_Times(standard, 2, {5, 5, 10, 10, 10, 10}, {100, 50, 50, 50, 50, 50});
-    const QString quick[] = {QStringLiteral("Only OFFSET calibration"), QStringLiteral("Fast calibration")};
-    for (int row = 1; row <= 2; ++row) {
-        ACB_SCR_Class& r = ACB_SCR_List[static_cast<std::size_t>(row)];
-        Fill_Record(r, quick[row - 1], true);
-        Fill_Times(r, 0, {2, 2, 2, 10, 0, 0}, {100, 100, 100, 50, 0, 0});
-        Fill_Times(r, 1, {2, 2, 2, 2, 10, 0}, {100, 100, 100, 100, 50, 0});
-        Fill_Times(r, 2, {2, 2, 5, 5, 5, 10}, {100, 100, 50, 50, 50, 50});
-    }
-    ACB_SCR_Class& high = ACB_SCR_List[3];
-    Fill_Record(high, QStringLiteral("High R.P.M. calibration"), false);
-    for (int cls = 0; cls < 3; ++cls)
-        Fill_Times(high, cls, {10, 0, 0, 0, 0, 0}, {50, 0, 0, 0, 0, 0});
-    // The page fills its script list from these records when it is set up.
+    const std::span<const ACB_Script_Row> rows = Current_Profile().ACB_Scripts;
+    ACB_SCR_List = {};
+    ACB_SCR_Count = static_cast<std::uint8_t>(std::min<std::size_t>(rows.size(), ACB_SCR_Max));
+    for (std::size_t row = 0; row < ACB_SCR_Count; ++row)
+        ACB_SCR_List[row] = Record_Of(rows[row]);
+    // The script list is filled from these records when it is set up.
 }
 
 bool ACB_Next_Group()
@@ -275,7 +276,8 @@ void ACB_Build_Default_Script()
 {
     Build_Begin();
     Add_All({21, 22, 53, 203, 17, 23, 24, 27, 28, 31, 201, -9, 208, 5, 32, 29, 2, -7, 33, 2, -16,
-             34, 35, 37, 38, 3, 1, 30, 0, 39, 199, 99});
+             34, 35, 37, 38, 3, 1, 30, 0, 39});
+    Add_End();
     Build_End();
     ACB_Prepare_Run();
 }
@@ -284,7 +286,8 @@ void ACB_Build_OffSet_Script()
 {
     Build_Begin();
     Add_All({54, 22, 53, 203, 17, 23, 24, 27, 28, 31, 201, -9, 213, 5, 32, 29, 2, -7, 55, 2, -16,
-             34, 35, 37, 38, 3, 1, 30, 0, 39, 199, 99});
+             34, 35, 37, 38, 3, 1, 30, 0, 39});
+    Add_End();
     Build_End();
     ACB_Prepare_Run();
 }
@@ -294,7 +297,8 @@ void ACB_Build_High_RPM_Script()
     Build_Begin();
     Add_All({21, 22, 50, 24, 27, 51, 4, 0, 45, 44, 47, 210, -2, 23, 49, 46, 44, 4, 6, 48, 210, -15,
              212, -4, 4, 0, 43, 39, 47, 211, -2, 43, 40, 52, 29, 31, 201, 10, 209, 4, 33, 2, 7, 32, 29,
-             2, -10, 53, 34, 35, 37, 38, 3, 1, 30, 0, 39, 199, 99});
+             2, -10, 53, 34, 35, 37, 38, 3, 1, 30, 0, 39});
+    Add_End();
     Build_End();
     ACB_Prepare_Run();
 }

@@ -24,13 +24,13 @@ struct ACB_SCR_Class {
     std::array<std::array<std::int32_t, 6>, 3> Stabil{};  // s
     std::array<std::array<std::int32_t, 6>, 3> Compar{};  // us
 };
-inline constexpr int ACB_SCR_Max = 4;
+inline constexpr int ACB_SCR_Max = 5;
 extern std::array<ACB_SCR_Class, ACB_SCR_Max> ACB_SCR_List;
 extern std::uint8_t ACB_SCR_Count;
 inline const QString ACB_SCR_Another = QStringLiteral("ANOTHER");
 
-// Script records and the script list (ACB_Fill_Script_List is the page's).
-void ACB_SCR_Create_List(int count);
+// The records of the program's built-in scripts (Program_Profile::ACB_Scripts).
+void ACB_SCR_Create_List();
 // Condition 202: true when no group is left, else the next accumulated group
 // is in ACB_Group_Cylinders with its step's ticks.
 bool ACB_Next_Group();
@@ -38,7 +38,7 @@ bool ACB_Next_Group();
 // 1..cylinders, none twice, 1 to 6 non-empty '+'-separated groups. A count of
 // 7 counts as 6.
 bool ACB_Group_String_Valid(const QString& groups, int cylinders);
-// For the page's script list: the Name of built-in record `row` (0..3, empty
+// For the script list: the Name of built-in record `row` (from 0, empty
 // outside), and the copy of its group string and step times for the
 // configuration's injector count into the settings.
 QString ACB_SCR_Record_Name(int row);

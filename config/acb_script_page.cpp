@@ -16,6 +16,7 @@
 #include "config/configuration_record.h"
 #include "frame/key_file.h"
 #include "frame/language.h"
+#include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "frame/user_message.h"
 #include "link/live_data.h"
@@ -370,12 +371,17 @@ void ACB_Unlock_Controls()
 
 bool ACB_Holds_Car_File_Saves() { return ACB_Running != 0; }
 
+int ACB_Lambda_Intervals()
+{
+    return std::clamp(Current_Profile().Lambda_Trace_Samples, 1, ACB_Lambda_Samples);
+}
+
 void ACB_Lambda_Scale()
 {
     const int scale = Configuration.Liambda_Scale;
     // An unknown lambda type has no range: the trace stays flat.
     ACB_Lambda_Y_Scale = scale > 0 ? static_cast<double>(ACB_Lambda_H - 4) / static_cast<double>(500 / scale) : 0.0;
-    ACB_Lambda_X_Step = ACB_Lambda_W / 400.0;
+    ACB_Lambda_X_Step = ACB_Lambda_W / static_cast<double>(ACB_Lambda_Intervals());
     ACB_Lambda_Trace.fill(0);
     ACB_Lambda_Count = -1;
     ACB_View().Lambda_Diagram();
@@ -383,10 +389,11 @@ void ACB_Lambda_Scale()
 
 void ACB_Add_Lambda_Sample()
 {
+    const int intervals = ACB_Lambda_Intervals();
     ACB_Lambda_Count += 1;
-    if (ACB_Lambda_Count > ACB_Lambda_Samples - 1) {
-        ACB_Lambda_Count = ACB_Lambda_Samples - 1;
-        std::copy(ACB_Lambda_Trace.begin() + 1, ACB_Lambda_Trace.end(), ACB_Lambda_Trace.begin());
+    if (ACB_Lambda_Count > intervals - 1) {
+        ACB_Lambda_Count = intervals - 1;
+        std::copy(ACB_Lambda_Trace.begin() + 1, ACB_Lambda_Trace.begin() + intervals + 1, ACB_Lambda_Trace.begin());
     }
     const double y = std::clamp(static_cast<double>(Liambda_Current) * ACB_Lambda_Y_Scale, -1e6, 1e6);
     ACB_Lambda_Trace[static_cast<std::size_t>(ACB_Lambda_Count)] = (ACB_Lambda_H - 2) - static_cast<std::int32_t>(std::trunc(y));

@@ -69,8 +69,11 @@ extern std::int32_t ACB_Default_Last_Gas;  // ms: 20 with the lambda normal, els
 extern QString ACB_Group_Cylinders;     // cylinder digits on gas in this step
 
 // ---- lambda diagram ----
+// The trace spans the program's Lambda_Trace_Samples intervals, at most these.
 inline constexpr int ACB_Lambda_Samples = 400;
 extern std::array<std::int32_t, ACB_Lambda_Samples + 1> ACB_Lambda_Trace;
+// The intervals of the current program's trace (1 .. ACB_Lambda_Samples).
+int ACB_Lambda_Intervals();
 extern std::int32_t ACB_Lambda_Count;   // index of the last sample, -1 empty
 extern double ACB_Lambda_Y_Scale;
 extern double ACB_Lambda_X_Step;

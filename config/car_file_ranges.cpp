@@ -4,6 +4,7 @@
 
 #include "config/configuration_record.h"
 #include "config/extended_params_limits.h"
+#include "frame/program_profile.h"
 #include "link/link_state.h"
 
 namespace {
@@ -26,7 +27,6 @@ const Range_Row Rows[] = {
     {&C::PG_Pressure, {2, 15}},
     {&C::PG_RPM, {600, 8000}},
     {&C::PG_Time, {0, 50}},
-    {&C::PG_Delay, {5, 60}},
     {&C::GP_Pressure, {1, 6}},
     {&C::GP_Time, {5, 50}},
     {&C::GP_RPM_Petrol, {3000, 7000}},
@@ -103,6 +103,9 @@ std::optional<Value_Range> Car_File_Range(int Configuration_Class::*field)
     // The supply voltage of CNG firmware reaches further than the lambda volts.
     if (field == &C::Supp_Lambda)
         return CNG_On ? Value_Range{10, 2 * Code_10_Bit_Max} : Value_Range{10, 500};
+    // What the program's page offers: a file it saved reads back as saved.
+    if (field == &C::PG_Delay)
+        return Value_Range{Current_Profile().PG_Delay_Min, 60};
     for (const Range_Row& row : Rows)
         if (row.Field == field)
             return row.Range;

@@ -3,10 +3,14 @@
 #include <QFile>
 #include <QHash>
 #include <QLatin1String>
+#include <QMutex>
 #include <QtGlobal>
+
+#include <map>
 
 #include "config/dtb_default_text.h"
 #include "config/psw_default_text.h"
+#include "frame/program_profile.h"
 #include "tools/drive_default_text.h"
 #include "tools/lambda_default_text.h"
 #include "tools/loader_default_text.h"
@@ -49,17 +53,24 @@ Common_Table Parse_Table(const QByteArray& data)
     return table;
 }
 
+// Each program's table is read once, at its first text.
 const Common_Table& Table()
 {
-    static const Common_Table table = [] {
-        QFile file(QStringLiteral(":/zelmar/english_text.txt"));
-        if (!file.open(QIODevice::ReadOnly)) {
-            qWarning("Built-in English texts are missing from the program");
-            return Common_Table{};
-        }
-        return Parse_Table(file.readAll());
-    }();
-    return table;
+    static QMutex lock;
+    static std::map<QString, Common_Table> tables;
+    const QString& path = Current_Profile().English_Table;
+    const QMutexLocker locker(&lock);
+    auto found = tables.find(path);
+    if (found == tables.end()) {
+        Common_Table table;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            table = Parse_Table(file.readAll());
+        else
+            qWarning("Built-in English texts are missing from the program (%s)", qUtf8Printable(path));
+        found = tables.emplace(path, std::move(table)).first;
+    }
+    return found->second;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The built-in English language: the fallback for every language file and the
-// whole text of the language "English". The common table is data
-// (english_text.txt, compiled in); six tool windows keep small tables of their own.
+// whole text of the language "English". The common table is data, one file
+// per program (the profile's English_Table, compiled in); six tool windows
+// keep small tables of their own that both programs share.
 
 #include <QString>
 #include <span>
@@ -26,7 +27,7 @@ struct English_Entry {
     QString text;
 };
 
-// The common table in lookup order.
+// The current program's common table in lookup order.
 const std::vector<English_Entry>& English_Table();
 
 // A per-window table as English_Text asks it after a miss in the common table.

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "config/acb_script_records.h"
+
 const Program_Profile& Program_Profile::Workshop()
 {
     static const Program_Profile profile{
@@ -21,6 +23,20 @@ const Program_Profile& Program_Profile::Workshop()
         .Factors_From_Adjustment = true,
         .Grid_Keys_Reach_Main_Window = true,
         .Main_Window_Takes_Function_Keys = true,
+        .Version_Text = QStringLiteral("3.00"),
+        .English_Table = QStringLiteral(":/zelmar/english_text.txt"),
+        .Scripts = Script_Book::Workshop,
+        .RPM_Short_Wait_Ms = 4000,
+        .Prescaler_Search_Disables_Main_Window = true,
+        .Chart_Release_Sends_Curve = true,
+        .PG_Delay_Min = 5,
+        .OSC_Full_File_Notice = Notice_Kind::Popup,
+        .ACB_Programs_End_With_End_Run = true,
+        .ACB_Scripts = Workshop_ACB_Scripts,
+        .ACB_Default_Script = QStringLiteral("Default"),
+        .Lambda_Trace_Samples = 400,
+        .Has_Name_Pult = false,
+        .Settings_Writes = {.Page_Number = true, .PID_Averaging_Num = true, .ACB_SCR_Type = false},
     };
     return profile;
 }
@@ -29,7 +45,7 @@ const Program_Profile& Program_Profile::Installer()
 {
     static const Program_Profile profile{
         .Product_Name = QStringLiteral("DrovaGAS"),
-        .Standard_Names = {},
+        .Standard_Names = {QStringLiteral("Drova"), QStringLiteral("DrovaGAS")},
         .Reads_Command_Line = false,
         .Writes_Settings_At_Every_Exit = true,
         .Load_Reads_Whole_File = true,
@@ -44,6 +60,20 @@ const Program_Profile& Program_Profile::Installer()
         .Factors_From_Adjustment = false,
         .Grid_Keys_Reach_Main_Window = false,
         .Main_Window_Takes_Function_Keys = false,
+        .Version_Text = QStringLiteral("2.00"),
+        .English_Table = QStringLiteral(":/drova/english_text.txt"),
+        .Scripts = Script_Book::Installer,
+        .RPM_Short_Wait_Ms = 5000,
+        .Prescaler_Search_Disables_Main_Window = false,
+        .Chart_Release_Sends_Curve = false,
+        .PG_Delay_Min = 0,
+        .OSC_Full_File_Notice = Notice_Kind::Information_Box,
+        .ACB_Programs_End_With_End_Run = false,
+        .ACB_Scripts = Installer_ACB_Scripts,
+        .ACB_Default_Script = QStringLiteral("Fast calibration"),
+        .Lambda_Trace_Samples = 300,
+        .Has_Name_Pult = true,
+        .Settings_Writes = {.Page_Number = false, .PID_Averaging_Num = false, .ACB_SCR_Type = true},
     };
     return profile;
 }

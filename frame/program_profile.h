@@ -6,6 +6,26 @@
 #include <QString>
 #include <QStringList>
 
+#include <span>
+
+struct ACB_Script_Row;  // config/acb_script_records.h
+
+// The exchange scripts a program runs for its request codes.
+enum class Script_Book { Workshop, Installer };
+
+// How a message that asks nothing is shown.
+enum class Notice_Kind {
+    Popup,            // the OK pop-up
+    Information_Box,  // an information box with an OK button
+};
+
+// Keys a settings save writes that only one of the programs keeps.
+struct Settings_Save_Keys {
+    bool Page_Number;        // the main page shown
+    bool PID_Averaging_Num;
+    bool ACB_SCR_Type;       // with its remark; else the calibration page writes it with its own keys
+};
+
 struct Program_Profile {
     QString Product_Name;          // passed to the updater after the program's base name
     QStringList Standard_Names;    // program file names that use the built-in branding
@@ -34,6 +54,37 @@ struct Program_Profile {
     // The main window acts on F1..F8 and F10 wherever the focus is; the grid
     // leaves them to it instead of acting a second time.
     bool Main_Window_Takes_Function_Keys;
+
+    QString Version_Text;          // in the title and the About texts
+    // The built-in English table: a resource file of "key<TAB>text" lines,
+    // compiled into the program that takes this profile.
+    QString English_Table;
+    Script_Book Scripts;
+
+    // RPM tools
+    int RPM_Short_Wait_Ms;         // the sweep's short wait, and its step time while its window is closed
+    bool Prescaler_Search_Disables_Main_Window;  // while the search's window is shown
+
+    // Calibration chart and Configuration page
+    bool Chart_Release_Sends_Curve;  // with Transmit_Now, a mouse release that moved the curve transmits it
+    int PG_Delay_Min;              // s; the page's up-down and what a car file may hold
+
+    // Oscilloscope
+    Notice_Kind OSC_Full_File_Notice;  // a record file that has reached its size
+
+    // Automatic calibration
+    // The calibration programs show their result with action 199 and release
+    // 2 s later (99); without it the release ends the run itself.
+    bool ACB_Programs_End_With_End_Run;
+    std::span<const ACB_Script_Row> ACB_Scripts;  // built-in scripts in list order
+    QString ACB_Default_Script;    // the script type until the settings file names one
+    int Lambda_Trace_Samples;      // intervals of the lambda trace across its picture
+
+    // Settings
+    // A switch-panel label (Name_Pult): "Zelmar" under a standard name, else
+    // from the settings file.
+    bool Has_Name_Pult;
+    Settings_Save_Keys Settings_Writes;
 
     static const Program_Profile& Workshop();
     // What is known of the installer's build so far; it grows with the installer.

@@ -287,7 +287,7 @@ void Settings_Default()
     s.OSC_View_Liamb = true;
     s.OSC_View_Grid = true;
     s.OSC_Step_Grid = 4;
-    s.ACB_SCR_Type = QStringLiteral("Default");
+    s.ACB_SCR_Type = Current_Profile().ACB_Default_Script;
     s.ACB_Cylinders = 4;
     Settings_Default_ACB_Script();
     s.ACB_Animate = true;
@@ -338,6 +338,8 @@ bool Settings_Load()
         Read_Text(QStringLiteral("Firm_Phone"), s.Firm_Phone);
         Read_Text(QStringLiteral("Firm_eMail"), s.Firm_eMail);
         Read_Text(QStringLiteral("Firm_Site"), s.Firm_Site);
+        if (Current_Profile().Has_Name_Pult)
+            Read_Text(QStringLiteral("Name_Pult"), s.Name_Pult);
     }
 
     Read_Text(QStringLiteral("Port_Name"), s.Port_Name);
@@ -457,6 +459,7 @@ void Settings_Open()
 void Settings_Save(int page_shown)
 {
     const Settings_Class& s = *Settings;
+    const Settings_Save_Keys& writes = Current_Profile().Settings_Writes;
     Set_Key(QStringLiteral("Port_Name"), s.Port_Name);
     Set_Key(QStringLiteral("Search_Port"), s.Search_Port);
     Set_Key(QStringLiteral("Reply_Delay"), s.Reply_Delay);
@@ -482,15 +485,19 @@ void Settings_Save(int page_shown)
     Key_Set(language + QStringLiteral("_N"), s.Font_Name, Lang_Lookup(QStringLiteral("Language_FontName_Rem")));
     Key_Set(language + QStringLiteral("_C"), QString::number(s.Font_Charset),
             Lang_Lookup(QStringLiteral("Language_FontChar_Rem")));
-    Set_Key(QStringLiteral("Page_Number"), page_shown);
+    if (writes.Page_Number)
+        Set_Key(QStringLiteral("Page_Number"), page_shown);
     Set_Key(QStringLiteral("CheckPassword"), s.CheckPassword);
     Set_Key(QStringLiteral("GEN_Averaging"), s.GEN_Averaging);
     Set_Key(QStringLiteral("GEN_Averaging_Num"), s.GEN_Averaging_Num);
-    Set_Key(QStringLiteral("PID_Averaging_Num"), s.PID_Averaging_Num);
+    if (writes.PID_Averaging_Num)
+        Set_Key(QStringLiteral("PID_Averaging_Num"), s.PID_Averaging_Num);
     Set_Key(QStringLiteral("Inject_Gas_Line"), s.Inject_Gas_Line);
     Set_Key(QStringLiteral("Inject_Petrol_Line"), s.Inject_Petrol_Line);
     Set_Key(QStringLiteral("RPM_Change_Time"), s.RPM_Change_Time);
     Set_Key(QStringLiteral("CLB_View_Grid"), s.CLB_View_Grid);
+    if (writes.ACB_SCR_Type)
+        Set_Key(QStringLiteral("ACB_SCR_Type"), s.ACB_SCR_Type);
 }
 
 bool Settings_Close()
@@ -525,6 +532,8 @@ void Settings_Maker_Texts()
     s.Firm_Phone = QStringLiteral("Phone: see the web site");
     s.Firm_eMail = QStringLiteral("E-mail: info@zelmar.example");
     s.Firm_Site = QStringLiteral("www.zelmar.example");
+    if (Current_Profile().Has_Name_Pult)
+        s.Name_Pult = QStringLiteral("Zelmar");
 }
 
 bool Settings_Save_All(int page_shown, const Settings_Unit_Keys& unit_keys)
@@ -545,7 +554,7 @@ bool Settings_Exit_Write(int page_shown, const Settings_Unit_Keys& unit_keys)
     Write_Status status;
 
     Remarks_Begin();
-    if (s.Save_by_Closed) {
+    if (s.Save_by_Closed || Current_Profile().Writes_Settings_At_Every_Exit) {
         Ini_File_Found = true;
         Key_File_Open(path);
         Lang_Load();
@@ -554,7 +563,7 @@ bool Settings_Exit_Write(int page_shown, const Settings_Unit_Keys& unit_keys)
             unit_keys();
         Lang_Release();
         status.Add(Key_File_Save(path));
-    } else if (s.Select_Page) {
+    } else if (s.Select_Page && Current_Profile().Settings_Writes.Page_Number) {
         status.Add(Key_File_Write(path, QStringLiteral("Page_Number"), QString::number(page_shown),
                                   Lang_Text(QStringLiteral("Page_Number_Rem"))));
     }

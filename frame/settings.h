@@ -40,6 +40,8 @@ public:
     QString Firm_Phone;
     QString Firm_eMail;
     QString Firm_Site;
+    // The switch-panel label of a program that has one (Has_Name_Pult).
+    QString Name_Pult;
 
     QString Port_Name = QStringLiteral("COM1");
     bool Search_Port = false;
@@ -141,7 +143,8 @@ void Settings_Load_ADJ();
 void Settings_Load_ACB_Script(bool cng_variator);
 
 void Settings_Open();
-// The settings keys; page_shown is the main page shown now, written as Page_Number.
+// The settings keys; page_shown is the main page shown now, written as
+// Page_Number where the program keeps it (Program_Profile::Settings_Writes).
 void Settings_Save(int page_shown);
 // False when a write failed (Key_File_Error says why); Settings are kept.
 bool Settings_Close();
@@ -156,8 +159,9 @@ void Settings_Maker_Texts();
 using Settings_Unit_Keys = std::function<void()>;
 // Button_INI_SaveClick: the file names, the settings keys and the unit keys.
 bool Settings_Save_All(int page_shown, const Settings_Unit_Keys& unit_keys = {});
-// Shut-down: everything when Save_by_Closed, else Page_Number when Select_Page;
-// always Language; the service flags cleared and Secret_Key emptied.
+// Shut-down: everything when Save_by_Closed or the program writes at every
+// exit, else Page_Number when Select_Page; always Language; the service flags
+// cleared and Secret_Key emptied.
 bool Settings_Exit_Write(int page_shown, const Settings_Unit_Keys& unit_keys = {});
 // Keys written at once (positions, file names, Priority), each with its "_Rem" remark.
 bool Settings_Write_Keys(const QList<std::pair<QString, QString>>& keys);

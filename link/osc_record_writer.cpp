@@ -1,7 +1,11 @@
 #include "link/osc_record_writer.h"
 
+#include "frame/language.h"
+#include "frame/program_profile.h"
 #include "frame/settings.h"
+#include "frame/user_dialogs.h"
 #include "frame/user_message.h"
+#include "frame/work_paths.h"
 #include "link/live_data.h"
 #include "link/live_data_host.h"
 
@@ -11,6 +15,19 @@ int OSC_Record_Count = 0;
 namespace {
 
 bool write_error_shown = false;
+
+void Tell_File_Full()
+{
+    switch (Current_Profile().OSC_Full_File_Notice) {
+    case Notice_Kind::Popup:
+        Show_Msg_OK(true, QStringLiteral("Text_Full_File"), 2);
+        break;
+    case Notice_Kind::Information_Box:
+        // Asked without waiting: the answer is only the OK.
+        Dialogs().Inform(Exe_Name, Lang_Text_Menu(QStringLiteral("Text_Full_File")), nullptr);
+        break;
+    }
+}
 
 }  // namespace
 
@@ -36,7 +53,7 @@ void OSC_Record_Sample()
         break;
     case OSC_Append_Result::Full:
         // The block that meets a full file is dropped with the recording.
-        Show_Msg_OK(true, QStringLiteral("Text_Full_File"), 2);
+        Tell_File_Full();
         host.OSC_Record_Stop();
         break;
     case OSC_Append_Result::Failed:

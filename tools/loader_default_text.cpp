@@ -4,8 +4,9 @@
 
 namespace {
 
-// The window's captions, prompts and messages.
-constexpr std::array<Default_Text_Pair, 20> loader_pairs{{
+// The window's captions, prompts and messages. The closing text is the
+// workshop's main table's too, which answers first there.
+constexpr std::array<Default_Text_Pair, 21> loader_pairs{{
     {"Form_Loader", "Loader"},
     {"Label_Connect_Loader", "Connect with loader"},
     {"Panel_Connect_Loader", "Connection, version"},
@@ -28,6 +29,7 @@ constexpr std::array<Default_Text_Pair, 20> loader_pairs{{
      "Turn the ignition off and wait desconnect of the program. PROGRAM DOES NOT CLOSE ! NOT DISCONNECT ADAPTER !"},
     {"Label_Loader_Prompt_on",
      "Switch on the ignition and after the connection, select the file by clicking \"Browse\""},
+    {"URL_Msg_Loader_Close", "The window will close after"},
 }};
 
 }  // namespace

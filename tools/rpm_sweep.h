@@ -30,8 +30,9 @@ struct RPM_Tick_Counts {
     int Change_Time = 0;  // ms: P x Change
     int Gauge_Max = 0;    // every answer of a whole sweep
 };
-// change_ms: the window's step time while it is open, else 4000.
-RPM_Tick_Counts RPM_Compute_Tick_Counts(int reply_delay, int delay_compensation, int change_ms, int short_ms = 4000);
+// change_ms: the window's step time while it is open, else the short wait;
+// short_ms: the program's short wait (Program_Profile::RPM_Short_Wait_Ms).
+RPM_Tick_Counts RPM_Compute_Tick_Counts(int reply_delay, int delay_compensation, int change_ms, int short_ms);
 
 // The speeds recorded at steps 1..73.
 struct RPM_Sweep_Values_Table {

@@ -70,7 +70,7 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
 {
     Frame_State_Reset();
     Work_Paths_Init(QDir::currentPath(), program_path, Command_Word);
-    Application_Title = Exe_Name + QStringLiteral("  V") + QLatin1String(Program_Version_Text);
+    Application_Title = Exe_Name + QStringLiteral("  V") + Current_Profile().Version_Text;
 
     remembered_size_ = size();
     IN_Main_Width = width();
@@ -109,7 +109,7 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     Digit_Create_All(this);
     Settings_Init();
     Remove_Stale_Save_Temporaries();
-    ACB_SCR_Create_List(4);
+    ACB_SCR_Create_List();
     Register_ACB_Script();
     Register_ACB_Actions();
     Register_ADJ_Actions();

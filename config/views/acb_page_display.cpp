@@ -43,8 +43,8 @@ namespace {
 const QColor Light_Red(255, 128, 128);
 const QString Another = QStringLiteral("ANOTHER");
 // The built-in script records, then "ANOTHER".
-constexpr int Builtin_Count = 4;
-constexpr int Another_Item = 4;
+int Builtin_Count() { return ACB_SCR_Count; }
+int Another_Item() { return ACB_SCR_Count; }
 
 Speed_Button* Step_Button(Acb_View& v, int n)
 {
@@ -241,14 +241,14 @@ void ACB_Show_Script_Name()
         return;
     QComboBox* box = v->ComboBox_ACB_Script;
     const QSignalBlocker blocker(box);
-    for (int i = 0; i < Builtin_Count; ++i)
+    for (int i = 0; i < Builtin_Count(); ++i)
         if (ACB_SCR_Record_Name(i) == Settings->ACB_SCR_Type && i < box->count())
             box->setCurrentIndex(i);
     // "ANOTHER" keeps the selection and shows its own caption.
     if (box->isEditable())
         box->setEditText(ACB_Script_Caption(Settings->ACB_SCR_Type));
-    else if (Settings->ACB_SCR_Type == Another && box->count() > Another_Item)
-        box->setCurrentIndex(Another_Item);
+    else if (Settings->ACB_SCR_Type == Another && box->count() > Another_Item())
+        box->setCurrentIndex(Another_Item());
 }
 
 void ACB_Fill_Script_List()
@@ -260,7 +260,7 @@ void ACB_Fill_Script_List()
     {
         const QSignalBlocker blocker(box);
         box->clear();
-        for (int row = 0; row < Builtin_Count; ++row)
+        for (int row = 0; row < Builtin_Count(); ++row)
             box->addItem(ACB_Script_Caption(ACB_SCR_Record_Name(row)));
         box->addItem(ACB_Script_Caption(Another));
     }
@@ -348,7 +348,7 @@ void ACB_Script_Changed()
     const int item = v->ComboBox_ACB_Script->currentIndex();
     if (item < 0)
         return;
-    if (item == Another_Item) {
+    if (item == Another_Item()) {
         Ini_File_Found = Key_File_Load(Settings_File_Name());
         if (!Ini_File_Found)
             return;
@@ -361,7 +361,7 @@ void ACB_Script_Changed()
         ACB_Edit_Script();
         return;
     }
-    if (item >= Builtin_Count)
+    if (item >= Builtin_Count())
         return;
     s.ACB_SCR_Type = ACB_SCR_Record_Name(item);
     ACB_Copy_Script_Steps(item);
@@ -558,7 +558,7 @@ void ACB_Draw_Lambda()
         const double step = std::isfinite(ACB_Lambda_X_Step) ? ACB_Lambda_X_Step : 0.0;
         QPoint last(0, y_of(0));
         double x = step;
-        const int count = std::min<int>(ACB_Lambda_Count, ACB_Lambda_Samples);
+        const int count = std::min<int>(ACB_Lambda_Count, ACB_Lambda_Intervals());
         for (int i = 1; i <= count; ++i) {
             x += step;
             const QPoint next(static_cast<int>(std::trunc(x)), y_of(i));

@@ -18,6 +18,7 @@
 #include "config/calibration_geometry.h"
 #include "config/views/calibration_handlers.h"
 #include "frame/frame_state.h"
+#include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "frame/views/image_control.h"
 #include "frame/views/pages/clb_page.h"
@@ -258,6 +259,7 @@ void Image_CLBMouseUp(QPoint at)
     const Chart_Binding& b = Bound();
     // A click that moved nothing sends nothing.
     const bool changed = CLB_Petrol_Point != b.Petrol_At_Press || CLB_Gas_Point != b.Gas_At_Press;
-    if (changed && Controls_Ready && Settings && Settings->Transmit_Now && ECU_Connected)
+    if (changed && Current_Profile().Chart_Release_Sends_Curve && Controls_Ready && Settings && Settings->Transmit_Now
+        && ECU_Connected)
         Button_CLB_TransmittClick();
 }

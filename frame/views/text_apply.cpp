@@ -27,6 +27,7 @@
 #include "frame/frame_host.h"
 #include "frame/views/hints.h"
 #include "frame/language.h"
+#include "frame/program_profile.h"
 #include "frame/views/main_controls.h"
 #include "frame/settings.h"
 #include "frame/waiting_hooks.h"
@@ -557,7 +558,7 @@ QString Main_Window_Caption()
     const auto text = [](const char* key) {
         return Lang_Text_Menu(QLatin1String(key));
     };
-    return Exe_Name + QStringLiteral("  ") + text("Version") + QLatin1Char(' ') + QLatin1String(Program_Version_Text)
+    return Exe_Name + QStringLiteral("  ") + text("Version") + QLatin1Char(' ') + Current_Profile().Version_Text
          + QStringLiteral("  ") + text("Date") + QLatin1Char(' ') + QLatin1String(Program_Date_Text);
 }
 

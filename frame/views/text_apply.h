@@ -79,12 +79,12 @@ void Use_Design_Font();
 void Apply_Language();
 
 // The main window's caption without the password owner: program name,
-// "Version" 3.00 and "Date" 2011.04.26, in English while English_Menu is on.
+// "Version" and the program's version text, "Date" 2011.04.26, in English
+// while English_Menu is on.
 QString Main_Window_Caption();
 
 // Every control name the captions and fonts above use (for the check that a
 // program's window has them all).
 std::vector<QString> Lang_Control_Names();
 
-inline constexpr char Program_Version_Text[] = "3.00";
 inline constexpr char Program_Date_Text[] = "2011.04.26";

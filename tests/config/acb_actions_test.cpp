@@ -636,4 +636,30 @@ TEST_F(ACB_Actions_Test, The_End_Of_A_Run_Owes_The_Petrol_Mode_And_The_Release_F
     EXPECT_EQ(view.start_caption, QStringLiteral("Start"));
 }
 
+// A program without the end step (the installer's) ends its run at the
+// release: the result shown and every cylinder owed back to petrol.
+TEST_F(ACB_Actions_Test, A_Release_Without_The_End_Step_Still_Ends_On_Petrol)
+{
+    ECU_Connected = true;
+    ACB_Running = 1;
+    ACB_Final_Prompt = QStringLiteral("Autocalibration is successfully completed.");
+    Pending_Command = Cmd_Gas_Fors;
+    ACB_Program_Begins();
+    Act(99);
+    EXPECT_EQ(ACB_Running, 0);
+    EXPECT_EQ(Pending_Command, Cmd_Petrol_Mode);
+    EXPECT_TRUE(Petrol_Mode_Owed);
+    EXPECT_EQ(view.prompt, ACB_Final_Prompt);
+    EXPECT_EQ(view.start_caption, QStringLiteral("Start"));
+
+    // After an end step the release does not owe it a second time.
+    ACB_Running = 1;
+    Act(199);
+    Petrol_Mode_Owed = false;
+    Pending_Command = 0;
+    Act(99);
+    EXPECT_FALSE(Petrol_Mode_Owed);
+    EXPECT_EQ(Pending_Command, 0);
+}
+
 }  // namespace

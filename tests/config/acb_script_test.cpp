@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <deque>
 #include <map>
 #include <set>
@@ -27,6 +29,7 @@
 #include "link/param_neighbours.h"
 #include "link/request_codes.h"
 #include "support/message_capture.h"
+#include "support/profile_scope.h"
 
 namespace {
 
@@ -296,6 +299,85 @@ TEST_F(ACB_Script_Test, High_RPM_Program_Waits_For_The_Engine_And_Corrects_Once)
                            Repeat("38", 31),
                            {"39", "199", "99"}}));
     EXPECT_TRUE(capture.Texts.isEmpty());
+}
+
+// The workshop's programs show their result with action 199 and release two
+// seconds later; the installer's release ends the run at once.
+TEST_F(ACB_Script_Test, Programs_End_As_The_Program_Has_It)
+{
+    const struct {
+        const Program_Profile& profile;
+        std::vector<std::int32_t> end;
+    } programs[] = {{Program_Profile::Workshop(), {39, 199, 99, 0}}, {Program_Profile::Installer(), {39, 99, 0, 0}}};
+    for (const auto& p : programs) {
+        const test_support::Profile_Scope scope(p.profile);
+        for (const char* type : {"Default", "Only OFFSET calibration", "High R.P.M. calibration"}) {
+            SCOPED_TRACE(type);
+            ACB_Script_Code.fill(0);
+            Settings->ACB_SCR_Type = QLatin1String(type);
+            ACB_Select_Script();
+            const auto last = std::find(ACB_Script_Code.rbegin(), ACB_Script_Code.rend(), 39);
+            ASSERT_NE(last, ACB_Script_Code.rend());
+            const auto from = last.base() - 1;
+            EXPECT_EQ(std::vector<std::int32_t>(from, from + 4), p.end);
+        }
+    }
+}
+
+TEST_F(ACB_Script_Test, Built_In_Scripts_Of_Each_Program)
+{
+    using Seconds = std::array<std::int32_t, 6>;
+    const struct {
+        const Program_Profile& profile;
+        std::vector<QString> names;
+        Seconds fast_4;  // "Fast calibration", 4 cylinders
+        Seconds offset_6;
+    } programs[] = {
+        {Program_Profile::Workshop(),
+         {"Default", "Only OFFSET calibration", "Fast calibration", "High R.P.M. calibration"},
+         {2, 2, 2, 10, 0, 0},
+         {2, 2, 5, 5, 5, 10}},
+        {Program_Profile::Installer(),
+         {"Default", "Fast calibration", "Fast calibration with bad lambda", "High R.P.M. calibration",
+          "Only OFFSET calibration"},
+         {2, 2, 2, 5, 0, 0},
+         {2, 2, 2, 5, 5, 5}},
+    };
+    for (const auto& p : programs) {
+        const test_support::Profile_Scope scope(p.profile);
+        ACB_SCR_Create_List();
+        std::vector<QString> names;
+        for (int row = 0; row < ACB_SCR_Max; ++row)
+            if (!ACB_SCR_Record_Name(row).isEmpty())
+                names.push_back(ACB_SCR_Record_Name(row));
+        EXPECT_EQ(names, p.names);
+        const auto row_of = [&](const char* name) {
+            return static_cast<int>(std::find(names.begin(), names.end(), QLatin1String(name)) - names.begin());
+        };
+        const auto pauses = [] {
+            Seconds s{};
+            for (std::size_t step = 1; step <= 6; ++step) {
+                EXPECT_EQ(Settings->ACB_Stabil_Step[step], Settings->ACB_Pause_Step[step]);
+                s[step - 1] = Settings->ACB_Pause_Step[step] / 1000;
+            }
+            return s;
+        };
+        Configuration.Inject_Num = 4;
+        ACB_Copy_Script_Steps(row_of("Fast calibration"));
+        EXPECT_EQ(Settings->ACB_Script, "1+2+3+4");
+        EXPECT_EQ(pauses(), p.fast_4);
+        // Eight cylinders take the 8-cylinder groups and the 6-cylinder times.
+        Configuration.Inject_Num = 8;
+        ACB_Copy_Script_Steps(row_of("Only OFFSET calibration"));
+        EXPECT_EQ(Settings->ACB_Script, "15+26+37+48");
+        EXPECT_EQ(pauses(), p.offset_6);
+        ACB_Copy_Script_Steps(row_of("High R.P.M. calibration"));
+        EXPECT_EQ(Settings->ACB_Script, "12345678");
+        EXPECT_EQ(Settings->ACB_Compar_Step[1], 50);
+        EXPECT_EQ(Settings->ACB_Compar_Step[2], 0);
+    }
+    Configuration.Inject_Num = 4;
+    ACB_SCR_Create_List();
 }
 
 TEST_F(ACB_Script_Test, Script_Type_Chooses_The_Program)
@@ -765,21 +847,40 @@ TEST_F(ACB_Script_Test, Lambda_Trace_Scales_And_Scrolls)
         EXPECT_EQ(ACB_Lambda_Trace[0], 91 - static_cast<int>(50 * y));
     }
     EXPECT_EQ(ACB_Lambda_Trace[0], 91) << "no lambda range: a flat trace";
+}
 
+// The trace spans the program's number of samples across its picture, then
+// scrolls.
+TEST_F(ACB_Script_Test, Lambda_Trace_Spans_The_Programs_Samples)
+{
+    ACB_Lambda_W = 461;
+    ACB_Lambda_H = 93;
     Configuration.Liambda_Scale = 5;
-    ACB_Lambda_Scale();
-    for (int i = 0; i < 400; ++i) {
-        Liambda_Current = i;
+    const struct {
+        const Program_Profile& profile;
+        int samples;
+    } cases[] = {{Program_Profile::Workshop(), 400}, {Program_Profile::Installer(), 300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.samples);
+        const test_support::Profile_Scope scope(c.profile);
+        const int diagrams = page.diagrams;
+        ACB_Lambda_Scale();
+        EXPECT_DOUBLE_EQ(ACB_Lambda_X_Step, 461.0 / c.samples);
+        for (int i = 0; i < c.samples; ++i) {
+            Liambda_Current = i;
+            ACB_Add_Lambda_Sample();
+        }
+        EXPECT_EQ(ACB_Lambda_Count, c.samples - 1);
+        Liambda_Current = 100;
         ACB_Add_Lambda_Sample();
+        EXPECT_EQ(ACB_Lambda_Count, c.samples - 1);
+        const auto at = [](int i) { return ACB_Lambda_Trace[static_cast<std::size_t>(i)]; };
+        EXPECT_EQ(at(0), 91 - static_cast<int>(1 * 0.89));
+        EXPECT_EQ(at(c.samples - 2), 91 - static_cast<int>((c.samples - 1) * 0.89));
+        EXPECT_EQ(at(c.samples - 1), 91 - 89);
+        EXPECT_EQ(at(c.samples), 0) << "past the trace";
+        EXPECT_GT(page.diagrams, diagrams + c.samples);
     }
-    EXPECT_EQ(ACB_Lambda_Count, 399);
-    Liambda_Current = 100;
-    ACB_Add_Lambda_Sample();
-    EXPECT_EQ(ACB_Lambda_Count, 399);
-    EXPECT_EQ(ACB_Lambda_Trace[0], 91 - static_cast<int>(1 * 0.89));
-    EXPECT_EQ(ACB_Lambda_Trace[398], 91 - static_cast<int>(399 * 0.89));
-    EXPECT_EQ(ACB_Lambda_Trace[399], 91 - 89);
-    EXPECT_GT(page.diagrams, 400);
 }
 
 TEST_F(ACB_Script_Test, Controls_Stay_Locked_During_A_Run)

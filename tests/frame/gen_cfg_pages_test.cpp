@@ -18,10 +18,13 @@
 #include <vector>
 #include <gtest/gtest.h>
 
+#include "config/car_file_ranges.h"
+#include "config/configuration_record.h"
 #include "frame/views/image_control.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/gen_page.h"
 #include "platform/views/vcl_controls.h"
+#include "support/profile_scope.h"
 
 namespace {
 
@@ -210,6 +213,31 @@ TEST(Page_Up_Downs, RangesStepsAndAssociatesAreAsDesigned)
     }
     EXPECT_EQ(pages.gen.UpDown_GEN_Averaging->Position(), 20);
     EXPECT_EQ(pages.gen.Edit_GEN_Averaging->text(), QStringLiteral("20"));
+}
+
+// The delay after ignition on starts at 5 s in the workshop and at 0 in the
+// installer; a car file holds what the program's page can show.
+TEST(Page_Up_Downs, PG_Delay_Starts_Where_The_Program_Has_It)
+{
+    const struct {
+        const Program_Profile& profile;
+        int min;
+    } programs[] = {{Program_Profile::Workshop(), 5}, {Program_Profile::Installer(), 0}};
+    for (const auto& p : programs) {
+        SCOPED_TRACE(p.min);
+        const test_support::Profile_Scope scope(p.profile);
+        Fixture_Pages pages;
+        Up_Down* u = pages.Find_Up_Down("UpDown_CFG_PG_Delay");
+        ASSERT_NE(u, nullptr);
+        EXPECT_EQ(u->Min(), p.min);
+        EXPECT_EQ(u->Max(), 60);
+        const std::optional<Value_Range> range = Car_File_Range(&Configuration_Class::PG_Delay);
+        ASSERT_TRUE(range);
+        EXPECT_EQ(range->Min, p.min);
+        EXPECT_EQ(range->Max, 60);
+        EXPECT_EQ(Car_File_Clamp(&Configuration_Class::PG_Delay, 0), p.min);
+        EXPECT_EQ(Car_File_Clamp(&Configuration_Class::PG_Delay, 61), 60);
+    }
 }
 
 TEST(Configuration_Page, SectionsLieInTheOptionsPanelAndTheFirstIsShown)

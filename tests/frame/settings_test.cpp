@@ -16,6 +16,7 @@
 #include "link/link_driver.h"
 #include "link/link_timing.h"
 #include "platform/shell.h"
+#include "support/profile_scope.h"
 
 namespace {
 
@@ -569,6 +570,64 @@ TEST_F(Settings_File, BrandingByProgramName)
         EXPECT_EQ(Settings->Name_Block_PIC_1, c.first_name) << c.exe << c.names_in_file;
         EXPECT_EQ(Settings->Name_Block_PIC_5, c.firm_box ? "ZA rivozo 8" : "ZKs8") << c.exe;
         EXPECT_EQ(Settings->Firm_Box_Show, c.firm_box) << c.exe;
+    }
+}
+
+// What each program keeps in its settings file: the default script type,
+// the switch-panel label, and the keys a save writes.
+TEST_F(Settings_File, Program_Differences_In_The_Settings_File)
+{
+    const struct {
+        const Program_Profile& profile;
+        const char* standard_name;
+        const char* default_script;
+        const char* pult_standard;
+        const char* pult_branded;
+        bool page_number;
+        bool pid_averaging;
+        bool script_type;
+        bool saves_at_every_exit;
+    } programs[] = {
+        {Program_Profile::Workshop(), "ZelmarGAS", "Default", "", "", true, true, false, false},
+        {Program_Profile::Installer(), "DrovaGAS", "Fast calibration", "Zelmar", "Pult 7", false, false, true, true},
+    };
+    for (const auto& p : programs) {
+        SCOPED_TRACE(p.standard_name);
+        const test_support::Profile_Scope scope(p.profile);
+        for (const QString& file : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.filePath(file));
+
+        // A standard name has the maker's label; another name reads its own.
+        Write_Bytes(dir.filePath("Shop.ini"), "Name_Pult          Pult 7 {}\r\n");
+        Write_Bytes(dir.filePath(QString(p.standard_name) + ".ini"), "Name_Pult          Pult 7 {}\r\n");
+        Work_Paths_Init(dir.path(), QString("/opt/") + p.standard_name);
+        Settings_Init();
+        EXPECT_EQ(Settings->Name_Pult, p.pult_standard);
+        EXPECT_EQ(Settings->ACB_SCR_Type, p.default_script);
+        Work_Paths_Init(dir.path(), "/opt/Shop");
+        Settings_Init();
+        EXPECT_EQ(Settings->Name_Pult, p.pult_branded);
+
+        // A save writes the keys the program keeps, each with its remark.
+        const QString ini = dir.filePath("Shop.ini");
+        Settings->ACB_SCR_Type = "High R.P.M. calibration";
+        ASSERT_TRUE(Settings_Save_All(3));
+        const QByteArray saved = Read_Bytes(ini);
+        EXPECT_EQ(saved.contains("Page_Number"), p.page_number);
+        EXPECT_EQ(saved.contains("PID_Averaging_Num"), p.pid_averaging);
+        EXPECT_EQ(saved.contains("ACB_SCR_Type       High R.P.M. calibration {Autocalibration : Script}\r\n"),
+                  p.script_type);
+        EXPECT_TRUE(saved.contains("CheckPassword      False {Check password (True - ON, False - OFF)}\r\n"));
+
+        // Without Save_by_Closed only the installer writes its settings at exit.
+        Write_Bytes(ini, "Save_by_Closed     False {}\r\n");
+        ASSERT_TRUE(Settings_Load());
+        Settings->Reply_Delay = 90;
+        ASSERT_TRUE(Settings_Exit_Write(4));
+        const QByteArray exit = Read_Bytes(ini);
+        EXPECT_EQ(exit.contains("Reply_Delay        90"), p.saves_at_every_exit);
+        EXPECT_EQ(exit.contains("Page_Number        4"), p.page_number);
+        EXPECT_TRUE(exit.contains("Secret_Key"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -10,7 +11,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "frame/settings.h"
+#include "frame/work_paths.h"
+#include "link/live_data_host.h"
+#include "link/osc_record_writer.h"
 #include "support/hang_guard.h"
+#include "support/message_capture.h"
+#include "support/profile_scope.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_files.h"
 #include "tools/osc_record_file.h"
 
@@ -182,6 +190,56 @@ TEST(OSC_Record_Files, Only_Regular_Files_Are_Recorded_Into_Or_Replayed)
     Write_Bytes(outside, Samples(0, 2));
     ASSERT_TRUE(reader.Open(link));
     EXPECT_EQ(reader.Sample_Count(), 2);
+}
+
+// A recording that meets a full file stops; each program tells it its own way.
+TEST(OSC_Record_Writer, A_Full_File_Stops_The_Recording_And_Is_Told_By_Program)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Work_Paths_Init(dir.path(), dir.filePath("Drova"));
+    Settings_Create();
+    Settings_Default();
+    Settings->OSC_File_Path = dir.path();
+    Settings->OSC_File_Name = "full.osc";
+    const QString path = dir.filePath("full.osc");
+
+    struct Recording : Live_Data_Host {
+        bool on = true;
+        bool OSC_Recording() override { return on; }
+        void OSC_Record_Block_Done() override {}
+        void OSC_Record_Stop() override { on = false; }
+    } host;
+    Set_Live_Data_Host(&host);
+    const struct {
+        const Program_Profile& profile;
+        bool popup;
+    } programs[] = {{Program_Profile::Workshop(), true}, {Program_Profile::Installer(), false}};
+    for (const auto& p : programs) {
+        SCOPED_TRACE(p.popup);
+        const test_support::Profile_Scope scope(p.profile);
+        const test_support::Message_Capture capture;
+        const test_support::Scripted_Dialogs dialogs;
+        // A file of the largest size takes nothing more (sparse: nothing is written).
+        Write_Bytes(path, "");
+        ASSERT_TRUE(QFile::resize(path, 2 * OSC_Record_Max_Records));
+        host.on = true;
+        OSC_Record_Reset();
+        for (int sample = 0; sample < OSC_Record_Block / OSC_Sample_Words; ++sample)
+            OSC_Record_Sample();
+        EXPECT_FALSE(host.on);
+        EXPECT_EQ(QFileInfo(path).size(), 2 * OSC_Record_Max_Records);
+        if (p.popup) {
+            EXPECT_EQ(capture.Messages, QStringList{"1|Text_Full_File|2"});
+            EXPECT_TRUE(dialogs.Questions.empty());
+        } else {
+            EXPECT_TRUE(capture.Messages.isEmpty());
+            ASSERT_EQ(dialogs.Questions.size(), 1u);
+            EXPECT_EQ(dialogs.Questions[0].What, test_support::Scripted_Dialogs::Asked::Information);
+            EXPECT_EQ(dialogs.Questions[0].Text, "Too big oscilloscope file. Record is stoped");
+        }
+    }
+    Set_Live_Data_Host(nullptr);
 }
 
 }  // namespace

@@ -29,19 +29,19 @@ TEST(RPM_Sweep, The_Scale_And_The_Nearest_Step_Of_A_Threshold)
 
 TEST(RPM_Sweep, Waits_Are_Counted_In_Answers_And_Never_Fall_Below_Their_Floors)
 {
-    const RPM_Tick_Counts t = RPM_Compute_Tick_Counts(40, 60, 960);
+    const RPM_Tick_Counts t = RPM_Compute_Tick_Counts(40, 60, 960, 4000);
     EXPECT_EQ(t.Short, 40);
     EXPECT_EQ(t.Long, 100);
     EXPECT_EQ(t.Change, 9);
     EXPECT_EQ(t.Change_Time, 900);
     EXPECT_EQ(t.Gauge_Max, 968);
-    const RPM_Tick_Counts slow = RPM_Compute_Tick_Counts(2400, 100, 960);
+    const RPM_Tick_Counts slow = RPM_Compute_Tick_Counts(2400, 100, 960, 4000);
     EXPECT_EQ(slow.Short, 5);
     EXPECT_EQ(slow.Long, 5);
     EXPECT_EQ(slow.Change, 3);
     EXPECT_EQ(slow.Change_Time, 7500);
     // A delay of 0 divides nothing by zero; the installer's short wait is longer.
-    EXPECT_EQ(RPM_Compute_Tick_Counts(0, 0, 960).Short, 4000);
+    EXPECT_EQ(RPM_Compute_Tick_Counts(0, 0, 960, 4000).Short, 4000);
     EXPECT_EQ(RPM_Compute_Tick_Counts(40, 60, 960, 5000).Short, 50);
 }
 
@@ -71,7 +71,7 @@ Sweep_Run Sweep_To_End(RPM_Sweep& s, int stop_after = -1)
 
 TEST(RPM_Sweep, A_Whole_Sweep_Sends_The_73_Thresholds_In_Order_Then_Restores)
 {
-    const RPM_Tick_Counts t = RPM_Compute_Tick_Counts(40, 60, 960);
+    const RPM_Tick_Counts t = RPM_Compute_Tick_Counts(40, 60, 960, 4000);
     RPM_Sweep s;
     s.Start(t, 250, false);
     // Without a connection nothing advances.
@@ -97,7 +97,7 @@ TEST(RPM_Sweep, A_Whole_Sweep_Sends_The_73_Thresholds_In_Order_Then_Restores)
 
 TEST(RPM_Sweep, Stopping_Lets_The_Wait_Run_Out_Then_Restores_And_Ends)
 {
-    const RPM_Tick_Counts t = RPM_Compute_Tick_Counts(40, 60, 960);
+    const RPM_Tick_Counts t = RPM_Compute_Tick_Counts(40, 60, 960, 4000);
     for (const int stop_after : {0, 3, 45, 200, 500}) {
         RPM_Sweep s;
         s.Start(t, 777, true);
@@ -117,7 +117,7 @@ TEST(RPM_Sweep, Stopping_Lets_The_Wait_Run_Out_Then_Restores_And_Ends)
 // frames of the restore, sent after its action, go without it.
 TEST(RPM_Sweep, Measuring_Only_While_The_Thresholds_Are_Stepped)
 {
-    const RPM_Tick_Counts t = RPM_Compute_Tick_Counts(40, 60, 960);
+    const RPM_Tick_Counts t = RPM_Compute_Tick_Counts(40, 60, 960, 4000);
     for (const int stop_after : {-1, 0, 45, 200}) {
         RPM_Sweep s;
         s.Start(t, 250, false);

@@ -11,14 +11,17 @@
 #include "config/calibration_chart.h"
 #include "config/calibration_curve.h"
 #include "config/calibration_geometry.h"
+#include "config/config_file_state.h"
 #include "frame/frame_state.h"
 #include "frame/settings.h"
 #include "frame/views/image_control.h"
 #include "frame/views/main_digit_displays.h"
 #include "frame/waiting_hooks.h"
 #include "link/link_state.h"
+#include "link/request_codes.h"
 #include "platform/views/vcl_controls.h"
 #include "support/fake_engine.h"
+#include "support/profile_scope.h"
 #include "workshop_ecu_fixture.h"
 
 namespace {
@@ -61,6 +64,43 @@ TEST_F(Calibration_Chart_Window, DefaultPointsAreRedDotsWhereTheCoordinatesPutTh
         EXPECT_EQ(Dot(w, i), Red) << i;
     // The frame's bottom band.
     EXPECT_EQ(w.CLB.Image_CLB->Picture().pixel(5, 355) | 0xFF000000u, qRgb(0xFF, 0xFF, 0));
+}
+
+// With Transmit_Now a release that moved the curve sends it in the workshop;
+// the installer sends only on its Transmit.
+TEST_F(Calibration_Chart_Window, A_Release_Sends_The_Curve_Where_The_Program_Does)
+{
+    TForm_ZelmarGAS& w = Start();
+    Show(w);
+    w.PageControl_ZelmarGAS->setCurrentIndex(2);
+    w.CLB.Image_CLB->resize(545, 360);  // shown at the bitmap's size
+    Settings->Transmit_Now = true;
+    Settings->Save_Load_Data = false;
+    const struct {
+        const Program_Profile& profile;
+        bool sends;
+    } programs[] = {{Program_Profile::Workshop(), true}, {Program_Profile::Installer(), false}};
+    for (const auto& p : programs) {
+        SCOPED_TRACE(p.sends);
+        const test_support::Profile_Scope scope(p.profile);
+        ECU_Connected = true;
+        Controls_Ready = true;
+        Pending_Command = 0;
+        Transmit_Busy = false;
+        const auto gas = CLB_Gas_Point;
+        const QPoint p3 = Point_Pixel(3);
+        Mouse(w, QEvent::MouseMove, p3, 1);
+        Mouse(w, QEvent::MouseButtonPress, p3, 1, Qt::LeftButton);
+        Mouse(w, QEvent::MouseMove, p3 - QPoint(0, 10), 1, Qt::LeftButton);
+        Mouse(w, QEvent::MouseButtonRelease, p3 - QPoint(0, 10), 1, Qt::LeftButton);
+        EXPECT_GT(CLB_Gas_Point[3], gas[3]);
+        EXPECT_EQ(Pending_Command == Cmd_Transmit_CLB, p.sends);
+        EXPECT_EQ(Transmit_Busy, p.sends);
+    }
+    ECU_Connected = false;
+    Pending_Command = 0;
+    Transmit_Busy = false;
+    Transmit_Step = 0;
 }
 
 class Calibration_Chart_ECU : public Workshop_ECU_Test {};

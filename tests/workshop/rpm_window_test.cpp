@@ -16,12 +16,15 @@
 #include "config/configuration_record.h"
 #include "config/extended_params.h"
 #include "frame/english_text.h"
+#include "frame/frame_host.h"
 #include "frame/settings.h"
 #include "frame/views/pages/cfg_page.h"
 #include "main_window_fixture.h"
 #include "platform/views/vcl_controls.h"
+#include "support/profile_scope.h"
 #include "tools/views/inject_window.h"
 #include "tools/views/lambda_window.h"
+#include "tools/views/rpm_scaler_window.h"
 #include "tools/views/rpm_window.h"
 #include "workshop/main_window.h"
 
@@ -185,6 +188,39 @@ TEST_F(RPM_Window, Stop_Shows_The_Threshold_And_A_New_Sweep_Clears_The_Cursor_Fi
     EXPECT_EQ(f.UpDown_RPM_Sensitiv->Position(), RPM_Sensitiv_Max);
     EXPECT_EQ(f.Edit_RPM_Sensitiv->text(), Ext_Number_Text(RPM_Sensitiv_Max / 100.0));
     RPM_Form_Running = false;
+}
+
+class RPM_Tools_By_Program : public Main_Window_Test {};
+
+// The sweep's short wait, and its step time while its window is closed, are
+// each program's own; so is whether the prescaler search holds the main window.
+TEST_F(RPM_Tools_By_Program, Waits_And_The_Main_Window)
+{
+    Start();
+    const struct {
+        const Program_Profile& profile;
+        int short_ticks;  // P = 60 + 100 ms
+        int change_time;
+        bool main_window_held;
+    } programs[] = {{Program_Profile::Workshop(), 4000 / 160, 4000 / 160 * 160, true},
+                    {Program_Profile::Installer(), 5000 / 160, 5000 / 160 * 160, false}};
+    for (const auto& p : programs) {
+        SCOPED_TRACE(p.short_ticks);
+        const test_support::Profile_Scope scope(p.profile);
+        Settings->Reply_Delay = 60;
+        Settings->Delay_Compensation = 100;
+        ASSERT_FALSE(RPM_Window_Open);
+        Form_RPM->RPM_Compute_Tick_Counts();
+        EXPECT_EQ(RPM_Ticks.Short, p.short_ticks);
+        EXPECT_EQ(RPM_Ticks.Change_Time, p.change_time);
+        EXPECT_EQ(Settings->RPM_Change_Time, p.change_time);
+
+        ASSERT_TRUE(Frame_Host_Get().Main_Window_Enabled());
+        Form_RPM_Scaler->show();
+        EXPECT_EQ(Frame_Host_Get().Main_Window_Enabled(), !p.main_window_held);
+        Form_RPM_Scaler->close();
+        EXPECT_TRUE(Frame_Host_Get().Main_Window_Enabled());
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "config/type_tables.h"
 #include "frame/frame_host.h"
 #include "frame/language.h"
+#include "frame/program_profile.h"
 #include "frame/views/busy_wheel.h"
 #include "frame/views/image_control.h"
 #include "frame/views/pages/cfg_page.h"
@@ -120,11 +121,13 @@ void TForm_RPM_Scaler::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     // The work starts when the window is shown, not at each activation.
-    if (!holding_main_) {
-        main_was_enabled_ = Frame_Host_Get().Main_Window_Enabled();
-        holding_main_ = true;
+    if (Current_Profile().Prescaler_Search_Disables_Main_Window) {
+        if (!holding_main_) {
+            main_was_enabled_ = Frame_Host_Get().Main_Window_Enabled();
+            holding_main_ = true;
+        }
+        Frame_Host_Get().Enable_Main_Window(false);
     }
-    Frame_Host_Get().Enable_Main_Window(false);
     const Cfg_View* v = View_CFG;
     const bool virtual_signal = v && v->CheckBox_CFG_RPM_Virtual && v->CheckBox_CFG_RPM_Virtual->isChecked();
     const bool with_threshold = Search.Running() ? Search.With_Threshold() : !virtual_signal && RPM_Sensitiv_On;

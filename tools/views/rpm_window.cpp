@@ -23,6 +23,7 @@
 #include "config/views/wizard_steps.h"
 #include "frame/frame_state.h"
 #include "frame/language.h"
+#include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "frame/views/handler_families.h"
 #include "frame/views/main_controls.h"
@@ -256,8 +257,9 @@ void TForm_RPM::RPM_Compute_Tick_Counts()
 {
     const int p_reply = Settings ? Settings->Reply_Delay : 60;
     const int p_comp = Settings ? Settings->Delay_Compensation : 100;
-    const int change = RPM_Window_Open ? UpDown_RPM_Timer->Position() : 4000;
-    RPM_Ticks = ::RPM_Compute_Tick_Counts(p_reply, p_comp, change);
+    const int short_ms = Current_Profile().RPM_Short_Wait_Ms;
+    const int change = RPM_Window_Open ? UpDown_RPM_Timer->Position() : short_ms;
+    RPM_Ticks = ::RPM_Compute_Tick_Counts(p_reply, p_comp, change, short_ms);
     if (Settings)
         Settings->RPM_Change_Time = RPM_Ticks.Change_Time;
     UpDown_RPM_Timer->Set_Increment(std::max(1, p_reply + p_comp));

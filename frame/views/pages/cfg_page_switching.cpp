@@ -2,6 +2,7 @@
 // to gas, back to petrol, and back to petrol by engine speed.
 #include <QGroupBox>
 
+#include "frame/program_profile.h"
 #include "frame/views/pages/page_layout.h"
 #include "frame/views/pages/cfg_page_sections.h"
 #include "platform/views/vcl_controls.h"
@@ -53,7 +54,7 @@ void Build_Petrol_To_Gas(QWidget* sheet, Cfg_View& v)
     Page_Up_Down(v.UpDown_CFG_PG_Pressure, 2, 15, 1);
     Page_Up_Down(v.UpDown_CFG_PG_RPM, 600, 8000, 100, v.Edit_CFG_PG_RPM);
     Page_Up_Down(v.UpDown_CFG_PG_Time, 0, 50, 1);
-    Page_Up_Down(v.UpDown_CFG_PG_Delay, 5, 60, 1, v.Edit_CFG_PG_Delay);
+    Page_Up_Down(v.UpDown_CFG_PG_Delay, Current_Profile().PG_Delay_Min, 60, 1, v.Edit_CFG_PG_Delay);
     Page_Up_Down(v.UpDown_CFG_PG_Preheating, 3, 32, 1, v.Edit_CFG_PG_Preheating);
     Page_Up_Down(v.UpDown_CFG_GAS_Accident_Count, 0, 255, 1, v.Edit_CFG_GAS_Accident_Count);
 }
