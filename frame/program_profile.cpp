@@ -21,6 +21,7 @@ const Program_Profile& Program_Profile::Workshop()
         .Factors_From_Adjustment = true,
         .Grid_Keys_Reach_Main_Window = true,
         .Main_Window_Takes_Function_Keys = true,
+        .Script_Book = Exchange_Script_Book::Workshop,
     };
     return profile;
 }
@@ -44,6 +45,7 @@ const Program_Profile& Program_Profile::Installer()
         .Factors_From_Adjustment = false,
         .Grid_Keys_Reach_Main_Window = false,
         .Main_Window_Takes_Function_Keys = false,
+        .Script_Book = Exchange_Script_Book::Installer,
     };
     return profile;
 }

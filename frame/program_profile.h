@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+// The built-in exchange scripts a program's script-family requests load
+// (link/script_library.h): the installer writes less with some requests.
+enum class Exchange_Script_Book { Workshop, Installer };
+
 struct Program_Profile {
     QString Product_Name;          // passed to the updater after the program's base name
     QStringList Standard_Names;    // program file names that use the built-in branding
@@ -34,6 +38,9 @@ struct Program_Profile {
     // The main window acts on F1..F8 and F10 wherever the focus is; the grid
     // leaves them to it instead of acting a second time.
     bool Main_Window_Takes_Function_Keys;
+
+    // The exchange scripts of the script family.
+    Exchange_Script_Book Script_Book;
 
     static const Program_Profile& Workshop();
     // What is known of the installer's build so far; it grows with the installer.
