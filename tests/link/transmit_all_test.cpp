@@ -1,6 +1,7 @@
 // Writing everything in one transfer (Cmd_Transmit_All) and what follows a
 // car-name change, in both families and with both programs' script books,
-// against the fake ECU with a memory.
+// against the fake ECU with a memory; the curve moved as a whole, written
+// after its own quiet time.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "config/calibration_curve.h"
 #include "config/calibration_transmit.h"
 #include "config/config_file_transmit.h"
+#include "config/curve_transmit_wait.h"
 #include "frame/frame_state.h"
 #include "frame/program_profile.h"
 #include "link/chain_writes.h"
@@ -30,6 +32,7 @@ class Transmit_Test : public Exchange_Test {
 protected:
     void TearDown() override
     {
+        Curve_Transmit_Reset();
         Controls_Ready = false;
         Set_Current_Profile(Program_Profile::Workshop());
         Exchange_Test::TearDown();
@@ -213,6 +216,45 @@ TEST_F(Transmit_Test, ScriptWritesAllBlocksInOneTransfer)
     for (const std::uint8_t code : CLB_Param_Codes(CLB_Last_Point))
         EXPECT_EQ(memory.Get(code), Encoded(code, Class_Script)) << int(code);
 }
+
+class Curve_Moved : public Transmit_Test, public ::testing::WithParamInterface<std::uint8_t> {};
+
+// The diagram's offset and angle move the whole curve: a series of moves is
+// written once, as the calibration, after the quiet time; the parameter
+// codes 129 and 130 (the RPM filter and the gas-to-petrol speeds) are never
+// asked for, and nothing is written while no ECU is connected.
+TEST_P(Curve_Moved, IsWrittenOnceAsTheCalibrationAfterTheQuietTime)
+{
+    const std::uint8_t family = GetParam();
+    Set_Current_Profile(Program_Profile::Installer());
+    Fake_ECU_Memory memory(family, Identity_Of(family, family == Class_Chain ? Chain_Firmware : Script_Firmware));
+    ASSERT_TRUE(Connect_Family(memory));
+    const auto rpm_filter = memory.Get(0x81);
+    Controls_Ready = true;
+
+    const std::size_t from = fake.Received_Count();
+    bool asked_for_a_parameter = false;
+    for (int step = 0; step < 3; ++step) {
+        CLB_Gas_Point[0] += 50;
+        Curve_Changed();
+        EXPECT_TRUE(Curve_Transmit_Waiting());
+        Wait_Until([&] { asked_for_a_parameter |= Pending_Command >= Cmd_Param_First; return false; }, 200);
+    }
+    ASSERT_TRUE(Wait_Until([&] { return Transmit_Busy || Script_Transfer_Open() || Pending_Command != 0; }, 3000));
+    ASSERT_TRUE(Write_Done(from));
+    EXPECT_FALSE(asked_for_a_parameter);
+    EXPECT_EQ(Written(family, from), family == Class_Chain ? std::string(Chain_CLB_Frames) : std::string("1314"));
+    EXPECT_EQ(memory.Get('e'), Encoded('e', family));
+    EXPECT_EQ(memory.Get(0x81), rpm_filter);
+
+    // Without a connection a move waits for nothing.
+    ECU_Connected = false;
+    Curve_Changed();
+    EXPECT_FALSE(Curve_Transmit_Waiting());
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, Curve_Moved, ::testing::Values(Class_Chain, Class_Script),
+                         [](const auto& info) { return info.param == Class_Chain ? "Chain" : "Script"; });
 
 }  // namespace
 }  // namespace chain_test
