@@ -1,5 +1,6 @@
 #include "frame/views/image_control.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 Image_Control::Image_Control(QWidget* parent) : QWidget(parent) {}
@@ -27,6 +28,20 @@ QImage& Image_Control::Picture()
 void Image_Control::Picture_Changed()
 {
     update();
+}
+
+void Image_Control::Picture_Changed(const QRegion& changed)
+{
+    if (changed.isEmpty())
+        return;
+    if (Stretch_Picture && !Bits.isNull() && Bits.size() != size()) {
+        // Shown scaled: the changed part's bounds, widened by a pixel for the smoothing.
+        const QRect r = changed.boundingRect();
+        const double sx = double(width()) / Bits.width(), sy = double(height()) / Bits.height();
+        update(QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy).toAlignedRect().adjusted(-1, -1, 1, 1));
+        return;
+    }
+    update(changed);
 }
 
 void Image_Control::Picture_Drop()
@@ -58,7 +73,7 @@ void Image_Control::resizeEvent(QResizeEvent* event)
         Paint_Anew();
 }
 
-void Image_Control::paintEvent(QPaintEvent*)
+void Image_Control::paintEvent(QPaintEvent* event)
 {
     if (painter_)
         Picture();  // drawn anew when the size changed
@@ -70,5 +85,7 @@ void Image_Control::paintEvent(QPaintEvent*)
         painter.drawImage(rect(), Bits);
         return;
     }
-    painter.drawImage(0, 0, Bits);
+    // Only the part asked for: a live picture repaints a strip at a time.
+    for (const QRect& r : event->region())
+        painter.drawImage(r.topLeft(), Bits, r);
 }

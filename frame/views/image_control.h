@@ -15,8 +15,10 @@ public:
 
     // The picture, created at the control's size (white) on first use.
     QImage& Picture();
-    // Repaints the control after its picture was drawn on.
+    // Repaints the control after its picture was drawn on: all of it, or
+    // only a changed part (in the picture's pixels).
     void Picture_Changed();
+    void Picture_Changed(const QRegion& changed);
     // Drops the picture; the next Picture() makes a new one at the control's
     // size (after the control was rescaled).
     void Picture_Drop();

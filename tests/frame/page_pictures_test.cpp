@@ -3,7 +3,10 @@
 // control is rescaled is drawn anew at its new size.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 #include <set>
 
 #include "frame/views/image_control.h"
@@ -77,6 +80,41 @@ TEST(Page_Pictures, ARescaledControlDrawsItsPictureAnewAtItsSize)
     EXPECT_EQ(pulse.Picture().pixelColor(20, 80), red);
     EXPECT_EQ(pulse.Picture().pixelColor(190, 80), red);  // on to the right edge
     EXPECT_NE(pulse.Picture().pixelColor(80, 80), red);
+}
+
+// A live picture repaints only the part that changed: where the control shows
+// it, at the picture's size and stretched over a rescaled control.
+TEST(Page_Pictures, AChangedPartRepaintsWhereTheControlShowsIt)
+{
+    struct Paints : QObject {
+        QRegion Region;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                Region += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    };
+    const struct {
+        QSize control;
+        QRect shown;  // where the control shows the picture's part (20, 10, 6, 4)
+    } cases[] = {{QSize(100, 50), QRect(20, 10, 6, 4)}, {QSize(250, 150), QRect(50, 30, 15, 12)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control.width());
+        Image_Control image;
+        image.Stretch_Picture = true;
+        image.resize(100, 50);
+        image.Picture();
+        image.resize(c.control);
+        image.show();
+        QCoreApplication::processEvents();
+        Paints paints;
+        image.installEventFilter(&paints);
+        image.Picture_Changed(QRect(20, 10, 6, 4));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(paints.Region.contains(c.shown)) << "the whole changed part";
+        EXPECT_LT(paints.Region.boundingRect().width(), c.control.width() / 2) << "not the whole control";
+    }
 }
 
 TEST(Page_Pictures, SignsAndLambdaSignals)

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -533,6 +534,49 @@ TEST_F(OSC_Page, Scales_And_Time_Base_From_The_Controls)
     EXPECT_EQ(v.Edit_OSC_Scale_Bar->text(), QStringLiteral("1.9"));
     v.UpDown_OSC_Scale_RPM->Step(Up_Down_Button::Down);
     EXPECT_DOUBLE_EQ(OSC_Set_1[OSC_RPM].Scale, 270.0 / 7900);
+}
+
+// A live run draws only what each answer changed into the page's picture; the
+// picture is still the one a full redraw of the same samples gives, across the
+// scroll at the screen's end, a new scale, a trace and the grid switched off,
+// and Stop.
+TEST_F(OSC_Page, A_Live_Screen_Drawn_Answer_By_Answer_Is_Its_Full_Redraw)
+{
+    TForm_ZelmarGAS& w = Start();
+    Osc_View& v = w.OSC;
+    for (QCheckBox* box : {v.CheckBox_OSC_RPM, v.CheckBox_OSC_Gas, v.CheckBox_OSC_TempGas, v.CheckBox_OSC_Liambda,
+                           v.CheckBox_OSC_View_Grid})
+        box->setChecked(true);
+    v.TrackBar_OSC_Step_Grid->setValue(6);
+    v.Button_OSC_StartStop->click();
+    ASSERT_TRUE(v.Button_OSC_StartStop->Down());
+    long i = 0;
+    const auto answers = [&](int count) {
+        for (int k = 0; k < count; ++k, ++i) {
+            RPM_Current = static_cast<std::int32_t>(700 + (i * 389) % 7600);
+            Gas_Time_Avg_10 = static_cast<std::int32_t>((i * 7919) % 2600);
+            TempGas_Current = static_cast<std::int32_t>(-300 + (i / 25) * 37 % 1500);
+            Liambda_Current = static_cast<std::int32_t>((i * 53) % 101);
+            Waiting_Hooks.OSC_Add_Sample_Draw();
+        }
+        QCoreApplication::processEvents();
+    };
+    const auto same_as_full_redraw = [&](const char* when) {
+        const QImage shown = v.Image_OSC->Picture().copy();
+        Waiting_Hooks.OSC_Redraw_Axes();
+        EXPECT_EQ(v.Image_OSC->Picture(), shown) << when;
+    };
+    answers(OSC_Capacity + 40);
+    same_as_full_redraw("past a full screen");
+    v.UpDown_OSC_Scale_RPM->Step(Up_Down_Button::Down);
+    answers(30);
+    same_as_full_redraw("after a new scale");
+    v.CheckBox_OSC_Gas->setChecked(false);
+    v.CheckBox_OSC_View_Grid->setChecked(false);
+    answers(OSC_Capacity + 5);
+    same_as_full_redraw("without the gas trace and the grid");
+    v.Button_OSC_StartStop->click();
+    same_as_full_redraw("after Stop");
 }
 
 // Every scale label and unit text keeps to its column: the rpm labels left of

@@ -5,9 +5,16 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QRegion>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "config/configuration_record.h"
 #include "frame/settings.h"
@@ -365,6 +372,257 @@ TEST_F(OSC_Test, Axes_Mark_Lean_And_Rich_Below_Zero_Degrees)
     EXPECT_EQ(count(7, -6, 6, purple), 0);
     // The frame: a black line of width 2 left of the plot.
     EXPECT_EQ(image.pixelColor(20, 100), QColor(Qt::black));
+}
+
+
+// Drawing a live run sample by sample: the picture after each answer's
+// incremental drawing is the picture a full redraw of the same samples gives.
+
+// The live values of answer i: slow ramps, sudden jumps, values past full
+// scale and under the bottom, and runs of equal values.
+void Live_Answer(int i)
+{
+    const auto noise = [i](int salt, int range) {
+        unsigned v = static_cast<unsigned>(i) * 2654435761u + static_cast<unsigned>(salt) * 40503u;
+        v ^= v >> 13;
+        v *= 0x5bd1e995u;
+        v ^= v >> 15;
+        return static_cast<std::int32_t>(v % static_cast<unsigned>(range));
+    };
+    RPM_Current = 800 + (i * 37) % 9000;                          // ramps, then past the scale
+    Gas_Time_Avg_10 = (i / 7) % 2 ? 3400 : noise(1, 900);         // flat tops above the scale, jumps
+    Petrol_Time_Avg_10 = noise(2, 2500);
+    TempVap_Current = -700 + (i * 3) % 1800;                      // from under -55 °C upwards
+    TempGas_Current = (i / 40) * 10 % 600;                        // steps with long flat runs
+    PressureDifferential_Current = noise(3, 260);
+    PressureCollector_Current = (i * 5) % 200;
+    Liambda_Current = noise(4, 100);
+}
+
+// The picture with its plot drawn anew, whole, from the samples the sets hold
+// now, the plain way: white, the grid, then each visible trace of set 1 as one
+// line in channel order. Independent of the drawing under test.
+QImage Full_Redraw(const QImage& picture)
+{
+    QImage plot(OSC_Plot_Width, OSC_Plot_Height + 1, QImage::Format_RGB32);
+    plot.fill(Qt::white);
+    {
+        QPainter p(&plot);
+        if (Settings->OSC_View_Grid) {
+            p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            for (int k = 0; k <= OSC_Rows; ++k)
+                p.drawLine(0, OSC_Plot_Height - OSC_Row_Height * k, OSC_Plot_Width - 1,
+                           OSC_Plot_Height - OSC_Row_Height * k);
+            p.drawLine(0, 0, 0, OSC_Plot_Height);
+            for (const std::int32_t x : OSC_Grid_X)
+                p.drawLine(x, 0, x, OSC_Plot_Height);
+            p.drawLine(OSC_Plot_Width - 1, 0, OSC_Plot_Width - 1, OSC_Plot_Height);
+        }
+        const auto view = OSC_View_Of(1);
+        for (int n = 0; n < OSC_Channels && OSC_Last_Index >= 1; ++n) {
+            if (!view[static_cast<std::size_t>(n)])
+                continue;
+            QPolygon line;
+            for (int i = 0; i <= OSC_Last_Index; ++i)
+                line << QPoint(OSC_Sample_X[static_cast<std::size_t>(i)],
+                               OSC_Set_1[static_cast<std::size_t>(n)].Points[static_cast<std::size_t>(i)]);
+            p.setPen(QPen(OSC_Channel_Table()[static_cast<std::size_t>(n)].Colour, 2));
+            p.drawPolyline(line);
+        }
+    }
+    QImage image = picture.copy();
+    QPainter p(&image);
+    p.drawImage(OSC_Plot_Left, OSC_Plot_Top, plot);
+    return image;
+}
+
+// The first pixel where two pictures differ, for the message.
+std::string First_Difference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return "sizes differ";
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return "first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return "none";
+}
+
+// A pixel that changed outside the part said to have changed, if any.
+std::string Changed_Outside(const QImage& before, const QImage& after, const QRegion& part)
+{
+    const int width = after.width();
+    const std::vector<QRect> rects(part.begin(), part.end());
+    const auto inside = [&rects](int x, int y) {
+        return std::any_of(rects.begin(), rects.end(), [x, y](const QRect& r) { return r.contains(x, y); });
+    };
+    for (int y = 0; y < after.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(after.constScanLine(y));
+        if (std::memcmp(a, b, static_cast<std::size_t>(width) * sizeof(QRgb)) == 0)
+            continue;
+        for (int x = 0; x < width; ++x)
+            if (((a[x] ^ b[x]) & 0xFFFFFFu) != 0 && !inside(x, y))
+                return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    }
+    return {};
+}
+
+class OSC_Live_Drawing : public OSC_Test {
+protected:
+    void SetUp() override
+    {
+        OSC_Test::SetUp();
+        OSC_Set_View_Of(1, {true, true, true, true, true, true, true, true});
+        OSC_Start_Down = true;
+        OSC_File_1_Loaded = true;
+    }
+
+    // The page's steps: the time base and the sets anew, the axes, a full draw.
+    void Rebuild()
+    {
+        OSC_Create_Sets();
+        OSC_Draw_Axes(picture);
+        live.Draw(picture);
+    }
+
+    // Answers; each draws only what it changed, and nothing outside the region
+    // it gives changed. The picture equals a full redraw at every check and at the end.
+    void Run(int answers, int check_every)
+    {
+        for (int k = 0; k < answers; ++k, ++answer) {
+            Live_Answer(answer);
+            const QImage before = picture.copy();
+            OSC_Add_Sample();
+            const QRegion changed = live.Draw_Sample(picture);
+            ASSERT_EQ(Changed_Outside(before, picture, changed), "") << "outside the repainted part, answer " << answer;
+            if (changed.boundingRect().width() < OSC_Plot_Width / 2)
+                ++narrow;
+            const bool wrap = std::abs(answer - OSC_Capacity) <= 2;  // the first scrolls
+            if (k % check_every == 0 || wrap || k == answers - 1) {
+                const QImage full = Full_Redraw(picture);
+                ASSERT_EQ(picture, full) << "answer " << answer << ", grid step "
+                                         << OSC_Grid_Step_Ms(settings.OSC_Step_Grid) << " ms: "
+                                         << First_Difference(picture, full);
+            }
+        }
+    }
+
+    QImage picture = Blank_Picture();
+    OSC_Plot_Drawing live;
+    int answer = 0;
+    int narrow = 0;  // answers that redrew less than half the plot
+};
+
+TEST_F(OSC_Live_Drawing, Each_Answer_Gives_The_Picture_Of_A_Full_Redraw_Past_A_Full_Screen)
+{
+    for (const int position : {1, 3, 4, 7}) {
+        SCOPED_TRACE(OSC_Grid_Step_Ms(position));
+        OSC_Set_Time_Base(position);
+        Rebuild();
+        answer = 0;
+        narrow = 0;
+        Run(OSC_Capacity + OSC_Capacity / 2 + 3, 89);  // fills the screen, then scrolls half of it
+        if (HasFatalFailure())
+            return;
+        if (position >= 4) {
+            EXPECT_GT(narrow, OSC_Capacity / 2) << "a new sample redraws only strips of the plot";
+        }
+    }
+}
+
+TEST_F(OSC_Live_Drawing, Each_Trace_Alone_With_And_Without_The_Grid_Gives_A_Full_Redraw)
+{
+    // One trace cannot hide another's fault; time bases with a scroll of one
+    // or two pixels and of three.
+    for (int n = 0; n < OSC_Channels; ++n) {
+        for (const bool grid : {true, false}) {
+            SCOPED_TRACE(std::string(OSC_Channel_Table()[static_cast<std::size_t>(n)].Name)
+                         + (grid ? ", grid on" : ", grid off"));
+            std::array<bool, OSC_Channels> view{};
+            view[static_cast<std::size_t>(n)] = true;
+            OSC_Set_View_Of(1, view);
+            settings.OSC_View_Grid = grid;
+            OSC_Set_Time_Base(n % 2 ? 6 : 5);
+            Rebuild();
+            answer = 0;
+            Run(OSC_Capacity + 12, 251);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
+TEST_F(OSC_Live_Drawing, The_Traces_Are_Those_Of_Whole_Lines)
+{
+    // Each trace as one line, in channel order, the way the page always drew them.
+    settings.OSC_View_Grid = false;
+    OSC_Set_Time_Base(6);
+    Rebuild();
+    for (int i = 0; i < OSC_Capacity + 40; ++i) {
+        Live_Answer(i);
+        OSC_Add_Sample();
+    }
+    live.Draw(picture);
+    QImage lines(OSC_Plot_Width, OSC_Plot_Height + 1, QImage::Format_RGB32);
+    lines.fill(Qt::white);
+    QPainter p(&lines);
+    for (int n = 0; n < OSC_Channels; ++n) {
+        QPolygon line;
+        for (int i = 0; i <= OSC_Last_Index; ++i)
+            line << QPoint(OSC_Sample_X[static_cast<std::size_t>(i)],
+                           OSC_Set_1[static_cast<std::size_t>(n)].Points[static_cast<std::size_t>(i)]);
+        p.setPen(QPen(OSC_Channel_Table()[static_cast<std::size_t>(n)].Colour, 2));
+        p.drawPolyline(line);
+    }
+    p.end();
+    const QImage plot = picture.copy(OSC_Plot_Left, OSC_Plot_Top, lines.width(), lines.height());
+    EXPECT_EQ(plot, lines) << First_Difference(plot, lines);
+}
+
+TEST_F(OSC_Live_Drawing, After_Each_Change_The_Next_Answers_Still_Give_A_Full_Redraw)
+{
+    OSC_Set_Time_Base(7);
+    // Each change comes on a full, scrolling screen, then more answers follow.
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Change> changes{
+        {"a scale, rebuilt as the page does", [this] {
+             settings.OSC_Max_RPM = 3000;
+             Rebuild();
+         }},
+        {"a scale, the sets anew and no drawing", [this] {
+             settings.OSC_Max_Bar = 90;
+             OSC_Create_Sets();
+         }},
+        {"the time base", [this] {
+             OSC_Set_Time_Base(6);
+             Rebuild();
+         }},
+        {"a trace switched off, no drawing", [this] { settings.OSC_View_Gas = false; }},
+        {"the grid switched off, no drawing", [this] { settings.OSC_View_Grid = false; }},
+        {"the axes drawn again (a new language)", [this] { OSC_Draw_Axes(picture); }},
+        {"a rescaled picture", [this] {
+             const int height = OSC_Set_Geometry(900, 400);
+             picture = QImage(900, height, QImage::Format_RGB32);
+             picture.fill(Qt::white);
+             OSC_Set_Time_Base(7);
+             Rebuild();
+         }},
+    };
+    Rebuild();
+    Run(OSC_Capacity + 20, 500);
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        Run(1, 1);  // the answer right after the change
+        if (!HasFatalFailure())
+            Run(60, 29);
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 }  // namespace

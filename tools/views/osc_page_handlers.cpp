@@ -545,7 +545,9 @@ void OSC_Add_Sample_Draw()
     if (!Page)
         return;
     OSC_Add_Sample();
-    Page_Draw();
+    // Only what the new sample changed is drawn and repainted.
+    Image_Control* image = Page->Image_OSC;
+    image->Picture_Changed(OSC_Draw_Sample(image->Picture()));
 }
 
 void OSC_Show_Values()
