@@ -13,6 +13,7 @@
 #include "config/configuration_view.h"
 #include "frame/key_file.h"
 #include "frame/settings.h"
+#include "link/block_decoders.h"
 #include "link/chain_writes.h"
 #include "link/frame_buffers.h"
 #include "link/firmware_versions.h"
@@ -47,6 +48,18 @@ void Configuration_Transmit()
     if (!ECU_Connected)
         return;
     Configuration_Send_Start([] { Configuration_Queue_Car_Name(); });
+}
+
+void Configuration_Transmit_All()
+{
+    if (!ECU_Connected)
+        return;
+    // The chain family's gauge counts the configuration's frames; the
+    // calibration write that follows has its own.
+    Transfer_Send_Start(Cmd_Transmit_All, CFG_Gauge_Maximum, [] {
+        Calc_CLB_Slopes();
+        Configuration_Queue_Car_Name();
+    });
 }
 
 bool Configuration_Send_Start(std::function<void()> then)

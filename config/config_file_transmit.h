@@ -17,9 +17,15 @@ void Configuration_Transmit();
 // user answers, and not at all when the user keeps the file and chooses no
 // other. False when nothing was started now.
 bool Configuration_Send_Start(std::function<void()> then = {});
-// The same for any write: request kind (2 configuration, 4 calibration) with
-// its gauge maximum in the chain family.
+// The same for any write: request kind (2 configuration, 4 calibration, 30
+// everything) with its gauge maximum in the chain family.
 bool Transfer_Send_Start(std::uint8_t kind, int gauge_maximum, std::function<void()> then = {});
+
+// Everything in one transfer (Cmd_Transmit_All): the configuration, the grid
+// when it changed, the calibration with its slopes from the points and the
+// per-cylinder block; the car name first when it changed, after which the
+// same transfer goes on. Nothing while not connected.
+void Configuration_Transmit_All();
 
 // From firmware 2.20, when the ECU's car name differs from the current file's
 // name: that name is written first (Pending_Command 17). A name the validator

@@ -25,7 +25,6 @@ const Program_Profile& Program_Profile::Workshop()
         .Main_Window_Takes_Function_Keys = true,
         .Version_Text = QStringLiteral("3.00"),
         .English_Table = QStringLiteral(":/zelmar/english_text.txt"),
-        .Scripts = Script_Book::Workshop,
         .RPM_Short_Wait_Ms = 4000,
         .Prescaler_Search_Disables_Main_Window = true,
         .Chart_Release_Sends_Curve = true,
@@ -37,6 +36,7 @@ const Program_Profile& Program_Profile::Workshop()
         .Lambda_Trace_Samples = 400,
         .Has_Name_Pult = false,
         .Settings_Writes = {.Page_Number = true, .PID_Averaging_Num = true, .ACB_SCR_Type = false},
+        .Script_Book = Exchange_Script_Book::Workshop,
     };
     return profile;
 }
@@ -62,7 +62,6 @@ const Program_Profile& Program_Profile::Installer()
         .Main_Window_Takes_Function_Keys = false,
         .Version_Text = QStringLiteral("2.00"),
         .English_Table = QStringLiteral(":/drova/english_text.txt"),
-        .Scripts = Script_Book::Installer,
         .RPM_Short_Wait_Ms = 5000,
         .Prescaler_Search_Disables_Main_Window = false,
         .Chart_Release_Sends_Curve = false,
@@ -74,6 +73,7 @@ const Program_Profile& Program_Profile::Installer()
         .Lambda_Trace_Samples = 300,
         .Has_Name_Pult = true,
         .Settings_Writes = {.Page_Number = false, .PID_Averaging_Num = false, .ACB_SCR_Type = true},
+        .Script_Book = Exchange_Script_Book::Installer,
     };
     return profile;
 }

@@ -10,8 +10,9 @@
 
 struct ACB_Script_Row;  // config/acb_script_records.h
 
-// The exchange scripts a program runs for its request codes.
-enum class Script_Book { Workshop, Installer };
+// The built-in exchange scripts a program's script-family requests load
+// (link/script_library.h): the installer writes less with some requests.
+enum class Exchange_Script_Book { Workshop, Installer };
 
 // How a message that asks nothing is shown.
 enum class Notice_Kind {
@@ -59,7 +60,6 @@ struct Program_Profile {
     // The built-in English table: a resource file of "key<TAB>text" lines,
     // compiled into the program that takes this profile.
     QString English_Table;
-    Script_Book Scripts;
 
     // RPM tools
     int RPM_Short_Wait_Ms;         // the sweep's short wait, and its step time while its window is closed
@@ -85,6 +85,9 @@ struct Program_Profile {
     // from the settings file.
     bool Has_Name_Pult;
     Settings_Save_Keys Settings_Writes;
+
+    // The exchange scripts of the script family.
+    Exchange_Script_Book Script_Book;
 
     static const Program_Profile& Workshop();
     // What is known of the installer's build so far; it grows with the installer.

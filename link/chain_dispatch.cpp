@@ -1,6 +1,7 @@
 #include "link/chain_dispatch.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include "config/config_file.h"
 #include "config/config_file_state.h"
@@ -26,6 +27,41 @@
 #include "platform/vcl_timer.h"
 
 namespace {
+
+// What a request code asks for, in the words of the refusal.
+QString Request_Meaning(std::uint8_t code)
+{
+    switch (code) {
+    case Cmd_RPM_Sensitiv: return QStringLiteral("the RPM sensitivity search");
+    case Cmd_Loader_Prelude: return QStringLiteral("the firmware loader's start");
+    case Cmd_Clear_Curve_Map: return QStringLiteral("the proposed curve with the gas map cleared");
+    case Cmd_Inject_Detect: return QStringLiteral("the injection-type detection");
+    case Cmd_RPM_Depend_Write: return QStringLiteral("the RPM-dependence grid");
+    case Cmd_Password_Write: return QStringLiteral("a password");
+    case Cmd_Password_Default: return QStringLiteral("the password clear");
+    case Cmd_Command_Flags: return QStringLiteral("the command flags (gas emergency counter clear)");
+    default:
+        break;
+    }
+    if (code >= Cmd_Param_First && code <= Cmd_Param_Last)
+        return QStringLiteral("the value of parameter %1").arg(code);
+    return QStringLiteral("request %1").arg(code);
+}
+
+// A request the family has no frame for: it is not kept waiting (the chain
+// would answer the same frame again and again and never move on), and the
+// user learns that nothing went to the ECU. The flag word's bits go with it,
+// so that no later ECU of the other family gets them unasked.
+void Refuse_Chain_Command(std::uint8_t code)
+{
+    if (code == Cmd_Command_Flags)
+        Command_Flags_Answered();
+    if (code == Cmd_Inject_Detect)
+        Command_Flags &= static_cast<std::uint16_t>(~Flag_Inject_Detect);
+    Show_Msg_OK(false,
+                QStringLiteral("The ECU connected does not take %1: nothing was sent to it.").arg(Request_Meaning(code)),
+                1);
+}
 
 void Probe_Answered()
 {
@@ -160,7 +196,14 @@ void Take_Live_Data()
 bool Is_Write_Start_Command(std::uint8_t code)
 {
     return code == Cmd_Transmit_CFG || code == Cmd_Transmit_CLB || code == Cmd_Transmit_Factors
-           || code == Cmd_Car_Name;
+           || code == Cmd_Car_Name || code == Cmd_Transmit_All;
+}
+
+void Chain_Transmit_All_Start()
+{
+    // The calibration write follows when the configuration's has ended.
+    Transmit_CLB_After_CFG = true;
+    Send_Chain_Parameter('A');
 }
 
 bool Serve_Chain_Command(std::uint8_t code)
@@ -225,11 +268,9 @@ bool Serve_Chain_Command(std::uint8_t code)
     case Cmd_Receive_Car_Name:
         Request_Car_Name();
         return true;
-    case Cmd_Command_Flags:
-        // The chain family has no flag word: the request goes, and its bit
-        // with it, so no later ECU of the other family gets it unasked.
-        Command_Flags_Answered();
-        return false;
+    case Cmd_Transmit_All:
+        Chain_Transmit_All_Start();
+        return true;
     default:
         if (!Chain_Serves_Parameter(code))
             return false;
@@ -260,7 +301,10 @@ void Reply_Dispatch()
     // (Send_Frame keeps the reply delay only while nothing is pending).
     Pending_Command = 0;
     Sending_Ready = 0;
-    if (!serve || !Serve_Chain_Command(waiting))
+    const bool served = serve && Serve_Chain_Command(waiting);
+    if (serve && !served)
+        Refuse_Chain_Command(waiting);
+    if (!served)
         Continue_Chain(answered);
     if (!serve && Pending_Command == 0)
         Pending_Command = waiting;

@@ -4,6 +4,7 @@
 
 #include "config/config_file_state.h"
 #include "config/configuration_record.h"
+#include "link/chain_dispatch.h"
 #include "link/exchange_transfer.h"
 #include "link/firmware_versions.h"
 #include "link/frame_buffers.h"
@@ -175,6 +176,9 @@ void Chain_Car_Name_Answered()
         break;
     case Cmd_Transmit_Factors:
         Send_Chain_Parameter('s');
+        break;
+    case Cmd_Transmit_All:
+        Chain_Transmit_All_Start();
         break;
     default:
         Request_CFG_Block();

@@ -65,6 +65,9 @@ void Transfer_Progress()
     Exchange_Host& host = Exchange_Host_Get();
     if (Transmit_Step == 0 && !Write_Ended) {
         Transmit_Busy = false;
+        // The calibration was to follow this write only: a later write of
+        // the configuration alone must not take it along.
+        Transmit_CLB_After_CFG = false;
         const int delay = Settings ? Settings->Reply_Delay : 0;
         host.Reply_Delay_Position(delay + Reply_Delay_Step);
         return;

@@ -32,6 +32,7 @@ extern std::uint8_t Sending_Ready;
 // Request bits of the flag-word command '5': bit 0 starts the ECU's
 // injection-type detection, bit 1 clears its gas-accident counter.
 extern std::uint16_t Command_Flags;
+inline constexpr std::uint16_t Flag_Inject_Detect = 0x0001;
 inline constexpr std::uint16_t Flag_Gas_Accident_Clear = 0x0002;
 // The ECU answered the flag word: the counter clear it asked for is done, so
 // no later flag word (the injection-type detection's) clears it again.

@@ -375,6 +375,7 @@ void Receiv_Work_Data(std::uint8_t* frame, int length, int block_len)
         Auto_Gas_Partial = Auto_Gas_Partial_Of(Work_Mode, Gas_Time_Avg, Gas_Time, inject_num, Auto_Gas_Partial);
         host.GEN_Cylinders_Show(Auto_Gas_Partial);
     }
+    host.Show_Live_Data();
     host.Tool_Windows_Update();
 }
 

@@ -130,6 +130,9 @@ public:
     virtual Inject_Detect_Kind CFG_Injection_Kind();
     virtual void Inject_Detect_Show(Inject_Detect_Kind /*kind*/) {}
 
+    // The program's own live display after each decoded answer, whatever page
+    // is shown (the installer's dials, switch panel and work-mode panels).
+    virtual void Show_Live_Data() {}
     // Tool windows at the end of each answer: the RPM window's speed, the
     // wizard's speed edit, the lambda corrector's sample, the min/max table.
     virtual void Tool_Windows_Update() {}

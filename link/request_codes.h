@@ -35,6 +35,10 @@ inline constexpr std::uint8_t Cmd_RPM_Depend_Write = 25;    // the RPM-dependenc
 inline constexpr std::uint8_t Cmd_Password_Write = 26;
 inline constexpr std::uint8_t Cmd_Password_Default = 27;
 inline constexpr std::uint8_t Cmd_Command_Flags = 28;       // command flag word (gas-accident counter clear)
+// Write everything in one transfer: the configuration, the grid when it
+// changed, the calibration and the per-cylinder block (chain family: the
+// configuration write, then the calibration write).
+inline constexpr std::uint8_t Cmd_Transmit_All = 30;
 
 // The loader window's requests, served at the boot loader's next answer while
 // Loader_Mode holds the link (81 is read there, never as a parameter code).

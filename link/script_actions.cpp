@@ -32,7 +32,6 @@
 namespace {
 
 constexpr std::uint8_t Status_Data_Saved = 0x10;  // byte 6 of a live-data answer
-constexpr std::uint16_t Flag_Inject_Detect = 0x0001;
 
 std::map<std::int32_t, std::function<void()>>& Action_Hooks()
 {
@@ -86,6 +85,9 @@ void Continue_After_Car_Name()
         break;
     case Cmd_Transmit_Factors:
         Load_Script_Cells(Script_Cyl_Write);
+        break;
+    case Cmd_Transmit_All:
+        Load_Script_Cells(Script_Transmit_All);
         break;
     default:
         Load_Script_Cells(Script_Monitoring);

@@ -63,14 +63,54 @@ constexpr std::int32_t RPM_Depend_Write_Cells[] = {210, 8, 69, 68, 47, 71, 209, 
 constexpr std::int32_t Loader_Prelude_Cells[] = {52, 57, 25, 26, Op_Loop, 2, 7, 0, 65};
 constexpr std::int32_t Clear_Curve_Map_Cells[] = {52, 59, 36, 45, 47, 50, 54, Op_Chain, 0};
 constexpr std::int32_t Password_Write_Cells[] = {57, 79, 47, 80, 82, 54, Op_Chain, 0};
+// Everything in one transfer: the configuration, the grid when it changed,
+// the calibration and the per-cylinder block, then one end of transmission.
+constexpr std::int32_t Transmit_All_Cells[] = {
+    44, 47, 49,                               // the configuration
+    208, 9, 210, 7, 69, 68, 47, 71, 209, -4,  // a changed grid
+    45, 47, 50, 46, 47, 51,                   // the calibration and the factors
+    54, Op_Chain, 0};
+
+// The installer's own: its configuration write never takes the calibration
+// along (that is Transmit_All), its calibration write always takes the
+// factors, its factor read shows no status messages, and the car name goes
+// on with the write that was asked for, whatever Save_Load_Data says.
+constexpr std::int32_t Installer_CFG_Write_Cells[] = {
+    44, 47, 49, 208, 9, 210, 7, 69, 68, 47, 71, 209, -4, 54, Op_Chain, 0};
+constexpr std::int32_t Installer_CLB_Write_Cells[] = {45, 47, 50, 46, 47, 51, 54, Op_Chain, 0};
+constexpr std::int32_t Installer_Cyl_Read_Cells[] = {39, 40, Op_Chain, 0};
+constexpr std::int32_t Installer_Car_Name_Write_Cells[] = {43, 47, 48, 53};
+
 constexpr std::int32_t Password_Data_Cells[] = {
     57, 79, 47, 80, 82, 44, 47, 49, 208, 9, 210, 7, 69, 68, 47, 71, 209, -4,
     45, 47, 50, 46, 47, 51, 54, Op_Chain, 0};
+
+// The scripts the installer's book has of its own; empty for the others.
+std::span<const std::int32_t> Installer_Cells(int script)
+{
+    switch (script) {
+    case Script_CFG_Write: return Installer_CFG_Write_Cells;
+    case Script_CLB_Write: return Installer_CLB_Write_Cells;
+    case Script_Cyl_Read: return Installer_Cyl_Read_Cells;
+    case Script_Car_Name_Write: return Installer_Car_Name_Write_Cells;
+    default: return {};
+    }
+}
 
 }  // namespace
 
 std::span<const std::int32_t> Script_Cells(int script)
 {
+    return Script_Cells(Current_Profile().Script_Book, script);
+}
+
+std::span<const std::int32_t> Script_Cells(Exchange_Script_Book book, int script)
+{
+    if (book == Exchange_Script_Book::Installer) {
+        const auto own = Installer_Cells(script);
+        if (!own.empty())
+            return own;
+    }
     switch (script) {
     case Script_Monitoring: return Monitoring_Cells;
     case Script_Car_Name_Read: return Car_Name_Read_Cells;
@@ -98,6 +138,7 @@ std::span<const std::int32_t> Script_Cells(int script)
     case Script_Password_Write: return Password_Write_Cells;
     case Script_Password_Data: return Password_Data_Cells;
     case Script_Command_Flags: return Command_Flags_Cells;
+    case Script_Transmit_All: return Transmit_All_Cells;
     case Script_Connect: return Connect_Cells;
     default: return {};
     }
@@ -136,6 +177,7 @@ int Script_Of_Command(std::uint8_t code)
     case Cmd_Password_Write: return Script_Password_Write;
     case Cmd_Password_Default: return Script_Password_Data;
     case Cmd_Command_Flags: return Script_Command_Flags;
+    case Cmd_Transmit_All: return Script_Transmit_All;
     default:
         return code >= Cmd_Param_First && code <= Cmd_Param_Last ? Script_One_Parameter : -1;
     }

@@ -1,9 +1,13 @@
 #pragma once
 // The built-in exchange scripts as cell lists, and which script each request
-// code of the script family loads.
+// code of the script family loads. Each program runs its own book (its
+// profile's Script_Book): the books differ in what some requests write, and
+// share the rest (the bounded injection-type detection among them).
 
 #include <cstdint>
 #include <span>
+
+#include "frame/program_profile.h"
 
 // Control opcodes and the ranges of actions and conditions.
 inline constexpr std::int32_t Op_End = 0;
@@ -46,13 +50,16 @@ inline constexpr int Script_RPM_Depend_Write = 125;
 inline constexpr int Script_Password_Write = 126;
 inline constexpr int Script_Password_Data = 127;
 inline constexpr int Script_Command_Flags = 128;
+inline constexpr int Script_Transmit_All = 130;
 inline constexpr int Script_Connect = 200;
 
 // The cell of the detection script that holds how long it waits for the
 // ECU's result (the link's timing, written when the script is loaded).
 inline constexpr int Inject_Detect_Wait_Cell = 10;
 
-// The cells of a script from cell 1; empty for a number without a script.
+// The cells of a script of the book from cell 1; empty for a number without a script.
+std::span<const std::int32_t> Script_Cells(Exchange_Script_Book book, int script);
+// The same in the book of the program running.
 std::span<const std::int32_t> Script_Cells(int script);
 // A chain may load it (0..18 without 3).
 bool Script_Chainable(int script);

@@ -13,6 +13,7 @@
 #include "platform/vcl_timer.h"
 #include "link/exchange_commands.h"
 #include "chain_script_fixture.h"
+#include "support/message_capture.h"
 
 namespace chain_test {
 namespace {
@@ -349,16 +350,44 @@ INSTANTIATE_TEST_SUITE_P(
                           "---------" + Text_Of(Chain_CFG_Write_Order(220)), 2}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(Chain_Test, UnknownRequestIsDroppedAndPollingGoesOn)
+// Every request the family has no frame for (the script family's requests,
+// the installer's codes, parameters the chain does not carry, codes nobody
+// uses) is refused with a message and never left waiting: polling goes on
+// with nothing else sent, and the watchdog never fires.
+TEST_F(Chain_Test, RequestWithoutAFrameIsRefusedWithAMessageAndPollingGoesOn)
 {
     Fake_ECU_Memory memory(Class_Chain, Identity_Of(Class_Chain, "2.20"));
     Seed(memory, memory.Version());
     ASSERT_TRUE(Connect_To(memory));
-    const std::size_t from = fake.Received_Count();
-    Pending_Command = 21;  // no request of the family
-    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 4; }, 3000));
-    EXPECT_EQ(Pending_Command, 0);
-    EXPECT_EQ(Text_Of(Commands(Class_Chain, from)).find_first_not_of('#'), std::string::npos);
+    const auto held = memory.Pairs();
+    const long firings = driver->Counters.Watchdog_Firings;
+    for (const std::uint8_t code : {Cmd_RPM_Sensitiv, std::uint8_t{21}, Cmd_Loader_Prelude, Cmd_Clear_Curve_Map,
+                                    Cmd_Inject_Detect, Cmd_RPM_Depend_Write, Cmd_Password_Write,
+                                    Cmd_Password_Default, Cmd_Command_Flags, std::uint8_t{29}, std::uint8_t{31},
+                                    std::uint8_t{64}, std::uint8_t{'J'}, std::uint8_t{0x81}, std::uint8_t{0x82},
+                                    std::uint8_t{168}, std::uint8_t{255}}) {
+        SCOPED_TRACE(int(code));
+        test_support::Message_Capture told;
+        Command_Flags = Flag_Inject_Detect | Flag_Gas_Accident_Clear;
+        const std::size_t from = fake.Received_Count();
+        Pending_Command = code;
+        ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 3; }, 3000));
+        EXPECT_EQ(Pending_Command, 0);
+        EXPECT_EQ(Text_Of(Commands(Class_Chain, from)).find_first_not_of('#'), std::string::npos)
+            << Text_Of(Commands(Class_Chain, from));
+        ASSERT_EQ(told.Texts.size(), 1);
+        EXPECT_TRUE(told.Texts[0].contains(QStringLiteral("nothing was sent"))) << told.Texts[0].toStdString();
+        // The flag word's bits of a refused flag word or detection go with it.
+        if (code == Cmd_Command_Flags) {
+            EXPECT_EQ(Command_Flags & Flag_Gas_Accident_Clear, 0);
+        }
+        if (code == Cmd_Inject_Detect) {
+            EXPECT_EQ(Command_Flags & Flag_Inject_Detect, 0);
+        }
+    }
+    EXPECT_EQ(memory.Pairs(), held);
+    EXPECT_EQ(driver->Counters.Watchdog_Firings, firings);
+    Command_Flags = 0;
 }
 
 TEST_F(Chain_Test, MapViewTakesTheMapOfTheWorkModeAfterEachLiveAnswer)

@@ -18,6 +18,7 @@
 #include "frame/views/main_digit_displays.h"
 #include "frame/views/pages/gen_page.h"
 #include "link/live_data.h"
+#include "frame/program_profile.h"
 #include "link/live_work_mode.h"
 #include "link/views/gen_display.h"
 #include "support/fake_engine.h"
@@ -265,6 +266,42 @@ TEST_P(Live_Engine, The_Program_Follows_The_Engine)
         EXPECT_EQ(Engine_Running, step.running) << step.rpm;
     }
     EXPECT_GE(engine->Answers(), 8);
+}
+
+// The installer's display: no page of values, its own live display after
+// every decoded answer, from the one decoder, in its program's build.
+class Installer_Display : public Live_Data_Host {
+public:
+    void Show_Live_Data() override
+    {
+        ++Shown;
+        RPM = RPM_Current;
+        Mode = Work_Mode;
+    }
+    void Show_Page_Values(int) override { ++Pages; }
+    int Shown = 0;
+    int Pages = 0;
+    int RPM = 0;
+    int Mode = 0;
+};
+
+TEST_P(Live_Engine, The_Installers_Display_Takes_Every_Decoded_Answer)
+{
+    Set_Current_Profile(Program_Profile::Installer());
+    Installer_Display display;
+    Set_Live_Data_Host(&display);
+    Engine_State s = Running_On_Gas();
+    s.rpm = 2437;
+    Start(s);
+    ASSERT_TRUE(Next_Answers());
+    const int shown = display.Shown;
+    ASSERT_TRUE(Next_Answers());
+    EXPECT_GE(display.Shown, shown + 1);
+    EXPECT_TRUE(Within("rpm", display.RPM, s.rpm, s.rpm * s.rpm / 30e6 + 1));
+    EXPECT_EQ(display.Mode, 4);
+    EXPECT_EQ(display.Pages, 0);
+    Set_Live_Data_Host(&page_host);
+    Set_Current_Profile(Program_Profile::Workshop());
 }
 
 INSTANTIATE_TEST_SUITE_P(

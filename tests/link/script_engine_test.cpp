@@ -7,6 +7,8 @@
 #include <cstring>
 #include <initializer_list>
 #include <set>
+#include <span>
+#include <vector>
 
 #include "config/configuration_record.h"
 #include "frame/frame_state.h"
@@ -19,6 +21,7 @@
 #include "link/request_codes.h"
 #include "link/script_actions.h"
 #include "link/script_library.h"
+#include "frame/program_profile.h"
 
 namespace {
 
@@ -202,13 +205,21 @@ bool Known_Action(std::int32_t a)
     return (a >= 21 && a <= 75) || (a >= 77 && a <= 83) || a == 150 || a == 151;
 }
 
-TEST(Script_Library, EveryJumpLandsWhereACellCanRun)
+class Script_Book_Test : public ::testing::TestWithParam<Exchange_Script_Book> {};
+
+std::string Book_Name(Exchange_Script_Book book)
 {
+    return book == Exchange_Script_Book::Workshop ? "Workshop" : "Installer";
+}
+
+TEST_P(Script_Book_Test, EveryJumpLandsWhereACellCanRun)
+{
+    const Exchange_Script_Book book = GetParam();
     const std::set<int> scripts{0,   1,   2,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14, 15,
-                                16,  17,  18,  119, 122, 123, 124, 125, 126, 127, 128, Script_Connect};
+                                16,  17,  18,  119, 122, 123, 124, 125, 126, 127, 128, 130, Script_Connect};
     for (const int id : scripts) {
         SCOPED_TRACE(id);
-        const auto cells = Script_Cells(id);
+        const auto cells = Script_Cells(book, id);
         ASSERT_FALSE(cells.empty());
         const int n = static_cast<int>(cells.size());
         const auto at = [&](int pos) { return cells[static_cast<std::size_t>(pos - 1)]; };
@@ -250,10 +261,81 @@ TEST(Script_Library, EveryJumpLandsWhereACellCanRun)
         EXPECT_TRUE(ends);
     }
     // A worked example: without a grid the connect script goes on at cell 39.
-    const auto connect = Script_Cells(Script_Connect);
+    const auto connect = Script_Cells(book, Script_Connect);
     EXPECT_EQ(connect[29], 208);
     EXPECT_EQ(connect[30], 8);
     EXPECT_EQ(connect[38], 28);
+}
+
+// The actions of a script without its conditions and control cells: what it
+// sends and takes, in the order of a run where every condition holds.
+std::vector<std::int32_t> Actions_Of(std::span<const std::int32_t> cells)
+{
+    std::vector<std::int32_t> out;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::int32_t c = cells[i];
+        if (c >= 200 || c == Op_Jump || c == Op_Chain || c == Op_Skip || c == Op_Wait || c == Op_Send_Param) {
+            ++i;  // its operand
+        } else if (c == Op_Loop) {
+            i += 3;
+        } else if (c != Op_End) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// Both books load the same script for every request except where the
+// installer writes or shows less; the detection is the bounded one in both.
+TEST_P(Script_Book_Test, RequestsWriteWhatTheProgramAsksFor)
+{
+    const Exchange_Script_Book book = GetParam();
+    const bool installer = book == Exchange_Script_Book::Installer;
+    const auto actions = [book](std::uint8_t code) { return Actions_Of(Script_Cells(book, Script_Of_Command(code))); };
+    using V = std::vector<std::int32_t>;
+    // The configuration, its grid; the installer never takes the calibration along.
+    EXPECT_EQ(actions(Cmd_Transmit_CFG), (installer ? V{44, 47, 49, 69, 68, 47, 71, 54}
+                                                    : V{44, 47, 49, 69, 68, 47, 71, 45, 47, 50, 46, 47, 51, 54}));
+    // The calibration; the installer's always with the factors and never the configuration.
+    EXPECT_EQ(actions(Cmd_Transmit_CLB),
+              (installer ? V{45, 47, 50, 46, 47, 51, 54}
+                         : V{45, 47, 50, 46, 47, 51, 44, 47, 49, 69, 68, 47, 71, 54}));
+    // The factors read: the installer shows no status messages.
+    EXPECT_EQ(actions(Cmd_Receive_Factors), (installer ? V{39, 40} : V{77, 39, 40, 78}));
+    // Everything, in one transfer with one end, in both books.
+    EXPECT_EQ(actions(Cmd_Transmit_All), (V{44, 47, 49, 69, 68, 47, 71, 45, 47, 50, 46, 47, 51, 54}));
+    // The car name: the installer goes on with the kind asked for, always (53).
+    const auto name = Script_Cells(book, Script_Of_Command(Cmd_Car_Name));
+    EXPECT_EQ(std::vector<std::int32_t>(name.begin(), name.end()),
+              (installer ? V{43, 47, 48, 53} : V{43, 47, 48, 202, 3, Op_Chain, 6, 53}));
+    // The same cells in both books.
+    for (const std::uint8_t code : {Cmd_Next_Work_Mode, Cmd_Receive_CFG, Cmd_Petrol_Mode, Cmd_Transmit_Factors,
+                                    Cmd_Receive_Car_Name, Cmd_RPM_Sensitiv, Cmd_Loader_Prelude, Cmd_Inject_Detect,
+                                    Cmd_Password_Write, Cmd_Command_Flags, std::uint8_t{0x81}}) {
+        const auto here = Script_Cells(book, Script_Of_Command(code));
+        const auto there = Script_Cells(Exchange_Script_Book::Workshop, Script_Of_Command(code));
+        EXPECT_TRUE(std::equal(here.begin(), here.end(), there.begin(), there.end())) << int(code);
+    }
+    // The detection waits a bounded time and ends without a result (151).
+    const auto detect = Script_Cells(book, Script_Inject_Detect);
+    EXPECT_NE(std::find(detect.begin(), detect.end(), Op_Wait), detect.end());
+    EXPECT_NE(std::find(detect.begin(), detect.end(), 151), detect.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Books, Script_Book_Test,
+                         ::testing::Values(Exchange_Script_Book::Workshop, Exchange_Script_Book::Installer),
+                         [](const auto& info) { return Book_Name(info.param); });
+
+// A program's requests load from its own book.
+TEST(Script_Library, TheProgramRunningChoosesTheBook)
+{
+    Set_Current_Profile(Program_Profile::Installer());
+    const auto installer = Script_Cells(Script_CFG_Write);
+    Set_Current_Profile(Program_Profile::Workshop());
+    const auto workshop = Script_Cells(Script_CFG_Write);
+    EXPECT_EQ(installer.size(), Script_Cells(Exchange_Script_Book::Installer, Script_CFG_Write).size());
+    EXPECT_EQ(workshop.size(), Script_Cells(Exchange_Script_Book::Workshop, Script_CFG_Write).size());
+    EXPECT_NE(installer.size(), workshop.size());
 }
 
 TEST(Script_Library, RequestCodesLoadTheirScripts)
@@ -265,7 +347,8 @@ TEST(Script_Library, RequestCodesLoadTheirScripts)
     EXPECT_EQ(Script_Of_Command(19), Script_Car_Name_Only);
     EXPECT_EQ(Script_Of_Command(65), Script_One_Parameter);
     EXPECT_EQ(Script_Of_Command(167), Script_One_Parameter);
-    for (const std::uint8_t none : {0, 9, 10, 21, 29, 64, 168})
+    EXPECT_EQ(Script_Of_Command(Cmd_Transmit_All), Script_Transmit_All);
+    for (const std::uint8_t none : {0, 9, 10, 21, 29, 31, 64, 168})
         EXPECT_EQ(Script_Of_Command(none), -1) << int(none);
     EXPECT_FALSE(Script_Chainable(3));
     EXPECT_FALSE(Script_Chainable(19));
