@@ -33,6 +33,7 @@
 #include "support/test_files.h"
 #include "tools/osc_scope.h"
 #include "tools/views/osc_draw.h"
+#include "tools/views/osc_page_handlers.h"
 #include "workshop/workshop_ecu_fixture.h"
 
 namespace {
@@ -557,7 +558,7 @@ TEST_F(OSC_Page, A_Live_Screen_Drawn_Answer_By_Answer_Is_Its_Full_Redraw)
             Gas_Time_Avg_10 = static_cast<std::int32_t>((i * 7919) % 2600);
             TempGas_Current = static_cast<std::int32_t>(-300 + (i / 25) * 37 % 1500);
             Liambda_Current = static_cast<std::int32_t>((i * 53) % 101);
-            Waiting_Hooks.OSC_Add_Sample_Draw();
+            OSC_Add_Sample_Draw();
         }
         QCoreApplication::processEvents();
     };

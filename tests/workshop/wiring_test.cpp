@@ -31,8 +31,6 @@ const Program_Wiring Workshop_Wiring{
             QStringLiteral("RPM_Depend_Show"),
             QStringLiteral("RPM_Depend_Shown"),
             QStringLiteral("RPM_Depend_Layout"),
-            QStringLiteral("RPM_Depend_Fade_Trail"),
-            QStringLiteral("RPM_Depend_Show_Work_Point"),
             // the RPM settings and prescaler windows
             QStringLiteral("Close_RPM_Window"),
             QStringLiteral("RPM_Window_Open"),
@@ -44,15 +42,12 @@ const Program_Wiring Workshop_Wiring{
             QStringLiteral("Open_RPM_Window"),
             QStringLiteral("RPM_Window_Source"),
             QStringLiteral("RPM_Compute_Tick_Counts"),
-            QStringLiteral("RPM_Sweep_Tick"),
             QStringLiteral("Show_RPM_Scaler"),
-            QStringLiteral("RPM_Scaler_Tick"),
             // the oscilloscope
             QStringLiteral("OSC_Redraw_Axes"),
             QStringLiteral("OSC_Save_Settings"),
             QStringLiteral("OSC_Show_Settings"),
             QStringLiteral("OSC_Rebuild"),
-            QStringLiteral("OSC_Add_Sample_Draw"),
             // the loader window
             QStringLiteral("Loader_Show"),
             // the lambda corrector
@@ -67,7 +62,6 @@ const Program_Wiring Workshop_Wiring{
             // the injection chart, detection and min/max windows
             QStringLiteral("Inject_Window_Show"),
             QStringLiteral("Inject_Detect_Window_Show"),
-            QStringLiteral("Inject_Detect_Tick"),
             QStringLiteral("Min_Max_Window_Show"),
         },
     .Lacked = {},
