@@ -15,7 +15,7 @@
 #include "frame/run_hook.h"
 #include "frame/settings.h"
 #include "frame/user_message.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/live_data.h"
 
 std::array<ACB_SCR_Class, ACB_SCR_Max> ACB_SCR_List{};

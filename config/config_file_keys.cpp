@@ -13,7 +13,7 @@
 #include "frame/key_file.h"
 #include "frame/language.h"
 #include "config/rpm_depend_keys.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/firmware_gates.h"
 #include "link/identification.h"
 #include "link/firmware_versions.h"
@@ -281,7 +281,7 @@ void Configuration_Write_Keys()
     if (RPM_Depend_On)
         RPM_Depend_Write_Keys();
     if (Lambda_Button_On())
-        Run_Hook(Waiting_Hooks.Lambda_Write_Keys);
+        Run_Hook(View_Steps.Lambda_Write_Keys);
     // The error writer numbers its entries from 1 each time; entries of an
     // earlier save with more errors would otherwise stay behind.
     Remove_Error_Entries();
@@ -334,7 +334,7 @@ void Configuration_Read_Keys()
     CFG_Ext_Read_Keys();
     RPM_Depend_Read_Keys();
     if (Lambda_Button_On())
-        Run_Hook(Waiting_Hooks.Lambda_Read_Keys);
+        Run_Hook(View_Steps.Lambda_Read_Keys);
 }
 
 void Configuration_Read_Car_Keys()

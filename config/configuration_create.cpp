@@ -4,7 +4,7 @@
 #include "config/configuration_record.h"
 #include "config/configuration_view.h"
 #include "config/rpm_depend.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/firmware_gates.h"
 #include "link/link_state.h"
 #include "config/type_tables.h"

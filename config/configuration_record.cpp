@@ -6,7 +6,7 @@
 #include "config/configuration_types_apply.h"
 #include "config/configuration_view.h"
 #include "config/rpm_depend.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/firmware_gates.h"
 #include "link/firmware_versions.h"
 #include "link/link_state.h"
@@ -83,7 +83,7 @@ void Configuration_Default()
         RPM_Depend_Reset();
     Configuration_View* view = CFG_View();
     if (view && view->Lambda_Button_Enabled())
-        Run_Hook(Waiting_Hooks.Lambda_Set_Defaults);
+        Run_Hook(View_Steps.Lambda_Set_Defaults);
 }
 
 void Configuration_Default_Inject()

@@ -3,7 +3,7 @@
 
 #include "config/configuration_record.h"
 #include "config/configuration_view.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/link_state.h"
 #include "link/firmware_versions.h"
 #include "config/type_tables.h"
@@ -63,14 +63,14 @@ void Liambda_Type_Apply()
     if (c.Liambda_Scale != old_scale && c.Liambda_Scale != 0)
         ACB_Lambda_Scale();  // it redraws the diagram
     if (c.Liambda_Scale != old_scale)
-        Run_Hook(Waiting_Hooks.Lambda_Scale_Changed);
+        Run_Hook(View_Steps.Lambda_Scale_Changed);
     // The lambda corrector works on the narrow-band sensor only.
     Configuration_View* view = CFG_View();
     if (view)
         view->Allow_Inject_Corr();
     if (view && view->Lambda_Button_Enabled() && c.Liambda_Type != List_Name_Of(1, Liambda_Type_List)) {
         view->Lambda_Button_Disable();
-        Run_Hook(Waiting_Hooks.Lambda_Translation_Mode);
+        Run_Hook(View_Steps.Lambda_Translation_Mode);
     }
 }
 

@@ -12,7 +12,7 @@
 #include "config/extended_params.h"
 #include "config/type_tables.h"
 #include "frame/language.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/firmware_versions.h"
 #include "link/frame_buffers.h"
 #include "link/link_driver.h"
@@ -821,8 +821,8 @@ void Param_Encoder_Prestep(Param_Encoder_Id id)
     else if (code == 0x99 && CNG_On)
         CFG_Limit_Infl_Lambda();
     // A transfer of the corrector carries what the open window shows.
-    else if (code == 0xA0 && Ask_Hook(Waiting_Hooks.Lambda_Window_Open, false))
-        Run_Hook(Waiting_Hooks.Lambda_Build_Corrector);
+    else if (code == 0xA0 && Ask_Hook(View_Steps.Lambda_Window_Open, false))
+        Run_Hook(View_Steps.Lambda_Build_Corrector);
 }
 
 Encode_Context Current_Encode_Context(bool with_table)
@@ -830,7 +830,7 @@ Encode_Context Current_Encode_Context(bool with_table)
     Encode_Context context;
     if (with_table)
         context.Table = Temperature_Table_Read();
-    context.Inputs.RPM_Measuring = Ask_Hook(Waiting_Hooks.RPM_Measuring, false);
+    context.Inputs.RPM_Measuring = Ask_Hook(View_Steps.RPM_Measuring, false);
     return context;
 }
 

@@ -2,7 +2,7 @@
 // State that the parameter encoders, decoders and block frames share with
 // units that own it but are not built yet: the curve's slopes and idle point,
 // the injection factors and the ECU's configuration identifier. The steps of
-// those units are in frame/waiting_hooks.h.
+// those units are in frame/view_steps.h.
 
 #include <array>
 #include <cstdint>

@@ -27,7 +27,7 @@
 #include "config/views/acb_page_handlers.h"
 #include "config/views/cfg_help_panel.h"
 #include "frame/views/text_apply.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "config/views/psw_window.h"
 #include "config/views/car_file_page_view.h"
 #include "workshop/workshop_exchange_host.h"
@@ -224,8 +224,8 @@ void TForm_ZelmarGAS::PageControl_ZelmarGASChange()
     // The grid lies over the section list: coming back finds the list.
     if (PageControl_ZelmarGAS->currentIndex() != CFG_Page_Index)
         CFG_Help_Leave_Grid();
-    if (RPM_Depend_On && Waiting_Hooks.RPM_Depend_Show)
-        Waiting_Hooks.RPM_Depend_Show(false);
+    if (RPM_Depend_On && View_Steps.RPM_Depend_Show)
+        View_Steps.RPM_Depend_Show(false);
     // Without an ECU the simulated values fill the new page.
     if (!ECU_Connected)
         Frame_Host_Get().Simulator_Refresh();

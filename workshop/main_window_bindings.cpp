@@ -18,7 +18,7 @@
 #include "frame/views/qt_user_dialogs.h"
 #include "frame/views/settings_page.h"
 #include "frame/frame_state.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/exchange_host.h"
 #include "link/link_host.h"
 #include "link/live_data_host.h"

@@ -1,7 +1,7 @@
 // The main window's hot keys: the shared key preview (frame/views/key_preview.h)
 // asks this window's table what a key does; a key that stands for a control
 // acts through it only while it is enabled.
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "workshop/main_window.h"
 
 #include <QAbstractButton>
@@ -58,7 +58,7 @@ Key_Act TForm_ZelmarGAS::Hot_Key_Act(const Key_Event& key)
     state.Text_Focus = key.Text_Focus;
     state.Car_Edit_Focus = Is_Car_Edit(key.Focus);
     state.Value_Edit_Focus = Is_Value_Edit(key.Focus);
-    state.Grid_Shown = Ask_Hook(Waiting_Hooks.RPM_Depend_Shown, false);
+    state.Grid_Shown = Ask_Hook(View_Steps.RPM_Depend_Shown, false);
     for (int button = 1; button <= 6; ++button)
         state.Gas_Fors_Enabled[button - 1] = Frame.Gas_Fors(button) && Frame.Gas_Fors(button)->isEnabled();
     state.Gas_Fors_Enabled[6] = Frame.Button_Gas_Fors_All && Frame.Button_Gas_Fors_All->isEnabled();

@@ -2,7 +2,7 @@
 // and to the largest scale), geometry and fonts together, and sits centred in
 // the window. The remembered size only tells whether the window changed; the
 // ratios are measured on the panel.
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "workshop/main_window.h"
 
 #include "config/views/gen_cylinders.h"
@@ -23,7 +23,7 @@ void TForm_ZelmarGAS::Timer_ResizeTimer()
     // The displays draw on pictures of their own size: drawn anew at the new one.
     Digit_Rescale_All(this);
     remembered_size_ = size();
-    if (RPM_Depend_On && Ask_Hook(Waiting_Hooks.RPM_Depend_Shown, false))
-        Run_Hook(Waiting_Hooks.RPM_Depend_Layout);
+    if (RPM_Depend_On && Ask_Hook(View_Steps.RPM_Depend_Shown, false))
+        Run_Hook(View_Steps.RPM_Depend_Layout);
     GEN_Cylinders_Build();
 }

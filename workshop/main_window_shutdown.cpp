@@ -3,7 +3,7 @@
 // (Program_Shut_Down). A close during an automatic calibration or adjustment
 // waits for the run to put the car back first (Run_Close_Guard).
 #include "frame/user_message.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "workshop/main_window.h"
 
 #include <QPushButton>
@@ -55,7 +55,7 @@ void TForm_ZelmarGAS::Shut_Down_Steps()
 
     if (Settings) {
         const auto unit_keys = [] {
-            Run_Hook(Waiting_Hooks.OSC_Save_Settings);
+            Run_Hook(View_Steps.OSC_Save_Settings);
             ACB_Save_Settings();
             ADJ_Save_Settings();
         };

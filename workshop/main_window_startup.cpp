@@ -3,7 +3,7 @@
 #include "config/acb_actions.h"
 #include "config/acb_adjust.h"
 #include "config/acb_script.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "workshop/main_window.h"
 
 #include <QApplication>
@@ -113,8 +113,8 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     Register_ACB_Script();
     Register_ACB_Actions();
     Register_ADJ_Actions();
-    if (Waiting_Hooks.Settings_To_Page)
-        Waiting_Hooks.Settings_To_Page();
+    if (View_Steps.Settings_To_Page)
+        View_Steps.Settings_To_Page();
     else
         Apply_Language();
     Settings_Page_Start();
@@ -124,10 +124,10 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     Configuration_Create();
     CLB_Init_Curve();
     CLB_Redraw();
-    Run_Hook(Waiting_Hooks.OSC_Init);
+    Run_Hook(View_Steps.OSC_Init);
     ACB_Page_Init();
 
-    Run_Hook(Waiting_Hooks.RPM_Chart_Clear);
+    Run_Hook(View_Steps.RPM_Chart_Clear);
     Msg_Queue = ZelmarMSG_Class{};
 
     Show_Work_Mode();
@@ -148,7 +148,7 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
 
     Msg_Queue.Flags = 0xC0;
     Show_Level_Mode();
-    Run_Hook(Waiting_Hooks.Settings_Mark_Non_Default);
+    Run_Hook(View_Steps.Settings_Mark_Non_Default);
     Update_Hints();
 }
 

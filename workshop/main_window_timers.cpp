@@ -3,7 +3,7 @@
 // parameter-change unit, so each timer exists once; the configuration and
 // oscilloscope views make and drive their own timers on this window; the
 // frame's own rules stay here.
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "workshop/main_window.h"
 
 #include <QLabel>

@@ -17,7 +17,7 @@
 #include "frame/settings.h"
 #include "frame/views/hints.h"
 #include "link/link_state.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "frame/views/history_window.h"
 #include "frame/user_message.h"
 #include "frame/views/message_popups.h"
@@ -210,11 +210,11 @@ void Tour_Tool_Windows(TForm_ZelmarGAS& w, const Tour_Visit& visit)
     Visit_Tool(Form_DTB, QStringLiteral("Form_DTB"), visit);
     Visit_Tool(Form_Loader, QStringLiteral("Form_Loader"), visit);
     // The RPM settings window is opened and captioned by its own opener.
-    if (Form_RPM && Waiting_Hooks.Open_RPM_Window) {
-        Waiting_Hooks.Open_RPM_Window();
+    if (Form_RPM && View_Steps.Open_RPM_Window) {
+        View_Steps.Open_RPM_Window();
         Tour_Settle();
         visit(QStringLiteral("Form_RPM"), Form_RPM);
-        Run_Hook(Waiting_Hooks.Close_RPM_Window);
+        Run_Hook(View_Steps.Close_RPM_Window);
         Tour_Settle();
     }
     Visit_Tool(Form_Inject, QStringLiteral("Form_Inject"), visit);

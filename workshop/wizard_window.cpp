@@ -41,7 +41,7 @@
 #include "frame/views/hints.h"
 #include "frame/views/qt_user_dialogs.h"
 #include "frame/views/text_apply.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/firmware_versions.h"
 #include "link/link_state.h"
 #include "link/live_status.h"
@@ -948,16 +948,16 @@ void Bind_Wizard_Window(bool on, TForm_ZelmarGAS* main_window)
         if (!Form_ZK_Input && main_window)
             new TForm_ZK_Input(*main_window);
         TForm_ZK_Input* w = Form_ZK_Input;
-        Waiting_Hooks.IN_Hide_New_Car_Panel = [main_window] { IN_Hide_New_Car_Panel(*main_window); };
-        Waiting_Hooks.Open_Step_By_Step = [w] { w->Open(); };
-        Waiting_Hooks.Wizard_Inject_Detect_Result = [w] { w->Inject_Detect_Result(); };
-        Waiting_Hooks.Wizard_Inject_Detect_Closed = [w] { w->Inject_Detect_Closed(); };
+        View_Steps.IN_Hide_New_Car_Panel = [main_window] { IN_Hide_New_Car_Panel(*main_window); };
+        View_Steps.Open_Step_By_Step = [w] { w->Open(); };
+        View_Steps.Wizard_Inject_Detect_Result = [w] { w->Inject_Detect_Result(); };
+        View_Steps.Wizard_Inject_Detect_Closed = [w] { w->Inject_Detect_Closed(); };
         return;
     }
-    Waiting_Hooks.IN_Hide_New_Car_Panel = nullptr;
-    Waiting_Hooks.Open_Step_By_Step = nullptr;
-    Waiting_Hooks.Wizard_Inject_Detect_Result = nullptr;
-    Waiting_Hooks.Wizard_Inject_Detect_Closed = nullptr;
+    View_Steps.IN_Hide_New_Car_Panel = nullptr;
+    View_Steps.Open_Step_By_Step = nullptr;
+    View_Steps.Wizard_Inject_Detect_Result = nullptr;
+    View_Steps.Wizard_Inject_Detect_Closed = nullptr;
     Wizard_Open = false;
     delete Form_ZK_Input;
 }

@@ -4,7 +4,7 @@
 // delay after a broken one, the AutoCalibration tab after an injection-mode
 // change, and the map view and gas-forcing buttons they read.
 
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/exchange_host.h"
 #include "link/link_state.h"
 
@@ -28,8 +28,8 @@ public:
     // so the versions are checked.
     void Show_Loader_Window() override
     {
-        if (Waiting_Hooks.Loader_Show)
-            Waiting_Hooks.Loader_Show(ECU_Connected);
+        if (View_Steps.Loader_Show)
+            View_Steps.Loader_Show(ECU_Connected);
     }
 
 private:

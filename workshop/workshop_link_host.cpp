@@ -20,7 +20,7 @@
 #include "frame/language.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/text_apply.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "workshop/main_window.h"
 #include "link/colour_values.h"
 #include "link/firmware_gates.h"

@@ -22,7 +22,7 @@
 #include "frame/settings.h"
 #include "frame/views/image_control.h"
 #include "frame/views/pages/clb_page.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/link_state.h"
 #include "link/param_neighbours.h"
 #include "platform/vcl_timer.h"

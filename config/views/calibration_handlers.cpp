@@ -13,7 +13,7 @@
 #include "config/configuration_record.h"
 #include "frame/settings.h"
 #include "frame/views/pages/clb_page.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/link_state.h"
 #include "link/param_neighbours.h"
 #include "link/request_codes.h"

@@ -17,7 +17,7 @@
 #include "frame/views/image_control.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/cfg_page.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/link_state.h"
 #include "platform/views/vcl_controls.h"
 
@@ -276,8 +276,8 @@ void CFG_Help_Select_Topic(int topic)
 
     CFG_Help_Unmark();
     CFG_Help_Show_Text(Control_Hint(v->Panel_CFG_Options_List));
-    if (Waiting_Hooks.RPM_Depend_Show)
-        Waiting_Hooks.RPM_Depend_Show(RPM_Depend_On && topic == CFG_Help_Grid_Topic);
+    if (View_Steps.RPM_Depend_Show)
+        View_Steps.RPM_Depend_Show(RPM_Depend_On && topic == CFG_Help_Grid_Topic);
 }
 
 void CFG_Help_Leave_Grid()

@@ -18,7 +18,7 @@
 #include "frame/settings.h"
 #include "frame/views/pages/cfg_page.h"
 #include "config/rpm_depend.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/request_codes.h"
@@ -133,9 +133,9 @@ void Button_CFG_RPM_setClick()
 {
     const Speed_Button* b = View_CFG->Button_CFG_RPM_set;
     if (b && b->Down())
-        Run_Hook(Waiting_Hooks.Open_RPM_Window);
+        Run_Hook(View_Steps.Open_RPM_Window);
     else
-        Run_Hook(Waiting_Hooks.Close_RPM_Window);
+        Run_Hook(View_Steps.Close_RPM_Window);
 }
 
 // The injection-type detection knows who opened it: 2 is the main window.
@@ -144,18 +144,18 @@ constexpr int Inject_Detect_By_Main_Window = 2;
 void Button_Inject_DetectClick()
 {
     const Speed_Button* b = View_CFG->Button_Inject_Detect;
-    if (Waiting_Hooks.Inject_Detect_Window_Show)
-        Waiting_Hooks.Inject_Detect_Window_Show(Inject_Detect_By_Main_Window, b && b->Down());
+    if (View_Steps.Inject_Detect_Window_Show)
+        View_Steps.Inject_Detect_Window_Show(Inject_Detect_By_Main_Window, b && b->Down());
 }
 
 void Button_CFG_LambdaClick()
 {
     const Panel_Control* options = View_CFG->Panel_CFG_Options;
-    if (!options || !Waiting_Hooks.Lambda_Window_Show)
+    if (!options || !View_Steps.Lambda_Window_Show)
         return;
     // Over the options panel, just below its heading.
     const QWidget* main = options->window();
-    Waiting_Hooks.Lambda_Window_Show(main->y() + options->y() + 55, main->x() + options->x() + 1);
+    View_Steps.Lambda_Window_Show(main->y() + options->y() + 55, main->x() + options->x() + 1);
 }
 
 }  // namespace
@@ -179,7 +179,7 @@ void Bind_Configuration_Button_Handlers()
     On_Click(v.Button_CFG_LevelSensor_Clr, Button_CFG_LevelSensor_ClrClick);
     On_Click(v.Button_CFG_GAS_Accident_Current, Button_CFG_GAS_Accident_CurrentClick);
     On_Click(v.Button_CFG_RPM_set, Button_CFG_RPM_setClick);
-    On_Click(v.Button_CFG_RPM_Scaler, [] { Run_Hook(Waiting_Hooks.Show_RPM_Scaler); });
+    On_Click(v.Button_CFG_RPM_Scaler, [] { Run_Hook(View_Steps.Show_RPM_Scaler); });
     On_Click(v.Button_Inject_Detect, Button_Inject_DetectClick);
     On_Click(v.Button_CFG_Lambda, Button_CFG_LambdaClick);
     On_Click(v.Button_CFG_User_Password, [] { PSW_Show(); });

@@ -31,7 +31,7 @@
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/clb_page.h"
 #include "frame/views/pages/gen_page.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/link_state.h"
 #include "link/live_work_mode.h"
 #include "link/param_neighbours.h"
@@ -307,10 +307,10 @@ void CheckBox_CFG_RPM_VirtualClick(bool checked)
         return;  // a shown record keeps its filter and influences
     }
     if (checked) {
-        if (Waiting_Hooks.RPM_Window_Open && Waiting_Hooks.RPM_Window_Open()) {
+        if (View_Steps.RPM_Window_Open && View_Steps.RPM_Window_Open()) {
             if (v.Button_CFG_RPM_set)
                 v.Button_CFG_RPM_set->Set_Down(false);
-            Run_Hook(Waiting_Hooks.Close_RPM_Window);
+            Run_Hook(View_Steps.Close_RPM_Window);
         }
         if (c.LPG_on)
             CFG_Default_Infl_CollPress();
@@ -347,7 +347,7 @@ void RPM_Source_Apply()
         return;
     Store_Or_Restore(combo, List_Index_Of(combo->currentText(), RPM_Source_List) > 0, Configuration.RPM_Source);
     Parameter_Changed_Forced('E');
-    const Waiting_Hook_Table& hooks = Waiting_Hooks;
+    const View_Step_Table& hooks = View_Steps;
     if (hooks.RPM_Window_Open && hooks.RPM_Window_Open() && hooks.RPM_Window_Source)
         hooks.RPM_Window_Source(Configuration.RPM_Source);
 }

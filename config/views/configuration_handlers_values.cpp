@@ -25,7 +25,7 @@
 #include "frame/views/handler_families.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/gen_page.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/calc_unit.h"
 #include "link/link_state.h"
 #include "link/value_codecs.h"
@@ -446,8 +446,8 @@ void RPM_AutoFilter_Click(bool checked)
         for (QWidget* w : std::initializer_list<QWidget*>{v.Label_CFG_RPM_Filter, v.Edit_CFG_RPM_Filter,
                                                           v.UpDown_CFG_RPM_Filter})
             Enable_Control(w, !checked);
-        if (Waiting_Hooks.RPM_Window_Open && Waiting_Hooks.RPM_Window_Open() && Waiting_Hooks.RPM_Window_AutoFilter)
-            Waiting_Hooks.RPM_Window_AutoFilter(checked);
+        if (View_Steps.RPM_Window_Open && View_Steps.RPM_Window_Open() && View_Steps.RPM_Window_AutoFilter)
+            View_Steps.RPM_Window_AutoFilter(checked);
     }
     Configuration_Mark_Changed();
 }

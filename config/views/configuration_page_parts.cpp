@@ -24,7 +24,7 @@
 #include "frame/views/pages/acb_page.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/frame_controls.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/colour_values.h"
 #include "link/firmware_gates.h"
 #include "link/link_state.h"

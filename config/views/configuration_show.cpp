@@ -26,7 +26,7 @@
 #include "frame/settings.h"
 #include "frame/views/pages/about_page.h"
 #include "frame/views/pages/cfg_page.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/firmware_versions.h"
 #include "link/link_state.h"
 #include "link/value_codecs.h"
@@ -159,8 +159,8 @@ void Show_Engine(Cfg_View& v, C& c)
 
     Show(v.UpDown_CFG_SaveMap_TempVap, v.Edit_CFG_SaveMap_TempVap, c.SaveMap_TempVap, 1);
     Combo_Show_Name(v.ComboBox_CFG_RPM_Source, c.RPM_Source);
-    if (Waiting_Hooks.RPM_Window_Open && Waiting_Hooks.RPM_Window_Open() && Waiting_Hooks.RPM_Window_Source)
-        Waiting_Hooks.RPM_Window_Source(c.RPM_Source);
+    if (View_Steps.RPM_Window_Open && View_Steps.RPM_Window_Open() && View_Steps.RPM_Window_Source)
+        View_Steps.RPM_Window_Source(c.RPM_Source);
 
     Show_Polarity(v, c.Polarity_Pulse);
     Show_Injection_Kind(v, c);

@@ -10,7 +10,7 @@
 #include "config/views/extended_params_page.h"
 #include "config/param_change.h"
 #include "frame/views/pages/cfg_page.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/link_state.h"
 #include "platform/views/vcl_controls.h"
 
@@ -113,7 +113,7 @@ void Infl_CollPress_B_Changed(int k)
 
 bool RPM_Window_Open()
 {
-    return Waiting_Hooks.RPM_Window_Open && Waiting_Hooks.RPM_Window_Open();
+    return View_Steps.RPM_Window_Open && View_Steps.RPM_Window_Open();
 }
 
 // A bulk setter moves the up-down as the user would, then runs its setter.
@@ -226,8 +226,8 @@ void CFG_RPM_Sensitiv_Changed()
     Store_And_Show(RPM_Sensitiv);
     const Configuration_Class& c = Configuration;
     Up_Down* u = Up_Down_Of(RPM_Sensitiv);
-    if (u && RPM_Window_Open() && Waiting_Hooks.RPM_Window_Sensitiv)
-        Waiting_Hooks.RPM_Window_Sensitiv(u->Increment(), u->Position(), Ext_Number_Text(c.RPM_Sensitiv / 100.0));
+    if (u && RPM_Window_Open() && View_Steps.RPM_Window_Sensitiv)
+        View_Steps.RPM_Window_Sensitiv(u->Increment(), u->Position(), Ext_Number_Text(c.RPM_Sensitiv / 100.0));
     Finish(Code_RPM_Sensitiv, false);
 }
 
@@ -235,8 +235,8 @@ void CFG_RPM_Filter_Changed()
 {
     Store_And_Show(RPM_Filter);
     const Configuration_Class& c = Configuration;
-    if (RPM_Window_Open() && Waiting_Hooks.RPM_Window_Filter)
-        Waiting_Hooks.RPM_Window_Filter(c.RPM_Filter, Ext_Number_Text(c.RPM_Filter / 10.0));
+    if (RPM_Window_Open() && View_Steps.RPM_Window_Filter)
+        View_Steps.RPM_Window_Filter(c.RPM_Filter, Ext_Number_Text(c.RPM_Filter / 10.0));
     Finish(Code_RPM_Filter, false);
 }
 

@@ -12,7 +12,7 @@
 #include "config/views/extended_params_page.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/run_hook.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/views/firmware_gates_view.h"
 #include "platform/views/vcl_controls.h"
 
@@ -77,15 +77,15 @@ void Show_RPM_Signal(Cfg_View& v)
         break;
     }
 
-    if (Ask_Hook(Waiting_Hooks.RPM_Window_Open, false)) {
-        if (Waiting_Hooks.RPM_Window_Sensitiv && v.UpDown_CFG_RPM_Sensitiv)
-            Waiting_Hooks.RPM_Window_Sensitiv(v.UpDown_CFG_RPM_Sensitiv->Increment(),
+    if (Ask_Hook(View_Steps.RPM_Window_Open, false)) {
+        if (View_Steps.RPM_Window_Sensitiv && v.UpDown_CFG_RPM_Sensitiv)
+            View_Steps.RPM_Window_Sensitiv(v.UpDown_CFG_RPM_Sensitiv->Increment(),
                                                v.UpDown_CFG_RPM_Sensitiv->Position(),
                                                Ext_Number_Text(c.RPM_Sensitiv / 100.0));
-        if (Waiting_Hooks.RPM_Window_Filter)
-            Waiting_Hooks.RPM_Window_Filter(c.RPM_Filter, Ext_Number_Text(c.RPM_Filter / 10.0));
-        if (Waiting_Hooks.RPM_Window_AutoFilter)
-            Waiting_Hooks.RPM_Window_AutoFilter(c.RPM_AutoFilter);
+        if (View_Steps.RPM_Window_Filter)
+            View_Steps.RPM_Window_Filter(c.RPM_Filter, Ext_Number_Text(c.RPM_Filter / 10.0));
+        if (View_Steps.RPM_Window_AutoFilter)
+            View_Steps.RPM_Window_AutoFilter(c.RPM_AutoFilter);
     }
     Set_Sensitiv_Step(v.UpDown_CFG_RPM_Sensitiv);
 }

@@ -28,7 +28,7 @@
 #include "frame/views/pages/stg_page.h"
 #include "frame/views/text_apply.h"
 #include "config/rpm_depend.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/link_state.h"
 #include "link/param_neighbours.h"
 #include "link/request_codes.h"

@@ -24,7 +24,7 @@
 #include "frame/program_profile.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/cfg_page.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/link_state.h"
 #include "link/live_data.h"
 #include "link/reply_ticks.h"
@@ -598,7 +598,7 @@ QColor RPM_Depend_Cell_Colour(int c, int r, bool selected)
 
 void Bind_RPM_Depend_Grid(bool on)
 {
-    Waiting_Hook_Table& h = Waiting_Hooks;
+    View_Step_Table& h = View_Steps;
     if (!on || !View_CFG || !View_CFG->Grid_RPM || !View_CFG->Panel_CFG_Depend) {
         Work_Point_Tick.Reset();
         h.RPM_Depend_Layout = nullptr;

@@ -28,7 +28,7 @@
 #include "frame/views/handler_families.h"
 #include "frame/views/image_control.h"
 #include "frame/views/pages/cfg_page.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/calc_unit.h"
 #include "tools/inject_detect.h"
 #include "platform/views/vcl_controls.h"
@@ -130,7 +130,7 @@ void Page_Check(Box* Cfg_View::*member, bool on)
 
 bool RPM_Window_Is_Open()
 {
-    return Waiting_Hooks.RPM_Window_Open && Waiting_Hooks.RPM_Window_Open();
+    return View_Steps.RPM_Window_Open && View_Steps.RPM_Window_Open();
 }
 
 void RPM_Source_Click(int index)
@@ -162,8 +162,8 @@ void RPM_Sensitiv_Click(W& v, Up_Down_Button button)
         }
         Ext_Show_Text(p->Edit_CFG_RPM_Sensitiv, c.RPM_Sensitiv, 100);
     }
-    if (RPM_Window_Is_Open() && Waiting_Hooks.RPM_Window_Sensitiv)
-        Waiting_Hooks.RPM_Window_Sensitiv(u->Increment(), u->Position(), Ext_Number_Text(c.RPM_Sensitiv / 100.0));
+    if (RPM_Window_Is_Open() && View_Steps.RPM_Window_Sensitiv)
+        View_Steps.RPM_Window_Sensitiv(u->Increment(), u->Position(), Ext_Number_Text(c.RPM_Sensitiv / 100.0));
 }
 
 void RPM_Filter_Click(W& v)
@@ -174,8 +174,8 @@ void RPM_Filter_Click(W& v)
     Page_Position(&Cfg_View::UpDown_CFG_RPM_Filter, c.RPM_Filter);
     if (Cfg_View* p = Page())
         Ext_Show_Text(p->Edit_CFG_RPM_Filter, c.RPM_Filter, 10);
-    if (RPM_Window_Is_Open() && Waiting_Hooks.RPM_Window_Filter)
-        Waiting_Hooks.RPM_Window_Filter(c.RPM_Filter, Ext_Number_Text(c.RPM_Filter / 10.0));
+    if (RPM_Window_Is_Open() && View_Steps.RPM_Window_Filter)
+        View_Steps.RPM_Window_Filter(c.RPM_Filter, Ext_Number_Text(c.RPM_Filter / 10.0));
 }
 
 void RPM_AutoFilter_Click(W& v, bool on)
@@ -498,8 +498,8 @@ void Wizard_Steps_Bind(Wizard_Steps_View& v)
     On_Step(v.UpDown_IN_Petrol_Filter, v, [w] { Petrol_Filter_Click(*w); });
     Bind_Value_Edit_Keys(v.Edit_IN_Petrol_Filter, v.UpDown_IN_Petrol_Filter, Value_Key_Form::Step);
     v.Button_Inject_Detect->OnClick = [w] {
-        if (Waiting_Hooks.Inject_Detect_Window_Show)
-            Waiting_Hooks.Inject_Detect_Window_Show(Inject_Detect_By_Wizard, w->Button_Inject_Detect->Down());
+        if (View_Steps.Inject_Detect_Window_Show)
+            View_Steps.Inject_Detect_Window_Show(Inject_Detect_By_Wizard, w->Button_Inject_Detect->Down());
     };
 
     // steps 9 and 10

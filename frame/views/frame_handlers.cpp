@@ -13,7 +13,7 @@
 #include "frame/views/pages/frame_controls.h"
 #include "link/request_codes.h"
 #include "frame/settings.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/live_work_mode.h"
 #include "link/views/firmware_gates_view.h"
 #include "link/views/port_search.h"
@@ -180,15 +180,15 @@ void Button_WorkModeClick()
 
 void Button_InputClick()
 {
-    Run_Hook(Waiting_Hooks.Close_RPM_Window);
+    Run_Hook(View_Steps.Close_RPM_Window);
     Frame_Host_Get().Set_Window_Position();
     Frame_Host_Get().Select_Start_Page();
-    if (Waiting_Hooks.IN_Hide_New_Car_Panel)
-        Waiting_Hooks.IN_Hide_New_Car_Panel();
+    if (View_Steps.IN_Hide_New_Car_Panel)
+        View_Steps.IN_Hide_New_Car_Panel();
     else if (View_Frame && View_Frame->Panel_New_Car)
         View_Frame->Panel_New_Car->hide();
     // The wizard disables the main window and enables it again when it closes.
-    Run_Hook(Waiting_Hooks.Open_Step_By_Step);
+    Run_Hook(View_Steps.Open_Step_By_Step);
 }
 
 void Button_IN_No_NewClick()
@@ -196,8 +196,8 @@ void Button_IN_No_NewClick()
     Frame_Host_Get().Set_Window_Position();
     Frame_Host_Get().Select_Start_Page();
     Frame_Host_Get().Enable_Main_Window(true);
-    if (Waiting_Hooks.IN_Hide_New_Car_Panel)
-        Waiting_Hooks.IN_Hide_New_Car_Panel();
+    if (View_Steps.IN_Hide_New_Car_Panel)
+        View_Steps.IN_Hide_New_Car_Panel();
     else if (View_Frame && View_Frame->Panel_New_Car)
         View_Frame->Panel_New_Car->hide();
 }

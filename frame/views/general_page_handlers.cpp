@@ -12,7 +12,7 @@
 #include "frame/views/pages/gen_page.h"
 #include "link/request_codes.h"
 #include "frame/settings.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/live_data.h"
 #include "link/live_status.h"
 #include "platform/views/vcl_controls.h"
@@ -112,14 +112,14 @@ void UpDown_GEN_AveragingClick()
 
 void Button_GEN_InjectClick(bool down)
 {
-    if (Waiting_Hooks.Inject_Window_Show)
-        Waiting_Hooks.Inject_Window_Show(down);
+    if (View_Steps.Inject_Window_Show)
+        View_Steps.Inject_Window_Show(down);
 }
 
 void CheckBox_ExtremumClick(bool checked)
 {
-    if (Waiting_Hooks.Min_Max_Window_Show)
-        Waiting_Hooks.Min_Max_Window_Show(checked);
+    if (View_Steps.Min_Max_Window_Show)
+        View_Steps.Min_Max_Window_Show(checked);
 }
 
 void Bind_General_Page_Handlers()

@@ -12,7 +12,7 @@
 #include "frame/language.h"
 #include "frame/views/main_controls.h"
 #include "frame/settings.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "frame/work_paths.h"
 #include "link/link_state.h"
 

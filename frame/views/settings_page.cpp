@@ -15,7 +15,7 @@
 #include "frame/views/pages/gen_page.h"
 #include "frame/views/pages/stg_page.h"
 #include "frame/views/text_apply.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
 
@@ -189,6 +189,6 @@ void Settings_Page_Start()
 
 void Bind_Settings_Page(bool on)
 {
-    Waiting_Hooks.Settings_To_Page = on ? std::function<void()>(Settings_To_Page) : nullptr;
-    Waiting_Hooks.Settings_Mark_Non_Default = on ? std::function<void()>(Settings_Mark_Non_Default) : nullptr;
+    View_Steps.Settings_To_Page = on ? std::function<void()>(Settings_To_Page) : nullptr;
+    View_Steps.Settings_Mark_Non_Default = on ? std::function<void()>(Settings_Mark_Non_Default) : nullptr;
 }

@@ -35,7 +35,7 @@
 #include "frame/views/pages/stg_page.h"
 #include "frame/views/settings_page.h"
 #include "frame/views/text_apply.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "config/views/acb_page_handlers.h"
 #include "config/views/psw_window.h"
 #include "frame/work_paths.h"
@@ -183,8 +183,8 @@ bool Store_Reply_Wait(Up_Down* Stg_View::*control, int Settings_Class::*field)
         else
             ADJ_Prepare_Run();
     }
-    if (Ask_Hook(Waiting_Hooks.RPM_Window_Open, false))
-        Run_Hook(Waiting_Hooks.RPM_Compute_Tick_Counts);
+    if (Ask_Hook(View_Steps.RPM_Window_Open, false))
+        Run_Hook(View_Steps.RPM_Compute_Tick_Counts);
     return true;
 }
 
@@ -314,7 +314,7 @@ void ComboBox_LanguageChange(const QString& text)
     }
     // Fonts and texts again even for a name that is no language.
     Settings_Show_Language();
-    Run_Hook(Waiting_Hooks.OSC_Redraw_Axes);
+    Run_Hook(View_Steps.OSC_Redraw_Axes);
     Show_ECU_Errors();
 }
 
@@ -383,7 +383,7 @@ void Button_INI_SaveClick()
 {
     if (!Settings)
         return;
-    if (!Settings_Save_All(Main_Page_Shown(), [] { Run_Hook(Waiting_Hooks.OSC_Save_Settings); }))
+    if (!Settings_Save_All(Main_Page_Shown(), [] { Run_Hook(View_Steps.OSC_Save_Settings); }))
         Tell(Key_File_Error);
     if (View_STG)
         Enable_Control(View_STG->Button_INI_Load, Ini_File_Found);
@@ -403,8 +403,8 @@ void Button_INI_DefaultClick()
         return;
     Settings_Default();
     Settings_To_Page();
-    Run_Hook(Waiting_Hooks.OSC_Show_Settings);
-    Run_Hook(Waiting_Hooks.OSC_Rebuild);
+    Run_Hook(View_Steps.OSC_Show_Settings);
+    Run_Hook(View_Steps.OSC_Rebuild);
     ACB_Show_Page();
     ADJ_Show_Page();
 }
@@ -541,11 +541,11 @@ void Button_HEX_LoaderClick()
     if (ECU_Version >= Firmware_Loader_First) {
         if (ECU_Connected && Sent_Buf[0] == Class_Script)
             Queue_Pending_Command(Cmd_Loader_Prelude);
-        else if (Waiting_Hooks.Loader_Show)
-            Waiting_Hooks.Loader_Show(ECU_Connected);
+        else if (View_Steps.Loader_Show)
+            View_Steps.Loader_Show(ECU_Connected);
     } else if (ECU_Version == 0 && !ECU_Connected) {
-        if (Waiting_Hooks.Loader_Show)
-            Waiting_Hooks.Loader_Show(false);
+        if (View_Steps.Loader_Show)
+            View_Steps.Loader_Show(false);
     }
     // Firmware below 2.30 (or not yet identified while connected): nothing.
 }

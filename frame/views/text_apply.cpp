@@ -30,7 +30,7 @@
 #include "frame/program_profile.h"
 #include "frame/views/main_controls.h"
 #include "frame/settings.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "frame/work_paths.h"
 #include "link/link_state.h"
 #include "link/live_work_mode.h"
@@ -342,8 +342,8 @@ void Lang_Windows_Captions()
     // The lambda button names the corrector's mode, not only Translation.
     Lambda_Refresh_Button_Caption();
     // The open RPM window's texts follow the pages' (it shows some of theirs).
-    if (Ask_Hook(Waiting_Hooks.RPM_Window_Open, false))
-        Run_Hook(Waiting_Hooks.RPM_Lang_Captions);
+    if (Ask_Hook(View_Steps.RPM_Window_Open, false))
+        Run_Hook(View_Steps.RPM_Lang_Captions);
     Lang_Page_Hints();
     Lang_CFG_Hints();
     if (const QString key = Car_File_State(); !key.isEmpty())
@@ -453,7 +453,7 @@ void Lang_Tab_Captions()
         Form_DTB->setWindowTitle(Text("Form_DTB"));
     Lang_Page_Hints();
     Lang_Release();
-    Run_Hook(Waiting_Hooks.OSC_Redraw_Axes);
+    Run_Hook(View_Steps.OSC_Redraw_Axes);
     ACB_Fill_Script_List();
     Settings->Language = Saved_Language;
 }

@@ -28,7 +28,7 @@
 #include "frame/views/pages/gen_page.h"
 #include "frame/views/pages/stg_page.h"
 #include "frame/settings.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/firmware_gates.h"
 #include "link/firmware_versions.h"
 #include "link/link_state.h"
@@ -353,8 +353,8 @@ void Enable_RPM_Depend(bool on)
     if (on)
         return;
     RPM_Depend_View_Get().Free_Headers();
-    if (Waiting_Hooks.RPM_Depend_Show)
-        Waiting_Hooks.RPM_Depend_Show(false);
+    if (View_Steps.RPM_Depend_Show)
+        View_Steps.RPM_Depend_Show(false);
 }
 
 void Enable_Password_SC(bool on)

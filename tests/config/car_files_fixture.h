@@ -19,7 +19,7 @@
 #include "config_fixture.h"
 #include "frame/key_file.h"
 #include "frame/settings.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "frame/work_paths.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
@@ -45,7 +45,7 @@ protected:
         CLB_Curve_Reset();  // a save writes the curve: each test starts from the same one
         Pending_Command = 0;
         Frame_Buffers_Reset();  // no connection: the family of Sent_Buf is none
-        Waiting_Hooks = {};
+        View_Steps = {};
         Car_File_Set_View(nullptr);
         Set_Current_Profile(Program_Profile::Workshop());
         CAR_Sources.Now = [this] { return now; };
@@ -64,7 +64,7 @@ protected:
     void TearDown() override
     {
         Key_File_Close();
-        Waiting_Hooks = {};
+        View_Steps = {};
         CAR_Sources = {};
         Car_File_Set_View(nullptr);
         Set_Current_Profile(Program_Profile::Workshop());

@@ -4,7 +4,7 @@
 #include "config/history_copies.h"
 #include "config/rpm_depend.h"
 #include "link/param_neighbours.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/live_status.h"
 #include "support/test_files.h"
 #include "support/test_hosts.h"
@@ -52,7 +52,7 @@ struct Step_Recorder : RPM_Depend_View {
                 Key_Set(QStringLiteral("Mark_%1").arg(QLatin1String(name)), QStringLiteral("1"), QString());
             };
         };
-        Waiting_Hook_Table& n = Waiting_Hooks;
+        View_Step_Table& n = View_Steps;
         n.Lambda_Read_Keys = note("LAMBDA_Read");
         n.Lambda_Write_Keys = write("LAMBDA");
         chart.On_Axes = note("CLB_Redraw");

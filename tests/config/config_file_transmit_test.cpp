@@ -3,7 +3,7 @@
 #include <QLocale>
 
 #include "config/config_file_transmit.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/frame_buffers.h"
 #include "link/temperature_table.h"
 #include "support/test_files.h"

@@ -10,7 +10,7 @@
 
 #include "config/configuration_record.h"
 #include "config/configuration_view.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/link_state.h"
 #include "config/type_tables.h"
 #include "frame/frame_state.h"
@@ -22,14 +22,14 @@ protected:
         Link_State_Reset();
         Frame_State_Reset();
         Configuration_Set_View(nullptr);
-        Waiting_Hooks = {};
+        View_Steps = {};
         Type_Tables_Reset();
         Configuration_Reset();
     }
     void TearDown() override
     {
         Configuration_Set_View(nullptr);
-        Waiting_Hooks = {};
+        View_Steps = {};
     }
 };
 

@@ -21,7 +21,7 @@
 #include "frame/views/image_control.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/gen_page.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "workshop/main_window.h"
 #include "link/live_data.h"
 #include "link/live_data_host.h"
@@ -50,7 +50,7 @@ protected:
         View_GEN = &gen;
         View_CFG = &cfg;
         Configuration_Set_View(&page);
-        Waiting_Hooks = {};
+        View_Steps = {};
         Level_Mode = {0, 0};
         Petrol_Time.fill(0);
         Gas_Time.fill(0);
@@ -61,7 +61,7 @@ protected:
     {
         GEN_Cylinders_Free();
         CLB_Curve_Reset();
-        Waiting_Hooks = {};
+        View_Steps = {};
         View_GEN = nullptr;
         View_CFG = nullptr;
         QLocale::setDefault(QLocale::system());

@@ -1,7 +1,7 @@
 #include "car_files_fixture.h"
 
 #include "config/config_search.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "support/test_files.h"
 #include "support/test_hosts.h"
 

@@ -4,7 +4,7 @@
 #include "config/configuration_cylinders.h"
 #include "config/rpm_depend.h"
 #include "frame/settings.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "frame/work_paths.h"
 #include "support/test_files.h"
 #include "support/test_hosts.h"
@@ -113,7 +113,7 @@ TEST_F(Config_Test, DefaultFollowsTheFirmwareGatesAndKeepsCreationChoices)
 TEST_F(Config_Test, DefaultRunsGridAndLambdaStepsOnlyWhenTheirFeatureIsThere)
 {
     int lambda = 0;
-    Waiting_Hooks.Lambda_Set_Defaults = [&] { ++lambda; };
+    View_Steps.Lambda_Set_Defaults = [&] { ++lambda; };
     Recording_View view;
     Configuration_Set_View(&view);
     RPM_Depend_Build(RPM_Depend_Cols_Max, RPM_Depend_Rows_Max);

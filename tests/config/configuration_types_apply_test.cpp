@@ -2,7 +2,7 @@
 
 #include "config/acb_page_view.h"
 #include "config/configuration_types_apply.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "support/chart_view_recorder.h"
 
 namespace {
@@ -84,7 +84,7 @@ TEST_F(Config_Test, LambdaTypeApplySetsScaleAndLeavesTheCorrectorToNarrowBand)
     Set_ACB_View(&diagram);
     const int& rescaled = diagram.redrawn;
     int translation = 0;
-    Waiting_Hooks.Lambda_Translation_Mode = [&] { ++translation; };
+    View_Steps.Lambda_Translation_Mode = [&] { ++translation; };
 
     view.lambda_button = true;
     Configuration.Liambda_Scale = 0;

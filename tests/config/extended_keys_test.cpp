@@ -112,7 +112,7 @@ protected:
     void TearDown() override
     {
         Key_File_Close();
-        Waiting_Hooks = {};
+        View_Steps = {};
         Extended_Test::TearDown();
     }
 

@@ -6,7 +6,7 @@
 #include "config/extended_params_limits.h"
 #include "extended_test_fixture.h"
 #include "support/test_hosts.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "platform/views/vcl_controls.h"
 
 namespace {

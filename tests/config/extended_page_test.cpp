@@ -9,7 +9,7 @@
 
 #include "config/configuration_extended_defaults.h"
 #include "extended_test_fixture.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "platform/views/vcl_controls.h"
 
 namespace {
@@ -200,15 +200,15 @@ TEST_F(Extended_Page, SupportSetterLimitsMarksAndRecolours)
 
     // The sensitivity is mirrored to the RPM window while it is open, and not recoloured.
     QString mirrored;
-    Waiting_Hooks.RPM_Window_Sensitiv = [&](int, int position, const QString& text) {
+    View_Steps.RPM_Window_Sensitiv = [&](int, int position, const QString& text) {
         mirrored = QString::number(position) + QLatin1Char(' ') + text;
     };
-    Waiting_Hooks.RPM_Window_Open = [] { return false; };
+    View_Steps.RPM_Window_Open = [] { return false; };
     view.UpDown_CFG_RPM_Sensitiv->Set_Position(120);
     recolours = 0;
     CFG_RPM_Sensitiv_Changed();
     EXPECT_TRUE(mirrored.isEmpty());
-    Waiting_Hooks.RPM_Window_Open = [] { return true; };
+    View_Steps.RPM_Window_Open = [] { return true; };
     CFG_RPM_Sensitiv_Changed();
     EXPECT_EQ(mirrored, QStringLiteral("120 1.2"));
     EXPECT_EQ(Changed_Param_Code, Code_RPM_Sensitiv);

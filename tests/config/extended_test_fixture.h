@@ -19,7 +19,7 @@
 #include "frame/frame_state.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/settings.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/link_state.h"
 #include "link/live_status.h"
 #include "link/value_codecs.h"
@@ -43,7 +43,7 @@ protected:
         Live_Status_Reset();
         Value_Codecs_Reset();
         View_CFG = nullptr;
-        Waiting_Hooks = {};
+        View_Steps = {};
         Set_Current_Profile(Program_Profile::Workshop());
         Type_Tables_Reset();
         Configuration_Reset();
@@ -60,7 +60,7 @@ protected:
         Param_Change_Reset();
         Settings = saved_settings;
         View_CFG = nullptr;
-        Waiting_Hooks = {};
+        View_Steps = {};
         Set_Current_Profile(Program_Profile::Workshop());
         QLocale::setDefault(QLocale::system());
         Link_State_Reset();

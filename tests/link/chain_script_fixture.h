@@ -14,7 +14,7 @@
 #include "config/config_file_state.h"
 #include "config/configuration_record.h"
 #include "config/type_tables.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "frame/work_paths.h"
 #include "link/block_decoders.h"
 #include "link/exchange_host.h"
@@ -121,7 +121,7 @@ protected:
         Inject_Factor.fill(Inject_Factor_100);
         Command_Flags = 0;
         Msg_Queue = ZelmarMSG_Class{};
-        Waiting_Hooks = {};
+        View_Steps = {};
         Clear_Script_Hooks();
         Set_Script_Transfer_Open(false);
         Set_Exchange_Host(&exchange);
@@ -133,7 +133,7 @@ protected:
         Set_Exchange_Host(nullptr);
         Clear_Script_Hooks();
         Set_Script_Transfer_Open(false);
-        Waiting_Hooks = {};
+        View_Steps = {};
         Transmit_Busy = false;
         Table_File_Name = saved_table_name;
         Table_File_OK = true;

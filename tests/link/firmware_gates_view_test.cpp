@@ -26,7 +26,7 @@
 #include "frame/views/pages/gen_page.h"
 #include "frame/views/pages/stg_page.h"
 #include "frame/settings.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/firmware_gates.h"
 #include "link/frame_buffers.h"
 #include "link/views/firmware_gates_view.h"
@@ -72,7 +72,7 @@ public:  // the probes read the pages
         Configuration.Inject_Auto = true;
         Link_State_Reset();
         Param_Neighbours_Reset();
-        Waiting_Hooks = {};
+        View_Steps = {};
         Cfg_Page_Build(cfg_sheet.get(), cfg);
         Gen_Page_Build(gen_sheet.get(), gen);
         Acb_Page_Build(acb_sheet.get(), acb);
@@ -91,7 +91,7 @@ public:  // the probes read the pages
         View_GEN = nullptr;
         View_ACB = nullptr;
         View_STG = nullptr;
-        Waiting_Hooks = {};
+        View_Steps = {};
         Settings = saved_settings;
         Configuration_Reset();
         Link_State_Reset();
@@ -268,7 +268,7 @@ TEST_F(Gates_View_Test, GroupsSetTheirFlagsAndValues)
     } grid;
     Set_RPM_Depend_View(&grid);
     std::vector<bool> grid_shown;
-    Waiting_Hooks.RPM_Depend_Show = [&](bool shown) { grid_shown.push_back(shown); };
+    View_Steps.RPM_Depend_Show = [&](bool shown) { grid_shown.push_back(shown); };
     for (const bool on : {true, false}) {
         RPM_Depend_Trail[0] = {2, 3};
         RPM_Depend_Trail_Count = 2;

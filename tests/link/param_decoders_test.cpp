@@ -6,7 +6,7 @@
 #include <set>
 
 #include "config/configuration_view.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/block_decoders.h"
 #include "link/identification.h"
 #include "link/param_encoders.h"

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/link_driver.h"
 #include "link/param_encoders.h"
 #include "param_test_fixture.h"
@@ -346,8 +346,8 @@ TEST_F(Sender_Test, Corrector_Word_Is_Packed_From_The_Open_Window_First)
     Reset_Inputs(450);
     Configuration.Lambda_Corr_U = 0;
     bool open = false;
-    Waiting_Hooks.Lambda_Window_Open = [&open] { return open; };
-    Waiting_Hooks.Lambda_Build_Corrector = [] { Configuration.Lambda_Corr_U = 0x4000; };
+    View_Steps.Lambda_Window_Open = [&open] { return open; };
+    View_Steps.Lambda_Build_Corrector = [] { Configuration.Lambda_Corr_U = 0x4000; };
     ASSERT_EQ(Send_Lambda_Corr_H(), Param_Send::Sent);
     EXPECT_EQ(Configuration.Lambda_Corr_U, 0);  // only U rebuilds
     ASSERT_EQ(Send_Lambda_Corr_U(), Param_Send::Sent);

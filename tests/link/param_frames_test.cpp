@@ -3,7 +3,7 @@
 // frame lengths, the announce, car-name and flag-word frames.
 #include "frame/language.h"
 
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/block_frames.h"
 #include "link/live_status.h"
 #include "link/param_encoders.h"

@@ -21,7 +21,7 @@
 #include "config/type_tables.h"
 #include "frame/program_profile.h"
 #include "frame/settings.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "frame/work_paths.h"
 #include "link/block_decoders.h"
 #include "link/frame_buffers.h"
@@ -85,7 +85,7 @@ struct Param_Test : ::testing::Test {
     std::uint8_t saved_mode = Work_Mode;
     bool saved_unsaved = CFG_Unsaved;
     bool saved_num_set = Car_Num_Set;
-    Waiting_Hook_Table saved_hooks = Waiting_Hooks;
+    View_Step_Table saved_hooks = View_Steps;
     QString saved_table_name = Table_File_Name;
     std::array<std::int32_t, MAP_Points_Count> saved_map_gas = MAP_Points_Gas;
     std::array<std::int32_t, MAP_Points_Count> saved_map_petrol = MAP_Points_Petrol;
@@ -133,7 +133,7 @@ struct Param_Test : ::testing::Test {
         Work_Mode = saved_mode;
         CFG_Unsaved = saved_unsaved;
         Car_Num_Set = saved_num_set;
-        Waiting_Hooks = saved_hooks;
+        View_Steps = saved_hooks;
         Set_Current_Profile(Program_Profile::Workshop());
         Table_File_Name = saved_table_name;
         Table_File_OK = true;

@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "config/config_file_transmit.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/param_codes.h"
 #include "link/exchange_commands.h"
 #include "link/live_data_host.h"

@@ -7,7 +7,7 @@
 #include "config/config_file_hooks.h"
 #include "config/configuration_view.h"
 #include "frame/frame_host.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/exchange_host.h"
 #include "link/link_host.h"
 #include "link/live_data_host.h"
@@ -31,7 +31,7 @@ std::string Names(QSet<QString> names)
 void Expect_Wiring_Names_Every_Step(const Program_Wiring& wiring)
 {
     QSet<QString> steps;
-    for (const Hook_State& step : Waiting_Hook_States())
+    for (const Hook_State& step : View_Step_States())
         steps << Step_Name(step);
     EXPECT_TRUE((wiring.Bound & wiring.Lacked).isEmpty())
         << "listed both as bound and as lacked: " << Names(wiring.Bound & wiring.Lacked);
@@ -42,7 +42,7 @@ void Expect_Wiring_Names_Every_Step(const Program_Wiring& wiring)
 
 void Expect_Steps_Bound_As_Wired(const Program_Wiring& wiring)
 {
-    for (const Hook_State& step : Waiting_Hook_States()) {
+    for (const Hook_State& step : View_Step_States()) {
         const QString name = Step_Name(step);
         if (wiring.Bound.contains(name)) {
             EXPECT_TRUE(step.Bound) << name.toStdString() << " is not bound";
@@ -54,7 +54,7 @@ void Expect_Steps_Bound_As_Wired(const Program_Wiring& wiring)
 
 void Expect_No_Step_Bound()
 {
-    for (const Hook_State& step : Waiting_Hook_States())
+    for (const Hook_State& step : View_Step_States())
         EXPECT_FALSE(step.Bound) << std::string(step.Name) << " is still bound";
 }
 

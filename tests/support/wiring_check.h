@@ -2,7 +2,7 @@
 // A program's wiring test, on its real windows made as its start-up makes
 // them: every host the shared units speak through is the program's own while
 // the windows stand and the default again when they go, and every view step
-// (frame/waiting_hooks.h) is named by the program either as bound by its windows
+// (frame/view_steps.h) is named by the program either as bound by its windows
 // or as one it lacks by design. A step added to the table must be named by each
 // program's lists; a step that goes must leave them.
 

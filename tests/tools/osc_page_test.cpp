@@ -21,7 +21,7 @@
 #include "frame/settings.h"
 #include "frame/views/image_control.h"
 #include "frame/views/pages/osc_page.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/live_data.h"
 #include "link/osc_record_writer.h"
 #include "link/reply_ticks.h"
@@ -512,7 +512,7 @@ TEST_F(OSC_Page, Presets_Per_Slot_And_Both)
 
     // Showing the settings changes no stored flag.
     const auto before = OSC_View_Of(1);
-    Run_Hook(Waiting_Hooks.OSC_Show_Settings);
+    Run_Hook(View_Steps.OSC_Show_Settings);
     EXPECT_EQ(OSC_View_Of(1), before);
 }
 
@@ -564,7 +564,7 @@ TEST_F(OSC_Page, A_Live_Screen_Drawn_Answer_By_Answer_Is_Its_Full_Redraw)
     };
     const auto same_as_full_redraw = [&](const char* when) {
         const QImage shown = v.Image_OSC->Picture().copy();
-        Waiting_Hooks.OSC_Redraw_Axes();
+        View_Steps.OSC_Redraw_Axes();
         EXPECT_EQ(v.Image_OSC->Picture(), shown) << when;
     };
     answers(OSC_Capacity + 40);
@@ -599,7 +599,7 @@ TEST_F(OSC_Page, Axis_Texts_Keep_To_Their_Columns_At_Every_Scale)
         Settings->OSC_Max_Bar = scale.Bar;
         Settings->OSC_Max_Deg = scale.Deg;
         Settings->OSC_Max_mls = scale.Ms;
-        Run_Hook(Waiting_Hooks.OSC_Show_Settings);
+        Run_Hook(View_Steps.OSC_Show_Settings);
         const std::vector<OSC_Axis_Text> texts = OSC_Axis_Texts(v.Image_OSC->width());
         const QFont font = OSC_Axis_Font(QApplication::font(), texts);
         EXPECT_GE(QFontInfo(font).pixelSize(), 9) << "legible";

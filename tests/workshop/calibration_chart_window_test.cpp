@@ -16,7 +16,7 @@
 #include "frame/settings.h"
 #include "frame/views/image_control.h"
 #include "frame/views/main_digit_displays.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/link_state.h"
 #include "link/request_codes.h"
 #include "platform/views/vcl_controls.h"

@@ -22,7 +22,7 @@
 #include "frame/frame_state.h"
 #include "frame/views/handler_families.h"
 #include "frame/views/pages/cfg_page.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/request_codes.h"
 #include "link/calc_unit.h"
 #include "link/firmware_gates.h"
@@ -456,14 +456,14 @@ TEST_F(Configuration_Handlers, Influence_Buttons_Act_On_The_Help_Section_Shown)
 TEST_F(Configuration_Handlers, Buttons_Queue_Their_Requests_And_Open_Their_Windows)
 {
     std::vector<QString> calls;
-    Waiting_Hooks.Open_RPM_Window = [&] { calls.push_back("RPM open"); };
-    Waiting_Hooks.Close_RPM_Window = [&] { calls.push_back("RPM close"); };
-    Waiting_Hooks.Show_RPM_Scaler = [&] { calls.push_back("scaler"); };
-    Waiting_Hooks.Inject_Detect_Window_Show = [&](int caller, bool down) {
+    View_Steps.Open_RPM_Window = [&] { calls.push_back("RPM open"); };
+    View_Steps.Close_RPM_Window = [&] { calls.push_back("RPM close"); };
+    View_Steps.Show_RPM_Scaler = [&] { calls.push_back("scaler"); };
+    View_Steps.Inject_Detect_Window_Show = [&](int caller, bool down) {
         calls.push_back(QStringLiteral("detect %1 %2").arg(caller).arg(down));
     };
     int lambda_top = -1;
-    Waiting_Hooks.Lambda_Window_Show = [&](int top, int) { lambda_top = top; };
+    View_Steps.Lambda_Window_Show = [&](int top, int) { lambda_top = top; };
     // The firmware gates and the connection leave these disabled here.
     for (QWidget* button : std::initializer_list<QWidget*>{v->Button_CFG_RPM_set, v->Button_CFG_RPM_Scaler,
                                                            v->Button_Inject_Detect, v->Button_CFG_User_Password,

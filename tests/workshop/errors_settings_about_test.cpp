@@ -25,7 +25,7 @@
 #include "frame/views/history_window.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/settings_page_handlers.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "frame/work_paths.h"
 #include "link/live_status.h"
 #include "link/request_codes.h"
@@ -603,7 +603,7 @@ TEST_P(Loader, Runs_The_Prelude_Or_Shows_The_Loader_By_Firmware_And_Connection)
     const Loader_Case& c = GetParam();
     TForm_ZelmarGAS& w = Start_With({});
     int shown = -1;
-    Waiting_Hooks.Loader_Show = [&](bool check_version) { shown = check_version ? 1 : 0; };
+    View_Steps.Loader_Show = [&](bool check_version) { shown = check_version ? 1 : 0; };
     ECU_Version = c.version;
     ECU_Connected = c.connected;
     Sent_Buf[0] = c.family;
@@ -616,7 +616,7 @@ TEST_P(Loader, Runs_The_Prelude_Or_Shows_The_Loader_By_Firmware_And_Connection)
     Pending_Command = 0;
     ECU_Connected = false;
     ECU_Version = 0;
-    Waiting_Hooks.Loader_Show = nullptr;
+    View_Steps.Loader_Show = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -20,7 +20,7 @@
 #include "link/request_codes.h"
 #include "frame/settings.h"
 #include "frame/views/text_apply.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "frame/work_paths.h"
 #include "platform/views/vcl_controls.h"
 #include "support/test_hosts.h"
@@ -39,14 +39,14 @@ protected:
         Bind_Frame_Handlers();
         Link_State_Reset();
         Configuration.Inject_Num = 4;
-        Waiting_Hooks = {};
+        View_Steps = {};
     }
     void TearDown() override
     {
         View_Frame = nullptr;
         Main_Controls_Set_Root(nullptr);
         Link_State_Reset();
-        Waiting_Hooks = {};
+        View_Steps = {};
     }
 
     // Presses button n (1..8) as the user does.

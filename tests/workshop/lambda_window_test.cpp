@@ -21,7 +21,7 @@
 #include "config/views/configuration_show.h"
 #include "frame/key_file.h"
 #include "frame/views/pages/cfg_page.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/live_data.h"
 #include "link/live_data_host.h"
 #include "frame/views/text_apply.h"
@@ -239,7 +239,7 @@ TEST_F(Lambda_Window, A_Focus_Change_Keeps_Unsent_Edits_And_Closing_Packs_Nothin
     Step(f.UpDown_Lambda_Period, 10);
     const QString path = Path(QStringLiteral("car.cfg"));
     Key_File_Open(path);  // a new file: the store starts empty
-    Waiting_Hooks.Lambda_Write_Keys();
+    View_Steps.Lambda_Write_Keys();
     ASSERT_TRUE(Key_File_Save(path));
     ASSERT_TRUE(Key_File_Load(path));
     ASSERT_TRUE(Key_Read_Int(QStringLiteral("Lambda_Corr_H")));
@@ -250,7 +250,7 @@ TEST_F(Lambda_Window, A_Focus_Change_Keeps_Unsent_Edits_And_Closing_Packs_Nothin
 TEST_F(Lambda_Window, Defaults_Translation_And_Live_Samples)
 {
     TForm_Lambda& f = Open_Lambda({0xC123, 1, 2});
-    Waiting_Hooks.Lambda_Set_Defaults();
+    View_Steps.Lambda_Set_Defaults();
     EXPECT_EQ(Lambda_Current_Words(), (Lambda_Words{0xD000, 0xA000, 0x2000}));
     EXPECT_EQ(f.UpDown_Lambda_Range_1->Position(), 40);
     EXPECT_EQ(f.Edit_Lambda_Range_ms_1->text(), "0");
@@ -269,7 +269,7 @@ TEST_F(Lambda_Window, Defaults_Translation_And_Live_Samples)
     EXPECT_EQ(f.Traces.Last, -1);
 
     // Disabled for the lambda type: closed, translation selected.
-    Waiting_Hooks.Lambda_Translation_Mode();
+    View_Steps.Lambda_Translation_Mode();
     EXPECT_FALSE(f.isVisible());
     EXPECT_FALSE(Lambda_Window_Open);
     EXPECT_TRUE(f.RadioButton_Lambda_Translation->isChecked());

@@ -7,7 +7,7 @@
 #include "config/config_file_state.h"
 #include "frame/frame_state.h"
 #include "frame/key_file.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "workshop/main_window.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
@@ -32,7 +32,7 @@ namespace {
 // remembered bytes. Each test starts as a program does.
 void Program_State_Reset()
 {
-    Waiting_Hooks = {};
+    View_Steps = {};
     Link_State_Reset();
     Frame_Buffers_Reset();
     // A run started in one test (Start pressed without an ECU) never goes on in the next.

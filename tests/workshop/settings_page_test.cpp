@@ -15,7 +15,7 @@
 #include "frame/english_text.h"
 #include "frame/settings.h"
 #include "frame/views/settings_page.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/link_driver.h"
 #include "link/views/port_search.h"
 #include "platform/com_port.h"
@@ -289,8 +289,8 @@ TEST_F(Settings_Page, The_Averaging_Up_Down_Follows_The_Setting_Both_Ways)
 
     // The settings shown again (as a load or the defaults will): the new number.
     Settings->GEN_Averaging_Num = 50;
-    ASSERT_TRUE(Waiting_Hooks.Settings_To_Page);
-    Waiting_Hooks.Settings_To_Page();
+    ASSERT_TRUE(View_Steps.Settings_To_Page);
+    View_Steps.Settings_To_Page();
     EXPECT_EQ(up_down->Position(), 50);
     EXPECT_EQ(w.GEN.Edit_GEN_Averaging->text(), QStringLiteral("50"));
 

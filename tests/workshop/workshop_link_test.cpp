@@ -4,7 +4,7 @@
 // pulled cable, and stops cleanly when closed while connected.
 #include <gtest/gtest.h>
 #include "config/acb_state.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "support/link_test_timing.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "tools/views/diagnostic_windows.h"
 
 #include "config/configuration_record.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/link_state.h"
 #include "link/live_data.h"
 #include "link/reply_ticks.h"
@@ -104,16 +104,16 @@ void Bind_Diagnostic_Windows(bool on, std::function<void()> want_reread)
         if (!Form_Min_Max)
             Form_Min_Max = new TForm_Min_Max;
         Inject_Detect_Reread = std::move(want_reread);
-        Waiting_Hooks.Inject_Window_Show = Inject_Window_Show;
-        Waiting_Hooks.Min_Max_Window_Show = Min_Max_Window_Show;
-        Waiting_Hooks.Inject_Detect_Window_Show = Inject_Detect_Window_Show;
+        View_Steps.Inject_Window_Show = Inject_Window_Show;
+        View_Steps.Min_Max_Window_Show = Min_Max_Window_Show;
+        View_Steps.Inject_Detect_Window_Show = Inject_Detect_Window_Show;
         Live_Feed = Register_Reply_Tick(QStringLiteral("Diagnostic windows"), Diagnostic_Windows_Tick);
         return;
     }
     Live_Feed.Reset();
-    Waiting_Hooks.Inject_Window_Show = nullptr;
-    Waiting_Hooks.Min_Max_Window_Show = nullptr;
-    Waiting_Hooks.Inject_Detect_Window_Show = nullptr;
+    View_Steps.Inject_Window_Show = nullptr;
+    View_Steps.Min_Max_Window_Show = nullptr;
+    View_Steps.Inject_Detect_Window_Show = nullptr;
     // The windows close before the state they share goes.
     Delete_Window(Form_Inject_Detect);
     Delete_Window(Form_Inject_Diagnostic);

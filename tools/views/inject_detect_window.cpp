@@ -15,7 +15,7 @@
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/message_popups.h"
 #include "frame/views/text_apply.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/link_state.h"
 #include "link/live_data.h"
 #include "link/live_status.h"
@@ -223,7 +223,7 @@ void TForm_Inject_Detect::Inject_Detect_Result(Inject_Detect_Kind kind)
         break;
     }
     if (Inject_Detect_Caller == Inject_Detect_By_Wizard)
-        Run_Hook(Waiting_Hooks.Wizard_Inject_Detect_Result);
+        Run_Hook(View_Steps.Wizard_Inject_Detect_Result);
     Label_Wait_Inject_Detect->show();
     Inject_Detect_Countdown = Inject_Detect_Countdown_Start;
     Timer_Inject_Detect->Set_Interval(Inject_Detect_Tick_Ms);
@@ -244,7 +244,7 @@ void TForm_Inject_Detect::FormClose()
     if (Speed_Button* button = Caller_Button())
         button->Set_Down(false);
     if (Inject_Detect_Caller == Inject_Detect_By_Wizard)
-        Run_Hook(Waiting_Hooks.Wizard_Inject_Detect_Closed);
+        Run_Hook(View_Steps.Wizard_Inject_Detect_Closed);
 }
 
 void TForm_Inject_Detect::showEvent(QShowEvent* event)

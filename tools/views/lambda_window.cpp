@@ -20,7 +20,7 @@
 #include "frame/views/handler_families.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/text_apply.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/live_data.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
@@ -815,7 +815,7 @@ void Lambda_Show_Corrector()
 
 void Bind_Lambda_Window(bool on)
 {
-    Waiting_Hook_Table& h = Waiting_Hooks;
+    View_Step_Table& h = View_Steps;
     if (!Tool_Window_Keep(Form_Lambda, on)) {
         Unbind_Hooks(h.Lambda_Window_Open, h.Lambda_Build_Corrector, h.Lambda_Set_Defaults, h.Lambda_Translation_Mode,
                      h.Lambda_Read_Keys, h.Lambda_Write_Keys, h.Lambda_Window_Show, h.Lambda_Scale_Changed);

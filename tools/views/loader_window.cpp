@@ -21,7 +21,7 @@
 #include "frame/views/pages/page_layout.h"
 #include "frame/views/settings_page_handlers.h"
 #include "frame/views/text_apply.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "frame/work_paths.h"
 #include "link/firmware_versions.h"
 #include "link/frame_buffers.h"
@@ -441,13 +441,13 @@ void Bind_Loader_Window(QWidget* main_window)
         Form_Loader->Main_Window = main_window;
         if (ECU_Link)
             Register_Loader_Exchange(*ECU_Link);
-        Waiting_Hooks.Loader_Show = [](bool check_version) {
+        View_Steps.Loader_Show = [](bool check_version) {
             if (Form_Loader)
                 Form_Loader->Open(check_version);
         };
         return;
     }
-    Waiting_Hooks.Loader_Show = nullptr;
+    View_Steps.Loader_Show = nullptr;
     if (ECU_Link)
         ECU_Link->Set_Reply_Handler(Class_Loader, {});
     Loader_Mode = false;

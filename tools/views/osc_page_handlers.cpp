@@ -21,7 +21,7 @@
 #include "frame/user_message.h"
 #include "frame/views/image_control.h"
 #include "frame/views/pages/osc_page.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/osc_record_writer.h"
 #include "link/reply_ticks.h"
 #include "platform/vcl_timer.h"
@@ -581,11 +581,11 @@ void Bind_Oscilloscope(Osc_View* view, TTimer* record_timer)
     const bool on = view != nullptr;
     if (on)
         Connect_Page();
-    Waiting_Hooks.OSC_Init = on ? std::function<void()>(OSC_Init) : nullptr;
-    Waiting_Hooks.OSC_Redraw_Axes = on ? std::function<void()>(OSC_Redraw) : nullptr;
-    Waiting_Hooks.OSC_Save_Settings = on ? std::function<void()>(OSC_Save_Settings) : nullptr;
-    Waiting_Hooks.OSC_Show_Settings = on ? std::function<void()>(OSC_Show_Settings) : nullptr;
-    Waiting_Hooks.OSC_Rebuild = on ? std::function<void()>(OSC_Rebuild) : nullptr;
+    View_Steps.OSC_Init = on ? std::function<void()>(OSC_Init) : nullptr;
+    View_Steps.OSC_Redraw_Axes = on ? std::function<void()>(OSC_Redraw) : nullptr;
+    View_Steps.OSC_Save_Settings = on ? std::function<void()>(OSC_Save_Settings) : nullptr;
+    View_Steps.OSC_Show_Settings = on ? std::function<void()>(OSC_Show_Settings) : nullptr;
+    View_Steps.OSC_Rebuild = on ? std::function<void()>(OSC_Rebuild) : nullptr;
     // One sample and draw per answer while the oscilloscope runs.
     if (on)
         Sample_Tick = Register_Reply_Tick(QStringLiteral("Oscilloscope"), [] {

@@ -17,7 +17,7 @@
 #include "frame/views/image_control.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/text_apply.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/link_state.h"
 #include "link/live_data.h"
 #include "link/request_codes.h"
@@ -275,7 +275,7 @@ void TForm_RPM_Scaler::RPM_Scaler_Tick()
 
 void Bind_RPM_Scaler_Window(bool on)
 {
-    Waiting_Hook_Table& h = Waiting_Hooks;
+    View_Step_Table& h = View_Steps;
     if (!Tool_Window_Keep(Form_RPM_Scaler, on)) {
         Unbind_Hooks(h.Show_RPM_Scaler);
         RPM_Scaler_Running = false;

@@ -29,7 +29,7 @@
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/text_apply.h"
-#include "frame/waiting_hooks.h"
+#include "frame/view_steps.h"
 #include "link/link_state.h"
 #include "link/live_data.h"
 #include "link/request_codes.h"
@@ -223,7 +223,7 @@ void TForm_RPM::Bind_Handlers()
             v->Button_CFG_Transmitt->OnClick();
     });
     connect(Button_RPM_Scaler, &QPushButton::clicked, this, [this] {
-        Run_Hook(Waiting_Hooks.Show_RPM_Scaler);
+        Run_Hook(View_Steps.Show_RPM_Scaler);
         close();
     });
     Button_RPM_StartStop->OnClick = [this] { Button_RPM_StartStopClick(); };
@@ -699,7 +699,7 @@ void TForm_RPM::closeEvent(QCloseEvent* event)
 
 void Bind_RPM_Window(bool on)
 {
-    Waiting_Hook_Table& h = Waiting_Hooks;
+    View_Step_Table& h = View_Steps;
     if (!Tool_Window_Keep(Form_RPM, on)) {
         Unbind_Hooks(h.RPM_Window_Open, h.RPM_Lang_Captions, h.RPM_Window_Sensitiv, h.RPM_Window_Filter,
                      h.RPM_Window_AutoFilter, h.RPM_Measuring, h.Open_RPM_Window, h.Close_RPM_Window,

@@ -1,15 +1,13 @@
 #pragma once
-// Steps that shared code hands to units which are not built yet: the
-// calibration chart, oscilloscope, automatic calibration and adjustment, RPM
-// grid and RPM window, lambda corrector, password, tool windows, new-car
-// wizard, and the Configuration and Settings pages' own handlers. Each unit,
-// when it comes, binds its steps here at start-up (or, better, is called
-// directly and its hook goes). An unbound step is skipped and an unbound
-// question gets its fallback (Run_Hook / Ask_Hook), so everything built runs
-// before its neighbours exist.
+// Steps that shared logic and views hand to windows which bind themselves
+// (the lambda corrector, RPM and prescaler windows, the grid's page part, the
+// oscilloscope's settings) or to one program's own windows (the workshop's
+// new-car wizard and start panel). Each window binds its steps as it is made;
+// an unbound step is skipped and an unbound question gets its fallback
+// (Run_Hook / Ask_Hook), so a program without the window runs on.
 //
-// The wiring test makes each program's real main window and checks that every
-// hook listed here is bound except a named list of those still waiting.
+// Each program's wiring test makes its real windows and checks that every step
+// listed here is either bound by them or named as lacked by design.
 
 #include <QChar>
 #include <QString>
@@ -21,7 +19,7 @@
 #include "link/link_host.h"
 
 // X(name, signature)
-#define ZELMAR_WAITING_HOOKS(X)                                                                  \
+#define ZELMAR_VIEW_STEPS(X)                                                                  \
     /* start-up of units (main window creation, in this order) */                                \
     X(OSC_Init, void())                                                                          \
     X(RPM_Chart_Clear, void()) /* the RPM window's 73 chart points */                            \
@@ -71,17 +69,17 @@
     X(Inject_Window_Show, void(bool)) /* Button_GEN_Inject down / up */                          \
     X(Min_Max_Window_Show, void(bool))
 
-struct Waiting_Hook_Table {
+struct View_Step_Table {
 #define ZELMAR_HOOK_MEMBER(name, ...) std::function<__VA_ARGS__> name;
-    ZELMAR_WAITING_HOOKS(ZELMAR_HOOK_MEMBER)
+    ZELMAR_VIEW_STEPS(ZELMAR_HOOK_MEMBER)
 #undef ZELMAR_HOOK_MEMBER
 };
 
-extern Waiting_Hook_Table Waiting_Hooks;
+extern View_Step_Table View_Steps;
 
 // Every hook by name, and whether it is bound now.
 struct Hook_State {
     std::string_view Name;
     bool Bound = false;
 };
-std::vector<Hook_State> Waiting_Hook_States();
+std::vector<Hook_State> View_Step_States();
