@@ -40,7 +40,6 @@ struct Drova_Main_View {
     ::Panel_Control* Panel_Pult = nullptr;  // the switch panel within it
 
     // ---- places the live display fills (framed, with their captions) ----
-    QLabel* Label_Display = nullptr;  // the dials' place
     QLabel* Label_Lambda = nullptr;
     Image_Control* Image_Lambda = nullptr;
     Image_Control* Image_Pult = nullptr;

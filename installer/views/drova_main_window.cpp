@@ -5,11 +5,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
+#include <vector>
 
 #include "frame/frame_state.h"
 #include "frame/language.h"
@@ -104,6 +110,50 @@ Panel_Control* Make_Status(QWidget* parent, const char* name, int left, int righ
     return panel;
 }
 
+// The largest font, from base down, at which every label's text fits the room
+// its picture leaves it, set on them all.
+void Fit_Caption_Group(const std::vector<QLabel*>& labels, QFont base)
+{
+    const int full = QFontInfo(base).pixelSize();
+    for (int pixels = full; pixels >= 6; --pixels) {
+        base.setPixelSize(pixels);
+        const QFontMetrics metrics(base);
+        const bool fits = std::all_of(labels.begin(), labels.end(), [&metrics](const QLabel* label) {
+            const QRect room = label->contentsRect();
+            return metrics.horizontalAdvance(label->text()) <= room.width() && metrics.height() <= room.height();
+        });
+        if (fits)
+            break;
+    }
+    for (QLabel* label : labels)
+        label->setFont(base);
+}
+
+// The window's colours: the skin is dark, so texts over it are light.
+QPalette Dark_Palette(QPalette palette)
+{
+    const QColor window(40, 44, 52);
+    const QColor text(226, 230, 236);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, window);
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::Base, QColor(26, 30, 36));
+        palette.setColor(group, QPalette::AlternateBase, QColor(34, 38, 46));
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::Button, QColor(62, 68, 78));
+        palette.setColor(group, QPalette::ButtonText, text);
+        palette.setColor(group, QPalette::ToolTipBase, QColor(255, 255, 225));
+        palette.setColor(group, QPalette::ToolTipText, Qt::black);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Window, window);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(130, 136, 146));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(130, 136, 146));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(130, 136, 146));
+    palette.setColor(QPalette::Disabled, QPalette::Base, QColor(34, 38, 44));
+    palette.setColor(QPalette::Disabled, QPalette::Button, QColor(52, 56, 64));
+    return palette;
+}
+
 // The column beside the diagram, top to bottom.
 constexpr Skin_Button Column_Buttons[] = {Skin_Button::Scheme, Skin_Button::Setting, Skin_Button::Loader,
                                           Skin_Button::Injection, Skin_Button::About, Skin_Button::OSC,
@@ -113,6 +163,7 @@ constexpr Skin_Button Column_Buttons[] = {Skin_Button::Scheme, Skin_Button::Sett
 
 void TForm_DrovaGAS::Build_Window()
 {
+    setPalette(Dark_Palette(palette()));
     View.Panel_DrovaGAS = Make_Area(this, "Panel_DrovaGAS", QRect(0, 0, Drova_Client_Width, Drova_Client_Height));
     View.Image_DrovaGAS = Make_Image(View.Panel_DrovaGAS, "Image_DrovaGAS", View.Panel_DrovaGAS->rect());
     View.Image_DrovaGAS->Set_Painter(
@@ -142,8 +193,7 @@ void TForm_DrovaGAS::Build_Areas()
 void TForm_DrovaGAS::Build_Places()
 {
     // The dials and the lambda trace: their places, drawn by the live display.
-    View.Label_Display = Make_Label(View.Panel_Display, "Label_Display", QRect(8, 6, 417, 16));
-    Make_Place(View.Panel_Display, "Image_Dials", QRect(8, 24, 417, 190));
+    Make_Place(View.Panel_Display, "Image_Dials", QRect(8, 8, 417, 206));
     View.Label_Lambda = Make_Label(View.Panel_Display, "Label_Lambda", QRect(8, 220, 417, 16));
     View.Image_Lambda = Make_Place(View.Panel_Display, "Image_Lambda", QRect(8, 238, 417, 67));
 
@@ -269,6 +319,19 @@ void TForm_DrovaGAS::Lang_Main_Captions()
     }
     if (QLabel* start = View.Label_Btn(Skin_Button::Start))
         start->setText(drova::Start_Caption(Check_Running));
+    Fit_Picture_Captions();
+}
+
+void TForm_DrovaGAS::Fit_Picture_Captions()
+{
+    // The column's captions share one size, the largest at which the longest
+    // fits; Start and Default each take their own.
+    std::vector<QLabel*> column;
+    for (Skin_Button which : Column_Buttons)
+        column.push_back(View.Label_Btn(which));
+    Fit_Caption_Group(column, font());
+    Fit_Caption_Group({View.Label_Btn(Skin_Button::Start)}, font());
+    Fit_Caption_Group({View.Label_Btn(Skin_Button::CLB_Default)}, font());
 }
 
 void TForm_DrovaGAS::Set_Window_Position()

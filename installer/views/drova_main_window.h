@@ -78,6 +78,9 @@ public:
     void Startup_Wiring();
     void Set_Window_Position();
     void Toggle_Maximised();
+    // The main window's captions in the language (the picture buttons' at a
+    // size that fits their pictures).
+    void Lang_Main_Captions();
 
     // A picture button's mouse-down, its action, and its mouse-up.
     void Picture_Button_Down(Skin_Button button);
@@ -130,7 +133,7 @@ private:
     void FormShow();
     void FormActivate();
     void Shut_Down_Steps();
-    void Lang_Main_Captions();
+    void Fit_Picture_Captions();
     void Loader_Action();
     void Injection_Action();
 

@@ -43,13 +43,18 @@ void Picture_Button_Label::enterEvent(QEnterEvent* event)
     QLabel::enterEvent(event);
 }
 
-void Picture_Button_Label::resizeEvent(QResizeEvent* event)
+void Picture_Button_Label::Keep_Caption_Room()
 {
     // The caption keeps to the part of the picture the painter leaves it, at
     // every size.
     const QRect room = Skin_Button_Caption_Rect(Which, size());
     setContentsMargins(room.left(), room.top(), std::max(0, width() - room.right() - 1),
                        std::max(0, height() - room.bottom() - 1));
+}
+
+void Picture_Button_Label::resizeEvent(QResizeEvent* event)
+{
+    Keep_Caption_Room();
     QLabel::resizeEvent(event);
 }
 
@@ -83,6 +88,7 @@ void Picture_Button::Place(const QRect& geometry)
                              static_cast<QWidget*>(Image_Move)})
         picture->setGeometry(geometry);
     Label->setGeometry(geometry);
+    Label->Keep_Caption_Room();  // now: a hidden label gets its resize event only when shown
     Label->raise();
 }
 

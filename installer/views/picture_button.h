@@ -21,6 +21,7 @@ public:
     std::function<void()> On_Mouse_Down;
     std::function<void()> On_Mouse_Up;
     std::function<void()> On_Mouse_Move;
+    void Keep_Caption_Room();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
