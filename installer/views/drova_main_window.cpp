@@ -25,6 +25,7 @@
 #include "frame/views/window_position.h"
 #include "frame/views/text_apply.h"
 #include "installer/main_window_texts.h"
+#include "installer/views/drova_panels.h"
 #include "installer/views/picture_button.h"
 #include "platform/views/vcl_controls.h"
 
@@ -32,6 +33,8 @@ TForm_DrovaGAS* Form_DrovaGAS = nullptr;
 
 QLabel* Drova_Main_View::Label_Btn(Skin_Button button) const
 {
+    if (button == Skin_Button::CLB_Default)
+        return Diagram ? Diagram->Label_Btn_CLB_Default : nullptr;
     Picture_Button* b = Button(button);
     return b ? b->Label : nullptr;
 }
@@ -197,16 +200,6 @@ void TForm_DrovaGAS::Build_Places()
     View.Label_Lambda = Make_Label(View.Panel_Display, "Label_Lambda", QRect(8, 220, 417, 16));
     View.Image_Lambda = Make_Place(View.Panel_Display, "Image_Lambda", QRect(8, 238, 417, 67));
 
-    // The injectors.
-    View.Label_Petrol = Make_Label(View.Panel_Petrol, "Label_Petrol", QRect(4, 6, 193, 16));
-    View.Image_Petrol_Inject = Make_Image(View.Panel_Petrol, "Image_Petrol_Inject", QRect(64, 30, 72, 140));
-    View.Image_Petrol_Inject->Set_Painter(
-        Skin_Image_Painter([](QSize size) { return Paint_Skin_Injector(Skin_Injector::Petrol, size); }));
-    View.Label_Gas = Make_Label(View.Panel_Gas, "Label_Gas", QRect(4, 6, 224, 16));
-    View.Image_Gas_Inject = Make_Image(View.Panel_Gas, "Image_Gas_Inject", QRect(8, 30, 72, 140));
-    View.Image_Gas_Inject->Set_Painter(
-        Skin_Image_Painter([](QSize size) { return Paint_Skin_Injector(Skin_Injector::Gas, size); }));
-
     // The switch panel; its LEDs come with the live display.
     View.Image_Pult = Make_Image(View.Panel_Control, "Image_Pult", QRect(QPoint(0, 0), Skin_Pult_Design_Size()));
     View.Image_Pult->Set_Painter(Skin_Image_Painter([](QSize size) { return Paint_Skin_Pult(size); }));
@@ -265,9 +258,7 @@ void TForm_DrovaGAS::Build_Picture_Buttons()
         top += Skin_Button_Design_Size(which).height();
     }
     make(Skin_Button::Start, View.Panel_Start, QRect(QPoint(8, 8), Skin_Button_Design_Size(Skin_Button::Start)));
-    const QSize default_size = Skin_Button_Design_Size(Skin_Button::CLB_Default);
-    make(Skin_Button::CLB_Default, View.Panel_Diagram,
-         QRect(QPoint(253 - default_size.width() - 4, 150 - default_size.height() - 4), default_size));
+    // Default belongs to the diagram's panel, which makes it with its own.
     for (Skin_Button key : {Skin_Button::Pult_Gas, Skin_Button::Pult_Petrol})
         make(key, View.Panel_Control, Skin_Pult_Key_Rect(key, Skin_Pult_Design_Size()));
     View.Label_Pult_Zelmar->raise();
@@ -304,8 +295,21 @@ void TForm_DrovaGAS::Build_Status_Bar()
 
 void TForm_DrovaGAS::Build_Panels()
 {
-    // The diagram, short configuration and injector panels come from their
-    // own unit.
+    // The diagram, short configuration and injector panels: made, then placed
+    // in their areas; bound with the window's neighbours.
+    diagram_ = std::make_unique<Drova_Diagram_Panel>(Create_Diagram_Panel(View.Panel_Diagram));
+    config_ = std::make_unique<Drova_Config_Panel>(Create_Config_Panel(View.Panel_Config));
+    injectors_ = std::make_unique<Drova_Injector_Panels>(Create_Injector_Panels(View.Panel_Petrol, View.Panel_Gas));
+    Place_Diagram_Panel(*diagram_);
+    Place_Config_Panel(*config_);
+    Place_Injector_Panels(*injectors_);
+    View.Diagram = diagram_.get();
+    View.Config = config_.get();
+    View.Injectors = injectors_.get();
+    View.Label_Petrol = injectors_->Label_Petrol;
+    View.Image_Petrol_Inject = injectors_->Image_Petrol_Inject;
+    View.Label_Gas = injectors_->Label_Gas;
+    View.Image_Gas_Inject = injectors_->Image_Gas_Inject;
 }
 
 void TForm_DrovaGAS::Lang_Main_Captions()
@@ -331,7 +335,6 @@ void TForm_DrovaGAS::Fit_Picture_Captions()
         column.push_back(View.Label_Btn(which));
     Fit_Caption_Group(column, font());
     Fit_Caption_Group({View.Label_Btn(Skin_Button::Start)}, font());
-    Fit_Caption_Group({View.Label_Btn(Skin_Button::CLB_Default)}, font());
 }
 
 void TForm_DrovaGAS::Set_Window_Position()

@@ -93,6 +93,10 @@ public:
     // fills it; until then Start does nothing.
     std::function<void()> Start_Check_Action;
 
+    // The window's controls that need a connected ECU (the panels' too);
+    // the values panel, wait dial and run gauge only while a run shows them.
+    void Enable_ECU_Controls(bool on);
+
     // The hot-key table: what a key aimed at this window does now.
     Key_Act Hot_Key_Act(const Key_Event& key);
 
@@ -143,6 +147,9 @@ private:
     QSize client_size_at_create_;
     struct Hosts;
     std::unique_ptr<Hosts> hosts_;
+    std::unique_ptr<Drova_Diagram_Panel> diagram_;
+    std::unique_ptr<Drova_Config_Panel> config_;
+    std::unique_ptr<Drova_Injector_Panels> injectors_;
 };
 
 // The main window of the running installer; null before its creation.

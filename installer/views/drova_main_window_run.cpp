@@ -10,6 +10,7 @@
 
 #include "config/calibration_keys.h"
 #include "config/configuration_create.h"
+#include "config/configuration_record.h"
 #include "config/param_change.h"
 #include "config/run_close_guard.h"
 #include "config/views/psw_window.h"
@@ -30,6 +31,7 @@
 #include "frame/views/settings_page_handlers.h"
 #include "frame/views/text_apply.h"
 #include "frame/work_paths.h"
+#include "installer/views/drova_panels.h"
 #include "installer/views/picture_button.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
@@ -136,6 +138,11 @@ void TForm_DrovaGAS::Bind_Neighbours(bool on)
     Bind_Loader_Window(on ? this : nullptr);
     Bind_Lambda_RPM_Windows(on);
     Bind_Diagnostic_Windows(on);
+    if (on) {
+        Bind_Diagram_Panel(*diagram_);
+        Bind_Config_Panel(*config_);
+        Bind_Injector_Panels(*injectors_);
+    }
     if (on && Form_Inject)
         Form_Inject->installEventFilter(this);
 }
@@ -155,8 +162,13 @@ void TForm_DrovaGAS::Startup_Wiring()
     QPalette name = View.Label_Pult_Zelmar->palette();
     name.setColor(QPalette::WindowText, Qt::white);
     View.Label_Pult_Zelmar->setPalette(name);
-    // 4. The calibration curve.
+    // 3, 4. The short configuration's lists came with its panel; the curve,
+    // the panels from the record, the ECU controls off until an ECU connects.
     CLB_Init_Curve();
+    Show_Config_Panel();
+    Show_Diagram_Controls();
+    Draw_Diagram();
+    Enable_ECU_Controls(false);
     // 5. The message panel's first text.
     Msg_Queue.Flags = 0xC0;
     View.Label_MSG->setText(Lang_Lookup(QStringLiteral("MSG_Start")));
@@ -214,6 +226,7 @@ void TForm_DrovaGAS::Picture_Button_Action(Skin_Button button)
     case Skin_Button::About:
         break;
     case Skin_Button::Scheme:
+        Open_Wiring_Diagram(Configuration.Program_Name);
         break;
     case Skin_Button::Setting:
         break;  // the settings window comes with its own piece
@@ -237,6 +250,7 @@ void TForm_DrovaGAS::Picture_Button_Action(Skin_Button button)
     case Skin_Button::OSC:
         break;  // the oscilloscope window comes with its own piece
     case Skin_Button::CLB_Default:
+        CLB_Default_Action();
         break;
     case Skin_Button::Errors:
         break;
@@ -244,6 +258,18 @@ void TForm_DrovaGAS::Picture_Button_Action(Skin_Button button)
         PSW_Show();
         break;
     }
+}
+
+void TForm_DrovaGAS::Enable_ECU_Controls(bool on)
+{
+    for (Skin_Button button : {Skin_Button::Start, Skin_Button::CLB_Default, Skin_Button::Pult_Gas,
+                               Skin_Button::Pult_Petrol, Skin_Button::Injection})
+        Enable_Control(View.Label_Btn(button), on);
+    Enable_Panel_ECU_Controls(on);
+    // No automatic run shows its values yet.
+    for (QWidget* run : {static_cast<QWidget*>(View.Panel_Msg_Data), static_cast<QWidget*>(View.Image_Wait_Time),
+                         static_cast<QWidget*>(View.Gauge_ACB_Process)})
+        Show_Control(run, false);
 }
 
 void TForm_DrovaGAS::Loader_Action()
@@ -276,6 +302,9 @@ Key_Act TForm_DrovaGAS::Hot_Key_Act(const Key_Event& key)
     const auto through = [this](Skin_Button button) {
         return Key_Act::Through(View.Label_Btn(button), [this, button] { Click_Picture_Button(button); });
     };
+    // The injector keys, each through its forcing button.
+    if (Key_Act injector = Gas_Inject_Key(key.Key); injector.Bound())
+        return injector;
     switch (key.Key.Key) {
     case Qt::Key_F:
         return Key_Act::Window([this] { Toggle_Maximised(); });
