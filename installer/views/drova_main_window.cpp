@@ -272,11 +272,13 @@ void TForm_DrovaGAS::Build_Status_Bar()
     QWidget* p = View.Panel_DrovaGAS;
     View.Button_Select_ComPort = new QPushButton(QStringLiteral("I"), p);
     View.Button_Select_ComPort->setObjectName(QStringLiteral("Button_Select_ComPort"));
-    View.Button_Select_ComPort->setGeometry(0, Drova_Status_Top, 9, Drova_Status_Height);
+    // Wide enough for its "I" beside the button's frame; the port panel
+    // starts where it ends.
+    View.Button_Select_ComPort->setGeometry(0, Drova_Status_Top, Drova_Port_Button_Width, Drova_Status_Height);
     View.Button_Select_ComPort->setFocusPolicy(Qt::NoFocus);
-    View.Panel_ProtokolStatus = Make_Status(p, "Panel_ProtokolStatus", 0, 9);
+    View.Panel_ProtokolStatus = Make_Status(p, "Panel_ProtokolStatus", 0, Drova_Port_Button_Width);
     View.Panel_ProtokolStatus->hide();  // only while connected
-    View.Panel_PortStatus = Make_Status(p, "Panel_PortStatus", 8, 97);
+    View.Panel_PortStatus = Make_Status(p, "Panel_PortStatus", Drova_Port_Button_Width - 1, 97);
     View.Panel_ConnectStatus = Make_Status(p, "Panel_ConnectStatus", 96, 201);
     View.Panel_ProgramVersion = Make_Status(p, "Panel_ProgramVersion", 200, 305);
     View.Panel_ProgramDate = Make_Status(p, "Panel_ProgramDate", 304, 433);

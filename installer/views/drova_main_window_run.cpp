@@ -25,6 +25,7 @@
 #include "frame/views/branding_icon.h"
 #include "frame/views/image_control.h"
 #include "frame/views/key_preview.h"
+#include "frame/views/main_controls.h"
 #include "frame/views/message_popups.h"
 #include "frame/views/program_shut_down.h"
 #include "frame/views/rescale_panel.h"
@@ -78,6 +79,7 @@ TForm_DrovaGAS::TForm_DrovaGAS(const QString& program_path, const Link_Timing& t
     font.setBold(true);
     setFont(font);
     setObjectName(QStringLiteral("Form_DrovaGAS"));
+    setFocusPolicy(Qt::ClickFocus);
     // A fixed-border window: only maximising changes its size.
     setMinimumSize(Drova_Client_Width, Drova_Client_Height);
     resize(Drova_Client_Width, Drova_Client_Height);
@@ -104,6 +106,8 @@ TForm_DrovaGAS::~TForm_DrovaGAS()
         Form_DrovaGAS = nullptr;
     if (Popup_Main_Window() == this)
         Set_Popup_Main_Window(nullptr);
+    if (Main_Controls_Root() == this)
+        Main_Controls_Set_Root(nullptr);
     Main_Shown = false;
     Controls_Ready = false;
 }
@@ -126,6 +130,8 @@ void TForm_DrovaGAS::FormCreate(const QString& program_path)
     Inject_Window_Open = false;
     Check_Running = false;
 
+    // Shared code finds this window's controls by name.
+    Main_Controls_Set_Root(this);
     Set_Popup_Main_Window(this);
     Bind_Popup_Message_Sink();
     QObject::connect(View.Button_Select_ComPort, &QPushButton::clicked, this, [] { Port_Search_User_Start(); });
@@ -184,6 +190,9 @@ void TForm_DrovaGAS::FormShow()
     Popup_Main_Window_Shown();
     if (!first)
         return;
+    // The window itself takes the keys at first: a combo box focused at the
+    // start would take the letters for its entries instead of the hot keys.
+    setFocus();
     // A copy under a name of its own brands from its icon; then the port
     // (or its search) and the updater.
     Apply_Branding_Icon(*this);
