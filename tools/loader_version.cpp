@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include "link/firmware_versions.h"
+
 namespace {
 
 Version_Verdict Refused(int first, int last)
@@ -75,4 +77,14 @@ QString Loader_Version_Text_Of(int version)
 {
     // Shortest decimal form, with a point whatever the system's locale.
     return QLocale::c().toString(version / 100.0, 'g', 12);
+}
+
+Loader_Button_Action Loader_Button_Decision(int ecu_version, bool connected, bool script_family)
+{
+    if (ecu_version >= Firmware_Loader_First)
+        return connected && script_family ? Loader_Button_Action::Queue_Prelude : Loader_Button_Action::Show_Window;
+    if (ecu_version == 0 && !connected)
+        return Loader_Button_Action::Show_Window;
+    // Below 2.30, or connected and not yet identified.
+    return Loader_Button_Action::Nothing;
 }

@@ -25,3 +25,10 @@ QString Version_Dot_Text(int version);
 QString Two_Digit_Text(int number);
 // The boot loader's version byte as shown: 5 gives "0.05", 120 "1.2".
 QString Loader_Version_Text_Of(int version);
+
+// What the Loader button does: firmware from 2.30 opens the loader window,
+// except that a connected ECU of the script family first goes to petrol
+// through its prelude request; with no ECU ever identified (version 0) and
+// none connected the window opens too. Older firmware opens nothing.
+enum class Loader_Button_Action { Nothing, Show_Window, Queue_Prelude };
+Loader_Button_Action Loader_Button_Decision(int ecu_version, bool connected, bool script_family);

@@ -8,12 +8,10 @@
 
 #include <cstdint>
 
+#include "frame/gas_forcing.h"
+
 // Work mode after the simulator's Mode button: 1 -> 2 -> 4 -> 1; any other stays.
 std::uint8_t Sim_Next_Work_Mode(std::uint8_t mode);
-// Whether gas-forcing button 1..8 has a cylinder with inject_num injectors.
-bool Gas_Fors_Counts(int button, int inject_num);
-// Whether Gas_Fors_Set_All moves button 1..8 with inject_num injectors.
-bool Gas_Fors_Follows_All(int button, int inject_num);
 
 // Any counted button down; the result also becomes the All button's state.
 bool Gas_Fors_Any_Down();

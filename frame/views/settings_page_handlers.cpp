@@ -46,6 +46,7 @@
 #include "link/request_codes.h"
 #include "platform/shell.h"
 #include "platform/views/vcl_controls.h"
+#include "tools/loader_version.h"
 
 namespace {
 
@@ -489,8 +490,13 @@ Document_Opener Set_Document_Opener(Document_Opener opener)
 
 void Button_About_DiagramClick()
 {
+    Open_Wiring_Diagram(Configuration.Program_Name);
+}
+
+void Open_Wiring_Diagram(const QString& program_name)
+{
     const QString language = Settings ? Settings->Language : QStringLiteral("English");
-    const QString found = Diagram_File(Folder_Found(Language_Dir), Configuration.Program_Name, language);
+    const QString found = Diagram_File(Folder_Found(Language_Dir), program_name, language);
     if (!found.isEmpty()) {
         Open_Document(found);
         return;
@@ -538,16 +544,17 @@ void Button_HEX_LoaderClick()
 {
     // The loader window must be able to come to the front; the setting stays.
     Set_Stay_On_Top(false);
-    if (ECU_Version >= Firmware_Loader_First) {
-        if (ECU_Connected && Sent_Buf[0] == Class_Script)
-            Queue_Pending_Command(Cmd_Loader_Prelude);
-        else if (View_Steps.Loader_Show)
-            View_Steps.Loader_Show(ECU_Connected);
-    } else if (ECU_Version == 0 && !ECU_Connected) {
+    switch (Loader_Button_Decision(ECU_Version, ECU_Connected, Sent_Buf[0] == Class_Script)) {
+    case Loader_Button_Action::Queue_Prelude:
+        Queue_Pending_Command(Cmd_Loader_Prelude);
+        break;
+    case Loader_Button_Action::Show_Window:
         if (View_Steps.Loader_Show)
-            View_Steps.Loader_Show(false);
+            View_Steps.Loader_Show(ECU_Connected);
+        break;
+    case Loader_Button_Action::Nothing:
+        break;
     }
-    // Firmware below 2.30 (or not yet identified while connected): nothing.
 }
 
 void Bind_Errors_Settings_About_Handlers()

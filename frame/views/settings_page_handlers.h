@@ -42,6 +42,11 @@ void Open_Page_Help(const QString& file_name);
 // the program name could not be part of a file name.
 QString Diagram_File(const QString& language_dir, const QString& program_name, const QString& language);
 
+// Opens the wiring diagram of an ECU program (Diagram_File in the language
+// folder) with the desktop's program; without one, the file dialog in that
+// folder, or, when it holds no picture at all, a message naming it.
+void Open_Wiring_Diagram(const QString& program_name);
+
 // Opens a document with the desktop's program (Shell_Open unless replaced).
 // Returns the opener replaced; an empty one restores Shell_Open.
 using Document_Opener = std::function<bool(const QString& path)>;

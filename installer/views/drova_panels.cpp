@@ -1,0 +1,715 @@
+#include "installer/views/drova_panels.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QWidget>
+#include <functional>
+#include <initializer_list>
+
+#include "config/calibration_chart.h"
+#include "config/calibration_curve.h"
+#include "config/calibration_draw.h"
+#include "config/calibration_geometry.h"
+#include "config/config_file_transmit.h"
+#include "config/configuration_record.h"
+#include "config/configuration_types_apply.h"
+#include "config/configuration_view.h"
+#include "config/curve_transmit_wait.h"
+#include "config/param_change.h"
+#include "config/type_tables.h"
+#include "frame/frame_state.h"
+#include "frame/gas_forcing.h"
+#include "frame/views/image_control.h"
+#include "frame/views/pages/cfg_page.h"
+#include "installer/main_window_texts.h"
+#include "installer/panel_logic.h"
+#include "installer/views/skin_painter.h"
+#include "link/link_state.h"
+#include "link/request_codes.h"
+#include "platform/views/vcl_controls.h"
+
+namespace {
+
+Drova_Diagram_Panel* bound_diagram = nullptr;
+Drova_Config_Panel* bound_config = nullptr;
+Drova_Injector_Panels* bound_injectors = nullptr;
+
+// Parameter codes of the short configuration's controls.
+constexpr std::uint8_t Code_Inject = 'F';
+constexpr std::uint8_t Code_Level = 'S';
+constexpr std::uint8_t Code_Virtual_RPM = 0x9F;
+
+template <class T>
+T* Make(QWidget* parent, const char* name)
+{
+    auto* control = new T(parent);
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+// The caption the window's text table gives a control (its language text).
+void Caption(QLabel* label)
+{
+    for (const drova::Caption_Row& row : drova::Main_Caption_Rows())
+        if (label->objectName() == QLatin1String(row.Control)) {
+            label->setText(drova::Caption_Text(row));
+            return;
+        }
+}
+
+QLabel* Make_Caption(QWidget* parent, const char* name, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto* label = Make<QLabel>(parent, name);
+    label->setAlignment(align);
+    Caption(label);
+    return label;
+}
+
+Image_Control* Make_Picture(QWidget* parent, const char* name, std::function<QImage(QSize)> paint)
+{
+    auto* picture = Make<Image_Control>(parent, name);
+    picture->Set_Painter(Skin_Image_Painter(std::move(paint)));
+    return picture;
+}
+
+Panel_Control* Make_Value_Panel(QWidget* parent, const char* name)
+{
+    auto* panel = Make<Panel_Control>(parent, name);
+    panel->Set_Bevel(Panel_Control::Bevel::Lowered);
+    panel->Set_Colour(Qt::white);
+    return panel;
+}
+
+// A mouse action on a control, as the control's own handler: a disabled
+// control (or one inside a disabled window) ignores it, as it ignores a click.
+class Mouse_Action final : public QObject {
+public:
+    Mouse_Action(QWidget* control, QEvent::Type type, std::function<void()> act)
+        : QObject(control), type_(type), act_(std::move(act))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* control = qobject_cast<QWidget*>(watched);
+        if (event->type() == type_ && control && control->isEnabled()) {
+            if (type_ != QEvent::MouseButtonPress && type_ != QEvent::MouseButtonRelease)
+                act_();
+            else if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                act_();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> act_;
+};
+
+void On_Mouse(QWidget* control, QEvent::Type type, std::function<void()> act)
+{
+    if (control)
+        new Mouse_Action(control, type, std::move(act));
+}
+
+// Unbinds the panel when its first control goes with its window.
+template <class View>
+void Unbind_With(QObject* control, View*& slot, View* view)
+{
+    slot = view;
+    QObject::connect(control, &QObject::destroyed, [&slot, view] {
+        if (slot == view)
+            slot = nullptr;
+    });
+}
+
+void Show_Check(Image_Control* off, Image_Control* on, bool checked)
+{
+    Show_Control(off, !checked);
+    Show_Control(on, checked);
+}
+
+// ---- diagram ----
+
+QImage Render_Diagram(QSize size)
+{
+    // The chart's geometry belongs to the calibration window's chart: it is
+    // borrowed for this picture and given back.
+    const int saved_width = CLB_Image_Width, saved_height = CLB_Image_Height;
+    const int max_x = CLB_Trace_Max_X, max_y = CLB_Trace_Max_Y, min_x = CLB_Trace_Min_X, min_y = CLB_Trace_Min_Y;
+    const QString max_text = CLB_Trace_Max_Text;
+    CLB_Set_Geometry(size.width(), size.height());
+    CLB_Set_Scale();
+    QImage picture = CLB_Render_Axes();
+    {
+        QPainter p(&picture);
+        p.drawImage(CLB_Margin_X, CLB_Margin_Y, CLB_Render_Plot());
+    }
+    CLB_Set_Geometry(saved_width, saved_height);
+    CLB_Set_Scale();
+    CLB_Trace_Max_X = max_x;
+    CLB_Trace_Max_Y = max_y;
+    CLB_Trace_Min_X = min_x;
+    CLB_Trace_Min_Y = min_y;
+    CLB_Trace_Max_Text = max_text;
+    return picture;
+}
+
+void Show_Position(Panel_Control* panel, const Up_Down* up_down)
+{
+    if (panel && up_down)
+        panel->setText(Diagram_Position_Text(up_down->Position()));
+}
+
+void Diagram_Step(bool offset)
+{
+    Drova_Diagram_Panel* v = bound_diagram;
+    if (!v)
+        return;
+    Up_Down* up_down = offset ? v->UpDown_D_Offset : v->UpDown_D_Angl;
+    Show_Position(offset ? v->Panel_D_Offset : v->Panel_D_Angl, up_down);
+    const std::int32_t time = up_down->Position() * 10;
+    if (offset)
+        Diagram_Offset_Shift(time, v->Parallel_Shift);
+    else
+        Diagram_Angle_Shift(time);
+    Show_Diagram_Controls();
+    Draw_Diagram();
+    // The curve is written as a whole, 700 ms after the last step of a
+    // series: never as a parameter code (129 and 130 are real parameters).
+    Curve_Changed();
+}
+
+void Parallel_Click()
+{
+    Drova_Diagram_Panel* v = bound_diagram;
+    if (!v)
+        return;
+    v->Parallel_Shift = !v->Parallel_Shift;
+    Show_Check(v->Image_CheckBox_D_Offset, v->Image_CheckBox_D_Offset_Check, v->Parallel_Shift);
+}
+
+void Default_Button_State(const Drova_Diagram_Panel& v, Skin_Button_State state)
+{
+    Show_Control(v.Image_Btn_CLB_Default_Up, state == Skin_Button_State::Up);
+    Show_Control(v.Image_Btn_CLB_Default_Down, state == Skin_Button_State::Down);
+    Show_Control(v.Image_Btn_CLB_Default_Move, state == Skin_Button_State::Move);
+    if (v.Label_Btn_CLB_Default) {
+        QPalette palette = v.Label_Btn_CLB_Default->palette();
+        palette.setColor(QPalette::WindowText, Skin_Button_Caption_Colour(Skin_Button::CLB_Default, state));
+        v.Label_Btn_CLB_Default->setPalette(palette);
+    }
+}
+
+// ---- short configuration ----
+
+// A listed name is the choice; any other gives way to the stored one.
+bool Store_Or_Restore(QComboBox* combo, bool listed, QString& field)
+{
+    if (listed) {
+        field = combo->currentText();
+        return true;
+    }
+    const QSignalBlocker quiet(combo);
+    combo->setCurrentIndex(combo->findText(field, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    return false;
+}
+
+void Show_Combo(QComboBox* combo, const QString& text)
+{
+    if (!combo)
+        return;
+    const QSignalBlocker quiet(combo);
+    combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void Inject_Type_Change()
+{
+    QComboBox* combo = bound_config ? bound_config->ComboBox_Inject_Type : nullptr;
+    if (!combo || !Store_Or_Restore(combo, List_Index_Of(combo->currentText(), Inject_Type_List) > 0,
+                                    Configuration.Inject_Type))
+        return;
+    Configuration_Default_Inject();
+    Inject_Type_Apply();
+    // The write of everything below carries the curve: no separate curve write.
+    Curve_Transmit_Reset();
+    CFG_View_Mark_Changed();
+    if (!ECU_Connected)
+        return;
+    // New injectors want their own default curve.
+    CLB_Default_Points();
+    Show_Diagram_Controls();
+    Draw_Diagram();
+    Configuration_Transmit_All();
+}
+
+void Show_Cylinder_Buttons()
+{
+    Drova_Injector_Panels* v = bound_injectors;
+    if (!v)
+        return;
+    for (int button = 1; button <= Gas_Inject_Buttons; ++button)
+        Show_Control(v->Gas_Inject(button), Gas_Fors_Counts(button, Configuration.Inject_Num));
+}
+
+void Inject_Num_Click(Up_Down_Button button)
+{
+    Drova_Config_Panel* v = bound_config;
+    if (!v)
+        return;
+    const int position = v->UpDown_Inject_Num->Position();
+    const int from = position + (button == Up_Down_Button::Up ? -1 : 1);
+    v->UpDown_Inject_Num->Set_Position(Inject_Num_Step(from, position));
+    const int count = v->UpDown_Inject_Num->Position();
+    if (count == 7 || !Configuration_Set_Inject_Num(count))
+        return;
+    v->Panel_Inject_Num->setText(QString::number(count));
+    Show_Cylinder_Buttons();
+    Parameter_Changed_Forced(Code_Inject);
+}
+
+void Level_Type_Change()
+{
+    QComboBox* combo = bound_config ? bound_config->ComboBox_Level_Type : nullptr;
+    if (!combo)
+        return;
+    Store_Or_Restore(combo, Level_Type_Index_Of(combo->currentText()) > 0, Configuration.Level_Type);
+    Level_Type_Apply();
+    Parameter_Changed_Forced(Code_Level);
+}
+
+void Virtual_RPM_Click()
+{
+    Drova_Config_Panel* v = bound_config;
+    if (!v)
+        return;
+    Configuration.RPM_Virtual = !Configuration.RPM_Virtual;
+    // Without a real signal there is nothing to filter automatically.
+    Configuration.RPM_AutoFilter = !Configuration.RPM_Virtual;
+    Show_Check(v->Image_CheckBox_Virtual_RPM, v->Image_CheckBox_Virtual_RPM_Check, Configuration.RPM_Virtual);
+    Parameter_Changed_Forced(Code_Virtual_RPM);
+}
+
+// ---- injectors ----
+
+void Gas_Inject_Click()
+{
+    Queue_Pending_Command(Gas_Inject_Any_Down() ? Cmd_Gas_Fors : Cmd_Petrol_Mode);
+}
+
+void Gas_Inject_All_Click()
+{
+    Drova_Injector_Panels* v = bound_injectors;
+    if (!v || !v->Button_Gas_Inject_All)
+        return;
+    const bool down = v->Button_Gas_Inject_All->Down();
+    for (int button = 1; button <= Gas_Inject_Buttons; ++button)
+        if (Speed_Button* b = v->Gas_Inject(button); b && Gas_Fors_Follows_All(button, Configuration.Inject_Num))
+            b->Set_Down(down);
+    Queue_Pending_Command(down ? Cmd_Gas_Fors : Cmd_Petrol_Mode);
+}
+
+void Toggle(Speed_Button* button)
+{
+    button->Set_Down(!button->Down());
+}
+
+}  // namespace
+
+Speed_Button* Drova_Injector_Panels::Gas_Inject(int cylinder) const
+{
+    return cylinder >= 1 && cylinder <= Gas_Inject_Buttons ? Button_Gas_Inject[static_cast<std::size_t>(cylinder - 1)]
+                                                           : nullptr;
+}
+
+// ---- create ----
+
+Drova_Diagram_Panel Create_Diagram_Panel(QWidget* parent)
+{
+    Drova_Diagram_Panel v;
+    v.Label_Diagram = Make_Caption(parent, "Label_Diagram", Qt::AlignCenter);
+    v.Image_Diagram = Make<Image_Control>(parent, "Image_Diagram");
+    v.Image_CheckBox_D_Offset = Make_Picture(parent, "Image_CheckBox_D_Offset",
+                                             [](QSize s) { return Paint_Skin_Check(false, s); });
+    v.Image_CheckBox_D_Offset_Check = Make_Picture(parent, "Image_CheckBox_D_Offset_Check",
+                                                   [](QSize s) { return Paint_Skin_Check(true, s); });
+    v.Image_CheckBox_D_Offset_Check->hide();
+    v.Label_D_Offset = Make_Caption(parent, "Label_D_Offset");
+    v.Panel_D_Offset = Make_Value_Panel(parent, "Panel_D_Offset");
+    v.UpDown_D_Offset = Make<Up_Down>(parent, "UpDown_D_Offset");
+    v.Label_D_Angl = Make_Caption(parent, "Label_D_Angl");
+    v.Panel_D_Angl = Make_Value_Panel(parent, "Panel_D_Angl");
+    v.UpDown_D_Angl = Make<Up_Down>(parent, "UpDown_D_Angl");
+    for (Up_Down* up_down : {v.UpDown_D_Offset, v.UpDown_D_Angl}) {
+        up_down->Set_Range(0, 0);
+        up_down->Set_Increment(5);
+    }
+    for (Panel_Control* panel : {v.Panel_D_Offset, v.Panel_D_Angl})
+        panel->setText(Diagram_Position_Text(0));
+
+    const auto state_picture = [](Skin_Button_State state) {
+        return [state](QSize s) { return Paint_Skin_Button(Skin_Button::CLB_Default, state, s); };
+    };
+    v.Image_Btn_CLB_Default_Up = Make_Picture(parent, "Image_Btn_CLB_Default_Up", state_picture(Skin_Button_State::Up));
+    v.Image_Btn_CLB_Default_Down =
+        Make_Picture(parent, "Image_Btn_CLB_Default_Down", state_picture(Skin_Button_State::Down));
+    v.Image_Btn_CLB_Default_Move =
+        Make_Picture(parent, "Image_Btn_CLB_Default_Move", state_picture(Skin_Button_State::Move));
+    // The caption lies over its pictures and takes the mouse for them.
+    v.Label_Btn_CLB_Default = Make_Caption(parent, "Label_Btn_CLB_Default", Qt::AlignCenter);
+    v.Label_Btn_CLB_Default->raise();
+    Default_Button_State(v, Skin_Button_State::Up);
+    return v;
+}
+
+Drova_Config_Panel Create_Config_Panel(QWidget* parent)
+{
+    Drova_Config_Panel v;
+    v.Label_Config = Make_Caption(parent, "Label_Config", Qt::AlignCenter);
+    v.Label_Inject_Type = Make_Caption(parent, "Label_Inject_Type");
+    v.ComboBox_Inject_Type = Make<QComboBox>(parent, "ComboBox_Inject_Type");
+    // Every type but the last, "ANOTHER": its own timing is set in the configuration window.
+    for (int i = 1; i < Inject_Type_Count; ++i)
+        v.ComboBox_Inject_Type->addItem(List_Name_Of(i, Inject_Type_List));
+    v.Label_Inject_Num = Make_Caption(parent, "Label_Inject_Num");
+    v.Panel_Inject_Num = Make_Value_Panel(parent, "Panel_Inject_Num");
+    v.UpDown_Inject_Num = Make<Up_Down>(parent, "UpDown_Inject_Num");
+    v.UpDown_Inject_Num->Set_Range(Inject_Num_Min, Inject_Num_Max);
+    v.UpDown_Inject_Num->Set_Position(Inject_Num_Min);
+    v.Panel_Inject_Num->setText(QString::number(Inject_Num_Min));
+    v.Label_Level_Type = Make_Caption(parent, "Label_Level_Type");
+    v.ComboBox_Level_Type = Make<QComboBox>(parent, "ComboBox_Level_Type");
+    // The software level sensor needs the configuration window's reference level.
+    for (const Level_Sensor_Box_Class& box : Level_Sensor_Box_List)
+        if (box.Name != Level_Type_Software)
+            v.ComboBox_Level_Type->addItem(box.Name);
+    v.Label_ACB_Script_Mode = Make_Caption(parent, "Label_ACB_Script_Mode");
+    v.ComboBox_ACB_Script = Make<QComboBox>(parent, "ComboBox_ACB_Script");
+    v.Image_CheckBox_Virtual_RPM = Make_Picture(parent, "Image_CheckBox_Virtual_RPM",
+                                                [](QSize s) { return Paint_Skin_Check(false, s); });
+    v.Image_CheckBox_Virtual_RPM_Check = Make_Picture(parent, "Image_CheckBox_Virtual_RPM_Check",
+                                                      [](QSize s) { return Paint_Skin_Check(true, s); });
+    v.Image_CheckBox_Virtual_RPM_Check->hide();
+    v.Label_Virtual_RPM = Make_Caption(parent, "Label_Virtual_RPM");
+    return v;
+}
+
+Drova_Injector_Panels Create_Injector_Panels(QWidget* petrol, QWidget* gas)
+{
+    Drova_Injector_Panels v;
+    v.Label_Petrol = Make_Caption(petrol, "Label_Petrol", Qt::AlignCenter);
+    v.Image_Petrol_Inject = Make_Picture(petrol, "Image_Petrol_Inject",
+                                         [](QSize s) { return Paint_Skin_Injector(Skin_Injector::Petrol, s); });
+    v.Label_Gas = Make_Caption(gas, "Label_Gas", Qt::AlignCenter);
+    v.Image_Gas_Inject = Make_Picture(gas, "Image_Gas_Inject",
+                                      [](QSize s) { return Paint_Skin_Injector(Skin_Injector::Gas, s); });
+    // Each button is a group of its own that may be released, so any
+    // combination of cylinders can be down.
+    const auto make_button = [gas](const QString& name, const QString& caption, int group) {
+        auto* button = new Speed_Button(gas);
+        button->setObjectName(name);
+        button->setText(caption);
+        button->Set_Group_Index(group);
+        button->Set_Allow_All_Up(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        return button;
+    };
+    v.Button_Gas_Inject_All = make_button(QStringLiteral("Button_Gas_Inject_All"), QStringLiteral("*"), 9);
+    for (int i = 1; i <= Gas_Inject_Buttons; ++i)
+        v.Button_Gas_Inject[static_cast<std::size_t>(i - 1)] =
+            make_button(QStringLiteral("Button_Gas_Inject%1").arg(i), QString::number(i), i);
+    return v;
+}
+
+// ---- place ----
+
+void Place_Diagram_Panel(const Drova_Diagram_Panel& v)
+{
+    v.Label_Diagram->setGeometry(4, 1, 245, 16);
+    v.Image_Diagram->setGeometry(4, 18, 245, 78);
+    const QSize check = Skin_Check_Design_Size();
+    v.Image_CheckBox_D_Offset->setGeometry(QRect(QPoint(4, 104), check));
+    v.Image_CheckBox_D_Offset_Check->setGeometry(QRect(QPoint(4, 104), check));
+    v.Label_D_Offset->setGeometry(22, 103, 46, 16);
+    v.Panel_D_Offset->setGeometry(70, 100, 44, 22);
+    v.UpDown_D_Offset->setGeometry(114, 100, 16, 22);
+    v.Label_D_Angl->setGeometry(22, 128, 46, 16);
+    v.Panel_D_Angl->setGeometry(70, 125, 44, 22);
+    v.UpDown_D_Angl->setGeometry(114, 125, 16, 22);
+    const QRect button(QPoint(162, 112), Skin_Button_Design_Size(Skin_Button::CLB_Default));
+    for (QWidget* w : std::initializer_list<QWidget*>{v.Image_Btn_CLB_Default_Up, v.Image_Btn_CLB_Default_Down,
+                                                      v.Image_Btn_CLB_Default_Move})
+        w->setGeometry(button);
+    v.Label_Btn_CLB_Default->setGeometry(
+        Skin_Button_Caption_Rect(Skin_Button::CLB_Default, button.size()).translated(button.topLeft()));
+}
+
+void Place_Config_Panel(const Drova_Config_Panel& v)
+{
+    v.Label_Config->setGeometry(4, 1, 245, 16);
+    v.Label_Inject_Type->setGeometry(4, 25, 86, 16);
+    v.ComboBox_Inject_Type->setGeometry(90, 22, 159, 22);
+    v.Label_Inject_Num->setGeometry(4, 53, 168, 16);
+    v.Panel_Inject_Num->setGeometry(190, 50, 42, 22);
+    v.UpDown_Inject_Num->setGeometry(232, 50, 16, 22);
+    v.Label_Level_Type->setGeometry(4, 81, 86, 16);
+    v.ComboBox_Level_Type->setGeometry(90, 78, 159, 22);
+    v.Label_ACB_Script_Mode->setGeometry(4, 106, 245, 16);
+    v.ComboBox_ACB_Script->setGeometry(4, 124, 245, 22);
+    const QSize check = Skin_Check_Design_Size();
+    v.Image_CheckBox_Virtual_RPM->setGeometry(QRect(QPoint(6, 158), check));
+    v.Image_CheckBox_Virtual_RPM_Check->setGeometry(QRect(QPoint(6, 158), check));
+    v.Label_Virtual_RPM->setGeometry(26, 157, 222, 17);
+}
+
+void Place_Injector_Panels(const Drova_Injector_Panels& v)
+{
+    const QSize injector = Skin_Injector_Design_Size();
+    v.Label_Petrol->setGeometry(4, 1, Panel_Petrol_Width - 8, 16);
+    v.Image_Petrol_Inject->setGeometry(QRect(QPoint(4, 20), injector));
+    v.Label_Gas->setGeometry(4, 1, Panel_Gas_Width - 8, 16);
+    v.Image_Gas_Inject->setGeometry(QRect(QPoint(4, 20), injector));
+    const int top = 163, height = 20, width = 24, step = 25;
+    v.Button_Gas_Inject_All->setGeometry(4, top, width, height);
+    for (int i = 1; i <= Gas_Inject_Buttons; ++i)
+        v.Gas_Inject(i)->setGeometry(30 + (i - 1) * step, top, width, height);
+}
+
+// ---- bind ----
+
+void Bind_Diagram_Panel(Drova_Diagram_Panel& v)
+{
+    Unbind_With(v.Image_Diagram, bound_diagram, &v);
+    v.Image_Diagram->Set_Painter([](QImage& picture) { picture = Render_Diagram(picture.size()); });
+    v.UpDown_D_Offset->OnClick = [](Up_Down_Button) { Diagram_Step(true); };
+    v.UpDown_D_Angl->OnClick = [](Up_Down_Button) { Diagram_Step(false); };
+    On_Mouse(v.Image_CheckBox_D_Offset, QEvent::MouseButtonPress, Parallel_Click);
+    On_Mouse(v.Image_CheckBox_D_Offset_Check, QEvent::MouseButtonPress, Parallel_Click);
+    QLabel* button = v.Label_Btn_CLB_Default;
+    const auto state = [](Skin_Button_State s) {
+        return [s] {
+            if (bound_diagram)
+                Default_Button_State(*bound_diagram, s);
+        };
+    };
+    On_Mouse(button, QEvent::MouseButtonPress, [state] {
+        state(Skin_Button_State::Down)();
+        CLB_Default_Action();
+    });
+    On_Mouse(button, QEvent::MouseButtonRelease, state(Skin_Button_State::Up));
+    On_Mouse(button, QEvent::Enter, state(Skin_Button_State::Move));
+    On_Mouse(button, QEvent::Leave, state(Skin_Button_State::Up));
+}
+
+void Bind_Config_Panel(Drova_Config_Panel& v)
+{
+    Unbind_With(v.ComboBox_Inject_Type, bound_config, &v);
+    QObject::connect(v.ComboBox_Inject_Type, &QComboBox::activated, v.ComboBox_Inject_Type,
+                     [](int) { Inject_Type_Change(); });
+    QObject::connect(v.ComboBox_Level_Type, &QComboBox::activated, v.ComboBox_Level_Type,
+                     [](int) { Level_Type_Change(); });
+    v.UpDown_Inject_Num->OnClick = Inject_Num_Click;
+    On_Mouse(v.Image_CheckBox_Virtual_RPM, QEvent::MouseButtonPress, Virtual_RPM_Click);
+    On_Mouse(v.Image_CheckBox_Virtual_RPM_Check, QEvent::MouseButtonPress, Virtual_RPM_Click);
+}
+
+void Bind_Injector_Panels(Drova_Injector_Panels& v)
+{
+    Unbind_With(v.Button_Gas_Inject_All, bound_injectors, &v);
+    v.Button_Gas_Inject_All->OnClick = Gas_Inject_All_Click;
+    for (Speed_Button* button : v.Button_Gas_Inject)
+        button->OnClick = Gas_Inject_Click;
+}
+
+Drova_Diagram_Panel* Bound_Diagram_Panel()
+{
+    return bound_diagram;
+}
+
+Drova_Config_Panel* Bound_Config_Panel()
+{
+    return bound_config;
+}
+
+Drova_Injector_Panels* Bound_Injector_Panels()
+{
+    return bound_injectors;
+}
+
+// ---- display ----
+
+void Show_Diagram_Controls()
+{
+    Drova_Diagram_Panel* v = bound_diagram;
+    if (!v)
+        return;
+    const bool ready = Controls_Ready;
+    Controls_Ready = false;
+    const int maximum = Configuration.Inject_Range * 100;
+    const std::pair<Up_Down*, int> rows[] = {{v->UpDown_D_Offset, Diagram_Offset_Position()},
+                                             {v->UpDown_D_Angl, Diagram_Angle_Position()}};
+    for (const auto& [up_down, position] : rows) {
+        up_down->Set_Range(0, maximum);
+        up_down->Set_Increment(5);
+        up_down->Set_Position(position);
+    }
+    Show_Position(v->Panel_D_Offset, v->UpDown_D_Offset);
+    Show_Position(v->Panel_D_Angl, v->UpDown_D_Angl);
+    Controls_Ready = ready;
+}
+
+void Draw_Diagram()
+{
+    Drova_Diagram_Panel* v = bound_diagram;
+    if (!v)
+        return;
+    v->Image_Diagram->Set_Painter([](QImage& picture) { picture = Render_Diagram(picture.size()); });
+}
+
+void Show_Config_Panel()
+{
+    Drova_Config_Panel* v = bound_config;
+    if (!v)
+        return;
+    Show_Combo(v->ComboBox_Inject_Type, Configuration.Inject_Type);
+    Show_Combo(v->ComboBox_Level_Type, Configuration.Level_Type);
+    // The configuration window's count control holds the firmware's range.
+    if (View_CFG && View_CFG->UpDown_CFG_Inject_Num) {
+        const Up_Down* source = View_CFG->UpDown_CFG_Inject_Num;
+        v->UpDown_Inject_Num->Set_Range(source->Min(), source->Max());
+        v->UpDown_Inject_Num->Set_Increment(source->Increment());
+    }
+    v->UpDown_Inject_Num->Set_Position(Configuration.Inject_Num);
+    v->Panel_Inject_Num->setText(QString::number(v->UpDown_Inject_Num->Position()));
+    Show_Check(v->Image_CheckBox_Virtual_RPM, v->Image_CheckBox_Virtual_RPM_Check, Configuration.RPM_Virtual);
+    Show_Cylinder_Buttons();
+}
+
+void Gas_Inject_Enable(bool on)
+{
+    Drova_Injector_Panels* v = bound_injectors;
+    if (!v)
+        return;
+    Enable_Control(v->Button_Gas_Inject_All, on);
+    for (int button = 1; button <= Gas_Inject_Buttons; ++button)
+        if (Gas_Fors_Counts(button, Configuration.Inject_Num))
+            Enable_Control(v->Gas_Inject(button), on);
+}
+
+void Enable_Config_Panel(bool on)
+{
+    if (Drova_Config_Panel* v = bound_config)
+        for (QWidget* w : std::initializer_list<QWidget*>{v->ComboBox_Inject_Type, v->ComboBox_Level_Type,
+                                                          v->Panel_Inject_Num, v->UpDown_Inject_Num})
+            Enable_Control(w, on);
+}
+
+void Enable_Panel_ECU_Controls(bool on)
+{
+    if (Drova_Config_Panel* v = bound_config)
+        for (QWidget* w : std::initializer_list<QWidget*>{v->Label_Virtual_RPM, v->Image_CheckBox_Virtual_RPM,
+                                                          v->Image_CheckBox_Virtual_RPM_Check})
+            Enable_Control(w, on);
+    if (Drova_Diagram_Panel* v = bound_diagram)
+        for (QWidget* w : std::initializer_list<QWidget*>{v->Panel_D_Offset, v->Label_D_Offset, v->UpDown_D_Offset,
+                                                          v->Panel_D_Angl, v->Label_D_Angl, v->UpDown_D_Angl,
+                                                          v->Label_Btn_CLB_Default})
+            Enable_Control(w, on);
+    Gas_Inject_Enable(on);
+}
+
+void Enable_Main_Parameter_Controls(std::uint8_t code, bool on)
+{
+    if (Drova_Diagram_Panel* v = bound_diagram)
+        Enable_Control(v->Label_Btn_CLB_Default, on);
+    Drova_Config_Panel* v = bound_config;
+    if (!v)
+        return;
+    // 129 and 130 are the ECU's RPM filter and gas-to-petrol speeds: the
+    // diagram's offset and angle are not theirs and stay as they are.
+    switch (code) {
+    case Code_Inject:
+        Enable_Control(v->ComboBox_Inject_Type, on);
+        Enable_Control(v->UpDown_Inject_Num, on);
+        break;
+    case Code_Level:
+        Enable_Control(v->ComboBox_Level_Type, on);
+        break;
+    case Code_Virtual_RPM:
+        for (QWidget* w : std::initializer_list<QWidget*>{v->Label_Virtual_RPM, v->Image_CheckBox_Virtual_RPM,
+                                                          v->Image_CheckBox_Virtual_RPM_Check})
+            Enable_Control(w, on);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- actions ----
+
+void CLB_Default_Action()
+{
+    CLB_Default_Points();
+    Show_Diagram_Controls();
+    Draw_Diagram();
+    Curve_Changed();
+}
+
+bool Gas_Inject_Any_Down()
+{
+    Drova_Injector_Panels* v = bound_injectors;
+    if (!v)
+        return false;
+    bool any = false;
+    for (int button = 1; button <= Gas_Inject_Buttons; ++button) {
+        const Speed_Button* b = v->Gas_Inject(button);
+        if (b && b->Down() && Gas_Fors_Counts(button, Configuration.Inject_Num))
+            any = true;
+    }
+    if (v->Button_Gas_Inject_All)
+        v->Button_Gas_Inject_All->Set_Down(any);
+    return any;
+}
+
+unsigned Gas_Inject_Buttons_Down()
+{
+    unsigned down = 0;
+    if (Drova_Injector_Panels* v = bound_injectors)
+        for (int button = 1; button <= Gas_Inject_Buttons; ++button)
+            if (const Speed_Button* b = v->Gas_Inject(button); b && b->Down())
+                down |= 1U << (button - 1);
+    return down;
+}
+
+void Gas_Inject_All_Up()
+{
+    if (Drova_Injector_Panels* v = bound_injectors) {
+        v->Button_Gas_Inject_All->Set_Down(false);
+        for (Speed_Button* b : v->Button_Gas_Inject)
+            b->Set_Down(false);
+    }
+}
+
+Key_Act Gas_Inject_Key(const Virtual_Key& key)
+{
+    Drova_Injector_Panels* v = bound_injectors;
+    const Inject_Key target = Inject_Key_Of(key);
+    if (!v || target.What == Inject_Key::None)
+        return {};
+    if (target.What == Inject_Key::All)
+        return Key_Act::Through(v->Button_Gas_Inject_All, [b = v->Button_Gas_Inject_All] {
+            Toggle(b);
+            Gas_Inject_All_Click();
+        });
+    Speed_Button* button = v->Gas_Inject(target.Button_Number);
+    return Key_Act::Through(button, [button] {
+        Toggle(button);
+        Gas_Inject_Click();
+    });
+}
