@@ -22,11 +22,7 @@ constexpr int Gas_Fors_Buttons = 8;
 
 void Workshop_Exchange_Host::Transfer_Gauge_Progress(int step, bool done)
 {
-    QProgressBar* gauge = window_.Frame.Gauge_Transmit;
-    if (!gauge)
-        return;
-    // A progress bar ignores values outside its range instead of holding them at the end.
-    gauge->setValue(done ? gauge->maximum() : qBound(gauge->minimum(), step, gauge->maximum()));
+    Set_Gauge_Progress(window_.Frame.Gauge_Transmit, step, done);
 }
 
 void Workshop_Exchange_Host::Error_Status_Visible(bool visible)

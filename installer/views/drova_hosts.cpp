@@ -1,27 +1,26 @@
 #include "installer/views/drova_hosts.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QPalette>
 #include <QProgressBar>
-#include <QRegularExpression>
+#include <QPushButton>
 
 #include "config/acb_state.h"
 #include "config/configuration_record.h"
-#include "frame/frame_state.h"
 #include "installer/drova_link_state.h"
 #include "installer/main_window_texts.h"
 #include "installer/views/drova_info_windows.h"
+#include "installer/views/drova_main_window.h"
+#include "installer/views/drova_panels.h"
+#include "frame/views/text_apply.h"
 #include "link/colour_values.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
 #include "link/live_work_mode.h"
-#include "link/protocol_families.h"
 #include "link/views/port_search.h"
-#include "platform/com_port.h"
 #include "platform/views/vcl_controls.h"
+#include "platform/vcl_timer.h"
 #include "tools/inject_detect.h"
-#include "tools/views/loader_window.h"
 #include "tools/views/rpm_scaler_window.h"
 #include "tools/views/rpm_window.h"
 
@@ -29,27 +28,9 @@ namespace drova {
 
 namespace {
 
-QWidget* Control(QWidget& window, const char* name)
+QColor Colour(unsigned value)
 {
-    return window.findChild<QWidget*>(QLatin1String(name));
-}
-
-template <class T>
-T* Control_As(QWidget& window, const char* name)
-{
-    return qobject_cast<T*>(Control(window, name));
-}
-
-void Set_Enabled(QWidget& window, const char* name, bool on)
-{
-    if (QWidget* control = Control(window, name))
-        control->setEnabled(on);
-}
-
-void Set_Visible(QWidget& window, const char* name, bool on)
-{
-    if (QWidget* control = Control(window, name))
-        control->setVisible(on);
+    return Colour_From_Value(value);
 }
 
 QColor Neutral()
@@ -57,93 +38,36 @@ QColor Neutral()
     return QApplication::palette().color(QPalette::Button);
 }
 
-void Paint(QWidget& window, const char* name, const QColor& colour, const QColor& font, const QString* text = nullptr)
+QColor Plain_Text()
 {
-    QWidget* control = Control(window, name);
-    if (!control)
+    return QApplication::palette().color(QPalette::WindowText);
+}
+
+void Paint(Panel_Control* panel, const QColor& colour, const QColor& font)
+{
+    if (!panel)
         return;
-    if (auto* panel = qobject_cast<Panel_Control*>(control)) {
-        panel->Set_Colour(colour);
-    } else {
-        QPalette p = control->palette();
-        p.setColor(QPalette::Window, colour);
-        control->setPalette(p);
-        control->setAutoFillBackground(true);
-    }
-    QPalette p = control->palette();
+    panel->Set_Colour(colour);
+    QPalette p = panel->palette();
     p.setColor(QPalette::WindowText, font);
-    p.setColor(QPalette::ButtonText, font);
-    control->setPalette(p);
-    if (text) {
-        if (auto* label = qobject_cast<QLabel*>(control))
-            label->setText(*text);
-        else if (auto* button = qobject_cast<QAbstractButton*>(control))
-            button->setText(*text);
-    }
+    panel->setPalette(p);
 }
 
-QColor Colour(unsigned value)
+void Paint(Panel_Control* panel, const QColor& colour, const QColor& font, const QString& text)
 {
-    return Colour_From_Value(value);
+    Paint(panel, colour, font);
+    if (!panel)
+        return;
+    panel->setText(text);
+    // A long port name or program name takes a smaller font rather than being cut.
+    Fit_Caption_Font(panel);
 }
-
-// The gas-injector buttons of the main window, by their number.
-QList<QPair<int, QWidget*>> Injector_Buttons(QWidget& window)
-{
-    static const QRegularExpression name(QStringLiteral("^Button_Gas_Inject(\\d)$"));
-    QList<QPair<int, QWidget*>> buttons;
-    for (QWidget* child : window.findChildren<QWidget*>()) {
-        const QRegularExpressionMatch m = name.match(child->objectName());
-        if (m.hasMatch())
-            buttons.append({m.captured(1).toInt(), child});
-    }
-    return buttons;
-}
-
-bool Is_Down(const QWidget* button)
-{
-    if (const auto* speed = qobject_cast<const Speed_Button*>(button))
-        return speed->Down();
-    const auto* push = qobject_cast<const QAbstractButton*>(button);
-    return push && push->isChecked();
-}
-
-constexpr int Inject_Num_Not_Connected = 6;
 
 }  // namespace
 
-// --- enabling ----------------------------------------------------------------
-
-void Enable_ECU_Controls(QWidget& window, bool on)
+void Show_Link_Status(TForm_DrovaGAS& window)
 {
-    for (const char* name : {"Label_Btn_Start", "Label_Virtual_RPM", "Image_CheckBox_Virtual_RPM",
-                             "Image_CheckBox_Virtual_RPM_Check", "Panel_D_Offset", "Label_D_Offset", "UpDown_D_Offset",
-                             "Panel_D_Angl", "Label_D_Angl", "UpDown_D_Angl", "Label_Btn_CLB_Default",
-                             "Label_Btn_Pult_Gas", "Label_Btn_Pult_Petrol", "Label_Btn_Injection"})
-        Set_Enabled(window, name, on);
-    const bool acb_shown = on && ACB_Running;
-    for (const char* name : {"Panel_Msg_Data", "Image_Wait_Time", "Gauge_ACB_Process"})
-        Set_Visible(window, name, acb_shown);
-    Gas_Inject_Enable(window, on);
-}
-
-void Enable_Config_Panel(QWidget& window, bool on)
-{
-    for (const char* name : {"ComboBox_Inject_Type", "ComboBox_Level_Type", "Panel_Inject_Num", "UpDown_Inject_Num"})
-        Set_Enabled(window, name, on);
-}
-
-void Gas_Inject_Enable(QWidget& window, bool on)
-{
-    Set_Enabled(window, "Button_Gas_Inject_All", on);
-    const int count = Configuration.Inject_Num;
-    for (const auto& [number, button] : Injector_Buttons(window))
-        if (number <= count)
-            button->setEnabled(on);
-}
-
-void Show_Link_Status(QWidget& window)
-{
+    const Drova_Main_View& v = window.View;
     Status_Input in;
     in.Connected = ECU_Connected;
     in.Program_Name = Configuration.Program_Name;
@@ -153,45 +77,40 @@ void Show_Link_Status(QWidget& window)
     in.Work_Petrol = Configuration.Work_Petrol;
     in.Work_Mode = Work_Mode;
     const Status_Texts texts = Status_Panel_Texts(in);
-    const QColor lime = Colour(Colour_Value::Lime);
-    const QColor blue = Colour(Colour_Value::Blue);
-    const QColor black = QApplication::palette().color(QPalette::WindowText);
     if (ECU_Connected) {
-        Paint(window, "Panel_ConnectStatus", lime, blue, &texts.Connect);
-        Paint(window, "Panel_ProgramVersion", lime, blue, &texts.Version);
-        Paint(window, "Panel_ProgramDate", lime, blue, &texts.Date);
-        Paint(window, "Panel_WorkGasStatus", lime, black, &texts.Work_Gas);
-        Paint(window, "Panel_WorkPetrolStatus", Colour(Colour_Value::Yellow), black, &texts.Work_Petrol);
-        if (texts.Mode)
-            if (auto* mode = Control_As<QLabel>(window, "Panel_ModeStatus"))
-                mode->setText(*texts.Mode);
+        const QColor lime = Colour(Colour_Value::Lime);
+        const QColor blue = Colour(Colour_Value::Blue);
+        Paint(v.Panel_ConnectStatus, lime, blue, texts.Connect);
+        Paint(v.Panel_ProgramVersion, lime, blue, texts.Version);
+        Paint(v.Panel_ProgramDate, lime, blue, texts.Date);
+        Paint(v.Panel_WorkGasStatus, lime, Plain_Text(), texts.Work_Gas);
+        Paint(v.Panel_WorkPetrolStatus, Colour(Colour_Value::Yellow), Plain_Text(), texts.Work_Petrol);
+        if (texts.Mode && v.Panel_ModeStatus)
+            v.Panel_ModeStatus->setText(*texts.Mode);
         return;
     }
-    Paint(window, "Panel_ConnectStatus", Colour(Colour_Value::Red), Colour(Colour_Value::White), &texts.Connect);
-    const QColor neutral = Neutral();
-    const QString none;
-    for (const char* name : {"Panel_ProgramVersion", "Panel_ProgramDate", "Panel_WorkGasStatus",
-                             "Panel_WorkPetrolStatus", "Panel_ModeStatus"})
-        Paint(window, name, neutral, black, &none);
+    Paint(v.Panel_ConnectStatus, Colour(Colour_Value::Red), Colour(Colour_Value::White), texts.Connect);
+    for (Panel_Control* panel : {v.Panel_ProgramVersion, v.Panel_ProgramDate, v.Panel_WorkGasStatus,
+                                 v.Panel_WorkPetrolStatus, v.Panel_ModeStatus})
+        Paint(panel, Neutral(), Plain_Text(), QString());
 }
 
 // --- link --------------------------------------------------------------------
 
 void Drova_Link_Host::Show_Port_Status(const Status_Look& look)
 {
-    port_look_ = look;
-    Paint(window_, "Panel_PortStatus", Colour(look.Colour), Colour(look.Font_Colour), &look.Text);
+    Paint(window_.View.Panel_PortStatus, Colour(look.Colour), Colour(look.Font_Colour), look.Text);
 }
 
 void Drova_Link_Host::Show_Connect_Status(const Status_Look& /*look*/)
 {
-    // The whole status bar follows the state (Show_Link_Status).
+    // The whole bar follows the state: the ECU's panels go with its name.
     Show_Link_Status(window_);
 }
 
 void Drova_Link_Host::Show_Exchange_Colour(unsigned colour)
 {
-    Paint(window_, "Panel_ProtokolStatus", Colour(colour), Colour(Colour_Value::Blue));
+    Paint(window_.View.Panel_ProtokolStatus, Colour(colour), Colour(Colour_Value::Blue));
 }
 
 void Drova_Link_Host::Show_Connection(bool connected)
@@ -204,38 +123,40 @@ void Drova_Link_Host::Show_Connection(bool connected)
 
 void Drova_Link_Host::Show_Connected()
 {
-    Enable_ECU_Controls(window_, true);
+    window_.Enable_ECU_Controls(true);
     if (Wizard_Running)
         Check_Stop();
     Show_Link_Status(window_);
     if (Map_Ctrl_Supported) {
-        Enable_Config_Panel(window_, true);
+        // An earlier, unsupported ECU on this run left the panel off.
+        Enable_Config_Panel(true);
     } else {
         // The workshop program serves this firmware: polling goes on, nothing else.
-        Enable_ECU_Controls(window_, false);
-        Enable_Config_Panel(window_, false);
+        window_.Enable_ECU_Controls(false);
+        Enable_Config_Panel(false);
         Open_Info_Window(Form_OLD_Version);
     }
-    Set_Visible(window_, "Panel_ProtokolStatus", true);
-    Set_Visible(window_, "Button_Select_ComPort", false);
+    Show_Control(window_.View.Panel_ProtokolStatus, true);
+    Show_Control(window_.View.Button_Select_ComPort, false);
 }
 
 void Drova_Link_Host::Show_Not_Connected()
 {
-    Set_Visible(window_, "Gauge_Transmit", false);
+    Show_Control(window_.View.Gauge_Transmit, false);
     if (Wizard_Running)
         Check_Connection_Lost();
-    if (auto* inject_num = Control_As<Up_Down>(window_, "UpDown_Inject_Num"))
-        inject_num->Set_Max(Inject_Num_Not_Connected);
-    Enable_ECU_Controls(window_, false);
+    constexpr int Inject_Num_Not_Connected = 6;
+    if (const Drova_Config_Panel* config = window_.View.Config; config && config->UpDown_Inject_Num)
+        config->UpDown_Inject_Num->Set_Max(Inject_Num_Not_Connected);
+    window_.Enable_ECU_Controls(false);
     Show_Link_Status(window_);
-    Set_Visible(window_, "Panel_ProtokolStatus", false);
-    Set_Visible(window_, "Button_Select_ComPort", true);
+    Show_Control(window_.View.Panel_ProtokolStatus, false);
+    Show_Control(window_.View.Button_Select_ComPort, true);
 }
 
 void Drova_Link_Host::Transfer_Broken()
 {
-    Set_Visible(window_, "Gauge_Transmit", false);
+    Show_Control(window_.View.Gauge_Transmit, false);
 }
 
 void Drova_Link_Host::Port_Search_Restart()
@@ -260,39 +181,37 @@ void Drova_Link_Host::Show_ECU_Identity()
 
 // --- live data ---------------------------------------------------------------
 
-Drova_Live_Host::Drova_Live_Host(QWidget& window, TTimer* timer_error, TTimer* timer_short_pulse,
-                                 TTimer* timer_cut_off)
-    : Tool_Windows_Live_Host(timer_error, timer_short_pulse, timer_cut_off), window_(window)
+Drova_Live_Host::Drova_Live_Host(TForm_DrovaGAS& window)
+    : Tool_Windows_Live_Host(window.Timer_Error, window.Timer_Short_Pulse, window.Timer_Cut_Off), window_(window)
 {
 }
 
 void Drova_Live_Host::Status_Panel_Show(unsigned colour, const QString& text)
 {
     Status_Panel_Text(colour, text);
-    Set_Visible(window_, "Panel_ErrorStatus", true);
+    Show_Control(window_.View.Panel_ErrorStatus, true);
 }
 
 void Drova_Live_Host::Status_Panel_Text(unsigned colour, const QString& text)
 {
-    Paint(window_, "Panel_ErrorStatus", Colour(colour), QApplication::palette().color(QPalette::WindowText), &text);
+    Paint(window_.View.Panel_ErrorStatus, Colour(colour), Plain_Text(), text);
 }
 
 void Drova_Live_Host::Status_Panel_Hide()
 {
-    const QString none;
-    Paint(window_, "Panel_ErrorStatus", Neutral(), QApplication::palette().color(QPalette::WindowText), &none);
-    Set_Visible(window_, "Panel_ErrorStatus", false);
+    Paint(window_.View.Panel_ErrorStatus, Neutral(), Plain_Text(), QString());
+    Show_Control(window_.View.Panel_ErrorStatus, false);
 }
 
 void Drova_Live_Host::Transfer_Gauge_Hide()
 {
-    Set_Visible(window_, "Gauge_Transmit", false);
+    Show_Control(window_.View.Gauge_Transmit, false);
 }
 
 void Drova_Live_Host::Gas_Fors_Enable(bool on)
 {
-    // An unsupported firmware's buttons stay disabled.
-    Gas_Inject_Enable(window_, on && Map_Ctrl_Supported);
+    // An unsupported firmware's buttons stay off.
+    Gas_Inject_Enable(on && Map_Ctrl_Supported);
 }
 
 void Drova_Live_Host::ECU_Error_Lines(const QStringList& lines)
@@ -305,27 +224,25 @@ void Drova_Live_Host::ECU_Error_Lines(const QStringList& lines)
 
 void Drova_Exchange_Host::Transfer_Gauge_Progress(int step, bool done)
 {
-    auto* gauge = Control_As<QProgressBar>(window_, "Gauge_Transmit");
-    if (!gauge)
-        return;
-    gauge->setValue(done ? gauge->maximum() : qBound(gauge->minimum(), step, gauge->maximum()));
+    Set_Gauge_Progress(window_.View.Gauge_Transmit, step, done);
 }
 
 void Drova_Exchange_Host::Error_Status_Visible(bool visible)
 {
-    Set_Visible(window_, "Panel_ErrorStatus", visible);
+    Show_Control(window_.View.Panel_ErrorStatus, visible);
 }
 
 unsigned Drova_Exchange_Host::Gas_Fors_Buttons_Down()
 {
-    unsigned down = 0;
-    for (const auto& [number, button] : Injector_Buttons(window_))
-        if (number >= 1 && Is_Down(button))
-            down |= 1U << (number - 1);
-    return down;
+    return Gas_Inject_Buttons_Down();
 }
 
 // --- frame -------------------------------------------------------------------
+
+void Drova_Frame_Host::Set_Window_Position()
+{
+    window_.Set_Window_Position();
+}
 
 void Drova_Frame_Host::Enable_Main_Window(bool on)
 {
@@ -341,43 +258,41 @@ bool Drova_Frame_Host::Main_Window_Enabled() const
 
 namespace {
 
-template <class F, class... A>
-auto Call_Or(const F& f, bool fallback, A&&... a)
+bool Holds(const std::function<bool()>& test, bool otherwise)
 {
-    return f ? f(std::forward<A>(a)...) : fallback;
+    return test ? test() : otherwise;
+}
+
+void Take(const std::function<void()>& step)
+{
+    if (step)
+        step();
 }
 
 }  // namespace
 
-Drova_Link_Wiring::Drova_Link_Wiring(QWidget& window, TComPort& port, const Link_Timing& timing, Live_Timers timers,
-                                     Frame_Host* frame_host)
-    : window_(window),
-      link_(std::make_unique<Link_Driver>(port, timing)),
-      link_host_(std::make_unique<Drova_Link_Host>(window)),
-      live_host_(std::make_unique<Drova_Live_Host>(window, timers.Timer_Error, timers.Timer_Short_Pulse,
-                                                   timers.Timer_Cut_Off)),
-      exchange_host_(std::make_unique<Drova_Exchange_Host>(window)),
-      gate_({.Running = [this] { return Wizard_Running && Call_Or(Check.Running, true); },
-             .Advance_Wait = [this] { if (Check.Advance_Wait) Check.Advance_Wait(); },
-             .Step_Waits = [this] { return Call_Or(Check.Step_Waits, false); },
-             .Step = [this] { if (Check.Step) Check.Step(); },
-             .Stopped_Engine_Accepted = [this] { return Call_Or(Check.Stopped_Engine_Accepted, false); },
-             .Engine_Off_Failure = [this] { if (Check.Engine_Off_Failure) Check.Engine_Off_Failure(); }})
+Drova_Link_Wiring::Drova_Link_Wiring(TForm_DrovaGAS& window)
+    : link_host_(window),
+      live_host_(window),
+      exchange_host_(window),
+      frame_host_(window),
+      gate_({.Running = [this] { return Wizard_Running && Holds(Check.Running, true); },
+             .Advance_Wait = [this] { Take(Check.Advance_Wait); },
+             .Step_Waits = [this] { return Holds(Check.Step_Waits, false); },
+             .Step = [this] { Take(Check.Step); },
+             .Stopped_Engine_Accepted = [this] { return Holds(Check.Stopped_Engine_Accepted, false); },
+             .Engine_Off_Failure = [this] { Take(Check.Engine_Off_Failure); }})
 {
-    if (!frame_host) {
-        frame_host_ = std::make_unique<Drova_Frame_Host>(window);
-        frame_host = frame_host_.get();
-    }
-    Set_Frame_Host(frame_host);
-    Register_Protocol_Families(*link_);
-    Set_Link_Host(link_host_.get());
-    Set_Live_Data_Host(live_host_.get());
-    Set_Exchange_Host(exchange_host_.get());
-    link_->Bind_Events();
-    Bind_Loader_Window(&window);  // the boot loader's frames (0xF1)
+    Set_Frame_Host(&frame_host_);
+    Set_Link_Host(&link_host_);
+    Set_Live_Data_Host(&live_host_);
+    Set_Exchange_Host(&exchange_host_);
+    if (window.Link)
+        window.Link->Bind_Events();
     Bind_Info_Windows(&window);
 
-    // The tools' own steps after each answer, by their part in the installation check.
+    // The tools take their steps after each answer by their part in the
+    // installation check; each window registers its own step by this name.
     using Role = Reply_Step_Gate::Tool_Role;
     gate_.Add_Registered_Tool(QStringLiteral("RPM sweep"), Role{}, [] { return RPM_Form_Running; });
     gate_.Add_Registered_Tool(QStringLiteral("Prescaler search"),
@@ -389,6 +304,7 @@ Drova_Link_Wiring::Drova_Link_Wiring(QWidget& window, TComPort& port, const Link
                               Role{.Outside_Check = false, .Holds_Check = true, .Inside_Check = true,
                                    .Accepts_Stopped_Engine = true},
                               [] { return ACB_Running != 0; });
+    // The grid's marker checks its own panel.
     gate_.Add_Registered_Tool(QStringLiteral("RPM-dependence grid"), Role{}, [] { return true; });
     gate_registration_ = gate_.Register(QStringLiteral("Installer"));
 }
@@ -397,16 +313,14 @@ Drova_Link_Wiring::~Drova_Link_Wiring()
 {
     gate_registration_ = {};
     Bind_Info_Windows(nullptr);
-    Bind_Loader_Window(nullptr);
-    // The driver unbinds the port's events as it goes.
-    link_.reset();
-    if (&Link_Host_Get() == link_host_.get())
+    if (&Link_Host_Get() == &link_host_)
         Set_Link_Host(nullptr);
-    if (&Live_Host() == live_host_.get())
+    if (&Live_Host() == &live_host_)
         Set_Live_Data_Host(nullptr);
-    if (&Exchange_Host_Get() == exchange_host_.get())
+    if (&Exchange_Host_Get() == &exchange_host_)
         Set_Exchange_Host(nullptr);
-    Set_Frame_Host(nullptr);
+    if (&Frame_Host_Get() == &frame_host_)
+        Set_Frame_Host(nullptr);
 }
 
 }  // namespace drova

@@ -1,49 +1,34 @@
 #pragma once
 // What the shared link shows on the installer's main window: the status bar,
-// the controls that need a connected ECU and the old-version rule (a firmware
-// outside the installer's bands is the workshop program's: it connects and is
-// polled, but its controls stay disabled and the notice says so), the live
-// data's and the transfers' parts of the window, and the window's enabled
-// state. Controls are found by their names on the main window, so a control
-// the window lacks is left out.
+// the connected and not-connected states of its controls and the old-version
+// rule (a firmware outside the installer's bands is the workshop program's:
+// it connects and is polled, but its controls stay disabled and the notice
+// says so), the live data's and the transfers' parts of the window, and the
+// window's enabled state.
 //
-// Drova_Link_Wiring makes all of it for the main window's life: the link
-// driver on the window's port with the three frame families, the hosts, the
-// small windows and the per-reply step gate; everything goes with it.
+// Drova_Link_Wiring binds all of it for the main window's life: the link's
+// port events, the hosts, the small windows and the per-reply step gate;
+// everything is unbound when it goes.
 
-#include <QList>
-#include <QPointer>
 #include <QString>
 #include <memory>
 
 #include "frame/frame_host.h"
 #include "link/exchange_host.h"
 #include "link/link_host.h"
-#include "link/link_timing.h"
 #include "link/reply_step_gate.h"
 #include "tools/views/tool_windows_live_host.h"
 
-class Link_Driver;
-class QWidget;
-class TComPort;
-class TTimer;
+class TForm_DrovaGAS;
 
 namespace drova {
 
-// The installer's bodies of the main window's enabling steps.
-// The controls that need an ECU; Panel_Msg_Data, Image_Wait_Time and
-// Gauge_ACB_Process are shown only while on and an automatic calibration runs.
-void Enable_ECU_Controls(QWidget& window, bool on);
-// The injection type, level type and injector count.
-void Enable_Config_Panel(QWidget& window, bool on);
-// Button_Gas_Inject_All and the gas-injector buttons of the engine's cylinders.
-void Gas_Inject_Enable(QWidget& window, bool on);
 // The status bar by the port, the connection and the identified ECU.
-void Show_Link_Status(QWidget& window);
+void Show_Link_Status(TForm_DrovaGAS& window);
 
 class Drova_Link_Host : public Link_Host {
 public:
-    explicit Drova_Link_Host(QWidget& window) : window_(window) {}
+    explicit Drova_Link_Host(TForm_DrovaGAS& window) : window_(window) {}
 
     void Show_Port_Status(const Status_Look& look) override;
     void Show_Connect_Status(const Status_Look& look) override;
@@ -65,13 +50,12 @@ private:
     void Show_Connected();
     void Show_Not_Connected();
 
-    QWidget& window_;
-    Status_Look port_look_;
+    TForm_DrovaGAS& window_;
 };
 
 class Drova_Live_Host : public Tool_Windows_Live_Host {
 public:
-    Drova_Live_Host(QWidget& window, TTimer* timer_error, TTimer* timer_short_pulse, TTimer* timer_cut_off);
+    explicit Drova_Live_Host(TForm_DrovaGAS& window);
 
     void Status_Panel_Show(unsigned colour, const QString& text) override;
     void Status_Panel_Text(unsigned colour, const QString& text) override;
@@ -82,66 +66,55 @@ public:
     void ECU_Error_Lines(const QStringList& lines) override;
 
 private:
-    QWidget& window_;
+    TForm_DrovaGAS& window_;
 };
 
 class Drova_Exchange_Host : public Exchange_Host {
 public:
-    explicit Drova_Exchange_Host(QWidget& window) : window_(window) {}
+    explicit Drova_Exchange_Host(TForm_DrovaGAS& window) : window_(window) {}
 
     void Transfer_Gauge_Progress(int step, bool done) override;
     void Error_Status_Visible(bool visible) override;
     unsigned Gas_Fors_Buttons_Down() override;
 
 private:
-    QWidget& window_;
+    TForm_DrovaGAS& window_;
 };
 
-// The link's part of the frame host: the window's enabled state (the step
-// gate and the edits ask it).
+// The frame host as far as the shared units ask it of the installer: where
+// the window stands and whether it takes input (the step gate and the edits).
 class Drova_Frame_Host : public Frame_Host {
 public:
-    explicit Drova_Frame_Host(QWidget& window) : window_(window) {}
+    explicit Drova_Frame_Host(TForm_DrovaGAS& window) : window_(window) {}
 
+    void Set_Window_Position() override;
     void Enable_Main_Window(bool on) override;
     bool Main_Window_Enabled() const override;
 
 private:
-    QWidget& window_;
-};
-
-// The main window's timers the live data uses (any may be null).
-struct Live_Timers {
-    TTimer* Timer_Error = nullptr;
-    TTimer* Timer_Short_Pulse = nullptr;
-    TTimer* Timer_Cut_Off = nullptr;
+    TForm_DrovaGAS& window_;
 };
 
 // Everything the installer's main window binds into the shared link, for the
-// window's life: made in its start-up (after its controls), gone before them.
+// window's life: made as the window binds its neighbours (after its controls,
+// its link and the panels), gone before them.
 class Drova_Link_Wiring {
 public:
-    // frame_host: the window's own (deriving from Drova_Frame_Host); null
-    // binds a Drova_Frame_Host for the window.
-    Drova_Link_Wiring(QWidget& window, TComPort& port, const Link_Timing& timing, Live_Timers timers,
-                      Frame_Host* frame_host = nullptr);
+    explicit Drova_Link_Wiring(TForm_DrovaGAS& window);
     ~Drova_Link_Wiring();
     Drova_Link_Wiring(const Drova_Link_Wiring&) = delete;
     Drova_Link_Wiring& operator=(const Drova_Link_Wiring&) = delete;
 
-    Link_Driver& Link() { return *link_; }
-    Drova_Link_Host& Link_Host() { return *link_host_; }
+    Drova_Link_Host& Link_Host() { return link_host_; }
     Reply_Step_Gate& Gate() { return gate_; }
     // The installation check's steps in the gate; empty until the check fills them.
     Reply_Step_Gate::Check_Steps Check;
 
 private:
-    QWidget& window_;
-    std::unique_ptr<Link_Driver> link_;
-    std::unique_ptr<Drova_Link_Host> link_host_;
-    std::unique_ptr<Drova_Live_Host> live_host_;
-    std::unique_ptr<Drova_Exchange_Host> exchange_host_;
-    std::unique_ptr<Drova_Frame_Host> frame_host_;
+    Drova_Link_Host link_host_;
+    Drova_Live_Host live_host_;
+    Drova_Exchange_Host exchange_host_;
+    Drova_Frame_Host frame_host_;
     Reply_Step_Gate gate_;
     Reply_Step_Gate::Registration gate_registration_;
 };

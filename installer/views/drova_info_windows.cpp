@@ -228,10 +228,10 @@ void TForm_About::Place_Controls()
     Panel_About->setGeometry(0, 0, About_Client_Width, About_Client_Height);
     Label_About_ProgramName->setGeometry(0, 0, About_Client_Width, About_Client_Height);
     GroupBox_About_Technic->setGeometry(About_Technic_Box);
-    Label_About_Technic->setGeometry(8, 18, 369, 84);
+    Label_About_Technic->setGeometry(8, 20, 369, 82);
     Label_About_Technic_Email->setGeometry(8, 106, 369, 20);
     GroupBox_About_ZelmarAddress->setGeometry(About_Firm_Box);
-    int y = 16;
+    int y = 18;
     for (QLabel* line : {Label_About_Address, Label_About_Phone, Label_About_eMail, Label_About_Site}) {
         line->setGeometry(8, y, 369, 13);
         y += 13;

@@ -32,6 +32,8 @@
 #include "frame/views/settings_page_handlers.h"
 #include "frame/views/text_apply.h"
 #include "frame/work_paths.h"
+#include "installer/views/drova_hosts.h"
+#include "installer/views/drova_info_windows.h"
 #include "installer/views/drova_panels.h"
 #include "installer/views/picture_button.h"
 #include "link/link_driver.h"
@@ -50,7 +52,11 @@
 #include "tools/views/lambda_rpm_windows.h"
 #include "tools/views/loader_window.h"
 
-struct TForm_DrovaGAS::Hosts {};
+// The link's hosts, the small windows and the per-reply gate (drova_hosts).
+struct TForm_DrovaGAS::Hosts {
+    explicit Hosts(TForm_DrovaGAS& window) : Link(window) {}
+    drova::Drova_Link_Wiring Link;
+};
 
 namespace {
 
@@ -140,6 +146,10 @@ void TForm_DrovaGAS::FormCreate(const QString& program_path)
 
 void TForm_DrovaGAS::Bind_Neighbours(bool on)
 {
+    if (on && !hosts_)
+        hosts_ = std::make_unique<Hosts>(*this);
+    else if (!on)
+        hosts_.reset();
     Bind_PSW_Window(on);
     Bind_Loader_Window(on ? this : nullptr);
     Bind_Lambda_RPM_Windows(on);
@@ -233,6 +243,7 @@ void TForm_DrovaGAS::Picture_Button_Action(Skin_Button button)
 {
     switch (button) {
     case Skin_Button::About:
+        drova::Open_Info_Window(drova::Form_About);
         break;
     case Skin_Button::Scheme:
         Open_Wiring_Diagram(Configuration.Program_Name);
@@ -262,6 +273,7 @@ void TForm_DrovaGAS::Picture_Button_Action(Skin_Button button)
         CLB_Default_Action();
         break;
     case Skin_Button::Errors:
+        drova::Open_Info_Window(drova::Form_ERR);
         break;
     case Skin_Button::Password:
         PSW_Show();

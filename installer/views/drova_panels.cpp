@@ -597,9 +597,10 @@ void Gas_Inject_Enable(bool on)
     if (!v)
         return;
     Enable_Control(v->Button_Gas_Inject_All, on);
+    // A button past the engine's cylinders stays off: its key would force a
+    // cylinder the engine lacks (and, with none of its own down, send petrol).
     for (int button = 1; button <= Gas_Inject_Buttons; ++button)
-        if (Gas_Fors_Counts(button, Configuration.Inject_Num))
-            Enable_Control(v->Gas_Inject(button), on);
+        Enable_Control(v->Gas_Inject(button), on && Gas_Fors_Counts(button, Configuration.Inject_Num));
 }
 
 void Enable_Config_Panel(bool on)

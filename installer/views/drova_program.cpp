@@ -7,18 +7,19 @@
 #include "frame/views/message_popups.h"
 #include "frame/views/program_shut_down.h"
 #include "frame/views/window_screens.h"
+#include "installer/views/drova_info_windows.h"
 #include "installer/views/drova_main_window.h"
 #include "link/views/port_search.h"
 #include "platform/exit_signals.h"
 
-std::unique_ptr<TForm_DrovaGAS> Create_Drova_Windows(const QString& program_path)
+std::unique_ptr<TForm_DrovaGAS> Create_Drova_Windows(const QString& program_path, const Link_Timing& timing)
 {
     // The windows in their order. The main window makes its neighbours (the
     // loader, RPM, injection, detection, prescaler, lambda and password
     // windows) as it binds them; the configuration, calibration,
     // oscilloscope, settings and injection-settings windows come with their
     // own pieces of the program.
-    auto main_window = std::make_unique<TForm_DrovaGAS>(program_path);
+    auto main_window = std::make_unique<TForm_DrovaGAS>(program_path, timing);
     History_Window_Create();
     Message_Popups_Create();  // TForm_MsgOK and TForm_MSG
     Port_Search_Attach(*main_window->Link);  // TForm_Port
@@ -60,7 +61,21 @@ int Render_Drova_Screens(const Screens_Request& request)
     };
     program.Destroy = [&window] { Destroy_Drova_Windows(window); };
     program.Tour_Main = [&window](const Tour_Visit& visit) { visit(QStringLiteral("drova_main"), window.get()); };
-    program.Tour_Tools = [](const Tour_Visit&) {};
+    program.Tour_Tools = [](const Tour_Visit& visit) {
+        // Each fills itself as it does when it comes to the front.
+        if (drova::Form_ERR) {
+            drova::Form_ERR->FormActivate();
+            visit(QStringLiteral("form_err"), drova::Form_ERR);
+        }
+        if (drova::Form_OLD_Version) {
+            drova::Form_OLD_Version->FormActivate();
+            visit(QStringLiteral("form_old_version"), drova::Form_OLD_Version);
+        }
+        if (drova::Form_About) {
+            drova::Form_About->FormActivate();
+            visit(QStringLiteral("form_about"), drova::Form_About);
+        }
+    };
     program.Rescaled = [&window] { return window->Remembered_Size() == window->size(); };
     return Render_Screens(request, program);
 }

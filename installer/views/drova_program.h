@@ -4,13 +4,17 @@
 
 #include <memory>
 
+#include "link/link_timing.h"
+
 class QApplication;
 class QString;
 class Screens_Request;
 class TForm_DrovaGAS;
 
 // Creates the program's windows, the main window first, and returns it.
-std::unique_ptr<TForm_DrovaGAS> Create_Drova_Windows(const QString& program_path);
+// timing: the link's intervals (tests shorten them).
+std::unique_ptr<TForm_DrovaGAS> Create_Drova_Windows(const QString& program_path,
+                                                     const Link_Timing& timing = Product_Link_Timing);
 void Destroy_Drova_Windows(std::unique_ptr<TForm_DrovaGAS>& main_window);
 
 // The program block: runs until the main window closes; the exit code.

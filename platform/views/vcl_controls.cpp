@@ -1,5 +1,6 @@
 #include "platform/views/vcl_controls.h"
 
+#include <QProgressBar>
 #include <QPushButton>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -253,4 +254,10 @@ void Set_Palette_Colour(QWidget* control, QPalette::ColorRole role, const QColor
     QPalette palette = control->palette();
     palette.setColor(role, colour);
     control->setPalette(palette);
+}
+
+void Set_Gauge_Progress(QProgressBar* gauge, int step, bool done)
+{
+    if (gauge)
+        gauge->setValue(done ? gauge->maximum() : qBound(gauge->minimum(), step, gauge->maximum()));
 }

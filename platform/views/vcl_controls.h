@@ -13,6 +13,7 @@
 class QCheckBox;
 class QPushButton;
 class QLineEdit;
+class QProgressBar;
 
 enum class Up_Down_Button { Up, Down };
 
@@ -123,6 +124,9 @@ void Enable_Control(QWidget* control, bool on);
 void Show_Control(QWidget* control, bool on);
 void Set_Text(QLineEdit* edit, const QString& text);
 void Set_Text(QLabel* label, const QString& text);
+// A transfer gauge at step, or at its end when done; a step outside its range
+// is held at the nearer end (a progress bar would ignore it).
+void Set_Gauge_Progress(QProgressBar* gauge, int step, bool done);
 void Set_Position(Up_Down* up_down, int position);
 void Set_Checked(QCheckBox* box, bool on);
 // A button's click (a speed button's OnClick), for the pages' handler tables.

@@ -7,8 +7,8 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 
-#include "frame/english_text.h"
 #include "frame/language.h"
+#include "frame/settings.h"
 #include "link/live_status.h"
 #include "support/fake_engine.h"
 
@@ -24,6 +24,13 @@ QString English(const char* key)
 bool Open_Active(QWidget* window)
 {
     drova::Open_Info_Window(window);
+    return Wait_Until([window] { return window->isActiveWindow(); }, 3000);
+}
+
+// Opened by the main window's picture button.
+bool Open_Active(TForm_DrovaGAS& main, Skin_Button button, QWidget* window)
+{
+    main.Click_Picture_Button(button);
     return Wait_Until([window] { return window->isActiveWindow(); }, 3000);
 }
 
@@ -53,7 +60,7 @@ TEST_F(Info_Windows, The_Error_List_Follows_The_Flags_Only_While_Open)
     EXPECT_TRUE(memo->toPlainText().isEmpty());
 
     // Opening writes it with the next answer, though no flag changed since.
-    ASSERT_TRUE(Open_Active(drova::Form_ERR));
+    ASSERT_TRUE(Open_Active(*window, Skin_Button::Errors, drova::Form_ERR));
     EXPECT_TRUE(drova::ERR_Window_Open);
     ASSERT_TRUE(Wait_Until([&] { return memo->toPlainText() == fatal; }, 5000)) << memo->toPlainText().toStdString();
     engine->Change([](test_support::Engine_State& s) { s.err_temp = 0; });
@@ -70,7 +77,7 @@ TEST_F(Info_Windows, The_Error_List_Follows_The_Flags_Only_While_Open)
 
 TEST_F(Info_Windows, Clear_Without_An_ECU_Only_Rewrites_The_List)
 {
-    Make_Window();
+    Make_Windows();
     ASSERT_FALSE(ECU_Connected);
     Err_Refresh = false;
     drova::Form_ERR->Button_ERR_Clear->click();
@@ -80,7 +87,7 @@ TEST_F(Info_Windows, Clear_Without_An_ECU_Only_Rewrites_The_List)
 
 TEST_F(Info_Windows, The_Old_Version_Notice_Names_The_Workshop_Program_In_Red_And_Centred)
 {
-    Make_Window();
+    Make_Windows();
     ASSERT_TRUE(Open_Active(drova::Form_OLD_Version));
     EXPECT_TRUE(drova::OLD_Version_Shown);
     const QLabel* label = drova::Form_OLD_Version->Label_OLD_Version;
@@ -99,20 +106,25 @@ struct About_Case {
     bool firm;
 };
 
+void PrintTo(const About_Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class About_Boxes : public Drova_Link_Test, public ::testing::WithParamInterface<About_Case> {};
 
 // Each activation lays the window out from its design: one box, then both.
 TEST_P(About_Boxes, Shrink_Around_One_Box_And_Come_Back_Whole)
 {
     const About_Case& c = GetParam();
-    Make_Window();
+    TForm_DrovaGAS& main = Make_Windows();
     drova::TForm_About& about = *drova::Form_About;
     Settings->Tech_Box_Show = c.tech;
     Settings->Firm_Box_Show = c.firm;
     Settings->Firm_Box_Name = QStringLiteral("Gas & Co");
     Settings->Firm_Phone = QStringLiteral("+1 555 0100");
     Settings->Tech_Box_Name = QStringLiteral("help@gas.example");
-    ASSERT_TRUE(Open_Active(&about));
+    ASSERT_TRUE(Open_Active(main, Skin_Button::About, &about));
     QGroupBox* shown = c.firm ? about.GroupBox_About_ZelmarAddress : about.GroupBox_About_Technic;
     if (c.tech && c.firm) {
         EXPECT_EQ(about.size(), QSize(drova::About_Client_Width, drova::About_Client_Height));

@@ -69,4 +69,15 @@ inline QByteArray Temperature_Table_Bytes()
     return bytes;
 }
 
+// The live-data requests the fake received from frame from on.
+inline int Polls_Since(const Fake_ECU& fake, std::size_t from)
+{
+    int n = 0;
+    const auto frames = fake.Received();
+    for (std::size_t i = from; i < frames.size(); ++i)
+        if (frames[i].bytes.size() >= 2 && frames[i].bytes[1] == '#')
+            ++n;
+    return n;
+}
+
 }  // namespace test_support

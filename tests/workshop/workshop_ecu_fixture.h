@@ -123,15 +123,7 @@ protected:
         return Cls() == Class_Chain ? Chain_CFG_Write_Order(ECU_Version) : CFG_Param_Codes(ECU_Version);
     }
 
-    int Polls_Since(std::size_t from) const
-    {
-        int n = 0;
-        const auto frames = fake.Received();
-        for (std::size_t i = from; i < frames.size(); ++i)
-            if (frames[i].bytes.size() >= 2 && frames[i].bytes[1] == '#')
-                ++n;
-        return n;
-    }
+    int Polls_Since(std::size_t from) const { return test_support::Polls_Since(fake, from); }
 
     bool Received_Since(std::size_t from, const std::function<bool(const Bytes&)>& match) const
     {
