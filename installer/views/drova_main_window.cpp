@@ -178,6 +178,13 @@ void TForm_DrovaGAS::Build_Window()
     Build_Picture_Buttons();
     Build_Status_Bar();
     Build_Panels();
+    // Each control holds the colours itself: a rescale gives the panel a
+    // style sheet, under which a control no longer takes them from its parents.
+    const QPalette dark = palette();
+    for (QWidget* control : View.Panel_DrovaGAS->findChildren<QWidget*>())
+        if (!control->testAttribute(Qt::WA_SetPalette))
+            control->setPalette(dark);
+    View.Panel_DrovaGAS->setPalette(dark);
 }
 
 void TForm_DrovaGAS::Build_Areas()

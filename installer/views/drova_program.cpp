@@ -10,6 +10,7 @@
 #include "installer/views/drova_main_window.h"
 #include "link/views/port_search.h"
 #include "platform/exit_signals.h"
+#include "tools/views/tool_window_tour.h"
 
 std::unique_ptr<TForm_DrovaGAS> Create_Drova_Windows(const QString& program_path)
 {
@@ -60,7 +61,7 @@ int Render_Drova_Screens(const Screens_Request& request)
     };
     program.Destroy = [&window] { Destroy_Drova_Windows(window); };
     program.Tour_Main = [&window](const Tour_Visit& visit) { visit(QStringLiteral("drova_main"), window.get()); };
-    program.Tour_Tools = [](const Tour_Visit&) {};
+    program.Tour_Tools = [&window](const Tour_Visit& visit) { Tour_Shared_Tool_Windows(visit, window->isVisible()); };
     program.Rescaled = [&window] { return window->Remembered_Size() == window->size(); };
     return Render_Screens(request, program);
 }
