@@ -9,6 +9,7 @@
 #include "config/acb_state.h"
 #include "config/configuration_record.h"
 #include "frame/frame_state.h"
+#include "frame/views/text_apply.h"
 #include "installer/drova_link_state.h"
 #include "installer/main_window_texts.h"
 #include "installer/views/drova_info_windows.h"
@@ -79,6 +80,8 @@ void Paint(QWidget& window, const char* name, const QColor& colour, const QColor
             label->setText(*text);
         else if (auto* button = qobject_cast<QAbstractButton*>(control))
             button->setText(*text);
+        // A long port name takes a smaller font rather than being cut.
+        Fit_Caption_Font(control);
     }
 }
 

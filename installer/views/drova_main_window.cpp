@@ -24,6 +24,7 @@
 #include "frame/views/program_shut_down.h"
 #include "frame/views/window_position.h"
 #include "frame/views/text_apply.h"
+#include "installer/drova_link_state.h"
 #include "installer/main_window_texts.h"
 #include "installer/views/drova_panels.h"
 #include "installer/views/picture_button.h"
@@ -256,7 +257,7 @@ void TForm_DrovaGAS::Build_Picture_Buttons()
         button->Label->On_Mouse_Down = [this, which] { Picture_Button_Down(which); };
         button->Label->On_Mouse_Up = [this, which] { Picture_Button_Up(which); };
         button->Label->On_Mouse_Move = [this, which] {
-            drova::Skin_Button_Hover(View, int(which), Inject_Window_Open, Check_Running);
+            drova::Skin_Button_Hover(View, int(which), Inject_Window_Open, drova::Wizard_Running);
         };
     };
     int top = 0;
@@ -331,7 +332,7 @@ void TForm_DrovaGAS::Lang_Main_Captions()
             button->setText(drova::Caption_Text(row));
     }
     if (QLabel* start = View.Label_Btn(Skin_Button::Start))
-        start->setText(drova::Start_Caption(Check_Running));
+        start->setText(drova::Start_Caption(drova::Wizard_Running));
     Fit_Picture_Captions();
 }
 
