@@ -233,6 +233,11 @@ void TForm_DrovaGAS::Build_Message_Panel()
     }
     View.Label_MSG = Make_Label(View.Panel_Msg, "Label_MSG", Skin_Message_Text_Rect(msg), Qt::AlignLeft | Qt::AlignVCenter);
     View.Label_MSG->setWordWrap(true);
+    // White on the blue start picture; the check's messages bring their own colours.
+    QPalette message = View.Label_MSG->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        message.setColor(group, QPalette::WindowText, Qt::white);
+    View.Label_MSG->setPalette(message);
 
     View.Panel_Msg_Data = Make_Area(start, "Panel_Msg_Data", QRect(128, 8, 160, 40));
     View.Label_Msg_Data1 = Make_Label(View.Panel_Msg_Data, "Label_Msg_Data1", QRect(0, 2, 160, 18));
