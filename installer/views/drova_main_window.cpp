@@ -179,13 +179,18 @@ void TForm_DrovaGAS::Build_Window()
     Build_Picture_Buttons();
     Build_Status_Bar();
     Build_Panels();
-    // Each control holds the colours itself: a rescale gives the panel a
-    // style sheet, under which a control no longer takes them from its parents.
+    // Each control holds its colours and font itself: a rescale gives the
+    // panel a style sheet, under which a control no longer takes them from
+    // its parents (and the rescale scales the fonts a control holds).
     const QPalette dark = palette();
-    for (QWidget* control : View.Panel_DrovaGAS->findChildren<QWidget*>())
+    View.Panel_DrovaGAS->setPalette(dark);
+    View.Panel_DrovaGAS->setFont(font());
+    for (QWidget* control : View.Panel_DrovaGAS->findChildren<QWidget*>()) {
         if (!control->testAttribute(Qt::WA_SetPalette))
             control->setPalette(dark);
-    View.Panel_DrovaGAS->setPalette(dark);
+        if (!control->testAttribute(Qt::WA_SetFont))
+            control->setFont(control->font());
+    }
 }
 
 void TForm_DrovaGAS::Build_Areas()
@@ -339,6 +344,14 @@ void TForm_DrovaGAS::Lang_Main_Captions()
     if (QLabel* start = View.Label_Btn(Skin_Button::Start))
         start->setText(drova::Start_Caption(drova::Wizard_Running));
     Fit_Picture_Captions();
+    // The hints, the all-injectors button's first.
+    if (QWidget* all = findChild<QWidget*>(QStringLiteral("Button_Gas_Inject_All")))
+        all->setToolTip(drova::Gas_Inject_All_Hint());
+    for (const drova::Hint_Row& row : drova::Main_Hint_Rows())
+        for (const char* name : row.Controls)
+            if (name)
+                if (QWidget* control = findChild<QWidget*>(QLatin1String(name)))
+                    control->setToolTip(drova::Hint_Text(row));
 }
 
 void TForm_DrovaGAS::Fit_Picture_Captions()

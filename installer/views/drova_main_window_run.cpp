@@ -13,6 +13,7 @@
 #include "config/configuration_record.h"
 #include "config/param_change.h"
 #include "config/run_close_guard.h"
+#include "config/views/acb_page_handlers.h"
 #include "config/views/psw_window.h"
 #include "frame/frame_state.h"
 #include "frame/key_file.h"
@@ -57,25 +58,6 @@
 struct TForm_DrovaGAS::Hosts {
     std::unique_ptr<drova::Drova_Link_Wiring> Link;
 };
-
-namespace {
-
-TTimer* Make_Timer(QObject* owner, const char* name, int interval_ms, bool enabled = false)
-{
-    auto* timer = new TTimer(owner);
-    timer->setObjectName(QLatin1String(name));
-    timer->Set_Interval(interval_ms);
-    timer->Set_Enabled(enabled);
-    return timer;
-}
-
-TTimer* Name_Timer(TTimer* timer, const char* name)
-{
-    timer->setObjectName(QLatin1String(name));
-    return timer;
-}
-
-}  // namespace
 
 TForm_DrovaGAS::TForm_DrovaGAS(const QString& program_path, const Link_Timing& timing) : QWidget(nullptr)
 {
@@ -401,8 +383,8 @@ void TForm_DrovaGAS::Bind_Shut_Down()
 {
     shut_down_ = std::make_unique<Program_Shut_Down>(*this);
     shut_down_->Steps = [this] { Shut_Down_Steps(); };
-    // No automatic run exists yet to wait for; the guard stops one when it does.
-    close_guard_ = std::make_unique<Run_Close_Guard>(*this, *Link, [] {}, [this] { close(); });
+    // A close while an automatic run goes on stops it and waits for petrol.
+    close_guard_ = std::make_unique<Run_Close_Guard>(*this, *Link, ACB_Press_Stop, [this] { close(); });
     shut_down_->Close_Waits = [this] { return close_guard_->Close_Waits(); };
 }
 

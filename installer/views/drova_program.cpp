@@ -9,7 +9,6 @@
 #include "frame/views/window_screens.h"
 #include "installer/views/drova_main_window.h"
 #include "link/views/port_search.h"
-#include "platform/exit_signals.h"
 #include "tools/views/tool_window_tour.h"
 
 std::unique_ptr<TForm_DrovaGAS> Create_Drova_Windows(const QString& program_path)
@@ -41,11 +40,7 @@ int Run_Drova(QApplication& app)
     std::unique_ptr<TForm_DrovaGAS> main_window = Create_Drova_Windows(QString());
     QObject::connect(main_window.get(), &TForm_DrovaGAS::Closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    if (!Close_On_Exit_Signals(*main_window))
-        qWarning("SIGTERM and SIGINT would end the program without saving its settings");
-    main_window->show();
-    const int code = app.exec();
-    Exit_Signals_Remove();
+    const int code = Run_Main_Window(app, *main_window);
     Destroy_Drova_Windows(main_window);
     return code;
 }
