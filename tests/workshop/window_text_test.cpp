@@ -16,7 +16,7 @@
 #include "main_window_fixture.h"
 #include "platform/views/vcl_controls.h"
 #include "support/qt_wait.h"
-#include "text_fit.h"
+#include "support/text_fit.h"
 #include "workshop/main_window.h"
 #include "workshop/program_block.h"
 #include "frame/rescale.h"

@@ -1,4 +1,4 @@
-#include "text_fit.h"
+#include "support/text_fit.h"
 
 #include "frame/views/image_control.h"
 
