@@ -188,12 +188,12 @@ TEST_F(Drova_Panels, EachPanelFitsItsAreaWithNothingCoveredAndEveryTextWhole)
 
 TEST_F(Drova_Panels, OffsetStepMovesAndRedrawsTheCurveAndWritesItOnceAfterTheQuietTime)
 {
-    const QImage before = diagram.Image_Diagram->Picture().copy();
+    diagram.Image_Diagram->Picture().fill(Qt::black);
     QTest::mouseClick(Arrow(diagram.UpDown_D_Offset, Qt::UpArrow), Qt::LeftButton);
     EXPECT_EQ(CLB_Gas_Point[0], 2180);
     EXPECT_EQ(CLB_Gas_Point[8], 24391) << "the curve turns about its end";
     EXPECT_EQ(diagram.Panel_D_Offset->text(), QStringLiteral("2.18"));
-    EXPECT_NE(diagram.Image_Diagram->Picture(), before) << "redrawn";
+    EXPECT_NE(diagram.Image_Diagram->Picture().pixelColor(2, 2), QColor(Qt::black)) << "redrawn";
 
     // A second step within the quiet time: still one write, after the last step.
     QTest::mouseClick(Arrow(diagram.UpDown_D_Offset, Qt::UpArrow), Qt::LeftButton);
