@@ -665,12 +665,7 @@ bool Gas_Inject_Any_Down()
     Drova_Injector_Panels* v = bound_injectors;
     if (!v)
         return false;
-    bool any = false;
-    for (int button = 1; button <= Gas_Inject_Buttons; ++button) {
-        const Speed_Button* b = v->Gas_Inject(button);
-        if (b && b->Down() && Gas_Fors_Counts(button, Configuration.Inject_Num))
-            any = true;
-    }
+    const bool any = Gas_Fors_Any_Counted(Gas_Inject_Buttons_Down(), Configuration.Inject_Num);
     if (v->Button_Gas_Inject_All)
         v->Button_Gas_Inject_All->Set_Down(any);
     return any;

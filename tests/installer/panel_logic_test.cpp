@@ -127,6 +127,11 @@ TEST(Gas_Inject_Buttons, CountedByTheEnginesCylinders)
         for (int button = 1; button <= 8; ++button)
             EXPECT_EQ(Gas_Fors_Counts(button, counts[k]), expected[k][static_cast<std::size_t>(button - 1)])
                 << counts[k] << " cylinders, button " << button;
+    // Only a button of the engine's cylinders makes "any down".
+    EXPECT_FALSE(Gas_Fors_Any_Counted(0x60, 5));  // 6 and 7 of a five-cylinder engine
+    EXPECT_TRUE(Gas_Fors_Any_Counted(0x60, 6));
+    EXPECT_TRUE(Gas_Fors_Any_Counted(0x80, 8));
+    EXPECT_FALSE(Gas_Fors_Any_Counted(0, 8));
 }
 
 TEST(Inject_Key, LettersStandForButtonsOneToSixAndAForAll)
