@@ -21,7 +21,12 @@ Reply_Step_Gate::Reply_Step_Gate(Check_Steps check) : check_(std::move(check)) {
 void Reply_Step_Gate::Add_Tool(const QString& name, Tool_Role role, std::function<bool()> running,
                                std::function<void()> step)
 {
-    tools_.push_back(Tool{name, role, std::move(running), std::move(step)});
+    tools_.push_back(Tool{name, role, std::move(running), std::move(step), false});
+}
+
+void Reply_Step_Gate::Add_Registered_Tool(const QString& name, Tool_Role role, std::function<bool()> running)
+{
+    tools_.push_back(Tool{name, role, std::move(running), [name] { Reply_Ticks().Run_Named(name); }, true});
 }
 
 bool Reply_Step_Gate::Check_Takes_Reply() const
@@ -72,7 +77,12 @@ void Reply_Step_Gate::Run_Check_Branch() const
         Take(QStringLiteral("Engine off"), check_.Engine_Off_Failure);
 }
 
-Reply_Tick_List::Registration Reply_Step_Gate::Register(const QString& name)
+Reply_Step_Gate::Registration Reply_Step_Gate::Register(const QString& name)
 {
-    return Register_Reply_Tick(name, [this] { Run(); });
+    Registration r;
+    for (const Tool& tool : tools_)
+        if (tool.Registered)
+            r.Holds.push_back(Reply_Ticks().Hold(tool.Name));
+    r.Tick = Register_Reply_Tick(name, [this] { Run(); });
+    return r;
 }

@@ -47,6 +47,10 @@ public:
 
     // Adds a tool at the end of the order. running: the tool runs now.
     void Add_Tool(const QString& name, Tool_Role role, std::function<bool()> running, std::function<void()> step);
+    // A tool whose window registers its own step on the link's list under
+    // name: while the gate is registered it holds that step off the list and
+    // runs it here by the tool's role.
+    void Add_Registered_Tool(const QString& name, Tool_Role role, std::function<bool()> running);
 
     // One reply's steps.
     void Run() const;
@@ -57,8 +61,14 @@ public:
     // "Engine off" for the check's own); for tests and the service display.
     const QStringList& Last_Steps() const { return last_steps_; }
 
+    // The gate's tick on the link's list and its holds of the registered
+    // tools' steps; all go with it.
+    struct Registration {
+        Reply_Tick_List::Registration Tick;
+        std::vector<Reply_Tick_List::Registration> Holds;
+    };
     // Puts the gate on the link's list as one tick; it must outlive the registration.
-    [[nodiscard]] Reply_Tick_List::Registration Register(const QString& name);
+    [[nodiscard]] Registration Register(const QString& name);
 
 private:
     struct Tool {
@@ -66,6 +76,7 @@ private:
         Tool_Role Role;
         std::function<bool()> Running;
         std::function<void()> Step;
+        bool Registered = false;  // its step is the one registered on the link's list
     };
 
     void Run_Check_Branch() const;

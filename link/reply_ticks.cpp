@@ -6,6 +6,7 @@
 struct Reply_Tick_List::Entry {
     QString Name;
     std::function<void()> Tick;
+    bool Hold = false;  // no step: keeps the steps of Name out of Run
     bool Listed = true;
 };
 
@@ -58,13 +59,32 @@ Reply_Tick_List::Registration Reply_Tick_List::Register(const QString& name, std
     return Registration(state_, std::move(entry));
 }
 
+Reply_Tick_List::Registration Reply_Tick_List::Hold(const QString& name)
+{
+    auto entry = std::make_shared<Entry>(Entry{name, {}, true});
+    state_->Entries.push_back(entry);
+    return Registration(state_, std::move(entry));
+}
+
 void Reply_Tick_List::Run() const
 {
     // A step may close its window, and so register or unregister, while the
     // list runs: run a copy, and each step only while it is still listed.
     const std::vector<std::shared_ptr<Entry>> entries = state_->Entries;
+    QStringList held;
     for (const std::shared_ptr<Entry>& entry : entries)
-        if (entry->Listed && entry->Tick)
+        if (entry->Hold)
+            held.push_back(entry->Name);
+    for (const std::shared_ptr<Entry>& entry : entries)
+        if (entry->Listed && !entry->Hold && entry->Tick && !held.contains(entry->Name))
+            entry->Tick();
+}
+
+void Reply_Tick_List::Run_Named(const QString& name) const
+{
+    const std::vector<std::shared_ptr<Entry>> entries = state_->Entries;
+    for (const std::shared_ptr<Entry>& entry : entries)
+        if (entry->Listed && !entry->Hold && entry->Tick && entry->Name == name)
             entry->Tick();
 }
 
@@ -72,7 +92,8 @@ QStringList Reply_Tick_List::Names() const
 {
     QStringList names;
     for (const std::shared_ptr<Entry>& entry : state_->Entries)
-        names.push_back(entry->Name);
+        if (!entry->Hold)
+            names.push_back(entry->Name);
     return names;
 }
 

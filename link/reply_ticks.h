@@ -46,11 +46,19 @@ public:
     // at the list (tests, service display).
     [[nodiscard]] Registration Register(const QString& name, std::function<void()> tick);
 
-    // Every step in registration order. A step taken off by an earlier one
-    // of the same run does not run; one added during a run waits for the next.
-    void Run() const;
+    // Keeps the steps of name out of Run while the registration lives: a
+    // program's gate takes them over and runs them by its own rules
+    // (Run_Named). The steps stay registered by their windows.
+    [[nodiscard]] Registration Hold(const QString& name);
 
-    // Names of the registered steps, in order.
+    // Every step in registration order, but the held ones. A step taken off
+    // by an earlier one of the same run does not run; one added during a run
+    // waits for the next.
+    void Run() const;
+    // The steps of name in registration order, held or not.
+    void Run_Named(const QString& name) const;
+
+    // Names of the registered steps, in order (holds are no steps).
     QStringList Names() const;
 
 private:

@@ -22,6 +22,7 @@
 #include "frame/views/main_controls.h"
 #include "frame/views/message_popups.h"
 #include "frame/views/program_shut_down.h"
+#include "frame/views/window_position.h"
 #include "link/request_codes.h"
 #include "frame/settings.h"
 #include "config/views/acb_page_handlers.h"
@@ -173,27 +174,7 @@ void TForm_ZelmarGAS::Build_Frame()
 
 void TForm_ZelmarGAS::Set_Window_Position()
 {
-    if (!Settings)
-        return;
-    if (Settings->Full_Screen) {
-        setWindowState(windowState() | Qt::WindowMaximized);
-        return;
-    }
-    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
-    bool top_ok = false;
-    bool left_ok = false;
-    const int top = Settings->Position_Top.toInt(&top_ok);
-    const int left = Settings->Position_Left.toInt(&left_ok);
-    // A position that is no number centres the window, as without Auto_Position.
-    if (Settings->Auto_Position && top_ok && left_ok) {
-        move(left, top);
-        return;
-    }
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.left() + (area.width() - frameGeometry().width()) / 2,
-             area.top() + (area.height() - frameGeometry().height()) / 2);
-    }
+    Set_Main_Window_Position(*this);
 }
 
 void TForm_ZelmarGAS::Select_Start_Page()

@@ -32,6 +32,8 @@ public:
 
     // Runs the act; true when it ran.
     bool Run() const;
+    // The key does something (though maybe not now: its control may be disabled).
+    bool Bound() const { return static_cast<bool>(act_); }
 
 private:
     bool through_ = false;

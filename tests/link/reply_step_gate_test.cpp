@@ -142,4 +142,38 @@ TEST(Reply_Step_Gate, IsOneTickOnTheLinksList)
     EXPECT_EQ(Reply_Ticks().Names().count(QStringLiteral("Installer")), 0);
 }
 
+// A tool window registers its own step; the gate takes it over while it is
+// registered, so the step runs once per reply and only by its role.
+TEST(Reply_Step_Gate, TakesOverAToolsOwnStep)
+{
+    ECU_Connected = false;
+    bool check = false;
+    bool tool_runs = false;
+    int steps = 0;
+    const auto tool_tick = Register_Reply_Tick(QStringLiteral("Sweep"), [&] { ++steps; });
+    Reply_Step_Gate gate({.Running = [&] { return check; },
+                          .Advance_Wait = {},
+                          .Step_Waits = {},
+                          .Step = {},
+                          .Stopped_Engine_Accepted = {},
+                          .Engine_Off_Failure = {}});
+    gate.Add_Registered_Tool(QStringLiteral("Sweep"), {}, [&] { return tool_runs; });
+    {
+        const auto registration = gate.Register(QStringLiteral("Installer"));
+        EXPECT_EQ(Reply_Ticks().Names().count(QStringLiteral("Sweep")), 1);
+        Reply_Ticks().Run();
+        EXPECT_EQ(steps, 0) << "held while the tool does not run";
+        tool_runs = true;
+        Reply_Ticks().Run();
+        EXPECT_EQ(steps, 1) << "once, through the gate";
+        ECU_Connected = true;
+        check = true;
+        Reply_Ticks().Run();
+        EXPECT_EQ(steps, 1) << "the check takes the reply";
+        ECU_Connected = false;
+    }
+    Reply_Ticks().Run();
+    EXPECT_EQ(steps, 2) << "the window's own step again once the gate is gone";
+}
+
 }  // namespace

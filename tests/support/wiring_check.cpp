@@ -63,12 +63,17 @@ Host_Defaults::Host_Defaults()
 {
 }
 
-void Host_Defaults::Expect_All_Replaced() const
+void Host_Defaults::Expect_Hosts_Replaced() const
 {
     EXPECT_NE(&Frame_Host_Get(), frame_);
     EXPECT_NE(&Link_Host_Get(), link_);
     EXPECT_NE(&Live_Host(), live_);
     EXPECT_NE(&Exchange_Host_Get(), exchange_);
+}
+
+void Host_Defaults::Expect_All_Replaced() const
+{
+    Expect_Hosts_Replaced();
     EXPECT_NE(CAR_View(), nullptr);
     EXPECT_NE(CFG_View(), nullptr);
 }

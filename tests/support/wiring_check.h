@@ -35,6 +35,9 @@ public:
     Host_Defaults();
     // Each host is the program's own (and the configuration page's views are bound).
     void Expect_All_Replaced() const;
+    // Each host is the program's own; a program whose configuration window is
+    // not made yet leaves the configuration page's views unbound.
+    void Expect_Hosts_Replaced() const;
     // Each host is the default again, and the views unbound.
     void Expect_All_Back() const;
 

@@ -3,53 +3,14 @@
 #include <QFile>
 #include <QTest>
 
-#include "config/acb_state.h"
-#include "config/config_file_state.h"
-#include "frame/frame_state.h"
 #include "frame/key_file.h"
-#include "frame/view_steps.h"
 #include "workshop/main_window.h"
-#include "link/frame_buffers.h"
-#include "link/link_state.h"
-#include "link/live_data.h"
-#include "link/live_status.h"
-#include "link/live_work_mode.h"
-#include "link/osc_record_writer.h"
-#include "link/simulator.h"
-#include "link/status_messages.h"
-#include "link/temperature_table.h"
-#include "link/value_codecs.h"
 #include "link/views/port_search.h"
 #include "platform/serial_port_list.h"
+#include "support/program_state.h"
 #include "support/qt_wait.h"
 
-namespace {
-
-// What a window's run leaves in the units it drives, back to the start of a
-// program: the last answer in the frame buffers (a new window decodes it at
-// its start and draws its values), the live values decoded, the status
-// queue, the record, the car file's and the transfer's state, the codecs'
-// remembered bytes. Each test starts as a program does.
-void Program_State_Reset()
-{
-    View_Steps = {};
-    Link_State_Reset();
-    Frame_Buffers_Reset();
-    // A run started in one test (Start pressed without an ECU) never goes on in the next.
-    ACB_State_Reset();
-    Live_Data_Reset();
-    Live_Work_Mode_Reset();
-    Live_Status_Reset();
-    Status_Messages_Reset();
-    OSC_Record_Reset();
-    Simulator_Reset();
-    Value_Codecs_Reset();
-    Temperature_Table_Reset();
-    Config_File_State_Reset();
-    Frame_State_Reset();
-}
-
-}  // namespace
+using test_support::Program_State_Reset;
 
 void Main_Window_Test::SetUp()
 {

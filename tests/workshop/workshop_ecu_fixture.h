@@ -23,6 +23,7 @@
 #include "link/temperature_table.h"
 #include "main_window_fixture.h"
 #include "platform/com_port_error.h"
+#include "support/ecu_families.h"
 #include "support/fake_ecu.h"
 #include "support/fake_ecu_memory.h"
 #include "support/link_test_timing.h"
@@ -40,54 +41,14 @@ using test_support::Fake_ECU_Memory;
 using test_support::Wait_Until;
 using Pair = Fake_ECU_Memory::Pair;
 
-struct Family {
-    std::uint8_t cls;
-    std::string version;
-};
+using test_support::Family;
+using test_support::Identity_Of;
+using test_support::Temperature_Table_Bytes;
+using test_support::Version_Number;
 
-inline void PrintTo(const Family& f, std::ostream* os)
-{
-    *os << (f.cls == Class_Chain ? "chain " : "script ") << f.version;
-}
-
-inline int Version_Number(const std::string& text)
-{
-    const auto dot = text.find('.');
-    return std::stoi(text.substr(0, dot)) * 100 + std::stoi(text.substr(dot + 1));
-}
-
-// Block lengths a full read of the family and firmware takes whole.
-inline test_support::ECU_Identity Identity_Of(const Family& f)
-{
-    test_support::ECU_Identity id;
-    id.version = f.version;
-    id.block_len_data = 40;
-    id.block_len_clb = 54;
-    id.block_len_map = 32;
-    id.block_len_cfg = f.cls == Class_Chain
-                           ? 62
-                           : static_cast<std::uint8_t>(2 * CFG_Param_Codes(Version_Number(f.version)).size());
-    return id;
-}
-
-// Generous against a loaded machine: a stall must not look like a pulled cable.
 inline Link_Timing Test_Timing()
 {
-    Link_Timing t = test_support::Short_Link_Timing();
-    t.Reply_Time_Out = 300;
-    t.Watchdog = 3000;
-    return t;
-}
-
-// Entry i is 150.0 °C less one degree per code.
-inline QByteArray Temperature_Table_Bytes()
-{
-    QByteArray bytes;
-    for (int i = 0; i < Temperature_Table_Entries; ++i) {
-        const int e = 1500 - 10 * i;
-        bytes.append(static_cast<char>(e & 0xFF)).append(static_cast<char>((e >> 8) & 0xFF));
-    }
-    return bytes;
+    return test_support::Window_Test_Timing();
 }
 
 class Workshop_ECU_Test : public Main_Window_Test, public ::testing::WithParamInterface<Family> {

@@ -1,0 +1,155 @@
+#pragma once
+// The installer's main window `TForm_DrovaGAS`: a fixed 780 x 520 skinned
+// client panel with the live display's place, the injector panels, the Start
+// and message panel, the calibration diagram, the short configuration, the
+// column of picture buttons, the switch panel and the status bar. It sees
+// every key first (a Key_Preview), rescales its panel with the window and
+// repaints its pictures at the new size, and runs the shut-down once,
+// whatever ends the program.
+
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "installer/views/drova_main_view.h"
+#include "link/link_timing.h"
+
+class Key_Act;
+struct Key_Event;
+class Link_Driver;
+class Program_Shut_Down;
+class Run_Close_Guard;
+class TComPort;
+class TTimer;
+
+namespace drova {
+
+// Picture button n (1..12) shows its Up, Down or Move picture by the flags.
+void Skin_Button_State(Drova_Main_View& view, int n, bool up, bool down, bool move);
+// Every button Up, then button n (0: none) in its hover picture; the Injection
+// button stays Down while its window is open, Start while the check runs.
+void Skin_Button_Hover(Drova_Main_View& view, int n, bool injection_open, bool check_running);
+
+}  // namespace drova
+
+class TForm_DrovaGAS : public QWidget {
+    Q_OBJECT
+
+public:
+    // program_path names the program file (its base name names the settings
+    // and table files, and brands the windows); empty: this process's own
+    // file. The work folder is the current one. timing: the link's intervals.
+    explicit TForm_DrovaGAS(const QString& program_path = QString(),
+                            const Link_Timing& timing = Product_Link_Timing);
+    ~TForm_DrovaGAS() override;
+
+    Drova_Main_View View;
+
+    TComPort* ComPort = nullptr;
+    // The link on ComPort; its timers are the window's link timers.
+    Link_Driver* Link = nullptr;
+
+    // ---- the thirteen timers (all stopped at start but Timer_Cut_Off) ----
+    TTimer* Timer_Sending = nullptr;
+    TTimer* Timer_Connect = nullptr;
+    TTimer* Timer_Check_Tx = nullptr;
+    TTimer* Timer_Error = nullptr;
+    TTimer* Timer_Resize = nullptr;
+    TTimer* Timer_Transmit_Now = nullptr;
+    TTimer* Timer_Transmit_Save = nullptr;
+    TTimer* Timer_Wait = nullptr;
+    TTimer* Timer_Cut_Off = nullptr;
+    TTimer* Timer_SCR = nullptr;
+    TTimer* Timer_Pult = nullptr;
+    TTimer* Timer_Demo = nullptr;
+    TTimer* Timer_Short_Pulse = nullptr;
+
+    // ---- view state ----
+    // The injection chart window is open (its button stays Down).
+    bool Inject_Window_Open = false;
+
+    // ---- operations ----
+    // After all windows exist: settings, lists, the first display.
+    void Startup_Wiring();
+    void Set_Window_Position();
+    void Toggle_Maximised();
+    // The main window's captions in the language (the picture buttons' at a
+    // size that fits their pictures).
+    void Lang_Main_Captions();
+
+    // A picture button's mouse-down, its action, and its mouse-up.
+    void Picture_Button_Down(Skin_Button button);
+    void Picture_Button_Up(Skin_Button button);
+    // A click on the button: down and up, as the mouse gives them.
+    void Click_Picture_Button(Skin_Button button);
+    // Its action alone (the mouse-down's). Start: the installation check
+    // (drova::Wizard_Running holds it down while it runs).
+    void Picture_Button_Action(Skin_Button button);
+    // The installation check behind Start: a later piece of the program
+    // fills it; until then Start does nothing.
+    std::function<void()> Start_Check_Action;
+
+    // The window's controls that need a connected ECU (the panels' too);
+    // the values panel, wait dial and run gauge only while a run shows them.
+    void Enable_ECU_Controls(bool on);
+
+    // The hot-key table: what a key aimed at this window does now.
+    Key_Act Hot_Key_Act(const Key_Event& key);
+
+    // The shut-down of the program; runs once, whatever triggers it.
+    void Shut_Down();
+    bool Is_Shut_Down() const;
+
+    // Rescaling: the panel's size relative to the design size.
+    void Timer_ResizeTimer();
+    QSize Remembered_Size() const { return remembered_size_; }
+
+signals:
+    // The window closed (shut-down done): the program ends.
+    void Closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Build_Window();
+    void Build_Areas();
+    void Build_Places();
+    void Build_Message_Panel();
+    void Build_Status_Bar();
+    void Build_Picture_Buttons();
+    void Build_Panels();
+    void Create_Timers();
+    void Name_Link_Timers();
+    void Bind_Timers();
+    void Bind_Keys();
+    void Bind_Shut_Down();
+    void Bind_Neighbours(bool on);
+    void FormCreate(const QString& program_path);
+    void FormShow();
+    void FormActivate();
+    void Shut_Down_Steps();
+    void Fit_Picture_Captions();
+    void Loader_Action();
+    void Injection_Action();
+
+    std::unique_ptr<Program_Shut_Down> shut_down_;
+    std::unique_ptr<Run_Close_Guard> close_guard_;
+    QSize remembered_size_;
+    QSize client_size_at_create_;
+    struct Hosts;
+    std::unique_ptr<Hosts> hosts_;
+    std::unique_ptr<Drova_Diagram_Panel> diagram_;
+    std::unique_ptr<Drova_Config_Panel> config_;
+    std::unique_ptr<Drova_Injector_Panels> injectors_;
+};
+
+// The main window of the running installer; null before its creation.
+extern TForm_DrovaGAS* Form_DrovaGAS;

@@ -1,0 +1,488 @@
+// The installer's main window at work: its creation and start-up, the picture
+// buttons' actions, the keys, the timers, the rescale and the shut-down.
+#include "installer/views/drova_main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+
+#include "config/calibration_keys.h"
+#include "config/configuration_create.h"
+#include "config/configuration_record.h"
+#include "config/param_change.h"
+#include "config/run_close_guard.h"
+#include "config/views/psw_window.h"
+#include "frame/frame_state.h"
+#include "frame/key_file.h"
+#include "frame/language.h"
+#include "frame/program_files.h"
+#include "frame/program_profile.h"
+#include "frame/settings.h"
+#include "frame/user_message.h"
+#include "frame/view_steps.h"
+#include "frame/views/branding_icon.h"
+#include "frame/views/image_control.h"
+#include "frame/views/key_preview.h"
+#include "frame/views/main_controls.h"
+#include "frame/views/message_popups.h"
+#include "frame/views/program_shut_down.h"
+#include "frame/views/rescale_panel.h"
+#include "frame/views/settings_page_handlers.h"
+#include "frame/views/text_apply.h"
+#include "frame/work_paths.h"
+#include "installer/drova_link_state.h"
+#include "installer/views/drova_hosts.h"
+#include "installer/views/drova_info_windows.h"
+#include "installer/views/drova_panels.h"
+#include "installer/views/picture_button.h"
+#include "link/link_driver.h"
+#include "link/link_state.h"
+#include "link/live_status.h"
+#include "link/protocol_families.h"
+#include "link/request_codes.h"
+#include "link/status_messages.h"
+#include "link/views/port_search.h"
+#include "link/views/port_setup.h"
+#include "platform/com_port.h"
+#include "platform/views/vcl_controls.h"
+#include "platform/vcl_timer.h"
+#include "tools/views/diagnostic_windows.h"
+#include "tools/views/inject_window.h"
+#include "tools/views/lambda_rpm_windows.h"
+#include "tools/views/loader_window.h"
+
+// The installer's wiring into the shared link, for the window's life.
+struct TForm_DrovaGAS::Hosts {
+    std::unique_ptr<drova::Drova_Link_Wiring> Link;
+};
+
+namespace {
+
+TTimer* Make_Timer(QObject* owner, const char* name, int interval_ms, bool enabled = false)
+{
+    auto* timer = new TTimer(owner);
+    timer->setObjectName(QLatin1String(name));
+    timer->Set_Interval(interval_ms);
+    timer->Set_Enabled(enabled);
+    return timer;
+}
+
+TTimer* Name_Timer(TTimer* timer, const char* name)
+{
+    timer->setObjectName(QLatin1String(name));
+    return timer;
+}
+
+}  // namespace
+
+TForm_DrovaGAS::TForm_DrovaGAS(const QString& program_path, const Link_Timing& timing) : QWidget(nullptr)
+{
+    Form_DrovaGAS = this;
+    Use_Design_Font();
+    QFont font = QApplication::font();
+    font.setBold(true);
+    setFont(font);
+    setObjectName(QStringLiteral("Form_DrovaGAS"));
+    setFocusPolicy(Qt::ClickFocus);
+    // A fixed-border window: only maximising changes its size.
+    setMinimumSize(Drova_Client_Width, Drova_Client_Height);
+    resize(Drova_Client_Width, Drova_Client_Height);
+
+    Build_Window();
+    ComPort = new TComPort(this);
+    ComPort->setObjectName(QStringLiteral("ComPort"));
+    Create_Timers();
+    // The link driver with the three frame families, the hosts, the small
+    // windows and the per-reply gate.
+    hosts_ = std::make_unique<Hosts>();
+    hosts_->Link = std::make_unique<drova::Drova_Link_Wiring>(
+        *this, *ComPort, timing, drova::Live_Timers{Timer_Error, Timer_Short_Pulse, Timer_Cut_Off});
+    Link = &hosts_->Link->Link();
+    Name_Link_Timers();
+    Bind_Shut_Down();
+    Bind_Keys();
+    Bind_Timers();
+    FormCreate(program_path.isEmpty()
+                   ? Program_Start_Path(QCoreApplication::arguments().value(0), QCoreApplication::applicationFilePath())
+                   : program_path);
+}
+
+TForm_DrovaGAS::~TForm_DrovaGAS()
+{
+    Shut_Down();
+    Bind_Neighbours(false);
+    // The driver unbinds the port's events before the port goes.
+    Link = nullptr;
+    hosts_.reset();
+    if (Form_DrovaGAS == this)
+        Form_DrovaGAS = nullptr;
+    if (Popup_Main_Window() == this)
+        Set_Popup_Main_Window(nullptr);
+    if (Main_Controls_Root() == this)
+        Main_Controls_Set_Root(nullptr);
+    Main_Shown = false;
+    Controls_Ready = false;
+}
+
+void TForm_DrovaGAS::FormCreate(const QString& program_path)
+{
+    Frame_State_Reset();
+    Work_Paths_Init(QDir::currentPath(), program_path);
+    Application_Title = Exe_Name + QStringLiteral("  V") + Current_Profile().Version_Text;
+    setWindowTitle(Application_Title);
+
+    remembered_size_ = size();
+    client_size_at_create_ = QSize(Drova_Client_Width, Drova_Client_Height);
+
+    ComPort_Error = 0;
+    Port_Opened = false;
+    ECU_Connected = false;
+    Pending_Command = 0;
+    Link_State_Reset();
+    Inject_Window_Open = false;
+    drova::Link_State_Reset();
+
+    // Shared code finds this window's controls by name.
+    Main_Controls_Set_Root(this);
+    Set_Popup_Main_Window(this);
+    Bind_Popup_Message_Sink();
+    QObject::connect(View.Button_Select_ComPort, &QPushButton::clicked, this, [] { Port_Search_User_Start(); });
+    Bind_Neighbours(true);
+}
+
+void TForm_DrovaGAS::Bind_Neighbours(bool on)
+{
+    Bind_PSW_Window(on);
+    Bind_Lambda_RPM_Windows(on);
+    Bind_Diagnostic_Windows(on);
+    if (on) {
+        Bind_Diagram_Panel(*diagram_);
+        Bind_Config_Panel(*config_);
+        Bind_Injector_Panels(*injectors_);
+    }
+    if (on && Form_Inject)
+        Form_Inject->installEventFilter(this);
+}
+
+void TForm_DrovaGAS::Startup_Wiring()
+{
+    // 1. Settings, the configuration record and type lists, the oscilloscope,
+    //    the status-message queue, the RPM tools' tick counts.
+    Settings_Init();
+    Configuration_Create();
+    Run_Hook(View_Steps.OSC_Init);
+    Msg_Queue = ZelmarMSG_Class{};
+    Run_Hook(View_Steps.RPM_Compute_Tick_Counts);
+    // 2. The captions, and the switch panel's name in white.
+    Lang_Main_Captions();
+    View.Label_Pult_Zelmar->setText(Settings->Name_Pult);
+    QPalette name = View.Label_Pult_Zelmar->palette();
+    name.setColor(QPalette::WindowText, Qt::white);
+    View.Label_Pult_Zelmar->setPalette(name);
+    // 3, 4. The short configuration's lists came with its panel; the curve,
+    // the panels from the record, the ECU controls off until an ECU connects.
+    CLB_Init_Curve();
+    Show_Config_Panel();
+    Show_Diagram_Controls();
+    Draw_Diagram();
+    Enable_ECU_Controls(false);
+    // 5. The message panel's first text.
+    Msg_Queue.Flags = 0xC0;
+    View.Label_MSG->setText(Lang_Lookup(QStringLiteral("MSG_Start")));
+    // 6. Where the window opens.
+    Set_Window_Position();
+}
+
+void TForm_DrovaGAS::FormShow()
+{
+    const bool first = !Main_Shown;
+    Main_Shown = true;
+    PSW_Title();
+    Popup_Main_Window_Shown();
+    if (!first)
+        return;
+    // The window itself takes the keys at first: a combo box focused at the
+    // start would take the letters for its entries instead of the hot keys.
+    setFocus();
+    // A copy under a name of its own brands from its icon; then the port
+    // (or its search) and the updater.
+    Apply_Branding_Icon(*this);
+    Start_Port(*Link);
+    Start_Updater();
+}
+
+void TForm_DrovaGAS::FormActivate()
+{
+    Controls_Ready = true;
+}
+
+// ---------------------------------------------------------------- buttons
+
+void TForm_DrovaGAS::Picture_Button_Down(Skin_Button button)
+{
+    drova::Skin_Button_State(View, int(button), false, true, false);
+    Picture_Button_Action(button);
+}
+
+void TForm_DrovaGAS::Picture_Button_Up(Skin_Button button)
+{
+    // Injection stays down while its window is open, Start while the check runs.
+    if (button == Skin_Button::Injection && Inject_Window_Open)
+        return;
+    if (button == Skin_Button::Start && drova::Wizard_Running)
+        return;
+    drova::Skin_Button_State(View, int(button), true, false, false);
+}
+
+void TForm_DrovaGAS::Click_Picture_Button(Skin_Button button)
+{
+    Picture_Button_Down(button);
+    Picture_Button_Up(button);
+}
+
+void TForm_DrovaGAS::Picture_Button_Action(Skin_Button button)
+{
+    switch (button) {
+    case Skin_Button::About:
+        drova::Open_Info_Window(drova::Form_About);
+        break;
+    case Skin_Button::Scheme:
+        Open_Wiring_Diagram(Configuration.Program_Name);
+        break;
+    case Skin_Button::Setting:
+        break;  // the settings window comes with its own piece
+    case Skin_Button::Loader:
+        Loader_Action();
+        break;
+    case Skin_Button::Injection:
+        Injection_Action();
+        break;
+    case Skin_Button::Start:
+        if (Start_Check_Action)
+            Start_Check_Action();
+        break;
+    case Skin_Button::Pult_Gas:
+        if (Work_Mode != 4)
+            Queue_Pending_Command(Cmd_Automat_Mode);
+        break;
+    case Skin_Button::Pult_Petrol:
+        Queue_Pending_Command(Cmd_Petrol_Mode);
+        break;
+    case Skin_Button::OSC:
+        break;  // the oscilloscope window comes with its own piece
+    case Skin_Button::CLB_Default:
+        CLB_Default_Action();
+        break;
+    case Skin_Button::Errors:
+        drova::Open_Info_Window(drova::Form_ERR);
+        break;
+    case Skin_Button::Password:
+        PSW_Show();
+        break;
+    }
+}
+
+void TForm_DrovaGAS::Enable_ECU_Controls(bool on)
+{
+    drova::Enable_ECU_Controls(*this, on);
+}
+
+void TForm_DrovaGAS::Loader_Action()
+{
+    Button_HEX_LoaderClick();
+}
+
+void TForm_DrovaGAS::Injection_Action()
+{
+    Inject_Window_Open = !Inject_Window_Open;
+    Inject_Window_Show(Inject_Window_Open);
+}
+
+// ---------------------------------------------------------------- keys
+
+void TForm_DrovaGAS::Bind_Keys()
+{
+    new Key_Preview(*this, [this](const Key_Event& key) { return Hot_Key_Act(key); });
+}
+
+Key_Act TForm_DrovaGAS::Hot_Key_Act(const Key_Event& key)
+{
+    if (!key.Pressed)
+        return {};
+    if (key.Key.Key == Qt::Key_F10)
+        return Key_Act::Window([this] { close(); });  // as the close button: a run ends on petrol first
+    // A letter typed into a text control is the control's.
+    if (key.Text_Focus && Is_Character_Key(key.Key))
+        return {};
+    const auto through = [this](Skin_Button button) {
+        return Key_Act::Through(View.Label_Btn(button), [this, button] { Click_Picture_Button(button); });
+    };
+    // The injector keys, each through its forcing button.
+    if (Key_Act injector = Gas_Inject_Key(key.Key); injector.Bound())
+        return injector;
+    switch (key.Key.Key) {
+    case Qt::Key_F:
+        return Key_Act::Window([this] { Toggle_Maximised(); });
+    case Qt::Key_G:
+        return through(Skin_Button::Pult_Gas);
+    case Qt::Key_P:
+        return through(Skin_Button::Pult_Petrol);
+    case Qt::Key_S:
+        return through(Skin_Button::Start);
+    case Qt::Key_I:
+        return through(Skin_Button::Scheme);
+    default:
+        return {};
+    }
+}
+
+// ---------------------------------------------------------------- timers
+
+void TForm_DrovaGAS::Name_Link_Timers()
+{
+    // The link's timers are the link driver's.
+    Timer_Sending = Name_Timer(Link->Timer_Sending, "Timer_Sending");
+    Timer_Connect = Name_Timer(Link->Timer_Connect, "Timer_Connect");
+    Timer_Check_Tx = Name_Timer(Link->Timer_Check_Tx, "Timer_Check_Tx");
+    Timer_Wait = Name_Timer(Link->Timer_Wait, "Timer_Wait");
+}
+
+void TForm_DrovaGAS::Create_Timers()
+{
+    Timer_Error = Make_Timer(this, "Timer_Error", 2000);
+    Timer_Resize = Make_Timer(this, "Timer_Resize", 10);
+    Param_Change_Create();
+    Timer_Transmit_Now = ::Timer_Transmit_Now;
+    Timer_Transmit_Save = ::Timer_Transmit_Save;
+    Timer_Cut_Off = Make_Timer(this, "Timer_Cut_Off", 1000, true);
+    Timer_SCR = Make_Timer(this, "Timer_SCR", 1000);
+    Timer_Pult = Make_Timer(this, "Timer_Pult", 500);
+    Timer_Demo = Make_Timer(this, "Timer_Demo", 3000);
+    Timer_Short_Pulse = Make_Timer(this, "Timer_Short_Pulse", 10000);
+}
+
+void TForm_DrovaGAS::Bind_Timers()
+{
+    Timer_Error->OnTimer = [] { Show_Next_Status_Message(); };
+    Timer_Resize->OnTimer = [this] { Timer_ResizeTimer(); };
+    // Each stops itself; the code that started it tests whether it runs.
+    for (TTimer* timer : {Timer_Cut_Off, Timer_SCR})
+        timer->OnTimer = [timer] { timer->Set_Enabled(false); };
+    Timer_Pult->OnTimer = [this] {
+        // Only automatic mode blinks; the LED itself comes with the live display.
+        if (Work_Mode != 2)
+            Timer_Pult->Set_Enabled(false);
+    };
+    Timer_Demo->OnTimer = [this] {
+        Timer_Demo->Set_Enabled(false);
+        Key_Act::Through(View.Label_Btn(Skin_Button::Start), [this] { Click_Picture_Button(Skin_Button::Start); })
+            .Run();
+    };
+    Timer_Short_Pulse->OnTimer = [] { Timer_Short_PulseTimer(); };
+}
+
+// ---------------------------------------------------------------- rescale
+
+void TForm_DrovaGAS::Timer_ResizeTimer()
+{
+    if (size() == remembered_size_)
+        return;
+    Timer_Resize->Set_Enabled(false);
+    // The pictures paint themselves anew at their new sizes.
+    Rescale_Panel(*this, *View.Panel_DrovaGAS, client_size_at_create_);
+    remembered_size_ = size();
+}
+
+// ---------------------------------------------------------------- shut-down
+
+void TForm_DrovaGAS::Bind_Shut_Down()
+{
+    shut_down_ = std::make_unique<Program_Shut_Down>(*this);
+    shut_down_->Steps = [this] { Shut_Down_Steps(); };
+    // No automatic run exists yet to wait for; the guard stops one when it does.
+    close_guard_ = std::make_unique<Run_Close_Guard>(*this, *Link, [] {}, [this] { close(); });
+    shut_down_->Close_Waits = [this] { return close_guard_->Close_Waits(); };
+}
+
+void TForm_DrovaGAS::Shut_Down()
+{
+    shut_down_->Run();
+}
+
+bool TForm_DrovaGAS::Is_Shut_Down() const
+{
+    return shut_down_->Done();
+}
+
+void TForm_DrovaGAS::Shut_Down_Steps()
+{
+    // The link driver is no child of the window: its timers are retired here,
+    // before the port's close event could re-arm the send timer.
+    if (Link)
+        for (TTimer* timer : Link->findChildren<TTimer*>())
+            timer->Retire();
+    if (ComPort && ComPort->Connected())
+        ComPort->Port_Close();
+    for (TTimer* timer : {::Timer_Transmit_Now, ::Timer_Transmit_Save})
+        if (timer)
+            timer->Set_Enabled(false);
+    if (Settings) {
+        const auto unit_keys = [] { Run_Hook(View_Steps.OSC_Save_Settings); };
+        if (!Settings_Exit_Write(0, unit_keys))
+            Show_Msg_OK(false, Key_File_Error, 1);
+    }
+    QString error;
+    if (!Replace_Loader_Program(Work_Dir, &error) && !error.isEmpty())
+        Show_Msg_OK(false, error, 1);
+}
+
+// ---------------------------------------------------------------- events
+
+void TForm_DrovaGAS::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TForm_DrovaGAS::closeEvent(QCloseEvent* event)
+{
+    if (shut_down_->Close_Event(event))
+        emit Closed();
+}
+
+void TForm_DrovaGAS::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (Timer_Resize)
+        Timer_Resize->Set_Enabled(true);
+}
+
+void TForm_DrovaGAS::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A fixed-border window that is no longer maximised has its design size again.
+    if (event->type() == QEvent::WindowStateChange && windowState() == Qt::WindowNoState
+        && size() != client_size_at_create_ && !client_size_at_create_.isEmpty())
+        resize(client_size_at_create_);
+}
+
+bool TForm_DrovaGAS::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QWidget::event(event);
+}
+
+bool TForm_DrovaGAS::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == View.Panel_DrovaGAS && event->type() == QEvent::MouseMove)
+        drova::Skin_Button_Hover(View, 0, Inject_Window_Open, drova::Wizard_Running);
+    // The injection window closed by its own close button: the button comes up.
+    if (Form_Inject && watched == Form_Inject && event->type() == QEvent::Hide && Inject_Window_Open) {
+        Inject_Window_Open = false;
+        drova::Skin_Button_State(View, int(Skin_Button::Injection), true, false, false);
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,67 @@
+#include "installer/views/drova_program.h"
+
+#include <QApplication>
+
+#include "frame/frame_state.h"
+#include "frame/views/history_window.h"
+#include "frame/views/message_popups.h"
+#include "frame/views/program_shut_down.h"
+#include "frame/views/window_screens.h"
+#include "installer/views/drova_main_window.h"
+#include "link/views/port_search.h"
+#include "platform/exit_signals.h"
+#include "tools/views/tool_window_tour.h"
+
+std::unique_ptr<TForm_DrovaGAS> Create_Drova_Windows(const QString& program_path)
+{
+    // The windows in their order. The main window makes its neighbours (the
+    // loader, RPM, injection, detection, prescaler, lambda and password
+    // windows) as it binds them; the configuration, calibration,
+    // oscilloscope, settings and injection-settings windows come with their
+    // own pieces of the program.
+    auto main_window = std::make_unique<TForm_DrovaGAS>(program_path);
+    History_Window_Create();
+    Message_Popups_Create();  // TForm_MsgOK and TForm_MSG
+    Port_Search_Attach(*main_window->Link);  // TForm_Port
+    main_window->Startup_Wiring();
+    return main_window;
+}
+
+void Destroy_Drova_Windows(std::unique_ptr<TForm_DrovaGAS>& main_window)
+{
+    Port_Search_Detach();
+    main_window.reset();
+    Message_Popups_Destroy();
+    History_Window_Destroy();
+}
+
+int Run_Drova(QApplication& app)
+{
+    Application_Title = QStringLiteral("DrovaGAS");
+    std::unique_ptr<TForm_DrovaGAS> main_window = Create_Drova_Windows(QString());
+    QObject::connect(main_window.get(), &TForm_DrovaGAS::Closed, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    if (!Close_On_Exit_Signals(*main_window))
+        qWarning("SIGTERM and SIGINT would end the program without saving its settings");
+    main_window->show();
+    const int code = app.exec();
+    Exit_Signals_Remove();
+    Destroy_Drova_Windows(main_window);
+    return code;
+}
+
+int Render_Drova_Screens(const Screens_Request& request)
+{
+    std::unique_ptr<TForm_DrovaGAS> window;
+    Screens_Program program;
+    program.Design_Size = QSize(Drova_Client_Width, Drova_Client_Height);
+    program.Create = [&window]() -> QWidget* {
+        window = Create_Drova_Windows(QStringLiteral("Drova"));
+        return window.get();
+    };
+    program.Destroy = [&window] { Destroy_Drova_Windows(window); };
+    program.Tour_Main = [&window](const Tour_Visit& visit) { visit(QStringLiteral("drova_main"), window.get()); };
+    program.Tour_Tools = [&window](const Tour_Visit& visit) { Tour_Shared_Tool_Windows(visit, window->isVisible()); };
+    program.Rescaled = [&window] { return window->Remembered_Size() == window->size(); };
+    return Render_Screens(request, program);
+}

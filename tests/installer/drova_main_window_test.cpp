@@ -1,0 +1,317 @@
+// Drova's main window as its start-up makes it: where its areas and status
+// bar sit, its picture buttons' states, its keys (each only through its
+// enabled control), its rescale, and its exit, which writes the settings file
+// once whatever ends the program.
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <csignal>
+
+#include "drova_window_fixture.h"
+#include "frame/key_file.h"
+#include "frame/settings.h"
+#include "frame/views/image_control.h"
+#include "frame/work_paths.h"
+#include "installer/views/drova_main_window.h"
+#include "installer/views/drova_panels.h"
+#include "installer/views/picture_button.h"
+#include "link/link_state.h"
+#include "link/request_codes.h"
+#include "platform/exit_signals.h"
+#include "platform/vcl_timer.h"
+#include "platform/views/vcl_controls.h"
+#include "support/qt_wait.h"
+#include "support/text_fit.h"
+#include "tools/views/inject_window.h"
+
+namespace {
+
+using test_support::Wait_Until;
+
+void Key(TForm_DrovaGAS& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(w.windowHandle(), key, modifiers);
+}
+
+QString Ini_Value(const QString& file, const QString& key)
+{
+    if (!Key_File_Read(file, key))
+        return {};
+    return Key_Value;
+}
+
+// ---------------------------------------------------------------- geometry
+
+TEST_F(Drova_Window_Test, Areas_And_Status_Bar_Sit_At_Their_Places_And_Nothing_Shown_Covers_Another)
+{
+    TForm_DrovaGAS& w = Start();
+    Settings->Full_Screen = false;
+    w.Set_Window_Position();
+    Show(w);
+    const struct {
+        const char* Name;
+        QRect Place;
+    } places[] = {
+        {"Panel_DrovaGAS", {0, 0, 780, 520}},     {"Panel_Display", {0, 0, 433, 313}},
+        {"Panel_Petrol", {0, 313, 201, 187}},     {"Panel_Gas", {201, 313, 232, 187}},
+        {"Panel_Start", {433, 0, 347, 163}},      {"Panel_Diagram", {433, 163, 253, 150}},
+        {"Panel_Config", {433, 313, 253, 187}},   {"Panel_Button", {686, 163, 94, 240}},
+        {"Panel_Control", {686, 403, 94, 97}},    {"Button_Select_ComPort", {0, 501, 13, 19}},
+        {"Panel_ProtokolStatus", {0, 501, 13, 19}}, {"Panel_PortStatus", {12, 501, 85, 19}},
+        {"Panel_ConnectStatus", {96, 501, 105, 19}}, {"Panel_ProgramVersion", {200, 501, 105, 19}},
+        {"Panel_ProgramDate", {304, 501, 129, 19}}, {"Gauge_Transmit", {433, 501, 253, 19}},
+        {"Panel_ErrorStatus", {433, 501, 253, 19}}, {"Panel_WorkGasStatus", {433, 501, 120, 19}},
+        {"Panel_WorkPetrolStatus", {552, 501, 134, 19}}, {"Panel_ModeStatus", {686, 501, 93, 19}},
+    };
+    for (const auto& place : places) {
+        auto* control = w.findChild<QWidget*>(QLatin1String(place.Name));
+        ASSERT_NE(control, nullptr) << place.Name;
+        EXPECT_EQ(control->geometry(), place.Place) << place.Name;
+    }
+    EXPECT_EQ(w.size(), QSize(780, 520));
+
+    // The areas and the status bar's shown parts meet, at most on a shared
+    // border pixel; within an area, the shown controls do not cover each
+    // other (a picture button's caption lies over its own picture).
+    const auto overlap_free = [](QWidget* parent) {
+        QList<QWidget*> shown;
+        for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            // The backgrounds carry the controls placed on them.
+            if (child->isVisible() && child->objectName() != QLatin1String("Image_DrovaGAS")
+                && child->objectName() != QLatin1String("Image_Pult")
+                && !child->objectName().startsWith(QLatin1String("Image_Btn_")))
+                shown.append(child);
+        for (int a = 0; a < shown.size(); ++a)
+            for (int b = a + 1; b < shown.size(); ++b) {
+                const QRect both = shown[a]->geometry() & shown[b]->geometry();
+                EXPECT_TRUE(both.isEmpty() || both.width() <= 1 || both.height() <= 1)
+                    << parent->objectName().toStdString() << ": " << shown[a]->objectName().toStdString()
+                    << " covers " << shown[b]->objectName().toStdString();
+            }
+    };
+    overlap_free(w.View.Panel_DrovaGAS);
+    for (QWidget* area : {w.View.Panel_Start, w.View.Panel_Button, w.View.Panel_Control, w.View.Panel_Display})
+        overlap_free(area);
+
+    const std::vector<Text_Misfit> misfits = Text_Misfits(&w);
+    EXPECT_TRUE(misfits.empty()) << Describe(misfits).toStdString();
+}
+
+TEST_F(Drova_Window_Test, A_Rescale_Paints_The_Pictures_Anew_At_Their_New_Size_And_Every_Text_Still_Fits)
+{
+    TForm_DrovaGAS& w = Start();
+    Show(w);
+    w.showMaximized();
+    ASSERT_TRUE(Wait_Until([&] { return w.isMaximized() && w.Remembered_Size() == w.size(); }, 5000));
+    ASSERT_GT(w.View.Panel_DrovaGAS->height(), 520);
+
+    for (Skin_Button which : {Skin_Button::About, Skin_Button::OSC, Skin_Button::Start, Skin_Button::Pult_Gas}) {
+        Image_Control* up = w.View.Button(which)->Image_Up;
+        ASSERT_GT(up->width(), Skin_Button_Design_Size(which).width()) << int(which);
+        EXPECT_EQ(up->Picture(), Paint_Skin_Button(which, Skin_Button_State::Up, up->size())) << int(which);
+    }
+    EXPECT_EQ(w.View.Image_Pult->Picture(), Paint_Skin_Pult(w.View.Image_Pult->size()));
+    const std::vector<Text_Misfit> misfits = Text_Misfits(&w);
+    EXPECT_TRUE(misfits.empty()) << Describe(misfits).toStdString();
+}
+
+// ---------------------------------------------------------------- picture buttons
+
+TEST_F(Drova_Window_Test, Hover_Highlights_One_Button_While_Injection_And_Start_Stay_Down_While_Their_State_Holds)
+{
+    TForm_DrovaGAS& w = Start();
+    const auto state = [&w](Skin_Button b) { return w.View.Button(b)->State(); };
+    const auto shown = [&w](Skin_Button b) {
+        Picture_Button* button = w.View.Button(b);
+        return int(button->Image_Up->isVisibleTo(w.View.Panel_DrovaGAS))
+               + int(button->Image_Down->isVisibleTo(w.View.Panel_DrovaGAS))
+               + int(button->Image_Move->isVisibleTo(w.View.Panel_DrovaGAS));
+    };
+    drova::Skin_Button_Hover(w.View, int(Skin_Button::About), false, false);
+    EXPECT_EQ(state(Skin_Button::About), Skin_Button_State::Move);
+    EXPECT_EQ(state(Skin_Button::Errors), Skin_Button_State::Up);
+    EXPECT_EQ(shown(Skin_Button::About), 1);
+    drova::Skin_Button_Hover(w.View, 0, true, true);
+    EXPECT_EQ(state(Skin_Button::About), Skin_Button_State::Up);
+    EXPECT_EQ(state(Skin_Button::Injection), Skin_Button_State::Down);
+    EXPECT_EQ(state(Skin_Button::Start), Skin_Button_State::Down);
+    EXPECT_EQ(shown(Skin_Button::Start), 1);
+
+    // A click on Injection opens the chart window and the button stays down
+    // until a second click closes it.
+    ECU_Connected = true;
+    w.Enable_ECU_Controls(true);
+    w.Click_Picture_Button(Skin_Button::Injection);
+    ASSERT_NE(Form_Inject, nullptr);
+    EXPECT_TRUE(Form_Inject->isVisible());
+    EXPECT_EQ(state(Skin_Button::Injection), Skin_Button_State::Down);
+    w.Click_Picture_Button(Skin_Button::Injection);
+    EXPECT_FALSE(Form_Inject->isVisible());
+    EXPECT_EQ(state(Skin_Button::Injection), Skin_Button_State::Up);
+    // Closed by its own close button, the window leaves the button up too.
+    w.Click_Picture_Button(Skin_Button::Injection);
+    Form_Inject->close();
+    EXPECT_FALSE(w.Inject_Window_Open);
+    EXPECT_EQ(state(Skin_Button::Injection), Skin_Button_State::Up);
+}
+
+// ---------------------------------------------------------------- keys
+
+TEST_F(Drova_Window_Test, A_Key_Acts_Only_Through_Its_Enabled_Control)
+{
+    TForm_DrovaGAS& w = Start();
+    Show(w);
+    int checks = 0;
+    w.Start_Check_Action = [&checks] { ++checks; };
+    ECU_Connected = true;
+    Work_Mode = 2;
+
+    const struct {
+        Qt::Key Key;
+        bool Enabled;
+        std::uint8_t Mode;
+        std::uint8_t Pending;  // the request queued
+        int Checks;            // the check started
+    } cases[] = {
+        // An ECU whose controls stay off (not identified, or an old version):
+        // no key reaches it.
+        {Qt::Key_S, false, 2, 0, 0},
+        {Qt::Key_G, false, 2, 0, 0},
+        {Qt::Key_P, false, 2, 0, 0},
+        // Enabled: as a click.
+        {Qt::Key_S, true, 2, 0, 1},
+        {Qt::Key_G, true, 2, Cmd_Automat_Mode, 0},
+        {Qt::Key_G, true, 4, 0, 0},  // already on gas
+        {Qt::Key_P, true, 4, Cmd_Petrol_Mode, 0},
+    };
+    for (const auto& c : cases) {
+        w.Enable_ECU_Controls(c.Enabled);
+        Work_Mode = c.Mode;
+        Pending_Command = 0;
+        checks = 0;
+        Key(w, c.Key);
+        EXPECT_EQ(Pending_Command, c.Pending) << c.Key << " enabled " << c.Enabled;
+        EXPECT_EQ(checks, c.Checks) << c.Key << " enabled " << c.Enabled;
+    }
+
+    // An injector key through its forcing button, only while it is enabled.
+    Speed_Button* first = w.View.Injectors->Gas_Inject(1);
+    w.Enable_ECU_Controls(false);
+    Key(w, Qt::Key_Z);
+    EXPECT_FALSE(first->Down());
+    w.Enable_ECU_Controls(true);
+    Key(w, Qt::Key_Z);
+    EXPECT_TRUE(first->Down());
+}
+
+// ---------------------------------------------------------------- names, icon, settings
+
+TEST_F(Drova_Window_Test, Standard_Names_In_Any_Case_Keep_The_Built_In_Icon_And_Another_Name_Brands_From_Its_Icon)
+{
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    for (const char* name : {"Drova", "DROVA", "drovagas", "DrovaGAS", "Zelmar_Pro"})
+        ASSERT_TRUE(red.save(Path(QLatin1String(name) + QStringLiteral(".ico")), "ICO")) << name;
+
+    const struct {
+        const char* Name;
+        bool Branded;
+    } cases[] = {{"Drova", false}, {"DROVA", false}, {"drovagas", false}, {"DrovaGAS", false}, {"Zelmar_Pro", true}};
+    for (const auto& c : cases) {
+        QApplication::setWindowIcon(QIcon());
+        TForm_DrovaGAS& w = Start(QLatin1String(c.Name));
+        Show(w);
+        EXPECT_EQ(!w.windowIcon().isNull(), c.Branded) << c.Name;
+        EXPECT_EQ(!QApplication::windowIcon().isNull(), c.Branded) << c.Name;
+        Finish();
+    }
+    QApplication::setWindowIcon(QIcon());
+}
+
+TEST_F(Drova_Window_Test, A_Copy_Under_Another_Name_Uses_Its_Own_Settings_And_Table_Files)
+{
+    Start(QStringLiteral("Zelmar_Pro"));
+    EXPECT_EQ(Ini_File_Name, Path(QStringLiteral("Zelmar_Pro.ini")));
+    EXPECT_EQ(Table_File_Name, Path(QStringLiteral("Zelmar_Pro.dat")));
+    Settings->Reply_Delay = 85;
+    Finish();
+    EXPECT_EQ(Ini_Value(Path(QStringLiteral("Zelmar_Pro.ini")), QStringLiteral("Reply_Delay")), QStringLiteral("85"));
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Drova.ini"))));
+
+    // The next start under that name reads it back.
+    Start(QStringLiteral("Zelmar_Pro"));
+    EXPECT_EQ(Settings->Reply_Delay, 85);
+}
+
+// ---------------------------------------------------------------- exit
+
+// Whatever ended the program wrote the settings file; nothing after it writes
+// it again, and no timer of the window runs again.
+void Expect_Shut_Down_Once(TForm_DrovaGAS& w, const QString& ini)
+{
+    EXPECT_TRUE(w.Is_Shut_Down());
+    EXPECT_EQ(Ini_Value(ini, QStringLiteral("Hint_Length")), QStringLiteral("44"));
+    ASSERT_TRUE(QFile::remove(ini));
+    w.close();
+    for (TTimer* timer : {w.Timer_Sending, w.Timer_Connect, w.Timer_Check_Tx, w.Timer_Error, w.Timer_Resize,
+                          w.Timer_Cut_Off, w.Timer_Pult, w.Timer_Demo}) {
+        timer->Set_Enabled(true);
+        EXPECT_FALSE(timer->Enabled()) << timer->objectName().toStdString();
+    }
+    QTest::qWait(50);
+    EXPECT_FALSE(QFile::exists(ini));
+}
+
+TEST_F(Drova_Window_Test, F10_Writes_The_Settings_Once_And_Ends_The_Program)
+{
+    TForm_DrovaGAS& w = Start();
+    Show(w);
+    Settings->Hint_Length = 44;
+    QSignalSpy closed(&w, &TForm_DrovaGAS::Closed);
+    Key(w, Qt::Key_F10);
+    EXPECT_EQ(closed.count(), 1);
+    Expect_Shut_Down_Once(w, Path(QStringLiteral("Drova.ini")));
+    Finish();
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Drova.ini"))));
+}
+
+TEST_F(Drova_Window_Test, Terminate_Signal_Writes_The_Settings_Once_As_The_Close_Button_Does)
+{
+    TForm_DrovaGAS& w = Start();
+    Show(w);
+    Settings->Hint_Length = 44;
+    QSignalSpy closed(&w, &TForm_DrovaGAS::Closed);
+    ASSERT_TRUE(Exit_Signals_Install([&w] { w.close(); }));
+    Exit_Signal_Handler(SIGTERM);  // as the kernel would call it
+    EXPECT_TRUE(Wait_Until([&] { return closed.count() == 1; }, 5000));
+    Exit_Signals_Remove();
+    Expect_Shut_Down_Once(w, Path(QStringLiteral("Drova.ini")));
+    Finish();
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Drova.ini"))));
+}
+
+TEST_F(Drova_Window_Test, Exit_Puts_A_New_Loader_In_Place_In_One_Rename)
+{
+    TForm_DrovaGAS& w = Start();
+    QFile old_loader(Path(QStringLiteral("Flashrex.exe")));
+    ASSERT_TRUE(old_loader.open(QIODevice::WriteOnly));
+    old_loader.write("old");
+    old_loader.close();
+    QFile new_loader(Path(QStringLiteral("Flashrex_tmp.exe")));
+    ASSERT_TRUE(new_loader.open(QIODevice::WriteOnly));
+    new_loader.write("new");
+    new_loader.close();
+    w.close();
+    QFile loader(Path(QStringLiteral("Flashrex.exe")));
+    ASSERT_TRUE(loader.open(QIODevice::ReadOnly));
+    EXPECT_EQ(loader.readAll(), QByteArray("new"));
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Flashrex_tmp.exe"))));
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// Drova's wiring: its real windows, made as its start-up makes them, bind the
+// hosts the shared units speak through and the view steps of the windows it
+// has; the steps of windows it does not have are named as lacked. Everything
+// bound goes with the windows.
+#include <QApplication>
+#include <QSet>
+#include <QString>
+
+#include "drova_window_fixture.h"
+#include "frame/views/window_controls.h"
+#include "installer/views/drova_main_window.h"
+#include "installer/views/drova_program.h"
+#include "support/wiring_check.h"
+
+namespace {
+
+const Program_Wiring Drova_Wiring{
+    .Bound =
+        {
+            // the RPM settings and prescaler windows
+            QStringLiteral("RPM_Chart_Clear"),
+            QStringLiteral("Close_RPM_Window"),
+            QStringLiteral("RPM_Window_Open"),
+            QStringLiteral("RPM_Lang_Captions"),
+            QStringLiteral("RPM_Window_Sensitiv"),
+            QStringLiteral("RPM_Window_Filter"),
+            QStringLiteral("RPM_Window_AutoFilter"),
+            QStringLiteral("RPM_Measuring"),
+            QStringLiteral("Open_RPM_Window"),
+            QStringLiteral("RPM_Window_Source"),
+            QStringLiteral("RPM_Compute_Tick_Counts"),
+            QStringLiteral("Show_RPM_Scaler"),
+            // the loader window
+            QStringLiteral("Loader_Show"),
+            // the lambda corrector
+            QStringLiteral("Lambda_Window_Open"),
+            QStringLiteral("Lambda_Build_Corrector"),
+            QStringLiteral("Lambda_Set_Defaults"),
+            QStringLiteral("Lambda_Translation_Mode"),
+            QStringLiteral("Lambda_Read_Keys"),
+            QStringLiteral("Lambda_Write_Keys"),
+            QStringLiteral("Lambda_Window_Show"),
+            QStringLiteral("Lambda_Scale_Changed"),
+            // the injection chart, detection and min/max windows
+            QStringLiteral("Inject_Window_Show"),
+            QStringLiteral("Inject_Detect_Window_Show"),
+            QStringLiteral("Min_Max_Window_Show"),
+        },
+    .Lacked =
+        {
+            // the workshop's new-car start panel and wizard
+            QStringLiteral("IN_Hide_New_Car_Panel"),
+            QStringLiteral("Open_Step_By_Step"),
+            QStringLiteral("Wizard_Inject_Detect_Result"),
+            QStringLiteral("Wizard_Inject_Detect_Closed"),
+            // the workshop's Settings page (the installer's settings window is its own)
+            QStringLiteral("Settings_To_Page"),
+            QStringLiteral("Settings_Mark_Non_Default"),
+            // the RPM-dependence grid of the workshop's Configuration page
+            QStringLiteral("RPM_Depend_Show"),
+            QStringLiteral("RPM_Depend_Shown"),
+            QStringLiteral("RPM_Depend_Layout"),
+            // the oscilloscope's page: the installer's oscilloscope window is not made yet
+            QStringLiteral("OSC_Init"),
+            QStringLiteral("OSC_Redraw_Axes"),
+            QStringLiteral("OSC_Save_Settings"),
+            QStringLiteral("OSC_Show_Settings"),
+            QStringLiteral("OSC_Rebuild"),
+        },
+};
+
+TEST(Drova_Wiring, Names_Every_View_Step)
+{
+    Expect_Wiring_Names_Every_Step(Drova_Wiring);
+}
+
+TEST_F(Drova_Window_Test, The_Windows_Bind_Every_Host_And_The_Steps_Of_Their_Windows_And_All_Go_With_Them)
+{
+    const Host_Defaults defaults;
+    Start();
+    defaults.Expect_Hosts_Replaced();
+    Expect_Steps_Bound_As_Wired(Drova_Wiring);
+
+    Finish();
+    defaults.Expect_All_Back();
+    Expect_No_Step_Bound();
+
+    // A second start binds them all again.
+    Start();
+    defaults.Expect_Hosts_Replaced();
+    Expect_Steps_Bound_As_Wired(Drova_Wiring);
+}
+
+TEST_F(Drova_Window_Test, Each_Window_Carries_Each_Control_Name_Once)
+{
+    TForm_DrovaGAS& w = Start();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        const QStringList clashes = Control_Name_Clashes(top);
+        EXPECT_TRUE(clashes.isEmpty()) << top->objectName().toStdString() << ": "
+                                       << clashes.join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_EQ(Control_Windows(), QList<QWidget*>{&w});
+}
+
+}  // namespace
