@@ -26,3 +26,11 @@ bool Gas_Fors_Follows_All(int button, int inject_num)
     return false;
 }
 
+
+bool Gas_Fors_Any_Counted(unsigned down, int inject_num)
+{
+    for (int button = 1; button <= 8; ++button)
+        if ((down & (1U << (button - 1))) != 0 && Gas_Fors_Counts(button, inject_num))
+            return true;
+    return false;
+}

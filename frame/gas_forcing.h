@@ -7,3 +7,6 @@
 bool Gas_Fors_Counts(int button, int inject_num);
 // Whether the All button moves button 1..8 with inject_num injectors.
 bool Gas_Fors_Follows_All(int button, int inject_num);
+// Whether a button of the engine's cylinders is among those down (bit i:
+// button i + 1).
+bool Gas_Fors_Any_Counted(unsigned down, int inject_num);

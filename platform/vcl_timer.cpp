@@ -46,3 +46,18 @@ void TTimer::timerEvent(QTimerEvent* event)
     if (handler)
         handler();
 }
+
+TTimer* Make_Timer(QObject* owner, const char* name, int interval_ms, bool enabled)
+{
+    auto* timer = new TTimer(owner);
+    timer->setObjectName(QLatin1String(name));
+    timer->Set_Interval(interval_ms);
+    timer->Set_Enabled(enabled);
+    return timer;
+}
+
+TTimer* Name_Timer(TTimer* timer, const char* name)
+{
+    timer->setObjectName(QLatin1String(name));
+    return timer;
+}

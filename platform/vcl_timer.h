@@ -43,3 +43,9 @@ private:
     bool retired_ = false;
     int interval_ = 1000;
 };
+
+// A timer of a window: named (its name is the original's), with its interval,
+// a child of owner, enabled or not.
+TTimer* Make_Timer(QObject* owner, const char* name, int interval_ms, bool enabled = false);
+// A timer made elsewhere (the link driver's) given the window's name for it.
+TTimer* Name_Timer(TTimer* timer, const char* name);

@@ -24,21 +24,6 @@
 
 namespace {
 
-TTimer* Name_Timer(TTimer* timer, const char* name)
-{
-    timer->setObjectName(QLatin1String(name));
-    return timer;
-}
-
-TTimer* Make_Timer(QObject* owner, const char* name, int interval_ms, bool enabled = false)
-{
-    auto* timer = new TTimer(owner);
-    timer->setObjectName(QLatin1String(name));
-    timer->Set_Interval(interval_ms);
-    timer->Set_Enabled(enabled);
-    return timer;
-}
-
 void Show_On_Off(const char* edit_name, bool on)
 {
     if (auto* edit = Main_Control_As<QLineEdit>(QLatin1String(edit_name)))

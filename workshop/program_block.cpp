@@ -8,7 +8,6 @@
 #include "frame/views/program_shut_down.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
-#include "platform/exit_signals.h"
 #include "workshop/main_window.h"
 #include "link/exchange_log.h"
 #include "link/link_driver.h"
@@ -65,11 +64,7 @@ int Run_Workshop(QApplication& app)
 
     QObject::connect(main_window.get(), &TForm_ZelmarGAS::Closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    if (!Close_On_Exit_Signals(*main_window))
-        qWarning("SIGTERM and SIGINT would end the program without saving its settings");
-    main_window->show();
-    const int code = app.exec();
-    Exit_Signals_Remove();
+    const int code = Run_Main_Window(app, *main_window);
     Destroy_Workshop_Windows(main_window);
     return code;
 }

@@ -33,6 +33,7 @@
 #include "tools/views/min_max_window.h"
 #include "tools/views/rpm_scaler_window.h"
 #include "tools/views/rpm_window.h"
+#include "tools/views/tool_window_tour.h"
 #include "workshop/exchange_log_window.h"
 #include "workshop/form_sim.h"
 #include "workshop/main_window.h"
@@ -92,29 +93,6 @@ void Visit_AutoCalibration(TForm_ZelmarGAS& w, const Tour_Visit& visit)
     if (inner)
         inner->setCurrentIndex(shown);
     Visit_Pressed(w.ACB.Button_ACB_Script, QStringLiteral("AutoCalibration_Script"), &w, visit);
-}
-
-// A tool window shown with its own texts, visited and closed. Each of its
-// choices given shows one more view of it (the first one is chosen again last).
-void Visit_Tool(QWidget* tool, const QString& name, const Tour_Visit& visit,
-                std::initializer_list<QAbstractButton*> choices = {})
-{
-    if (!tool)
-        return;
-    tool->show();
-    Tour_Settle();
-    visit(name, tool);
-    for (QAbstractButton* choice : choices) {
-        if (!choice || !choice->isEnabled())
-            continue;
-        choice->click();
-        Tour_Settle();
-        visit(name + QLatin1Char('_') + choice->objectName(), tool);
-    }
-    if (choices.size() > 0 && *choices.begin())
-        (*choices.begin())->click();
-    tool->close();
-    Tour_Settle();
 }
 
 void Visit_Wizard(const Tour_Visit& visit)
@@ -204,39 +182,10 @@ void Tour_Main_Window(TForm_ZelmarGAS& w, const Tour_Visit& visit)
 
 void Tour_Tool_Windows(TForm_ZelmarGAS& w, const Tour_Visit& visit)
 {
-    Visit_Tool(Form_Sim, QStringLiteral("Form_Sim"), visit);
+    Tour_Visit_Window(Form_Sim, QStringLiteral("Form_Sim"), visit);
     Visit_Wizard(visit);
     Button_CFG_User_ViewClick();  // the clients database is made when first opened
-    Visit_Tool(Form_DTB, QStringLiteral("Form_DTB"), visit);
-    Visit_Tool(Form_Loader, QStringLiteral("Form_Loader"), visit);
-    // The RPM settings window is opened and captioned by its own opener.
-    if (Form_RPM && View_Steps.Open_RPM_Window) {
-        View_Steps.Open_RPM_Window();
-        Tour_Settle();
-        visit(QStringLiteral("Form_RPM"), Form_RPM);
-        Run_Hook(View_Steps.Close_RPM_Window);
-        Tour_Settle();
-    }
-    Visit_Tool(Form_Inject, QStringLiteral("Form_Inject"), visit);
-    Visit_Tool(Form_ZK_Error, QStringLiteral("Form_ZK_Error"), visit);
-    TForm_ZK_Drive& drive = Drive_Window();
-    Visit_Tool(&drive, QStringLiteral("Form_ZK_Drive"), visit, {drive.RadioButton_Drive_RPM, drive.RadioButton_Drive_Speed});
-    Visit_Tool(Form_RPM_Scaler, QStringLiteral("Form_RPM_Scaler"), visit);
-    Visit_Tool(Form_Inject_Detect, QStringLiteral("Form_Inject_Detect"), visit);
-    Visit_Tool(Form_History, QStringLiteral("Form_History"), visit);
-    Visit_Tool(Form_Inject_Diagnostic, QStringLiteral("Form_Inject_Diagnostic"), visit);
-    Visit_Tool(Form_Port, QStringLiteral("Form_Port"), visit);
-    Visit_Tool(Form_PSW, QStringLiteral("Form_PSW"), visit);
-    if (Form_Lambda)
-        Visit_Tool(Form_Lambda, QStringLiteral("Form_Lambda"), visit,
-                   {Form_Lambda->RadioButton_Lambda_Translation, Form_Lambda->RadioButton_Lambda_Emulation,
-                    Form_Lambda->RadioButton_Lambda_Correction});
-    Visit_Tool(Form_Min_Max, QStringLiteral("Form_Min_Max"), visit);
-    // The pop-ups with a message each.
-    if (w.isVisible()) {
-        Show_Popup_Message({true, QStringLiteral("Error_CFG_Receiv"), 1});
-        Visit_Tool(Form_MsgOK, QStringLiteral("Form_MsgOK"), visit);
-        Show_Timed_Message(QStringLiteral("Loader"), 5000);
-        Visit_Tool(Form_MSG, QStringLiteral("Form_MSG"), visit);
-    }
+    Tour_Visit_Window(Form_DTB, QStringLiteral("Form_DTB"), visit);
+    Tour_Visit_Window(Form_ZK_Error, QStringLiteral("Form_ZK_Error"), visit);
+    Tour_Shared_Tool_Windows(visit, w.isVisible());
 }

@@ -1,5 +1,6 @@
 #include "frame/views/program_shut_down.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -37,4 +38,14 @@ bool Close_On_Exit_Signals(QWidget& window)
         if (target)
             target->close();
     });
+}
+
+int Run_Main_Window(QApplication& app, QWidget& window)
+{
+    if (!Close_On_Exit_Signals(window))
+        qWarning("SIGTERM and SIGINT would end the program without saving its settings");
+    window.show();
+    const int code = app.exec();
+    Exit_Signals_Remove();
+    return code;
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QApplication;
 class QCloseEvent;
 class QWidget;
 
@@ -38,3 +39,8 @@ private:
 // close button does (platform/exit_signals.h). False when the handlers could
 // not be installed.
 bool Close_On_Exit_Signals(QWidget& window);
+
+// A program's message loop on its main window: SIGTERM and SIGINT close it as
+// its close button does, it is shown, and the loop runs until the program
+// quits (the window's close connects to that); the exit code.
+int Run_Main_Window(QApplication& app, QWidget& window);

@@ -17,10 +17,12 @@
 #include "link/link_driver.h"
 #include "link/link_state.h"
 #include "link/live_work_mode.h"
+#include "link/protocol_families.h"
 #include "link/views/port_search.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
 #include "tools/inject_detect.h"
+#include "tools/views/loader_window.h"
 #include "tools/views/rpm_scaler_window.h"
 #include "tools/views/rpm_window.h"
 
@@ -93,6 +95,18 @@ void Show_Link_Status(TForm_DrovaGAS& window)
     for (Panel_Control* panel : {v.Panel_ProgramVersion, v.Panel_ProgramDate, v.Panel_WorkGasStatus,
                                  v.Panel_WorkPetrolStatus, v.Panel_ModeStatus})
         Paint(panel, Neutral(), Plain_Text(), QString());
+}
+
+void Enable_ECU_Controls(TForm_DrovaGAS& window, bool on)
+{
+    const Drova_Main_View& v = window.View;
+    for (Skin_Button button : {Skin_Button::Start, Skin_Button::CLB_Default, Skin_Button::Pult_Gas,
+                               Skin_Button::Pult_Petrol, Skin_Button::Injection})
+        Enable_Control(v.Label_Btn(button), on);
+    Enable_Panel_ECU_Controls(on);
+    const bool run_shown = on && ACB_Running;
+    for (QWidget* run : std::initializer_list<QWidget*>{v.Panel_Msg_Data, v.Image_Wait_Time, v.Gauge_ACB_Process})
+        Show_Control(run, run_shown);
 }
 
 // --- link --------------------------------------------------------------------
@@ -181,8 +195,9 @@ void Drova_Link_Host::Show_ECU_Identity()
 
 // --- live data ---------------------------------------------------------------
 
-Drova_Live_Host::Drova_Live_Host(TForm_DrovaGAS& window)
-    : Tool_Windows_Live_Host(window.Timer_Error, window.Timer_Short_Pulse, window.Timer_Cut_Off), window_(window)
+Drova_Live_Host::Drova_Live_Host(TForm_DrovaGAS& window, TTimer* timer_error, TTimer* timer_short_pulse,
+                                 TTimer* timer_cut_off)
+    : Tool_Windows_Live_Host(timer_error, timer_short_pulse, timer_cut_off), window_(window)
 {
 }
 
@@ -271,9 +286,11 @@ void Take(const std::function<void()>& step)
 
 }  // namespace
 
-Drova_Link_Wiring::Drova_Link_Wiring(TForm_DrovaGAS& window)
-    : link_host_(window),
-      live_host_(window),
+Drova_Link_Wiring::Drova_Link_Wiring(TForm_DrovaGAS& window, TComPort& port, const Link_Timing& timing,
+                                     Live_Timers timers)
+    : link_(std::make_unique<Link_Driver>(port, timing)),
+      link_host_(window),
+      live_host_(window, timers.Timer_Error, timers.Timer_Short_Pulse, timers.Timer_Cut_Off),
       exchange_host_(window),
       frame_host_(window),
       gate_({.Running = [this] { return Wizard_Running && Holds(Check.Running, true); },
@@ -287,8 +304,9 @@ Drova_Link_Wiring::Drova_Link_Wiring(TForm_DrovaGAS& window)
     Set_Link_Host(&link_host_);
     Set_Live_Data_Host(&live_host_);
     Set_Exchange_Host(&exchange_host_);
-    if (window.Link)
-        window.Link->Bind_Events();
+    Register_Protocol_Families(*link_);
+    link_->Bind_Events();
+    Bind_Loader_Window(&window);  // the boot loader's frames (0xF1)
     Bind_Info_Windows(&window);
 
     // The tools take their steps after each answer by their part in the
@@ -313,6 +331,9 @@ Drova_Link_Wiring::~Drova_Link_Wiring()
 {
     gate_registration_ = {};
     Bind_Info_Windows(nullptr);
+    Bind_Loader_Window(nullptr);
+    // The driver unbinds the port's events as it goes.
+    link_.reset();
     if (&Link_Host_Get() == &link_host_)
         Set_Link_Host(nullptr);
     if (&Live_Host() == &live_host_)

@@ -6,9 +6,10 @@
 // says so), the live data's and the transfers' parts of the window, and the
 // window's enabled state.
 //
-// Drova_Link_Wiring binds all of it for the main window's life: the link's
-// port events, the hosts, the small windows and the per-reply step gate;
-// everything is unbound when it goes.
+// Drova_Link_Wiring makes and binds all of it for the main window's life:
+// the link driver on the window's port with the three frame families (chain,
+// script and boot loader), the hosts, the small windows and the per-reply
+// step gate; everything is unbound when it goes.
 
 #include <QString>
 #include <memory>
@@ -16,15 +17,24 @@
 #include "frame/frame_host.h"
 #include "link/exchange_host.h"
 #include "link/link_host.h"
+#include "link/link_timing.h"
 #include "link/reply_step_gate.h"
 #include "tools/views/tool_windows_live_host.h"
 
+class Link_Driver;
+class TComPort;
 class TForm_DrovaGAS;
+class TTimer;
 
 namespace drova {
 
 // The status bar by the port, the connection and the identified ECU.
 void Show_Link_Status(TForm_DrovaGAS& window);
+// The installer's body of the main window's ECU controls: the Start,
+// Default, switch-panel and Injection buttons and the panels' controls;
+// the values panel, wait dial and run gauge only while on and an automatic
+// calibration runs.
+void Enable_ECU_Controls(TForm_DrovaGAS& window, bool on);
 
 class Drova_Link_Host : public Link_Host {
 public:
@@ -55,7 +65,7 @@ private:
 
 class Drova_Live_Host : public Tool_Windows_Live_Host {
 public:
-    explicit Drova_Live_Host(TForm_DrovaGAS& window);
+    Drova_Live_Host(TForm_DrovaGAS& window, TTimer* timer_error, TTimer* timer_short_pulse, TTimer* timer_cut_off);
 
     void Status_Panel_Show(unsigned colour, const QString& text) override;
     void Status_Panel_Text(unsigned colour, const QString& text) override;
@@ -95,22 +105,30 @@ private:
     TForm_DrovaGAS& window_;
 };
 
+// The main window's timers the live data uses (any may be null).
+struct Live_Timers {
+    TTimer* Timer_Error = nullptr;
+    TTimer* Timer_Short_Pulse = nullptr;
+    TTimer* Timer_Cut_Off = nullptr;
+};
+
 // Everything the installer's main window binds into the shared link, for the
-// window's life: made as the window binds its neighbours (after its controls,
-// its link and the panels), gone before them.
+// window's life: made once its controls and timers exist, gone before them.
 class Drova_Link_Wiring {
 public:
-    explicit Drova_Link_Wiring(TForm_DrovaGAS& window);
+    Drova_Link_Wiring(TForm_DrovaGAS& window, TComPort& port, const Link_Timing& timing, Live_Timers timers);
     ~Drova_Link_Wiring();
     Drova_Link_Wiring(const Drova_Link_Wiring&) = delete;
     Drova_Link_Wiring& operator=(const Drova_Link_Wiring&) = delete;
 
+    Link_Driver& Link() { return *link_; }
     Drova_Link_Host& Link_Host() { return link_host_; }
     Reply_Step_Gate& Gate() { return gate_; }
     // The installation check's steps in the gate; empty until the check fills them.
     Reply_Step_Gate::Check_Steps Check;
 
 private:
+    std::unique_ptr<Link_Driver> link_;
     Drova_Link_Host link_host_;
     Drova_Live_Host live_host_;
     Drova_Exchange_Host exchange_host_;

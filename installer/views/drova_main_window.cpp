@@ -24,6 +24,7 @@
 #include "frame/views/program_shut_down.h"
 #include "frame/views/window_position.h"
 #include "frame/views/text_apply.h"
+#include "installer/drova_link_state.h"
 #include "installer/main_window_texts.h"
 #include "installer/views/drova_panels.h"
 #include "installer/views/picture_button.h"
@@ -178,6 +179,18 @@ void TForm_DrovaGAS::Build_Window()
     Build_Picture_Buttons();
     Build_Status_Bar();
     Build_Panels();
+    // Each control holds its colours and font itself: a rescale gives the
+    // panel a style sheet, under which a control no longer takes them from
+    // its parents (and the rescale scales the fonts a control holds).
+    const QPalette dark = palette();
+    View.Panel_DrovaGAS->setPalette(dark);
+    View.Panel_DrovaGAS->setFont(font());
+    for (QWidget* control : View.Panel_DrovaGAS->findChildren<QWidget*>()) {
+        if (!control->testAttribute(Qt::WA_SetPalette))
+            control->setPalette(dark);
+        if (!control->testAttribute(Qt::WA_SetFont))
+            control->setFont(control->font());
+    }
 }
 
 void TForm_DrovaGAS::Build_Areas()
@@ -225,6 +238,11 @@ void TForm_DrovaGAS::Build_Message_Panel()
     }
     View.Label_MSG = Make_Label(View.Panel_Msg, "Label_MSG", Skin_Message_Text_Rect(msg), Qt::AlignLeft | Qt::AlignVCenter);
     View.Label_MSG->setWordWrap(true);
+    // White on the blue start picture; the check's messages bring their own colours.
+    QPalette message = View.Label_MSG->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        message.setColor(group, QPalette::WindowText, Qt::white);
+    View.Label_MSG->setPalette(message);
 
     View.Panel_Msg_Data = Make_Area(start, "Panel_Msg_Data", QRect(128, 8, 160, 40));
     View.Label_Msg_Data1 = Make_Label(View.Panel_Msg_Data, "Label_Msg_Data1", QRect(0, 2, 160, 18));
@@ -249,7 +267,7 @@ void TForm_DrovaGAS::Build_Picture_Buttons()
         button->Label->On_Mouse_Down = [this, which] { Picture_Button_Down(which); };
         button->Label->On_Mouse_Up = [this, which] { Picture_Button_Up(which); };
         button->Label->On_Mouse_Move = [this, which] {
-            drova::Skin_Button_Hover(View, int(which), Inject_Window_Open, Check_Running);
+            drova::Skin_Button_Hover(View, int(which), Inject_Window_Open, drova::Wizard_Running);
         };
     };
     int top = 0;
@@ -324,8 +342,16 @@ void TForm_DrovaGAS::Lang_Main_Captions()
             button->setText(drova::Caption_Text(row));
     }
     if (QLabel* start = View.Label_Btn(Skin_Button::Start))
-        start->setText(drova::Start_Caption(Check_Running));
+        start->setText(drova::Start_Caption(drova::Wizard_Running));
     Fit_Picture_Captions();
+    // The hints, the all-injectors button's first.
+    if (QWidget* all = findChild<QWidget*>(QStringLiteral("Button_Gas_Inject_All")))
+        all->setToolTip(drova::Gas_Inject_All_Hint());
+    for (const drova::Hint_Row& row : drova::Main_Hint_Rows())
+        for (const char* name : row.Controls)
+            if (name)
+                if (QWidget* control = findChild<QWidget*>(QLatin1String(name)))
+                    control->setToolTip(drova::Hint_Text(row));
 }
 
 void TForm_DrovaGAS::Fit_Picture_Captions()

@@ -69,9 +69,6 @@ public:
     // ---- view state ----
     // The injection chart window is open (its button stays Down).
     bool Inject_Window_Open = false;
-    // The installation check runs (its Start button stays Down). Set by the
-    // check, which a later piece of the program brings.
-    bool Check_Running = false;
 
     // ---- operations ----
     // After all windows exist: settings, lists, the first display.
@@ -87,7 +84,8 @@ public:
     void Picture_Button_Up(Skin_Button button);
     // A click on the button: down and up, as the mouse gives them.
     void Click_Picture_Button(Skin_Button button);
-    // Its action alone (the mouse-down's).
+    // Its action alone (the mouse-down's). Start: the installation check
+    // (drova::Wizard_Running holds it down while it runs).
     void Picture_Button_Action(Skin_Button button);
     // The installation check behind Start: a later piece of the program
     // fills it; until then Start does nothing.
@@ -129,6 +127,7 @@ private:
     void Build_Picture_Buttons();
     void Build_Panels();
     void Create_Timers();
+    void Name_Link_Timers();
     void Bind_Timers();
     void Bind_Keys();
     void Bind_Shut_Down();

@@ -13,6 +13,7 @@
 #include "config/configuration_record.h"
 #include "config/param_change.h"
 #include "config/run_close_guard.h"
+#include "config/views/acb_page_handlers.h"
 #include "config/views/psw_window.h"
 #include "frame/frame_state.h"
 #include "frame/key_file.h"
@@ -32,6 +33,7 @@
 #include "frame/views/settings_page_handlers.h"
 #include "frame/views/text_apply.h"
 #include "frame/work_paths.h"
+#include "installer/drova_link_state.h"
 #include "installer/views/drova_hosts.h"
 #include "installer/views/drova_info_windows.h"
 #include "installer/views/drova_panels.h"
@@ -52,30 +54,10 @@
 #include "tools/views/lambda_rpm_windows.h"
 #include "tools/views/loader_window.h"
 
-// The link's hosts, the small windows and the per-reply gate (drova_hosts).
+// The installer's wiring into the shared link, for the window's life.
 struct TForm_DrovaGAS::Hosts {
-    explicit Hosts(TForm_DrovaGAS& window) : Link(window) {}
-    drova::Drova_Link_Wiring Link;
+    std::unique_ptr<drova::Drova_Link_Wiring> Link;
 };
-
-namespace {
-
-TTimer* Make_Timer(QObject* owner, const char* name, int interval_ms, bool enabled = false)
-{
-    auto* timer = new TTimer(owner);
-    timer->setObjectName(QLatin1String(name));
-    timer->Set_Interval(interval_ms);
-    timer->Set_Enabled(enabled);
-    return timer;
-}
-
-TTimer* Name_Timer(TTimer* timer, const char* name)
-{
-    timer->setObjectName(QLatin1String(name));
-    return timer;
-}
-
-}  // namespace
 
 TForm_DrovaGAS::TForm_DrovaGAS(const QString& program_path, const Link_Timing& timing) : QWidget(nullptr)
 {
@@ -93,11 +75,16 @@ TForm_DrovaGAS::TForm_DrovaGAS(const QString& program_path, const Link_Timing& t
     Build_Window();
     ComPort = new TComPort(this);
     ComPort->setObjectName(QStringLiteral("ComPort"));
-    Link = new Link_Driver(*ComPort, timing, this);
-    Register_Protocol_Families(*Link);
+    Create_Timers();
+    // The link driver with the three frame families, the hosts, the small
+    // windows and the per-reply gate.
+    hosts_ = std::make_unique<Hosts>();
+    hosts_->Link = std::make_unique<drova::Drova_Link_Wiring>(
+        *this, *ComPort, timing, drova::Live_Timers{Timer_Error, Timer_Short_Pulse, Timer_Cut_Off});
+    Link = &hosts_->Link->Link();
+    Name_Link_Timers();
     Bind_Shut_Down();
     Bind_Keys();
-    Create_Timers();
     Bind_Timers();
     FormCreate(program_path.isEmpty()
                    ? Program_Start_Path(QCoreApplication::arguments().value(0), QCoreApplication::applicationFilePath())
@@ -108,6 +95,9 @@ TForm_DrovaGAS::~TForm_DrovaGAS()
 {
     Shut_Down();
     Bind_Neighbours(false);
+    // The driver unbinds the port's events before the port goes.
+    Link = nullptr;
+    hosts_.reset();
     if (Form_DrovaGAS == this)
         Form_DrovaGAS = nullptr;
     if (Popup_Main_Window() == this)
@@ -134,7 +124,7 @@ void TForm_DrovaGAS::FormCreate(const QString& program_path)
     Pending_Command = 0;
     Link_State_Reset();
     Inject_Window_Open = false;
-    Check_Running = false;
+    drova::Link_State_Reset();
 
     // Shared code finds this window's controls by name.
     Main_Controls_Set_Root(this);
@@ -146,12 +136,7 @@ void TForm_DrovaGAS::FormCreate(const QString& program_path)
 
 void TForm_DrovaGAS::Bind_Neighbours(bool on)
 {
-    if (on && !hosts_)
-        hosts_ = std::make_unique<Hosts>(*this);
-    else if (!on)
-        hosts_.reset();
     Bind_PSW_Window(on);
-    Bind_Loader_Window(on ? this : nullptr);
     Bind_Lambda_RPM_Windows(on);
     Bind_Diagnostic_Windows(on);
     if (on) {
@@ -228,7 +213,7 @@ void TForm_DrovaGAS::Picture_Button_Up(Skin_Button button)
     // Injection stays down while its window is open, Start while the check runs.
     if (button == Skin_Button::Injection && Inject_Window_Open)
         return;
-    if (button == Skin_Button::Start && Check_Running)
+    if (button == Skin_Button::Start && drova::Wizard_Running)
         return;
     drova::Skin_Button_State(View, int(button), true, false, false);
 }
@@ -283,14 +268,7 @@ void TForm_DrovaGAS::Picture_Button_Action(Skin_Button button)
 
 void TForm_DrovaGAS::Enable_ECU_Controls(bool on)
 {
-    for (Skin_Button button : {Skin_Button::Start, Skin_Button::CLB_Default, Skin_Button::Pult_Gas,
-                               Skin_Button::Pult_Petrol, Skin_Button::Injection})
-        Enable_Control(View.Label_Btn(button), on);
-    Enable_Panel_ECU_Controls(on);
-    // No automatic run shows its values yet.
-    for (QWidget* run : {static_cast<QWidget*>(View.Panel_Msg_Data), static_cast<QWidget*>(View.Image_Wait_Time),
-                         static_cast<QWidget*>(View.Gauge_ACB_Process)})
-        Show_Control(run, false);
+    drova::Enable_ECU_Controls(*this, on);
 }
 
 void TForm_DrovaGAS::Loader_Action()
@@ -344,12 +322,17 @@ Key_Act TForm_DrovaGAS::Hot_Key_Act(const Key_Event& key)
 
 // ---------------------------------------------------------------- timers
 
-void TForm_DrovaGAS::Create_Timers()
+void TForm_DrovaGAS::Name_Link_Timers()
 {
+    // The link's timers are the link driver's.
     Timer_Sending = Name_Timer(Link->Timer_Sending, "Timer_Sending");
     Timer_Connect = Name_Timer(Link->Timer_Connect, "Timer_Connect");
     Timer_Check_Tx = Name_Timer(Link->Timer_Check_Tx, "Timer_Check_Tx");
     Timer_Wait = Name_Timer(Link->Timer_Wait, "Timer_Wait");
+}
+
+void TForm_DrovaGAS::Create_Timers()
+{
     Timer_Error = Make_Timer(this, "Timer_Error", 2000);
     Timer_Resize = Make_Timer(this, "Timer_Resize", 10);
     Param_Change_Create();
@@ -400,8 +383,8 @@ void TForm_DrovaGAS::Bind_Shut_Down()
 {
     shut_down_ = std::make_unique<Program_Shut_Down>(*this);
     shut_down_->Steps = [this] { Shut_Down_Steps(); };
-    // No automatic run exists yet to wait for; the guard stops one when it does.
-    close_guard_ = std::make_unique<Run_Close_Guard>(*this, *Link, [] {}, [this] { close(); });
+    // A close while an automatic run goes on stops it and waits for petrol.
+    close_guard_ = std::make_unique<Run_Close_Guard>(*this, *Link, ACB_Press_Stop, [this] { close(); });
     shut_down_->Close_Waits = [this] { return close_guard_->Close_Waits(); };
 }
 
@@ -417,6 +400,11 @@ bool TForm_DrovaGAS::Is_Shut_Down() const
 
 void TForm_DrovaGAS::Shut_Down_Steps()
 {
+    // The link driver is no child of the window: its timers are retired here,
+    // before the port's close event could re-arm the send timer.
+    if (Link)
+        for (TTimer* timer : Link->findChildren<TTimer*>())
+            timer->Retire();
     if (ComPort && ComPort->Connected())
         ComPort->Port_Close();
     for (TTimer* timer : {::Timer_Transmit_Now, ::Timer_Transmit_Save})
@@ -472,7 +460,7 @@ bool TForm_DrovaGAS::event(QEvent* event)
 bool TForm_DrovaGAS::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == View.Panel_DrovaGAS && event->type() == QEvent::MouseMove)
-        drova::Skin_Button_Hover(View, 0, Inject_Window_Open, Check_Running);
+        drova::Skin_Button_Hover(View, 0, Inject_Window_Open, drova::Wizard_Running);
     // The injection window closed by its own close button: the button comes up.
     if (Form_Inject && watched == Form_Inject && event->type() == QEvent::Hide && Inject_Window_Open) {
         Inject_Window_Open = false;

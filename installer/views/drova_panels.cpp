@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QWidget>
@@ -144,13 +143,11 @@ QImage Render_Diagram(QSize size)
     const int saved_width = CLB_Image_Width, saved_height = CLB_Image_Height;
     const int max_x = CLB_Trace_Max_X, max_y = CLB_Trace_Max_Y, min_x = CLB_Trace_Min_X, min_y = CLB_Trace_Min_Y;
     const QString max_text = CLB_Trace_Max_Text;
-    CLB_Set_Geometry(size.width(), size.height());
+    // The plot alone fills the picture: at this size the chart's axis texts
+    // would cover each other, and the panel's caption names the curve.
+    CLB_Set_Geometry(size.width() + 2 * CLB_Margin_X, size.height() + 2 * CLB_Margin_Y);
     CLB_Set_Scale();
-    QImage picture = CLB_Render_Axes();
-    {
-        QPainter p(&picture);
-        p.drawImage(CLB_Margin_X, CLB_Margin_Y, CLB_Render_Plot());
-    }
+    QImage picture = CLB_Render_Plot();
     CLB_Set_Geometry(saved_width, saved_height);
     CLB_Set_Scale();
     CLB_Trace_Max_X = max_x;
@@ -266,10 +263,12 @@ void Inject_Num_Click(Up_Down_Button button)
     const int position = v->UpDown_Inject_Num->Position();
     const int from = position + (button == Up_Down_Button::Up ? -1 : 1);
     v->UpDown_Inject_Num->Set_Position(Inject_Num_Step(from, position));
-    const int count = v->UpDown_Inject_Num->Position();
-    if (count == 7 || !Configuration_Set_Inject_Num(count))
+    // Firmware with four cylinders only refuses any other count: the stored one is shown again.
+    const bool stored = Configuration_Set_Inject_Num(v->UpDown_Inject_Num->Position());
+    v->UpDown_Inject_Num->Set_Position(Configuration.Inject_Num);
+    v->Panel_Inject_Num->setText(QString::number(v->UpDown_Inject_Num->Position()));
+    if (!stored)
         return;
-    v->Panel_Inject_Num->setText(QString::number(count));
     Show_Cylinder_Buttons();
     Parameter_Changed_Forced(Code_Inject);
 }
@@ -667,12 +666,7 @@ bool Gas_Inject_Any_Down()
     Drova_Injector_Panels* v = bound_injectors;
     if (!v)
         return false;
-    bool any = false;
-    for (int button = 1; button <= Gas_Inject_Buttons; ++button) {
-        const Speed_Button* b = v->Gas_Inject(button);
-        if (b && b->Down() && Gas_Fors_Counts(button, Configuration.Inject_Num))
-            any = true;
-    }
+    const bool any = Gas_Fors_Any_Counted(Gas_Inject_Buttons_Down(), Configuration.Inject_Num);
     if (v->Button_Gas_Inject_All)
         v->Button_Gas_Inject_All->Set_Down(any);
     return any;

@@ -10,7 +10,7 @@
 #include "installer/views/drova_info_windows.h"
 #include "installer/views/drova_main_window.h"
 #include "link/views/port_search.h"
-#include "platform/exit_signals.h"
+#include "tools/views/tool_window_tour.h"
 
 std::unique_ptr<TForm_DrovaGAS> Create_Drova_Windows(const QString& program_path, const Link_Timing& timing)
 {
@@ -41,11 +41,7 @@ int Run_Drova(QApplication& app)
     std::unique_ptr<TForm_DrovaGAS> main_window = Create_Drova_Windows(QString());
     QObject::connect(main_window.get(), &TForm_DrovaGAS::Closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    if (!Close_On_Exit_Signals(*main_window))
-        qWarning("SIGTERM and SIGINT would end the program without saving its settings");
-    main_window->show();
-    const int code = app.exec();
-    Exit_Signals_Remove();
+    const int code = Run_Main_Window(app, *main_window);
     Destroy_Drova_Windows(main_window);
     return code;
 }
@@ -61,8 +57,9 @@ int Render_Drova_Screens(const Screens_Request& request)
     };
     program.Destroy = [&window] { Destroy_Drova_Windows(window); };
     program.Tour_Main = [&window](const Tour_Visit& visit) { visit(QStringLiteral("drova_main"), window.get()); };
-    program.Tour_Tools = [](const Tour_Visit& visit) {
-        // Each fills itself as it does when it comes to the front.
+    program.Tour_Tools = [&window](const Tour_Visit& visit) {
+        Tour_Shared_Tool_Windows(visit, window->isVisible());
+        // The small windows fill themselves as they do when they come to the front.
         if (drova::Form_ERR) {
             drova::Form_ERR->FormActivate();
             visit(QStringLiteral("form_err"), drova::Form_ERR);

@@ -4,6 +4,7 @@
 // once whatever ends the program.
 #include <QApplication>
 #include <QFile>
+#include <QFontInfo>
 #include <QIcon>
 #include <QImage>
 #include <QProgressBar>
@@ -11,9 +12,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <csignal>
 
 #include "drova_window_fixture.h"
+#include "config/acb_state.h"
 #include "frame/key_file.h"
 #include "frame/settings.h"
 #include "frame/views/image_control.h"
@@ -106,10 +109,30 @@ TEST_F(Drova_Window_Test, Areas_And_Status_Bar_Sit_At_Their_Places_And_Nothing_S
 TEST_F(Drova_Window_Test, A_Rescale_Paints_The_Pictures_Anew_At_Their_New_Size_And_Every_Text_Still_Fits)
 {
     TForm_DrovaGAS& w = Start();
+    Settings->Full_Screen = false;
+    w.Set_Window_Position();
     Show(w);
-    w.showMaximized();
-    ASSERT_TRUE(Wait_Until([&] { return w.isMaximized() && w.Remembered_Size() == w.size(); }, 5000));
+    QLabel* const captions[] = {w.View.Label_Lambda, w.View.Label_MSG, w.View.Label_Petrol};
+    std::vector<int> design_pixels;
+    for (QLabel* caption : captions)
+        design_pixels.push_back(QFontInfo(caption->font()).pixelSize());
+    // Maximised, restored and maximised again, as an installer may do.
+    const auto maximise = [&w] {
+        w.showMaximized();
+        return Wait_Until(
+            [&] { return w.isMaximized() && w.size() != QSize(780, 520) && w.Remembered_Size() == w.size(); }, 5000);
+    };
+    ASSERT_TRUE(maximise());
+    w.showNormal();
+    ASSERT_TRUE(Wait_Until([&] { return w.View.Panel_DrovaGAS->height() == 520; }, 5000));
+    ASSERT_TRUE(maximise());
     ASSERT_GT(w.View.Panel_DrovaGAS->height(), 520);
+
+    // The texts grow with the panel, those that take their font from the window too.
+    const double scale = w.View.Panel_DrovaGAS->height() / 520.0;
+    for (std::size_t k = 0; k < design_pixels.size(); ++k)
+        EXPECT_GE(QFontInfo(captions[k]->font()).pixelSize(), std::lround(design_pixels[k] * scale) - 1)
+            << captions[k]->objectName().toStdString();
 
     for (Skin_Button which : {Skin_Button::About, Skin_Button::OSC, Skin_Button::Start, Skin_Button::Pult_Gas}) {
         Image_Control* up = w.View.Button(which)->Image_Up;
@@ -294,6 +317,23 @@ TEST_F(Drova_Window_Test, Terminate_Signal_Writes_The_Settings_Once_As_The_Close
     Expect_Shut_Down_Once(w, Path(QStringLiteral("Drova.ini")));
     Finish();
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Drova.ini"))));
+}
+
+TEST_F(Drova_Window_Test, A_Close_During_An_Automatic_Run_Waits_For_Its_End_And_Then_Writes_The_Settings)
+{
+    TForm_DrovaGAS& w = Start();
+    Show(w);
+    QSignalSpy closed(&w, &TForm_DrovaGAS::Closed);
+    ACB_Running = 1;
+    Key(w, Qt::Key_F10);
+    QTest::qWait(100);
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_FALSE(w.Is_Shut_Down());
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Drova.ini"))));
+    ACB_Running = 0;  // the run ended
+    EXPECT_TRUE(Wait_Until([&] { return closed.count() == 1; }, 5000));
+    EXPECT_TRUE(w.Is_Shut_Down());
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("Drova.ini"))));
 }
 
 TEST_F(Drova_Window_Test, Exit_Puts_A_New_Loader_In_Place_In_One_Rename)

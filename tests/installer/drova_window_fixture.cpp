@@ -3,25 +3,23 @@
 #include <QTest>
 
 #include "config/param_change.h"
-#include "frame/frame_state.h"
-#include "frame/view_steps.h"
+#include "installer/drova_link_state.h"
 #include "installer/views/drova_main_window.h"
 #include "installer/views/drova_program.h"
-#include "link/link_state.h"
 #include "link/views/port_search.h"
 #include "platform/serial_port_list.h"
+#include "support/program_state.h"
 #include "support/qt_wait.h"
 
 namespace {
 
-// Each test starts as the program does: no step bound, no link state, no
-// parameter waiting.
+// Each test starts as the program does: what an earlier window left in the
+// shared units and the installer's own flags gone, no parameter waiting.
 void Drova_State_Reset()
 {
-    View_Steps = {};
-    Link_State_Reset();
+    test_support::Program_State_Reset();
+    drova::Link_State_Reset();
     Param_Change_Reset();
-    Frame_State_Reset();
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ TEST_F(Drova_Window_Test, The_Windows_Bind_Every_Host_And_The_Steps_Of_Their_Win
 {
     const Host_Defaults defaults;
     Start();
+    defaults.Expect_Hosts_Replaced();
     Expect_Steps_Bound_As_Wired(Drova_Wiring);
 
     Finish();
@@ -86,6 +87,7 @@ TEST_F(Drova_Window_Test, The_Windows_Bind_Every_Host_And_The_Steps_Of_Their_Win
 
     // A second start binds them all again.
     Start();
+    defaults.Expect_Hosts_Replaced();
     Expect_Steps_Bound_As_Wired(Drova_Wiring);
 }
 
