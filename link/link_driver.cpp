@@ -1,6 +1,7 @@
 #include "link/link_driver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <utility>
 
@@ -79,6 +80,9 @@ Link_Driver::Link_Driver(TComPort& port, const Link_Timing& timing, QObject* par
       Timer_Wait(new TTimer(this)),
       Timer_Tc(new TTimer(this))
 {
+    // Every exchange waits on the send timer: due to the microsecond, not at
+    // the event loop's next whole millisecond.
+    Timer_Sending->Set_Precise(true);
     Timer_Sending->Set_Interval(timing.Sending_Start);
     Timer_Connect->Set_Interval(timing.Watchdog);
     Timer_Check_Tx->Set_Interval(timing.Check_Tx);
@@ -258,6 +262,14 @@ void Link_Driver::ComPortRxChar()
     Timer_Sending->Set_Enabled(false);
     const int expected = std::clamp(Receiv_Quantity, 0, Receiv_Buf_Size);
     const int count = std::max(ComPort.Port_Read(Receiv_Buf, expected), 0);
+    // The reply delay is the pause after the ECU's answer: it counts from the
+    // read's return (the answer's last byte), so the handling below does not
+    // lengthen it.
+    Timer_Sending->Count_From(std::chrono::steady_clock::now());
+    struct Count_From_Now {
+        TTimer* timer;
+        ~Count_From_Now() { timer->Count_From(std::nullopt); }
+    } const count_from_now{Timer_Sending};
     const bool trailing = !ComPort_Error && count == expected && ComPort.Port_Input_Count() > 0;
     if (ComPort_Error) {
         Port_Lost();

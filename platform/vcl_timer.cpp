@@ -1,8 +1,59 @@
 #include "platform/vcl_timer.h"
 
+#include <QSocketNotifier>
 #include <QTimerEvent>
 
+#include <cerrno>
+#include <cstdint>
+#include <ctime>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+namespace {
+
+timespec To_Timespec(std::chrono::nanoseconds ns)
+{
+    const auto s = std::chrono::duration_cast<std::chrono::seconds>(ns);
+    return timespec{static_cast<time_t>(s.count()), static_cast<long>((ns - s).count())};
+}
+
+}  // namespace
+
 TTimer::TTimer(QObject* parent) : QObject(parent) {}
+
+TTimer::~TTimer()
+{
+    // A handler may delete its timer while the notifier is telling it.
+    if (notifier_) {
+        notifier_->setEnabled(false);
+        notifier_->deleteLater();
+    }
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void TTimer::Set_Precise(bool precise)
+{
+    if (precise == precise_)
+        return;
+    if (precise && fd_ < 0) {
+        // steady_clock is CLOCK_MONOTONIC here, so Count_From's times and the
+        // kernel timer's deadlines are on one clock.
+        fd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (fd_ < 0)
+            return;  // no kernel timer: the ordinary one still serves
+        notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read);
+        QObject::connect(notifier_, &QSocketNotifier::activated, this, [this] { Precise_Fired(); });
+    }
+    precise_ = precise;
+    // Stop whichever ran and go on with the other.
+    timer_.stop();
+    if (fd_ >= 0) {
+        const itimerspec off{};
+        ::timerfd_settime(fd_, 0, &off, nullptr);
+    }
+    Restart();
+}
 
 void TTimer::Set_Enabled(bool enabled)
 {
@@ -29,9 +80,37 @@ void TTimer::Set_Interval(int ms)
 
 void TTimer::Restart()
 {
-    timer_.stop();
-    if (enabled_ && interval_ > 0)
-        timer_.start(interval_, Qt::PreciseTimer, this);
+    if (!precise_) {
+        timer_.stop();
+        if (enabled_ && interval_ > 0)
+            timer_.start(interval_, Qt::PreciseTimer, this);
+        return;
+    }
+    itimerspec spec{};
+    if (enabled_ && interval_ > 0) {
+        using namespace std::chrono;
+        const auto now = steady_clock::now();
+        const auto start = count_from_ && *count_from_ < now ? *count_from_ : now;
+        auto due = start + milliseconds(interval_);
+        if (due <= now)
+            due = now + nanoseconds(1);  // already due: at once (0 would disarm)
+        spec.it_value = To_Timespec(due.time_since_epoch());
+        spec.it_interval = To_Timespec(milliseconds(interval_));
+    }
+    ::timerfd_settime(fd_, TFD_TIMER_ABSTIME, &spec, nullptr);
+}
+
+void TTimer::Precise_Fired()
+{
+    std::uint64_t expirations = 0;
+    if (::read(fd_, &expirations, sizeof expirations) != sizeof expirations || expirations == 0)
+        return;  // disarmed or re-armed since it became readable
+    if (!enabled_)
+        return;
+    // One call however many intervals passed, as a late ordinary timer does.
+    const auto handler = OnTimer;
+    if (handler)
+        handler();
 }
 
 void TTimer::timerEvent(QTimerEvent* event)

@@ -1,7 +1,9 @@
 #include "platform/vcl_timer.h"
 
 #include <functional>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -120,9 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
                        false}),
     [](const auto& info) { return info.param.name; });
 
-TEST(TTimer, HandlerMayStopRestartAndRetimeItsOwnTimer)
+// The rules hold for the ordinary timer and the precise one alike.
+class TTimer_Kind : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TTimer_Kind, HandlerMayStopRestartAndRetimeItsOwnTimer)
 {
     TTimer timer;
+    timer.Set_Precise(GetParam());
     int fired = 0;
     timer.OnTimer = [&] {
         ++fired;
@@ -144,9 +150,10 @@ TEST(TTimer, HandlerMayStopRestartAndRetimeItsOwnTimer)
     EXPECT_EQ(timer.Interval(), 20);
 }
 
-TEST(TTimer, HandlerMayDeleteItsTimer)
+TEST_P(TTimer_Kind, HandlerMayDeleteItsTimer)
 {
     auto* timer = new TTimer;
+    timer->Set_Precise(GetParam());
     // Owned by the handler alone: it expires if deleting the timer destroys
     // the handler while it still runs.
     auto token = std::make_shared<int>(0);
@@ -168,9 +175,10 @@ TEST(TTimer, HandlerMayDeleteItsTimer)
     EXPECT_TRUE(watch.expired());
 }
 
-TEST(TTimer, RetiredTimerNeverRunsAgainWhateverReArmsIt)
+TEST_P(TTimer_Kind, RetiredTimerNeverRunsAgainWhateverReArmsIt)
 {
     TTimer timer;
+    timer.Set_Precise(GetParam());
     int fired = 0;
     timer.OnTimer = [&] { ++fired; };
     timer.Set_Interval(10);
@@ -185,6 +193,86 @@ TEST(TTimer, RetiredTimerNeverRunsAgainWhateverReArmsIt)
     Pump_Events(100);
     EXPECT_EQ(fired, 0);
     EXPECT_FALSE(timer.Enabled());
+}
+
+// A step 150 ms into a 300 ms countdown: one that is kept fires before 450 ms,
+// a new one not before. The bounds leave room for a slow machine.
+TEST_P(TTimer_Kind, PreciseTimerKeepsOrRestartsItsCountdownAsTheOrdinaryOne)
+{
+    using namespace std::chrono;
+    struct Step {
+        const char* name;
+        std::function<void(TTimer&)> apply;
+        bool kept;
+    };
+    const Step steps[] = {
+        {"enable while running", [](TTimer& t) { t.Set_Enabled(true); }, true},
+        {"same interval", [](TTimer& t) { t.Set_Interval(300); }, true},
+        {"new interval", [](TTimer& t) { t.Set_Interval(301); }, false},
+        {"disable then enable", [](TTimer& t) { t.Set_Enabled(false); t.Set_Enabled(true); }, false},
+    };
+    for (const Step& step : steps) {
+        TTimer timer;
+        timer.Set_Precise(GetParam());
+        std::optional<steady_clock::duration> fired_after;
+        const auto start = steady_clock::now();
+        timer.OnTimer = [&] {
+            if (!fired_after)
+                fired_after = steady_clock::now() - start;
+        };
+        timer.Set_Interval(300);
+        timer.Set_Enabled(true);
+        QTimer::singleShot(150, Qt::PreciseTimer, [&] { step.apply(timer); });
+        ASSERT_TRUE(Wait_Until([&] { return fired_after.has_value(); }, 10000)) << step.name;
+        EXPECT_GE(*fired_after, milliseconds(300)) << step.name;
+        if (step.kept)
+            EXPECT_LT(*fired_after, milliseconds(450)) << step.name;
+        else
+            EXPECT_GE(*fired_after, milliseconds(450)) << step.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TTimer_Kind, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Precise" : "Ordinary"; });
+
+// The link's send timer counts the reply delay from the answer, not from the
+// moment its handling ends: a countdown started late is due as if started then.
+TEST(TTimer, PreciseCountdownCountsFromTheMomentGiven)
+{
+    using namespace std::chrono;
+    TTimer timer;
+    timer.Set_Precise(true);
+    ASSERT_TRUE(timer.Precise());
+    std::optional<steady_clock::duration> fired_after;
+    auto start = steady_clock::now();
+    timer.OnTimer = [&] {
+        fired_after = steady_clock::now() - start;
+        timer.Set_Enabled(false);
+    };
+    timer.Set_Interval(500);
+    timer.Count_From(start - milliseconds(200));
+    timer.Set_Enabled(true);
+    timer.Count_From(std::nullopt);
+    ASSERT_TRUE(Wait_Until([&] { return fired_after.has_value(); }, 10000));
+    EXPECT_GE(*fired_after, milliseconds(299));
+    EXPECT_LT(*fired_after, milliseconds(480));
+
+    // Long past: due at once. Once the moment is cleared, a restart counts from now.
+    fired_after.reset();
+    start = steady_clock::now();
+    timer.Set_Interval(1000);
+    timer.Count_From(start - seconds(5));
+    timer.Set_Enabled(true);
+    timer.Count_From(std::nullopt);
+    ASSERT_TRUE(Wait_Until([&] { return fired_after.has_value(); }, 10000));
+    EXPECT_LT(*fired_after, milliseconds(900));
+
+    fired_after.reset();
+    start = steady_clock::now();
+    timer.Set_Interval(200);
+    timer.Set_Enabled(true);
+    ASSERT_TRUE(Wait_Until([&] { return fired_after.has_value(); }, 10000));
+    EXPECT_GE(*fired_after, milliseconds(199));
 }
 
 }  // namespace
