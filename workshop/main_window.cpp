@@ -60,7 +60,7 @@ constexpr Sheet_Entry Sheets[Page_Count] = {
 
 }  // namespace
 
-TForm_ZelmarGAS::TForm_ZelmarGAS(const QString& program_path, const Link_Timing& timing) : QWidget(nullptr)
+TForm_ZelmarGAS::TForm_ZelmarGAS(const QString& program_path, const Link_Timing& timing) : Program_Main_Window(nullptr)
 {
     Form_ZelmarGAS = this;
     // Before any control takes its font from the application (the window
@@ -81,7 +81,7 @@ TForm_ZelmarGAS::TForm_ZelmarGAS(const QString& program_path, const Link_Timing&
     ComPort->setObjectName(QStringLiteral("ComPort"));
     Link = new Link_Driver(*ComPort, timing, this);
     Register_Protocol_Families(*Link);
-    Bind_Shut_Down();
+    Bind_Shut_Down(*Link, [this] { Shut_Down_Steps(); });
     Bind_Keys();
     Create_Timers();
     Bind_Timers();
@@ -243,44 +243,3 @@ void TForm_ZelmarGAS::FormActivate()
     }
 }
 
-void TForm_ZelmarGAS::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    FormShow();
-}
-
-void TForm_ZelmarGAS::closeEvent(QCloseEvent* event)
-{
-    if (shut_down_->Close_Event(event))
-        emit Closed();
-}
-
-void TForm_ZelmarGAS::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    // The start panel keeps its own size; no rescale while it is shown.
-    if (!New_Car_Panel_Shown() && Timer_Resize)
-        Timer_Resize->Set_Enabled(true);
-}
-
-void TForm_ZelmarGAS::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    // A fixed-border window that is no longer maximised has its design size
-    // again, whether or not the platform restores the old geometry.
-    if (event->type() == QEvent::WindowStateChange && windowState() == Qt::WindowNoState
-        && size() != client_size_at_create_ && !client_size_at_create_.isEmpty())
-        resize(client_size_at_create_);
-}
-
-bool TForm_ZelmarGAS::event(QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::WindowActivate:
-        FormActivate();
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(event);
-}

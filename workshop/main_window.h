@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "frame/views/pages/about_page.h"
+#include "frame/views/program_main_window.h"
 #include "frame/views/pages/acb_page.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/clb_page.h"
@@ -38,7 +39,7 @@ class Workshop_Live_Host;
 
 inline constexpr int Page_Count = 8;
 
-class TForm_ZelmarGAS : public QWidget {
+class TForm_ZelmarGAS : public Program_Main_Window {
     Q_OBJECT
 
 public:
@@ -72,26 +73,12 @@ public:
     Stg_View STG;
     About_View ABOUT;
 
-    TComPort* ComPort = nullptr;
-    // The link on ComPort; its timers are the window's link timers
-    // (Timer_Sending, Timer_Connect, Timer_Check_Tx, Timer_Wait, Timer_Tc).
-    Link_Driver* Link = nullptr;
-
-    // ---- timers (all start stopped but Timer_Cut_Off) ----
-    TTimer* Timer_Sending = nullptr;
-    TTimer* Timer_Connect = nullptr;
-    TTimer* Timer_Check_Tx = nullptr;
-    TTimer* Timer_Error = nullptr;
-    TTimer* Timer_Transmit_Now = nullptr;
-    TTimer* Timer_Transmit_Save = nullptr;
-    TTimer* Timer_Wait = nullptr;
+    // ---- timers (all start stopped but Timer_Cut_Off): the shared ones
+    // (Program_Main_Window) and the window's own ----
     TTimer* Timer_ACB_View = nullptr;
     TTimer* Timer_KnikPoint = nullptr;
-    TTimer* Timer_Cut_Off = nullptr;
-    TTimer* Timer_Resize = nullptr;
     TTimer* Timer_TT = nullptr;
     TTimer* Timer_Tc = nullptr;
-    TTimer* Timer_Short_Pulse = nullptr;
     TTimer* Timer_Led_Automat = nullptr;
     TTimer* Timer_CFG_RPM_Tail = nullptr;
     TTimer* Timer_OSC_Record = nullptr;
@@ -107,12 +94,6 @@ public:
     // The help file of the page shown, opened by the desktop.
     void Open_Help_File();
     void Toggle_Maximised();
-    // The shut-down of the program; runs once, whatever triggers it. A
-    // close while an automatic calibration or adjustment runs waits for the
-    // run to put the car back first (config/run_close_guard.h).
-    void Shut_Down();
-    bool Is_Shut_Down() const;
-
     // The hot-key table: what a key aimed at this window does now.
     Key_Act Hot_Key_Act(const Key_Event& key);
 
@@ -121,39 +102,28 @@ public:
     QSize Remembered_Size() const { return remembered_size_; }
     bool New_Car_Panel_Shown() const;
 
-signals:
-    // The window closed (shut-down done): the program ends.
-    void Closed();
-
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The start panel keeps its own size; no rescale while it is shown.
+    bool Rescale_Follows_Resize() const override { return !New_Car_Panel_Shown(); }
 
 private:
     void Build_Frame();
     void Create_Timers();
     void Bind_Timers();
     void FormCreate(const QString& program_path);
-    void FormShow();
-    void FormActivate();
+    void FormShow() override;
+    void FormActivate() override;
     void Bind_Link_Units();
     void Unbind_Link_Units();
     // Binds the hosts and the neighbour steps (on), or unbinds what is still ours.
     void Bind_Neighbours(bool on);
     void Bind_Frame_Host(bool on);
     void Bind_Keys();
-    void Bind_Shut_Down();
     void Shut_Down_Steps();
 
-    std::unique_ptr<Program_Shut_Down> shut_down_;
-    std::unique_ptr<Run_Close_Guard> close_guard_;
     bool shown_once_ = false;
     QSize remembered_size_;
-    QSize client_size_at_create_;
     std::unique_ptr<Workshop_Link_Host> link_host_;
     std::unique_ptr<Workshop_Live_Host> live_host_;
     std::unique_ptr<Workshop_Exchange_Host> exchange_host_;

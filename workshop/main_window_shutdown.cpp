@@ -23,24 +23,6 @@
 #include "platform/vcl_timer.h"
 #include "workshop/form_sim.h"
 
-void TForm_ZelmarGAS::Bind_Shut_Down()
-{
-    shut_down_ = std::make_unique<Program_Shut_Down>(*this);
-    shut_down_->Steps = [this] { Shut_Down_Steps(); };
-    close_guard_ = std::make_unique<Run_Close_Guard>(*this, *Link, ACB_Press_Stop, [this] { close(); });
-    shut_down_->Close_Waits = [this] { return close_guard_->Close_Waits(); };
-}
-
-void TForm_ZelmarGAS::Shut_Down()
-{
-    shut_down_->Run();
-}
-
-bool TForm_ZelmarGAS::Is_Shut_Down() const
-{
-    return shut_down_->Done();
-}
-
 void TForm_ZelmarGAS::Shut_Down_Steps()
 {
     // The window's timers are retired already; the port's close event can

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "frame/views/program_main_window.h"
 #include "installer/views/drova_main_view.h"
 #include "link/link_timing.h"
 
@@ -34,7 +35,7 @@ void Skin_Button_Hover(Drova_Main_View& view, int n, bool injection_open, bool c
 
 }  // namespace drova
 
-class TForm_DrovaGAS : public QWidget {
+class TForm_DrovaGAS : public Program_Main_Window {
     Q_OBJECT
 
 public:
@@ -47,24 +48,11 @@ public:
 
     Drova_Main_View View;
 
-    TComPort* ComPort = nullptr;
-    // The link on ComPort; its timers are the window's link timers.
-    Link_Driver* Link = nullptr;
-
-    // ---- the thirteen timers (all stopped at start but Timer_Cut_Off) ----
-    TTimer* Timer_Sending = nullptr;
-    TTimer* Timer_Connect = nullptr;
-    TTimer* Timer_Check_Tx = nullptr;
-    TTimer* Timer_Error = nullptr;
-    TTimer* Timer_Resize = nullptr;
-    TTimer* Timer_Transmit_Now = nullptr;
-    TTimer* Timer_Transmit_Save = nullptr;
-    TTimer* Timer_Wait = nullptr;
-    TTimer* Timer_Cut_Off = nullptr;
+    // ---- the thirteen timers (all stopped at start but Timer_Cut_Off): the
+    // shared ones (Program_Main_Window) and the window's own ----
     TTimer* Timer_SCR = nullptr;
     TTimer* Timer_Pult = nullptr;
     TTimer* Timer_Demo = nullptr;
-    TTimer* Timer_Short_Pulse = nullptr;
 
     // ---- view state ----
     // The injection chart window is open (its button stays Down).
@@ -98,24 +86,11 @@ public:
     // The hot-key table: what a key aimed at this window does now.
     Key_Act Hot_Key_Act(const Key_Event& key);
 
-    // The shut-down of the program; runs once, whatever triggers it.
-    void Shut_Down();
-    bool Is_Shut_Down() const;
-
     // Rescaling: the panel's size relative to the design size.
     void Timer_ResizeTimer();
     QSize Remembered_Size() const { return remembered_size_; }
 
-signals:
-    // The window closed (shut-down done): the program ends.
-    void Closed();
-
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -130,20 +105,16 @@ private:
     void Name_Link_Timers();
     void Bind_Timers();
     void Bind_Keys();
-    void Bind_Shut_Down();
     void Bind_Neighbours(bool on);
     void FormCreate(const QString& program_path);
-    void FormShow();
-    void FormActivate();
+    void FormShow() override;
+    void FormActivate() override;
     void Shut_Down_Steps();
     void Fit_Picture_Captions();
     void Loader_Action();
     void Injection_Action();
 
-    std::unique_ptr<Program_Shut_Down> shut_down_;
-    std::unique_ptr<Run_Close_Guard> close_guard_;
     QSize remembered_size_;
-    QSize client_size_at_create_;
     struct Hosts;
     std::unique_ptr<Hosts> hosts_;
     std::unique_ptr<Drova_Diagram_Panel> diagram_;

@@ -59,7 +59,7 @@ struct TForm_DrovaGAS::Hosts {
     std::unique_ptr<drova::Drova_Link_Wiring> Link;
 };
 
-TForm_DrovaGAS::TForm_DrovaGAS(const QString& program_path, const Link_Timing& timing) : QWidget(nullptr)
+TForm_DrovaGAS::TForm_DrovaGAS(const QString& program_path, const Link_Timing& timing) : Program_Main_Window(nullptr)
 {
     Form_DrovaGAS = this;
     Use_Design_Font();
@@ -83,7 +83,7 @@ TForm_DrovaGAS::TForm_DrovaGAS(const QString& program_path, const Link_Timing& t
         *this, *ComPort, timing, drova::Live_Timers{Timer_Error, Timer_Short_Pulse, Timer_Cut_Off});
     Link = &hosts_->Link->Link();
     Name_Link_Timers();
-    Bind_Shut_Down();
+    Bind_Shut_Down(*Link, [this] { Shut_Down_Steps(); });
     Bind_Keys();
     Bind_Timers();
     FormCreate(program_path.isEmpty()
@@ -379,25 +379,6 @@ void TForm_DrovaGAS::Timer_ResizeTimer()
 
 // ---------------------------------------------------------------- shut-down
 
-void TForm_DrovaGAS::Bind_Shut_Down()
-{
-    shut_down_ = std::make_unique<Program_Shut_Down>(*this);
-    shut_down_->Steps = [this] { Shut_Down_Steps(); };
-    // A close while an automatic run goes on stops it and waits for petrol.
-    close_guard_ = std::make_unique<Run_Close_Guard>(*this, *Link, ACB_Press_Stop, [this] { close(); });
-    shut_down_->Close_Waits = [this] { return close_guard_->Close_Waits(); };
-}
-
-void TForm_DrovaGAS::Shut_Down()
-{
-    shut_down_->Run();
-}
-
-bool TForm_DrovaGAS::Is_Shut_Down() const
-{
-    return shut_down_->Done();
-}
-
 void TForm_DrovaGAS::Shut_Down_Steps()
 {
     // The link driver is no child of the window: its timers are retired here,
@@ -421,41 +402,6 @@ void TForm_DrovaGAS::Shut_Down_Steps()
 }
 
 // ---------------------------------------------------------------- events
-
-void TForm_DrovaGAS::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    FormShow();
-}
-
-void TForm_DrovaGAS::closeEvent(QCloseEvent* event)
-{
-    if (shut_down_->Close_Event(event))
-        emit Closed();
-}
-
-void TForm_DrovaGAS::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (Timer_Resize)
-        Timer_Resize->Set_Enabled(true);
-}
-
-void TForm_DrovaGAS::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    // A fixed-border window that is no longer maximised has its design size again.
-    if (event->type() == QEvent::WindowStateChange && windowState() == Qt::WindowNoState
-        && size() != client_size_at_create_ && !client_size_at_create_.isEmpty())
-        resize(client_size_at_create_);
-}
-
-bool TForm_DrovaGAS::event(QEvent* event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        FormActivate();
-    return QWidget::event(event);
-}
 
 bool TForm_DrovaGAS::eventFilter(QObject* watched, QEvent* event)
 {

@@ -15,37 +15,8 @@
 namespace {
 
 const Program_Wiring Drova_Wiring{
-    .Bound =
-        {
-            // the RPM settings and prescaler windows
-            QStringLiteral("RPM_Chart_Clear"),
-            QStringLiteral("Close_RPM_Window"),
-            QStringLiteral("RPM_Window_Open"),
-            QStringLiteral("RPM_Lang_Captions"),
-            QStringLiteral("RPM_Window_Sensitiv"),
-            QStringLiteral("RPM_Window_Filter"),
-            QStringLiteral("RPM_Window_AutoFilter"),
-            QStringLiteral("RPM_Measuring"),
-            QStringLiteral("Open_RPM_Window"),
-            QStringLiteral("RPM_Window_Source"),
-            QStringLiteral("RPM_Compute_Tick_Counts"),
-            QStringLiteral("Show_RPM_Scaler"),
-            // the loader window
-            QStringLiteral("Loader_Show"),
-            // the lambda corrector
-            QStringLiteral("Lambda_Window_Open"),
-            QStringLiteral("Lambda_Build_Corrector"),
-            QStringLiteral("Lambda_Set_Defaults"),
-            QStringLiteral("Lambda_Translation_Mode"),
-            QStringLiteral("Lambda_Read_Keys"),
-            QStringLiteral("Lambda_Write_Keys"),
-            QStringLiteral("Lambda_Window_Show"),
-            QStringLiteral("Lambda_Scale_Changed"),
-            // the injection chart, detection and min/max windows
-            QStringLiteral("Inject_Window_Show"),
-            QStringLiteral("Inject_Detect_Window_Show"),
-            QStringLiteral("Min_Max_Window_Show"),
-        },
+    // The tool windows; the installer's own windows bind no view step yet.
+    .Bound = Tool_Window_Steps(),
     .Lacked =
         {
             // the workshop's new-car start panel and wizard

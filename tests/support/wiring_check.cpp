@@ -87,3 +87,33 @@ void Host_Defaults::Expect_All_Back() const
     EXPECT_EQ(CAR_View(), nullptr);
     EXPECT_EQ(CFG_View(), nullptr);
 }
+
+QSet<QString> Tool_Window_Steps()
+{
+    return {
+        QStringLiteral("RPM_Chart_Clear"),
+        QStringLiteral("Close_RPM_Window"),
+        QStringLiteral("RPM_Window_Open"),
+        QStringLiteral("RPM_Lang_Captions"),
+        QStringLiteral("RPM_Window_Sensitiv"),
+        QStringLiteral("RPM_Window_Filter"),
+        QStringLiteral("RPM_Window_AutoFilter"),
+        QStringLiteral("RPM_Measuring"),
+        QStringLiteral("Open_RPM_Window"),
+        QStringLiteral("RPM_Window_Source"),
+        QStringLiteral("RPM_Compute_Tick_Counts"),
+        QStringLiteral("Show_RPM_Scaler"),
+        QStringLiteral("Loader_Show"),
+        QStringLiteral("Lambda_Window_Open"),
+        QStringLiteral("Lambda_Build_Corrector"),
+        QStringLiteral("Lambda_Set_Defaults"),
+        QStringLiteral("Lambda_Translation_Mode"),
+        QStringLiteral("Lambda_Read_Keys"),
+        QStringLiteral("Lambda_Write_Keys"),
+        QStringLiteral("Lambda_Window_Show"),
+        QStringLiteral("Lambda_Scale_Changed"),
+        QStringLiteral("Inject_Window_Show"),
+        QStringLiteral("Inject_Detect_Window_Show"),
+        QStringLiteral("Min_Max_Window_Show"),
+    };
+}

@@ -22,6 +22,11 @@ struct Program_Wiring {
     QSet<QString> Lacked;
 };
 
+// The steps the tool windows both programs make bind: the RPM settings and
+// prescaler windows, the loader, the lambda corrector, the injection chart,
+// detection and min/max windows.
+QSet<QString> Tool_Window_Steps();
+
 // The two lists together name every step once, and nothing else.
 void Expect_Wiring_Names_Every_Step(const Program_Wiring& wiring);
 // While the windows stand: the bound steps bound, the lacked ones not.

@@ -15,11 +15,9 @@
 namespace {
 
 const Program_Wiring Workshop_Wiring{
-    .Bound =
-        {
+    .Bound = Tool_Window_Steps() | QSet<QString>{
             // start-up of the pages and windows
             QStringLiteral("OSC_Init"),
-            QStringLiteral("RPM_Chart_Clear"),
             QStringLiteral("Settings_To_Page"),
             QStringLiteral("Settings_Mark_Non_Default"),
             // the new-car start panel and wizard
@@ -31,38 +29,11 @@ const Program_Wiring Workshop_Wiring{
             QStringLiteral("RPM_Depend_Show"),
             QStringLiteral("RPM_Depend_Shown"),
             QStringLiteral("RPM_Depend_Layout"),
-            // the RPM settings and prescaler windows
-            QStringLiteral("Close_RPM_Window"),
-            QStringLiteral("RPM_Window_Open"),
-            QStringLiteral("RPM_Lang_Captions"),
-            QStringLiteral("RPM_Window_Sensitiv"),
-            QStringLiteral("RPM_Window_Filter"),
-            QStringLiteral("RPM_Window_AutoFilter"),
-            QStringLiteral("RPM_Measuring"),
-            QStringLiteral("Open_RPM_Window"),
-            QStringLiteral("RPM_Window_Source"),
-            QStringLiteral("RPM_Compute_Tick_Counts"),
-            QStringLiteral("Show_RPM_Scaler"),
             // the oscilloscope
             QStringLiteral("OSC_Redraw_Axes"),
             QStringLiteral("OSC_Save_Settings"),
             QStringLiteral("OSC_Show_Settings"),
             QStringLiteral("OSC_Rebuild"),
-            // the loader window
-            QStringLiteral("Loader_Show"),
-            // the lambda corrector
-            QStringLiteral("Lambda_Window_Open"),
-            QStringLiteral("Lambda_Build_Corrector"),
-            QStringLiteral("Lambda_Set_Defaults"),
-            QStringLiteral("Lambda_Translation_Mode"),
-            QStringLiteral("Lambda_Read_Keys"),
-            QStringLiteral("Lambda_Write_Keys"),
-            QStringLiteral("Lambda_Window_Show"),
-            QStringLiteral("Lambda_Scale_Changed"),
-            // the injection chart, detection and min/max windows
-            QStringLiteral("Inject_Window_Show"),
-            QStringLiteral("Inject_Detect_Window_Show"),
-            QStringLiteral("Min_Max_Window_Show"),
         },
     .Lacked = {},
 };

@@ -1,0 +1,72 @@
+#include "frame/views/program_main_window.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+
+#include "config/views/acb_page_handlers.h"
+#include "config/run_close_guard.h"
+#include "frame/views/program_shut_down.h"
+#include "platform/vcl_timer.h"
+
+Program_Main_Window::Program_Main_Window(QWidget* parent) : QWidget(parent) {}
+
+Program_Main_Window::~Program_Main_Window() = default;
+
+void Program_Main_Window::Bind_Shut_Down(Link_Driver& link, std::function<void()> steps)
+{
+    shut_down_ = std::make_unique<Program_Shut_Down>(*this);
+    shut_down_->Steps = std::move(steps);
+    close_guard_ = std::make_unique<Run_Close_Guard>(*this, link, ACB_Press_Stop, [this] { close(); });
+    shut_down_->Close_Waits = [this] { return close_guard_->Close_Waits(); };
+}
+
+void Program_Main_Window::Shut_Down()
+{
+    if (shut_down_)
+        shut_down_->Run();
+}
+
+bool Program_Main_Window::Is_Shut_Down() const
+{
+    return shut_down_ && shut_down_->Done();
+}
+
+void Program_Main_Window::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void Program_Main_Window::closeEvent(QCloseEvent* event)
+{
+    if (!shut_down_) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    if (shut_down_->Close_Event(event))
+        emit Closed();
+}
+
+void Program_Main_Window::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (Timer_Resize && Rescale_Follows_Resize())
+        Timer_Resize->Set_Enabled(true);
+}
+
+void Program_Main_Window::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A fixed-border window that is no longer maximised has its design size
+    // again, whether or not the platform restores the old geometry.
+    if (event->type() == QEvent::WindowStateChange && windowState() == Qt::WindowNoState
+        && size() != client_size_at_create_ && !client_size_at_create_.isEmpty())
+        resize(client_size_at_create_);
+}
+
+bool Program_Main_Window::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QWidget::event(event);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// What both programs' main windows share: the one shut-down, with the close
+// that waits for a running calibration to end on petrol; the form events
+// (show, activation) handed to the program's own handlers; a resize that
+// starts the window's rescale; and the design size again after a restore,
+// for a fixed-border window that the platform may not give it back.
+
+#include <QSize>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class Link_Driver;
+class Program_Shut_Down;
+class Run_Close_Guard;
+class TComPort;
+class TTimer;
+
+class Program_Main_Window : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Program_Main_Window(QWidget* parent = nullptr);
+    ~Program_Main_Window() override;
+
+    // The shut-down of the program; runs once, whatever triggers it. A close
+    // while an automatic calibration or adjustment runs waits for the run to
+    // put the car back first (config/run_close_guard.h).
+    void Shut_Down();
+    bool Is_Shut_Down() const;
+
+    TComPort* ComPort = nullptr;
+    // The link on ComPort; its timers are the window's link timers
+    // (Timer_Sending, Timer_Connect, Timer_Check_Tx, Timer_Wait).
+    Link_Driver* Link = nullptr;
+
+    // ---- the timers both programs' main windows have ----
+    TTimer* Timer_Sending = nullptr;
+    TTimer* Timer_Connect = nullptr;
+    TTimer* Timer_Check_Tx = nullptr;
+    TTimer* Timer_Error = nullptr;
+    TTimer* Timer_Transmit_Now = nullptr;
+    TTimer* Timer_Transmit_Save = nullptr;
+    TTimer* Timer_Wait = nullptr;
+    TTimer* Timer_Cut_Off = nullptr;
+    TTimer* Timer_Short_Pulse = nullptr;
+    // Started by every resize; its tick rescales the window's panel.
+    TTimer* Timer_Resize = nullptr;
+
+signals:
+    // The window closed (shut-down done): the program ends.
+    void Closed();
+
+protected:
+    // The program's shut-down steps (the port closed, the settings written,
+    // ...), and the link whose running calibration a close waits for.
+    void Bind_Shut_Down(Link_Driver& link, std::function<void()> steps);
+
+    virtual void FormShow() = 0;
+    virtual void FormActivate() = 0;
+    // Whether a resize now starts the rescale (a panel of fixed size may be shown).
+    virtual bool Rescale_Follows_Resize() const { return true; }
+
+    // The client size the window was designed for; set by the program's start-up.
+    QSize client_size_at_create_;
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    std::unique_ptr<Program_Shut_Down> shut_down_;
+    std::unique_ptr<Run_Close_Guard> close_guard_;
+};
