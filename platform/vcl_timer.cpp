@@ -86,7 +86,7 @@ void TTimer::Restart()
             timer_.start(interval_, Qt::PreciseTimer, this);
         return;
     }
-    itimerspec spec{};
+    itimerspec due_at{};
     if (enabled_ && interval_ > 0) {
         using namespace std::chrono;
         const auto now = steady_clock::now();
@@ -94,10 +94,10 @@ void TTimer::Restart()
         auto due = start + milliseconds(interval_);
         if (due <= now)
             due = now + nanoseconds(1);  // already due: at once (0 would disarm)
-        spec.it_value = To_Timespec(due.time_since_epoch());
-        spec.it_interval = To_Timespec(milliseconds(interval_));
+        due_at.it_value = To_Timespec(due.time_since_epoch());
+        due_at.it_interval = To_Timespec(milliseconds(interval_));
     }
-    ::timerfd_settime(fd_, TFD_TIMER_ABSTIME, &spec, nullptr);
+    ::timerfd_settime(fd_, TFD_TIMER_ABSTIME, &due_at, nullptr);
 }
 
 void TTimer::Precise_Fired()

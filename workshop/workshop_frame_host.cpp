@@ -8,6 +8,8 @@
 #include "workshop/main_window.h"
 #include "workshop/workshop_main_steps.h"
 
+Workshop_Frame_Host::Workshop_Frame_Host(TForm_ZelmarGAS& window) : Program_Frame_Host(window), window_(window) {}
+
 void Workshop_Frame_Host::Set_Window_Position()
 {
     window_.Set_Window_Position();
@@ -16,16 +18,6 @@ void Workshop_Frame_Host::Set_Window_Position()
 void Workshop_Frame_Host::Select_Start_Page()
 {
     window_.Select_Start_Page();
-}
-
-void Workshop_Frame_Host::Enable_Main_Window(bool on)
-{
-    window_.setEnabled(on);
-}
-
-bool Workshop_Frame_Host::Main_Window_Enabled() const
-{
-    return window_.isEnabled();
 }
 
 int Workshop_Frame_Host::Active_Page() const

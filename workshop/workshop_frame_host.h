@@ -2,18 +2,16 @@
 // The workshop main window as the shared units see it: its place, its pages,
 // whether it takes input, and the simulator window only this program has.
 
-#include "frame/frame_host.h"
+#include "frame/views/program_main_window.h"
 
 class TForm_ZelmarGAS;
 
-class Workshop_Frame_Host : public Frame_Host {
+class Workshop_Frame_Host : public Program_Frame_Host {
 public:
-    explicit Workshop_Frame_Host(TForm_ZelmarGAS& window) : window_(window) {}
+    explicit Workshop_Frame_Host(TForm_ZelmarGAS& window);
 
     void Set_Window_Position() override;
     void Select_Start_Page() override;
-    void Enable_Main_Window(bool on) override;
-    bool Main_Window_Enabled() const override;
     int Active_Page() const override;
     int Maximised_Height() const override;
     void Lang_Apply_Fonts() override;

@@ -178,21 +178,6 @@ void Workshop_Link_Host::Wizard_Event(Wizard_Link_Event event)
         Form_ZK_Input->Link_Event(event);
 }
 
-void Workshop_Link_Host::Port_Search_Restart()
-{
-    Port_Search_On_Port_Lost();
-}
-
-void Workshop_Link_Host::Port_Search_Close()
-{
-    Port_Search_On_Connected();
-}
-
-bool Workshop_Link_Host::Port_Search_Active()
-{
-    return Port_Search_Running();
-}
-
 void Workshop_Link_Host::Show_ECU_Identity()
 {
     About_Program_Show();

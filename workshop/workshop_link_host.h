@@ -4,11 +4,12 @@
 // need a connected ECU, the About page's identity and the new-car wizard.
 
 #include "link/link_host.h"
+#include "link/views/port_search.h"
 #include "tools/views/tool_windows_live_host.h"
 
 class TForm_ZelmarGAS;
 
-class Workshop_Link_Host : public Link_Host {
+class Workshop_Link_Host : public Port_Search_Link_Host {
 public:
     explicit Workshop_Link_Host(TForm_ZelmarGAS& window) : window_(window) {}
 
@@ -20,9 +21,6 @@ public:
     void Show_Connection(bool connected) override;
     void Transfer_Broken() override;
     void Wizard_Event(Wizard_Link_Event event) override;
-    void Port_Search_Restart() override;
-    void Port_Search_Close() override;
-    bool Port_Search_Active() override;
     void Show_ECU_Identity() override;
     void Show_Firmware_Gates(const Firmware_Gates& gates) override;
 

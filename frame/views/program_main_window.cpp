@@ -70,3 +70,13 @@ bool Program_Main_Window::event(QEvent* event)
         FormActivate();
     return QWidget::event(event);
 }
+
+void Program_Frame_Host::Enable_Main_Window(bool on)
+{
+    main_window_.setEnabled(on);
+}
+
+bool Program_Frame_Host::Main_Window_Enabled() const
+{
+    return main_window_.isEnabled();
+}

@@ -10,11 +10,25 @@
 #include <functional>
 #include <memory>
 
+#include "frame/frame_host.h"
+
 class Link_Driver;
 class Program_Shut_Down;
 class Run_Close_Guard;
 class TComPort;
 class TTimer;
+
+// The frame's steps every program's main window answers the same way: whether
+// it takes input.
+class Program_Frame_Host : public Frame_Host {
+public:
+    explicit Program_Frame_Host(QWidget& window) : main_window_(window) {}
+    void Enable_Main_Window(bool on) override;
+    bool Main_Window_Enabled() const override;
+
+private:
+    QWidget& main_window_;
+};
 
 class Program_Main_Window : public QWidget {
     Q_OBJECT

@@ -173,21 +173,6 @@ void Drova_Link_Host::Transfer_Broken()
     Show_Control(window_.View.Gauge_Transmit, false);
 }
 
-void Drova_Link_Host::Port_Search_Restart()
-{
-    Port_Search_On_Port_Lost();
-}
-
-void Drova_Link_Host::Port_Search_Close()
-{
-    Port_Search_On_Connected();
-}
-
-bool Drova_Link_Host::Port_Search_Active()
-{
-    return Port_Search_Running();
-}
-
 void Drova_Link_Host::Show_ECU_Identity()
 {
     Show_Link_Status(window_);
@@ -254,19 +239,11 @@ unsigned Drova_Exchange_Host::Gas_Fors_Buttons_Down()
 
 // --- frame -------------------------------------------------------------------
 
+Drova_Frame_Host::Drova_Frame_Host(TForm_DrovaGAS& window) : Program_Frame_Host(window), window_(window) {}
+
 void Drova_Frame_Host::Set_Window_Position()
 {
     window_.Set_Window_Position();
-}
-
-void Drova_Frame_Host::Enable_Main_Window(bool on)
-{
-    window_.setEnabled(on);
-}
-
-bool Drova_Frame_Host::Main_Window_Enabled() const
-{
-    return window_.isEnabled();
 }
 
 // --- wiring ------------------------------------------------------------------

@@ -14,9 +14,10 @@
 #include <QString>
 #include <memory>
 
-#include "frame/frame_host.h"
+#include "frame/views/program_main_window.h"
 #include "link/exchange_host.h"
 #include "link/link_host.h"
+#include "link/views/port_search.h"
 #include "link/link_timing.h"
 #include "link/reply_step_gate.h"
 #include "tools/views/tool_windows_live_host.h"
@@ -36,7 +37,7 @@ void Show_Link_Status(TForm_DrovaGAS& window);
 // calibration runs.
 void Enable_ECU_Controls(TForm_DrovaGAS& window, bool on);
 
-class Drova_Link_Host : public Link_Host {
+class Drova_Link_Host : public Port_Search_Link_Host {
 public:
     explicit Drova_Link_Host(TForm_DrovaGAS& window) : window_(window) {}
 
@@ -45,9 +46,6 @@ public:
     void Show_Exchange_Colour(unsigned colour) override;
     void Show_Connection(bool connected) override;
     void Transfer_Broken() override;
-    void Port_Search_Restart() override;
-    void Port_Search_Close() override;
-    bool Port_Search_Active() override;
     void Show_ECU_Identity() override;
 
     // The connection went while the installation check ran: its message
@@ -93,13 +91,11 @@ private:
 
 // The frame host as far as the shared units ask it of the installer: where
 // the window stands and whether it takes input (the step gate and the edits).
-class Drova_Frame_Host : public Frame_Host {
+class Drova_Frame_Host : public Program_Frame_Host {
 public:
-    explicit Drova_Frame_Host(TForm_DrovaGAS& window) : window_(window) {}
+    explicit Drova_Frame_Host(TForm_DrovaGAS& window);
 
     void Set_Window_Position() override;
-    void Enable_Main_Window(bool on) override;
-    bool Main_Window_Enabled() const override;
 
 private:
     TForm_DrovaGAS& window_;

@@ -500,3 +500,18 @@ void Port_Search_Detach()
     Port_Wheel_Step = 0;
     Port_Searching = false;
 }
+
+void Port_Search_Link_Host::Port_Search_Restart()
+{
+    Port_Search_On_Port_Lost();
+}
+
+void Port_Search_Link_Host::Port_Search_Close()
+{
+    Port_Search_On_Connected();
+}
+
+bool Port_Search_Link_Host::Port_Search_Active()
+{
+    return Port_Search_Running();
+}

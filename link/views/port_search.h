@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "frame/views/pages/control_names.h"
+#include "link/link_host.h"
 
 class Image_Control;
 class Link_Driver;
@@ -106,6 +107,16 @@ const std::vector<Control_Name>& Port_Window_Names();
 
 // The search window: stays on top, centred on the main window. A top-level
 // window without a Qt parent, so it works while the main window is disabled.
+// The link's port-search steps as every program's main window answers them:
+// a lost port restarts the search, a connection closes it, and the link
+// leaves the port alone while it runs.
+class Port_Search_Link_Host : public Link_Host {
+public:
+    void Port_Search_Restart() override;
+    void Port_Search_Close() override;
+    bool Port_Search_Active() override;
+};
+
 class TForm_Port : public QWidget {
     Q_OBJECT
 public:
