@@ -9,6 +9,7 @@
 #include "frame/program_profile.h"
 #include "frame/user_dialogs.h"
 #include "link/link_state.h"
+#include "link/exchange_host.h"
 #include "link/live_data_host.h"
 #include "link/request_builders.h"
 #include "platform/com_port.h"
@@ -68,8 +69,17 @@ bool Run_Close_Guard::Close_Waits()
     case Stage::Done:
         return false;
     }
-    if (!ACB_Running || !link_)
+    if (!link_)
         return false;
+    if (!ACB_Running) {
+        // Cylinders forced by hand (or a petrol frame still owed): the ECU
+        // is put on petrol before the program goes.
+        if (!ECU_Connected || (Exchange_Host_Get().Gas_Fors_Buttons_Down() == 0 && !Petrol_Mode_Owed))
+            return false;
+        Petrol_Mode_Owed = true;
+        Close_After_Run(true);
+        return true;
+    }
     stage_ = Stage::Waiting_Run;
     // Stop: the stop program restores the curve, the influences or the
     // factors, puts the engine on petrol and releases the page; the close
