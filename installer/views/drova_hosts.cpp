@@ -157,6 +157,8 @@ void Drova_Link_Host::Show_Connected()
 void Drova_Link_Host::Show_Not_Connected()
 {
     Show_Control(window_.View.Gauge_Transmit, false);
+    // Nothing stays forced for an ECU out of reach: petrol goes first when it is back.
+    Gas_Inject_Release();
     if (Wizard_Running)
         Check_Connection_Lost();
     constexpr int Inject_Num_Not_Connected = 6;
@@ -212,6 +214,13 @@ void Drova_Live_Host::Gas_Fors_Enable(bool on)
 {
     // An unsupported firmware's buttons stay off.
     Gas_Inject_Enable(on && Map_Ctrl_Supported);
+}
+
+void Drova_Live_Host::Gas_Fors_Set_All(bool down)
+{
+    // The ECU on petrol or automatic: no cylinder is forced any more.
+    if (!down)
+        Gas_Inject_All_Up();
 }
 
 void Drova_Live_Host::ECU_Error_Lines(const QStringList& lines)

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "config/acb_script.h"
 #include "config/calibration_keys.h"
 #include "config/configuration_create.h"
 #include "config/configuration_record.h"
@@ -153,6 +154,7 @@ void TForm_DrovaGAS::Startup_Wiring()
     // 1. Settings, the configuration record and type lists, the oscilloscope,
     //    the status-message queue, the RPM tools' tick counts.
     Settings_Init();
+    ACB_SCR_Create_List();
     Configuration_Create();
     Run_Hook(View_Steps.OSC_Init);
     Msg_Queue = ZelmarMSG_Class{};
@@ -166,6 +168,7 @@ void TForm_DrovaGAS::Startup_Wiring()
     // 3, 4. The short configuration's lists came with its panel; the curve,
     // the panels from the record, the ECU controls off until an ECU connects.
     CLB_Init_Curve();
+    ACB_Script_List();
     Show_Config_Panel();
     Show_Diagram_Controls();
     Draw_Diagram();
@@ -386,6 +389,9 @@ void TForm_DrovaGAS::Shut_Down_Steps()
     if (Link)
         for (TTimer* timer : Link->findChildren<TTimer*>())
             timer->Retire();
+    // Forcing was ended by the close (the ECU put on petrol first): the
+    // buttons go up before the port, so its close owes the ECU nothing.
+    Gas_Inject_All_Up();
     if (ComPort && ComPort->Connected())
         ComPort->Port_Close();
     for (TTimer* timer : {::Timer_Transmit_Now, ::Timer_Transmit_Save})

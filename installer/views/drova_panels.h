@@ -137,6 +137,18 @@ bool Gas_Inject_Any_Down();
 unsigned Gas_Inject_Buttons_Down();
 // All forcing buttons up (a work-mode change).
 void Gas_Inject_All_Up();
+// Forcing ends: with any forcing button down, all go up and petrol is owed
+// to the ECU until it answers (the window out of sight, the link lost, the
+// program closing). False when nothing was forced.
+bool Gas_Inject_Release();
+
+// The calibration script list: the program's scripts by their language
+// names, the chosen one (Settings' ACB_SCR_Type) shown; a script the list
+// lacks is shown by its name. Choosing a row stores it and its steps for the
+// engine's cylinders in the settings.
+void ACB_Script_List();
+void ACB_Script_Select();
+void ACB_Script_Choose();
 // The injector keys (Z X C V B N, A and keypad *): each acts through its
 // button, only while that button is enabled; other keys give an empty act.
 Key_Act Gas_Inject_Key(const Virtual_Key& key);
