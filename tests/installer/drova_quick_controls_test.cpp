@@ -228,6 +228,20 @@ TEST_F(Quick_Controls, Closing_The_Program_While_Forcing_Puts_The_ECU_On_Petrol_
     EXPECT_FALSE(Petrol_Mode_Owed) << "the ECU answered before the port closed";
 }
 
+TEST_F(Quick_Controls, The_ECU_Falling_Back_To_Petrol_Releases_The_Forcing_Buttons)
+{
+    Connect();
+    memory->Set_Live(0x40, 0xC0);  // gas
+    ASSERT_TRUE(Wait_Until([] { return Work_Mode == 4; }, 5000));
+    const std::size_t from = fake.Received_Count();
+    Click(Button(2));
+    ASSERT_TRUE(Modes_Arrive(from, 1));
+    ASSERT_TRUE(Any_Forcing_Button_Down());
+    memory->Set_Live(0x10, 0xC0);  // petrol, as after a pressure drop
+    ASSERT_TRUE(Wait_Until([] { return Work_Mode == 1; }, 5000));
+    EXPECT_TRUE(Wait_Until([&] { return !Any_Forcing_Button_Down(); }, 2000));
+}
+
 // ---------------------------------------------------------------- diagram
 
 // No firmware the installer serves keeps a six-point curve (the chain family,
