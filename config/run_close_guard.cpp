@@ -9,7 +9,6 @@
 #include "frame/program_profile.h"
 #include "frame/user_dialogs.h"
 #include "link/link_state.h"
-#include "link/exchange_host.h"
 #include "link/live_data_host.h"
 #include "link/request_builders.h"
 #include "platform/com_port.h"
@@ -72,11 +71,11 @@ bool Run_Close_Guard::Close_Waits()
     if (!link_)
         return false;
     if (!ACB_Running) {
-        // Cylinders forced by hand (or a petrol frame still owed): the ECU
-        // is put on petrol before the program goes.
-        if (!ECU_Connected || (Exchange_Host_Get().Gas_Fors_Buttons_Down() == 0 && !Petrol_Mode_Owed))
+        // A run that has ended but still owes the petrol frame (a guided
+        // check stopped by this close): it goes out now, and the close waits
+        // for its answer.
+        if (!Petrol_Mode_Owed || !ECU_Connected)
             return false;
-        Petrol_Mode_Owed = true;
         Close_After_Run(true);
         return true;
     }

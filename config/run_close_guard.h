@@ -3,11 +3,11 @@
 // or SIGINT) while an automatic calibration or adjustment runs: the run is
 // stopped and the window closes once the stop program has put back what
 // Start found (the curve and influences, or the factors) and the engine is on
-// petrol. A further close only hurries the stop program. Without a run, a
-// close while cylinders are forced by hand (or a petrol frame is still owed)
-// waits for the petrol frame's answer, a short while at most. At the end of the
+// petrol. A further close only hurries the stop program. At the end of the
 // link timing's Close_Run_Wait the petrol-mode frame goes out at once, and
-// the user is told what the ECU still holds before the window closes.
+// the user is told what the ECU still holds before the window closes. A close
+// while petrol is still owed (no run active) sends it now and waits for its
+// answer, briefly.
 
 #include <QPointer>
 #include <functional>

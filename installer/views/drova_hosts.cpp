@@ -216,13 +216,6 @@ void Drova_Live_Host::Gas_Fors_Enable(bool on)
     Gas_Inject_Enable(on && Map_Ctrl_Supported);
 }
 
-void Drova_Live_Host::Gas_Fors_Set_All(bool down)
-{
-    // The ECU on petrol or automatic: no cylinder is forced any more.
-    if (!down)
-        Gas_Inject_All_Up();
-}
-
 void Drova_Live_Host::ECU_Error_Lines(const QStringList& lines)
 {
     if (Form_ERR)

@@ -71,7 +71,6 @@ public:
     int Page_Shown() override { return -1; }  // the installer has no pages
     void Transfer_Gauge_Hide() override;
     void Gas_Fors_Enable(bool on) override;
-    void Gas_Fors_Set_All(bool down) override;
     void ECU_Error_Lines(const QStringList& lines) override;
 
 private:

@@ -248,12 +248,14 @@ void TForm_DrovaGAS::Picture_Button_Action(Skin_Button button)
         if (Start_Check_Action)
             Start_Check_Action();
         break;
+    // A mode of the switch panel ends forcing: the buttons come up with it.
     case Skin_Button::Pult_Gas:
-        if (Work_Mode != 4)
-            Queue_Pending_Command(Cmd_Automat_Mode);
+        if (Work_Mode != 4 && Queue_Pending_Command(Cmd_Automat_Mode))
+            Gas_Inject_All_Up();
         break;
     case Skin_Button::Pult_Petrol:
-        Queue_Pending_Command(Cmd_Petrol_Mode);
+        if (Queue_Pending_Command(Cmd_Petrol_Mode))
+            Gas_Inject_All_Up();
         break;
     case Skin_Button::OSC:
         break;  // the oscilloscope window comes with its own piece
@@ -389,9 +391,6 @@ void TForm_DrovaGAS::Shut_Down_Steps()
     if (Link)
         for (TTimer* timer : Link->findChildren<TTimer*>())
             timer->Retire();
-    // Forcing was ended by the close (the ECU put on petrol first): the
-    // buttons go up before the port, so its close owes the ECU nothing.
-    Gas_Inject_All_Up();
     if (ComPort && ComPort->Connected())
         ComPort->Port_Close();
     for (TTimer* timer : {::Timer_Transmit_Now, ::Timer_Transmit_Save})

@@ -40,6 +40,10 @@ namespace {
 Drova_Diagram_Panel* bound_diagram = nullptr;
 Drova_Config_Panel* bound_config = nullptr;
 Drova_Injector_Panels* bound_injectors = nullptr;
+// The user's last forcing request sent cylinders to gas and nothing has ended
+// it since. In gas mode the buttons also show the cylinders the ECU runs on
+// gas: those are not forced, and leaving the window must not put the car on petrol.
+bool forced_by_hand = false;
 
 // Parameter codes of the short configuration's controls.
 constexpr std::uint8_t Code_Inject = 'F';
@@ -132,7 +136,7 @@ void Unbind_With(QObject* control, View*& slot, View* view)
     });
 }
 
-// The window out of sight releases the forcing buttons.
+// The window out of sight or closing releases the forcing buttons.
 class Forcing_Watch final : public QObject {
 public:
     explicit Forcing_Watch(QWidget* window) : QObject(window) { window->installEventFilter(this); }
@@ -142,7 +146,8 @@ protected:
     {
         auto* window = qobject_cast<QWidget*>(watched);
         const bool minimised = event->type() == QEvent::WindowStateChange && window && window->isMinimized();
-        if (event->type() == QEvent::Hide || minimised)
+        // A close owes petrol first: the close waits for the ECU's answer.
+        if (event->type() == QEvent::Hide || event->type() == QEvent::Close || minimised)
             Gas_Inject_Release();
         return QObject::eventFilter(watched, event);
     }
@@ -333,7 +338,8 @@ void Virtual_RPM_Click()
 
 void Gas_Inject_Click()
 {
-    Queue_Pending_Command(Gas_Inject_Any_Down() ? Cmd_Gas_Fors : Cmd_Petrol_Mode);
+    const bool any = Gas_Inject_Any_Down();
+    forced_by_hand = Queue_Pending_Command(any ? Cmd_Gas_Fors : Cmd_Petrol_Mode) && any;
 }
 
 void Gas_Inject_All_Click()
@@ -345,7 +351,7 @@ void Gas_Inject_All_Click()
     for (int button = 1; button <= Gas_Inject_Buttons; ++button)
         if (Speed_Button* b = v->Gas_Inject(button); b && Gas_Fors_Follows_All(button, Configuration.Inject_Num))
             b->Set_Down(down);
-    Queue_Pending_Command(down ? Cmd_Gas_Fors : Cmd_Petrol_Mode);
+    forced_by_hand = Queue_Pending_Command(down ? Cmd_Gas_Fors : Cmd_Petrol_Mode) && down;
 }
 
 void Toggle(Speed_Button* button)
@@ -557,8 +563,8 @@ void Bind_Config_Panel(Drova_Config_Panel& v)
 void Bind_Injector_Panels(Drova_Injector_Panels& v)
 {
     Unbind_With(v.Button_Gas_Inject_All, bound_injectors, &v);
-    // Forcing ends with the window out of sight: minimised or hidden, its
-    // buttons can neither be seen down nor be released.
+    // Forcing ends with the window out of sight (minimised or hidden, its
+    // buttons can neither be seen down nor be released) and with its close.
     if (QWidget* window = v.Button_Gas_Inject_All->window())
         new Forcing_Watch(window);
     v.Button_Gas_Inject_All->OnClick = Gas_Inject_All_Click;
@@ -724,6 +730,7 @@ unsigned Gas_Inject_Buttons_Down()
 
 void Gas_Inject_All_Up()
 {
+    forced_by_hand = false;
     if (Drova_Injector_Panels* v = bound_injectors) {
         v->Button_Gas_Inject_All->Set_Down(false);
         for (Speed_Button* b : v->Button_Gas_Inject)
@@ -731,11 +738,14 @@ void Gas_Inject_All_Up()
     }
 }
 
+bool Gas_Inject_Forced()
+{
+    return forced_by_hand;
+}
+
 bool Gas_Inject_Release()
 {
-    Drova_Injector_Panels* v = bound_injectors;
-    const bool forced = v && (Gas_Inject_Buttons_Down() != 0 || v->Button_Gas_Inject_All->Down());
-    if (!forced)
+    if (!forced_by_hand)
         return false;
     Gas_Inject_All_Up();
     // Owed until the ECU answers it: an ECU out of reach gets it first at

@@ -135,11 +135,15 @@ void CLB_Default_Action();
 bool Gas_Inject_Any_Down();
 // The forcing buttons down: bit i is Button_Gas_Inject<i+1>.
 unsigned Gas_Inject_Buttons_Down();
-// All forcing buttons up (a work-mode change).
+// All forcing buttons up (a work-mode change): nothing forced any more.
 void Gas_Inject_All_Up();
-// Forcing ends: with any forcing button down, all go up and petrol is owed
-// to the ECU until it answers (the window out of sight, the link lost, the
-// program closing). False when nothing was forced.
+// Cylinders forced by the user's buttons: a forcing request went to the ECU
+// and no petrol or automatic mode has ended it since (buttons down only to
+// show the cylinders on gas are not forced).
+bool Gas_Inject_Forced();
+// Forcing ends: what the user forced goes up and petrol is owed to the ECU
+// until it answers (the window out of sight or closing, the link lost).
+// False when nothing was forced.
 bool Gas_Inject_Release();
 
 // The calibration script list: the program's scripts by their language

@@ -553,6 +553,29 @@ TEST_F(Drova_Panels, ForcingEndsWhenTheWindowIsMinimisedOrHidden)
     window.hide();
     EXPECT_EQ(Pending_Command, 0);
     EXPECT_FALSE(Petrol_Mode_Owed);
+
+    // On gas the buttons show the cylinders the ECU runs on gas: not forced,
+    // and leaving the window leaves the car on gas.
+    window.show();
+    for (int cylinder = 1; cylinder <= 6; ++cylinder)
+        injectors.Gas_Inject(cylinder)->Set_Down(true);
+    Gas_Inject_Any_Down();
+    EXPECT_FALSE(Gas_Inject_Forced());
+    window.showMinimized();
+    EXPECT_EQ(Pending_Command, 0);
+    EXPECT_FALSE(Petrol_Mode_Owed);
+    EXPECT_EQ(Gas_Inject_Buttons_Down(), 0x3Fu);
+
+    // A petrol or automatic mode ends what was forced: nothing left to end.
+    window.showNormal();
+    Gas_Inject_All_Up();
+    QTest::mouseClick(injectors.Gas_Inject(1), Qt::LeftButton);
+    EXPECT_TRUE(Gas_Inject_Forced());
+    Gas_Inject_All_Up();
+    EXPECT_FALSE(Gas_Inject_Forced());
+    Pending_Command = 0;
+    window.hide();
+    EXPECT_EQ(Pending_Command, 0);
 }
 
 struct Scheme_Case {

@@ -136,6 +136,14 @@ TEST_F(Quick_Controls, Switch_Panel_And_Forcing_Buttons_Send_The_Work_Mode_Frame
     }
     EXPECT_EQ(Gas_Inject_Buttons_Down(), 0x7u);
     EXPECT_TRUE(v.Injectors->Button_Gas_Inject_All->Down());
+
+    // A mode of the switch panel ends forcing: the buttons come up with it.
+    const std::size_t from = fake.Received_Count();
+    Click(v.Label_Btn(Skin_Button::Pult_Petrol));
+    EXPECT_FALSE(Any_Forcing_Button_Down());
+    EXPECT_FALSE(Gas_Inject_Forced());
+    ASSERT_TRUE(Modes_Arrive(from, 1));
+    EXPECT_EQ(Mode_Frames_Since(from).front(), Petrol);
 }
 
 TEST_F(Quick_Controls, Six_Cylinders_Force_Through_Both_Bytes)
