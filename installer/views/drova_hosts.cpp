@@ -10,6 +10,7 @@
 #include "installer/drova_link_state.h"
 #include "installer/main_window_texts.h"
 #include "installer/views/drova_info_windows.h"
+#include "installer/views/drova_live_view.h"
 #include "installer/views/drova_main_window.h"
 #include "installer/views/drova_panels.h"
 #include "frame/views/text_apply.h"
@@ -157,6 +158,7 @@ void Drova_Link_Host::Show_Connected()
 void Drova_Link_Host::Show_Not_Connected()
 {
     Show_Control(window_.View.Gauge_Transmit, false);
+    Pult_Off(window_);
     if (Wizard_Running)
         Check_Connection_Lost();
     constexpr int Inject_Num_Not_Connected = 6;
@@ -218,6 +220,56 @@ void Drova_Live_Host::ECU_Error_Lines(const QStringList& lines)
 {
     if (Form_ERR)
         Form_ERR->Show_Lines(lines);
+}
+
+void Drova_Live_Host::Work_Mode_Panel(const QString& /*text*/, unsigned /*colour*/)
+{
+    Show_Mode_Panel(window_);
+}
+
+void Drova_Live_Host::Gas_Fors_Set_All(bool down)
+{
+    // A change to petrol or automatic mode lets every forcing button up.
+    if (!down)
+        Gas_Inject_All_Up();
+}
+
+void Drova_Live_Host::Gas_Fors_Buttons(const std::array<bool, 8>& flags, int count)
+{
+    const Drova_Injector_Panels* v = Bound_Injector_Panels();
+    if (!v)
+        return;
+    for (int k = 1; k <= count && k <= Gas_Inject_Buttons; ++k)
+        if (Speed_Button* button = v->Gas_Inject(k))
+            button->Set_Down(flags[static_cast<std::size_t>(k - 1)]);
+}
+
+void Drova_Live_Host::Gas_Fors_Any_Down()
+{
+    Gas_Inject_Any_Down();
+}
+
+void Drova_Live_Host::Level_Leds(const Level_Led_State& state)
+{
+    if (!window_.View.Live)
+        return;
+    Pult_Led_Set leds{-1, -1, -1, -1, -1, -1, -1};
+    leds[Pult_Led_Red] = static_cast<std::int8_t>(state.Red);
+    for (int k = 1; k <= 5; ++k)
+        leds[static_cast<std::size_t>(k)] = static_cast<std::int8_t>(state.Greens);
+    leds[Pult_Led_Yellow] = static_cast<std::int8_t>(state.Yellow);
+    Pult_Set(*window_.View.Live, leds);
+}
+
+void Drova_Live_Host::Data_Saved()
+{
+    // The ECU's saved values: the short configuration shows them.
+    Show_Config_Panel();
+}
+
+void Drova_Live_Host::Show_Live_Data()
+{
+    drova::Show_Live_Data(window_);
 }
 
 // --- exchange ----------------------------------------------------------------
