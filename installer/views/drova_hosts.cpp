@@ -66,6 +66,15 @@ void Paint(Panel_Control* panel, const QColor& colour, const QColor& font, const
     Fit_Caption_Font(panel);
 }
 
+// The status messages' panel lies over the work hours' two panels: while it
+// shows they give way.
+void Show_Error_Panel(const Drova_Main_View& v, bool visible)
+{
+    Show_Control(v.Panel_ErrorStatus, visible);
+    Show_Control(v.Panel_WorkGasStatus, !visible);
+    Show_Control(v.Panel_WorkPetrolStatus, !visible);
+}
+
 }  // namespace
 
 void Show_Link_Status(TForm_DrovaGAS& window)
@@ -191,7 +200,7 @@ Drova_Live_Host::Drova_Live_Host(TForm_DrovaGAS& window, TTimer* timer_error, TT
 void Drova_Live_Host::Status_Panel_Show(unsigned colour, const QString& text)
 {
     Status_Panel_Text(colour, text);
-    Show_Control(window_.View.Panel_ErrorStatus, true);
+    Show_Error_Panel(window_.View, true);
 }
 
 void Drova_Live_Host::Status_Panel_Text(unsigned colour, const QString& text)
@@ -202,7 +211,7 @@ void Drova_Live_Host::Status_Panel_Text(unsigned colour, const QString& text)
 void Drova_Live_Host::Status_Panel_Hide()
 {
     Paint(window_.View.Panel_ErrorStatus, Neutral(), Plain_Text(), QString());
-    Show_Control(window_.View.Panel_ErrorStatus, false);
+    Show_Error_Panel(window_.View, false);
 }
 
 void Drova_Live_Host::Transfer_Gauge_Hide()
@@ -281,7 +290,7 @@ void Drova_Exchange_Host::Transfer_Gauge_Progress(int step, bool done)
 
 void Drova_Exchange_Host::Error_Status_Visible(bool visible)
 {
-    Show_Control(window_.View.Panel_ErrorStatus, visible);
+    Show_Error_Panel(window_.View, visible);
 }
 
 unsigned Drova_Exchange_Host::Gas_Fors_Buttons_Down()

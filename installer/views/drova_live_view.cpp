@@ -431,6 +431,14 @@ void Live_View_Start(TForm_DrovaGAS& window)
     ACB_Lambda_W = Display_Right - Cells_Left;
     ACB_Lambda_H = Lambda_Height;
     ACB_Lambda_Scale();
+    Live_View_Refresh(window);
+}
+
+void Live_View_Refresh(TForm_DrovaGAS& window)
+{
+    Drova_Live_View* live = window.View.Live;
+    if (!live)
+        return;
     Pult_Off(window);
     for (Drova_Live_Dial& d : live->Dials)
         Draw_Dial(d, Live_Dial_Value(d.Dial), true);

@@ -74,8 +74,10 @@ void Create_Live_View(Drova_Live_View& live, Drova_Main_View& view);
 void Live_View_Captions(Drova_Live_View& live);
 
 // After the start-up's settings: the lambda trace emptied at its picture's
-// size, and the display shown once.
+// size, and the display shown once (Live_View_Refresh).
 void Live_View_Start(TForm_DrovaGAS& window);
+// The display from the live values as they are, the switch panel dark.
+void Live_View_Refresh(TForm_DrovaGAS& window);
 // After every live answer: the switch panel (its mode, and the level in gas
 // mode after the lamp test), the dials, the lambda trace and the injectors.
 void Show_Live_Data(TForm_DrovaGAS& window);

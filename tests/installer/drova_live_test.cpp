@@ -17,6 +17,8 @@
 #include "installer/live_display.h"
 #include "installer/views/drova_live_view.h"
 #include "link/firmware_gates.h"
+#include "installer/views/drova_tour_connected.h"
+#include "support/text_fit.h"
 #include "link/live_data.h"
 #include "platform/vcl_timer.h"
 #include "support/fake_engine.h"
@@ -279,6 +281,9 @@ TEST_F(Drova_Live, Status_Messages_Tell_The_Engine_And_The_Pressure)
                            3000))
         << status->text().toStdString();
     EXPECT_EQ(status->Colour(), QColor(255, 0, 0));
+    // The message lies over the work hours' panels: they give way meanwhile.
+    EXPECT_FALSE(window->View.Panel_WorkGasStatus->isVisible());
+    EXPECT_FALSE(window->View.Panel_WorkPetrolStatus->isVisible());
     engine->Change([](Engine_State& s) {
         s.pressure_normal = true;
         s.engine_running = false;
@@ -286,6 +291,40 @@ TEST_F(Drova_Live, Status_Messages_Tell_The_Engine_And_The_Pressure)
     ASSERT_TRUE(Wait_Until([&] { return status->text() == QStringLiteral("Engine off"); }, 3000))
         << status->text().toStdString();
     EXPECT_EQ(status->Colour(), QColor(255, 0, 0));
+}
+
+// The screenshot tour's connected view: the dials, read-outs and LEDs as a
+// running engine on gas shows them, every text fitting; afterwards the window
+// is as it was, not connected, its switch panel dark.
+TEST_F(Drova_Window_Test, The_Connected_View_Shows_An_Engine_And_Puts_Everything_Back)
+{
+    TForm_DrovaGAS& w = Start();
+    Show(w);
+    const Drova_Live_View& live = *w.View.Live;
+    const QString port_text = w.View.Panel_PortStatus->text();
+    int visits = 0;
+    Drova_Tour_Connected(w, [&](const QString& name, QWidget* shown) {
+        ++visits;
+        EXPECT_EQ(name, QStringLiteral("drova_main_connected"));
+        EXPECT_EQ(shown, &w);
+        EXPECT_EQ(live.Dial(Live_Dial::RPM).Value, 1800);
+        EXPECT_EQ(live.Dial(Live_Dial::RPM).Digits->text(), QStringLiteral("1800"));
+        EXPECT_EQ(live.Led_Lit, (std::array<bool, 7>{false, true, true, true, true, true, false}));
+        EXPECT_FALSE(live.Petrol[0].Time->text().isEmpty());
+        EXPECT_EQ(w.View.Panel_ModeStatus->text(), QStringLiteral("Gas"));
+        const std::vector<Text_Misfit> misfits = Text_Misfits(&w);
+        EXPECT_TRUE(misfits.empty()) << Describe(misfits).toStdString();
+    });
+    EXPECT_EQ(visits, 1);
+    EXPECT_FALSE(ECU_Connected);
+    EXPECT_FALSE(Port_Opened);
+    EXPECT_EQ(RPM_Current, 0);
+    EXPECT_EQ(live.Dial(Live_Dial::RPM).Value, 0);
+    EXPECT_EQ(live.Dial(Live_Dial::RPM).Digits->text(), QStringLiteral("0"));
+    EXPECT_EQ(live.Led_Lit, (std::array<bool, 7>{}));
+    EXPECT_FALSE(w.Timer_Pult->Enabled());
+    EXPECT_EQ(w.View.Panel_PortStatus->text(), port_text);
+    EXPECT_EQ(w.View.Panel_ModeStatus->text(), QString());
 }
 
 }  // namespace
