@@ -37,6 +37,7 @@
 #include "installer/drova_link_state.h"
 #include "installer/views/drova_hosts.h"
 #include "installer/views/drova_info_windows.h"
+#include "installer/views/drova_live_view.h"
 #include "installer/views/drova_panels.h"
 #include "installer/views/picture_button.h"
 #include "link/link_driver.h"
@@ -173,6 +174,8 @@ void TForm_DrovaGAS::Startup_Wiring()
     Show_Diagram_Controls();
     Draw_Diagram();
     Enable_ECU_Controls(false);
+    // The switch panel dark, the lambda trace empty, the dials at rest.
+    drova::Live_View_Start(*this);
     // 5. The message panel's first text.
     Msg_Queue.Flags = 0xC0;
     View.Label_MSG->setText(Lang_Lookup(QStringLiteral("MSG_Start")));
@@ -357,11 +360,7 @@ void TForm_DrovaGAS::Bind_Timers()
     // Each stops itself; the code that started it tests whether it runs.
     for (TTimer* timer : {Timer_Cut_Off, Timer_SCR})
         timer->OnTimer = [timer] { timer->Set_Enabled(false); };
-    Timer_Pult->OnTimer = [this] {
-        // Only automatic mode blinks; the LED itself comes with the live display.
-        if (Work_Mode != 2)
-            Timer_Pult->Set_Enabled(false);
-    };
+    Timer_Pult->OnTimer = [this] { drova::Pult_Timer_Tick(*this); };
     Timer_Demo->OnTimer = [this] {
         Timer_Demo->Set_Enabled(false);
         Key_Act::Through(View.Label_Btn(Skin_Button::Start), [this] { Click_Picture_Button(Skin_Button::Start); })
