@@ -9,7 +9,6 @@
 #include "frame/user_message.h"
 #include "frame/frame_state.h"
 #include "link/link_state.h"
-#include "link/request_codes.h"
 #include "platform/vcl_timer.h"
 
 TTimer* Timer_Transmit_Curve = nullptr;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 
+#include "config/acb_script.h"
 #include "config/calibration_chart.h"
 #include "config/calibration_curve.h"
 #include "config/calibration_draw.h"
@@ -20,12 +21,11 @@
 #include "config/curve_transmit_wait.h"
 #include "config/param_change.h"
 #include "config/type_tables.h"
-#include "config/acb_script.h"
 #include "config/views/acb_page_handlers.h"
 #include "config/views/configuration_page.h"
 #include "frame/frame_state.h"
-#include "frame/settings.h"
 #include "frame/gas_forcing.h"
+#include "frame/settings.h"
 #include "frame/views/image_control.h"
 #include "frame/views/pages/cfg_page.h"
 #include "installer/main_window_texts.h"
