@@ -5,9 +5,9 @@
 #include "config/calibration_curve.h"
 #include "config/calibration_transmit.h"
 #include "config/param_change.h"
+#include "frame/frame_state.h"
 #include "frame/language.h"
 #include "frame/user_message.h"
-#include "frame/frame_state.h"
 #include "link/link_state.h"
 #include "platform/vcl_timer.h"
 
