@@ -9,6 +9,7 @@
 #include "frame/views/window_screens.h"
 #include "installer/views/drova_info_windows.h"
 #include "installer/views/drova_main_window.h"
+#include "installer/views/drova_tour_connected.h"
 #include "link/views/port_search.h"
 #include "tools/views/tool_window_tour.h"
 
@@ -56,7 +57,10 @@ int Render_Drova_Screens(const Screens_Request& request)
         return window.get();
     };
     program.Destroy = [&window] { Destroy_Drova_Windows(window); };
-    program.Tour_Main = [&window](const Tour_Visit& visit) { visit(QStringLiteral("drova_main"), window.get()); };
+    program.Tour_Main = [&window](const Tour_Visit& visit) {
+        visit(QStringLiteral("drova_main"), window.get());
+        Drova_Tour_Connected(*window, visit);
+    };
     program.Tour_Tools = [&window](const Tour_Visit& visit) {
         Tour_Shared_Tool_Windows(visit, window->isVisible());
         // The small windows fill themselves as they do when they come to the front.
