@@ -26,7 +26,6 @@ void Tour_Connected_View(TForm_ZelmarGAS& w, const Tour_Visit& visit)
     // Only over a program that talks to no ECU and keeps nothing read from one.
     if (ECU_Connected || Port_Opened || Read_Bytes_Kept() || !Settings)
         return;
-    Link_Host& link = Link_Host_Get();
     Live_Data_Host& live = Live_Host();
     if (live.Sim_Checked())
         return;
@@ -41,16 +40,8 @@ void Tour_Connected_View(TForm_ZelmarGAS& w, const Tour_Visit& visit)
     const std::vector<Widget_State> states = States_Of(&w);
 
     w.Show_Page(0);
-    // The port opened, the ECU identified and connected, as the link shows them.
-    link.Show_Port_Status({Settings->Port_Name + QLatin1Char(' ') + Lang_Text(QStringLiteral("Panel_PortStatus_Open")),
-                           Colour_Value::Lime, Colour_Value::Blue});
-    Port_Opened = true;
     // A four-cylinder ECU of firmware 3.50: its live data have the simulator's layout.
-    Identify_View_ECU({"ZArivozo4", "14.03.2011", "3.50", 1873, 412, {36, 62, 36, 4, 32}});
-    ECU_Connected = true;
-    link.Show_Connect_Status({Configuration.Program_Name, Colour_Value::Lime, Colour_Value::Blue});
-    link.Show_Connection(true);
-    link.Show_Exchange_Colour(Colour_Value::Lime);
+    Show_View_Connected({"ZArivozo4", "14.03.2011", "3.50", 1873, 412, {36, 62, 36, 4, 32}});
     Work_Mode = 4;
     {
         const View_Table table;

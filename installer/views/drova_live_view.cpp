@@ -18,12 +18,15 @@
 #include "frame/views/image_control.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/text_apply.h"
+#include "installer/drova_link_state.h"
 #include "installer/views/drova_main_window.h"
 #include "installer/views/drova_panels.h"
 #include "installer/views/skin_painter.h"
 #include "link/colour_values.h"
 #include "link/link_state.h"
 #include "link/live_data.h"
+#include "link/live_status.h"
+#include "link/status_messages.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
 
@@ -315,6 +318,27 @@ void Show_Level(Drova_Live_View& live)
     Pult_Set(live, out.Leds);
 }
 
+// Start by the status bits: on when the engine starts or the pressure comes
+// back with the engine running, off while the pressure is low. While the
+// installation check runs Start is its Stop and stays as it is.
+void Start_By_Status(TForm_DrovaGAS& window, Drova_Live_View& live)
+{
+    const std::uint8_t now = Msg_Queue.Flags;  // this answer's, kept for the next
+    const std::uint8_t before = live.Status_Seen;
+    live.Status_Seen = now;
+    if (!ECU_Connected || !Map_Ctrl_Supported || Wizard_Running)
+        return;
+    QLabel* start = window.View.Label_Btn(Skin_Button::Start);
+    const bool running = (now & Status_Bit::Engine_Running) != 0;
+    const bool normal = (now & Status_Bit::Pressure_Normal) != 0;
+    if (running && !(before & Status_Bit::Engine_Running))
+        Enable_Control(start, true);
+    if (running && normal && !(before & Status_Bit::Pressure_Normal))
+        Enable_Control(start, true);
+    if (!normal)
+        Enable_Control(start, false);
+}
+
 const char* const Led_Names[Pult_Leds] = {"Image_PG_Red",    "Image_PG_Green1", "Image_PG_Green2", "Image_PG_Green3",
                                           "Image_PG_Green4", "Image_PG_Green5", "Image_PG_Yellow"};
 
@@ -456,6 +480,7 @@ void Show_Live_Data(TForm_DrovaGAS& window)
     // In gas mode the level shows once the lamp test is over.
     if (Work_Mode == 4 && !window.Timer_Pult->Enabled())
         Show_Level(*live);
+    Start_By_Status(window, *live);
     for (Drova_Live_Dial& d : live->Dials)
         Draw_Dial(d, Live_Dial_Value(d.Dial));
     ACB_Add_Lambda_Sample();

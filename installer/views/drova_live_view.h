@@ -56,6 +56,8 @@ struct Drova_Live_View {
     std::array<bool, drova::Pult_Leds> Led_Lit{};
     // The work mode the switch panel and the mode panel show; 0 for none.
     int Mode_Shown = 0;
+    // The status bits of the answer before (engine, pressure), for Start.
+    std::uint8_t Status_Seen = 0xC0;
 
     QWidget* Petrol_Area = nullptr;
     QWidget* Gas_Area = nullptr;
@@ -79,7 +81,8 @@ void Live_View_Start(TForm_DrovaGAS& window);
 // The display from the live values as they are, the switch panel dark.
 void Live_View_Refresh(TForm_DrovaGAS& window);
 // After every live answer: the switch panel (its mode, and the level in gas
-// mode after the lamp test), the dials, the lambda trace and the injectors.
+// mode after the lamp test), Start by the engine and the pressure, the dials,
+// the lambda trace and the injectors.
 void Show_Live_Data(TForm_DrovaGAS& window);
 // The work-mode panel of the status bar.
 void Show_Mode_Panel(TForm_DrovaGAS& window);

@@ -6,12 +6,9 @@
 
 #include "config/acb_state.h"
 #include "config/configuration_record.h"
-#include "frame/language.h"
 #include "frame/settings.h"
 #include "installer/views/drova_live_view.h"
 #include "installer/views/drova_main_window.h"
-#include "link/colour_values.h"
-#include "link/link_host.h"
 #include "link/link_state.h"
 #include "link/simulator.h"
 #include "link/value_codecs.h"
@@ -36,7 +33,6 @@ void Drova_Tour_Connected(TForm_DrovaGAS& w, const Tour_Visit& visit)
 {
     if (ECU_Connected || Port_Opened || Read_Bytes_Kept() || !Settings)
         return;
-    Link_Host& link = Link_Host_Get();
     Kept_Values kept;
     Keep_Link_State(kept);
     Keep_Live_Values(kept);
@@ -47,17 +43,8 @@ void Drova_Tour_Connected(TForm_DrovaGAS& w, const Tour_Visit& visit)
         timer_on[i] = timers[i] && timers[i]->Enabled();
     const std::vector<Widget_State> states = States_Of(&w);
 
-    // The port opened, an ECU of the installer's firmware identified and
-    // connected, as the link shows them (its gates left out).
-    link.Show_Port_Status({Settings->Port_Name + QLatin1Char(' ') + Lang_Text(QStringLiteral("Panel_PortStatus_Open")),
-                           Colour_Value::Lime, Colour_Value::Blue});
-    Port_Opened = true;
-    Identify_View_ECU({"ZArivozo4", "22.09.2012", "4.52", 2875, 1316, {94, 62, 54, 4, 32}});
-    Map_Ctrl_Supported = true;
-    ECU_Connected = true;
-    link.Show_Connect_Status({Configuration.Program_Name, Colour_Value::Lime, Colour_Value::Blue});
-    link.Show_Connection(true);
-    link.Show_Exchange_Colour(Colour_Value::Lime);
+    // An ECU of the installer's firmware, with its map control.
+    Show_View_Connected({"ZArivozo4", "22.09.2012", "4.52", 2875, 1316, {94, 62, 54, 4, 32}, true});
     Work_Mode = 4;
     {
         const View_Table table;

@@ -11,9 +11,13 @@
 
 #include "config/calibration_curve.h"
 #include "config/configuration_record.h"
+#include "frame/language.h"
+#include "frame/settings.h"
 #include "frame/work_paths.h"
+#include "link/colour_values.h"
 #include "link/frame_buffers.h"
 #include "link/identification.h"
+#include "link/link_host.h"
 #include "link/link_state.h"
 #include "link/live_data.h"
 #include "link/live_status.h"
@@ -127,21 +131,22 @@ void Identify_View_ECU(const View_ECU& ecu)
     Put_24(id, 36, ecu.Work_Petrol);
     for (std::size_t i = 0; i < ecu.Block_Lens.size(); ++i)
         id[39 + i] = ecu.Block_Lens[i];
-    const auto decoded = Decode_Script_ID_Block(id.data(), Script_ID_Min_Len + 1);
-    if (!decoded)
-        return;
-    ECU_Protocol_Level = decoded->Protocol_Level;
-    Configuration.Program_Name = decoded->Name;
-    Configuration.Program_Date = decoded->Date;
-    Configuration.Program_Version = decoded->Version;
-    Parse_ECU_Version();
-    Configuration.Work_Gas = decoded->Work_Gas;
-    Configuration.Work_Petrol = decoded->Work_Petrol;
-    Block_Len_Data = decoded->Block_Len_Data;
-    Block_Len_CFG = decoded->Block_Len_CFG;
-    Block_Len_CLB = decoded->Block_Len_CLB;
-    Block_Len_Cyl = decoded->Block_Len_Cyl.value_or(Block_Len_Cyl);
-    Block_Len_MAP = decoded->Block_Len_MAP;
+    if (const auto decoded = Decode_Script_ID_Block(id.data(), Script_ID_Min_Len + 1))
+        Take_Script_Identity(*decoded);
+    Map_Ctrl_Supported = ecu.Map_Control;
+}
+
+void Show_View_Connected(const View_ECU& ecu)
+{
+    Link_Host& link = Link_Host_Get();
+    link.Show_Port_Status({Settings->Port_Name + QLatin1Char(' ') + Lang_Text(QStringLiteral("Panel_PortStatus_Open")),
+                           Colour_Value::Lime, Colour_Value::Blue});
+    Port_Opened = true;
+    Identify_View_ECU(ecu);
+    ECU_Connected = true;
+    link.Show_Connect_Status({Configuration.Program_Name, Colour_Value::Lime, Colour_Value::Blue});
+    link.Show_Connection(true);
+    link.Show_Exchange_Colour(Colour_Value::Lime);
 }
 
 void Feed_Running_Engine()

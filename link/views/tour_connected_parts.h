@@ -66,7 +66,9 @@ std::vector<Widget_State> States_Of(QWidget* top);
 void Restore_States(const std::vector<Widget_State>& states);
 
 // The identification of a script-family ECU, decoded and taken as the link
-// takes it (its firmware gates left out: a view shows what the gates leave).
+// takes it; of its firmware gates only the map control's is set (the others
+// reshape the configuration and the curve, which a connected view does not
+// show).
 struct View_ECU {
     const char* Name;
     const char* Date;
@@ -75,8 +77,11 @@ struct View_ECU {
     int Work_Petrol;
     // Data bytes of the live, configuration, calibration, per-cylinder and map blocks.
     std::array<std::uint8_t, 5> Block_Lens;
+    bool Map_Control = false;
 };
 void Identify_View_ECU(const View_ECU& ecu);
+// The port open, the ECU identified and connected, as the link shows them.
+void Show_View_Connected(const View_ECU& ecu);
 
 // One live answer of an engine at 1800 rpm, warm, with its pressures at
 // their supports, in the work mode set: the simulator's core builds it from

@@ -272,7 +272,7 @@ TEST_F(Drova_Live, Switch_Panel_And_Mode_Panel_Follow_The_Mode_And_The_Level)
     EXPECT_EQ(mode->text(), QString());
 }
 
-TEST_F(Drova_Live, Status_Messages_Tell_The_Engine_And_The_Pressure)
+TEST_F(Drova_Live, Status_Messages_Tell_The_Engine_And_The_Pressure_And_Start_Waits_For_The_Pressure)
 {
     Start(Idling_On_Petrol());
     const Panel_Control* status = window->View.Panel_ErrorStatus;
@@ -284,13 +284,20 @@ TEST_F(Drova_Live, Status_Messages_Tell_The_Engine_And_The_Pressure)
     // The message lies over the work hours' panels: they give way meanwhile.
     EXPECT_FALSE(window->View.Panel_WorkGasStatus->isVisible());
     EXPECT_FALSE(window->View.Panel_WorkPetrolStatus->isVisible());
-    engine->Change([](Engine_State& s) {
-        s.pressure_normal = true;
-        s.engine_running = false;
-    });
-    ASSERT_TRUE(Wait_Until([&] { return status->text() == QStringLiteral("Engine off"); }, 3000))
+    // No installation check on low pressure; with the pressure back it may start.
+    QLabel* start = window->View.Label_Btn(Skin_Button::Start);
+    EXPECT_FALSE(start->isEnabled());
+    engine->Change([](Engine_State& s) { s.pressure_normal = true; });
+    ASSERT_TRUE(Wait_Until([&] { return status->text() == QStringLiteral("Normal pressure"); }, 3000))
+        << status->text().toStdString();
+    EXPECT_EQ(status->Colour(), QColor(0, 255, 0));
+    EXPECT_TRUE(start->isEnabled());
+    // The engine stops: told in red; Start stays.
+    engine->Change([](Engine_State& s) { s.engine_running = false; });
+    ASSERT_TRUE(Wait_Until([&] { return status->text() == QStringLiteral("Engine off"); }, 5000))
         << status->text().toStdString();
     EXPECT_EQ(status->Colour(), QColor(255, 0, 0));
+    EXPECT_TRUE(start->isEnabled());
 }
 
 // The screenshot tour's connected view: the dials, read-outs and LEDs as a
