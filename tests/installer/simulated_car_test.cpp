@@ -182,6 +182,19 @@ TEST_P(Healthy_Car, Passes_Every_Limit_Heats_Up_And_Switches_Through_The_Windows
 
 INSTANTIATE_TEST_SUITE_P(Installer, Healthy_Car, ::testing::Values(Firmware_Plain, Firmware_PMC));
 
+// On its own clock at a hundred times real time, the car is warm within
+// seconds, as a whole check run against it needs.
+TEST_F(Car_Test, At_A_Hundred_Times_Real_Time_The_Reducer_Is_Warm_Within_Seconds)
+{
+    Car_Setup fast;
+    fast.time_scale = 100;
+    Make_ECU(Firmware_PMC);
+    car.emplace(fake, *memory, fast);
+    ASSERT_TRUE(Start_Connected());
+    EXPECT_TRUE(Wait_Until([] { return TempVap_Current >= Limit::Heating_Second; }, 5000)) << TempVap_Current;
+    EXPECT_LT(car->Now(), 500);
+}
+
 // A dead sensor moves its own reading out of the sensor tests' range (the
 // temperatures on petrol, the pressures on gas, as the check reads them);
 // the other readings still pass.
@@ -327,6 +340,27 @@ TEST_F(Car_Test, Stalls_At_A_Frame_And_At_A_Time)
     EXPECT_TRUE(Engine_Running);
     Advance(0.2);
     EXPECT_FALSE(Engine_Running);
+}
+
+// A car stopped at Start: the manifold at the atmosphere, or at 0 when its
+// sensor is dead (the check's own case of a stopped engine without manifold
+// pressure).
+TEST_F(Car_Test, Stopped_At_Start_The_Manifold_Reads_The_Atmosphere_Unless_Its_Sensor_Is_Dead)
+{
+    Car_Setup stopped;
+    stopped.engine_running = false;
+    Make_Car(Firmware_PMC, stopped).Dead_Sensor(Car_Sensor::Manifold_Pressure);
+    ASSERT_TRUE(Start_Connected());
+    Fresh();
+    EXPECT_FALSE(Engine_Running);
+    EXPECT_EQ(RPM_Current, 0);
+    EXPECT_EQ(PressureCollector_Current, 0);
+    car->Dead_Sensor(Car_Sensor::Manifold_Pressure, false);
+    Fresh();
+    EXPECT_EQ(PressureCollector_Current, 100);
+    // Not heating while stopped.
+    Advance(60);
+    EXPECT_EQ(TempVap_Current, 150);
 }
 
 // The cable comes out right after the frame the test picks: that frame is

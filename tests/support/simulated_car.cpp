@@ -30,6 +30,11 @@ constexpr std::uint8_t Car_Pressure_Scale_Code = 'Z';
 // An open temperature sensor pulls its input to the top of the converter.
 constexpr int Car_Open_Sensor_Code = 1023;
 constexpr double Car_Default_MV_Per_Bar = 1315;
+// The RPM signal's settings before the memory holds any.
+constexpr std::uint8_t Car_RPM_Source_Code = 'E';
+constexpr std::uint8_t Car_RPM_Threshold_Code = 0x80;
+constexpr int Car_RPM_Source_Default = 3;
+constexpr int Car_RPM_Threshold_Default = 250;
 
 // A plain injector needs 1.3 times the petrol time and 0.7 ms more.
 Curve_Points Car_Plain_Injector()
@@ -296,6 +301,13 @@ struct Simulated_Car::State {
             s.petrol_us.fill(0);
             s.gas_us.fill(0);
             s.on_gas.fill(false);
+        }
+
+        if (!stalled && setup.rpm_signal) {
+            const auto source = memory.Get(Car_RPM_Source_Code);
+            const auto threshold = memory.Get(Car_RPM_Threshold_Code);
+            s.rpm = setup.rpm_signal(source ? source->B3 : Car_RPM_Source_Default,
+                                     threshold ? Fake_Threshold(*threshold) : Car_RPM_Threshold_Default);
         }
 
         bool saved = false;

@@ -18,9 +18,9 @@
 //   - petrol injector pulses per cylinder (the model's, with their jitter);
 //   - the pressure-normal status bit: the ECU's factory low-pressure limit,
 //     0.5 bar of reducer over manifold;
-//   - the data-saved status bit: raised on one live answer after a write
-//     transfer (0.1 s after its last frame), held for two answers, and only
-//     after an answer without it, so the program always sees it rise;
+//   - the data-saved status bit: the ECU saves 0.1 s after a write
+//     transfer's last frame and reports it on two live answers, always after
+//     one without it, so the program sees each report rise;
 //   - the injection-type detection: the flag word with bit 0 starts it; after
 //     3 s of an engine idling at 600..950 rpm the ECU puts the type it found
 //     into its configuration (bits 0x04 single-point, 0x20 not sequential of
@@ -37,6 +37,16 @@
 // test hands it (Set_Clock; Manual_Car_Clock for a car that moves only when
 // told). A check run against the car must scale its own waits by the same
 // factor, so that its 10-second leakage test is ten seconds of car time.
+//
+// Use, in a test of Drova's window (Drova_Link_Test):
+//     Make_ECU(family);                      // the memory, attached to the fake
+//     Car_Setup setup;
+//     setup.time_scale = 100;                // the check's waits divided by 100
+//     Simulated_Car car(fake, *memory, setup);
+//     car.Leak();                            // faults, before or during the run
+//     car.Stall_When(Nth_Gas_Forcing(2));
+//     Start_Connected(); ... the check runs ...
+//     EXPECT_TRUE(car.Ends_On_Petrol());
 //
 // Faults on demand, what the live data then show, and the step of the
 // installation check each one trips: the check's limit the live value
@@ -91,8 +101,6 @@
 // Values out of the pressure tests' ranges are set-up, not faults: reducer
 // 1.20..1.60 bar, manifold 0.20..0.60, differential 0.80..1.20 (e.g.
 // regulated_bar = 1.3 trips the reducer and differential tests).
-// No_Petrol_Pulse on cylinder 1 reads as every cylinder silent: the program
-// takes an unchanging cylinder-1 time for frozen data and clears all times.
 //
 // Moments. A Car_Trigger is asked about every request the ECU answered (on
 // the fake's thread, in order); the helpers below count frames, so a test can
@@ -113,6 +121,7 @@
 #include "support/fake_ecu_memory.h"
 #include "support/fake_engine.h"
 #include "support/fake_engine_model.h"
+#include "support/fake_rpm_signal.h"
 
 namespace test_support {
 
@@ -179,11 +188,18 @@ struct Car_Setup {
     double supply_stopped_v = 12.4;
 
     Injection_Kind injection = Injection_Kind::Sequential;
+    // Car seconds the detection takes. The program's script waits for it in
+    // real time (the link timing's Inject_Detect_Wait, 1 s in window tests):
+    // keep detect_s / time_scale well inside that.
     double detect_s = 3.0;
-    double save_delay_s = 0.1;
+    double save_delay_s = 0.1;  // from a write transfer's last frame
 
     // Real seconds times this are car seconds (Scaled_Car_Clock).
     double time_scale = 1.0;
+
+    // The speed the ECU reads for the RPM source ('E') and threshold (0x80)
+    // its memory holds, for the prescaler search; empty: idle_rpm.
+    RPM_Signal rpm_signal;
 
     // The gas each petrol time needs (the model's mixture rule); empty: a
     // plain injector's 1.3 times the petrol time plus 700 µs.
