@@ -61,6 +61,7 @@ struct Run_State {
     bool Detect_Waiting = false;    // action 43's detection holds the step
     QElapsedTimer Detect_Since;
     bool Injection_Set_Up = false;  // the manual choice is asked
+    bool Detect_Orphan = false;     // ended while the ECU's detection ran: its report is no one's
 };
 Run_State run;
 
@@ -520,8 +521,7 @@ bool Heated(std::int32_t tenths)
         return true;
     if (!run.Heat_Since.isValid())
         run.Heat_Since.start();
-    const qint64 bound = Check_Times.Heat_Wait_Ms / std::max(1, Check_Times.Wait_Divisor);
-    if (run.Heat_Since.elapsed() >= bound)
+    if (run.Heat_Since.elapsed() >= Check_Times.Heat_Wait_Ms)
         Fail_With(Text("MSG_ERR_Temp_Vap") + QLatin1Char(' ') + Wizard_Value_Text + QStringLiteral(" <<")
                   + Check_Number_Text(TempVap_Current / 10.0) + Text("Dim_Degree_Short") + QStringLiteral(">>"));
     return false;
@@ -611,7 +611,7 @@ bool Control_Opcode(int p, std::int32_t op)
         }
         Wizard_Code_Pos = p + 1;
         if (check_timer) {
-            check_timer->Set_Interval(std::max(1, a / std::max(1, Check_Times.Wait_Divisor)));
+            check_timer->Set_Interval(std::max(1, Check_Times.Wait_Of ? Check_Times.Wait_Of(a) : a));
             check_timer->Set_Enabled(true);
         }
         Wizard_Hold = true;
@@ -882,6 +882,7 @@ void Wizard_End()
     Wizard_Running = false;
     if (run.Detect_Waiting) {
         run.Detect_Waiting = false;
+        run.Detect_Orphan = true;
         Inject_Detect_Running = false;
         Inject_Detect_Call_Off();
     }
@@ -948,6 +949,11 @@ void Check_Close()
 
 bool Check_Detect_Result(bool mono, bool no_sequent)
 {
+    // The report of a detection the check started and no longer waits for.
+    if (!Wizard_Running && run.Detect_Orphan) {
+        run.Detect_Orphan = false;
+        return true;
+    }
     if (!Wizard_Running || !run.Detect_Waiting)
         return false;
     Take_Detect_Result(mono, no_sequent);
@@ -956,6 +962,10 @@ bool Check_Detect_Result(bool mono, bool no_sequent)
 
 bool Check_Detect_No_Result()
 {
+    if (!Wizard_Running && run.Detect_Orphan) {
+        run.Detect_Orphan = false;
+        return true;
+    }
     if (!Wizard_Running || !run.Detect_Waiting)
         return false;
     run.Detect_Waiting = false;

@@ -31,12 +31,12 @@ namespace drova {
 // ---- timing ----
 
 struct Check_Timing {
-    // A program's wait (the wait opcode's milliseconds) is divided by this.
-    int Wait_Divisor = 1;
+    // How long a program's wait (the wait opcode's milliseconds) lasts; null:
+    // as long as it says.
+    int (*Wait_Of)(int program_ms) = nullptr;
     // A switch-over waits the reply delay and this.
     int Switch_Extra_Ms = 500;
-    // The reducer heats up for at most this long (a program wait: divided
-    // too), then the check fails.
+    // The reducer heats up for at most this long, then the check fails.
     int Heat_Wait_Ms = 15 * 60 * 1000;
     // The injection-type detection, from its request to its result: the
     // ECU's own bound is the link's (30 s), this covers a request that never

@@ -176,7 +176,8 @@ void TForm_DrovaGAS::Startup_Wiring()
     Enable_ECU_Controls(false);
     // 5. The message panel's first text.
     Msg_Queue.Flags = 0xC0;
-    View.Label_MSG->setText(Lang_Lookup(QStringLiteral("MSG_Start")));
+    drova::Wizard_Show_Message(drova::Wizard_Message_Text(drova::Msg_Start), drova::Msg_Picture::Blue,
+                               drova::Wizard_Message_Colour(drova::Msg_Colour_White));
     // 6. Where the window opens.
     Set_Window_Position();
 }

@@ -9,6 +9,7 @@
 #include "frame/views/window_screens.h"
 #include "installer/views/drova_info_windows.h"
 #include "installer/views/drova_main_window.h"
+#include "installer/views/install_check_view.h"
 #include "link/views/port_search.h"
 #include "tools/views/tool_window_tour.h"
 
@@ -56,7 +57,10 @@ int Render_Drova_Screens(const Screens_Request& request)
         return window.get();
     };
     program.Destroy = [&window] { Destroy_Drova_Windows(window); };
-    program.Tour_Main = [&window](const Tour_Visit& visit) { visit(QStringLiteral("drova_main"), window.get()); };
+    program.Tour_Main = [&window](const Tour_Visit& visit) {
+        visit(QStringLiteral("drova_main"), window.get());
+        drova::Tour_Check_Panel(visit, *window);
+    };
     program.Tour_Tools = [&window](const Tour_Visit& visit) {
         Tour_Shared_Tool_Windows(visit, window->isVisible());
         // The small windows fill themselves as they do when they come to the front.
@@ -72,6 +76,7 @@ int Render_Drova_Screens(const Screens_Request& request)
             drova::Form_About->FormActivate();
             visit(QStringLiteral("form_about"), drova::Form_About);
         }
+        drova::Tour_Check_Dialogs(visit);
     };
     program.Rescaled = [&window] { return window->Remembered_Size() == window->size(); };
     return Render_Screens(request, program);

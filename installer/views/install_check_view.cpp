@@ -1,17 +1,21 @@
 #include "installer/views/install_check_view.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPalette>
 
 #include <algorithm>
 
+#include "frame/frame_host.h"
+#include "frame/language.h"
 #include "frame/views/busy_wheel.h"
 #include "frame/views/image_control.h"
 #include "installer/drova_link_state.h"
 #include "installer/views/drova_main_window.h"
 #include "installer/views/drova_panels.h"
 #include "installer/views/install_check_dialogs.h"
+#include "link/link_state.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
 #include "tools/views/rpm_scaler_window.h"
@@ -73,7 +77,8 @@ void Drova_Check_View::Show_Limits(const QString& label_low, const QString& low,
     for (Panel_Control* value : {v.Panel_Msg_Data1, v.Panel_Msg_Data2}) {
         if (!value)
             continue;
-        value->Set_Colour(window_.palette().color(QPalette::Button));
+        // The system's button face with black text, as any value panel.
+        value->Set_Colour(QApplication::palette().color(QPalette::Button));
         QPalette p = value->palette();
         p.setColor(QPalette::WindowText, Qt::black);
         value->setPalette(p);
@@ -212,6 +217,50 @@ Install_Check_Wiring::~Install_Check_Wiring()
     Form_RPM_set = nullptr;
     Form_Injection_Set = nullptr;
     Check_Reset();
+}
+
+void Tour_Check_Panel(const std::function<void(const QString&, QWidget*)>& visit, TForm_DrovaGAS& window)
+{
+    Check_View& view = Check_View_Get();
+    // A pressure test with its limits, the wait dial turning.
+    Wizard_Show_Message(Wizard_Message_Text(25), Msg_Picture::Yellow, Wizard_Message_Colour(Msg_Colour_Progress));
+    Set_Msg_Panel_Text(Wizard_Msg_Text + QStringLiteral("  0.4 bar +/- 0.2."));
+    view.Show_Data_Panel(true);
+    view.Show_Limits(QStringLiteral("From (bar)"), QStringLiteral("0.2"), QStringLiteral("To (bar)"),
+                     QStringLiteral("0.6"));
+    view.Show_Wait(true);
+    for (int tick = 0; tick < 5; ++tick)
+        view.Wait_Tick();
+    view.Start_Control(Lang_Text(QStringLiteral("Stop")), true, true);
+    visit(QStringLiteral("drova_main_check"), &window);
+    // A failure with its detail, the longest the programs show.
+    view.Show_Data_Panel(false);
+    view.Show_Wait(false);
+    Wizard_Show_Message(Wizard_Message_Text(Msg_Failed) + QLatin1Char(' ') + Wizard_Message_Text(56)
+                            + QStringLiteral(" <<1.61 (bar)>> ") + Wizard_Message_Text(57),
+                        Msg_Picture::Red, Wizard_Message_Colour(Msg_Colour_Failure));
+    view.Start_Control(Lang_Text(QStringLiteral("Start")), true, false);
+    visit(QStringLiteral("drova_main_check_failed"), &window);
+    Wizard_Show_Message(Wizard_Message_Text(Msg_Start), Msg_Picture::Blue, Wizard_Message_Colour(Msg_Colour_White));
+}
+
+void Tour_Check_Dialogs(const std::function<void(const QString&, QWidget*)>& visit)
+{
+    if (Form_RPM_set) {
+        // As after a search with the threshold, on firmware that has one.
+        const bool threshold_on = RPM_Sensitiv_On;
+        RPM_Sensitiv_On = true;
+        Form_RPM_set->With_Threshold = true;
+        Form_RPM_set->FormActivate();
+        visit(QStringLiteral("form_rpm_set"), Form_RPM_set);
+        RPM_Sensitiv_On = threshold_on;
+        Frame_Host_Get().Enable_Main_Window(true);
+    }
+    if (Form_Injection_Set) {
+        Form_Injection_Set->FormActivate();
+        visit(QStringLiteral("form_injection_set"), Form_Injection_Set);
+        Frame_Host_Get().Enable_Main_Window(true);
+    }
 }
 
 bool Install_Check_Wiring::eventFilter(QObject* watched, QEvent* event)

@@ -6,6 +6,8 @@
 // petrol. Made with the main window and gone with it.
 
 #include <QObject>
+#include <QString>
+#include <functional>
 #include <memory>
 
 #include "installer/install_check.h"
@@ -71,5 +73,11 @@ private:
     std::unique_ptr<TForm_RPM_set> rpm_set_;
     std::unique_ptr<TForm_Injection_Set> injection_set_;
 };
+
+// The screenshot tour: the main window's message panel as the check shows
+// it (a test with its limits and the wait dial, a failure), then the start
+// text again; the two dialogs, each filled as it is when it comes up.
+void Tour_Check_Panel(const std::function<void(const QString&, QWidget*)>& visit, TForm_DrovaGAS& window);
+void Tour_Check_Dialogs(const std::function<void(const QString&, QWidget*)>& visit);
 
 }  // namespace drova

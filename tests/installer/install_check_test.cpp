@@ -258,13 +258,15 @@ TEST_F(Install_Check, Wait_Resumes_After_The_Cell_That_Follows_It)
     EXPECT_EQ(view.Shown, QStringList{M20});
 }
 
-TEST_F(Install_Check, Waits_Are_Divided_By_The_Timing_Only)
+TEST_F(Install_Check, Waits_Are_Shortened_By_The_Timing_Only)
 {
-    Check_Times.Wait_Divisor = 20;
+    Load({7, 3000});
+    Wizard_Run();
+    EXPECT_EQ(timer.Interval(), 3000) << "the product waits the programs' times";
+    Check_Times.Wait_Of = [](int ms) { return ms / 20; };
     Load({7, 3000});
     Wizard_Run();
     EXPECT_EQ(timer.Interval(), 150);
-    EXPECT_EQ(Product_Check_Timing.Wait_Divisor, 1) << "the product waits the programs' times";
 }
 
 TEST_F(Install_Check, Conditions_Offsets_Forward_And_Back)
