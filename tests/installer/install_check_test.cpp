@@ -747,6 +747,11 @@ struct Ending_Case {
     QString (*Text)();
 };
 
+void PrintTo(const Ending_Case& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
 class Endings : public Install_Check, public ::testing::WithParamInterface<Ending_Case> {};
 
 TEST_P(Endings, Leave_The_ECU_On_Petrol_With_The_Buttons_Up)
