@@ -415,7 +415,7 @@ void ACB_Step()
     Fail_With(Text("MSG_AutoCalibr_Not_Available"));
 }
 
-// Runs the action at position; false when its code has no action.
+// Runs an action; false when its code has none.
 bool Run_Action(std::int32_t code)
 {
     switch (code) {
