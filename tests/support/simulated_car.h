@@ -273,7 +273,7 @@ public:
     void Plug_Cable();
 
     Car_Reading Last_Reading() const;
-    // Live answers so far; data-saved reports; detections that reported.
+    // Live answers so far; data-saved reports; detections the ECU finished.
     long Live_Answers() const;
     int Saves() const;
     int Detections() const;

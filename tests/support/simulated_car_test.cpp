@@ -135,6 +135,24 @@ TEST_P(Car_Line_Test, The_Speed_Follows_The_RPM_Settings_The_ECU_Holds)
     EXPECT_EQ(rpm(), 0);
 }
 
+// Pulled now, the port is gone; plugged back, the same path reaches the
+// same car, which kept its gas.
+TEST_P(Car_Line_Test, The_Cable_Pulled_Now_And_Plugged_Back)
+{
+    Make();
+    Ask(Make_Frame(Cls(), Cmd_Mode, {0x00, 0x14}), 3);
+    ASSERT_EQ(car->Model().Forced(), 1u);
+    car->Pull_Cable_Now();
+    EXPECT_TRUE(car->Cable_Pulled());
+    EXPECT_LT(Line(ecu.Port_Path()).Fd(), 0);
+    car->Plug_Cable();
+    EXPECT_FALSE(car->Cable_Pulled());
+    line.emplace(ecu.Port_Path());
+    ASSERT_GE(line->Fd(), 0);
+    EXPECT_TRUE(Status() & Running_Bit);
+    EXPECT_EQ(car->Model().Forced(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Car, Car_Line_Test,
                          ::testing::Values(Car_Family{Class_Chain, "2.30", false},
                                            Car_Family{Class_Script, "3.10", false},
