@@ -68,8 +68,17 @@ bool Run_Close_Guard::Close_Waits()
     case Stage::Done:
         return false;
     }
-    if (!ACB_Running || !link_)
+    if (!link_)
         return false;
+    if (!ACB_Running) {
+        // A run that has ended but still owes the petrol frame (a guided
+        // check stopped by this close): it goes out now, and the close waits
+        // for its answer.
+        if (!Petrol_Mode_Owed || !ECU_Connected)
+            return false;
+        Close_After_Run(true);
+        return true;
+    }
     stage_ = Stage::Waiting_Run;
     // Stop: the stop program restores the curve, the influences or the
     // factors, puts the engine on petrol and releases the page; the close

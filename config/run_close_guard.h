@@ -5,7 +5,9 @@
 // Start found (the curve and influences, or the factors) and the engine is on
 // petrol. A further close only hurries the stop program. At the end of the
 // link timing's Close_Run_Wait the petrol-mode frame goes out at once, and
-// the user is told what the ECU still holds before the window closes.
+// the user is told what the ECU still holds before the window closes. A close
+// while petrol is still owed (no run active) sends it now and waits for its
+// answer, briefly.
 
 #include <QPointer>
 #include <functional>

@@ -49,10 +49,10 @@ public:
     void Show_ECU_Identity() override;
 
     // The connection went while the installation check ran: its message
-    // panel tells it (the check's own view; nothing until it is built).
-    virtual void Check_Connection_Lost() {}
+    // panel tells it, and what it forced is owed petrol.
+    virtual void Check_Connection_Lost();
     // The ECU connected while the check ran: the check stops.
-    virtual void Check_Stop() {}
+    virtual void Check_Stop();
 
 private:
     void Show_Connected();
@@ -72,6 +72,11 @@ public:
     void Transfer_Gauge_Hide() override;
     void Gas_Fors_Enable(bool on) override;
     void ECU_Error_Lines(const QStringList& lines) override;
+    // The installation check follows the ECU's data-saved report and takes
+    // the injection-type detection's result (or its lack) while it waits for it.
+    void Data_Saved() override;
+    void Inject_Detect_Show(Inject_Detect_Kind kind) override;
+    bool Inject_Detect_No_Result() override;
 
 private:
     TForm_DrovaGAS& window_;

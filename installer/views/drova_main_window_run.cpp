@@ -37,6 +37,7 @@
 #include "installer/views/drova_hosts.h"
 #include "installer/views/drova_info_windows.h"
 #include "installer/views/drova_panels.h"
+#include "installer/views/install_check_view.h"
 #include "installer/views/picture_button.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
@@ -82,6 +83,7 @@ TForm_DrovaGAS::TForm_DrovaGAS(const QString& program_path, const Link_Timing& t
     hosts_->Link = std::make_unique<drova::Drova_Link_Wiring>(
         *this, *ComPort, timing, drova::Live_Timers{Timer_Error, Timer_Short_Pulse, Timer_Cut_Off});
     Link = &hosts_->Link->Link();
+    check_ = std::make_unique<drova::Install_Check_Wiring>(*this, hosts_->Link->Check, Timer_SCR);
     Name_Link_Timers();
     Bind_Shut_Down(*Link, [this] { Shut_Down_Steps(); });
     Bind_Keys();
@@ -95,6 +97,8 @@ TForm_DrovaGAS::~TForm_DrovaGAS()
 {
     Shut_Down();
     Bind_Neighbours(false);
+    // The check's steps live in the link's gate: they go first.
+    check_.reset();
     // The driver unbinds the port's events before the port goes.
     Link = nullptr;
     hosts_.reset();
