@@ -14,13 +14,11 @@ namespace test_support {
 namespace {
 
 // The ECU's own numbers (not the program's): its factory low-pressure limit,
-// the idle band in which its injection-type detection works, how long the
-// data-saved bit stays up, the flag word's detection bit and where the found
-// type goes.
+// the idle band in which its injection-type detection works, the flag word's
+// detection bit and where the found type goes.
 constexpr double Car_Low_Pressure_Bar = 0.5;
 constexpr int Car_Detect_Idle_Min = 600;
 constexpr int Car_Detect_Idle_Max = 950;
-constexpr int Car_Saved_Answers = 2;
 constexpr std::uint8_t Car_Flag_Word = '5';
 constexpr std::uint8_t Car_Detect_Bit = 0x01;
 constexpr std::uint8_t Car_Type_Code = 'R';
@@ -321,7 +319,7 @@ struct Simulated_Car::State {
         } else if (save_due && *save_due <= now && !never_save && !saved_bit) {
             save_due.reset();
             saved = true;
-            saved_left = Car_Saved_Answers - 1;
+            saved_left = std::max(setup.saved_answers, 1) - 1;
             ++saves;
         }
         saved_bit = saved;
@@ -376,6 +374,7 @@ struct Simulated_Car::State {
             Follow_Valves();
         if (Car_Is_Write(cls, cmd))
             save_due = now + setup.save_delay_s;
+
         if (cmd == Car_Flag_Word && f.size() >= 5) {
             const bool on = (f[3] & Car_Detect_Bit) != 0;
             if (on && !detect_flag) {
@@ -636,7 +635,7 @@ bool Simulated_Car::Ends_On_Petrol() const
         if (it->kind == Mode_Kind::Gas_Forcing || it->kind == Mode_Kind::Automatic)
             return false;
     }
-    return false;
+    return true;
 }
 
 }  // namespace test_support
