@@ -405,9 +405,6 @@ TEST_P(Data_Saved, Rises_Once_After_A_Write_Unless_The_ECU_Never_Saves)
     Configuration_Transmit();
     ASSERT_TRUE(Wait_Until([&] { return Commands_Since(from).find('2') != std::string::npos; }, 3000));
     Fresh();
-    EXPECT_FALSE(ECU_Data_Saved);  // not before the ECU's time to save
-    Advance(0.2);
-    Fresh();
     EXPECT_EQ(ECU_Data_Saved, saves);
     EXPECT_EQ(c.Saves(), saves ? 1 : 0);
     Advance(1);

@@ -14,13 +14,11 @@ namespace test_support {
 namespace {
 
 // The ECU's own numbers (not the program's): its factory low-pressure limit,
-// the idle band in which its injection-type detection works, how long the
-// data-saved bit stays up, the flag word's detection bit and where the found
-// type goes.
+// the idle band in which its injection-type detection works, the flag word's
+// detection bit and where the found type goes.
 constexpr double Car_Low_Pressure_Bar = 0.5;
 constexpr int Car_Detect_Idle_Min = 600;
 constexpr int Car_Detect_Idle_Max = 950;
-constexpr int Car_Saved_Answers = 2;
 constexpr std::uint8_t Car_Flag_Word = '5';
 constexpr std::uint8_t Car_Detect_Bit = 0x01;
 constexpr std::uint8_t Car_Type_Code = 'R';
@@ -30,6 +28,10 @@ constexpr std::uint8_t Car_Pressure_Scale_Code = 'Z';
 // An open temperature sensor pulls its input to the top of the converter.
 constexpr int Car_Open_Sensor_Code = 1023;
 constexpr double Car_Default_MV_Per_Bar = 1315;
+// A pull waits this long at most for the last answer to start, then this
+// long for it to cross.
+constexpr auto Car_Pull_Wait = std::chrono::milliseconds(200);
+constexpr auto Car_Pull_Crossing = std::chrono::milliseconds(15);
 // The RPM signal's settings before the memory holds any.
 constexpr std::uint8_t Car_RPM_Source_Code = 'E';
 constexpr std::uint8_t Car_RPM_Threshold_Code = 0x80;
@@ -317,7 +319,7 @@ struct Simulated_Car::State {
         } else if (save_due && *save_due <= now && !never_save && !saved_bit) {
             save_due.reset();
             saved = true;
-            saved_left = Car_Saved_Answers - 1;
+            saved_left = std::max(setup.saved_answers, 1) - 1;
             ++saves;
         }
         saved_bit = saved;
@@ -372,6 +374,7 @@ struct Simulated_Car::State {
             Follow_Valves();
         if (Car_Is_Write(cls, cmd))
             save_due = now + setup.save_delay_s;
+
         if (cmd == Car_Flag_Word && f.size() >= 5) {
             const bool on = (f[3] & Car_Detect_Bit) != 0;
             if (on && !detect_flag) {
@@ -388,20 +391,29 @@ struct Simulated_Car::State {
         }
         if (pull_when && pull_when(f)) {
             pull_when = nullptr;
-            Start_Pull();
+            Start_Pull(true);
         }
     }
 
     // With the mutex held; may run on the fake's thread, which the pull must
     // not wait for: another thread takes the line away.
-    void Start_Pull()
+    void Start_Pull(bool after_answer)
     {
         if (cable_pulled || puller.joinable())
             return;
         ecu.Set_Silent(true);
         Fake_ECU* e = &ecu;
         std::atomic<bool>* done = &cable_pulled;
-        puller = std::thread([e, done] {
+        const std::size_t sent = ecu.Sent().size();
+        puller = std::thread([e, done, sent, after_answer] {
+            // The answer already on its way crosses the line first (at 9600
+            // baud a short one takes a few milliseconds).
+            if (after_answer) {
+                const auto until = std::chrono::steady_clock::now() + Car_Pull_Wait;
+                while (e->Sent().size() <= sent && std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                std::this_thread::sleep_for(Car_Pull_Crossing);
+            }
             e->Pull_Cable();
             *done = true;
         });
@@ -542,10 +554,10 @@ void Simulated_Car::Pull_Cable_Now()
 {
     {
         std::lock_guard lock(state_->mutex);
-        state_->Start_Pull();
+        state_->Start_Pull(false);
     }
     while (!state_->cable_pulled)
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void Simulated_Car::Pull_Cable_When(Car_Trigger trigger)
@@ -623,7 +635,7 @@ bool Simulated_Car::Ends_On_Petrol() const
         if (it->kind == Mode_Kind::Gas_Forcing || it->kind == Mode_Kind::Automatic)
             return false;
     }
-    return false;
+    return true;
 }
 
 }  // namespace test_support

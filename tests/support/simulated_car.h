@@ -18,9 +18,11 @@
 //   - petrol injector pulses per cylinder (the model's, with their jitter);
 //   - the pressure-normal status bit: the ECU's factory low-pressure limit,
 //     0.5 bar of reducer over manifold;
-//   - the data-saved status bit: the ECU saves 0.1 s after a write
-//     transfer's last frame and reports it on two live answers, always after
-//     one without it, so the program sees each report rise;
+//   - the data-saved status bit: the ECU saves as a write transfer ends and
+//     reports it on the next live answer, always after one without it, so
+//     the program sees each report rise (an installation check polls for it
+//     only a few replies long: at a hundredth of its waits, six replies that
+//     the transfer's own take part of);
 //   - the injection-type detection: the flag word with bit 0 starts it; after
 //     3 s of an engine idling at 600..950 rpm the ECU puts the type it found
 //     into its configuration (bits 0x04 single-point, 0x20 not sequential of
@@ -33,15 +35,20 @@
 //
 // Time. The car never sleeps: each live answer computes the state at the car
 // clock's time now. The clock is real time times Car_Setup::time_scale (a
-// whole check's five minutes of car time take seconds at 100), or any clock a
+// whole check's two minutes of car time take seconds at 20), or any clock a
 // test hands it (Set_Clock; Manual_Car_Clock for a car that moves only when
 // told). A check run against the car must scale its own waits by the same
 // factor, so that its 10-second leakage test is ten seconds of car time.
+// Keep the check's shortest wait (300 ms, its polls for the data-saved
+// report) longer than one exchange (about 7 ms in the window tests): at a
+// hundredth each poll is one reply, and the factory settings' six polls are
+// used up by the calibration transfer's own replies before the report comes.
+// At a twentieth a whole healthy check runs in about 6 s.
 //
 // Use, in a test of Drova's window (Drova_Link_Test):
 //     Make_ECU(family);                      // the memory, attached to the fake
 //     Car_Setup setup;
-//     setup.time_scale = 100;                // the check's waits divided by 100
+//     setup.time_scale = 20;                 // and the check's Wait_Divisor 20
 //     Simulated_Car car(fake, *memory, setup);
 //     car.Leak();                            // faults, before or during the run
 //     car.Stall_When(Nth_Gas_Forcing(2));
@@ -192,7 +199,8 @@ struct Car_Setup {
     // real time (the link timing's Inject_Detect_Wait, 1 s in window tests):
     // keep detect_s / time_scale well inside that.
     double detect_s = 3.0;
-    double save_delay_s = 0.1;  // from a write transfer's last frame
+    double save_delay_s = 0;  // from a write transfer's last frame
+    int saved_answers = 1;    // live answers that carry one report
 
     // Real seconds times this are car seconds (Scaled_Car_Clock).
     double time_scale = 1.0;
@@ -273,7 +281,7 @@ public:
     void Plug_Cable();
 
     Car_Reading Last_Reading() const;
-    // Live answers so far; data-saved reports; detections that reported.
+    // Live answers so far; data-saved reports; detections the ECU finished.
     long Live_Answers() const;
     int Saves() const;
     int Detections() const;
@@ -281,7 +289,8 @@ public:
 
     Fake_Engine_Model& Model();
     std::vector<Mode_Frame> Mode_Frames() const;
-    // The last mode frame asked for petrol and none forces gas after it.
+    // No mode frame forced gas after the last one that asked for petrol (or
+    // none ever forced gas): the program left the ECU on petrol.
     bool Ends_On_Petrol() const;
 
 private:

@@ -94,19 +94,18 @@ protected:
     std::optional<Line> line;
 };
 
-// Up on two answers, after the ECU's time to save; a second write while it
-// is up gets its own rise after one answer without it, so each save is seen.
+// Up on the next answers (two here); a second write while it is up gets its
+// own rise after one answer without it, so each save is seen.
 TEST_P(Car_Line_Test, Data_Saved_Rises_After_Each_Write_For_Two_Answers)
 {
-    Make();
+    Car_Setup held;
+    held.saved_answers = 2;
+    Make(held);
     EXPECT_TRUE(Status() & Running_Bit);
     EXPECT_FALSE(Saved());
     Write();
-    EXPECT_FALSE(Saved());
-    clock.Advance(0.2);
     EXPECT_TRUE(Saved());
     Write();
-    clock.Advance(0.2);
     EXPECT_TRUE(Saved());
     EXPECT_FALSE(Saved());
     EXPECT_TRUE(Saved());
@@ -115,6 +114,19 @@ TEST_P(Car_Line_Test, Data_Saved_Rises_After_Each_Write_For_Two_Answers)
     clock.Advance(5);
     EXPECT_FALSE(Saved());
     EXPECT_EQ(car->Saves(), 2);
+}
+
+TEST_P(Car_Line_Test, Data_Saved_Waits_For_The_ECUs_Time_To_Save)
+{
+    Car_Setup later;
+    later.save_delay_s = 0.1;
+    Make(later);
+    Write();
+    EXPECT_FALSE(Saved());
+    clock.Advance(0.2);
+    EXPECT_TRUE(Saved());
+    EXPECT_FALSE(Saved());
+    EXPECT_EQ(car->Saves(), 1);
 }
 
 TEST_P(Car_Line_Test, The_Speed_Follows_The_RPM_Settings_The_ECU_Holds)
@@ -133,6 +145,26 @@ TEST_P(Car_Line_Test, The_Speed_Follows_The_RPM_Settings_The_ECU_Holds)
     EXPECT_EQ(rpm(), 750);
     car->Stall_Now();
     EXPECT_EQ(rpm(), 0);
+}
+
+// Pulled now, the port is gone; plugged back, the same path reaches the
+// same car, which kept its gas.
+TEST_P(Car_Line_Test, The_Cable_Pulled_Now_And_Plugged_Back)
+{
+    Make();
+    EXPECT_TRUE(car->Ends_On_Petrol());  // never forced
+    Ask(Make_Frame(Cls(), Cmd_Mode, {0x00, 0x14}), 3);
+    ASSERT_EQ(car->Model().Forced(), 1u);
+    EXPECT_FALSE(car->Ends_On_Petrol());
+    car->Pull_Cable_Now();
+    EXPECT_TRUE(car->Cable_Pulled());
+    EXPECT_LT(Line(ecu.Port_Path()).Fd(), 0);
+    car->Plug_Cable();
+    EXPECT_FALSE(car->Cable_Pulled());
+    line.emplace(ecu.Port_Path());
+    ASSERT_GE(line->Fd(), 0);
+    EXPECT_TRUE(Status() & Running_Bit);
+    EXPECT_EQ(car->Model().Forced(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Car, Car_Line_Test,
