@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz_target.h"
 #include "fuzz_input.h"
 #include "fuzz_work_folder.h"
 #include "config/acb_script.h"
@@ -19,6 +20,8 @@
 #include "frame/key_file.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
+
+namespace fuzz_acb_groups {
 
 namespace {
 
@@ -67,7 +70,7 @@ QStringList Walk(const QString& groups)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+ZELMAR_FUZZ_TARGET(acb_groups)(const std::uint8_t* data, std::size_t size)
 {
     static Fixture fixture;
     const Fuzz_Input<1> in(data, size);
@@ -106,3 +109,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+}  // namespace fuzz_acb_groups

@@ -21,6 +21,7 @@
 
 #include <unistd.h>
 
+#include "fuzz_target.h"
 #include "fuzz_input.h"
 #include "fuzz_work_folder.h"
 #include "config/config_file_state.h"
@@ -34,6 +35,8 @@
 #include "link/param_codes.h"
 #include "link/param_neighbours.h"
 #include "link/value_codecs.h"
+
+namespace fuzz_block_decoders {
 
 namespace {
 
@@ -73,7 +76,7 @@ bool Same(const Configuration_Class& a, const Configuration_Class& b)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t size)
+ZELMAR_FUZZ_TARGET(block_decoders)(const std::uint8_t* input, std::size_t size)
 {
     static Fixture fixture;
     const Fuzz_Input<8> in(input, size);
@@ -137,3 +140,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
     Receiv_Parameter(head[5]);
     return 0;
 }
+
+}  // namespace fuzz_block_decoders

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz_target.h"
 #include "fuzz_input.h"
 #include "fuzz_work_folder.h"
 #include "config/calibration_curve.h"
@@ -32,6 +33,8 @@
 #include "link/firmware_versions.h"
 #include "link/link_state.h"
 #include "link/param_encoders.h"
+
+namespace fuzz_car_file {
 
 namespace {
 
@@ -92,7 +95,7 @@ std::vector<Encoded> Encode_All()
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t size)
+ZELMAR_FUZZ_TARGET(car_file)(const std::uint8_t* input, std::size_t size)
 {
     static Fixture fixture;
     const Fuzz_Input<2> in(input, size);
@@ -151,3 +154,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
     }
     return 0;
 }
+
+}  // namespace fuzz_car_file

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fuzz_target.h"
 #include "fuzz_work_folder.h"
 #include "config/car_name.h"
 #include "config/config_file_state.h"
@@ -21,6 +22,8 @@
 #include "config/history_copies.h"
 #include "frame/settings.h"
 #include "platform/code_page.h"
+
+namespace fuzz_car_name {
 
 namespace {
 
@@ -95,7 +98,7 @@ void Check_File_Name(const QString& name, const QString& folder)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+ZELMAR_FUZZ_TARGET(car_name)(const std::uint8_t* data, std::size_t size)
 {
     static struct Fixture : Fuzz_Work_Folder {
         Fixture() : Fuzz_Work_Folder("car_name", 1)
@@ -133,3 +136,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+}  // namespace fuzz_car_name

@@ -11,12 +11,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fuzz_target.h"
 #include "fuzz_input.h"
 #include "fuzz_work_folder.h"
 #include "link/exchange_log.h"
 #include "frame/regular_file.h"
 #include "link/frame_buffers.h"
 #include "platform/code_page.h"
+
+namespace fuzz_exchange_log {
 
 namespace {
 
@@ -67,7 +70,7 @@ QString File_Text()
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+ZELMAR_FUZZ_TARGET(exchange_log)(const std::uint8_t* data, std::size_t size)
 {
     static Fuzz_Work_Folder fixture("exchange_log", 1);
     // Head: kind, request length, reply count, expected count, which frames
@@ -143,3 +146,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Exchange_Log_Clear();
     return 0;
 }
+
+}  // namespace fuzz_exchange_log

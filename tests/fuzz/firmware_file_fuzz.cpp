@@ -10,12 +10,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fuzz_target.h"
 #include "fuzz_input.h"
 #include "fuzz_work_folder.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "tools/loader_exchange.h"
 #include "tools/loader_file.h"
+
+namespace fuzz_firmware_file {
 
 namespace {
 
@@ -65,7 +68,7 @@ void Walk_Frames(const QByteArray& file, const Firmware_Check& check)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+ZELMAR_FUZZ_TARGET(firmware_file)(const std::uint8_t* data, std::size_t size)
 {
     static Fuzz_Work_Folder fixture("firmware_file", 1);
     // The first byte is the boot loader's device letter, mostly one it knows.
@@ -95,3 +98,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Walk_Frames(read.bytes, c);
     return 0;
 }
+
+}  // namespace fuzz_firmware_file

@@ -1,12 +1,14 @@
-// Bounded random-input run for a libFuzzer-style target, so that CTest runs every
+// Bounded random-input run of one libFuzzer-style target, so that CTest runs every
 // fuzz target without clang: seeds first, then random inputs and mutations of the
-// seeds, from a fixed seed so that a failure repeats.
+// seeds, from a fixed seed so that a failure repeats. Every target is linked in;
+// the first argument names the one to run.
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <iterator>
 #include <random>
 #include <string>
@@ -15,7 +17,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+#include "fuzz_target.h"
+
 extern "C" void __sanitizer_set_death_callback(void (*callback)());
 
 // A bounded run is a few thousand independent inputs, each of which frees what
@@ -30,6 +33,12 @@ extern "C" const char* __asan_default_options()
 }
 
 namespace {
+
+std::map<std::string, Fuzz_Entry>& Targets()
+{
+    static std::map<std::string, Fuzz_Entry> targets;
+    return targets;
+}
 
 // The input being run, written to crash-input.bin when the run dies on it, so
 // that it can be run again alone and kept as a seed.
@@ -93,12 +102,26 @@ std::vector<std::uint8_t> Random_Input(std::mt19937& rng, const std::vector<std:
 
 }  // namespace
 
+bool Register_Fuzz_Target(const char* name, Fuzz_Entry entry)
+{
+    return Targets().emplace(name, entry).second;
+}
+
 int main(int argc, char** argv)
 {
+    const auto target = argc > 1 ? Targets().find(argv[1]) : Targets().end();
+    if (target == Targets().end()) {
+        std::fprintf(stderr, "usage: %s <target> [--iterations n] [--seed n] [seed files...]\ntargets:", argv[0]);
+        for (const auto& [name, entry] : Targets())
+            std::fprintf(stderr, " %s", name.c_str());
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
+    const Fuzz_Entry run = target->second;
     long iterations = 10000;
     unsigned seed = 1;
     std::vector<std::vector<std::uint8_t>> seeds;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--iterations") == 0 && i + 1 < argc) {
             iterations = std::atol(argv[++i]);
         } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
@@ -112,13 +135,13 @@ int main(int argc, char** argv)
     std::signal(SIGABRT, On_Abort);
     for (const auto& s : seeds) {
         current_input = &s;
-        LLVMFuzzerTestOneInput(s.data(), s.size());
+        run(s.data(), s.size());
     }
     std::mt19937 rng(seed);
     for (long i = 0; i < iterations; ++i) {
         const auto input = Random_Input(rng, seeds);
         current_input = &input;
-        LLVMFuzzerTestOneInput(input.data(), input.size());
+        run(input.data(), input.size());
     }
     current_input = nullptr;
     std::printf("%ld passed, 0 failed\n", iterations + static_cast<long>(seeds.size()));

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz_target.h"
 #include "fuzz_input.h"
 #include "fuzz_work_folder.h"
 #include "config/car_name.h"
@@ -23,6 +24,8 @@
 #include "config/history_copies.h"
 #include "frame/key_file.h"
 #include "frame/settings.h"
+
+namespace fuzz_history_copies {
 
 namespace {
 
@@ -52,7 +55,7 @@ Key_File_Text Loaded(const QString& path)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+ZELMAR_FUZZ_TARGET(history_copies)(const std::uint8_t* data, std::size_t size)
 {
     static Fixture fixture;
     // Head: the minute of the copy, the length of the name, whether the
@@ -99,3 +102,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QDir(Join_Path(fixture.config, QStringLiteral("History"))).removeRecursively();
     return 0;
 }
+
+}  // namespace fuzz_history_copies

@@ -5,7 +5,10 @@
 
 #include <QByteArray>
 
+#include "fuzz_target.h"
 #include "frame/language_file.h"
+
+namespace fuzz_language {
 
 namespace {
 
@@ -21,7 +24,7 @@ bool Trimmed(const QByteArray& s)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+ZELMAR_FUZZ_TARGET(language)(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const Language_Entries entries = Parse_Language_File(bytes);
@@ -40,3 +43,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+}  // namespace fuzz_language

@@ -10,8 +10,11 @@
 
 #include <QString>
 
+#include "fuzz_target.h"
 #include "link/identification.h"
 #include "link/reply_check.h"
+
+namespace fuzz_link {
 
 namespace {
 
@@ -79,7 +82,7 @@ void Decode_Variant(const Bytes& base, const std::uint8_t* data, std::size_t siz
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+ZELMAR_FUZZ_TARGET(link)(const std::uint8_t* data, std::size_t size)
 {
     static const Bytes chain = Chain_Answer();
     static const Bytes script = Script_Answer();
@@ -95,3 +98,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)Parse_Version_Text(QString::fromLatin1(reinterpret_cast<const char*>(data), int(size)));
     return 0;
 }
+
+}  // namespace fuzz_link

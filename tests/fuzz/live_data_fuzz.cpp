@@ -20,6 +20,7 @@
 
 #include <unistd.h>
 
+#include "fuzz_target.h"
 #include "fuzz_work_folder.h"
 #include "config/configuration_record.h"
 #include "config/type_tables.h"
@@ -35,6 +36,8 @@
 #include "link/status_messages.h"
 #include "link/value_codecs.h"
 #include "platform/vcl_timer.h"
+
+namespace fuzz_live_data {
 
 namespace {
 
@@ -80,7 +83,7 @@ std::int16_t Int16_At(const std::uint8_t* d)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t size)
+ZELMAR_FUZZ_TARGET(live_data)(const std::uint8_t* input, std::size_t size)
 {
     static Fixture fixture;
     // Random inputs are often shorter than the head: the head is then padded
@@ -151,3 +154,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
     Wrap_Text_Width(20 + data[0] % 60, text, [](const QString& s) { return static_cast<int>(s.size()); });
     return 0;
 }
+
+}  // namespace fuzz_live_data

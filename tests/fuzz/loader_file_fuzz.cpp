@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz_target.h"
 #include "fuzz_input.h"
 #include "link/frame_buffers.h"
 #include "tools/loader_file.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+namespace fuzz_loader_file {
+
+ZELMAR_FUZZ_TARGET(loader_file)(const std::uint8_t* data, std::size_t size)
 {
     // The first byte is the boot loader's device letter, mostly one it knows.
     const Fuzz_Input<1> input(data, size);
@@ -43,3 +46,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     return 0;
 }
+
+}  // namespace fuzz_loader_file

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fuzz_target.h"
 #include "fuzz_input.h"
 #include "fuzz_work_folder.h"
 #include "config/configuration_record.h"
@@ -15,6 +16,8 @@
 #include "link/live_data.h"
 #include "tools/osc_record_file.h"
 #include "tools/osc_scope.h"
+
+namespace fuzz_osc_record {
 
 namespace {
 
@@ -30,7 +33,7 @@ std::int16_t Int16_At(const std::uint8_t* d)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t size)
+ZELMAR_FUZZ_TARGET(osc_record)(const std::uint8_t* input, std::size_t size)
 {
     static Fixture fixture;
     const Fuzz_Input<16> in(input, size);
@@ -91,3 +94,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
     }
     return 0;
 }
+
+}  // namespace fuzz_osc_record

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fuzz_target.h"
 #include "config/ecu_password.h"
 #include "fuzz_input.h"
 #include "fuzz_work_folder.h"
@@ -19,6 +20,8 @@
 #include "link/link_state.h"
 #include "link/script_actions.h"
 #include "platform/code_page.h"
+
+namespace fuzz_password_record {
 
 namespace {
 
@@ -45,7 +48,7 @@ PSW_Record Compacted(const std::uint8_t* record)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+ZELMAR_FUZZ_TARGET(password_record)(const std::uint8_t* data, std::size_t size)
 {
     static Fuzz_Work_Folder folder("password_record", 1);
     static Recording_Host host;
@@ -121,3 +124,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+}  // namespace fuzz_password_record

@@ -10,9 +10,12 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz_target.h"
 #include "config/ecu_password_store.h"
 #include "fuzz_input.h"
 #include "fuzz_work_folder.h"
+
+namespace fuzz_password_store {
 
 namespace {
 
@@ -27,7 +30,7 @@ QString Ascii_Lower(const QString& text)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+ZELMAR_FUZZ_TARGET(password_store)(const std::uint8_t* data, std::size_t size)
 {
     static Fuzz_Work_Folder folder("password_store", 1);
     const Fuzz_Input<2> in(data, size);
@@ -102,3 +105,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     return 0;
 }
+
+}  // namespace fuzz_password_store

@@ -7,12 +7,15 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz_target.h"
 #include "fuzz_input.h"
 #include "config/rpm_depend.h"
 #include "config/rpm_depend_image.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/script_actions.h"
+
+namespace fuzz_rpm_depend {
 
 namespace {
 
@@ -42,7 +45,7 @@ bool Same_Grid(const RPM_Depend_Grid& a, const RPM_Depend_Grid& b)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t size)
+ZELMAR_FUZZ_TARGET(rpm_depend)(const std::uint8_t* input, std::size_t size)
 {
     static const bool registered = (Register_RPM_Depend_Script(), true);
     (void)registered;
@@ -110,3 +113,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
         __builtin_trap();
     return 0;
 }
+
+}  // namespace fuzz_rpm_depend

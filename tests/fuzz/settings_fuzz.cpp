@@ -9,10 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fuzz_target.h"
 #include "fuzz_work_folder.h"
 #include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
+
+namespace fuzz_settings {
 
 namespace {
 
@@ -52,7 +55,7 @@ QByteArray Load_And_Save()
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+ZELMAR_FUZZ_TARGET(settings)(const std::uint8_t* data, std::size_t size)
 {
     Fuzz_Work_Folder& fixture = Fixture();
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
@@ -71,3 +74,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Load_And_Save();
     return 0;
 }
+
+}  // namespace fuzz_settings

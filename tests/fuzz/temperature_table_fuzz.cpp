@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz_target.h"
 #include "fuzz_work_folder.h"
 #include "link/temperature_table.h"
 #include "link/value_codecs.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+namespace fuzz_temperature_table {
+
+ZELMAR_FUZZ_TARGET(temperature_table)(const std::uint8_t* data, std::size_t size)
 {
     static Fuzz_Work_Folder fixture("temperature", 5);
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
@@ -55,3 +58,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Temperature_Table_Reset();
     return 0;
 }
+
+}  // namespace fuzz_temperature_table
