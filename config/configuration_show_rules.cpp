@@ -1,5 +1,7 @@
 #include "config/configuration_show_rules.h"
 
+#include <QLocale>
+
 #include <algorithm>
 
 #include "config/extended_params_limits.h"
@@ -65,4 +67,16 @@ Level_Leds_Lit Level_Leds_By_Reference(int count, int reference)
         lit.Green[static_cast<std::size_t>(k - 1)] = count < (6 - k) * t;
     lit.Red = count >= 5 * t;
     return lit;
+}
+
+double Level_Counter_Hours(std::uint32_t counter)
+{
+    constexpr std::uint64_t Counter_Us = 32;
+    constexpr double Us_Per_Hour = 3600000000.0;
+    return static_cast<double>(static_cast<std::uint64_t>(counter) * Counter_Us) / Us_Per_Hour;
+}
+
+QString Level_Counter_Hours_Text(std::uint32_t counter)
+{
+    return QLocale().toString(Level_Counter_Hours(counter), 'f', 5);
 }

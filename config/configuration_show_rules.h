@@ -1,7 +1,9 @@
 #pragma once
 // Arithmetic behind the Configuration page's show: the chain family's
-// influence limits and which level LEDs are lit. Pure, so the page and the
-// tests share one reading of each rule.
+// influence limits, which level LEDs are lit and the software level's hours.
+// Pure, so the page and the tests share one reading of each rule.
+
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -50,3 +52,9 @@ Level_Leds_Lit Level_Leds_For(int level, const std::array<int, 5>& thresholds, b
 // reference value: with t = reference / 6, green 5 is lit below t, green 4
 // below 2t ... green 1 below 5t; at 5t and above only red.
 Level_Leds_Lit Level_Leds_By_Reference(int count, int reference);
+
+// The software level sensor's counter counts 32 µs of gas injection: its
+// hours, and as the level edit shows them (five decimals, the system's
+// locale). The product needs 64 bits: a counter past 2^27 would wrap in 32.
+double Level_Counter_Hours(std::uint32_t counter);
+QString Level_Counter_Hours_Text(std::uint32_t counter);

@@ -2,8 +2,12 @@
 
 #include <QCoreApplication>
 
+#include "config/calibration_curve.h"
 #include "config/calibration_transmit.h"
+#include "config/param_change.h"
 #include "frame/frame_state.h"
+#include "frame/language.h"
+#include "frame/user_message.h"
 #include "link/link_state.h"
 #include "platform/vcl_timer.h"
 
@@ -38,11 +42,34 @@ void Curve_Changed()
 
 void Timer_Transmit_CurveTimer()
 {
+    // One request waits at a time: a parameter still in its quiet time, or
+    // a request not yet served, goes first; the curve follows at a later tick
+    // instead of taking its place.
+    if (ECU_Connected && Timer_Transmit_Curve && (Transmit_Now_Waiting() || Pending_Command != 0))
+        return;
     if (Timer_Transmit_Curve)
         Timer_Transmit_Curve->Set_Enabled(false);
     // A write stored without a connection would go to whatever ECU connects next.
-    if (ECU_Connected)
-        CLB_Transmit();
+    if (!ECU_Connected)
+        return;
+    if (!Curve_In_Range()) {
+        Show_Msg_OK(false,
+                    Lang_Text(QStringLiteral("Error_CLB_Transmitt")) +
+                        QStringLiteral(": a gas time of the curve lies outside 0 to %1 us.").arg(CLB_Gas_Range_Max),
+                    1);
+        return;
+    }
+    CLB_Transmit();
+}
+
+bool Curve_In_Range()
+{
+    for (int i = 0; i <= CLB_Last_Index(); ++i) {
+        const std::int32_t gas = CLB_Gas_Point[static_cast<std::size_t>(i)];
+        if (gas < 0 || gas > CLB_Gas_Range_Max)
+            return false;
+    }
+    return true;
 }
 
 bool Curve_Transmit_Waiting()

@@ -16,8 +16,12 @@ extern TTimer* Timer_Transmit_Curve;
 // ECU_Connected; restarts the wait.
 void Curve_Changed();
 // The tick; tests call it instead of waiting. Starts the calibration write
-// when the ECU is still connected.
+// when the ECU is still connected and the slot for requests is free (else it
+// waits for a later tick); a curve with a gas time out of range is refused
+// with a message and never sent.
 void Timer_Transmit_CurveTimer();
+// Every gas time of the curve's points within 0 .. CLB_Gas_Range_Max.
+bool Curve_In_Range();
 // A moved curve waits for its write.
 bool Curve_Transmit_Waiting();
 // Nothing waiting.

@@ -1,5 +1,6 @@
 #include "installer/dial_scales.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -56,6 +57,12 @@ const Dial_Scale& Dial_Scale_Of(Dial_Scale_Kind kind)
 double Dial_Angle(const Dial_Scale& scale, double value)
 {
     return Angle_Of(scale.Angle_At_Minimum, scale.Angle_At_Maximum, scale.Minimum, scale.Maximum, value);
+}
+
+std::int32_t Dial_Needle_Held(const Dial_Scale& scale, std::int32_t value)
+{
+    const std::int64_t past = (static_cast<std::int64_t>(scale.Maximum) - scale.Minimum) / 25;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, scale.Minimum - past, scale.Maximum + past));
 }
 
 QPointF Dial_Point(QPointF centre, double angle, double distance)

@@ -52,6 +52,11 @@ const Dial_Scale& Dial_Scale_Of(Dial_Scale_Kind kind);
 // it: the needle turns past the scale's ends, as the live display shows them.
 double Dial_Angle(const Dial_Scale& scale, double value);
 
+// The value a needle is drawn at: beyond the scale it stops a little past
+// the end it left (a twentyfifth of the range), never going round into the
+// gap and on to the other end (0 V would otherwise point at full scale).
+std::int32_t Dial_Needle_Held(const Dial_Scale& scale, std::int32_t value);
+
 // A point at an angle and a distance from a centre (see the convention above).
 QPointF Dial_Point(QPointF centre, double angle, double distance);
 

@@ -82,24 +82,29 @@ bool Receiv_Probe_Answer()
     return true;
 }
 
+void Take_Script_Identity(const ECU_Identification& id)
+{
+    ECU_Protocol_Level = id.Protocol_Level;
+    Configuration.Program_Name = id.Name;
+    Configuration.Program_Date = id.Date;
+    Configuration.Program_Version = id.Version;
+    Parse_ECU_Version();
+    Configuration.Work_Gas = id.Work_Gas;
+    Configuration.Work_Petrol = id.Work_Petrol;
+    Block_Len_Data = id.Block_Len_Data;
+    Block_Len_CFG = id.Block_Len_CFG;
+    Block_Len_CLB = id.Block_Len_CLB;
+    Block_Len_Cyl = ECU_Version < Firmware_Long_Cyl_Block ? 4 : id.Block_Len_Cyl.value_or(Block_Len_Cyl);
+    Block_Len_MAP = id.Block_Len_MAP;
+    Gas_Accident_Count = id.Gas_Accidents.value_or(0);
+}
+
 bool Receiv_ID_Block()
 {
     const auto id = Decode_Script_ID_Block(Receiv_Buf, Receiv_Quantity);
     if (!id)
         return false;
-    ECU_Protocol_Level = id->Protocol_Level;
-    Configuration.Program_Name = id->Name;
-    Configuration.Program_Date = id->Date;
-    Configuration.Program_Version = id->Version;
-    Parse_ECU_Version();
-    Configuration.Work_Gas = id->Work_Gas;
-    Configuration.Work_Petrol = id->Work_Petrol;
-    Block_Len_Data = id->Block_Len_Data;
-    Block_Len_CFG = id->Block_Len_CFG;
-    Block_Len_CLB = id->Block_Len_CLB;
-    Block_Len_Cyl = ECU_Version < Firmware_Long_Cyl_Block ? 4 : id->Block_Len_Cyl.value_or(Block_Len_Cyl);
-    Block_Len_MAP = id->Block_Len_MAP;
-    Gas_Accident_Count = id->Gas_Accidents.value_or(0);
+    Take_Script_Identity(*id);
     Firmware_Gates gates = Gates_By_Version(ECU_Version);
     gates.Inject_Num_Max = Inject_Num_Max_For(ECU_Version);
     Apply_Firmware_Gates(gates);

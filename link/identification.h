@@ -42,6 +42,10 @@ std::optional<ECU_Identification> Decode_Chain_Probe_Answer(const std::uint8_t* 
 // when it is shorter than its fixed part or has another header. The
 // gas-accident counter is read only as far as the frame holds it.
 std::optional<ECU_Identification> Decode_Script_ID_Block(const std::uint8_t* frame, int count);
+// What a script-family identification sets: the program's name, date and
+// version (and ECU_Version), the work hours, the block lengths, the accident
+// count; not the firmware gates.
+void Take_Script_Identity(const ECU_Identification& id);
 // Whether n, from the script family's probe answer, announces an
 // identification long enough to decode.
 bool Script_ID_Len_Valid(int n);

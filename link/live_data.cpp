@@ -179,11 +179,10 @@ void Frozen_Data_Check(Live_Data_Host& host)
     }
 }
 
-void Configuration_Page_Level(const Frame_Reader& f, bool new_layout)
+void Configuration_Page_Level()
 {
     if (Configuration.Level_Type != Level_Type_Software)
         return;
-    Level_Soft_Raw = static_cast<std::uint32_t>(f.Long(new_layout ? Work_Pos::Level_Count : Work_Pos::Old_Level_Count));
     Level_Soft_Count = Work_Mode == 4 ? static_cast<std::int32_t>(Level_Soft_Raw >> Level_Soft_Shift) : 0;
     Level_Current = Level_Soft_Count;
 }
@@ -362,9 +361,13 @@ void Receiv_Work_Data(std::uint8_t* frame, int length, int block_len)
     ADJ_Live_Sample();
     OSC_Record_Sample();
 
+    // The software sensor's counter, for whichever window shows the level.
+    if (Configuration.Level_Type == Level_Type_Software)
+        Level_Soft_Raw =
+            static_cast<std::uint32_t>(f.Long(new_layout ? Work_Pos::Level_Count : Work_Pos::Old_Level_Count));
     const int page = host.Page_Shown();
     if (page == Page_Configuration)
-        Configuration_Page_Level(f, new_layout);
+        Configuration_Page_Level();
     // The software sensor's LEDs follow its mode and, while it works, its
     // count against the reference (the page's values): not the track bars.
     if (Configuration.Level_Type != Level_Type_Software)

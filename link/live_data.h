@@ -24,9 +24,10 @@ extern std::int32_t Level_Code;                   // 10-bit level-sensor code of
 // The level-sensor code, or the software level while the Configuration page
 // shows the "SOFTWARE" level type.
 extern std::int32_t Level_Current;
-// Software level counter as the answer sends it, and as the level display
-// uses it (the counter's top bits in gas mode, else 0); read only while the
-// Configuration page shows the "SOFTWARE" level type.
+// Software level counter as the answer sends it (read at every answer while
+// the level type is "SOFTWARE"), and as the level display uses it (the
+// counter's top bits in gas mode, else 0; while the Configuration page shows
+// that type).
 extern std::uint32_t Level_Soft_Raw;
 extern std::int32_t Level_Soft_Count;
 

@@ -220,6 +220,7 @@ QString ACB_Script_Caption(const QString& name)
         {"Default", "ACB_SCR_Default"},
         {"Only OFFSET calibration", "ACB_SCR_Only_OffSet"},
         {"Fast calibration", "ACB_SCR_Fast_calibration"},
+        {"Fast calibration with bad lambda", "ACB_SCR_Fast_Bad_Lambda"},
         {"High R.P.M. calibration", "ACB_SCR_On_raised_RPM"},
         {"ANOTHER", "ACB_SCR_ANOTHER"},
     };

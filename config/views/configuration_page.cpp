@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStandardItemModel>
 
 #include "config/configuration_record.h"
 #include "config/type_tables.h"
@@ -73,16 +74,58 @@ void Draw_Polarity_Sign(Image_Control* image, const QColor& colour, bool vertica
     });
 }
 
-// A name the list lacks leaves no choice shown (or the typed text, for an
-// editable box), as a fixed-list combo box does.
+namespace {
+
+// Marks the entry that only shows a name the list does not offer.
+constexpr int Shown_Only_Role = Qt::UserRole + 0x5A;
+
+int Shown_Only_Item(const QComboBox* combo)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemData(i, Shown_Only_Role).toBool())
+            return i;
+    return -1;
+}
+
+}  // namespace
+
+// A name the list lacks (the injector type "ANOTHER" or the level sensor
+// "SOFTWARE" in a list without them, from a car file or the ECU) is still
+// shown: an editable box as its text, a fixed list as an entry of its own
+// that can be seen but not chosen. It goes again once a listed name is shown.
 void Combo_Show_Name(QComboBox* combo, const QString& name)
 {
     if (!combo)
         return;
-    const int index = combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int shown_only = Shown_Only_Item(combo);
+    const bool keep = shown_only >= 0 && combo->itemText(shown_only) == name;
+    if (shown_only >= 0 && !keep) {
+        const QSignalBlocker quiet(combo);
+        combo->removeItem(shown_only);
+    }
+    int index = combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0 && !name.isEmpty() && !combo->isEditable()) {
+        index = keep ? shown_only : combo->count();
+        if (!keep) {
+            const QSignalBlocker quiet(combo);
+            combo->addItem(name);
+            combo->setItemData(index, true, Shown_Only_Role);
+            if (auto* model = qobject_cast<QStandardItemModel*>(combo->model()))
+                if (QStandardItem* item = model->item(index))
+                    item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+        }
+    }
     combo->setCurrentIndex(index);
     if (index < 0 && combo->isEditable())
         combo->setEditText(name);
+}
+
+bool Combo_Choice_Offered(const QComboBox* combo)
+{
+    if (!combo)
+        return false;
+    const int index = combo->currentIndex();
+    return index >= 0 && !combo->itemData(index, Shown_Only_Role).toBool();
 }
 
 // ---- creation ----

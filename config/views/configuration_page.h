@@ -55,8 +55,11 @@ public:
 };
 
 class QComboBox;
-// The combo box shows name without firing its change handler.
+// The combo box shows name without firing its change handler. A fixed list
+// that lacks the name shows it as an entry that cannot be chosen.
 void Combo_Show_Name(QComboBox* combo, const QString& name);
+// The combo box's current entry is one of its list, not a name only shown.
+bool Combo_Choice_Offered(const QComboBox* combo);
 
 // Colour of the page's read-only value boxes.
 inline const QColor CFG_Read_Only_Colour{149, 255, 149};

@@ -305,8 +305,6 @@ constexpr int Level_Code_Scale = 1023;  // the sensor's 10-bit code
 constexpr int Work_Mode_Gas = 4;
 constexpr std::uint8_t Level_Mode_Work = 8;
 constexpr int Led_Yellow_Index = 6;
-// The software counter in litres: 32 per count, 3 600 000 000 to the litre.
-constexpr double Soft_Counter_Scale = 32.0 / 3600000000.0;
 
 QString Live_Fixed(double value, int decimals)
 {
@@ -348,7 +346,7 @@ void CFG_Show_Values()
     Cfg_View& v = *page;
     int scale = Level_Code_Scale;
     if (Configuration.Level_Type == Level_Type_Software) {
-        Set_Text(v.Edit_CFG_Level_Current, Live_Fixed(Level_Soft_Raw * Soft_Counter_Scale, 5));
+        Set_Text(v.Edit_CFG_Level_Current, Level_Counter_Hours_Text(Level_Soft_Raw));
         scale = Configuration.Level_Etalon;
         // While the sensor works its LEDs tell the count against the reference.
         if (Work_Mode == Work_Mode_Gas && Level_Mode[0] == Level_Mode_Work) {

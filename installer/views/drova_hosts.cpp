@@ -11,6 +11,7 @@
 #include "installer/install_check.h"
 #include "installer/main_window_texts.h"
 #include "installer/views/drova_info_windows.h"
+#include "installer/views/drova_live_view.h"
 #include "installer/views/drova_main_window.h"
 #include "installer/views/drova_panels.h"
 #include "frame/views/text_apply.h"
@@ -64,6 +65,15 @@ void Paint(Panel_Control* panel, const QColor& colour, const QColor& font, const
     panel->setText(text);
     // A long port name or program name takes a smaller font rather than being cut.
     Fit_Caption_Font(panel);
+}
+
+// The status messages' panel lies over the work hours' two panels: while it
+// shows they give way.
+void Show_Error_Panel(const Drova_Main_View& v, bool visible)
+{
+    Show_Control(v.Panel_ErrorStatus, visible);
+    Show_Control(v.Panel_WorkGasStatus, !visible);
+    Show_Control(v.Panel_WorkPetrolStatus, !visible);
 }
 
 }  // namespace
@@ -160,6 +170,9 @@ void Drova_Link_Host::Show_Connected()
 void Drova_Link_Host::Show_Not_Connected()
 {
     Show_Control(window_.View.Gauge_Transmit, false);
+    // Nothing stays forced for an ECU out of reach: petrol goes first when it is back.
+    Gas_Inject_Release();
+    Pult_Off(window_);
     if (Wizard_Running)
         Check_Connection_Lost();
     constexpr int Inject_Num_Not_Connected = 6;
@@ -202,7 +215,7 @@ Drova_Live_Host::Drova_Live_Host(TForm_DrovaGAS& window, TTimer* timer_error, TT
 void Drova_Live_Host::Status_Panel_Show(unsigned colour, const QString& text)
 {
     Status_Panel_Text(colour, text);
-    Show_Control(window_.View.Panel_ErrorStatus, true);
+    Show_Error_Panel(window_.View, true);
 }
 
 void Drova_Live_Host::Status_Panel_Text(unsigned colour, const QString& text)
@@ -213,7 +226,7 @@ void Drova_Live_Host::Status_Panel_Text(unsigned colour, const QString& text)
 void Drova_Live_Host::Status_Panel_Hide()
 {
     Paint(window_.View.Panel_ErrorStatus, Neutral(), Plain_Text(), QString());
-    Show_Control(window_.View.Panel_ErrorStatus, false);
+    Show_Error_Panel(window_.View, false);
 }
 
 void Drova_Live_Host::Transfer_Gauge_Hide()
@@ -233,9 +246,55 @@ void Drova_Live_Host::ECU_Error_Lines(const QStringList& lines)
         Form_ERR->Show_Lines(lines);
 }
 
+void Drova_Live_Host::Work_Mode_Panel(const QString& /*text*/, unsigned /*colour*/)
+{
+    Show_Mode_Panel(window_);
+}
+
+void Drova_Live_Host::Gas_Fors_Set_All(bool down)
+{
+    // A change to petrol or automatic mode lets every forcing button up.
+    if (!down)
+        Gas_Inject_All_Up();
+}
+
+void Drova_Live_Host::Gas_Fors_Buttons(const std::array<bool, 8>& flags, int count)
+{
+    const Drova_Injector_Panels* v = Bound_Injector_Panels();
+    if (!v)
+        return;
+    for (int k = 1; k <= count && k <= Gas_Inject_Buttons; ++k)
+        if (Speed_Button* button = v->Gas_Inject(k))
+            button->Set_Down(flags[static_cast<std::size_t>(k - 1)]);
+}
+
+void Drova_Live_Host::Gas_Fors_Any_Down()
+{
+    Gas_Inject_Any_Down();
+}
+
+void Drova_Live_Host::Level_Leds(const Level_Led_State& state)
+{
+    if (!window_.View.Live)
+        return;
+    Pult_Led_Set leds{-1, -1, -1, -1, -1, -1, -1};
+    leds[Pult_Led_Red] = static_cast<std::int8_t>(state.Red);
+    for (int k = 1; k <= 5; ++k)
+        leds[static_cast<std::size_t>(k)] = static_cast<std::int8_t>(state.Greens);
+    leds[Pult_Led_Yellow] = static_cast<std::int8_t>(state.Yellow);
+    Pult_Set(*window_.View.Live, leds);
+}
+
+void Drova_Live_Host::Show_Live_Data()
+{
+    drova::Show_Live_Data(window_);
+}
+
 void Drova_Live_Host::Data_Saved()
 {
     Check_Data_Saved();
+    // The ECU's saved values: the short configuration shows them.
+    Show_Config_Panel();
 }
 
 void Drova_Live_Host::Inject_Detect_Show(Inject_Detect_Kind kind)
@@ -259,7 +318,7 @@ void Drova_Exchange_Host::Transfer_Gauge_Progress(int step, bool done)
 
 void Drova_Exchange_Host::Error_Status_Visible(bool visible)
 {
-    Show_Control(window_.View.Panel_ErrorStatus, visible);
+    Show_Error_Panel(window_.View, visible);
 }
 
 unsigned Drova_Exchange_Host::Gas_Fors_Buttons_Down()

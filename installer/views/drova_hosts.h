@@ -72,11 +72,22 @@ public:
     void Transfer_Gauge_Hide() override;
     void Gas_Fors_Enable(bool on) override;
     void ECU_Error_Lines(const QStringList& lines) override;
-    // The installation check follows the ECU's data-saved report and takes
-    // the injection-type detection's result (or its lack) while it waits for it.
+    // The installation check follows the ECU's data-saved report (the short
+    // configuration shows the saved values) and takes the injection-type
+    // detection's result (or its lack) while it waits for it.
     void Data_Saved() override;
     void Inject_Detect_Show(Inject_Detect_Kind kind) override;
     bool Inject_Detect_No_Result() override;
+
+    // The live display: the work-mode panel, the forcing buttons by the
+    // cylinders on gas, the switch panel's LEDs as the configuration
+    // window's level LEDs switch them, and the display after each answer.
+    void Work_Mode_Panel(const QString& text, unsigned colour) override;
+    void Gas_Fors_Set_All(bool down) override;
+    void Gas_Fors_Buttons(const std::array<bool, 8>& flags, int count) override;
+    void Gas_Fors_Any_Down() override;
+    void Level_Leds(const Level_Led_State& state) override;
+    void Show_Live_Data() override;
 
 private:
     TForm_DrovaGAS& window_;

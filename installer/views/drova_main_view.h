@@ -1,8 +1,8 @@
 #pragma once
 // The installer's main window as the shared units and the installer's own
 // steps see it: its controls by their names. The window makes them, places
-// them and fills this view; a control a later piece of the window brings (the
-// dials, the switch panel's LEDs) stays null until then.
+// them and fills this view; the working panels and the live display keep
+// theirs in views of their own, reached from here.
 
 #include <array>
 
@@ -17,6 +17,7 @@ class QPushButton;
 struct Drova_Config_Panel;
 struct Drova_Diagram_Panel;
 struct Drova_Injector_Panels;
+struct Drova_Live_View;
 
 // Design geometry of the main window: its client size and the status bar.
 inline constexpr int Drova_Client_Width = 780;
@@ -41,7 +42,7 @@ struct Drova_Main_View {
     // its name is also the panels' class.)
     ::Panel_Control* Panel_Pult = nullptr;  // the switch panel within it
 
-    // ---- places the live display fills (framed, with their captions) ----
+    // ---- the live display's lambda trace and the switch panel ----
     QLabel* Label_Lambda = nullptr;
     Image_Control* Image_Lambda = nullptr;
     Image_Control* Image_Pult = nullptr;
@@ -89,6 +90,8 @@ struct Drova_Main_View {
     Drova_Diagram_Panel* Diagram = nullptr;
     Drova_Config_Panel* Config = nullptr;
     Drova_Injector_Panels* Injectors = nullptr;
+    // The dials, the lambda trace, the cylinders' times and the switch panel's LEDs.
+    Drova_Live_View* Live = nullptr;
 
     ::Panel_Control* Panel_Control = nullptr;
 };

@@ -26,6 +26,7 @@
 #include "frame/views/text_apply.h"
 #include "installer/drova_link_state.h"
 #include "installer/main_window_texts.h"
+#include "installer/views/drova_live_view.h"
 #include "installer/views/drova_panels.h"
 #include "installer/views/picture_button.h"
 #include "platform/views/vcl_controls.h"
@@ -208,17 +209,16 @@ void TForm_DrovaGAS::Build_Areas()
 
 void TForm_DrovaGAS::Build_Places()
 {
-    // The dials and the lambda trace: their places, drawn by the live display.
-    Make_Place(View.Panel_Display, "Image_Dials", QRect(8, 8, 417, 206));
-    View.Label_Lambda = Make_Label(View.Panel_Display, "Label_Lambda", QRect(8, 220, 417, 16));
-    View.Image_Lambda = Make_Place(View.Panel_Display, "Image_Lambda", QRect(8, 238, 417, 67));
-
-    // The switch panel; its LEDs come with the live display.
+    // The switch panel, under its LEDs.
     View.Image_Pult = Make_Image(View.Panel_Control, "Image_Pult", QRect(QPoint(0, 0), Skin_Pult_Design_Size()));
     View.Image_Pult->Set_Painter(Skin_Image_Painter([](QSize size) { return Paint_Skin_Pult(size); }));
     View.Label_Pult_Zelmar = Make_Label(View.Panel_Control, "Label_Pult_Zelmar",
                                         Skin_Pult_Name_Rect(Skin_Pult_Design_Size()));
     View.Panel_Pult = View.Panel_Control;
+    // The dials, the lambda trace, the cylinders' times and the LEDs.
+    live_ = std::make_unique<Drova_Live_View>();
+    drova::Create_Live_View(*live_, View);
+    View.Live = live_.get();
 }
 
 void TForm_DrovaGAS::Build_Message_Panel()
@@ -355,6 +355,8 @@ void TForm_DrovaGAS::Lang_Main_Captions()
     if (QLabel* start = View.Label_Btn(Skin_Button::Start))
         start->setText(drova::Start_Caption(drova::Wizard_Running));
     Fit_Picture_Captions();
+    if (View.Live)
+        drova::Live_View_Captions(*View.Live);
     // The hints, the all-injectors button's first.
     if (QWidget* all = findChild<QWidget*>(QStringLiteral("Button_Gas_Inject_All")))
         all->setToolTip(drova::Gas_Inject_All_Hint());

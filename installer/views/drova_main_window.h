@@ -122,6 +122,7 @@ private:
     std::unique_ptr<Drova_Diagram_Panel> diagram_;
     std::unique_ptr<Drova_Config_Panel> config_;
     std::unique_ptr<Drova_Injector_Panels> injectors_;
+    std::unique_ptr<Drova_Live_View> live_;
 };
 
 // The main window of the running installer; null before its creation.

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "config/acb_script.h"
 #include "config/calibration_keys.h"
 #include "config/configuration_create.h"
 #include "config/configuration_record.h"
@@ -36,6 +37,7 @@
 #include "installer/drova_link_state.h"
 #include "installer/views/drova_hosts.h"
 #include "installer/views/drova_info_windows.h"
+#include "installer/views/drova_live_view.h"
 #include "installer/views/drova_panels.h"
 #include "installer/views/install_check_view.h"
 #include "installer/views/picture_button.h"
@@ -157,6 +159,7 @@ void TForm_DrovaGAS::Startup_Wiring()
     // 1. Settings, the configuration record and type lists, the oscilloscope,
     //    the status-message queue, the RPM tools' tick counts.
     Settings_Init();
+    ACB_SCR_Create_List();
     Configuration_Create();
     Run_Hook(View_Steps.OSC_Init);
     Msg_Queue = ZelmarMSG_Class{};
@@ -170,10 +173,13 @@ void TForm_DrovaGAS::Startup_Wiring()
     // 3, 4. The short configuration's lists came with its panel; the curve,
     // the panels from the record, the ECU controls off until an ECU connects.
     CLB_Init_Curve();
+    ACB_Script_List();
     Show_Config_Panel();
     Show_Diagram_Controls();
     Draw_Diagram();
     Enable_ECU_Controls(false);
+    // The switch panel dark, the lambda trace empty, the dials at rest.
+    drova::Live_View_Start(*this);
     // 5. The message panel's first text.
     Msg_Queue.Flags = 0xC0;
     drova::Wizard_Show_Message(drova::Wizard_Message_Text(drova::Msg_Start), drova::Msg_Picture::Blue,
@@ -250,12 +256,14 @@ void TForm_DrovaGAS::Picture_Button_Action(Skin_Button button)
         if (Start_Check_Action)
             Start_Check_Action();
         break;
+    // A mode of the switch panel ends forcing: the buttons come up with it.
     case Skin_Button::Pult_Gas:
-        if (Work_Mode != 4)
-            Queue_Pending_Command(Cmd_Automat_Mode);
+        if (Work_Mode != 4 && Queue_Pending_Command(Cmd_Automat_Mode))
+            Gas_Inject_All_Up();
         break;
     case Skin_Button::Pult_Petrol:
-        Queue_Pending_Command(Cmd_Petrol_Mode);
+        if (Queue_Pending_Command(Cmd_Petrol_Mode))
+            Gas_Inject_All_Up();
         break;
     case Skin_Button::OSC:
         break;  // the oscilloscope window comes with its own piece
@@ -357,11 +365,7 @@ void TForm_DrovaGAS::Bind_Timers()
     // Each stops itself; the code that started it tests whether it runs.
     for (TTimer* timer : {Timer_Cut_Off, Timer_SCR})
         timer->OnTimer = [timer] { timer->Set_Enabled(false); };
-    Timer_Pult->OnTimer = [this] {
-        // Only automatic mode blinks; the LED itself comes with the live display.
-        if (Work_Mode != 2)
-            Timer_Pult->Set_Enabled(false);
-    };
+    Timer_Pult->OnTimer = [this] { drova::Pult_Timer_Tick(*this); };
     Timer_Demo->OnTimer = [this] {
         Timer_Demo->Set_Enabled(false);
         Key_Act::Through(View.Label_Btn(Skin_Button::Start), [this] { Click_Picture_Button(Skin_Button::Start); })

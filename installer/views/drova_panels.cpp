@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 
+#include "config/acb_script.h"
 #include "config/calibration_chart.h"
 #include "config/calibration_curve.h"
 #include "config/calibration_draw.h"
@@ -20,8 +21,11 @@
 #include "config/curve_transmit_wait.h"
 #include "config/param_change.h"
 #include "config/type_tables.h"
+#include "config/views/acb_page_handlers.h"
+#include "config/views/configuration_page.h"
 #include "frame/frame_state.h"
 #include "frame/gas_forcing.h"
+#include "frame/settings.h"
 #include "frame/views/image_control.h"
 #include "frame/views/pages/cfg_page.h"
 #include "installer/main_window_texts.h"
@@ -36,6 +40,10 @@ namespace {
 Drova_Diagram_Panel* bound_diagram = nullptr;
 Drova_Config_Panel* bound_config = nullptr;
 Drova_Injector_Panels* bound_injectors = nullptr;
+// The user's last forcing request sent cylinders to gas and nothing has ended
+// it since. In gas mode the buttons also show the cylinders the ECU runs on
+// gas: those are not forced, and leaving the window must not put the car on petrol.
+bool forced_by_hand = false;
 
 // Parameter codes of the short configuration's controls.
 constexpr std::uint8_t Code_Inject = 'F';
@@ -128,6 +136,23 @@ void Unbind_With(QObject* control, View*& slot, View* view)
     });
 }
 
+// The window out of sight or closing releases the forcing buttons.
+class Forcing_Watch final : public QObject {
+public:
+    explicit Forcing_Watch(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<QWidget*>(watched);
+        const bool minimised = event->type() == QEvent::WindowStateChange && window && window->isMinimized();
+        // A close owes petrol first: the close waits for the ECU's answer.
+        if (event->type() == QEvent::Hide || event->type() == QEvent::Close || minimised)
+            Gas_Inject_Release();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 void Show_Check(Image_Control* off, Image_Control* on, bool checked)
 {
     Show_Control(off, !checked);
@@ -206,24 +231,36 @@ void Default_Button_State(const Drova_Diagram_Panel& v, Skin_Button_State state)
 
 // ---- short configuration ----
 
-// A listed name is the choice; any other gives way to the stored one.
-bool Store_Or_Restore(QComboBox* combo, bool listed, QString& field)
-{
-    if (listed) {
-        field = combo->currentText();
-        return true;
-    }
-    const QSignalBlocker quiet(combo);
-    combo->setCurrentIndex(combo->findText(field, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    return false;
-}
-
+// The lists lack "ANOTHER" and "SOFTWARE", yet a car file or the ECU may
+// hold them: they are shown all the same, only not offered.
 void Show_Combo(QComboBox* combo, const QString& text)
 {
     if (!combo)
         return;
     const QSignalBlocker quiet(combo);
-    combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    Combo_Show_Name(combo, text);
+}
+
+// A name the panel offers is the choice; any other (one only shown, or
+// typed) gives way to the stored one.
+bool Store_Or_Restore(QComboBox* combo, bool known, QString& field)
+{
+    const bool stored = known && Combo_Choice_Offered(combo);
+    if (stored)
+        field = combo->currentText();
+    // A name only shown before goes once a listed one is chosen.
+    Show_Combo(combo, field);
+    return stored;
+}
+
+// A parameter of the panel changed. A value of another parameter still
+// waiting for its quiet time goes first: one code waits at a time, and the
+// later would take its place and lose it.
+void Parameter_Of_Panel_Changed(std::uint8_t code)
+{
+    if (Transmit_Now_Waiting() && Changed_Param_Code != 0 && Changed_Param_Code != code)
+        Timer_Transmit_NowTimer();
+    Parameter_Changed_Forced(code);
 }
 
 void Inject_Type_Change()
@@ -270,7 +307,9 @@ void Inject_Num_Click(Up_Down_Button button)
     if (!stored)
         return;
     Show_Cylinder_Buttons();
-    Parameter_Changed_Forced(Code_Inject);
+    // The calibration script's groups follow the cylinders.
+    ACB_Script_Choose();
+    Parameter_Of_Panel_Changed(Code_Inject);
 }
 
 void Level_Type_Change()
@@ -280,7 +319,7 @@ void Level_Type_Change()
         return;
     Store_Or_Restore(combo, Level_Type_Index_Of(combo->currentText()) > 0, Configuration.Level_Type);
     Level_Type_Apply();
-    Parameter_Changed_Forced(Code_Level);
+    Parameter_Of_Panel_Changed(Code_Level);
 }
 
 void Virtual_RPM_Click()
@@ -292,14 +331,15 @@ void Virtual_RPM_Click()
     // Without a real signal there is nothing to filter automatically.
     Configuration.RPM_AutoFilter = !Configuration.RPM_Virtual;
     Show_Check(v->Image_CheckBox_Virtual_RPM, v->Image_CheckBox_Virtual_RPM_Check, Configuration.RPM_Virtual);
-    Parameter_Changed_Forced(Code_Virtual_RPM);
+    Parameter_Of_Panel_Changed(Code_Virtual_RPM);
 }
 
 // ---- injectors ----
 
 void Gas_Inject_Click()
 {
-    Queue_Pending_Command(Gas_Inject_Any_Down() ? Cmd_Gas_Fors : Cmd_Petrol_Mode);
+    const bool any = Gas_Inject_Any_Down();
+    forced_by_hand = Queue_Pending_Command(any ? Cmd_Gas_Fors : Cmd_Petrol_Mode) && any;
 }
 
 void Gas_Inject_All_Click()
@@ -311,7 +351,7 @@ void Gas_Inject_All_Click()
     for (int button = 1; button <= Gas_Inject_Buttons; ++button)
         if (Speed_Button* b = v->Gas_Inject(button); b && Gas_Fors_Follows_All(button, Configuration.Inject_Num))
             b->Set_Down(down);
-    Queue_Pending_Command(down ? Cmd_Gas_Fors : Cmd_Petrol_Mode);
+    forced_by_hand = Queue_Pending_Command(down ? Cmd_Gas_Fors : Cmd_Petrol_Mode) && down;
 }
 
 void Toggle(Speed_Button* button)
@@ -460,7 +500,7 @@ void Place_Config_Panel(const Drova_Config_Panel& v)
     v.Label_Level_Type->setGeometry(4, 81, 86, 16);
     v.ComboBox_Level_Type->setGeometry(90, 78, 159, 22);
     v.Label_ACB_Script_Mode->setGeometry(4, 106, 245, 16);
-    v.ComboBox_ACB_Script->setGeometry(4, 124, 245, 22);
+    v.ComboBox_ACB_Script->setGeometry(2, 124, 249, 22);  // its longest name needs the width
     const QSize check = Skin_Check_Design_Size();
     v.Image_CheckBox_Virtual_RPM->setGeometry(QRect(QPoint(6, 158), check));
     v.Image_CheckBox_Virtual_RPM_Check->setGeometry(QRect(QPoint(6, 158), check));
@@ -514,6 +554,8 @@ void Bind_Config_Panel(Drova_Config_Panel& v)
     QObject::connect(v.ComboBox_Level_Type, &QComboBox::activated, v.ComboBox_Level_Type,
                      [](int) { Level_Type_Change(); });
     v.UpDown_Inject_Num->OnClick = Inject_Num_Click;
+    QObject::connect(v.ComboBox_ACB_Script, &QComboBox::activated, v.ComboBox_ACB_Script,
+                     [](int) { ACB_Script_Choose(); });
     On_Mouse(v.Image_CheckBox_Virtual_RPM, QEvent::MouseButtonPress, Virtual_RPM_Click);
     On_Mouse(v.Image_CheckBox_Virtual_RPM_Check, QEvent::MouseButtonPress, Virtual_RPM_Click);
 }
@@ -521,6 +563,10 @@ void Bind_Config_Panel(Drova_Config_Panel& v)
 void Bind_Injector_Panels(Drova_Injector_Panels& v)
 {
     Unbind_With(v.Button_Gas_Inject_All, bound_injectors, &v);
+    // Forcing ends with the window out of sight (minimised or hidden, its
+    // buttons can neither be seen down nor be released) and with its close.
+    if (QWidget* window = v.Button_Gas_Inject_All->window())
+        new Forcing_Watch(window);
     v.Button_Gas_Inject_All->OnClick = Gas_Inject_All_Click;
     for (Speed_Button* button : v.Button_Gas_Inject)
         button->OnClick = Gas_Inject_Click;
@@ -684,11 +730,71 @@ unsigned Gas_Inject_Buttons_Down()
 
 void Gas_Inject_All_Up()
 {
+    forced_by_hand = false;
     if (Drova_Injector_Panels* v = bound_injectors) {
         v->Button_Gas_Inject_All->Set_Down(false);
         for (Speed_Button* b : v->Button_Gas_Inject)
             b->Set_Down(false);
     }
+}
+
+bool Gas_Inject_Forced()
+{
+    return forced_by_hand;
+}
+
+bool Gas_Inject_Release()
+{
+    if (!forced_by_hand)
+        return false;
+    Gas_Inject_All_Up();
+    // Owed until the ECU answers it: an ECU out of reach gets it first at
+    // the next connection.
+    Queue_Petrol_Mode_Owed();
+    return true;
+}
+
+// ---- calibration script ----
+
+void ACB_Script_List()
+{
+    Drova_Config_Panel* v = bound_config;
+    if (!v || !v->ComboBox_ACB_Script)
+        return;
+    {
+        const QSignalBlocker quiet(v->ComboBox_ACB_Script);
+        v->ComboBox_ACB_Script->clear();
+        for (int row = 0; row < ACB_SCR_Count; ++row)
+            v->ComboBox_ACB_Script->addItem(ACB_Script_Caption(ACB_SCR_Record_Name(row)));
+    }
+    ACB_Script_Select();
+}
+
+void ACB_Script_Select()
+{
+    Drova_Config_Panel* v = bound_config;
+    if (!v || !v->ComboBox_ACB_Script || !Settings)
+        return;
+    // A script of none of the rows (a workshop's "ANOTHER") is shown by its
+    // name; the run then takes the steps the settings hold.
+    Show_Combo(v->ComboBox_ACB_Script, ACB_Script_Caption(Settings->ACB_SCR_Type));
+    for (int row = 0; row < ACB_SCR_Count && row < v->ComboBox_ACB_Script->count(); ++row)
+        if (ACB_SCR_Record_Name(row) == Settings->ACB_SCR_Type) {
+            const QSignalBlocker quiet(v->ComboBox_ACB_Script);
+            v->ComboBox_ACB_Script->setCurrentIndex(row);
+        }
+}
+
+void ACB_Script_Choose()
+{
+    Drova_Config_Panel* v = bound_config;
+    if (!v || !v->ComboBox_ACB_Script || !Settings || !Combo_Choice_Offered(v->ComboBox_ACB_Script))
+        return;
+    const int row = v->ComboBox_ACB_Script->currentIndex();
+    if (row >= ACB_SCR_Count)
+        return;
+    Settings->ACB_SCR_Type = ACB_SCR_Record_Name(row);
+    ACB_Copy_Script_Steps(row);
 }
 
 Key_Act Gas_Inject_Key(const Virtual_Key& key)

@@ -135,8 +135,24 @@ void CLB_Default_Action();
 bool Gas_Inject_Any_Down();
 // The forcing buttons down: bit i is Button_Gas_Inject<i+1>.
 unsigned Gas_Inject_Buttons_Down();
-// All forcing buttons up (a work-mode change).
+// All forcing buttons up (a work-mode change): nothing forced any more.
 void Gas_Inject_All_Up();
+// Cylinders forced by the user's buttons: a forcing request went to the ECU
+// and no petrol or automatic mode has ended it since (buttons down only to
+// show the cylinders on gas are not forced).
+bool Gas_Inject_Forced();
+// Forcing ends: what the user forced goes up and petrol is owed to the ECU
+// until it answers (the window out of sight or closing, the link lost).
+// False when nothing was forced.
+bool Gas_Inject_Release();
+
+// The calibration script list: the program's scripts by their language
+// names, the chosen one (Settings' ACB_SCR_Type) shown; a script the list
+// lacks is shown by its name. Choosing a row stores it and its steps for the
+// engine's cylinders in the settings.
+void ACB_Script_List();
+void ACB_Script_Select();
+void ACB_Script_Choose();
 // The injector keys (Z X C V B N, A and keypad *): each acts through its
 // button, only while that button is enabled; other keys give an empty act.
 Key_Act Gas_Inject_Key(const Virtual_Key& key);

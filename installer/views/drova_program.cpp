@@ -9,6 +9,7 @@
 #include "frame/views/window_screens.h"
 #include "installer/views/drova_info_windows.h"
 #include "installer/views/drova_main_window.h"
+#include "installer/views/drova_tour_connected.h"
 #include "installer/views/install_check_view.h"
 #include "link/views/port_search.h"
 #include "tools/views/tool_window_tour.h"
@@ -59,6 +60,7 @@ int Render_Drova_Screens(const Screens_Request& request)
     program.Destroy = [&window] { Destroy_Drova_Windows(window); };
     program.Tour_Main = [&window](const Tour_Visit& visit) {
         visit(QStringLiteral("drova_main"), window.get());
+        Drova_Tour_Connected(*window, visit);
         drova::Tour_Check_Panel(visit, *window);
     };
     program.Tour_Tools = [&window](const Tour_Visit& visit) {

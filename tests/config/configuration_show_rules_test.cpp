@@ -2,6 +2,8 @@
 // the chain family, the gas-temperature limit and the level LEDs.
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include <array>
 #include <ostream>
 
@@ -114,6 +116,20 @@ TEST(Level_Leds, ReferenceLightsGreensBelowItsFifthsAndRedFromFiveSixths)
     for (const Case& c : cases)
         EXPECT_EQ(Level_Leds_By_Reference(c.Count, c.Reference), c.Expected)
             << "count " << c.Count << " reference " << c.Reference;
+}
+
+// The software level's counter counts 32 µs: at its top the product needs
+// 37 bits, and 32 would wrap to a few minutes.
+TEST(Level_Hours, TheWholeCounterInHours)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(Level_Counter_Hours_Text(0xFFFFFFFFU), QStringLiteral("38.17749"));
+    EXPECT_EQ(Level_Counter_Hours_Text(0x08000000U), QStringLiteral("1.19305"));  // 2^27: the first to wrap
+    EXPECT_EQ(Level_Counter_Hours_Text(112500000U), QStringLiteral("1.00000"));
+    EXPECT_EQ(Level_Counter_Hours_Text(0), QStringLiteral("0.00000"));
+    QLocale::setDefault(saved);
+    EXPECT_NEAR(Level_Counter_Hours(0xFFFFFFFFU), 4294967295.0 * 32 / 3.6e9, 1e-9);
 }
 
 }  // namespace

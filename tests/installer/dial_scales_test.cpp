@@ -140,4 +140,34 @@ TEST(Dial_Scales, DialPointUsesTheNeedlesDirections)
     EXPECT_TRUE(near(Dial_Point(c, 270, 10), QPointF(40, 50)));  // left
 }
 
+// Past the scale a needle stops a little beyond the end it left: it never
+// turns on into the gap and round to the other end (0 V at full scale, a
+// racing engine at 0 rpm).
+TEST(Dial_Scales, NeedleBeyondTheScaleStopsPastItsEnd)
+{
+    for (int k = 0; k < Dial_Scale_Count; ++k) {
+        const Dial_Scale& scale = Dial_Scale_Of(static_cast<Dial_Scale_Kind>(k));
+        const std::int32_t span = scale.Maximum - scale.Minimum;
+        const double sweep = scale.Angle_At_Minimum - scale.Angle_At_Maximum;
+        for (const std::int32_t far : {scale.Minimum - 10 * span, scale.Minimum - span / 10, std::int32_t{0}}) {
+            if (far >= scale.Minimum)
+                continue;
+            const double a = Dial_Angle(scale, Dial_Needle_Held(scale, far));
+            EXPECT_GT(a, scale.Angle_At_Minimum) << far;
+            EXPECT_LT(a, scale.Angle_At_Minimum + (360 - sweep) / 2) << far;
+        }
+        for (const std::int32_t far : {scale.Maximum + span / 10, scale.Maximum + 10 * span}) {
+            const double a = Dial_Angle(scale, Dial_Needle_Held(scale, far));
+            EXPECT_LT(a, scale.Angle_At_Maximum) << far;
+            EXPECT_GT(a, scale.Angle_At_Maximum - (360 - sweep) / 2) << far;
+        }
+        for (const std::int32_t inside : {scale.Minimum, scale.Maximum, scale.Minimum + span / 3})
+            EXPECT_EQ(Dial_Needle_Held(scale, inside), inside);
+    }
+    // Without the stop, 0 V on the voltage dial would point exactly where 18 V does.
+    const Dial_Scale& volts = Dial_Scale_Of(Dial_Scale_Kind::Voltage);
+    EXPECT_NEAR(Angle_Gap(Dial_Angle(volts, 0), Dial_Angle(volts, 1800)), 0.0, 1e-9);
+    EXPECT_GT(Angle_Gap(Dial_Angle(volts, Dial_Needle_Held(volts, 0)), Dial_Angle(volts, 1800)), 150.0);
+}
+
 }  // namespace

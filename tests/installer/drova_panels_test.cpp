@@ -97,6 +97,9 @@ protected:
         Config_File_State_Reset();
         Param_Change_Reset();
         Curve_Transmit_Reset();
+        Petrol_Mode_Owed = false;
+        Transmit_Kind = 0;
+        Transmit_Busy = false;
         CLB_Curve_Reset();
         Configuration_Reset();
     }
@@ -392,6 +395,187 @@ TEST_F(Drova_Panels, OneParametersControlsWhileItWaits)
         }
         Enable_Main_Parameter_Controls(c.Code, true);
     }
+}
+
+// The lists lack "ANOTHER" and "SOFTWARE"; a record from a car file or the
+// ECU that holds them shows them all the same, as names not offered, and a
+// listed choice puts them away again.
+TEST_F(Drova_Panels, TypesTheListsLackAreShownButNotOffered)
+{
+    struct Case {
+        QComboBox* Combo;
+        QString* Field;
+        QString Unlisted;
+        QString Listed;
+    };
+    const Case cases[] = {
+        {config.ComboBox_Inject_Type, &Configuration.Inject_Type, List_Name_Of(Inject_Type_Count, Inject_Type_List),
+         List_Name_Of(2, Inject_Type_List)},
+        {config.ComboBox_Level_Type, &Configuration.Level_Type, Level_Type_Software, Level_Type_Name_Of(1)},
+    };
+    for (const Case& c : cases) {
+        const int listed_count = c.Combo->count();
+        *c.Field = c.Unlisted;
+        Show_Config_Panel();
+        EXPECT_EQ(c.Combo->currentText(), c.Unlisted);
+        EXPECT_FALSE(c.Combo->model()->flags(c.Combo->model()->index(c.Combo->currentIndex(), 0)) & Qt::ItemIsEnabled)
+            << c.Unlisted.toStdString() << " is not offered";
+        Show_Config_Panel();
+        EXPECT_EQ(c.Combo->count(), listed_count + 1) << "shown once";
+
+        // Choosing it (were it reachable) stores nothing: the record keeps it.
+        emit c.Combo->activated(c.Combo->currentIndex());
+        EXPECT_EQ(*c.Field, c.Unlisted);
+        EXPECT_EQ(c.Combo->currentText(), c.Unlisted);
+
+        // A listed choice is stored, and the unlisted name goes.
+        const int index = c.Combo->findText(c.Listed);
+        c.Combo->setCurrentIndex(index);
+        emit c.Combo->activated(index);
+        EXPECT_EQ(*c.Field, c.Listed);
+        EXPECT_EQ(c.Combo->count(), listed_count);
+        EXPECT_EQ(c.Combo->findText(c.Unlisted), -1);
+    }
+}
+
+// One parameter waits at a time: a second one changed in the first's quiet
+// time hands the first over at once instead of taking its place.
+TEST_F(Drova_Panels, AParameterChangedWhileAnotherWaitsHandsTheFirstOver)
+{
+    config.UpDown_Inject_Num->Step(Up_Down_Button::Up);
+    ASSERT_EQ(Changed_Param_Code, 'F');
+    EXPECT_EQ(Pending_Command, 0);
+    const int index = config.ComboBox_Level_Type->findText(Level_Type_Name_Of(3));
+    config.ComboBox_Level_Type->setCurrentIndex(index);
+    emit config.ComboBox_Level_Type->activated(index);
+    EXPECT_EQ(Pending_Command, 'F') << "the injector count goes now";
+    EXPECT_EQ(Changed_Param_Code, 'S');
+    EXPECT_TRUE(Transmit_Now_Waiting());
+
+    // The same parameter again only restarts its quiet time.
+    Pending_Command = 0;
+    emit config.ComboBox_Level_Type->activated(index);
+    EXPECT_EQ(Pending_Command, 0);
+}
+
+// The moved curve does not take the place of a request still waiting: it
+// goes at a later tick, once the parameter has become a request and that
+// request has been served.
+TEST_F(Drova_Panels, TheCurveWaitsForAParameterAndARequestBeforeIt)
+{
+    QTest::mouseClick(Arrow(diagram.UpDown_D_Offset, Qt::UpArrow), Qt::LeftButton);
+    const int index = config.ComboBox_Level_Type->findText(Level_Type_Name_Of(3));
+    config.ComboBox_Level_Type->setCurrentIndex(index);
+    emit config.ComboBox_Level_Type->activated(index);
+
+    Timer_Transmit_CurveTimer();
+    EXPECT_EQ(Pending_Command, 0) << "the level sensor's quiet time runs";
+    EXPECT_TRUE(Curve_Transmit_Waiting());
+    Timer_Transmit_NowTimer();
+    EXPECT_EQ(Pending_Command, 'S');
+    Timer_Transmit_CurveTimer();
+    EXPECT_EQ(Pending_Command, 'S') << "not yet served: the curve waits";
+    EXPECT_TRUE(Curve_Transmit_Waiting());
+
+    Pending_Command = 0;  // served
+    Timer_Transmit_CurveTimer();
+    EXPECT_FALSE(Curve_Transmit_Waiting()) << "queued: nothing waits any more";
+    EXPECT_EQ(Transmit_Kind, Cmd_Transmit_CLB);
+    EXPECT_TRUE(Pending_Command == Cmd_Transmit_CLB || Pending_Command == Cmd_Car_Name) << int(Pending_Command);
+}
+
+// A curve with a gas time the ECU cannot take (here from a car file) is
+// refused with a message and never sent; the diagram's own moves stay on the axis.
+TEST_F(Drova_Panels, ACurveOutOfRangeIsNeverSent)
+{
+    test_support::Message_Capture messages;
+    CLB_Gas_Point[4] = 40000;
+    Curve_Changed();
+    Timer_Transmit_CurveTimer();
+    EXPECT_EQ(Pending_Command, 0);
+    EXPECT_FALSE(Curve_Transmit_Waiting());
+    ASSERT_EQ(messages.Texts.size(), 1);
+    EXPECT_TRUE(messages.Texts[0].contains(QStringLiteral("32000"))) << messages.Texts[0].toStdString();
+
+    CLB_Gas_Point[4] = -1;
+    EXPECT_FALSE(Curve_In_Range());
+    CLB_Gas_Point[4] = 32000;
+    EXPECT_TRUE(Curve_In_Range());
+    // Past the curve's last point nothing counts.
+    CLB_Set_Points_Count(false);
+    CLB_Gas_Point[8] = 40000;
+    EXPECT_TRUE(Curve_In_Range());
+
+    // A parallel move far up holds every point at the axis' end.
+    CLB_Set_Points_Count(true);
+    CLB_Petrol_Point = Seed_Petrol;
+    CLB_Gas_Point = Seed_Gas;
+    Show_Diagram_Controls();
+    QTest::mouseClick(diagram.Image_CheckBox_D_Offset, Qt::LeftButton);
+    for (int step = 0; step < 170; ++step)
+        diagram.UpDown_D_Offset->Step(Up_Down_Button::Up);
+    EXPECT_TRUE(Curve_In_Range());
+    EXPECT_EQ(CLB_Gas_Point[8], CLB_Gas_Range_Max);
+    Timer_Transmit_CurveTimer();
+    EXPECT_TRUE(Pending_Command == Cmd_Transmit_CLB || Pending_Command == Cmd_Car_Name) << int(Pending_Command);
+    EXPECT_EQ(messages.Texts.size(), 1);
+}
+
+// Forcing ends with the window out of sight: the buttons go up and petrol
+// is owed to the ECU (sent now, or first at the next connection).
+TEST_F(Drova_Panels, ForcingEndsWhenTheWindowIsMinimisedOrHidden)
+{
+    for (const bool connected : {true, false}) {
+        window.showNormal();
+        ECU_Connected = true;
+        QTest::mouseClick(injectors.Gas_Inject(2), Qt::LeftButton);
+        ASSERT_EQ(Pending_Command, Cmd_Gas_Fors);
+        Pending_Command = 0;
+        Petrol_Mode_Owed = false;
+        ECU_Connected = connected;
+        window.showMinimized();
+        EXPECT_EQ(Gas_Inject_Buttons_Down(), 0u) << connected;
+        EXPECT_FALSE(injectors.Button_Gas_Inject_All->Down());
+        EXPECT_TRUE(Petrol_Mode_Owed) << connected;
+        EXPECT_EQ(Pending_Command, connected ? Cmd_Petrol_Mode : 0);
+    }
+    window.showNormal();
+    ECU_Connected = true;
+    QTest::mouseClick(injectors.Button_Gas_Inject_All, Qt::LeftButton);
+    Pending_Command = 0;
+    window.hide();
+    EXPECT_EQ(Gas_Inject_Buttons_Down(), 0u);
+    EXPECT_EQ(Pending_Command, Cmd_Petrol_Mode);
+    // Nothing forced: nothing to end.
+    window.show();
+    Pending_Command = 0;
+    Petrol_Mode_Owed = false;
+    window.hide();
+    EXPECT_EQ(Pending_Command, 0);
+    EXPECT_FALSE(Petrol_Mode_Owed);
+
+    // On gas the buttons show the cylinders the ECU runs on gas: not forced,
+    // and leaving the window leaves the car on gas.
+    window.show();
+    for (int cylinder = 1; cylinder <= 6; ++cylinder)
+        injectors.Gas_Inject(cylinder)->Set_Down(true);
+    Gas_Inject_Any_Down();
+    EXPECT_FALSE(Gas_Inject_Forced());
+    window.showMinimized();
+    EXPECT_EQ(Pending_Command, 0);
+    EXPECT_FALSE(Petrol_Mode_Owed);
+    EXPECT_EQ(Gas_Inject_Buttons_Down(), 0x3Fu);
+
+    // A petrol or automatic mode ends what was forced: nothing left to end.
+    window.showNormal();
+    Gas_Inject_All_Up();
+    QTest::mouseClick(injectors.Gas_Inject(1), Qt::LeftButton);
+    EXPECT_TRUE(Gas_Inject_Forced());
+    Gas_Inject_All_Up();
+    EXPECT_FALSE(Gas_Inject_Forced());
+    Pending_Command = 0;
+    window.hide();
+    EXPECT_EQ(Pending_Command, 0);
 }
 
 struct Scheme_Case {

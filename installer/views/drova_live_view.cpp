@@ -1,0 +1,548 @@
+#include "installer/views/drova_live_view.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+#include "config/acb_script.h"
+#include "config/acb_state.h"
+#include "config/calibration_curve.h"
+#include "config/configuration_record.h"
+#include "config/configuration_show_rules.h"
+#include "frame/language.h"
+#include "frame/views/image_control.h"
+#include "frame/views/pages/cfg_page.h"
+#include "frame/views/text_apply.h"
+#include "installer/drova_link_state.h"
+#include "installer/views/drova_main_window.h"
+#include "installer/views/drova_panels.h"
+#include "installer/views/skin_painter.h"
+#include "link/colour_values.h"
+#include "link/link_state.h"
+#include "link/live_data.h"
+#include "link/live_status.h"
+#include "link/status_messages.h"
+#include "platform/views/vcl_controls.h"
+#include "platform/vcl_timer.h"
+
+namespace drova {
+
+namespace {
+
+// ---- places (design pixels) ----
+
+// Panel_Display: the engine speed's column on the left, the six small dials
+// in two rows of three beside it, the lambda trace along the bottom.
+constexpr int Speed_Left = 4, Speed_Width = 133;
+constexpr int Cells_Left = 141, Cell_Width = 96, Cell_Height = 122, Cells_Top = 4;
+constexpr int Small_Dial = 76;
+constexpr int Caption_Height = 28, Digits_Height = 16, Digits_Width = 70;
+constexpr int Speed_Dial = 128, Speed_Digits_Height = 24, Speed_Digits_Width = 100;
+constexpr int Lambda_Top = 252, Lambda_Height = 57;
+constexpr int Display_Right = 429;
+
+// Font sizes of the read-outs (pixels at the design size).
+constexpr int Digits_Pixels = 13, Speed_Digits_Pixels = 18;
+
+struct Dial_Place {
+    QRect Caption;
+    QRect Dial;
+    QRect Digits;
+    int Digits_Pixels = 0;
+};
+
+Dial_Place Place_Of(int index)
+{
+    if (index == 0) {
+        // Caption, dial and read-out as one block, centred in the column.
+        const int block = 16 + 2 + Speed_Dial + 4 + Speed_Digits_Height;
+        const int top = Cells_Top + (2 * Cell_Height - block) / 2;
+        const int dial_left = Speed_Left + (Speed_Width - Speed_Dial) / 2;
+        return {QRect(Speed_Left, top, Speed_Width, 16), QRect(dial_left, top + 18, Speed_Dial, Speed_Dial),
+                QRect(Speed_Left + (Speed_Width - Speed_Digits_Width) / 2, top + 18 + Speed_Dial + 4,
+                      Speed_Digits_Width, Speed_Digits_Height),
+                Speed_Digits_Pixels};
+    }
+    const int cell = index - 1;
+    const int left = Cells_Left + (cell % 3) * Cell_Width;
+    const int top = Cells_Top + (cell / 3) * Cell_Height;
+    return {QRect(left + 1, top, Cell_Width - 2, Caption_Height),
+            QRect(left + (Cell_Width - Small_Dial) / 2, top + Caption_Height + 1, Small_Dial, Small_Dial),
+            QRect(left + (Cell_Width - Digits_Width) / 2, top + Caption_Height + 2 + Small_Dial, Digits_Width,
+                  Digits_Height),
+            Digits_Pixels};
+}
+
+// The injector panels: the picture on the left, the rows beside it above
+// the forcing buttons.
+constexpr int Rows_Top = 20, Rows_Height = 140;
+constexpr int Time_Left = 80, Time_Width = 46, Bar_Left = 130;
+const QColor Petrol_Colour(236, 190, 40);
+const QColor Gas_Colour(90, 210, 110);
+
+// ---- pieces ----
+
+void Set_Text_Colour(QWidget* control, const QColor& colour)
+{
+    QPalette p = control->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::WindowText, colour);
+    control->setPalette(p);
+}
+
+QFont Bold_Pixels(QFont font, int pixels)
+{
+    font.setBold(true);
+    font.setPixelSize(std::max(1, pixels));
+    return font;
+}
+
+QLabel* Make_Caption(QWidget* parent, const char* name, const QRect& place, const QColor& colour)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    label->setWordWrap(true);
+    label->setGeometry(place);
+    Set_Text_Colour(label, colour);
+    return label;
+}
+
+// A read-out: a dark recessed window with the value in the dial's colour.
+Panel_Control* Make_Read_Out(QWidget* parent, const QString& name, const QRect& place, const QColor& colour,
+                             int pixels)
+{
+    auto* panel = new Panel_Control(parent);
+    panel->setObjectName(name);
+    panel->Set_Bevel(Panel_Control::Bevel::Lowered);
+    panel->Set_Colour(QColor(12, 14, 17));
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setGeometry(place);
+    panel->setFont(Bold_Pixels(panel->font(), pixels));
+    Set_Text_Colour(panel, colour);
+    return panel;
+}
+
+Image_Control* Make_Image(QWidget* parent, const QString& name, const QRect& place)
+{
+    auto* image = new Image_Control(parent);
+    image->setObjectName(name);
+    image->setGeometry(place);
+    return image;
+}
+
+void Draw_Dial(Drova_Live_Dial& d, std::int32_t value, bool always = false)
+{
+    if (!always && value == d.Value)
+        return;
+    d.Value = value;
+    const Live_Dial_Row& row = Live_Dial_Row_Of(d.Dial);
+    d.Image->Set_Painter([&d, kind = row.Scale](QImage& picture) {
+        if (d.Face.size() != picture.size())
+            d.Face = Paint_Dial_Face(kind, picture.size());
+        picture = d.Face.copy();
+        Paint_Dial_Needle(picture, kind, Dial_Needle_Held(Dial_Scale_Of(kind), d.Value), Live_Dial_Colour(d.Dial));
+    });
+    Set_Text(d.Digits, Live_Dial_Text(d.Dial, value));
+}
+
+// The lambda trace: the samples kept at the picture's design size, drawn
+// at its size now.
+void Paint_Lambda(QImage& picture)
+{
+    picture = QImage(picture.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(12, 14, 17));
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double sx = picture.width() / double(std::max(ACB_Lambda_W, 1));
+    const double sy = picture.height() / double(std::max(ACB_Lambda_H, 1));
+    const double unit = std::max(1.0, std::min(sx, sy));
+    // Quarters of the scale.
+    p.setPen(QPen(QColor(255, 255, 255, 28), unit));
+    for (int q = 1; q < 4; ++q) {
+        const double y = picture.height() * q / 4.0;
+        p.drawLine(QPointF(0, y), QPointF(picture.width(), y));
+    }
+    p.setPen(QPen(QColor(92, 100, 112), unit));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, picture.width() - 1.0, picture.height() - 1.0));
+    const int count = std::min<int>(ACB_Lambda_Count, ACB_Lambda_Intervals());
+    if (count < 1)
+        return;
+    // A scale that is zero or no number leaves the trace flat at the bottom.
+    const bool flat = !std::isfinite(ACB_Lambda_Y_Scale) || ACB_Lambda_Y_Scale <= 0;
+    const double step = std::isfinite(ACB_Lambda_X_Step) ? ACB_Lambda_X_Step : 0.0;
+    QPolygonF line;
+    for (int i = 0; i <= count; ++i) {
+        const int y = flat ? ACB_Lambda_H - 2 : std::clamp(ACB_Lambda_Trace[static_cast<std::size_t>(i)], 0, ACB_Lambda_H);
+        line << QPointF(i * step * sx, y * sy);
+    }
+    p.setPen(QPen(Lambda_Colour(), 1.6 * unit, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(line);
+}
+
+void Draw_Lambda(Drova_Live_View& live)
+{
+    live.Image_Lambda->Set_Painter(Paint_Lambda);
+    Set_Text(live.Label_lambda_Dig, Lambda_Text(Liambda_Current));
+}
+
+// A bar of a time against its full scale.
+void Draw_Bar(Drova_Injector_Row& row, std::int32_t value, std::int32_t full, QColor colour, bool light)
+{
+    if (row.Shown_Bar == value && row.Shown_Light == light)
+        return;
+    row.Shown_Bar = value;
+    row.Shown_Light = light;
+    const double share = full > 0 ? std::clamp(value / double(full), 0.0, 1.0) : 0.0;
+    if (light)
+        colour = QColor(155, 255, 155);
+    row.Bar->Set_Painter([share, colour](QImage& picture) {
+        picture = QImage(picture.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(QColor(12, 14, 17));
+        QPainter p(&picture);
+        const int inner = picture.width() - 2;
+        p.fillRect(QRect(1, 1, static_cast<int>(std::lround(inner * share)), picture.height() - 2), colour);
+        p.setPen(QColor(92, 100, 112));
+        p.drawRect(picture.rect().adjusted(0, 0, -1, -1));
+    });
+}
+
+double Area_Scale(const QWidget* area, int design_width)
+{
+    return area ? area->width() / double(design_width) : 1.0;
+}
+
+QRect Scaled(const QRect& r, double s)
+{
+    return QRect(static_cast<int>(std::lround(r.x() * s)), static_cast<int>(std::lround(r.y() * s)),
+                 static_cast<int>(std::lround(r.width() * s)), static_cast<int>(std::lround(r.height() * s)));
+}
+
+// Rows for the engine's cylinders, at the size the areas have now.
+void Place_Rows(Drova_Live_View& live, int rows)
+{
+    const double petrol_scale = Area_Scale(live.Petrol_Area, Panel_Petrol_Width);
+    const double gas_scale = Area_Scale(live.Gas_Area, Panel_Gas_Width);
+    for (int k = 0; k < Live_Injector_Rows_Max; ++k) {
+        Drova_Injector_Row& petrol = live.Petrol[static_cast<std::size_t>(k)];
+        Drova_Injector_Row& gas = live.Gas[static_cast<std::size_t>(k)];
+        const bool shown = k < rows;
+        for (QWidget* w : {static_cast<QWidget*>(petrol.Time), static_cast<QWidget*>(petrol.Bar),
+                           static_cast<QWidget*>(gas.Time), static_cast<QWidget*>(gas.Bar)})
+            w->setVisible(shown);
+        if (!shown) {
+            gas.Preheating->hide();
+            continue;
+        }
+        const Row_Place place = Injector_Row_Place(k, rows, Rows_Top, Rows_Height);
+        const int pixels = std::min(12, place.Height - 3);
+        const auto put = [&](Drova_Injector_Row& row, int bar_right, double s) {
+            row.Time->setGeometry(Scaled(QRect(Time_Left, place.Top, Time_Width, place.Height), s));
+            row.Time->setFont(Bold_Pixels(row.Time->font(), static_cast<int>(std::lround(pixels * s))));
+            row.Bar->setGeometry(Scaled(QRect(Bar_Left, place.Top, bar_right - Bar_Left, place.Height), s));
+            row.Shown_Bar = -1;
+        };
+        put(petrol, Panel_Petrol_Width - 6, petrol_scale);
+        put(gas, Panel_Gas_Width - 6, gas_scale);
+        gas.Preheating->setGeometry(gas.Bar->geometry());
+        gas.Preheating->setFont(gas.Time->font());
+    }
+    live.Rows_Placed = rows;
+}
+
+void Show_Injectors(Drova_Live_View& live)
+{
+    const int rows = Injector_Rows(Configuration.Inject_Num);
+    if (rows != live.Rows_Placed)
+        Place_Rows(live, rows);
+    // The General page's preheating rule: automatic mode with some cylinders on gas.
+    Auto_Gas_Partial = Auto_Gas_Partial_Of(Work_Mode, Gas_Time_Avg, Gas_Time, Configuration.Inject_Num,
+                                           Auto_Gas_Partial);
+    const std::int32_t petrol_full = CLB_Petrol_Range > 0 ? CLB_Petrol_Range : CLB_Petrol_Range_Nine;
+    for (int k = 0; k < rows; ++k) {
+        const auto c = static_cast<std::size_t>(k);
+        Drova_Injector_Row& petrol = live.Petrol[c];
+        Drova_Injector_Row& gas = live.Gas[c];
+        Set_Text(petrol.Time, Injector_Time_Text(Petrol_Time_Smooth[c]));
+        Draw_Bar(petrol, Petrol_Time[c], petrol_full, Petrol_Colour, false);
+        Set_Text(gas.Time, Injector_Time_Text(Gas_Time_Smooth[c]));
+        Draw_Bar(gas, Gas_Time[c], CLB_Gas_Range_Max, QColor(0, 170, 60), Auto_Gas_Partial);
+        Show_Control(gas.Preheating, Auto_Gas_Partial);
+    }
+}
+
+void Pult_Led(Drova_Live_View& live, int index, bool on)
+{
+    const auto i = static_cast<std::size_t>(index);
+    live.Led_Lit[i] = on;
+    live.Led_On[i]->setVisible(on);
+    live.Led_Off[i]->setVisible(!on);
+}
+
+// Show_Mode_Status: the switch panel and the mode panel for the work mode.
+void Show_Mode(TForm_DrovaGAS& window, Drova_Live_View& live)
+{
+    const std::optional<Pult_Mode_Look> look = Pult_Mode_Look_Of(Work_Mode);
+    if (!look)
+        return;
+    Pult_Set(live, look->Leds);
+    TTimer* timer = window.Timer_Pult;
+    if (look->Timer_Interval == 0) {
+        timer->Set_Enabled(false);
+    } else {
+        timer->Set_Interval(look->Timer_Interval);
+        timer->Set_Enabled(true);
+    }
+    if (Work_Mode != 4)
+        Gas_Inject_All_Up();
+    Show_Mode_Panel(window);
+    live.Mode_Shown = Work_Mode;
+}
+
+// Pult_Level: the level on the switch panel in gas mode.
+void Show_Level(Drova_Live_View& live)
+{
+    const Pult_Level_Output out = Pult_Level_Of(Pult_Level_Now());
+    if (out.Level_Current) {
+        Level_Soft_Count = *out.Level_Current;
+        Level_Current = *out.Level_Current;
+        if (View_CFG)
+            Set_Text(View_CFG->Edit_CFG_Level_Current, Level_Counter_Hours_Text(Level_Soft_Raw));
+    }
+    Pult_Set(live, out.Leds);
+}
+
+// Start by the status bits: on when the engine starts or the pressure comes
+// back with the engine running, off while the pressure is low. While the
+// installation check runs Start is its Stop and stays as it is.
+void Start_By_Status(TForm_DrovaGAS& window, Drova_Live_View& live)
+{
+    const std::uint8_t now = Msg_Queue.Flags;  // this answer's, kept for the next
+    const std::uint8_t before = live.Status_Seen;
+    live.Status_Seen = now;
+    if (!ECU_Connected || !Map_Ctrl_Supported || Wizard_Running)
+        return;
+    QLabel* start = window.View.Label_Btn(Skin_Button::Start);
+    const bool running = (now & Status_Bit::Engine_Running) != 0;
+    const bool normal = (now & Status_Bit::Pressure_Normal) != 0;
+    if (running && !(before & Status_Bit::Engine_Running))
+        Enable_Control(start, true);
+    if (running && normal && !(before & Status_Bit::Pressure_Normal))
+        Enable_Control(start, true);
+    if (!normal)
+        Enable_Control(start, false);
+}
+
+const char* const Led_Names[Pult_Leds] = {"Image_PG_Red",    "Image_PG_Green1", "Image_PG_Green2", "Image_PG_Green3",
+                                          "Image_PG_Green4", "Image_PG_Green5", "Image_PG_Yellow"};
+
+}  // namespace
+
+void Create_Live_View(Drova_Live_View& live, Drova_Main_View& view)
+{
+    QWidget* display = view.Panel_Display;
+    for (int i = 0; i < Live_Dial_Count; ++i) {
+        const Live_Dial_Row& row = Live_Dial_Rows()[static_cast<std::size_t>(i)];
+        Drova_Live_Dial& d = live.Dials[static_cast<std::size_t>(i)];
+        const Dial_Place place = Place_Of(i);
+        const QColor colour = Live_Dial_Colour(row.Dial);
+        d.Dial = row.Dial;
+        d.Caption = Make_Caption(display, row.Caption, place.Caption, colour);
+        d.Image = Make_Image(display, QLatin1String(row.Picture), place.Dial);
+        d.Digits = Make_Read_Out(display, QLatin1String(row.Digits), place.Digits, colour, place.Digits_Pixels);
+        Draw_Dial(d, 0, true);
+    }
+    live.Label_Lambda = Make_Caption(display, "Label_Lambda", QRect(Speed_Left, Lambda_Top, Speed_Width, 30),
+                                     Lambda_Colour());
+    live.Label_Lambda->setAlignment(Qt::AlignCenter);
+    live.Label_lambda_Dig = Make_Read_Out(display, QStringLiteral("Label_lambda_Dig"),
+                                          QRect(Speed_Left + (Speed_Width - Speed_Digits_Width) / 2, Lambda_Top + 33,
+                                                Speed_Digits_Width, 22),
+                                          Lambda_Colour(), 15);
+    live.Image_Lambda = Make_Image(display, QStringLiteral("Image_Lambda"),
+                                   QRect(Cells_Left, Lambda_Top, Display_Right - Cells_Left, Lambda_Height));
+    Draw_Lambda(live);
+    view.Label_Lambda = live.Label_Lambda;
+    view.Image_Lambda = live.Image_Lambda;
+
+    // The LEDs over their sockets in the switch panel's picture.
+    for (int i = 0; i < Pult_Leds; ++i) {
+        const QRect place = Skin_Pult_Led_Rect(i, Skin_Pult_Design_Size());
+        const Skin_Led colour = Skin_Pult_Led_Colour(i);
+        const QString name = QLatin1String(Led_Names[i]);
+        const auto i_ = static_cast<std::size_t>(i);
+        live.Led_On[i_] = Make_Image(view.Panel_Control, name, place);
+        live.Led_On[i_]->Set_Painter(Skin_Image_Painter([colour](QSize s) { return Paint_Skin_Led(colour, true, s); }));
+        live.Led_Off[i_] = Make_Image(view.Panel_Control, name + QStringLiteral("_Off"), place);
+        live.Led_Off[i_]->Set_Painter(
+            Skin_Image_Painter([colour](QSize s) { return Paint_Skin_Led(colour, false, s); }));
+        Pult_Led(live, i, false);
+    }
+
+    live.Petrol_Area = view.Panel_Petrol;
+    live.Gas_Area = view.Panel_Gas;
+    for (int k = 0; k < Live_Injector_Rows_Max; ++k) {
+        const auto c = static_cast<std::size_t>(k);
+        const QString n = QString::number(k + 1);
+        for (auto [row, area, kind] : {std::tuple{&live.Petrol[c], view.Panel_Petrol, QStringLiteral("Petrol")},
+                                       std::tuple{&live.Gas[c], view.Panel_Gas, QStringLiteral("Gas")}}) {
+            row->Time = Make_Read_Out(area, QStringLiteral("Panel_%1_Time%2").arg(kind, n), QRect(),
+                                      area == view.Panel_Petrol ? Petrol_Colour : Gas_Colour, 12);
+            row->Bar = Make_Image(area, QStringLiteral("Image_%1_Bar%2").arg(kind, n), QRect());
+        }
+        QLabel* heat = new QLabel(view.Panel_Gas);
+        heat->setObjectName(QStringLiteral("Label_Gas_Preheating") + n);
+        heat->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Set_Text_Colour(heat, QColor(255, 176, 32));
+        heat->hide();
+        live.Gas[c].Preheating = heat;
+    }
+    live.Rows_Placed = -1;
+    Place_Rows(live, Injector_Rows(Configuration.Inject_Num));
+    Show_Injectors(live);
+}
+
+void Live_View_Captions(Drova_Live_View& live)
+{
+    const QString preheating = Lang_Lookup(QStringLiteral("Preheating")) + QLatin1Char(' ');
+    for (Drova_Injector_Row& row : live.Gas)
+        if (row.Preheating)
+            row.Preheating->setText(preheating);
+    // One size for the six small dials' captions, the largest at which each
+    // fits its two lines; the speed's and the lambda's each their own.
+    const auto fit = [](const std::vector<QLabel*>& labels, int design_width) {
+        if (labels.empty())
+            return;
+        QFont font = labels.front()->font();
+        // The design font at the size the window has now.
+        const int full = std::max(
+            7, static_cast<int>(std::lround(Design_Font_Pixels * labels.front()->width() / double(design_width))));
+        for (int pixels = full; pixels >= 7; --pixels) {
+            font.setPixelSize(pixels);
+            const QFontMetrics metrics(font);
+            const bool fits = std::all_of(labels.begin(), labels.end(), [&metrics](const QLabel* label) {
+                const QRect room = label->contentsRect();
+                const QRect need = metrics.boundingRect(QRect(0, 0, room.width(), 1000),
+                                                        Qt::TextWordWrap | Qt::AlignHCenter, label->text());
+                return need.width() <= room.width() && need.height() <= room.height();
+            });
+            if (fits)
+                break;
+        }
+        for (QLabel* label : labels)
+            label->setFont(font);
+    };
+    std::vector<QLabel*> small;
+    for (std::size_t i = 1; i < live.Dials.size(); ++i)
+        small.push_back(live.Dials[i].Caption);
+    fit(small, Cell_Width - 2);
+    fit({live.Dials[0].Caption}, Speed_Width);
+    fit({live.Label_Lambda}, Speed_Width);
+}
+
+void Live_View_Start(TForm_DrovaGAS& window)
+{
+    Drova_Live_View* live = window.View.Live;
+    if (!live)
+        return;
+    // The trace's samples are kept in the picture's design pixels.
+    ACB_Lambda_W = Display_Right - Cells_Left;
+    ACB_Lambda_H = Lambda_Height;
+    ACB_Lambda_Scale();
+    Live_View_Refresh(window);
+}
+
+void Live_View_Refresh(TForm_DrovaGAS& window)
+{
+    Drova_Live_View* live = window.View.Live;
+    if (!live)
+        return;
+    Pult_Off(window);
+    for (Drova_Live_Dial& d : live->Dials)
+        Draw_Dial(d, Live_Dial_Value(d.Dial), true);
+    Draw_Lambda(*live);
+    Show_Injectors(*live);
+}
+
+void Show_Live_Data(TForm_DrovaGAS& window)
+{
+    Drova_Live_View* live = window.View.Live;
+    if (!live)
+        return;
+    if (ECU_Connected && Work_Mode != live->Mode_Shown)
+        Show_Mode(window, *live);
+    // In gas mode the level shows once the lamp test is over.
+    if (Work_Mode == 4 && !window.Timer_Pult->Enabled())
+        Show_Level(*live);
+    Start_By_Status(window, *live);
+    for (Drova_Live_Dial& d : live->Dials)
+        Draw_Dial(d, Live_Dial_Value(d.Dial));
+    ACB_Add_Lambda_Sample();
+    Draw_Lambda(*live);
+    Show_Injectors(*live);
+}
+
+void Show_Mode_Panel(TForm_DrovaGAS& window)
+{
+    Panel_Control* panel = window.View.Panel_ModeStatus;
+    if (!panel || !ECU_Connected)
+        return;
+    const char* key = nullptr;
+    unsigned colour = 0;
+    switch (Work_Mode) {
+    case 1:
+        key = "Panel_WorkMode_Petrol";
+        colour = Colour_Value::Yellow;
+        break;
+    case 2:
+        key = "Panel_WorkMode_Automat";
+        colour = Colour_Value::Aqua;
+        break;
+    case 4:
+        key = "Panel_WorkMode_Gas";
+        colour = Colour_Value::Lime;
+        break;
+    default:
+        return;
+    }
+    panel->Set_Colour(Colour_From_Value(colour));
+    Set_Text_Colour(panel, Qt::black);
+    panel->setText(Lang_Lookup(QLatin1String(key)));
+}
+
+void Pult_Off(TForm_DrovaGAS& window)
+{
+    if (window.Timer_Pult)
+        window.Timer_Pult->Set_Enabled(false);
+    Drova_Live_View* live = window.View.Live;
+    if (!live)
+        return;
+    for (int i = 0; i < Pult_Leds; ++i)
+        Pult_Led(*live, i, false);
+    live->Mode_Shown = 0;
+}
+
+void Pult_Timer_Tick(TForm_DrovaGAS& window)
+{
+    Drova_Live_View* live = window.View.Live;
+    if (Work_Mode != 2 || !live) {
+        window.Timer_Pult->Set_Enabled(false);
+        return;
+    }
+    Pult_Led(*live, Pult_Led_Green5, !live->Led_Lit[Pult_Led_Green5]);
+}
+
+void Pult_Set(Drova_Live_View& live, const Pult_Led_Set& leds)
+{
+    for (int i = 0; i < Pult_Leds; ++i)
+        if (const std::int8_t on = leds[static_cast<std::size_t>(i)]; on >= 0)
+            Pult_Led(live, i, on != 0);
+}
+
+}  // namespace drova
