@@ -8,6 +8,7 @@
 #include "config/acb_state.h"
 #include "config/configuration_record.h"
 #include "installer/drova_link_state.h"
+#include "installer/install_check.h"
 #include "installer/main_window_texts.h"
 #include "installer/views/drova_info_windows.h"
 #include "installer/views/drova_live_view.h"
@@ -110,9 +111,11 @@ void Show_Link_Status(TForm_DrovaGAS& window)
 void Enable_ECU_Controls(TForm_DrovaGAS& window, bool on)
 {
     const Drova_Main_View& v = window.View;
-    for (Skin_Button button : {Skin_Button::Start, Skin_Button::CLB_Default, Skin_Button::Pult_Gas,
-                               Skin_Button::Pult_Petrol, Skin_Button::Injection})
+    for (Skin_Button button : {Skin_Button::CLB_Default, Skin_Button::Pult_Gas, Skin_Button::Pult_Petrol,
+                               Skin_Button::Injection})
         Enable_Control(v.Label_Btn(button), on);
+    // Stop stays usable as long as the installation check runs.
+    Enable_Control(v.Label_Btn(Skin_Button::Start), on || Wizard_Running);
     Enable_Panel_ECU_Controls(on);
     const bool run_shown = on && ACB_Running;
     for (QWidget* run : std::initializer_list<QWidget*>{v.Panel_Msg_Data, v.Image_Wait_Time, v.Gauge_ACB_Process})
@@ -179,6 +182,16 @@ void Drova_Link_Host::Show_Not_Connected()
     Show_Link_Status(window_);
     Show_Control(window_.View.Panel_ProtokolStatus, false);
     Show_Control(window_.View.Button_Select_ComPort, true);
+}
+
+void Drova_Link_Host::Check_Connection_Lost()
+{
+    Check_Link_Lost();
+}
+
+void Drova_Link_Host::Check_Stop()
+{
+    Wizard_Stop();
 }
 
 void Drova_Link_Host::Transfer_Broken()
@@ -272,15 +285,28 @@ void Drova_Live_Host::Level_Leds(const Level_Led_State& state)
     Pult_Set(*window_.View.Live, leds);
 }
 
+void Drova_Live_Host::Show_Live_Data()
+{
+    drova::Show_Live_Data(window_);
+}
+
 void Drova_Live_Host::Data_Saved()
 {
+    Check_Data_Saved();
     // The ECU's saved values: the short configuration shows them.
     Show_Config_Panel();
 }
 
-void Drova_Live_Host::Show_Live_Data()
+void Drova_Live_Host::Inject_Detect_Show(Inject_Detect_Kind kind)
 {
-    drova::Show_Live_Data(window_);
+    if (Check_Detect_Result(kind == Inject_Detect_Kind::Mono, kind == Inject_Detect_Kind::NoSequent))
+        return;
+    Tool_Windows_Live_Host::Inject_Detect_Show(kind);
+}
+
+bool Drova_Live_Host::Inject_Detect_No_Result()
+{
+    return Check_Detect_No_Result();
 }
 
 // --- exchange ----------------------------------------------------------------
