@@ -1,6 +1,7 @@
 // Drova's oscilloscope window through its picture button, on the fake ECU: the
 // shared controls and handlers on a window of their own, fed by every live answer.
 #include <QDir>
+#include <QFileInfo>
 
 #include "drova_link_fixture.h"
 #include "frame/settings.h"
@@ -81,6 +82,49 @@ TEST_F(Drova_OSC_Test, A_Recording_Grows_By_One_Sample_Per_Live_Answer)
     v.Button_OSC_StartStop->click();
     EXPECT_FALSE(more_than_one);
     EXPECT_GE(answers, 5);
+}
+
+// The file the installer records is the one both programs' shared reader
+// replays; a file of the same layout written apart (as the workshop writes
+// it) replays in the installer's window.
+TEST_F(Drova_OSC_Test, The_Installer_Records_A_File_Of_The_Shared_Layout_And_Replays_Either_Programs_File)
+{
+    Make_ECU(Family{Class_Script, "6.50"});
+    ASSERT_TRUE(Start_Connected());
+    Osc_View& v = Open_Window();
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("rec"))));
+    const QString recorded = Path(QStringLiteral("rec/drova.osc"));
+    test_support::Scripted_Dialogs dialogs;
+    dialogs.Answer_Path(recorded);
+    v.Button_OSC_Record->click();
+    v.Button_OSC_StartStop->click();
+    ASSERT_TRUE(Wait_Until([&] { return QFileInfo(recorded).size() >= OSC_Record_Block * 2; }, 30000));
+    v.Button_OSC_StartStop->click();
+    const QByteArray bytes = test_support::Read_Bytes(recorded);
+    ASSERT_EQ(bytes.size() % OSC_Sample_Bytes, 0);
+    const OSC_Sample first = OSC_Sample_Decode(bytes.constData());
+
+    // Replayed from the file: its first sample in the value edits.
+    dialogs.Answer_Path(recorded);
+    v.Button_OSC_FromFile->click();
+    EXPECT_EQ(v.Edit_OSC_FileName_1->text(), QStringLiteral("drova"));
+    EXPECT_EQ(v.Edit_OSC_RPM->text(), OSC_Value_Texts(OSC_Sample_Values(first))[OSC_RPM]);
+
+    // A file written by the shared writer with values of its own.
+    const QString other = Path(QStringLiteral("rec/workshop.osc"));
+    std::array<std::int16_t, OSC_Record_Block> block{};
+    for (int n = 0; n < OSC_Record_Block; n += OSC_Sample_Words) {
+        block[static_cast<std::size_t>(n + OSC_Word_RPM)] = 1234;
+        block[static_cast<std::size_t>(n + OSC_Word_TempVap)] = 567;
+    }
+    QString error;
+    ASSERT_EQ(OSC_Record_Append(other, block.data(), OSC_Record_Block, error), OSC_Append_Result::Written) << error.toStdString();
+    v.Button_OSC_Clear->click();
+    dialogs.Answer_Path(other);
+    v.Button_OSC_FromFile->click();
+    EXPECT_EQ(v.Edit_OSC_FileName_1->text(), QStringLiteral("workshop"));
+    EXPECT_EQ(v.Edit_OSC_RPM->text(), QStringLiteral("1234"));
+    EXPECT_EQ(v.TrackBar_OSC_1->isEnabled(), true);
 }
 
 TEST_F(Drova_OSC_Test, A_Zero_RPM_Scale_In_The_Settings_File_Opens_The_Window_On_A_Sound_Scale)

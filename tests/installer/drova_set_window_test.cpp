@@ -121,5 +121,33 @@ TEST_F(Drova_SET_Test, Setup_Port_To_A_Second_Port_Reconnects_There)
     second.Stop_Answering();
 }
 
+// Whatever the file held and however the user steps, the up-down shows the
+// delay the next request waits.
+TEST_F(Drova_SET_Test, The_Reply_Delay_Up_Down_Shows_Only_What_The_Setting_Holds)
+{
+    Make_ECU(Family{Class_Script, "6.50"});
+    for (const char* held : {"0", "1", "62", "998", "999", "1000", "-5", "2147483648", "x"}) {
+        SCOPED_TRACE(held);
+        Write_File(QStringLiteral("Drova.ini"), "Port_Name          " + Port_Path().toUtf8() +
+                                                    " {}\r\nReply_Delay        " + QByteArray(held) + " {}\r\n");
+        Make_Windows();
+        ASSERT_TRUE(Start_Connected());
+        Stg_View& v = Open_Window();
+        const auto shown = [&] {
+            EXPECT_EQ(v.UpDown_Reply_Delay->Position(), Settings->Reply_Delay);
+            EXPECT_EQ(v.Edit_Reply_Delay->text(), QString::number(Settings->Reply_Delay));
+        };
+        shown();
+        for (Up_Down_Button step : {Up_Down_Button::Up, Up_Down_Button::Up, Up_Down_Button::Down}) {
+            v.UpDown_Reply_Delay->Step(step);
+            shown();
+        }
+        v.Button_INI_Default->click();
+        shown();
+        v.Button_INI_Load->click();
+        shown();
+    }
+}
+
 }  // namespace
 }  // namespace drova_test
