@@ -3,10 +3,10 @@
 #include <QEvent>
 
 #include "frame/language.h"
-#include "frame/settings.h"
+#include "frame/views/hints.h"
+#include "frame/views/pages/page_layout.h"
 #include "frame/views/text_apply.h"
 #include "frame/views/window_controls.h"
-#include "frame/views/pages/page_layout.h"
 #include "installer/views/drova_info_windows.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
@@ -65,8 +65,11 @@ void TForm_OSC::FormActivate()
     Lang_Load();
     setWindowTitle(Lang_Lookup(QStringLiteral("Form_OSC")));
     Lang_Window_Captions(this);
+    // Hints by name reach this window's controls too; shown while Show_Hint is on.
+    Lang_Page_Hints();
     Lang_Release();
     Lang_Form_Caption(this, QStringLiteral("Form_OSC"));
+    Apply_Show_Hint();
     // Each activation takes one sample of the live values into the traces.
     OSC_Redraw();
     OSC_Add_Sample_Draw();

@@ -6,8 +6,6 @@
 
 #include <QWidget>
 
-#include <memory>
-
 #include "frame/views/pages/osc_page.h"
 
 class Panel_Control;

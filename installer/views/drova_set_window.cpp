@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "frame/language.h"
+#include "frame/views/hints.h"
 #include "frame/views/settings_page.h"
 #include "frame/views/settings_page_handlers.h"
 #include "frame/views/text_apply.h"
@@ -135,8 +136,11 @@ void TForm_SET::FormActivate()
     Lang_Load();
     setWindowTitle(Lang_Lookup(QStringLiteral("Form_SET")));
     Lang_Window_Captions(this);
+    // Hints by name reach this window's controls too; shown while Show_Hint is on.
+    Lang_Page_Hints();
     Lang_Release();
     Lang_Form_Caption(this, QStringLiteral("Form_SET"));
+    Apply_Show_Hint();
 }
 
 void Bind_SET_Window(QWidget* owner, Link_Driver* link, Panel_Control* port_status)

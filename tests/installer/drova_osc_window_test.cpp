@@ -5,6 +5,7 @@
 
 #include "drova_link_fixture.h"
 #include "frame/settings.h"
+#include "frame/views/hints.h"
 #include "frame/views/pages/osc_page.h"
 #include "installer/views/drova_osc_window.h"
 #include "link/osc_record_writer.h"
@@ -43,6 +44,16 @@ TEST_F(Drova_OSC_Test, The_Picture_Button_Opens_The_Window_That_Carries_The_Shar
         const QRect at(control->mapTo(drova::Form_OSC, QPoint(0, 0)), control->size());
         EXPECT_TRUE(client.contains(at)) << control->objectName().toStdString();
     }
+
+    // Its hints in the language at activation (called here: the offscreen
+    // platform activates no window), shown while Show_Hint is on.
+    drova::Form_OSC->FormActivate();
+    EXPECT_TRUE(Control_Hint(v.Button_OSC_StartStop).startsWith(QStringLiteral("\"S\" - ")));
+    EXPECT_FALSE(Control_Hint(v.UpDown_OSC_Scale_RPM).isEmpty());
+    EXPECT_EQ(Control_Show_Hint(v.UpDown_OSC_Scale_RPM), Settings->Show_Hint);
+    Settings->Show_Hint = !Settings->Show_Hint;
+    drova::Form_OSC->FormActivate();
+    EXPECT_EQ(Control_Show_Hint(v.UpDown_OSC_Scale_RPM), Settings->Show_Hint);
 
     // The value edits follow the live answers once the window was opened.
     ASSERT_TRUE(Wait_Until([&] { return !v.Edit_OSC_RPM->text().isEmpty(); }, 5000));
