@@ -4,6 +4,7 @@
 
 #include "frame/language.h"
 #include "frame/views/hints.h"
+#include "frame/views/main_digit_displays.h"
 #include "frame/views/pages/page_layout.h"
 #include "frame/views/text_apply.h"
 #include "frame/views/window_controls.h"
@@ -42,6 +43,14 @@ TForm_OSC::TForm_OSC() : QWidget(nullptr, OSC_Window_Flags)
     Osc_Page_Create(sheet, View);
     Osc_Page_Place(sheet, View);
     Timer_OSC_Record = Create_OSC_Record_Timer(this);
+    // Each channel's label, edit and group in its trace's colour, as on the workshop's page.
+    for (const Digit_Label_Colour& entry : Digit_Later_Label_Colours())
+        if (QWidget* control = findChild<QWidget*>(entry.Control)) {
+            QPalette palette = control->palette();
+            for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                palette.setColor(role, entry.Text);
+            control->setPalette(palette);
+        }
     // Texts, fonts and hints by name reach the window through its own index.
     Register_Control_Window(this);
 }

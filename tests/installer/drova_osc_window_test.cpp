@@ -2,6 +2,8 @@
 // shared controls and handlers on a window of their own, fed by every live answer.
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 
 #include "drova_link_fixture.h"
 #include "frame/settings.h"
@@ -44,6 +46,10 @@ TEST_F(Drova_OSC_Test, The_Picture_Button_Opens_The_Window_That_Carries_The_Shar
         const QRect at(control->mapTo(drova::Form_OSC, QPoint(0, 0)), control->size());
         EXPECT_TRUE(client.contains(at)) << control->objectName().toStdString();
     }
+
+    // The channels in their traces' colours.
+    EXPECT_EQ(v.Label_OSC_RPM->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(v.Edit_OSC_Gas->palette().color(QPalette::Text), QColor(0, 128, 0));
 
     // Its hints in the language at activation (called here: the offscreen
     // platform activates no window), shown while Show_Hint is on.
