@@ -13,7 +13,9 @@
 #include "installer/views/drova_info_windows.h"
 #include "installer/views/drova_live_view.h"
 #include "installer/views/drova_main_window.h"
+#include "installer/views/drova_osc_window.h"
 #include "installer/views/drova_panels.h"
+#include "installer/views/drova_set_window.h"
 #include "frame/views/text_apply.h"
 #include "link/colour_values.h"
 #include "link/link_driver.h"
@@ -288,6 +290,7 @@ void Drova_Live_Host::Level_Leds(const Level_Led_State& state)
 void Drova_Live_Host::Show_Live_Data()
 {
     drova::Show_Live_Data(window_);
+    drova::OSC_Window_Live_Answer();
 }
 
 void Drova_Live_Host::Data_Saved()
@@ -374,6 +377,8 @@ Drova_Link_Wiring::Drova_Link_Wiring(TForm_DrovaGAS& window, TComPort& port, con
     link_->Bind_Events();
     Bind_Loader_Window(&window);  // the boot loader's frames (0xF1)
     Bind_Info_Windows(&window);
+    Bind_OSC_Window(&window);
+    Bind_SET_Window(&window, link_.get(), window.View.Panel_PortStatus);
 
     // The tools take their steps after each answer by their part in the
     // installation check; each window registers its own step by this name.
@@ -396,6 +401,8 @@ Drova_Link_Wiring::Drova_Link_Wiring(TForm_DrovaGAS& window, TComPort& port, con
 Drova_Link_Wiring::~Drova_Link_Wiring()
 {
     gate_registration_ = {};
+    Bind_SET_Window(nullptr, nullptr, nullptr);
+    Bind_OSC_Window(nullptr);
     Bind_Info_Windows(nullptr);
     Bind_Loader_Window(nullptr);
     // The driver unbinds the port's events as it goes.
