@@ -6,9 +6,11 @@
 #include <QPushButton>
 
 #include "config/acb_state.h"
+#include "config/calibration_chart.h"
 #include "config/configuration_record.h"
 #include "installer/drova_link_state.h"
 #include "installer/main_window_texts.h"
+#include "installer/views/drova_calibration_window.h"
 #include "installer/views/drova_info_windows.h"
 #include "installer/views/drova_live_view.h"
 #include "installer/views/drova_main_window.h"
@@ -114,6 +116,8 @@ void Enable_ECU_Controls(TForm_DrovaGAS& window, bool on)
                                Skin_Button::Pult_Petrol, Skin_Button::Injection})
         Enable_Control(v.Label_Btn(button), on);
     Enable_Panel_ECU_Controls(on);
+    // A new connection reads the ECU's curve again: edits not sent give way to it.
+    Close_Calibration_Window();
     const bool run_shown = on && ACB_Running;
     for (QWidget* run : std::initializer_list<QWidget*>{v.Panel_Msg_Data, v.Image_Wait_Time, v.Gauge_ACB_Process})
         Show_Control(run, run_shown);
@@ -281,6 +285,8 @@ void Drova_Live_Host::Data_Saved()
 void Drova_Live_Host::Show_Live_Data()
 {
     drova::Show_Live_Data(window_);
+    if (Calibration_Window_Open())
+        CLB_Draw();
 }
 
 // --- exchange ----------------------------------------------------------------
@@ -348,6 +354,7 @@ Drova_Link_Wiring::Drova_Link_Wiring(TForm_DrovaGAS& window, TComPort& port, con
     link_->Bind_Events();
     Bind_Loader_Window(&window);  // the boot loader's frames (0xF1)
     Bind_Info_Windows(&window);
+    Bind_Calibration_Window(&window);
 
     // The tools take their steps after each answer by their part in the
     // installation check; each window registers its own step by this name.
@@ -370,6 +377,7 @@ Drova_Link_Wiring::Drova_Link_Wiring(TForm_DrovaGAS& window, TComPort& port, con
 Drova_Link_Wiring::~Drova_Link_Wiring()
 {
     gate_registration_ = {};
+    Bind_Calibration_Window(nullptr);
     Bind_Info_Windows(nullptr);
     Bind_Loader_Window(nullptr);
     // The driver unbinds the port's events as it goes.
