@@ -81,6 +81,10 @@ void TForm_CLB::Create_Controls()
     v.Label_CLB_Point_Num->setAlignment(Qt::AlignCenter);
     for (QLineEdit* edit : {v.Edit_y_pos, v.Edit_CLB_Gas, v.Edit_x_pos, v.Edit_CLB_Petrol})
         edit->setFocusPolicy(Qt::NoFocus);
+    // Save and Load are the configuration window's car-file actions; until
+    // that window is bound they stay off rather than do nothing.
+    v.Button_CLB_Save->setEnabled(false);
+    v.Button_CLB_Load->setEnabled(false);
     // The map control's method switches are set by the map control alone.
     v.CheckBox_CLB_Map_Ctrl->hide();
     v.CheckBox_CLB_Map_Ctrl2->hide();
