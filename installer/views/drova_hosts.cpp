@@ -6,10 +6,12 @@
 #include <QPushButton>
 
 #include "config/acb_state.h"
+#include "config/calibration_chart.h"
 #include "config/configuration_record.h"
 #include "installer/drova_link_state.h"
 #include "installer/install_check.h"
 #include "installer/main_window_texts.h"
+#include "installer/views/drova_calibration_window.h"
 #include "installer/views/drova_info_windows.h"
 #include "installer/views/drova_live_view.h"
 #include "installer/views/drova_main_window.h"
@@ -119,6 +121,8 @@ void Enable_ECU_Controls(TForm_DrovaGAS& window, bool on)
     // Stop stays usable as long as the installation check runs.
     Enable_Control(v.Label_Btn(Skin_Button::Start), on || Wizard_Running);
     Enable_Panel_ECU_Controls(on);
+    // A new connection reads the ECU's curve again: edits not sent give way to it.
+    Close_Calibration_Window();
     const bool run_shown = on && ACB_Running;
     for (QWidget* run : std::initializer_list<QWidget*>{v.Panel_Msg_Data, v.Image_Wait_Time, v.Gauge_ACB_Process})
         Show_Control(run, run_shown);
@@ -291,6 +295,8 @@ void Drova_Live_Host::Show_Live_Data()
 {
     drova::Show_Live_Data(window_);
     drova::OSC_Window_Live_Answer();
+    if (Calibration_Window_Open())
+        CLB_Draw();
 }
 
 void Drova_Live_Host::Data_Saved()
@@ -379,6 +385,7 @@ Drova_Link_Wiring::Drova_Link_Wiring(TForm_DrovaGAS& window, TComPort& port, con
     Bind_Info_Windows(&window);
     Bind_OSC_Window(&window);
     Bind_SET_Window(&window, link_.get(), window.View.Panel_PortStatus);
+    Bind_Calibration_Window(&window);
 
     // The tools take their steps after each answer by their part in the
     // installation check; each window registers its own step by this name.
@@ -401,6 +408,7 @@ Drova_Link_Wiring::Drova_Link_Wiring(TForm_DrovaGAS& window, TComPort& port, con
 Drova_Link_Wiring::~Drova_Link_Wiring()
 {
     gate_registration_ = {};
+    Bind_Calibration_Window(nullptr);
     Bind_SET_Window(nullptr, nullptr, nullptr);
     Bind_OSC_Window(nullptr);
     Bind_Info_Windows(nullptr);

@@ -8,6 +8,7 @@
 #include "frame/views/program_shut_down.h"
 #include "frame/views/settings_page.h"
 #include "frame/views/window_screens.h"
+#include "installer/views/drova_calibration_window.h"
 #include "installer/views/drova_info_windows.h"
 #include "installer/views/drova_main_window.h"
 #include "installer/views/drova_osc_window.h"
@@ -80,6 +81,10 @@ int Render_Drova_Screens(const Screens_Request& request)
         if (drova::Form_About) {
             drova::Form_About->FormActivate();
             visit(QStringLiteral("form_about"), drova::Form_About);
+        }
+        if (drova::Form_CLB) {
+            drova::Form_CLB->FormActivate();
+            visit(QStringLiteral("form_clb"), drova::Form_CLB);
         }
         if (drova::Form_OSC) {
             drova::Form_OSC->FormActivate();
