@@ -19,6 +19,7 @@
 #include "installer/install_check_messages.h"
 #include "installer/views/install_check_dialogs.h"
 #include "installer/views/install_check_view.h"
+#include "link/frame_buffers.h"
 #include "link/live_data.h"
 #include "link/live_status.h"
 #include "link/request_codes.h"
