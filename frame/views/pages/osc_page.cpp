@@ -91,7 +91,7 @@ void Place_Channel_Groups(QWidget* sheet, Osc_View& v)
     // A channel row: view box, its label, the live or replayed value.
 #define OSC_CHANNEL(group, Channel, y)                                  \
     Page_Place(v.CheckBox_OSC_##Channel, group, 4, (y) + 3, 14, 16);   \
-    Page_Place(v.Label_OSC_##Channel, group, 20, (y) + 3, 62, 16);     \
+    Page_Place(v.Label_OSC_##Channel, group, 19, (y) + 3, 65, 16);     \
     Page_Place(v.Edit_OSC_##Channel, group, 84, (y), 40, 22)
 
     QWidget* rpm = Page_Place(v.GroupBox_OSC_RPM, sheet, 2, Band_Y, OSC_Group_Width, 66);
