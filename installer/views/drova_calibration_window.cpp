@@ -14,11 +14,13 @@
 #include "config/views/calibration_chart_page.h"
 #include "config/views/calibration_handlers.h"
 #include "frame/language.h"
+#include "frame/views/hints.h"
 #include "frame/views/image_control.h"
 #include "frame/views/key_preview.h"
 #include "frame/views/message_popups.h"
 #include "frame/views/pages/page_layout.h"
 #include "frame/views/text_apply.h"
+#include "frame/views/window_controls.h"
 #include "installer/drova_link_state.h"
 #include "link/link_state.h"
 #include "link/request_codes.h"
@@ -56,6 +58,8 @@ TForm_CLB::TForm_CLB() : QWidget(nullptr, CLB_Window_Flags)
     Create_Controls();
     Place_Controls();
     keys_ = new Key_Preview(*this, [this](const Key_Event& key) { return Key(key); });
+    // Texts, hints and fonts by name reach this window as they reach the others.
+    Register_Control_Window(this);
 }
 
 TForm_CLB::~TForm_CLB()
@@ -195,12 +199,40 @@ Key_Act TForm_CLB::Key(const Key_Event& key)
 void TForm_CLB::FormActivate()
 {
     Lang_Set_Font_Form(this);
+    Lang_Set_Font_Label(View.Label_CLB_Point_Num);
     Lang_Load();
+    CLB_Lang_Captions();
+    Lang_Release();
+    Lang_Form_Caption(this, QStringLiteral("Form_CLB"));
+    CLB_Redraw();
+}
+
+// Captions by the controls' names (the map's top-layer choice by the gas and
+// petrol names), then the hints and their display.
+void TForm_CLB::CLB_Lang_Captions()
+{
     setWindowTitle(Lang_Lookup(QStringLiteral("Form_CLB")));
     Lang_Window_Captions(this);
-    Lang_Form_Caption(this, QStringLiteral("Form_CLB"));
-    Lang_Release();
-    CLB_Redraw();
+    View.RadioButton_MAP_TopLayer1->setText(Lang_Lookup(QStringLiteral("Gas")));
+    View.RadioButton_MAP_TopLayer0->setText(Lang_Lookup(QStringLiteral("Petrol")));
+    CLB_Lang_Hints();
+    CLB_Show_Hints();
+}
+
+// The action buttons' hints carry their keys, Transmit's and Receive's the
+// ECU model known now; the map buttons explain themselves.
+void TForm_CLB::CLB_Lang_Hints()
+{
+    Lang_Page_Hints();
+}
+
+void TForm_CLB::CLB_Show_Hints()
+{
+    Apply_Show_Hint();
+    // The map control's method switches are the map control's alone, even in
+    // the service display.
+    View.CheckBox_CLB_Map_Ctrl->hide();
+    View.CheckBox_CLB_Map_Ctrl2->hide();
 }
 
 bool TForm_CLB::event(QEvent* event)
