@@ -7,6 +7,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <initializer_list>
 
 #include "drova_link_fixture.h"
@@ -153,6 +154,19 @@ TEST_F(Drova_SET_Test, The_Reply_Delay_Up_Down_Shows_Only_What_The_Setting_Holds
         v.Button_INI_Load->click();
         shown();
     }
+}
+
+// Centred over a main window pushed to the screen's corner, the window
+// still opens whole on the screen.
+TEST_F(Drova_SET_Test, Opened_Over_A_Main_Window_In_The_Corner_It_Stays_On_The_Screen)
+{
+    Make_ECU(Family{Class_Script, "6.50"});
+    ASSERT_TRUE(Start_Connected());
+    const QRect area = window->screen()->availableGeometry();
+    window->move(area.right() - 60, area.bottom() - 40);
+    Open_Window();
+    const QRect at = drova::Form_SET->frameGeometry();
+    EXPECT_TRUE(area.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
 }
 
 // The box acts on the window that carries it; the main window keeps its own style.
