@@ -1,10 +1,12 @@
 #include "installer/views/drova_calibration_window.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "config/views/calibration_chart_page.h"
 #include "config/views/calibration_handlers.h"
 #include "frame/language.h"
+#include "frame/settings.h"
 #include "frame/views/hints.h"
 #include "frame/views/image_control.h"
 #include "frame/views/key_preview.h"
@@ -48,6 +51,35 @@ constexpr int Button_Step = 35;
 
 QWidget* clb_owner = nullptr;
 bool clb_open = false;
+
+// The map control's questions and messages: under the chart, centred on their
+// text at six pixels a character, in the window's client coordinates moved by
+// the window's place, or taken as the screen's with Full_Screen; always whole
+// on the screen.
+QPoint Map_Ctrl_Message_Point(const TForm_CLB& window, int length)
+{
+    const QWidget* image = window.View.Image_CLB;
+    QPoint at(image->x() + (image->width() - 6 * length - 35) / 2, window.View.Panel_Trace->y() + 31);
+    if (!(Settings && Settings->Full_Screen))
+        at += window.frameGeometry().topLeft();
+    return at;
+}
+
+void Place_Map_Ctrl_Message(const QString& text)
+{
+    if (!Form_CLB || !Form_CLB->isVisible())
+        return;
+    QWidget* shown = nullptr;
+    if (Form_MsgOK && Form_MsgOK->isVisible() && Form_MsgOK->Label_MsgOK->text() == text)
+        shown = Form_MsgOK;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible() && box->text() == text)
+            shown = box;
+    if (!shown)
+        return;
+    shown->move(Map_Ctrl_Message_Point(*Form_CLB, int(text.length())));
+    Keep_On_Screen(shown, Form_CLB);
+}
 
 }  // namespace
 
@@ -257,8 +289,10 @@ void Bind_Calibration_Window(QWidget* owner)
         View_CLB = &Form_CLB->View;
         Bind_Calibration_Chart(&Form_CLB->View, Form_CLB->Timer_KnikPoint, [] { return Calibration_Window_Open(); });
         Bind_Calibration_Handlers();
+        Set_Map_Ctrl_Placement(Place_Map_Ctrl_Message);
         return;
     }
+    Set_Map_Ctrl_Placement({});
     if (Form_CLB && View_CLB == &Form_CLB->View) {
         Bind_Calibration_Chart(nullptr, nullptr, {});
         View_CLB = nullptr;

@@ -2,9 +2,12 @@
 // diagram's double click opens it; a mouse drag and the keys edit the curve
 // and write nothing; 'T' writes exactly the curve shown, the curve alone even
 // with Save_Load_Data on; a new connection closes the window.
+#include <algorithm>
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 #include "config/calibration_curve.h"
@@ -21,6 +24,7 @@
 #include "platform/views/vcl_controls.h"
 #include "support/fake_engine.h"
 #include "frame/views/image_control.h"
+#include "frame/views/message_popups.h"
 #include "installer/views/drova_calibration_window.h"
 
 namespace drova_test {
@@ -197,6 +201,35 @@ TEST_F(Calibration_Window, To_Count_Without_Recorded_Pairs_Tells_So_And_Writes_N
     EXPECT_EQ(Pending_Command, 0);
     ASSERT_TRUE(Polls_Pass(2));
     EXPECT_EQ(ECU_Curve(), ecu_before) << Commands_Since(from);
+}
+
+// The map control's message sits under the chart, centred on its text, and
+// whole on the screen.
+TEST_F(Calibration_Window, The_Map_Controls_Message_Sits_Under_The_Chart_Centred_On_Its_Text)
+{
+    drova::TForm_CLB& clb = Open(Family{Class_Script, "6.50"});
+    messages.reset();  // the program's own pop-up
+    clb.View.Button_CLB_Mapa->click();
+    ASSERT_TRUE(Wait_Until([] { return Pending_Command == 0 && !Read_All_Data; }, 10000));
+    MAP_Points_Gas.fill(0);
+    MAP_Points_Petrol.fill(0);
+    Settings->Full_Screen = false;
+    clb.move(20, 10);
+    clb.View.Button_CLB_Map_Ctrl->click();
+    ASSERT_NE(Form_MsgOK, nullptr);
+    ASSERT_TRUE(Form_MsgOK->isVisible());
+    const QString text = Form_MsgOK->Label_MsgOK->text();
+    ASSERT_FALSE(text.isEmpty());
+    const QRect area = clb.screen()->availableGeometry();
+    const QRect at = Form_MsgOK->frameGeometry();
+    EXPECT_TRUE(area.contains(at));
+    const int x = clb.frameGeometry().left() + 5 + (668 - 6 * int(text.length()) - 35) / 2;
+    if (x >= area.left() && x + at.width() <= area.right() + 1) {
+        EXPECT_EQ(at.left(), x);
+    }
+    const int y = clb.frameGeometry().top() + 425 + 31;
+    EXPECT_EQ(at.top(), std::min(y, area.bottom() + 1 - at.height()));
+    Form_MsgOK->Button_MsgOKClick();
 }
 
 // Trace down with 4 cylinders: the cylinder choice 1..4 at 1, the trace
