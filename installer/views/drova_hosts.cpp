@@ -18,12 +18,16 @@
 #include "installer/views/drova_osc_window.h"
 #include "installer/views/drova_panels.h"
 #include "installer/views/drova_set_window.h"
+#include "frame/settings.h"
+#include "frame/views/pages/stg_page.h"
 #include "frame/views/text_apply.h"
 #include "link/colour_values.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
 #include "link/live_work_mode.h"
 #include "link/protocol_families.h"
+#include "link/firmware_gates.h"
+#include "link/views/firmware_gates_view.h"
 #include "link/views/port_search.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
@@ -190,6 +194,13 @@ void Drova_Link_Host::Show_Not_Connected()
     Show_Control(window_.View.Button_Select_ComPort, true);
 }
 
+void Drova_Link_Host::Show_Firmware_Gates(const Firmware_Gates& gates)
+{
+    // The ECU password: its controls, the settings window's check box among
+    // them, and the connect script's password read follow the firmware.
+    Enable_Password_SC(gates.Password_SC);
+}
+
 void Drova_Link_Host::Check_Connection_Lost()
 {
     Check_Link_Lost();
@@ -342,6 +353,23 @@ Drova_Frame_Host::Drova_Frame_Host(TForm_DrovaGAS& window) : Program_Frame_Host(
 void Drova_Frame_Host::Set_Window_Position()
 {
     window_.Set_Window_Position();
+}
+
+void Drova_Frame_Host::Lang_Apply_Fonts()
+{
+    Lang_Windows_Fonts();
+}
+
+void Drova_Frame_Host::Lang_Apply()
+{
+    // English has no menu of its own to switch to.
+    const bool english = Settings && Settings->Language.compare(QLatin1String("English"), Qt::CaseInsensitive) == 0;
+    if (const Stg_View* v = View_STG) {
+        Show_Control(v->CheckBox_English_Menu, !english);
+        Show_Control(v->Label_English_Menu, !english);
+    }
+    window_.Lang_Main_Captions();
+    ACB_Script_List();
 }
 
 // --- wiring ------------------------------------------------------------------

@@ -47,6 +47,7 @@ public:
     void Show_Connection(bool connected) override;
     void Transfer_Broken() override;
     void Show_ECU_Identity() override;
+    void Show_Firmware_Gates(const Firmware_Gates& gates) override;
 
     // The connection went while the installation check ran: its message
     // panel tells it, and what it forced is owed petrol.
@@ -112,6 +113,10 @@ public:
     explicit Drova_Frame_Host(TForm_DrovaGAS& window);
 
     void Set_Window_Position() override;
+    // The language's font on every window of the program; the main window's
+    // captions in the language.
+    void Lang_Apply_Fonts() override;
+    void Lang_Apply() override;
 
 private:
     TForm_DrovaGAS& window_;

@@ -31,6 +31,8 @@
 #include "frame/views/message_popups.h"
 #include "frame/views/program_shut_down.h"
 #include "frame/views/rescale_panel.h"
+#include "frame/views/qt_user_dialogs.h"
+#include "frame/views/settings_page.h"
 #include "frame/views/settings_page_handlers.h"
 #include "frame/views/text_apply.h"
 #include "frame/work_paths.h"
@@ -144,6 +146,8 @@ void TForm_DrovaGAS::FormCreate(const QString& program_path)
 
 void TForm_DrovaGAS::Bind_Neighbours(bool on)
 {
+    // File, font and question dialogs open over this window, never modal.
+    Bind_Qt_User_Dialogs(on ? this : nullptr);
     Bind_PSW_Window(on);
     Bind_Lambda_RPM_Windows(on);
     Bind_Diagnostic_Windows(on);
@@ -164,6 +168,10 @@ void TForm_DrovaGAS::Startup_Wiring()
     ACB_SCR_Create_List();
     Configuration_Create();
     Run_Hook(View_Steps.OSC_Init);
+    // The settings window shows the file's values from the start: what Save
+    // writes is what was read, not the window's design values.
+    Settings_To_Page();
+    Settings_Page_Start();
     Msg_Queue = ZelmarMSG_Class{};
     Run_Hook(View_Steps.RPM_Compute_Tick_Counts);
     // 2. The captions, and the switch panel's name in white.

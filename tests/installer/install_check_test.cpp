@@ -13,6 +13,7 @@
 
 #include "config/configuration_record.h"
 #include "frame/language.h"
+#include "frame/settings.h"
 #include "installer/drova_link_state.h"
 #include "installer/install_check.h"
 #include "installer/install_check_actions.h"
@@ -104,6 +105,9 @@ protected:
     {
         test_support::Program_State_Reset();
         drova::Link_State_Reset();
+        // The waits count the reply delay: the default, whatever a test before left.
+        if (Settings)
+            Settings_Default();
         Check_Reset();
         Check_Times = Product_Check_Timing;
         Bind_Check_View(&view);
