@@ -5,10 +5,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "config/acb_script.h"
 #include "config/acb_state.h"
 #include "config/configuration_record.h"
 #include "installer/drova_link_state.h"
+#include "installer/install_check.h"
 #include "installer/main_window_texts.h"
+#include "installer/views/check_calibration.h"
 #include "installer/views/drova_info_windows.h"
 #include "installer/views/drova_live_view.h"
 #include "installer/views/drova_main_window.h"
@@ -110,9 +113,11 @@ void Show_Link_Status(TForm_DrovaGAS& window)
 void Enable_ECU_Controls(TForm_DrovaGAS& window, bool on)
 {
     const Drova_Main_View& v = window.View;
-    for (Skin_Button button : {Skin_Button::Start, Skin_Button::CLB_Default, Skin_Button::Pult_Gas,
-                               Skin_Button::Pult_Petrol, Skin_Button::Injection})
+    for (Skin_Button button : {Skin_Button::CLB_Default, Skin_Button::Pult_Gas, Skin_Button::Pult_Petrol,
+                               Skin_Button::Injection})
         Enable_Control(v.Label_Btn(button), on);
+    // Stop stays usable as long as the installation check runs.
+    Enable_Control(v.Label_Btn(Skin_Button::Start), on || Wizard_Running);
     Enable_Panel_ECU_Controls(on);
     const bool run_shown = on && ACB_Running;
     for (QWidget* run : std::initializer_list<QWidget*>{v.Panel_Msg_Data, v.Image_Wait_Time, v.Gauge_ACB_Process})
@@ -179,6 +184,16 @@ void Drova_Link_Host::Show_Not_Connected()
     Show_Link_Status(window_);
     Show_Control(window_.View.Panel_ProtokolStatus, false);
     Show_Control(window_.View.Button_Select_ComPort, true);
+}
+
+void Drova_Link_Host::Check_Connection_Lost()
+{
+    Check_Link_Lost();
+}
+
+void Drova_Link_Host::Check_Stop()
+{
+    Wizard_Stop();
 }
 
 void Drova_Link_Host::Transfer_Broken()
@@ -274,8 +289,10 @@ void Drova_Live_Host::Level_Leds(const Level_Led_State& state)
 
 void Drova_Live_Host::Data_Saved()
 {
-    // The ECU's saved values: the short configuration shows them.
+    // The ECU's saved values: the short configuration shows them, and the
+    // installation check waits for the report.
     Show_Config_Panel();
+    Check_Data_Saved();
 }
 
 void Drova_Live_Host::Show_Live_Data()
@@ -283,11 +300,48 @@ void Drova_Live_Host::Show_Live_Data()
     drova::Show_Live_Data(window_);
 }
 
+bool Drova_Live_Host::ACB_Running()
+{
+    return Check_ACB_Down();
+}
+
+void Drova_Live_Host::ACB_Engine(bool running)
+{
+    Check_ACB_Engine(running);
+}
+
+void Drova_Live_Host::ACB_Petrol_Mean(int petrol_time_avg)
+{
+    Check_ACB_Petrol_Mean(petrol_time_avg);
+}
+
+void Drova_Live_Host::Inject_Detect_Show(Inject_Detect_Kind kind)
+{
+    if (Check_Detect_Result(kind == Inject_Detect_Kind::Mono, kind == Inject_Detect_Kind::NoSequent))
+        return;
+    Tool_Windows_Live_Host::Inject_Detect_Show(kind);
+}
+
+bool Drova_Live_Host::Inject_Detect_No_Result()
+{
+    return Check_Detect_No_Result();
+}
+
 // --- exchange ----------------------------------------------------------------
 
 void Drova_Exchange_Host::Transfer_Gauge_Progress(int step, bool done)
 {
     Set_Gauge_Progress(window_.View.Gauge_Transmit, step, done);
+}
+
+bool Drova_Exchange_Host::ACB_Stopping()
+{
+    return ::ACB_Stopping != 0;
+}
+
+void Drova_Exchange_Host::ACB_Resume_After_Transfer(bool written)
+{
+    ACB_Transfer_Ended(written);
 }
 
 void Drova_Exchange_Host::Error_Status_Visible(bool visible)

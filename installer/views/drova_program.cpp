@@ -10,6 +10,7 @@
 #include "installer/views/drova_info_windows.h"
 #include "installer/views/drova_main_window.h"
 #include "installer/views/drova_tour_connected.h"
+#include "installer/views/install_check_view.h"
 #include "link/views/port_search.h"
 #include "tools/views/tool_window_tour.h"
 
@@ -60,6 +61,7 @@ int Render_Drova_Screens(const Screens_Request& request)
     program.Tour_Main = [&window](const Tour_Visit& visit) {
         visit(QStringLiteral("drova_main"), window.get());
         Drova_Tour_Connected(*window, visit);
+        drova::Tour_Check_Panel(visit, *window);
     };
     program.Tour_Tools = [&window](const Tour_Visit& visit) {
         Tour_Shared_Tool_Windows(visit, window->isVisible());
@@ -76,6 +78,7 @@ int Render_Drova_Screens(const Screens_Request& request)
             drova::Form_About->FormActivate();
             visit(QStringLiteral("form_about"), drova::Form_About);
         }
+        drova::Tour_Check_Dialogs(visit);
     };
     program.Rescaled = [&window] { return window->Remembered_Size() == window->size(); };
     return Render_Screens(request, program);
