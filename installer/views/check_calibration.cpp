@@ -116,6 +116,7 @@ Check_Calibration_Wiring::Check_Calibration_Wiring(TForm_DrovaGAS& window) : vie
 
 Check_Calibration_Wiring::~Check_Calibration_Wiring()
 {
+    End_Now();
     Check_Tool_Steps.ACB_Start = nullptr;
     Check_Tool_Steps.ACB_Stop = nullptr;
     tick_ = {};
@@ -133,9 +134,16 @@ void Check_Calibration_Wiring::Start()
     if (Settings) {
         // The chosen script's groups and times for today's cylinder count.
         Settings->ACB_Cylinders = Configuration.Inject_Num;
+        bool found = false;
         for (int row = 0; row < ACB_SCR_Count; ++row)
-            if (ACB_SCR_Record_Name(row) == Settings->ACB_SCR_Type)
+            if (ACB_SCR_Record_Name(row) == Settings->ACB_SCR_Type) {
                 ACB_Copy_Script_Steps(row);
+                found = true;
+            }
+        // A type of no record keeps the settings file's groups, unless this car
+        // cannot run them: then the first record's.
+        if (!found && !ACB_Group_String_Valid(Settings->ACB_Script, ACB_Script_Cylinders()))
+            ACB_Copy_Script_Steps(0);
         Settings->ACB_Lambda = Settings->ACB_SCR_Type != Bad_Lambda_Script;
         ACB_Default_Last_Gas = Settings->ACB_Lambda ? 20 : 12;
     }
@@ -154,6 +162,19 @@ void Check_Calibration_Wiring::Stop()
         return;
     view_.Start_Button(false, QString());
     ACB_Start_Stop();
+}
+
+void Check_Calibration_Wiring::End_Now()
+{
+    if (!ACB_Running)
+        return;
+    stopped_ = true;
+    view_.Start_Button(false, QString());
+    // As a stop program that cannot go on: the record gets back what Start
+    // found, petrol is owed, the run is released.
+    ACB_Stopping = 1;
+    ACB_Abort_Run();
+    was_running_ = false;
 }
 
 void Check_Calibration_Wiring::Tick()

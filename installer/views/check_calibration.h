@@ -43,6 +43,10 @@ public:
     Check_Calibration_Wiring(const Check_Calibration_Wiring&) = delete;
     Check_Calibration_Wiring& operator=(const Check_Calibration_Wiring&) = delete;
 
+    // The window goes: a run ends now on petrol, what Start found back in
+    // the record (no answer will come for its stop program).
+    void End_Now();
+
 private:
     void Start();
     void Stop();

@@ -210,6 +210,7 @@ Install_Check_Wiring::Install_Check_Wiring(TForm_DrovaGAS& window, Reply_Step_Ga
 Install_Check_Wiring::~Install_Check_Wiring()
 {
     window_.removeEventFilter(this);
+    calibration_->End_Now();
     Check_Close();
     window_.Start_Check_Action = nullptr;
     steps_ = Reply_Step_Gate::Check_Steps{};
@@ -270,8 +271,10 @@ bool Install_Check_Wiring::eventFilter(QObject* watched, QEvent* event)
 {
     // The window closes (its button, F10, a signal): the check ends first,
     // so that the close finds the petrol frame owed and sends it.
-    if (watched == &window_ && event->type() == QEvent::Close && Wizard_Running)
+    if (watched == &window_ && event->type() == QEvent::Close && Wizard_Running) {
+        calibration_->End_Now();
         Check_Close();
+    }
     return QObject::eventFilter(watched, event);
 }
 

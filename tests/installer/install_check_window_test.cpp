@@ -13,9 +13,14 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
+#include "config/acb_script.h"
 #include "config/acb_state.h"
+#include "config/calibration_curve.h"
+#include "config/configuration_record.h"
 #include "frame/language.h"
+#include "frame/settings.h"
 #include "installer/install_check.h"
 #include "installer/install_check_messages.h"
 #include "installer/views/install_check_dialogs.h"
@@ -345,10 +350,12 @@ TEST_F(Check_Window, The_RPM_Settings_Continue_To_The_Calibrations_Step)
 class Check_Calibration : public Check_Window {
 protected:
     // The check run to its calibration step (the RPM setting by hand).
-    void Run_To_Calibration()
+    void Run_To_Calibration(const std::function<void()>& before_start = {})
     {
         Make_Car(Firmware_Detect);
         Connect();
+        if (before_start)
+            before_start();
         for (int i = 0; i <= 8; ++i)
             start_gas.push_back(Gas_Code(i));
         Press_Start();
@@ -395,6 +402,35 @@ TEST_F(Check_Calibration, An_Engine_Stall_During_The_Calibration_Ends_On_Petrol_
     Run_To_Calibration();
     ASSERT_TRUE(Wait_Until([&] { return car->Last_Reading().on_gas != 0; }, 20000)) << Requests_Since(from);
     car->Stall_Now();
+    Expect_Curve_Restored_On_Petrol();
+}
+
+// Closing the program mid-run: the car on petrol with nothing forced, the
+// record back to the curve found at Start, the run released.
+TEST_F(Check_Calibration, Closing_The_Program_During_The_Calibration_Puts_The_Car_On_Petrol)
+{
+    Run_To_Calibration();
+    ASSERT_TRUE(Wait_Until([&] { return car->Last_Reading().on_gas != 0; }, 20000)) << Requests_Since(from);
+    window->close();
+    ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 5000));
+    EXPECT_FALSE(drova::Wizard_Running);
+    EXPECT_EQ(ACB_Running, 0);
+    EXPECT_EQ(CLB_Gas_Point, ACB_Saved_Gas_Point);
+    EXPECT_TRUE(On_Petrol_Nothing_Forced()) << Requests_Since(from);
+}
+
+// A settings file's group script this car cannot run (too many groups, a
+// cylinder it lacks) gives way to the first built-in script's.
+TEST_F(Check_Calibration, A_Group_Script_The_Car_Cannot_Run_Gives_Way_To_The_Built_In_One)
+{
+    const QString bad = QStringLiteral("1+2+3+4+5+6+7+8");
+    Run_To_Calibration([&] {
+        Settings->ACB_SCR_Type = QStringLiteral("ANOTHER");
+        Settings->ACB_Script = bad;
+    });
+    EXPECT_NE(ACB_Run_String, bad);
+    EXPECT_TRUE(ACB_Group_String_Valid(ACB_Run_String, Configuration.Inject_Num)) << ACB_Run_String.toStdString();
+    Press_Start();
     Expect_Curve_Restored_On_Petrol();
 }
 
