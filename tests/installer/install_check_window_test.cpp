@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "config/acb_actions.h"
 #include "config/acb_script.h"
 #include "config/acb_state.h"
 #include "config/calibration_curve.h"
@@ -403,6 +404,20 @@ TEST_F(Check_Calibration, An_Engine_Stall_During_The_Calibration_Ends_On_Petrol_
     ASSERT_TRUE(Wait_Until([&] { return car->Last_Reading().on_gas != 0; }, 20000)) << Requests_Since(from);
     car->Stall_Now();
     Expect_Curve_Restored_On_Petrol();
+}
+
+// The healthy car's calibration runs to its end: the check ends on petrol
+// with nothing forced, and every curve the run wrote was one the ECU takes.
+TEST_F(Check_Calibration, The_Healthy_Cars_Calibration_Runs_To_Its_End_On_Petrol)
+{
+    Run_To_Calibration();
+    ASSERT_TRUE(Wait_Until([] { return ACB_Running == 0; }, 90000)) << Requests_Since(from);
+    ASSERT_TRUE(Ended());
+    EXPECT_TRUE(drova::ACB_Completed);
+    EXPECT_EQ(window->View.Label_MSG->text(), T("MSG_Completion"));
+    EXPECT_TRUE(Wait_Until([&] { return On_Petrol_Nothing_Forced() && !Petrol_Mode_Owed; }, 5000))
+        << Requests_Since(from);
+    EXPECT_TRUE(ACB_Curve_Sendable(CLB_Petrol_Point, CLB_Gas_Point));
 }
 
 // Closing the program mid-run: the car on petrol with nothing forced, the
