@@ -72,8 +72,9 @@ public:
     void Transfer_Gauge_Hide() override;
     void Gas_Fors_Enable(bool on) override;
     void ECU_Error_Lines(const QStringList& lines) override;
-    // The installation check follows the ECU's data-saved report and takes
-    // the injection-type detection's result (or its lack) while it waits for it.
+    // The installation check follows the ECU's data-saved report (the short
+    // configuration shows the saved values) and takes the injection-type
+    // detection's result (or its lack) while it waits for it.
     void Data_Saved() override;
     void Inject_Detect_Show(Inject_Detect_Kind kind) override;
     bool Inject_Detect_No_Result() override;

@@ -39,8 +39,10 @@
 #include "installer/views/drova_hosts.h"
 #include "installer/views/drova_info_windows.h"
 #include "installer/views/drova_live_view.h"
+#include "installer/views/drova_osc_window.h"
 #include "installer/views/drova_panels.h"
 #include "installer/views/install_check_view.h"
+#include "installer/views/drova_set_window.h"
 #include "installer/views/picture_button.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
@@ -249,7 +251,8 @@ void TForm_DrovaGAS::Picture_Button_Action(Skin_Button button)
         Open_Wiring_Diagram(Configuration.Program_Name);
         break;
     case Skin_Button::Setting:
-        break;  // the settings window comes with its own piece
+        drova::Open_SET_Window();
+        break;
     case Skin_Button::Loader:
         Loader_Action();
         break;
@@ -270,7 +273,8 @@ void TForm_DrovaGAS::Picture_Button_Action(Skin_Button button)
             Gas_Inject_All_Up();
         break;
     case Skin_Button::OSC:
-        break;  // the oscilloscope window comes with its own piece
+        drova::Open_OSC_Window();
+        break;
     case Skin_Button::CLB_Default:
         CLB_Default_Action();
         break;

@@ -6,9 +6,13 @@
 #include "frame/views/history_window.h"
 #include "frame/views/message_popups.h"
 #include "frame/views/program_shut_down.h"
+#include "frame/views/settings_page.h"
 #include "frame/views/window_screens.h"
+#include "installer/views/drova_calibration_window.h"
 #include "installer/views/drova_info_windows.h"
 #include "installer/views/drova_main_window.h"
+#include "installer/views/drova_osc_window.h"
+#include "installer/views/drova_set_window.h"
 #include "installer/views/drova_tour_connected.h"
 #include "installer/views/install_check_view.h"
 #include "link/views/port_search.h"
@@ -77,6 +81,19 @@ int Render_Drova_Screens(const Screens_Request& request)
         if (drova::Form_About) {
             drova::Form_About->FormActivate();
             visit(QStringLiteral("form_about"), drova::Form_About);
+        }
+        if (drova::Form_CLB) {
+            drova::Form_CLB->FormActivate();
+            visit(QStringLiteral("form_clb"), drova::Form_CLB);
+        }
+        if (drova::Form_OSC) {
+            drova::Form_OSC->FormActivate();
+            visit(QStringLiteral("form_osc"), drova::Form_OSC);
+        }
+        if (drova::Form_SET) {
+            Settings_To_Page();
+            drova::Form_SET->FormActivate();
+            visit(QStringLiteral("form_set"), drova::Form_SET);
         }
         drova::Tour_Check_Dialogs(visit);
     };

@@ -26,6 +26,7 @@
 #include "installer/install_check_messages.h"
 #include "installer/views/install_check_dialogs.h"
 #include "installer/views/install_check_view.h"
+#include "link/frame_buffers.h"
 #include "link/live_data.h"
 #include "link/live_status.h"
 #include "link/request_codes.h"
@@ -506,6 +507,9 @@ struct Fault_Case {
     const char* Name;
     void (*Fault)(Simulated_Car& car);
     QString (*Text)();
+    // The fault comes once the check runs: with the pressure low from the
+    // start, Start would stay off (it follows the pressure outside the check).
+    bool After_Start = false;
 };
 
 void PrintTo(const Fault_Case& c, std::ostream* os)
@@ -519,16 +523,21 @@ TEST_P(Check_Faults, End_The_Check_With_Their_Message_On_Petrol)
 {
     // A heating bound of 150 car seconds: the healthy car is at 50 °C after 104.
     drova::Check_Times.Heat_Wait_Ms = 150000 / Car_Time_Scale;
-    GetParam().Fault(Make_Car(Firmware_Detect));
+    Simulated_Car& c = Make_Car(Firmware_Detect);
+    if (!GetParam().After_Start)
+        GetParam().Fault(c);
     Connect();
     Press_Start();
+    ASSERT_TRUE(drova::Wizard_Running);
+    if (GetParam().After_Start)
+        GetParam().Fault(c);
     Expect_Ending(GetParam().Text());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Car, Check_Faults,
     ::testing::Values(
-        Fault_Case{"Leak", [](Simulated_Car& c) { c.Leak(); }, [] { return Failed(Msg(62)); }},
+        Fault_Case{"Leak", [](Simulated_Car& c) { c.Leak(); }, [] { return Failed(Msg(62)); }, true},
         Fault_Case{"Refused_Gas", [](Simulated_Car& c) { c.Refuse_Gas(); }, [] { return Failed(Msg(62)); }},
         Fault_Case{"No_Heating", [](Simulated_Car& c) { c.No_Heating(); },
                    [] {
@@ -540,7 +549,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault_Case{"Dead_Gas_Temperature", [](Simulated_Car& c) { c.Dead_Sensor(Car_Sensor::Gas_Temperature); },
                    [] { return Failed(Msg(53)); }},
         Fault_Case{"Dead_Reducer_Pressure", [](Simulated_Car& c) { c.Dead_Sensor(Car_Sensor::Reducer_Pressure); },
-                   [] { return Failed(Msg(54)); }},
+                   [] { return Failed(Msg(54)); }, true},
         Fault_Case{"Dead_Manifold_Pressure", [](Simulated_Car& c) { c.Dead_Sensor(Car_Sensor::Manifold_Pressure); },
                    [] { return Failed(Msg(55)); }},
         Fault_Case{"No_Petrol_Pulse", [](Simulated_Car& c) { c.No_Petrol_Pulse(0b0110); },
