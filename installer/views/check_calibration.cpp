@@ -20,6 +20,7 @@ namespace drova {
 namespace {
 
 Drova_ACB_View* bound_view = nullptr;
+Check_Calibration_Wiring* bound_wiring = nullptr;
 
 const QString Bad_Lambda_Script = QStringLiteral("Fast calibration with bad lambda");
 
@@ -98,6 +99,9 @@ void Drova_ACB_View::Begin()
     if (v.Panel_Msg_Data2)
         v.Panel_Msg_Data2->Set_Colour(QColor(0, 255, 0));
     Petrol_Gas_Averages(QStringLiteral("0.00"), QStringLiteral("0.00"));
+    // The prescaler search may have hidden the second value.
+    Show_Control(v.Panel_Msg_Data2, true);
+    Show_Control(v.Label_Msg_Data2, true);
     Show_Control(v.Panel_Msg_Data, true);
     if (v.Gauge_ACB_Process) {
         v.Gauge_ACB_Process->setValue(0);
@@ -108,6 +112,7 @@ void Drova_ACB_View::Begin()
 Check_Calibration_Wiring::Check_Calibration_Wiring(TForm_DrovaGAS& window) : view_(window)
 {
     bound_view = &view_;
+    bound_wiring = this;
     Set_ACB_View(&view_);
     tick_ = Register_Reply_Tick(QStringLiteral("Automatic calibration"), [this] { Tick(); });
     Check_Tool_Steps.ACB_Start = [this] { Start(); };
@@ -123,6 +128,7 @@ Check_Calibration_Wiring::~Check_Calibration_Wiring()
     if (&ACB_View() == &view_)
         Set_ACB_View(nullptr);
     bound_view = nullptr;
+    bound_wiring = nullptr;
 }
 
 void Check_Calibration_Wiring::Start()
@@ -131,6 +137,7 @@ void Check_Calibration_Wiring::Start()
     Wizard_Hold = true;
     ACB_Completed = false;
     stopped_ = false;
+    stalled_since_.invalidate();
     if (Settings) {
         // The chosen script's groups and times for today's cylinder count.
         Settings->ACB_Cylinders = Configuration.Inject_Num;
@@ -177,8 +184,24 @@ void Check_Calibration_Wiring::End_Now()
     was_running_ = false;
 }
 
+void Check_Calibration_Wiring::Engine_Stopped()
+{
+    if (!stalled_since_.isValid())
+        stalled_since_.start();
+}
+
+void Check_Calibration_Wiring::Engine_Runs()
+{
+    stalled_since_.invalidate();
+}
+
 void Check_Calibration_Wiring::Tick()
 {
+    if (stalled_since_.isValid() && view_.Start_Down() && stalled_since_.elapsed() >= Check_Times.Stall_Grace_Ms) {
+        stalled_since_.invalidate();
+        view_.Start_Button(false, QString());
+        ACB_Start_Stop();
+    }
     if (ACB_Running)
         ACB_Timer_Tick();
     const bool running = ACB_Running != 0;
@@ -202,12 +225,13 @@ void Check_ACB_Petrol_Mean(int petrol_time_avg)
 
 void Check_ACB_Engine(bool running)
 {
-    // The engine stopped under the run: its stop program puts back the curve
-    // Start found and ends on petrol.
-    if (running || !bound_view || !bound_view->Start_Down())
-        return;
-    bound_view->Start_Button(false, QString());
-    ACB_Start_Stop();
+    // The engine stopped under the run: after a short grace (a glitch of the
+    // bit ends nothing) its stop program puts back the curve Start found and
+    // ends on petrol.
+    if (!running && bound_wiring && bound_view && bound_view->Start_Down())
+        bound_wiring->Engine_Stopped();
+    else if (running && bound_wiring)
+        bound_wiring->Engine_Runs();
 }
 
 }  // namespace drova

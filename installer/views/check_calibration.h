@@ -3,6 +3,7 @@
 // in the main window's message panel, gauge and value panels, started and
 // stopped by the check, stepped after every answer, its end handed back.
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include "config/acb_page_view.h"
@@ -47,6 +48,10 @@ public:
     // the record (no answer will come for its stop program).
     void End_Now();
 
+    // The engine-running bit dropped, or came back, under the run.
+    void Engine_Stopped();
+    void Engine_Runs();
+
 private:
     void Start();
     void Stop();
@@ -56,6 +61,7 @@ private:
     Reply_Tick_List::Registration tick_;
     bool was_running_ = false;
     bool stopped_ = false;
+    QElapsedTimer stalled_since_;
 };
 
 // For the live host: the run counts the answers' samples and ends on a

@@ -90,7 +90,10 @@ TForm_DrovaGAS::TForm_DrovaGAS(const QString& program_path, const Link_Timing& t
     Link = &hosts_->Link->Link();
     check_ = std::make_unique<drova::Install_Check_Wiring>(*this, hosts_->Link->Check, Timer_SCR);
     Name_Link_Timers();
-    Bind_Shut_Down(*Link, [this] { Shut_Down_Steps(); });
+    // A close waits for the check's running tool to put the car back.
+    Bind_Shut_Down(
+        *Link, [this] { Shut_Down_Steps(); }, [this] { check_->Stop_For_Close(); },
+        [this] { return check_ && check_->Tool_Running(); });
     Bind_Keys();
     Bind_Timers();
     FormCreate(program_path.isEmpty()

@@ -7,12 +7,14 @@
 
 #include <algorithm>
 
+#include "config/acb_state.h"
 #include "frame/frame_host.h"
 #include "frame/language.h"
 #include "frame/views/busy_wheel.h"
 #include "frame/views/image_control.h"
 #include "installer/drova_link_state.h"
 #include "installer/views/check_calibration.h"
+#include "installer/views/check_prescaler.h"
 #include "installer/views/drova_main_window.h"
 #include "installer/views/drova_panels.h"
 #include "installer/views/install_check_dialogs.h"
@@ -198,6 +200,7 @@ Install_Check_Wiring::Install_Check_Wiring(TForm_DrovaGAS& window, Reply_Step_Ga
     Bind_Check_Timer(timer);
     Check_Tool_Steps.RPM_Scaler_Running = [] { return RPM_Scaler_Running; };
     calibration_ = std::make_unique<Check_Calibration_Wiring>(window_);
+    prescaler_ = std::make_unique<Check_Prescaler_Wiring>(window_);
     steps_.Advance_Wait = [] { Check_Reply_Tick(); };
     steps_.Step_Waits = [] { return Check_Step_Waits(); };
     steps_.Step = [] { Wizard_Run(); };
@@ -211,16 +214,29 @@ Install_Check_Wiring::~Install_Check_Wiring()
 {
     window_.removeEventFilter(this);
     calibration_->End_Now();
+    prescaler_->End_Now();
     Check_Close();
     window_.Start_Check_Action = nullptr;
     steps_ = Reply_Step_Gate::Check_Steps{};
     calibration_.reset();
+    prescaler_.reset();
     Check_Tool_Steps = Check_Tools{};
     Bind_Check_Timer(nullptr);
     Bind_Check_View(nullptr);
     Form_RPM_set = nullptr;
     Form_Injection_Set = nullptr;
     Check_Reset();
+}
+
+bool Install_Check_Wiring::Tool_Running() const
+{
+    return ACB_Running != 0 || (prescaler_ && prescaler_->Search().Running());
+}
+
+void Install_Check_Wiring::Stop_For_Close()
+{
+    if (Wizard_Running)
+        Wizard_Stop();
 }
 
 void Tour_Check_Panel(const std::function<void(const QString&, QWidget*)>& visit, TForm_DrovaGAS& window)
@@ -270,11 +286,11 @@ void Tour_Check_Dialogs(const std::function<void(const QString&, QWidget*)>& vis
 bool Install_Check_Wiring::eventFilter(QObject* watched, QEvent* event)
 {
     // The window closes (its button, F10, a signal): the check ends first,
-    // so that the close finds the petrol frame owed and sends it.
-    if (watched == &window_ && event->type() == QEvent::Close && Wizard_Running) {
-        calibration_->End_Now();
+    // so that the close finds the petrol frame owed and sends it. A tool
+    // that runs is stopped by the close itself, which waits for it to put
+    // back the curve, or the factory threshold and source.
+    if (watched == &window_ && event->type() == QEvent::Close && Wizard_Running && !Tool_Running())
         Check_Close();
-    }
     return QObject::eventFilter(watched, event);
 }
 
