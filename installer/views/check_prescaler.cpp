@@ -61,6 +61,28 @@ QString Check_Scaler_Result_Text(bool good, bool with_threshold, const QString& 
     return text;
 }
 
+void Show_Scaler_Panels(TForm_DrovaGAS& window, bool with_threshold)
+{
+    Drova_Main_View& v = window.View;
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    if (v.Panel_Msg_Data1) {
+        v.Panel_Msg_Data1->Set_Colour(face);
+        v.Panel_Msg_Data1->setText(QString());
+    }
+    if (v.Label_Msg_Data1)
+        v.Label_Msg_Data1->setText(Lang_Text(QStringLiteral("Scaler")));
+    if (v.Panel_Msg_Data2) {
+        v.Panel_Msg_Data2->Set_Colour(face);
+        v.Panel_Msg_Data2->setText(QString());
+    }
+    if (v.Label_Msg_Data2)
+        v.Label_Msg_Data2->setText(Lang_Text(QStringLiteral("Threshold")) + QStringLiteral(" (")
+                                   + Lang_Text(QStringLiteral("Dim_Volt_Short")) + QLatin1Char(')'));
+    Show_Control(v.Panel_Msg_Data2, with_threshold);
+    Show_Control(v.Label_Msg_Data2, with_threshold);
+    Show_Control(v.Panel_Msg_Data, true);
+}
+
 Check_Prescaler_Wiring::Check_Prescaler_Wiring(TForm_DrovaGAS& window) : window_(window)
 {
     tick_ = Register_Reply_Tick(QStringLiteral("Prescaler search"), [this] { Tick(); });
@@ -117,24 +139,7 @@ void Check_Prescaler_Wiring::Start()
     stop_asked_ = false;
     Wizard_Hold = true;
 
-    Drova_Main_View& v = window_.View;
-    const QColor face = QApplication::palette().color(QPalette::Button);
-    if (v.Panel_Msg_Data1) {
-        v.Panel_Msg_Data1->Set_Colour(face);
-        v.Panel_Msg_Data1->setText(QString());
-    }
-    if (v.Label_Msg_Data1)
-        v.Label_Msg_Data1->setText(Lang_Text(QStringLiteral("Scaler")));
-    if (v.Panel_Msg_Data2) {
-        v.Panel_Msg_Data2->Set_Colour(face);
-        v.Panel_Msg_Data2->setText(QString());
-    }
-    if (v.Label_Msg_Data2)
-        v.Label_Msg_Data2->setText(Lang_Text(QStringLiteral("Threshold")) + QStringLiteral(" (")
-                                   + Lang_Text(QStringLiteral("Dim_Volt_Short")) + QLatin1Char(')'));
-    Show_Control(v.Panel_Msg_Data2, with_threshold);
-    Show_Control(v.Label_Msg_Data2, with_threshold);
-    Show_Control(v.Panel_Msg_Data, true);
+    Show_Scaler_Panels(window_, with_threshold);
 }
 
 void Check_Prescaler_Wiring::Stop()

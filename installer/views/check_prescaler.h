@@ -31,6 +31,10 @@ Check_Scaler_Ticks Check_Scaler_Tick_Counts(int reply_delay, int delay_compensat
 // then the volt unit); a failed search gives its message.
 QString Check_Scaler_Result_Text(bool good, bool with_threshold, const QString& source, int threshold);
 
+// The main window's value panels for a search: the source, and the
+// threshold only when the search includes it; the values empty.
+void Show_Scaler_Panels(TForm_DrovaGAS& window, bool with_threshold);
+
 class Check_Prescaler_Wiring {
 public:
     explicit Check_Prescaler_Wiring(TForm_DrovaGAS& window);

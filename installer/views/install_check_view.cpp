@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPalette>
+#include <QProgressBar>
 
 #include <algorithm>
 
@@ -13,6 +14,7 @@
 #include "frame/views/busy_wheel.h"
 #include "frame/views/image_control.h"
 #include "installer/drova_link_state.h"
+#include "installer/install_check_actions.h"
 #include "installer/views/check_calibration.h"
 #include "installer/views/check_prescaler.h"
 #include "installer/views/drova_main_window.h"
@@ -253,6 +255,24 @@ void Tour_Check_Panel(const std::function<void(const QString&, QWidget*)>& visit
         view.Wait_Tick();
     view.Start_Control(Lang_Text(QStringLiteral("Stop")), true, true);
     visit(QStringLiteral("drova_main_check"), &window);
+    // The prescaler search: the source and threshold being tried.
+    Wizard_Show_Message(Wizard_Message_Text(31), Msg_Picture::Yellow, Wizard_Message_Colour(Msg_Colour_Progress));
+    Show_Scaler_Panels(window, true);
+    if (window.View.Panel_Msg_Data1)
+        window.View.Panel_Msg_Data1->setText(QStringLiteral("1:4"));
+    if (window.View.Panel_Msg_Data2)
+        window.View.Panel_Msg_Data2->setText(Check_Number_Text(0.06));
+    visit(QStringLiteral("drova_main_check_prescaler"), &window);
+    // The automatic calibration: its prompt, gauge and averages.
+    {
+        Drova_ACB_View acb(window);
+        acb.Begin();
+        acb.Prompt(Wizard_Message_Text(33));
+        acb.Gauge(37, 100);
+        acb.Petrol_Gas_Averages(QStringLiteral("3.02"), QStringLiteral("4.61"));
+        visit(QStringLiteral("drova_main_check_calibration"), &window);
+        Show_Control(window.View.Gauge_ACB_Process, false);
+    }
     // A failure with its detail, the longest the programs show.
     view.Show_Data_Panel(false);
     view.Show_Wait(false);

@@ -533,6 +533,7 @@ struct Scaler_Stop_Case {
     const char* Name;
     bool Engine_Off;  // the engine stalled before the Stop
     bool By_Close;    // the program is closed instead
+    bool By_Cable;    // the cable comes out instead, and back: the new connection stops the check
 };
 
 void PrintTo(const Scaler_Stop_Case& c, std::ostream* os)
@@ -558,6 +559,16 @@ TEST_P(Check_Prescaler_Stop, Restores_The_Factory_Threshold_And_Source)
         ASSERT_TRUE(Wait_Until([] { return !Engine_Running; }, 5000));
         EXPECT_TRUE(drova::Wizard_Running) << "the search step takes a stopped engine";
     }
+    if (GetParam().By_Cable) {
+        car->Pull_Cable_Now();
+        ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 20000));
+        EXPECT_EQ(window->View.Label_MSG->text(), Failed(Msg(drova::Msg_Err_Connect)));
+        car->Plug_Cable();
+        Expect_Ending(Msg(drova::Msg_Stopped));
+        EXPECT_FALSE(drova::Form_RPM_set->isVisible()) << "a stop offers no RPM setting";
+        Expect_Factory_Settings();
+        return;
+    }
     if (GetParam().By_Close) {
         window->close();
         ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 20000));
@@ -578,9 +589,10 @@ TEST_P(Check_Prescaler_Stop, Restores_The_Factory_Threshold_And_Source)
 }
 
 INSTANTIATE_TEST_SUITE_P(Car, Check_Prescaler_Stop,
-                         ::testing::Values(Scaler_Stop_Case{"Stop", false, false},
-                                           Scaler_Stop_Case{"Stop_With_The_Engine_Off", true, false},
-                                           Scaler_Stop_Case{"Close", false, true}),
+                         ::testing::Values(Scaler_Stop_Case{"Stop", false, false, false},
+                                           Scaler_Stop_Case{"Stop_With_The_Engine_Off", true, false, false},
+                                           Scaler_Stop_Case{"Close", false, true, false},
+                                           Scaler_Stop_Case{"Pulled_Cable", false, false, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(Check_Window, Without_The_ECUs_Detection_The_Injection_Kind_Is_Chosen_By_Hand)
