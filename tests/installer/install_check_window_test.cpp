@@ -25,6 +25,7 @@
 #include "frame/settings.h"
 #include "installer/install_check.h"
 #include "installer/install_check_messages.h"
+#include "installer/views/check_calibration.h"
 #include "installer/views/install_check_dialogs.h"
 #include "installer/views/install_check_view.h"
 #include "link/frame_buffers.h"
@@ -398,6 +399,22 @@ TEST_F(Check_Calibration, An_Engine_Stall_During_The_Calibration_Ends_On_Petrol_
     Run_To_Calibration();
     ASSERT_TRUE(Wait_Until([&] { return car->Last_Reading().on_gas != 0; }, 20000)) << Requests_Since(from);
     car->Stall_Now();
+    Expect_Curve_Restored_On_Petrol();
+}
+
+// The engine-running bit as the live data report it to the run: a drop
+// shorter than the grace ends nothing; a lasting one runs the stop program.
+TEST_F(Check_Calibration, A_Glitch_Of_The_Engine_Bit_Ends_Nothing_And_A_Lasting_Drop_Stops_The_Run)
+{
+    Run_To_Calibration();
+    ASSERT_TRUE(Wait_Until([&] { return car->Last_Reading().on_gas != 0; }, 20000)) << Requests_Since(from);
+    drova::Check_ACB_Engine(false);
+    drova::Check_ACB_Engine(true);
+    QTest::qWait(3 * drova::Check_Times.Stall_Grace_Ms);
+    EXPECT_NE(ACB_Running, 0);
+    EXPECT_EQ(ACB_Stopping, 0);
+    EXPECT_TRUE(drova::Wizard_Running);
+    drova::Check_ACB_Engine(false);
     Expect_Curve_Restored_On_Petrol();
 }
 
