@@ -26,6 +26,7 @@
 #include "installer/install_check.h"
 #include "installer/install_check_messages.h"
 #include "installer/views/check_calibration.h"
+#include "installer/views/check_prescaler.h"
 #include "installer/views/install_check_dialogs.h"
 #include "installer/views/install_check_view.h"
 #include "link/frame_buffers.h"
@@ -541,6 +542,29 @@ TEST_F(Check_Prescaler, Cancel_In_The_RPM_Setting_Leaves_The_Check_Ended)
     EXPECT_FALSE(drova::Form_RPM_set->isVisible());
     Expect_Ending(Failed(T("MSG_ERR_RPM_Scaler")));
     EXPECT_EQ(log.Texts.filter(Msg(33)).size(), 0) << "never the automatic calibration";
+}
+
+// The step's detail after a search, and its waits in answers: the short
+// wait and a threshold change are 5000 ms, the restored source 3000 ms of
+// reply delays (a delay of 0 from a settings file counts as 1).
+TEST_F(Check_Prescaler, The_Result_Texts_And_The_Waits)
+{
+    const QString volts = T("Dim_Volt_Short");
+    EXPECT_EQ(drova::Check_Scaler_Result_Text(true, true, QStringLiteral("1:2"), 250), "<<1:2>>  <<2.5" + volts + ">>");
+    EXPECT_EQ(drova::Check_Scaler_Result_Text(true, true, QStringLiteral("1:6"), 6), "<<1:6>>  <<0.06" + volts + ">>");
+    EXPECT_EQ(drova::Check_Scaler_Result_Text(true, false, QStringLiteral("1:2"), 0), "<<1:2>>");
+    EXPECT_EQ(drova::Check_Scaler_Result_Text(false, true, QString(), 0), T("MSG_ERR_RPM_Scaler"));
+    EXPECT_EQ(drova::Check_Scaler_Result_Text(false, false, QString(), 0), T("MSG_ERR_RPM_Scaler_Only"));
+
+    struct Case {
+        int Reply, Compensation, Short, Change, Restore;
+    };
+    for (const Case& c : {Case{60, 100, 31, 31, 50}, Case{0, 100, 50, 50, 3000}, Case{999, 1000, 5, 3, 3}}) {
+        const drova::Check_Scaler_Ticks t = drova::Check_Scaler_Tick_Counts(c.Reply, c.Compensation, 5000);
+        EXPECT_EQ(t.Short, c.Short) << c.Reply;
+        EXPECT_EQ(t.Change, c.Change) << c.Reply;
+        EXPECT_EQ(t.Restore_Source, c.Restore) << c.Reply;
+    }
 }
 
 // The search is stopped while it tries a setting of the second row (a low
