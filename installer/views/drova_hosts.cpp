@@ -5,12 +5,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "config/acb_script.h"
 #include "config/acb_state.h"
 #include "config/calibration_chart.h"
 #include "config/configuration_record.h"
 #include "installer/drova_link_state.h"
 #include "installer/install_check.h"
 #include "installer/main_window_texts.h"
+#include "installer/views/check_calibration.h"
 #include "installer/views/drova_calibration_window.h"
 #include "installer/views/drova_info_windows.h"
 #include "installer/views/drova_live_view.h"
@@ -324,6 +326,21 @@ void Drova_Live_Host::Inject_Detect_Show(Inject_Detect_Kind kind)
     Tool_Windows_Live_Host::Inject_Detect_Show(kind);
 }
 
+bool Drova_Live_Host::ACB_Running()
+{
+    return Check_ACB_Down();
+}
+
+void Drova_Live_Host::ACB_Engine(bool running)
+{
+    Check_ACB_Engine(running);
+}
+
+void Drova_Live_Host::ACB_Petrol_Mean(int petrol_time_avg)
+{
+    Check_ACB_Petrol_Mean(petrol_time_avg);
+}
+
 bool Drova_Live_Host::Inject_Detect_No_Result()
 {
     return Check_Detect_No_Result();
@@ -334,6 +351,16 @@ bool Drova_Live_Host::Inject_Detect_No_Result()
 void Drova_Exchange_Host::Transfer_Gauge_Progress(int step, bool done)
 {
     Set_Gauge_Progress(window_.View.Gauge_Transmit, step, done);
+}
+
+bool Drova_Exchange_Host::ACB_Stopping()
+{
+    return ::ACB_Stopping != 0;
+}
+
+void Drova_Exchange_Host::ACB_Resume_After_Transfer(bool written)
+{
+    ACB_Transfer_Ended(written);
 }
 
 void Drova_Exchange_Host::Error_Status_Visible(bool visible)

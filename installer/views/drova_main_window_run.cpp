@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "config/acb_actions.h"
 #include "config/acb_script.h"
 #include "config/calibration_keys.h"
 #include "config/configuration_create.h"
@@ -91,7 +92,10 @@ TForm_DrovaGAS::TForm_DrovaGAS(const QString& program_path, const Link_Timing& t
     Link = &hosts_->Link->Link();
     check_ = std::make_unique<drova::Install_Check_Wiring>(*this, hosts_->Link->Check, Timer_SCR);
     Name_Link_Timers();
-    Bind_Shut_Down(*Link, [this] { Shut_Down_Steps(); });
+    // A close waits for the check's running tool to put the car back.
+    Bind_Shut_Down(
+        *Link, [this] { Shut_Down_Steps(); }, [this] { check_->Stop_For_Close(); },
+        [this] { return check_ && check_->Tool_Running(); });
     Bind_Keys();
     Bind_Timers();
     FormCreate(program_path.isEmpty()
@@ -166,6 +170,9 @@ void TForm_DrovaGAS::Startup_Wiring()
     //    the status-message queue, the RPM tools' tick counts.
     Settings_Init();
     ACB_SCR_Create_List();
+    // The automatic calibration the installation check runs.
+    Register_ACB_Script();
+    Register_ACB_Actions();
     Configuration_Create();
     Run_Hook(View_Steps.OSC_Init);
     // The settings window shows the file's values from the start: what Save

@@ -641,7 +641,9 @@ TEST_F(Install_Check, Switch_To_Petrol_Waits_Only_When_Not_On_Petrol)
     EXPECT_EQ(Pending_Command, Cmd_Petrol_Mode);
     EXPECT_TRUE(Petrol_Mode_Owed) << "owed until the ECU answers it";
     EXPECT_TRUE(timer.Enabled());
-    EXPECT_EQ(timer.Interval(), 60 + 500) << "the reply delay and 500 ms";
+    // Another test of the process may have left settings with its own delay.
+    const int reply_delay = Settings ? Settings->Reply_Delay : 60;
+    EXPECT_EQ(timer.Interval(), reply_delay + 500) << "the reply delay and 500 ms";
 }
 
 TEST_F(Install_Check, Switch_To_Gas_Forces_Cylinder_One_On_A_Running_Engine_Only)
