@@ -83,19 +83,39 @@ void Set_Design_State(Cfg_View& v)
 
 }  // namespace
 
-void Cfg_Page_Build(QWidget* sheet, Cfg_View& view)
+void Cfg_Page_Create(QWidget* sheet, Cfg_View& view)
 {
     CFG_PAGE_CONTROLS(ZG_CREATE_CONTROL)
+    Cfg_Setup_Frame(view);
+    Cfg_Setup_Switching(view);
+    Cfg_Setup_Engine(view);
+    Cfg_Setup_Sensors(view);
+    Cfg_Setup_Influences(view);
+}
+
+void Cfg_Page_Place_Workshop(QWidget* sheet, Cfg_View& view)
+{
     // Placing order is stacking order: the sections lie over the options panel
     // and the grid panel over everything.
-    Cfg_Build_Frame(sheet, view);
-    Cfg_Build_Switching(sheet, view);
-    Cfg_Build_Engine(sheet, view);
-    Cfg_Build_Sensors(sheet, view);
-    Cfg_Build_Influences(sheet, view);
-    Cfg_Build_Car(sheet, view);
-    Cfg_Build_Grid(sheet, view);
+    Cfg_Place_Frame(sheet, view);
+    Cfg_Place_Switching(sheet, view);
+    Cfg_Place_Engine(sheet, view);
+    Cfg_Place_Sensors(sheet, view);
+    Cfg_Place_Influences(sheet, view);
+    Cfg_Place_Car(sheet, view);
+    Cfg_Place_Grid(sheet, view);
+}
+
+void Cfg_Page_Design_State(Cfg_View& view)
+{
     Set_Design_State(view);
+}
+
+void Cfg_Page_Build(QWidget* sheet, Cfg_View& view)
+{
+    Cfg_Page_Create(sheet, view);
+    Cfg_Page_Place_Workshop(sheet, view);
+    Cfg_Page_Design_State(view);
 }
 
 const std::vector<Control_Name>& Cfg_Page_Names()

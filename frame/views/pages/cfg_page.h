@@ -352,7 +352,17 @@ struct Cfg_View {
     CFG_PAGE_CONTROLS(ZG_VIEW_MEMBER)
 };
 
-// Creates the page's controls as children of sheet, names them and fills view.
+// The page in three steps, so that each program places the same controls in
+// its own layout. Create: every control a child of sheet, named after its
+// member, with its range, list, picture and toggle group, but no geometry.
+void Cfg_Page_Create(QWidget* sheet, Cfg_View& view);
+// Place: the workshop's layout on its 772 x 426 sheet.
+void Cfg_Page_Place_Workshop(QWidget* sheet, Cfg_View& view);
+// The state before a configuration is first shown (after placing, since a
+// control moved to another parent is shown again): the first section chosen,
+// service controls hidden, value edits read-only.
+void Cfg_Page_Design_State(Cfg_View& view);
+// All three, as the workshop makes its page.
 void Cfg_Page_Build(QWidget* sheet, Cfg_View& view);
 // Kind and name of every control of the page.
 const std::vector<Control_Name>& Cfg_Page_Names();
