@@ -52,14 +52,20 @@ void Timer_Transmit_CurveTimer()
     // A write stored without a connection would go to whatever ECU connects next.
     if (!ECU_Connected)
         return;
-    if (!Curve_In_Range()) {
-        Show_Msg_OK(false,
-                    Lang_Text(QStringLiteral("Error_CLB_Transmitt")) +
-                        QStringLiteral(": a gas time of the curve lies outside 0 to %1 us.").arg(CLB_Gas_Range_Max),
-                    1);
+    if (Curve_Refused())
         return;
-    }
     CLB_Transmit();
+}
+
+bool Curve_Refused()
+{
+    if (Curve_In_Range())
+        return false;
+    Show_Msg_OK(false,
+                Lang_Text(QStringLiteral("Error_CLB_Transmitt")) +
+                    QStringLiteral(": a gas time of the curve lies outside 0 to %1 us.").arg(CLB_Gas_Range_Max),
+                1);
+    return true;
 }
 
 bool Curve_In_Range()

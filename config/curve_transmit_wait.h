@@ -22,6 +22,8 @@ void Curve_Changed();
 void Timer_Transmit_CurveTimer();
 // Every gas time of the curve's points within 0 .. CLB_Gas_Range_Max.
 bool Curve_In_Range();
+// A curve out of range: the message, and true (it must not be sent).
+bool Curve_Refused();
 // A moved curve waits for its write.
 bool Curve_Transmit_Waiting();
 // Nothing waiting.

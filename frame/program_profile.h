@@ -67,6 +67,10 @@ struct Program_Profile {
 
     // Calibration chart and Configuration page
     bool Chart_Release_Sends_Curve;  // with Transmit_Now, a mouse release that moved the curve transmits it
+    // With Save_Load_Data the calibration's Transmit and Receive take the whole
+    // configuration too; else Transmit sends the curve alone and Receive reads
+    // what the program's request 5 reads.
+    bool CLB_Transfer_Follows_Save_Load_Data;
     int PG_Delay_Min;              // s; the page's up-down and what a car file may hold
 
     // Oscilloscope

@@ -129,6 +129,10 @@ public:
     // into the wizard when opened from there, and starts its countdown of 3.
     virtual Inject_Detect_Kind CFG_Injection_Kind();
     virtual void Inject_Detect_Show(Inject_Detect_Kind /*kind*/) {}
+    // The detection's script waited in vain (action 151): true when the
+    // program takes that up itself (the installer's check offers the choice
+    // by hand); otherwise the user is told the engine must idle.
+    virtual bool Inject_Detect_No_Result() { return false; }
 
     // The program's own live display after each decoded answer, whatever page
     // is shown (the installer's dials, switch panel and work-mode panels).

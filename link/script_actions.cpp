@@ -100,6 +100,8 @@ void Continue_After_Car_Name()
 // idling speed, which is what the user is asked for.
 void Inject_Detect_No_Result()
 {
+    if (Live_Host().Inject_Detect_No_Result())
+        return;
     Show_Msg_OK(false,
                 Lang_Text(QStringLiteral("Form_Inject_Detect")) + QStringLiteral(": ")
                     + Lang_Text(QStringLiteral("Error_Engine_Idling")),

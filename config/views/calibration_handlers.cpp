@@ -11,6 +11,8 @@
 #include "config/config_file_state.h"
 #include "config/config_file_transmit.h"
 #include "config/configuration_record.h"
+#include "config/curve_transmit_wait.h"
+#include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "frame/views/pages/clb_page.h"
 #include "frame/view_steps.h"
@@ -40,9 +42,14 @@ void Button_CLB_DefaultClick()
     CLB_Deselect_Draw();
 }
 
+bool CLB_Whole_Configuration()
+{
+    return Current_Profile().CLB_Transfer_Follows_Save_Load_Data && Settings && Settings->Save_Load_Data;
+}
+
 void Button_CLB_ReceivClick()
 {
-    Queue_Pending_Command(Settings && Settings->Save_Load_Data ? Cmd_Receive_CFG : Cmd_Receive_CLB);
+    Queue_Pending_Command(CLB_Whole_Configuration() ? Cmd_Receive_CFG : Cmd_Receive_CLB);
 }
 
 void CheckBox_CLB_IdlingClick()
@@ -117,7 +124,10 @@ void Button_CLB_TraceClick()
 
 void Button_CLB_TransmittClick()
 {
-    if (!(Settings && Settings->Save_Load_Data)) {
+    // The ECU cannot hold a gas time out of range: nothing is sent, and the user is told.
+    if (ECU_Connected && Curve_Refused())
+        return;
+    if (!CLB_Whole_Configuration()) {
         CLB_Transmit();
         return;
     }

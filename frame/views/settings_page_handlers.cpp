@@ -396,6 +396,8 @@ void Button_INI_LoadClick()
         return;
     Settings_Load();
     Settings_To_Page();
+    // The oscilloscope's scales and view come from the file too.
+    Run_Hook(View_Steps.OSC_Show_Settings);
 }
 
 void Button_INI_DefaultClick()

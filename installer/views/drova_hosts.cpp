@@ -6,13 +6,18 @@
 #include <QPushButton>
 
 #include "config/acb_state.h"
+#include "config/calibration_chart.h"
 #include "config/configuration_record.h"
 #include "installer/drova_link_state.h"
+#include "installer/install_check.h"
 #include "installer/main_window_texts.h"
+#include "installer/views/drova_calibration_window.h"
 #include "installer/views/drova_info_windows.h"
 #include "installer/views/drova_live_view.h"
 #include "installer/views/drova_main_window.h"
+#include "installer/views/drova_osc_window.h"
 #include "installer/views/drova_panels.h"
+#include "installer/views/drova_set_window.h"
 #include "frame/views/text_apply.h"
 #include "link/colour_values.h"
 #include "link/link_driver.h"
@@ -110,10 +115,14 @@ void Show_Link_Status(TForm_DrovaGAS& window)
 void Enable_ECU_Controls(TForm_DrovaGAS& window, bool on)
 {
     const Drova_Main_View& v = window.View;
-    for (Skin_Button button : {Skin_Button::Start, Skin_Button::CLB_Default, Skin_Button::Pult_Gas,
-                               Skin_Button::Pult_Petrol, Skin_Button::Injection})
+    for (Skin_Button button : {Skin_Button::CLB_Default, Skin_Button::Pult_Gas, Skin_Button::Pult_Petrol,
+                               Skin_Button::Injection})
         Enable_Control(v.Label_Btn(button), on);
+    // Stop stays usable as long as the installation check runs.
+    Enable_Control(v.Label_Btn(Skin_Button::Start), on || Wizard_Running);
     Enable_Panel_ECU_Controls(on);
+    // A new connection reads the ECU's curve again: edits not sent give way to it.
+    Close_Calibration_Window();
     const bool run_shown = on && ACB_Running;
     for (QWidget* run : std::initializer_list<QWidget*>{v.Panel_Msg_Data, v.Image_Wait_Time, v.Gauge_ACB_Process})
         Show_Control(run, run_shown);
@@ -179,6 +188,16 @@ void Drova_Link_Host::Show_Not_Connected()
     Show_Link_Status(window_);
     Show_Control(window_.View.Panel_ProtokolStatus, false);
     Show_Control(window_.View.Button_Select_ComPort, true);
+}
+
+void Drova_Link_Host::Check_Connection_Lost()
+{
+    Check_Link_Lost();
+}
+
+void Drova_Link_Host::Check_Stop()
+{
+    Wizard_Stop();
 }
 
 void Drova_Link_Host::Transfer_Broken()
@@ -272,15 +291,31 @@ void Drova_Live_Host::Level_Leds(const Level_Led_State& state)
     Pult_Set(*window_.View.Live, leds);
 }
 
+void Drova_Live_Host::Show_Live_Data()
+{
+    drova::Show_Live_Data(window_);
+    drova::OSC_Window_Live_Answer();
+    if (Calibration_Window_Open())
+        CLB_Draw();
+}
+
 void Drova_Live_Host::Data_Saved()
 {
+    Check_Data_Saved();
     // The ECU's saved values: the short configuration shows them.
     Show_Config_Panel();
 }
 
-void Drova_Live_Host::Show_Live_Data()
+void Drova_Live_Host::Inject_Detect_Show(Inject_Detect_Kind kind)
 {
-    drova::Show_Live_Data(window_);
+    if (Check_Detect_Result(kind == Inject_Detect_Kind::Mono, kind == Inject_Detect_Kind::NoSequent))
+        return;
+    Tool_Windows_Live_Host::Inject_Detect_Show(kind);
+}
+
+bool Drova_Live_Host::Inject_Detect_No_Result()
+{
+    return Check_Detect_No_Result();
 }
 
 // --- exchange ----------------------------------------------------------------
@@ -348,6 +383,9 @@ Drova_Link_Wiring::Drova_Link_Wiring(TForm_DrovaGAS& window, TComPort& port, con
     link_->Bind_Events();
     Bind_Loader_Window(&window);  // the boot loader's frames (0xF1)
     Bind_Info_Windows(&window);
+    Bind_OSC_Window(&window);
+    Bind_SET_Window(&window, link_.get(), window.View.Panel_PortStatus);
+    Bind_Calibration_Window(&window);
 
     // The tools take their steps after each answer by their part in the
     // installation check; each window registers its own step by this name.
@@ -370,6 +408,9 @@ Drova_Link_Wiring::Drova_Link_Wiring(TForm_DrovaGAS& window, TComPort& port, con
 Drova_Link_Wiring::~Drova_Link_Wiring()
 {
     gate_registration_ = {};
+    Bind_Calibration_Window(nullptr);
+    Bind_SET_Window(nullptr, nullptr, nullptr);
+    Bind_OSC_Window(nullptr);
     Bind_Info_Windows(nullptr);
     Bind_Loader_Window(nullptr);
     // The driver unbinds the port's events as it goes.

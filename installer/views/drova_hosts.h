@@ -49,10 +49,10 @@ public:
     void Show_ECU_Identity() override;
 
     // The connection went while the installation check ran: its message
-    // panel tells it (the check's own view; nothing until it is built).
-    virtual void Check_Connection_Lost() {}
+    // panel tells it, and what it forced is owed petrol.
+    virtual void Check_Connection_Lost();
     // The ECU connected while the check ran: the check stops.
-    virtual void Check_Stop() {}
+    virtual void Check_Stop();
 
 private:
     void Show_Connected();
@@ -72,6 +72,12 @@ public:
     void Transfer_Gauge_Hide() override;
     void Gas_Fors_Enable(bool on) override;
     void ECU_Error_Lines(const QStringList& lines) override;
+    // The installation check follows the ECU's data-saved report (the short
+    // configuration shows the saved values) and takes the injection-type
+    // detection's result (or its lack) while it waits for it.
+    void Data_Saved() override;
+    void Inject_Detect_Show(Inject_Detect_Kind kind) override;
+    bool Inject_Detect_No_Result() override;
 
     // The live display: the work-mode panel, the forcing buttons by the
     // cylinders on gas, the switch panel's LEDs as the configuration
@@ -81,7 +87,6 @@ public:
     void Gas_Fors_Buttons(const std::array<bool, 8>& flags, int count) override;
     void Gas_Fors_Any_Down() override;
     void Level_Leds(const Level_Led_State& state) override;
-    void Data_Saved() override;
     void Show_Live_Data() override;
 
 private:

@@ -62,6 +62,8 @@ struct Drova_Main_View {
     ::Panel_Control* Panel_Msg_Data = nullptr;
     QLabel* Label_Msg_Data1 = nullptr;
     QLabel* Label_Msg_Data2 = nullptr;
+    ::Panel_Control* Panel_Msg_Data1 = nullptr;  // the values beside the labels
+    ::Panel_Control* Panel_Msg_Data2 = nullptr;
     Image_Control* Image_Wait_Time = nullptr;
     QProgressBar* Gauge_ACB_Process = nullptr;
 

@@ -244,9 +244,20 @@ void TForm_DrovaGAS::Build_Message_Panel()
         message.setColor(group, QPalette::WindowText, Qt::white);
     View.Label_MSG->setPalette(message);
 
-    View.Panel_Msg_Data = Make_Area(start, "Panel_Msg_Data", QRect(128, 8, 160, 40));
-    View.Label_Msg_Data1 = Make_Label(View.Panel_Msg_Data, "Label_Msg_Data1", QRect(0, 2, 160, 18));
-    View.Label_Msg_Data2 = Make_Label(View.Panel_Msg_Data, "Label_Msg_Data2", QRect(0, 20, 160, 18));
+    // The limits a test works to: a caption and its value, twice.
+    View.Panel_Msg_Data = Make_Area(start, "Panel_Msg_Data", QRect(128, 8, 164, 42));
+    View.Label_Msg_Data1 = Make_Label(View.Panel_Msg_Data, "Label_Msg_Data1", QRect(0, 2, 106, 18),
+                                      Qt::AlignRight | Qt::AlignVCenter);
+    View.Label_Msg_Data2 = Make_Label(View.Panel_Msg_Data, "Label_Msg_Data2", QRect(0, 22, 106, 18),
+                                      Qt::AlignRight | Qt::AlignVCenter);
+    View.Panel_Msg_Data1 = new Panel_Control(View.Panel_Msg_Data);
+    View.Panel_Msg_Data1->setObjectName(QStringLiteral("Panel_Msg_Data1"));
+    View.Panel_Msg_Data1->Set_Bevel(Panel_Control::Bevel::Lowered);
+    View.Panel_Msg_Data1->setGeometry(110, 2, 52, 18);
+    View.Panel_Msg_Data2 = new Panel_Control(View.Panel_Msg_Data);
+    View.Panel_Msg_Data2->setObjectName(QStringLiteral("Panel_Msg_Data2"));
+    View.Panel_Msg_Data2->Set_Bevel(Panel_Control::Bevel::Lowered);
+    View.Panel_Msg_Data2->setGeometry(110, 22, 52, 18);
     View.Panel_Msg_Data->hide();
     View.Image_Wait_Time = Make_Place(start, "Image_Wait_Time", QRect(297, 6, 44, 44));
     View.Image_Wait_Time->hide();

@@ -26,6 +26,7 @@ class TComPort;
 class TTimer;
 
 namespace drova {
+class Install_Check_Wiring;
 
 // Picture button n (1..12) shows its Up, Down or Move picture by the flags.
 void Skin_Button_State(Drova_Main_View& view, int n, bool up, bool down, bool move);
@@ -75,8 +76,7 @@ public:
     // Its action alone (the mouse-down's). Start: the installation check
     // (drova::Wizard_Running holds it down while it runs).
     void Picture_Button_Action(Skin_Button button);
-    // The installation check behind Start: a later piece of the program
-    // fills it; until then Start does nothing.
+    // The installation check behind Start (installer/views/install_check_view).
     std::function<void()> Start_Check_Action;
 
     // The window's controls that need a connected ECU (the panels' too);
@@ -117,6 +117,8 @@ private:
     QSize remembered_size_;
     struct Hosts;
     std::unique_ptr<Hosts> hosts_;
+    // The installation check behind Start, in the link's per-reply gate.
+    std::unique_ptr<drova::Install_Check_Wiring> check_;
     std::unique_ptr<Drova_Diagram_Panel> diagram_;
     std::unique_ptr<Drova_Config_Panel> config_;
     std::unique_ptr<Drova_Injector_Panels> injectors_;

@@ -38,7 +38,10 @@
 #include "installer/views/drova_hosts.h"
 #include "installer/views/drova_info_windows.h"
 #include "installer/views/drova_live_view.h"
+#include "installer/views/drova_osc_window.h"
 #include "installer/views/drova_panels.h"
+#include "installer/views/install_check_view.h"
+#include "installer/views/drova_set_window.h"
 #include "installer/views/picture_button.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
@@ -84,6 +87,7 @@ TForm_DrovaGAS::TForm_DrovaGAS(const QString& program_path, const Link_Timing& t
     hosts_->Link = std::make_unique<drova::Drova_Link_Wiring>(
         *this, *ComPort, timing, drova::Live_Timers{Timer_Error, Timer_Short_Pulse, Timer_Cut_Off});
     Link = &hosts_->Link->Link();
+    check_ = std::make_unique<drova::Install_Check_Wiring>(*this, hosts_->Link->Check, Timer_SCR);
     Name_Link_Timers();
     Bind_Shut_Down(*Link, [this] { Shut_Down_Steps(); });
     Bind_Keys();
@@ -97,6 +101,8 @@ TForm_DrovaGAS::~TForm_DrovaGAS()
 {
     Shut_Down();
     Bind_Neighbours(false);
+    // The check's steps live in the link's gate: they go first.
+    check_.reset();
     // The driver unbinds the port's events before the port goes.
     Link = nullptr;
     hosts_.reset();
@@ -178,7 +184,8 @@ void TForm_DrovaGAS::Startup_Wiring()
     drova::Live_View_Start(*this);
     // 5. The message panel's first text.
     Msg_Queue.Flags = 0xC0;
-    View.Label_MSG->setText(Lang_Lookup(QStringLiteral("MSG_Start")));
+    drova::Wizard_Show_Message(drova::Wizard_Message_Text(drova::Msg_Start), drova::Msg_Picture::Blue,
+                               drova::Wizard_Message_Colour(drova::Msg_Colour_White));
     // 6. Where the window opens.
     Set_Window_Position();
 }
@@ -240,7 +247,8 @@ void TForm_DrovaGAS::Picture_Button_Action(Skin_Button button)
         Open_Wiring_Diagram(Configuration.Program_Name);
         break;
     case Skin_Button::Setting:
-        break;  // the settings window comes with its own piece
+        drova::Open_SET_Window();
+        break;
     case Skin_Button::Loader:
         Loader_Action();
         break;
@@ -261,7 +269,8 @@ void TForm_DrovaGAS::Picture_Button_Action(Skin_Button button)
             Gas_Inject_All_Up();
         break;
     case Skin_Button::OSC:
-        break;  // the oscilloscope window comes with its own piece
+        drova::Open_OSC_Window();
+        break;
     case Skin_Button::CLB_Default:
         CLB_Default_Action();
         break;

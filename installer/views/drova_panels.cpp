@@ -30,6 +30,7 @@
 #include "frame/views/pages/cfg_page.h"
 #include "installer/main_window_texts.h"
 #include "installer/panel_logic.h"
+#include "installer/views/drova_calibration_window.h"
 #include "installer/views/skin_painter.h"
 #include "link/link_state.h"
 #include "link/request_codes.h"
@@ -526,6 +527,9 @@ void Bind_Diagram_Panel(Drova_Diagram_Panel& v)
 {
     Unbind_With(v.Image_Diagram, bound_diagram, &v);
     v.Image_Diagram->Set_Painter([](QImage& picture) { picture = Render_Diagram(picture.size()); });
+    // A double click on the diagram opens the calibration window.
+    On_Mouse(v.Image_Diagram, QEvent::MouseButtonDblClick, [] { drova::Open_Calibration_Window(); });
+    On_Mouse(v.Label_Diagram, QEvent::MouseButtonDblClick, [] { drova::Open_Calibration_Window(); });
     v.UpDown_D_Offset->OnClick = [](Up_Down_Button) { Diagram_Step(true); };
     v.UpDown_D_Angl->OnClick = [](Up_Down_Button) { Diagram_Step(false); };
     On_Mouse(v.Image_CheckBox_D_Offset, QEvent::MouseButtonPress, Parallel_Click);

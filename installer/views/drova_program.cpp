@@ -6,10 +6,15 @@
 #include "frame/views/history_window.h"
 #include "frame/views/message_popups.h"
 #include "frame/views/program_shut_down.h"
+#include "frame/views/settings_page.h"
 #include "frame/views/window_screens.h"
+#include "installer/views/drova_calibration_window.h"
 #include "installer/views/drova_info_windows.h"
 #include "installer/views/drova_main_window.h"
+#include "installer/views/drova_osc_window.h"
+#include "installer/views/drova_set_window.h"
 #include "installer/views/drova_tour_connected.h"
+#include "installer/views/install_check_view.h"
 #include "link/views/port_search.h"
 #include "tools/views/tool_window_tour.h"
 
@@ -60,6 +65,7 @@ int Render_Drova_Screens(const Screens_Request& request)
     program.Tour_Main = [&window](const Tour_Visit& visit) {
         visit(QStringLiteral("drova_main"), window.get());
         Drova_Tour_Connected(*window, visit);
+        drova::Tour_Check_Panel(visit, *window);
     };
     program.Tour_Tools = [&window](const Tour_Visit& visit) {
         Tour_Shared_Tool_Windows(visit, window->isVisible());
@@ -76,6 +82,20 @@ int Render_Drova_Screens(const Screens_Request& request)
             drova::Form_About->FormActivate();
             visit(QStringLiteral("form_about"), drova::Form_About);
         }
+        if (drova::Form_CLB) {
+            drova::Form_CLB->FormActivate();
+            visit(QStringLiteral("form_clb"), drova::Form_CLB);
+        }
+        if (drova::Form_OSC) {
+            drova::Form_OSC->FormActivate();
+            visit(QStringLiteral("form_osc"), drova::Form_OSC);
+        }
+        if (drova::Form_SET) {
+            Settings_To_Page();
+            drova::Form_SET->FormActivate();
+            visit(QStringLiteral("form_set"), drova::Form_SET);
+        }
+        drova::Tour_Check_Dialogs(visit);
     };
     program.Rescaled = [&window] { return window->Remembered_Size() == window->size(); };
     return Render_Screens(request, program);

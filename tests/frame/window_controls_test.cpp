@@ -251,11 +251,9 @@ TEST_F(Window_Controls, The_Calibration_Handlers_Leave_A_Container_Of_The_Live_P
     auto* sheet = Control<QWidget>(container, "Sheet_CLB");
     sheet->resize(772, 426);
     Clb_View view;
-    Clb_Page_Build(sheet, view);
-    // The view without a live panel, as the installer makes it: the panel is
-    // no member of the view and carries no name of the page.
-    view.Panel_CLB->setObjectName(QString());
-    view.Panel_CLB = nullptr;
+    Clb_Page_Create(sheet, view, false);
+    Clb_Page_Place(sheet, view);
+    ASSERT_EQ(view.Panel_CLB, nullptr);
     Register_Control_Window(window.get());
     ASSERT_EQ(Window_Control(window.get(), QStringLiteral("Panel_CLB")), container);
     window->show();

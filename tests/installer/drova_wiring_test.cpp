@@ -9,14 +9,20 @@
 #include "drova_window_fixture.h"
 #include "frame/views/window_controls.h"
 #include "installer/views/drova_main_window.h"
+#include "installer/views/drova_osc_window.h"
 #include "installer/views/drova_program.h"
+#include "installer/views/drova_set_window.h"
 #include "support/wiring_check.h"
 
 namespace {
 
 const Program_Wiring Drova_Wiring{
-    // The tool windows; the installer's own windows bind no view step yet.
-    .Bound = Tool_Window_Steps(),
+    // The tool windows, the oscilloscope and the settings windows.
+    .Bound = Tool_Window_Steps() + QSet<QString>{QStringLiteral("OSC_Init"), QStringLiteral("OSC_Redraw_Axes"),
+                                                 QStringLiteral("OSC_Save_Settings"),
+                                                 QStringLiteral("OSC_Show_Settings"), QStringLiteral("OSC_Rebuild"),
+                                                 QStringLiteral("Settings_To_Page"),
+                                                 QStringLiteral("Settings_Mark_Non_Default")},
     .Lacked =
         {
             // the workshop's new-car start panel and wizard
@@ -24,19 +30,10 @@ const Program_Wiring Drova_Wiring{
             QStringLiteral("Open_Step_By_Step"),
             QStringLiteral("Wizard_Inject_Detect_Result"),
             QStringLiteral("Wizard_Inject_Detect_Closed"),
-            // the workshop's Settings page (the installer's settings window is its own)
-            QStringLiteral("Settings_To_Page"),
-            QStringLiteral("Settings_Mark_Non_Default"),
             // the RPM-dependence grid of the workshop's Configuration page
             QStringLiteral("RPM_Depend_Show"),
             QStringLiteral("RPM_Depend_Shown"),
             QStringLiteral("RPM_Depend_Layout"),
-            // the oscilloscope's page: the installer's oscilloscope window is not made yet
-            QStringLiteral("OSC_Init"),
-            QStringLiteral("OSC_Redraw_Axes"),
-            QStringLiteral("OSC_Save_Settings"),
-            QStringLiteral("OSC_Show_Settings"),
-            QStringLiteral("OSC_Rebuild"),
         },
 };
 
@@ -70,7 +67,7 @@ TEST_F(Drova_Window_Test, Each_Window_Carries_Each_Control_Name_Once)
         EXPECT_TRUE(clashes.isEmpty()) << top->objectName().toStdString() << ": "
                                        << clashes.join(QLatin1Char(' ')).toStdString();
     }
-    EXPECT_EQ(Control_Windows(), QList<QWidget*>{&w});
+    EXPECT_EQ(Control_Windows(), (QList<QWidget*>{drova::Form_OSC, drova::Form_SET, &w}));
 }
 
 }  // namespace

@@ -98,6 +98,12 @@ const Text_Row Installer_Added[] = {
     // The settings window's English-menu caption, and the script type's remark.
     {"Caption_Eng", "English menu"},
     {"ACB_SCR_Type_Rem", "Autocalibration : Script"},
+    // The installation check: why a stopped engine ends it, a reducer that
+    // never warms up, and the hand-over to the tools that come later.
+    {"MSG_Engine_PressColl_OFF", "Engine off and no manifold pressure."},
+    {"MSG_ERR_Temp_Vap", "Required temperature of reducer has not been reached:"},
+    {"MSG_RPM_Scaler_Not_Available", "Automatic search of the RPM prescaler is not available in this version."},
+    {"MSG_AutoCalibr_Not_Available", "Autocalibration is not available in this version."},
 };
 
 QHash<QString, QString> Table_Of(const Program_Profile& profile)
@@ -121,7 +127,7 @@ TEST(Installer_English_Table, Holds_Every_Key_Once_With_A_Text)
 {
     const Profile_Scope scope(Program_Profile::Installer());
     const auto& table = English_Table();
-    ASSERT_EQ(table.size(), 1075u);
+    ASSERT_EQ(table.size(), 1079u);
     EXPECT_EQ(table.front().key, "No_Port");
     EXPECT_EQ(table.back().key, "GroupBox_IN_Comments");
     QSet<QString> keys;
@@ -153,7 +159,7 @@ TEST(Installer_English_Table, Differs_From_The_Workshops_Only_Where_Named)
         installer_only.insert(QString::fromLatin1(row.key));
     const QSet<QString> workshop_only = Names(Workshop_Only);
     EXPECT_EQ(differing.size(), 10);
-    EXPECT_EQ(installer_only.size(), 139);
+    EXPECT_EQ(installer_only.size(), 143);
     EXPECT_EQ(workshop_only.size(), 95);
 
     for (auto it = installer.cbegin(); it != installer.cend(); ++it) {

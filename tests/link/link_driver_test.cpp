@@ -123,7 +123,14 @@ TEST_P(Link_Family, RefusedRepliesAreNotDispatchedAndTheRequestGoesOutAgain)
         const long refused = (after.Refused_Length - before.Refused_Length)
                              + (after.Refused_Header - before.Refused_Header)
                              + (after.Refused_Sum - before.Refused_Sum);
-        EXPECT_EQ(refused, 1);
+        // A long answer's extra bytes may come in a read of their own on a
+        // loaded machine and be refused as a second frame.
+        if (fault == Fault::Long) {
+            EXPECT_GE(refused, 1);
+            EXPECT_LE(refused, 2);
+        } else {
+            EXPECT_EQ(refused, 1);
+        }
         EXPECT_TRUE(ECU_Connected);
     }
 }

@@ -253,6 +253,11 @@ int Fake_ECU_Memory::Version() const
     return state_->version;
 }
 
+const ECU_Identity& Fake_ECU_Memory::Identity() const
+{
+    return state_->id;
+}
+
 void Fake_ECU_Memory::Set(std::uint8_t code, Pair value)
 {
     std::lock_guard lock(state_->mutex);

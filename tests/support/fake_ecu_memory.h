@@ -47,6 +47,7 @@ public:
     std::uint8_t Class() const;
     // The identity's version text as x * 100 + yy.
     int Version() const;
+    const ECU_Identity& Identity() const;
 
     void Set(std::uint8_t code, Pair value);
     std::optional<Pair> Get(std::uint8_t code) const;

@@ -117,7 +117,10 @@ Bytes Fake_Engine::Answer() const
         mode |= 0x08;
     if (s.quartz_error)
         mode |= 0x80;
-    b.Word(4, mode << 8 | static_cast<unsigned>(Temperature_Code(table, s.vaporiser_c)));
+    const auto temperature = [&](int code, double celsius) {
+        return static_cast<unsigned>(code >= 0 ? std::min(code, Code_Max) : Temperature_Code(table, celsius));
+    };
+    b.Word(4, mode << 8 | temperature(s.vaporiser_code, s.vaporiser_c));
 
     unsigned status = 0;
     status |= s.engine_running ? 0x80 : 0;
@@ -125,7 +128,7 @@ Bytes Fake_Engine::Answer() const
     status |= s.wait_idle_to_save ? 0x20 : 0;
     status |= s.data_saved ? 0x10 : 0;
     status |= s.mazda_mode ? 0x08 : 0;
-    b.Word(6, status << 8 | static_cast<unsigned>(Temperature_Code(table, s.gas_c)));
+    b.Word(6, status << 8 | temperature(s.gas_code, s.gas_c));
 
     unsigned flags_8 = 0;
     unsigned flags_16 = 0;

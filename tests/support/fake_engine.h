@@ -37,6 +37,10 @@ struct Engine_State {
 
     double vaporiser_c = 0;
     double gas_c = 0;
+    // A broken temperature sensor's 10-bit reading in place of the
+    // temperature (an open circuit reads 1023); -1: the sensor works.
+    int vaporiser_code = -1;
+    int gas_code = -1;
     double inside_c = 0;  // the ECU's own board
     double vaporiser_bar = 0;
     double collector_bar = 0;

@@ -158,6 +158,7 @@ struct Fake_Engine_Model::State {
     int last_point;
     bool stopped = false;
     bool pulses_dropped = false;
+    bool refuse_gas = false;
     int garble = 0;
     unsigned forced = 0;
     Engine_Mode mode = Engine_Mode::Petrol;
@@ -167,6 +168,8 @@ struct Fake_Engine_Model::State {
     std::vector<Curve_Write> curve_writes;
     std::vector<std::pair<std::uint8_t, Fake_ECU_Memory::Pair>> factor_writes;
     std::function<void(const Curve_Write&)> curve_observer;
+    std::function<void(Engine_State&)> live_overlay;
+    std::function<void(const Bytes&)> request_observer;
     // The chain family writes the curve one point code a frame.
     std::vector<std::pair<std::uint8_t, std::uint16_t>> chain_words;
 
@@ -269,7 +272,15 @@ struct Fake_Engine_Model::State {
 
     std::optional<Bytes> Live_Answer(const Bytes& request)
     {
-        engine->Set(Live_State());
+        Engine_State live = Live_State();
+        std::function<void(Engine_State&)> overlay;
+        {
+            std::lock_guard lock(mutex);
+            overlay = live_overlay;
+        }
+        if (overlay)
+            overlay(live);
+        engine->Set(live);
         std::optional<Bytes> answer = engine->Respond(request);
         std::lock_guard lock(mutex);
         if (answer && !answer->empty() && garble != 0) {
@@ -297,7 +308,8 @@ struct Fake_Engine_Model::State {
             mode = Engine_Mode::Automatic;
             break;
         case Mode_Kind::Gas_Forcing:
-            forced = (m.cylinders ? m.cylinders : All()) & All();
+            if (!refuse_gas)
+                forced = (m.cylinders ? m.cylinders : All()) & All();
             break;
         case Mode_Kind::Other:
             break;
@@ -383,8 +395,16 @@ Fake_Engine_Model::Fake_Engine_Model(Fake_ECU& ecu, const Fake_ECU_Memory& memor
     std::shared_ptr<State> state = state_;
     ecu.On(state->cls, '#', [state](const Bytes& request) { return state->Live_Answer(request); });
     ecu.On_Answered([state](const Bytes& request, const Bytes&) {
-        if (request.size() >= 2 && request[0] == state->cls)
-            state->Take_Write(request);
+        if (request.size() < 2 || request[0] != state->cls)
+            return;
+        state->Take_Write(request);
+        std::function<void(const Bytes&)> observer;
+        {
+            std::lock_guard lock(state->mutex);
+            observer = state->request_observer;
+        }
+        if (observer)
+            observer(request);
     });
 }
 
@@ -392,6 +412,8 @@ Fake_Engine_Model::~Fake_Engine_Model()
 {
     std::lock_guard lock(state_->mutex);
     state_->curve_observer = nullptr;
+    state_->live_overlay = nullptr;
+    state_->request_observer = nullptr;
 }
 
 void Fake_Engine_Model::Change(const std::function<void(Engine_Model_Setup&)>& change)
@@ -428,6 +450,31 @@ void Fake_Engine_Model::Garble_Live(int count)
 {
     std::lock_guard lock(state_->mutex);
     state_->garble = count;
+}
+
+void Fake_Engine_Model::Refuse_Gas(bool refuse)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->refuse_gas = refuse;
+}
+
+void Fake_Engine_Model::Back_To_Petrol()
+{
+    std::lock_guard lock(state_->mutex);
+    state_->forced = 0;
+    state_->mode = Engine_Mode::Petrol;
+}
+
+void Fake_Engine_Model::On_Live(std::function<void(Engine_State&)> overlay)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->live_overlay = std::move(overlay);
+}
+
+void Fake_Engine_Model::On_Request(std::function<void(const Bytes&)> observer)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->request_observer = std::move(observer);
 }
 
 unsigned Fake_Engine_Model::Forced() const

@@ -125,6 +125,17 @@ public:
     // The next count live answers go out with a wrong sum (count < 0: every
     // one until Garble_Live(0)).
     void Garble_Live(int count);
+    // The ECU answers gas forcing but stays where it is.
+    void Refuse_Gas(bool refuse);
+    // The ECU goes back to petrol by itself (its engine stopped).
+    void Back_To_Petrol();
+
+    // For a car built on the model, called on the fake's thread and never
+    // with the model's lock held (they may call the model):
+    // each live state just before it is encoded, to change what it likes;
+    void On_Live(std::function<void(Engine_State&)> overlay);
+    // each request of the ECU's class that was answered, after the model took it.
+    void On_Request(std::function<void(const Bytes&)> observer);
 
     // Cylinders on gas now (bit k = cylinder k + 1).
     unsigned Forced() const;

@@ -86,7 +86,14 @@ struct Osc_View {
 
 class QWidget;
 
-// Creates the page's controls as children of sheet, names them and fills view.
+// Creates the page's controls as children of sheet, names them, fills view and
+// sets what they are (ranges, toggles, read-only edits), placing nothing.
+void Osc_Page_Create(QWidget* sheet, Osc_View& view);
+// Places the created controls on sheet at the design geometry of the page
+// (772 x 426), the plot at its design size: a window of the same client area
+// places them as they are.
+void Osc_Page_Place(QWidget* sheet, Osc_View& view);
+// Both, as the workshop's page is built.
 void Osc_Page_Build(QWidget* sheet, Osc_View& view);
 // Kind and name of every control of the page.
 const std::vector<Control_Name>& Osc_Page_Names();

@@ -86,7 +86,12 @@ struct Stg_View {
 
 class QWidget;
 
-// Creates the page's controls as children of sheet, names them and fills view.
+// Creates the page's controls as children of sheet, names them, fills view and
+// sets what they are (ranges, lists, read-only edits), placing nothing.
+void Stg_Page_Create(QWidget* sheet, Stg_View& view);
+// Places the created controls at the workshop page's design geometry.
+void Stg_Page_Place(QWidget* sheet, Stg_View& view);
+// Both, as the workshop's page is built.
 void Stg_Page_Build(QWidget* sheet, Stg_View& view);
 // Kind and name of every control of the page.
 const std::vector<Control_Name>& Stg_Page_Names();

@@ -1,0 +1,275 @@
+#include "installer/views/install_check_view.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPalette>
+
+#include <algorithm>
+
+#include "frame/frame_host.h"
+#include "frame/language.h"
+#include "frame/views/busy_wheel.h"
+#include "frame/views/image_control.h"
+#include "installer/drova_link_state.h"
+#include "installer/views/drova_main_window.h"
+#include "installer/views/drova_panels.h"
+#include "installer/views/install_check_dialogs.h"
+#include "link/link_state.h"
+#include "platform/vcl_timer.h"
+#include "platform/views/vcl_controls.h"
+#include "tools/views/rpm_scaler_window.h"
+
+namespace drova {
+
+TForm_RPM_set* Form_RPM_set = nullptr;
+TForm_Injection_Set* Form_Injection_Set = nullptr;
+
+namespace {
+
+// The main window's wait dial: 21 green ticks 18 degrees apart, the first
+// and last at the bottom, the highlight red, moving clockwise.
+const Busy_Wheel_Style Wait_Dial_Style{0, 0, 360, 20, 3, QColor(0, 255, 0), QColor(255, 0, 0)};
+
+}  // namespace
+
+// --- the view ---------------------------------------------------------------
+
+void Drova_Check_View::Show_Message(const QString& text, Msg_Picture picture, const QColor& colour)
+{
+    Drova_Main_View& v = window_.View;
+    Image_Control* const pictures[] = {v.Image_Msg_Blue, v.Image_Msg_Yellow, v.Image_Msg_Red, v.Image_Msg_Green};
+    for (int k = 0; k < 4; ++k)
+        if (pictures[k])
+            pictures[k]->setVisible(k + 1 == static_cast<int>(picture));
+    if (QLabel* label = v.Label_MSG) {
+        QPalette p = label->palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            p.setColor(group, QPalette::WindowText, colour);
+        label->setPalette(p);
+        label->raise();
+    }
+    Set_Message_Text(text);
+}
+
+void Drova_Check_View::Set_Message_Text(const QString& text)
+{
+    if (QLabel* label = window_.View.Label_MSG) {
+        // Centred in its room beside the picture's symbol, wrapped as it needs.
+        label->setAlignment(Qt::AlignCenter);
+        label->setText(text);
+    }
+}
+
+void Drova_Check_View::Show_Data_Panel(bool shown)
+{
+    Show_Control(window_.View.Panel_Msg_Data, shown);
+}
+
+void Drova_Check_View::Show_Limits(const QString& label_low, const QString& low, const QString& label_high,
+                                   const QString& high)
+{
+    Drova_Main_View& v = window_.View;
+    if (v.Label_Msg_Data1)
+        v.Label_Msg_Data1->setText(label_low);
+    if (v.Label_Msg_Data2)
+        v.Label_Msg_Data2->setText(label_high);
+    for (Panel_Control* value : {v.Panel_Msg_Data1, v.Panel_Msg_Data2}) {
+        if (!value)
+            continue;
+        // The system's button face with black text, as any value panel.
+        value->Set_Colour(QApplication::palette().color(QPalette::Button));
+        QPalette p = value->palette();
+        p.setColor(QPalette::WindowText, Qt::black);
+        value->setPalette(p);
+    }
+    if (v.Panel_Msg_Data1)
+        v.Panel_Msg_Data1->setText(low);
+    if (v.Panel_Msg_Data2)
+        v.Panel_Msg_Data2->setText(high);
+}
+
+void Drova_Check_View::Show_Wait(bool shown)
+{
+    if (shown)
+        Wait_Dial_Tick = -1;
+    Show_Control(window_.View.Image_Wait_Time, shown);
+    if (shown)
+        Draw_Wait_Dial();
+}
+
+void Drova_Check_View::Wait_Tick()
+{
+    Wait_Dial_Tick = Busy_Wheel_Next(Wait_Dial_Tick, Wait_Dial_Style.Last_Spoke);
+    Draw_Wait_Dial();
+}
+
+void Drova_Check_View::Draw_Wait_Dial()
+{
+    Image_Control* image = window_.View.Image_Wait_Time;
+    if (!image)
+        return;
+    // Painted anew at any size: the tick before the highlighted one is what
+    // the wheel moves on from.
+    const int before = std::max(Wait_Dial_Tick, 0) - 1;
+    image->Set_Painter([before](QImage& picture) {
+        const Busy_Wheel_Style& s = Wait_Dial_Style;
+        QImage wheel;
+        Busy_Wheel(s.Margin, s.Last_Angle, s.First_Angle, s.Last_Spoke, s.Pen_Width, picture.width(), picture.height(),
+                   before, s.Spoke_Colour, s.Current_Colour, wheel);
+        picture = wheel;
+    });
+}
+
+void Drova_Check_View::Start_Control(const QString& caption, bool enabled, bool down)
+{
+    Drova_Main_View& v = window_.View;
+    if (QLabel* start = v.Label_Btn(Skin_Button::Start)) {
+        start->setText(caption);
+        Enable_Control(start, enabled);
+    }
+    Skin_Button_State(v, static_cast<int>(Skin_Button::Start), !down, down, false);
+}
+
+void Drova_Check_View::Press_Gas_Inject(int cylinder)
+{
+    if (const Drova_Injector_Panels* injectors = window_.View.Injectors)
+        if (Speed_Button* button = injectors->Gas_Inject(cylinder))
+            button->Set_Down(true);
+    Gas_Inject_Any_Down();
+}
+
+void Drova_Check_View::Release_Gas_Injects()
+{
+    Gas_Inject_All_Up();
+}
+
+void Drova_Check_View::Configuration_Shown()
+{
+    Show_Config_Panel();
+}
+
+void Drova_Check_View::Calibration_Shown()
+{
+    Show_Diagram_Controls();
+    Draw_Diagram();
+}
+
+void Drova_Check_View::Show_Injection_Set()
+{
+    Show_Check_Dialog(Form_Injection_Set, window_.View.Panel_Start, window_.View.Panel_Msg);
+}
+
+void Drova_Check_View::Close_Injection_Set()
+{
+    if (Form_Injection_Set && Form_Injection_Set->isVisible())
+        Form_Injection_Set->Close_Quietly();
+}
+
+void Drova_Check_View::Show_RPM_Set(bool with_threshold)
+{
+    if (!Form_RPM_set)
+        return;
+    Form_RPM_set->With_Threshold = with_threshold;
+    Show_Check_Dialog(Form_RPM_set, window_.View.Panel_Start, window_.View.Panel_Msg);
+}
+
+void Drova_Check_View::Demo_Restart()
+{
+    if (window_.Timer_Demo)
+        window_.Timer_Demo->Set_Enabled(true);
+}
+
+// --- wiring -------------------------------------------------------------------
+
+Install_Check_Wiring::Install_Check_Wiring(TForm_DrovaGAS& window, Reply_Step_Gate::Check_Steps& steps,
+                                           TTimer* timer)
+    : window_(window),
+      steps_(steps),
+      view_(window),
+      rpm_set_(std::make_unique<TForm_RPM_set>()),
+      injection_set_(std::make_unique<TForm_Injection_Set>())
+{
+    Form_RPM_set = rpm_set_.get();
+    Form_Injection_Set = injection_set_.get();
+    Check_Reset();
+    Bind_Check_View(&view_);
+    Bind_Check_Timer(timer);
+    Check_Tool_Steps.RPM_Scaler_Running = [] { return RPM_Scaler_Running; };
+    steps_.Advance_Wait = [] { Check_Reply_Tick(); };
+    steps_.Step_Waits = [] { return Check_Step_Waits(); };
+    steps_.Step = [] { Wizard_Run(); };
+    steps_.Stopped_Engine_Accepted = [] { return Wizard_Engine_Off_Allowed; };
+    steps_.Engine_Off_Failure = [] { Check_Engine_Off(); };
+    window_.Start_Check_Action = [] { Start_Press(); };
+    window_.installEventFilter(this);
+}
+
+Install_Check_Wiring::~Install_Check_Wiring()
+{
+    window_.removeEventFilter(this);
+    Check_Close();
+    window_.Start_Check_Action = nullptr;
+    steps_ = Reply_Step_Gate::Check_Steps{};
+    Check_Tool_Steps = Check_Tools{};
+    Bind_Check_Timer(nullptr);
+    Bind_Check_View(nullptr);
+    Form_RPM_set = nullptr;
+    Form_Injection_Set = nullptr;
+    Check_Reset();
+}
+
+void Tour_Check_Panel(const std::function<void(const QString&, QWidget*)>& visit, TForm_DrovaGAS& window)
+{
+    Check_View& view = Check_View_Get();
+    // A pressure test with its limits, the wait dial turning.
+    Wizard_Show_Message(Wizard_Message_Text(25), Msg_Picture::Yellow, Wizard_Message_Colour(Msg_Colour_Progress));
+    Set_Msg_Panel_Text(Wizard_Msg_Text + QStringLiteral("  0.4 bar +/- 0.2."));
+    view.Show_Data_Panel(true);
+    view.Show_Limits(QStringLiteral("From (bar)"), QStringLiteral("0.2"), QStringLiteral("To (bar)"),
+                     QStringLiteral("0.6"));
+    view.Show_Wait(true);
+    for (int tick = 0; tick < 5; ++tick)
+        view.Wait_Tick();
+    view.Start_Control(Lang_Text(QStringLiteral("Stop")), true, true);
+    visit(QStringLiteral("drova_main_check"), &window);
+    // A failure with its detail, the longest the programs show.
+    view.Show_Data_Panel(false);
+    view.Show_Wait(false);
+    Wizard_Show_Message(Wizard_Message_Text(Msg_Failed) + QLatin1Char(' ') + Wizard_Message_Text(56)
+                            + QStringLiteral(" <<1.61 (bar)>> ") + Wizard_Message_Text(57),
+                        Msg_Picture::Red, Wizard_Message_Colour(Msg_Colour_Failure));
+    view.Start_Control(Lang_Text(QStringLiteral("Start")), true, false);
+    visit(QStringLiteral("drova_main_check_failed"), &window);
+    Wizard_Show_Message(Wizard_Message_Text(Msg_Start), Msg_Picture::Blue, Wizard_Message_Colour(Msg_Colour_White));
+}
+
+void Tour_Check_Dialogs(const std::function<void(const QString&, QWidget*)>& visit)
+{
+    if (Form_RPM_set) {
+        // As after a search with the threshold, on firmware that has one.
+        const bool threshold_on = RPM_Sensitiv_On;
+        RPM_Sensitiv_On = true;
+        Form_RPM_set->With_Threshold = true;
+        Form_RPM_set->FormActivate();
+        visit(QStringLiteral("form_rpm_set"), Form_RPM_set);
+        RPM_Sensitiv_On = threshold_on;
+        Frame_Host_Get().Enable_Main_Window(true);
+    }
+    if (Form_Injection_Set) {
+        Form_Injection_Set->FormActivate();
+        visit(QStringLiteral("form_injection_set"), Form_Injection_Set);
+        Frame_Host_Get().Enable_Main_Window(true);
+    }
+}
+
+bool Install_Check_Wiring::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window closes (its button, F10, a signal): the check ends first,
+    // so that the close finds the petrol frame owed and sends it.
+    if (watched == &window_ && event->type() == QEvent::Close && Wizard_Running)
+        Check_Close();
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace drova

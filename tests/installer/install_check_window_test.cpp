@@ -1,0 +1,598 @@
+// The installation check through Drova's real window, against the simulated
+// car: Start (the mouse or key S) runs it over the real port and link; the
+// healthy car goes through every test to the hand-over to the prescaler
+// search; each fault ends it with its message; Stop, a stall, a pulled cable
+// and closing the program end it too; and every ending leaves the car on
+// petrol with nothing forced after it. The check's waits are divided by the
+// car's time scale, so its ten-second leakage test is ten seconds of car time.
+#include "drova_link_fixture.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QRadioButton>
+#include <QTest>
+
+#include <algorithm>
+
+#include "frame/language.h"
+#include "installer/install_check.h"
+#include "installer/install_check_messages.h"
+#include "installer/views/install_check_dialogs.h"
+#include "installer/views/install_check_view.h"
+#include "link/frame_buffers.h"
+#include "link/live_data.h"
+#include "link/live_status.h"
+#include "link/request_codes.h"
+#include "support/simulated_car.h"
+
+namespace drova_test {
+namespace {
+
+using test_support::Car_Sensor;
+using test_support::Car_Setup;
+using test_support::Decode_Mode_Frame;
+using test_support::Mode_Kind;
+using test_support::Simulated_Car;
+
+// Firmware with the injection-type detection and the sensitivity threshold,
+// and one without the detection (the kind is chosen by hand).
+const Family Firmware_Detect{Class_Script, "6.50"};
+const Family Firmware_Manual{Class_Script, "4.30"};
+
+constexpr int Car_Time_Scale = 100;
+
+QString Msg(int code)
+{
+    return drova::Wizard_Message_Text(code);
+}
+
+QString T(const char* key)
+{
+    return Lang_Text(QLatin1String(key));
+}
+
+QString Failed(const QString& detail)
+{
+    return Msg(drova::Msg_Failed) + QLatin1Char(' ') + detail;
+}
+
+// Every text the message panel shows, passed on to the window's own view.
+struct Panel_Log : drova::Check_View {
+    drova::Check_View* Inner = nullptr;
+    QStringList Texts;
+    bool Start_Disabled_While_Running = false;
+
+    void Show_Message(const QString& text, drova::Msg_Picture picture, const QColor& colour) override
+    {
+        Texts << text;
+        Inner->Show_Message(text, picture, colour);
+        Check_Start();
+    }
+    void Set_Message_Text(const QString& text) override
+    {
+        Texts << text;
+        Inner->Set_Message_Text(text);
+        Check_Start();
+    }
+    void Show_Data_Panel(bool shown) override { Inner->Show_Data_Panel(shown); }
+    void Show_Limits(const QString& a, const QString& b, const QString& c, const QString& d) override
+    {
+        Inner->Show_Limits(a, b, c, d);
+    }
+    void Show_Wait(bool shown) override { Inner->Show_Wait(shown); }
+    void Wait_Tick() override
+    {
+        Inner->Wait_Tick();
+        Check_Start();
+    }
+    void Start_Control(const QString& caption, bool enabled, bool down) override
+    {
+        Inner->Start_Control(caption, enabled, down);
+    }
+    void Press_Gas_Inject(int cylinder) override { Inner->Press_Gas_Inject(cylinder); }
+    void Release_Gas_Injects() override { Inner->Release_Gas_Injects(); }
+    void Configuration_Shown() override { Inner->Configuration_Shown(); }
+    void Calibration_Shown() override { Inner->Calibration_Shown(); }
+    void Show_Injection_Set() override { Inner->Show_Injection_Set(); }
+    void Close_Injection_Set() override { Inner->Close_Injection_Set(); }
+    void Show_RPM_Set(bool with_threshold) override { Inner->Show_RPM_Set(with_threshold); }
+    void Demo_Restart() override { Inner->Demo_Restart(); }
+
+    // Stop stays usable at every moment of a run.
+    QLabel* Start = nullptr;
+    void Check_Start()
+    {
+        if (drova::Wizard_Running && Start && !Start->isEnabled())
+            Start_Disabled_While_Running = true;
+    }
+};
+
+class Check_Window : public Drova_Link_Test {
+protected:
+    void SetUp() override
+    {
+        Drova_Link_Test::SetUp();
+        drova::Check_Times = drova::Product_Check_Timing;
+        // The waits on the car's physics in car time; the polls of the ECU's
+        // saves and of the heating (300 ms) in real time, as the ECU saves.
+        drova::Check_Times.Wait_Of = [](int ms) { return ms <= 300 ? ms : ms / Car_Time_Scale; };
+        drova::Check_Times.Switch_Extra_Ms = 150;
+        drova::Check_Times.Detect_Wait_Ms = 5000;
+    }
+
+    void TearDown() override
+    {
+        fake.Stop_Answering();
+        Finish();
+        car.reset();
+        drova::Check_Times = drova::Product_Check_Timing;
+        Drova_Link_Test::TearDown();
+    }
+
+    Simulated_Car& Make_Car(const Family& f, Car_Setup setup = {})
+    {
+        setup.time_scale = Car_Time_Scale;
+        Make_ECU(f);
+        car.emplace(fake, *memory, setup);
+        return *car;
+    }
+
+    // The window shown and connected, the panel's texts logged.
+    void Connect()
+    {
+        ASSERT_TRUE(Start_Connected());
+        log.Inner = &drova::Check_View_Get();
+        log.Start = Start_Label();
+        drova::Bind_Check_View(&log);
+        from = fake.Received_Count();
+    }
+
+    QLabel* Start_Label() const { return window->View.Label_Btn(Skin_Button::Start); }
+
+    // Start or Stop as the installer gives it: a click on the button, or key S.
+    void Press_Start(bool by_key = false)
+    {
+        if (by_key)
+            QTest::keyClick(window->windowHandle(), Qt::Key_S);
+        else
+            QTest::mouseClick(Start_Label(), Qt::LeftButton);
+    }
+
+    bool Shown(const QString& text, int ms = 10000)
+    {
+        return Wait_Until([&] { return log.Texts.contains(text); }, ms);
+    }
+    bool Shown_Starting(const QString& text, int ms = 10000)
+    {
+        return Wait_Until(
+            [&] {
+                return std::any_of(log.Texts.begin(), log.Texts.end(),
+                                   [&](const QString& t) { return t.startsWith(text); });
+            },
+            ms);
+    }
+    bool Ended(int ms = 15000)
+    {
+        return Wait_Until([] { return !drova::Wizard_Running; }, ms);
+    }
+
+    // The check has ended with this text on the panel: the car is back on
+    // petrol (that frame answered) with no forcing after it, the forcing
+    // buttons are up and Start starts again.
+    void Expect_Ending(const QString& text)
+    {
+        ASSERT_TRUE(Ended());
+        EXPECT_EQ(window->View.Label_MSG->text(), text);
+        EXPECT_TRUE(Wait_Until([&] { return On_Petrol_Nothing_Forced() && !Petrol_Mode_Owed; }, 5000))
+            << Requests_Since(from);
+        for (int k = 1; k <= 8; ++k)
+            EXPECT_FALSE(window->View.Injectors->Gas_Inject(k)->Down()) << k;
+        EXPECT_FALSE(window->View.Injectors->Button_Gas_Inject_All->Down());
+        EXPECT_EQ(Start_Label()->text(), T("Start"));
+        EXPECT_TRUE(window->isEnabled()) << "the main window never stays disabled";
+        EXPECT_FALSE(log.Start_Disabled_While_Running) << "Stop stays usable";
+        // Nothing of the check runs on: no forcing, no further ending.
+        const std::size_t after = fake.Received_Count();
+        const int shown = log.Texts.size();
+        ASSERT_TRUE(Wait_Until([&] { return Polls_Since(after) >= 4; }, 5000));
+        EXPECT_EQ(log.Texts.size(), shown);
+        EXPECT_TRUE(On_Petrol_Nothing_Forced()) << Requests_Since(from);
+    }
+
+    // The car on petrol: the last mode frame asked for it, or none was ever
+    // sent and the car never left it.
+    bool On_Petrol_Nothing_Forced() const
+    {
+        if (!car->Mode_Frames().empty())
+            return car->Ends_On_Petrol();
+        const test_support::Car_Reading now = car->Last_Reading();
+        return now.mode == test_support::Engine_Mode::Petrol && now.on_gas == 0;
+    }
+
+    // The requests that matter to the car since the check started, each
+    // run of equal ones once: "configuration", "calibration", "flags",
+    // "petrol", "gas N.." (the cylinders forced).
+    std::string Requests_Since(std::size_t first) const
+    {
+        std::string list;
+        std::string last;
+        const auto frames = fake.Received();
+        for (std::size_t i = first; i < frames.size(); ++i) {
+            const test_support::Bytes& b = frames[i].bytes;
+            if (b.size() < 2)
+                continue;
+            std::string token;
+            switch (b[1]) {
+            case '2':
+                token = "configuration";
+                break;
+            case '3':
+                token = "calibration";
+                break;
+            case '5':
+                token = "flags";
+                break;
+            case 0x22: {
+                const test_support::Mode_Frame m = Decode_Mode_Frame(b);
+                if (m.kind == Mode_Kind::Petrol) {
+                    token = "petrol";
+                } else if (m.kind == Mode_Kind::Gas_Forcing) {
+                    token = "gas";
+                    for (int k = 0; k < 8; ++k)
+                        if (m.cylinders & (1u << k))
+                            token += " " + std::to_string(k + 1);
+                } else {
+                    token = "other mode";
+                }
+                break;
+            }
+            default:
+                break;
+            }
+            if (token.empty() || token == last)
+                continue;
+            list += (list.empty() ? "" : ", ") + token;
+            last = token;
+        }
+        return list;
+    }
+
+    // The texts appear on the panel in this order (each matched by its start:
+    // the detail text follows some).
+    void Expect_In_Order(const QStringList& expected) const
+    {
+        int at = 0;
+        for (const QString& text : expected) {
+            while (at < log.Texts.size() && !log.Texts[at].startsWith(text))
+                ++at;
+            ASSERT_LT(at, log.Texts.size()) << "not shown in order: " << text.toStdString() << "\nshown:\n"
+                                            << log.Texts.join(QLatin1Char('\n')).toStdString();
+            ++at;
+        }
+    }
+
+    std::optional<Simulated_Car> car;
+    Panel_Log log;
+    std::size_t from = 0;
+};
+
+// ---- the healthy car ------------------------------------------------------------
+
+TEST_F(Check_Window, A_Healthy_Car_Runs_From_Start_To_The_Prescaler_Search)
+{
+    Make_Car(Firmware_Detect);
+    Connect();
+    Press_Start();
+    EXPECT_TRUE(drova::Wizard_Running);
+    ASSERT_TRUE(Shown(Failed(T("MSG_RPM_Scaler_Not_Available")), 20000)) << log.Texts.join('\n').toStdString();
+
+    const QString bar = QStringLiteral(" (") + T("Dim_Bar_Long") + QStringLiteral(")>>");
+    const QString degrees = T("Dim_Degree_Short");
+    Expect_In_Order({
+        Msg(20), Msg(100), Msg(21), Msg(101), Msg(22), Msg(102), Msg(23), Msg(103),
+        Msg(30) + " 21" + degrees, Msg(109) + " 21" + degrees,
+        // The detail texts begin with a blank of their own.
+        Msg(25) + "  0.4 " + T("Dim_Bar_Long") + " +/- 0.2.", Msg(105) + "  <<0.3",
+        Msg(24) + "  1.4 " + T("Dim_Bar_Long") + " +/- 0.2.", Msg(104) + "  <<1.3",
+        Msg(26) + "  1 " + T("Dim_Bar_Long") + " +/- 0.2.", Msg(106) + "  <<",
+        Msg(27), Msg(107), Msg(28), Msg(108) + " <<" + T("SequentInjection") + ">>",
+        Msg(30) + " 50" + degrees, Msg(109) + " 50" + degrees,
+        Msg(31), Failed(T("MSG_RPM_Scaler_Not_Available")),
+    });
+    EXPECT_TRUE(log.Texts.filter(bar).size() >= 3) << "the pressures are shown with their unit";
+    EXPECT_EQ(car->Detections(), 1);
+
+    // The RPM setting by hand: the dialog below the Start panel, the main
+    // window disabled meanwhile. Cancel leaves the check ended.
+    ASSERT_TRUE(drova::Form_RPM_set->isVisible());
+    EXPECT_FALSE(drova::Form_RPM_set->parentWidget());
+    EXPECT_FALSE(window->isEnabled());
+    EXPECT_TRUE(drova::Form_RPM_set->UpDown_RPM_Sensitiv->isVisible()) << "the search would include the threshold";
+    drova::Form_RPM_set->Button_RPM_Cancel->click();
+    EXPECT_FALSE(drova::Form_RPM_set->isVisible());
+    Expect_Ending(Failed(T("MSG_RPM_Scaler_Not_Available")));
+    // The factory settings, the sensors on gas, petrol for the heating, the
+    // pressures on gas, the leakage test closed on petrol, the ECU's
+    // detection (its own script: petrol, the configuration, the flag word),
+    // and petrol at the end.
+    EXPECT_EQ(Requests_Since(from),
+              "configuration, calibration, gas 1, petrol, gas 1, petrol, configuration, flags, petrol");
+}
+
+TEST_F(Check_Window, The_RPM_Settings_Continue_To_The_Calibrations_Step)
+{
+    Make_Car(Firmware_Detect);
+    Connect();
+    Press_Start(true);
+    ASSERT_TRUE(Wait_Until([] { return drova::Form_RPM_set && drova::Form_RPM_set->isVisible(); }, 20000));
+    // The threshold steps one way at every click, whatever the ECU held.
+    Up_Down* threshold = drova::Form_RPM_set->UpDown_RPM_Sensitiv;
+    const int before = threshold->Position();
+    threshold->Step(Up_Down_Button::Up);
+    EXPECT_EQ(Configuration.RPM_Sensitiv, drova::RPM_Set_Sensitiv_Step(before, true));
+    drova::Form_RPM_set->Button_RPM_Continue->click();
+    EXPECT_TRUE(window->isEnabled());
+    ASSERT_TRUE(Shown(Msg(33)));
+    Expect_Ending(Failed(T("MSG_AutoCalibr_Not_Available")));
+}
+
+TEST_F(Check_Window, Without_The_ECUs_Detection_The_Injection_Kind_Is_Chosen_By_Hand)
+{
+    Make_Car(Firmware_Manual);
+    Connect();
+    Press_Start();
+    ASSERT_TRUE(Wait_Until([] { return drova::Form_Injection_Set && drova::Form_Injection_Set->isVisible(); }, 20000));
+    EXPECT_EQ(window->View.Label_MSG->text(), Msg(29));
+    EXPECT_FALSE(window->isEnabled());
+    EXPECT_FALSE(drova::Form_Injection_Set->parentWidget());
+    // The label selects its radio button, as a click on it.
+    QTest::mouseClick(drova::Form_Injection_Set->Label_NoSequentInjection, Qt::LeftButton);
+    EXPECT_TRUE(drova::Form_Injection_Set->RadioButton_NoSequentInjection->isChecked());
+    EXPECT_TRUE(Configuration.NoSequentInject);
+    EXPECT_TRUE(Configuration.Petrol_Pass_ON);
+    const auto held = memory->Get('\\');
+    drova::Form_Injection_Set->Button_Continue->click();
+    EXPECT_TRUE(window->isEnabled());
+    ASSERT_TRUE(Shown(Msg(108) + " <<" + T("NoSequentInjection") + ">>"));
+    // The kind reaches the ECU ('\' carries the petrol pass).
+    EXPECT_TRUE(Wait_Until([&] { return memory->Get('\\') != held; }, 5000));
+    ASSERT_TRUE(Shown(Failed(T("MSG_RPM_Scaler_Not_Available")), 20000));
+    drova::Form_RPM_set->Button_RPM_Cancel->click();
+    Expect_Ending(Failed(T("MSG_RPM_Scaler_Not_Available")));
+}
+
+TEST_F(Check_Window, Closing_A_Dialog_From_The_Window_Manager_Is_Cancel)
+{
+    Make_Car(Firmware_Manual);
+    Connect();
+    Press_Start();
+    ASSERT_TRUE(Wait_Until([] { return drova::Form_Injection_Set && drova::Form_Injection_Set->isVisible(); }, 20000));
+    drova::Form_Injection_Set->close();
+    Expect_Ending(Failed(QString()));
+}
+
+TEST_F(Check_Window, A_Detection_That_Never_Reports_Offers_The_Choice_By_Hand)
+{
+    Simulated_Car& c = Make_Car(Firmware_Detect);
+    c.No_Detection();
+    Connect();
+    Press_Start();
+    ASSERT_TRUE(Wait_Until([] { return drova::Form_Injection_Set && drova::Form_Injection_Set->isVisible(); }, 20000));
+    EXPECT_EQ(window->View.Label_MSG->text(), Msg(29));
+    EXPECT_EQ(Command_Flags & 1, 0) << "the detection is called off";
+    drova::Form_Injection_Set->Button_Continue->click();
+    ASSERT_TRUE(Shown(Msg(108) + " <<" + T("SequentInjection") + ">>"));
+    ASSERT_TRUE(Shown(Failed(T("MSG_RPM_Scaler_Not_Available")), 20000));
+    drova::Form_RPM_set->Button_RPM_Cancel->click();
+    Expect_Ending(Failed(T("MSG_RPM_Scaler_Not_Available")));
+}
+
+// ---- faults ------------------------------------------------------------------------
+
+struct Fault_Case {
+    const char* Name;
+    void (*Fault)(Simulated_Car& car);
+    QString (*Text)();
+    // The fault comes once the check runs: with the pressure low from the
+    // start, Start would stay off (it follows the pressure outside the check).
+    bool After_Start = false;
+};
+
+void PrintTo(const Fault_Case& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class Check_Faults : public Check_Window, public ::testing::WithParamInterface<Fault_Case> {};
+
+TEST_P(Check_Faults, End_The_Check_With_Their_Message_On_Petrol)
+{
+    // A heating bound of 150 car seconds: the healthy car is at 50 °C after 104.
+    drova::Check_Times.Heat_Wait_Ms = 150000 / Car_Time_Scale;
+    Simulated_Car& c = Make_Car(Firmware_Detect);
+    if (!GetParam().After_Start)
+        GetParam().Fault(c);
+    Connect();
+    Press_Start();
+    ASSERT_TRUE(drova::Wizard_Running);
+    if (GetParam().After_Start)
+        GetParam().Fault(c);
+    Expect_Ending(GetParam().Text());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Car, Check_Faults,
+    ::testing::Values(
+        Fault_Case{"Leak", [](Simulated_Car& c) { c.Leak(); }, [] { return Failed(Msg(62)); }, true},
+        Fault_Case{"Refused_Gas", [](Simulated_Car& c) { c.Refuse_Gas(); }, [] { return Failed(Msg(62)); }},
+        Fault_Case{"No_Heating", [](Simulated_Car& c) { c.No_Heating(); },
+                   [] {
+                       return Failed(T("MSG_ERR_Temp_Vap") + " 21" + T("Dim_Degree_Short") + " <<15"
+                                     + T("Dim_Degree_Short") + ">>");
+                   }},
+        Fault_Case{"Dead_Reducer_Temperature", [](Simulated_Car& c) { c.Dead_Sensor(Car_Sensor::Reducer_Temperature); },
+                   [] { return Failed(Msg(52)); }},
+        Fault_Case{"Dead_Gas_Temperature", [](Simulated_Car& c) { c.Dead_Sensor(Car_Sensor::Gas_Temperature); },
+                   [] { return Failed(Msg(53)); }},
+        Fault_Case{"Dead_Reducer_Pressure", [](Simulated_Car& c) { c.Dead_Sensor(Car_Sensor::Reducer_Pressure); },
+                   [] { return Failed(Msg(54)); }, true},
+        Fault_Case{"Dead_Manifold_Pressure", [](Simulated_Car& c) { c.Dead_Sensor(Car_Sensor::Manifold_Pressure); },
+                   [] { return Failed(Msg(55)); }},
+        Fault_Case{"No_Petrol_Pulse", [](Simulated_Car& c) { c.No_Petrol_Pulse(0b0110); },
+                   [] { return QStringLiteral(" ") + Msg(51) + ": N2 N3"; }},
+        Fault_Case{"No_Save", [](Simulated_Car& c) { c.Never_Save(); }, [] { return Msg(50); }},
+        Fault_Case{"Stall_On_Gas", [](Simulated_Car& c) { c.Stall_When(test_support::Nth_Gas_Forcing(1)); },
+                   [] { return Failed(Msg(drova::Msg_Engine_Off)); }},
+        Fault_Case{"Stall_While_Heating", [](Simulated_Car& c) { c.Stall_When(test_support::Nth_Petrol_Mode(1)); },
+                   [] { return Failed(Msg(drova::Msg_Engine_Off)); }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(Check_Window, A_Stopped_Engine_Without_Manifold_Pressure_Ends_After_The_Factory_Settings)
+{
+    Car_Setup setup;
+    setup.engine_running = false;
+    Simulated_Car& c = Make_Car(Firmware_Detect, setup);
+    c.Dead_Sensor(Car_Sensor::Manifold_Pressure);
+    Connect();
+    ASSERT_FALSE(Engine_Running);
+    ASSERT_EQ(PressureCollector_Current, 0);
+    Press_Start();
+    Expect_Ending(Failed(Msg(drova::Msg_Engine_PressColl_Off)));
+    Expect_In_Order({Msg(20), Msg(100), Failed(Msg(drova::Msg_Engine_PressColl_Off))});
+    EXPECT_EQ(Requests_Since(from).find("gas"), std::string::npos) << "never gas on a stopped engine";
+    EXPECT_EQ(log.Texts.filter(Msg(33)).size(), 0) << "never the automatic calibration";
+}
+
+TEST_F(Check_Window, A_Pulled_Cable_Owes_Petrol_Until_The_ECU_Answers)
+{
+    Simulated_Car& c = Make_Car(Firmware_Detect);
+    c.Pull_Cable_When(test_support::Nth_Gas_Forcing(1));
+    Connect();
+    Press_Start();
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 20000));
+    EXPECT_EQ(window->View.Label_MSG->text(), Failed(Msg(drova::Msg_Err_Connect)));
+    EXPECT_TRUE(Petrol_Mode_Owed);
+    EXPECT_TRUE(Start_Label()->isEnabled()) << "Stop stays usable without the ECU";
+    EXPECT_FALSE(car->Ends_On_Petrol());
+    // The ECU comes back: petrol goes out first, and the check stops.
+    c.Plug_Cable();
+    Expect_Ending(Msg(drova::Msg_Stopped));
+}
+
+TEST_F(Check_Window, Stop_Without_The_ECU_Ends_The_Check_And_Petrol_Follows_The_Connection)
+{
+    Simulated_Car& c = Make_Car(Firmware_Detect);
+    c.Pull_Cable_When(test_support::Nth_Gas_Forcing(1));
+    Connect();
+    Press_Start();
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 20000));
+    Press_Start(true);
+    ASSERT_TRUE(Ended(1000));
+    EXPECT_EQ(window->View.Label_MSG->text(), Msg(drova::Msg_Stopped));
+    EXPECT_TRUE(Petrol_Mode_Owed);
+    c.Plug_Cable();
+    Expect_Ending(Msg(drova::Msg_Stopped));
+}
+
+// ---- Stop at each phase ---------------------------------------------------------------
+
+struct Phase_Case {
+    const char* Name;
+    int Message;  // Stop once the panel shows it
+    bool By_Key;
+};
+
+void PrintTo(const Phase_Case& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class Check_Stop : public Check_Window, public ::testing::WithParamInterface<Phase_Case> {};
+
+TEST_P(Check_Stop, Ends_On_Petrol_With_Nothing_Forced_After_It)
+{
+    Make_Car(Firmware_Detect);
+    Connect();
+    Press_Start(GetParam().By_Key);
+    ASSERT_TRUE(Shown_Starting(Msg(GetParam().Message), 20000));
+    Press_Start(GetParam().By_Key);
+    Expect_Ending(Msg(drova::Msg_Stopped));
+}
+
+INSTANTIATE_TEST_SUITE_P(Car, Check_Stop,
+                         ::testing::Values(Phase_Case{"Factory_Settings", 20, false},
+                                           Phase_Case{"Injectors", 21, true},
+                                           Phase_Case{"Pressure_Sensors_On_Gas", 23, false},
+                                           Phase_Case{"Heating", 30, true},
+                                           Phase_Case{"Manifold_On_Gas", 25, false},
+                                           Phase_Case{"Leakage_Test", 27, true},
+                                           Phase_Case{"Injection_Type_Detection", 28, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(Check_Window, Closing_The_Program_During_The_Check_Puts_The_Car_On_Petrol)
+{
+    Make_Car(Firmware_Detect);
+    Connect();
+    Press_Start();
+    ASSERT_TRUE(Shown_Starting(Msg(25), 20000));
+    ASSERT_EQ(Work_Mode, 4);
+    window->close();
+    ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 5000));
+    EXPECT_FALSE(drova::Wizard_Running);
+    EXPECT_TRUE(On_Petrol_Nothing_Forced()) << Requests_Since(from);
+}
+
+// ---- the old version ----------------------------------------------------------------
+
+TEST_F(Check_Window, A_Check_On_An_Old_Version_ECU_Never_Starts)
+{
+    Make_Car(Family{Class_Chain, "2.30"});
+    Connect();
+    ASSERT_TRUE(Wait_Until([] { return drova::Form_OLD_Version && drova::Form_OLD_Version->isVisible(); }, 5000));
+    drova::Form_OLD_Version->close();
+    EXPECT_FALSE(Start_Label()->isEnabled());
+    Press_Start();
+    Press_Start(true);
+    ASSERT_TRUE(window->Start_Check_Action);
+    window->Start_Check_Action();  // even called directly
+    const std::size_t after = fake.Received_Count();
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(after) >= 4; }, 5000));
+    EXPECT_FALSE(drova::Wizard_Running);
+    EXPECT_TRUE(log.Texts.isEmpty());
+    EXPECT_EQ(Requests_Since(from), "");
+    EXPECT_EQ(Commands_Since(from).find_first_not_of('#'), std::string::npos) << Commands_Since(from);
+}
+
+// ---- the RPM dialog's threshold ------------------------------------------------------
+
+TEST_F(Check_Window, The_Threshold_Steps_From_Any_Value_To_The_Switch_Points)
+{
+    Make_Windows();
+    Show(*window);
+    RPM_Sensitiv_On = true;
+    Configuration.RPM_Sensitiv = 7;  // off the grid of the larger steps
+    drova::Form_RPM_set->With_Threshold = true;
+    drova::Form_RPM_set->show();
+    EXPECT_FALSE(window->isEnabled());
+    Up_Down* threshold = drova::Form_RPM_set->UpDown_RPM_Sensitiv;
+    ASSERT_EQ(threshold->Position(), 7);
+    std::vector<int> seen;
+    for (int k = 0; k < 4; ++k) {
+        threshold->Step(Up_Down_Button::Up);
+        seen.push_back(Configuration.RPM_Sensitiv);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{8, 9, 10, 20}));
+    EXPECT_EQ(drova::Form_RPM_set->Edit_RPM_Sensitiv->text(), QLocale().toString(0.2));
+    seen.clear();
+    for (int k = 0; k < 3; ++k) {
+        threshold->Step(Up_Down_Button::Down);
+        seen.push_back(threshold->Position());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{10, 9, 8}));
+    // Closed from the window manager: as Cancel, the main window back.
+    drova::Form_RPM_set->close();
+    EXPECT_TRUE(window->isEnabled());
+}
+
+}  // namespace
+}  // namespace drova_test
