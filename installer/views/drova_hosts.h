@@ -88,6 +88,11 @@ public:
     void Gas_Fors_Any_Down() override;
     void Level_Leds(const Level_Led_State& state) override;
     void Show_Live_Data() override;
+    // The configuration window's level LEDs: the automatic mode's blink, the
+    // live level, the level-type panel.
+    void Automat_Blink(bool on) override;
+    void Level_Leds_Show() override;
+    void Level_Sensor_Show() override;
 
 private:
     TForm_DrovaGAS& window_;

@@ -358,6 +358,9 @@ struct Cfg_View {
 void Cfg_Page_Create(QWidget* sheet, Cfg_View& view);
 // Place: the workshop's layout on its 772 x 426 sheet.
 void Cfg_Page_Place_Workshop(QWidget* sheet, Cfg_View& view);
+// The section group boxes with everything in them, on sheet (both programs lay
+// out a section alike; the help logic centres each over Panel_CFG_Options).
+void Cfg_Page_Place_Sections(QWidget* sheet, Cfg_View& view);
 // The state before a configuration is first shown (after placing, since a
 // control moved to another parent is shown again): the first section chosen,
 // service controls hidden, value edits read-only.
