@@ -20,6 +20,7 @@
 #include "frame/views/pages/page_layout.h"
 #include "frame/views/text_apply.h"
 #include "installer/drova_link_state.h"
+#include "installer/views/drova_info_windows.h"
 #include "link/link_state.h"
 #include "link/request_codes.h"
 #include "platform/vcl_timer.h"
@@ -44,7 +45,6 @@ constexpr int Button_Height = 30;
 constexpr int Button_Top = 180;
 constexpr int Button_Step = 35;
 
-QWidget* clb_owner = nullptr;
 bool clb_open = false;
 
 }  // namespace
@@ -218,7 +218,6 @@ void TForm_CLB::closeEvent(QCloseEvent* event)
 
 void Bind_Calibration_Window(QWidget* owner)
 {
-    clb_owner = owner;
     if (owner) {
         if (!Form_CLB)
             Form_CLB = new TForm_CLB;
@@ -243,12 +242,7 @@ void Open_Calibration_Window()
     clb_open = true;
     // Everything read again: the curve shown is the ECU's.
     Queue_Pending_Command(Cmd_Receive_CLB);
-    if (!Form_CLB->isVisible()) {
-        Form_CLB->show();
-        Centre_Over(Form_CLB, clb_owner);
-    }
-    Form_CLB->raise();
-    Form_CLB->activateWindow();
+    Open_Info_Window(Form_CLB);
 }
 
 void Close_Calibration_Window()

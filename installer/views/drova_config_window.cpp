@@ -32,6 +32,7 @@
 #include "frame/views/text_apply.h"
 #include "frame/views/window_controls.h"
 #include "installer/drova_link_state.h"
+#include "installer/views/drova_info_windows.h"
 #include "link/link_state.h"
 #include "link/request_codes.h"
 #include "platform/vcl_timer.h"
@@ -178,15 +179,7 @@ void TForm_CFG::Place_Controls()
     Page_Place(v.Edit_CFG_User_Find, p, CFG_Column_Left, 145, CFG_Column_Width, Page_Row_Height);
     // Shown with the grid: the way back to the list, the cell value, the size.
     button(v.Button_CFG_Depend_Back, 75);
-    Page_Place(v.Label_CFG_Depend, p, CFG_Column_Left, 110, CFG_Column_Width, 16);
-    Page_Place(v.Edit_CFG_Depend, p, CFG_Column_Left, 127, CFG_Column_Width, Page_Row_Height);
-    constexpr int half = CFG_Column_Width / 2;
-    Page_Place(v.Label_CFG_Grid_RPM_Cols, p, CFG_Column_Left, 152, half - 1, 14);
-    Page_Place(v.Label_CFG_Grid_RPM_Rows, p, CFG_Column_Left + half + 1, 152, half - 1, 14);
-    Page_Value_Row(p, CFG_Column_Left - 4, 167, 0, nullptr, v.Edit_CFG_Grid_RPM_Cols, v.UpDown_CFG_Grid_RPM_Cols,
-                   half - 1 - Page_Up_Down_Width);
-    Page_Value_Row(p, CFG_Column_Left + half - 3, 167, 0, nullptr, v.Edit_CFG_Grid_RPM_Rows,
-                   v.UpDown_CFG_Grid_RPM_Rows, half - 1 - Page_Up_Down_Width);
+    Cfg_Place_Grid_Controls(p, v, CFG_Column_Left, 110, CFG_Column_Width);
     button(v.Button_CFG_User_Password, 250);
     button(v.Button_CFG_Transmitt, 285);
     button(v.Button_CFG_Receiv, 320);
@@ -309,12 +302,7 @@ void Open_Config_Window()
         return;
     cfg_open = true;
     Queue_Pending_Command(Cmd_Receive_CFG);
-    if (!Form_CFG->isVisible()) {
-        Form_CFG->show();
-        Centre_Over(Form_CFG, cfg_owner);
-    }
-    Form_CFG->raise();
-    Form_CFG->activateWindow();
+    Open_Info_Window(Form_CFG);
 }
 
 void Close_Config_Window()

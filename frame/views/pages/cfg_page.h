@@ -361,6 +361,9 @@ void Cfg_Page_Place_Workshop(QWidget* sheet, Cfg_View& view);
 // The section group boxes with everything in them, on sheet (both programs lay
 // out a section alike; the help logic centres each over Panel_CFG_Options).
 void Cfg_Page_Place_Sections(QWidget* sheet, Cfg_View& view);
+// The grid's value edit and its size controls in a button column of that
+// width from (left, top), 80 pixels high.
+void Cfg_Place_Grid_Controls(QWidget* sheet, Cfg_View& view, int left, int top, int width);
 // The state before a configuration is first shown (after placing, since a
 // control moved to another parent is shown again): the first section chosen,
 // service controls hidden, value edits read-only.

@@ -88,15 +88,7 @@ void Build_Button_Column(QWidget* sheet, Cfg_View& v)
     button(v.Button_CFG_Depend_Back, 194);
 
     // The grid's value edit and size controls, shown with the grid.
-    Page_Place(v.Label_CFG_Depend, sheet, Column_Left, 312, Column_Width, 16);
-    Page_Place(v.Edit_CFG_Depend, sheet, Column_Left, 329, Column_Width, Page_Row_Height);
-    constexpr int half = Column_Width / 2;
-    Page_Place(v.Label_CFG_Grid_RPM_Cols, sheet, Column_Left, 352, half - 1, 14);
-    Page_Place(v.Label_CFG_Grid_RPM_Rows, sheet, Column_Left + half + 1, 352, half - 1, 14);
-    Page_Value_Row(sheet, Column_Left - 4, 367, 0, nullptr, v.Edit_CFG_Grid_RPM_Cols, v.UpDown_CFG_Grid_RPM_Cols,
-                   half - 1 - Page_Up_Down_Width);
-    Page_Value_Row(sheet, Column_Left + half - 3, 367, 0, nullptr, v.Edit_CFG_Grid_RPM_Rows,
-                   v.UpDown_CFG_Grid_RPM_Rows, half - 1 - Page_Up_Down_Width);
+    Cfg_Place_Grid_Controls(sheet, v, Column_Left, 312, Column_Width);
 
     // Service display: state of the connect and sending timers, each with a lamp.
     constexpr int lamp = 8;
@@ -145,6 +137,19 @@ void Cfg_Setup_Frame(Cfg_View& v)
 
     v.Grid_RPM->horizontalHeader()->hide();
     v.Grid_RPM->verticalHeader()->hide();
+}
+
+void Cfg_Place_Grid_Controls(QWidget* sheet, Cfg_View& v, int left, int top, int width)
+{
+    Page_Place(v.Label_CFG_Depend, sheet, left, top, width, 16);
+    Page_Place(v.Edit_CFG_Depend, sheet, left, top + 17, width, Page_Row_Height);
+    const int half = width / 2;
+    Page_Place(v.Label_CFG_Grid_RPM_Cols, sheet, left, top + 40, half - 1, 14);
+    Page_Place(v.Label_CFG_Grid_RPM_Rows, sheet, left + half + 1, top + 40, half - 1, 14);
+    Page_Value_Row(sheet, left - 4, top + 55, 0, nullptr, v.Edit_CFG_Grid_RPM_Cols, v.UpDown_CFG_Grid_RPM_Cols,
+                   half - 1 - Page_Up_Down_Width);
+    Page_Value_Row(sheet, left + half - 3, top + 55, 0, nullptr, v.Edit_CFG_Grid_RPM_Rows, v.UpDown_CFG_Grid_RPM_Rows,
+                   half - 1 - Page_Up_Down_Width);
 }
 
 void Cfg_Place_Section(QGroupBox* group, QWidget* sheet, int width, int height)
