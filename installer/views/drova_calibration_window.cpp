@@ -32,12 +32,6 @@ TForm_CLB* Form_CLB = nullptr;
 
 namespace {
 
-// Single border, system menu and minimize box, on top: never maximized, so
-// the chart's mouse positions are its design ones.
-constexpr Qt::WindowFlags CLB_Window_Flags = Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                                             Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
-
 // The right-hand column: check boxes and point edits above, the buttons below.
 constexpr int Column_X = 685;
 constexpr int Column_Width = 90;
@@ -49,7 +43,7 @@ bool clb_open = false;
 
 }  // namespace
 
-TForm_CLB::TForm_CLB() : QWidget(nullptr, CLB_Window_Flags)
+TForm_CLB::TForm_CLB() : QWidget(nullptr, Info_Window_Flags | Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("Form_CLB"));
     setWindowTitle(QStringLiteral("Calibration"));

@@ -44,11 +44,6 @@ TForm_CFG* Form_CFG = nullptr;
 
 namespace {
 
-// Single border, system menu and minimize box, on top, as the calibration window.
-constexpr Qt::WindowFlags CFG_Window_Flags = Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                                             Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
-
 // The section list (its design size, which the help logic places its rows
 // by), the work area right of it and the help panel below the work area.
 constexpr int List_Left = 5;
@@ -95,7 +90,7 @@ bool Focus_Takes_Arrows(const QWidget* focus)
 
 }  // namespace
 
-TForm_CFG::TForm_CFG() : QWidget(nullptr, CFG_Window_Flags)
+TForm_CFG::TForm_CFG() : QWidget(nullptr, Info_Window_Flags | Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("Form_CFG"));
     setWindowTitle(QStringLiteral("Configuration"));
