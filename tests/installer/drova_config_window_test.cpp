@@ -5,6 +5,7 @@
 // reaches the ECU as its parameter; a new car number names the ECU first;
 // comments keep their line breaks through a car file; every parameter
 // control is there once and changes the record.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -26,6 +27,7 @@
 #include "config/views/cfg_help_panel.h"
 #include "drova_link_fixture.h"
 #include "frame/settings.h"
+#include "frame/views/hints.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/clb_page.h"
 #include "frame/views/window_controls.h"
@@ -297,6 +299,36 @@ TEST_F(Config_Window, Sections_Dump)
         CFG_Help_Select_Topic(CFG_Help_Order[static_cast<std::size_t>(k)]);
         cfg.grab().save(dir + QStringLiteral("/cfg_section_%1.png").arg(CFG_Help_Order[static_cast<std::size_t>(k)]));
     }
+}
+
+TEST_F(Config_Window, Hover_Explains_A_Control_And_The_Arrows_Walk_The_Sections)
+{
+    drova::TForm_CFG& cfg = Open(Script_ECU);
+    cfg.FormActivate();
+    Cfg_View& v = cfg.View;
+    // The mouse over a value's up-down explains it by its label, marked.
+    CFG_Help_Select_Topic(1);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(v.UpDown_CFG_PG_Temper, &enter);
+    EXPECT_FALSE(v.Label_CFG_Help->text().isEmpty());
+    EXPECT_EQ(v.Label_CFG_Help->text(), Control_Hint(v.Label_CFG_PG_Temper));
+    EXPECT_TRUE(CFG_Help_Marked(v.Label_CFG_PG_Temper));
+
+    // Down and Up walk the order; at its ends nothing changes.
+    CFG_Help_Select_Topic(CFG_Help_Order[0]);
+    cfg.setFocus();
+    QTest::keyClick(cfg.windowHandle(), Qt::Key_Down);
+    EXPECT_EQ(CFG_Help_Topic, CFG_Help_Order[1]);
+    EXPECT_TRUE(Cfg_Topic_Group(v, CFG_Help_Order[1])->isVisible());
+    EXPECT_FALSE(Cfg_Topic_Group(v, CFG_Help_Order[0])->isVisible());
+    QTest::keyClick(cfg.windowHandle(), Qt::Key_Up);
+    QTest::keyClick(cfg.windowHandle(), Qt::Key_Up);
+    EXPECT_EQ(CFG_Help_Topic, CFG_Help_Order[0]);
+    // In a car edit the arrows are the edit's.
+    CFG_Help_Select_Topic(16);
+    v.Edit_Car_Model->setFocus();
+    QTest::keyClick(cfg.windowHandle(), Qt::Key_Down);
+    EXPECT_EQ(CFG_Help_Topic, 16);
 }
 
 // --- every parameter control once, and its change reaches the record ---------
