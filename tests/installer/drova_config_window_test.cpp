@@ -194,6 +194,15 @@ INSTANTIATE_TEST_SUITE_P(Firmware, Config_Window_Families, ::testing::Values(Scr
 TEST_F(Config_Window, An_Edited_Value_Reaches_The_ECU_As_Its_Parameter)
 {
     drova::TForm_CFG& cfg = Open(Script_ECU);
+    // The installer's default: an edit waits for Transmit.
+    ASSERT_FALSE(Settings->Transmit_Now);
+    const auto kept = memory->Get('E');
+    cfg.View.UpDown_CFG_GP_Time->Step(Up_Down_Button::Up);
+    const std::size_t quiet = fake.Received_Count();
+    QTest::qWait(900);  // past the 700 ms a queued value would wait
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(quiet) >= 4; }, 5000));
+    EXPECT_EQ(memory->Get('E'), kept) << Written_Since(quiet);
+
     Settings->Transmit_Now = true;
     std::map<std::uint8_t, Pair> before = memory->Pairs();
     const std::size_t from = fake.Received_Count();
