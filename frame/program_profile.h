@@ -72,6 +72,10 @@ struct Program_Profile {
     // what the program's request 5 reads.
     bool CLB_Transfer_Follows_Save_Load_Data;
     int PG_Delay_Min;              // s; the page's up-down and what a car file may hold
+    // The Configuration page's Transmit writes everything in one transfer
+    // (configuration, grid, calibration, per-cylinder block); else the
+    // configuration, with the calibration after it by Save_Load_Data.
+    bool CFG_Transmit_Sends_All;
 
     // Oscilloscope
     Notice_Kind OSC_Full_File_Notice;  // a record file that has reached its size

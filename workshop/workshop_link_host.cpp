@@ -213,10 +213,7 @@ void Workshop_Live_Host::Level_Leds_Show()
 
 void Workshop_Live_Host::Level_Leds(const Level_Led_State& state)
 {
-    // An empty field keeps the lamps as they were last drawn.
-    const auto lit = [](int wanted, int index) { return wanted < 0 ? Level_Led_Lit(index) : wanted != 0; };
-    Level_Leds_Set(lit(state.Red, 0), lit(state.Greens, 1), lit(state.Greens, 2), lit(state.Greens, 3),
-                   lit(state.Greens, 4), lit(state.Greens, 5), lit(state.Yellow, 6));
+    Level_Leds_Set(state);
 }
 
 void Workshop_Live_Host::Level_Sensor_Show()

@@ -215,11 +215,7 @@ void CFG_Help_Show()
     CFG_Help_Scale_Width = v->Panel_CFG_Options_List->width() * 1000 / List_Design_Width;
     CFG_Help_Scale_Height = v->Panel_CFG_Options_List->height() * 1000 / List_Design_Height;
 
-    Lang_Load();
-    for (const CFG_Help_Topic_Entry& entry : CFG_Help_Topics())
-        if (QLabel* label = Cfg_Topic_Label(*v, entry.Topic))
-            label->setText(Lang_Lookup(QLatin1String(entry.Caption_Key)) + QLatin1String(entry.Caption_Suffix));
-    Lang_Release();
+    CFG_Help_Captions();
 
     const QRect options = v->Panel_CFG_Options->geometry();
     for (int topic = 1; topic <= 18; ++topic) {
@@ -248,6 +244,18 @@ void CFG_Help_Show()
         Set_Visible(Cfg_Topic_Picture(*v, topic, false), true);
     }
     CFG_Help_Select_Topic(CFG_Help_Order[0]);
+}
+
+void CFG_Help_Captions()
+{
+    Cfg_View* v = View_CFG;
+    if (!v)
+        return;
+    Lang_Load();
+    for (const CFG_Help_Topic_Entry& entry : CFG_Help_Topics())
+        if (QLabel* label = Cfg_Topic_Label(*v, entry.Topic))
+            label->setText(Lang_Lookup(QLatin1String(entry.Caption_Key)) + QLatin1String(entry.Caption_Suffix));
+    Lang_Release();
 }
 
 void CFG_Help_Select_Topic(int topic)

@@ -31,6 +31,8 @@ void CFG_Help_Set_Extended();
 // Captions from the language, every section hidden and its group centred,
 // then the order's sections listed and the first one chosen.
 void CFG_Help_Show();
+// The section list's captions from the language alone (a window's activation).
+void CFG_Help_Captions();
 void CFG_Help_Select_Topic(int topic);
 // Section 14 shows the RPM-dependence grid (when the firmware has it) over the
 // section list. Leaving it (its way-back button, another page) chooses the

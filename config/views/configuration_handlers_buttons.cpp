@@ -15,6 +15,7 @@
 #include "config/views/configuration_page.h"
 #include "config/views/configuration_show.h"
 #include "config/views/psw_window.h"
+#include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "frame/views/pages/cfg_page.h"
 #include "config/rpm_depend.h"
@@ -57,6 +58,11 @@ void Button_CFG_TransmittClick()
 {
     if (!ECU_Connected)
         return;
+    if (Current_Profile().CFG_Transmit_Sends_All) {
+        Transmit_CLB_After_CFG = false;
+        Configuration_Transmit_All();
+        return;
+    }
     Transmit_CLB_After_CFG = Settings && Settings->Save_Load_Data;
     Configuration_Transmit();
 }

@@ -14,6 +14,7 @@
 #include "config/views/acb_page_handlers.h"
 #include "config/views/configuration_page.h"
 #include "config/views/configuration_show.h"
+#include "link/live_data_host.h"
 #include "config/views/gen_cylinders.h"
 #include "frame/key_file.h"
 #include "frame/regular_file.h"
@@ -156,6 +157,13 @@ void Level_Leds_Set(bool red, bool green1, bool green2, bool green3, bool green4
     for (int k = 0; k < 5; ++k)
         Draw_Led(k + 1, greens[k], Led_Green);
     Draw_Led(6, yellow, Led_Yellow);
+}
+
+void Level_Leds_Set(const Level_Led_State& state)
+{
+    const auto lit = [](int wanted, int index) { return wanted < 0 ? Level_Led_Lit(index) : wanted != 0; };
+    Level_Leds_Set(lit(state.Red, 0), lit(state.Greens, 1), lit(state.Greens, 2), lit(state.Greens, 3),
+                   lit(state.Greens, 4), lit(state.Greens, 5), lit(state.Yellow, 6));
 }
 
 void Level_Leds_Forget()

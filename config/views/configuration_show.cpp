@@ -323,8 +323,12 @@ void Car_Data_Show()
     Set_Text(v.Edit_User_Name, c.User_Name);
     Set_Text(v.Edit_User_Phone, c.User_Phone);
     Set_Text(v.Edit_User_Address, c.User_Address);
-    if (v.Memo_Car_Comments)
+    if (v.Memo_Car_Comments) {
+        // Showing is no edit: the record keeps the comment's bytes as read
+        // (a lone 0x1D or 0x1A of an older file stays as it is).
+        const QSignalBlocker quiet(v.Memo_Car_Comments);
         v.Memo_Car_Comments->setPlainText(Car_Comments_From_File(c.Car_Comments));
+    }
 }
 
 #define CFG_SETTER(name, control, field, divisor, code, relimit)                                            \

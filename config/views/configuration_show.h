@@ -44,6 +44,9 @@ void Level_Leds_Show();
 void CFG_Show_Values();
 void Level_Led_Draw(Image_Control* picture, const QColor& colour, int index);
 void Level_Leds_Set(bool red, bool green1, bool green2, bool green3, bool green4, bool green5, bool yellow);
+// The LEDs the live data asks for; an empty field keeps a lamp as last drawn.
+struct Level_Led_State;
+void Level_Leds_Set(const Level_Led_State& state);
 // A new page's LEDs are drawn whatever was drawn before (page creation).
 void Level_Leds_Forget();
 // The LED (0 red, 1..5 green, 6 yellow) was last drawn lit.

@@ -25,6 +25,7 @@
 #include "frame/views/text_apply.h"
 #include "frame/views/window_controls.h"
 #include "installer/drova_link_state.h"
+#include "installer/views/drova_info_windows.h"
 #include "link/link_state.h"
 #include "link/request_codes.h"
 #include "platform/vcl_timer.h"
@@ -36,12 +37,6 @@ TForm_CLB* Form_CLB = nullptr;
 
 namespace {
 
-// Single border, system menu and minimize box, on top: never maximized, so
-// the chart's mouse positions are its design ones.
-constexpr Qt::WindowFlags CLB_Window_Flags = Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                                             Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
-
 // The right-hand column: check boxes and point edits above, the buttons below.
 constexpr int Column_X = 685;
 constexpr int Column_Width = 90;
@@ -49,7 +44,6 @@ constexpr int Button_Height = 30;
 constexpr int Button_Top = 180;
 constexpr int Button_Step = 35;
 
-QWidget* clb_owner = nullptr;
 bool clb_open = false;
 
 // The map control's questions and messages: under the chart, centred on their
@@ -83,7 +77,7 @@ void Place_Map_Ctrl_Message(const QString& text)
 
 }  // namespace
 
-TForm_CLB::TForm_CLB() : QWidget(nullptr, CLB_Window_Flags)
+TForm_CLB::TForm_CLB() : QWidget(nullptr, Info_Window_Flags | Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("Form_CLB"));
     setWindowTitle(QStringLiteral("Calibration"));
@@ -282,7 +276,6 @@ void TForm_CLB::closeEvent(QCloseEvent* event)
 
 void Bind_Calibration_Window(QWidget* owner)
 {
-    clb_owner = owner;
     if (owner) {
         if (!Form_CLB)
             Form_CLB = new TForm_CLB;
@@ -309,12 +302,7 @@ void Open_Calibration_Window()
     clb_open = true;
     // Everything read again: the curve shown is the ECU's.
     Queue_Pending_Command(Cmd_Receive_CLB);
-    if (!Form_CLB->isVisible()) {
-        Form_CLB->show();
-        Centre_Over(Form_CLB, clb_owner);
-    }
-    Form_CLB->raise();
-    Form_CLB->activateWindow();
+    Open_Info_Window(Form_CLB);
 }
 
 void Close_Calibration_Window()

@@ -14,6 +14,9 @@
 #include "installer/main_window_texts.h"
 #include "installer/views/check_calibration.h"
 #include "installer/views/drova_calibration_window.h"
+#include "installer/views/drova_config_window.h"
+#include "config/views/configuration_page.h"
+#include "config/views/configuration_show.h"
 #include "installer/views/drova_info_windows.h"
 #include "installer/views/drova_live_view.h"
 #include "installer/views/drova_main_window.h"
@@ -129,6 +132,8 @@ void Enable_ECU_Controls(TForm_DrovaGAS& window, bool on)
     Enable_Panel_ECU_Controls(on);
     // A new connection reads the ECU's curve again: edits not sent give way to it.
     Close_Calibration_Window();
+    if (!on)
+        Close_Config_Window();
     const bool run_shown = on && ACB_Running;
     for (QWidget* run : std::initializer_list<QWidget*>{v.Panel_Msg_Data, v.Image_Wait_Time, v.Gauge_ACB_Process})
         Show_Control(run, run_shown);
@@ -294,6 +299,9 @@ void Drova_Live_Host::Gas_Fors_Any_Down()
 
 void Drova_Live_Host::Level_Leds(const Level_Led_State& state)
 {
+    // The configuration window's level LEDs, and the switch panel's.
+    if (Form_CFG)
+        Level_Leds_Set(state);
     if (!window_.View.Live)
         return;
     Pult_Led_Set leds{-1, -1, -1, -1, -1, -1, -1};
@@ -310,6 +318,24 @@ void Drova_Live_Host::Show_Live_Data()
     drova::OSC_Window_Live_Answer();
     if (Calibration_Window_Open())
         CLB_Draw();
+    if (Config_Window_Open())
+        CFG_Show_Values();
+}
+
+void Drova_Live_Host::Automat_Blink(bool on)
+{
+    if (Form_CFG)
+        Led_Automat_Blink(Form_CFG->Timer_Led_Automat, on);
+}
+
+void Drova_Live_Host::Level_Leds_Show()
+{
+    ::Level_Leds_Show();
+}
+
+void Drova_Live_Host::Level_Sensor_Show()
+{
+    ::Level_Sensor_Show();
 }
 
 void Drova_Live_Host::Data_Saved()
@@ -441,6 +467,7 @@ Drova_Link_Wiring::Drova_Link_Wiring(TForm_DrovaGAS& window, TComPort& port, con
     Bind_OSC_Window(&window);
     Bind_SET_Window(&window, link_.get(), window.View.Panel_PortStatus);
     Bind_Calibration_Window(&window);
+    Bind_Config_Window(&window);  // after the calibration window: it binds that one's Save and Load
 
     // The tools take their steps after each answer by their part in the
     // installation check; each window registers its own step by this name.
@@ -463,6 +490,7 @@ Drova_Link_Wiring::Drova_Link_Wiring(TForm_DrovaGAS& window, TComPort& port, con
 Drova_Link_Wiring::~Drova_Link_Wiring()
 {
     gate_registration_ = {};
+    Bind_Config_Window(nullptr);
     Bind_Calibration_Window(nullptr);
     Bind_SET_Window(nullptr, nullptr, nullptr);
     Bind_OSC_Window(nullptr);

@@ -93,6 +93,11 @@ public:
     bool ACB_Running() override;
     void ACB_Engine(bool running) override;
     void ACB_Petrol_Mean(int petrol_time_avg) override;
+    // The configuration window's level LEDs: the automatic mode's blink, the
+    // live level, the level-type panel.
+    void Automat_Blink(bool on) override;
+    void Level_Leds_Show() override;
+    void Level_Sensor_Show() override;
 
 private:
     TForm_DrovaGAS& window_;

@@ -28,10 +28,6 @@ TForm_About* Form_About = nullptr;
 
 namespace {
 
-// Single border, system menu (and a minimize box where asked), on top.
-constexpr Qt::WindowFlags Info_Window_Flags = Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                                              Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                              Qt::WindowCloseButtonHint;
 
 template <class Control>
 Control* Named(QWidget* parent, const char* name)

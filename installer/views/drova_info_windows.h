@@ -102,6 +102,12 @@ void Bind_Info_Windows(QWidget* owner);
 // already open is only raised).
 void Open_Info_Window(QWidget* window);
 
+// The installer's small windows: single border, system menu (and a minimize
+// box where asked), on top.
+inline constexpr Qt::WindowFlags Info_Window_Flags = Qt::Window | Qt::WindowStaysOnTopHint |
+                                                     Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
 // Design client sizes.
 inline constexpr int ERR_Client_Width = 641;
 inline constexpr int ERR_Client_Height = 185;

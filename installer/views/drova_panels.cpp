@@ -32,6 +32,7 @@
 #include "installer/main_window_texts.h"
 #include "installer/panel_logic.h"
 #include "installer/views/drova_calibration_window.h"
+#include "installer/views/drova_config_window.h"
 #include "installer/views/skin_painter.h"
 #include "link/link_state.h"
 #include "link/request_codes.h"
@@ -568,6 +569,8 @@ void Bind_Config_Panel(Drova_Config_Panel& v)
     QObject::connect(v.ComboBox_ACB_Script, &QComboBox::activated, v.ComboBox_ACB_Script,
                      [](int) { ACB_Script_Choose(); });
     On_Mouse(v.Image_CheckBox_Virtual_RPM, QEvent::MouseButtonPress, Virtual_RPM_Click);
+    // A double click on the caption opens the configuration window.
+    On_Mouse(v.Label_Config, QEvent::MouseButtonDblClick, [] { drova::Open_Config_Window(); });
     On_Mouse(v.Image_CheckBox_Virtual_RPM_Check, QEvent::MouseButtonPress, Virtual_RPM_Click);
 }
 

@@ -12,6 +12,7 @@
 #include "installer/views/drova_info_windows.h"
 #include "installer/views/drova_main_window.h"
 #include "installer/views/drova_osc_window.h"
+#include "installer/views/drova_config_window.h"
 #include "installer/views/drova_set_window.h"
 #include "installer/views/drova_tour_connected.h"
 #include "installer/views/install_check_view.h"
@@ -85,6 +86,10 @@ int Render_Drova_Screens(const Screens_Request& request)
         if (drova::Form_CLB) {
             drova::Form_CLB->FormActivate();
             visit(QStringLiteral("form_clb"), drova::Form_CLB);
+        }
+        if (drova::Form_CFG) {
+            drova::Form_CFG->FormActivate();
+            visit(QStringLiteral("form_cfg"), drova::Form_CFG);
         }
         if (drova::Form_OSC) {
             drova::Form_OSC->FormActivate();

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSlider>
 #include <QWidget>
@@ -15,6 +16,7 @@
 #include "config/calibration_curve.h"
 #include "config/configuration_create.h"
 #include "config/views/configuration_page.h"
+#include "config/views/configuration_show.h"
 #include "config/configuration_types_apply.h"
 #include "config/views/gen_cylinders.h"
 #include "config_fixture.h"
@@ -415,6 +417,24 @@ TEST_F(Workshop_Config_Page, WindowBindsThePageAndBuildsTheRows)
     Finish();
     EXPECT_EQ(GEN_Cylinders_Count(), 0);
     EXPECT_EQ(CFG_View(), nullptr);
+}
+
+// Showing the car data is no edit of the comments: the record keeps the bytes
+// it was given (a lone break of an older file too), and only a change of the
+// memo stores its text, each line break as 0x1D 0x1A.
+TEST_F(Workshop_Config_Page, ShowingCommentsKeepsTheRecordAndAnEditStoresTheWindowsForm)
+{
+    TForm_ZelmarGAS& w = Start();
+    const QString stored = QStringLiteral("one") + QChar(0x1D) + QStringLiteral("two") + QChar(0x1A) +
+                           QStringLiteral("three") + QChar(0x1D) + QChar(0x1A) + QStringLiteral("four");
+    Configuration.Car_Comments = stored;
+    Car_Data_Show();
+    EXPECT_EQ(w.CFG.Memo_Car_Comments->toPlainText(), QStringLiteral("one\ntwo\nthree\nfour"));
+    EXPECT_EQ(Configuration.Car_Comments, stored);
+
+    w.CFG.Memo_Car_Comments->setPlainText(QStringLiteral("left\nright"));
+    EXPECT_EQ(Configuration.Car_Comments, QStringLiteral("left") + QChar(0x1D) + QChar(0x1A) + QStringLiteral("right"));
+    Finish();
 }
 
 }  // namespace

@@ -300,3 +300,58 @@ TEST(Configuration_Page, SensorCheckMethodsExcludeEachOther)
 }
 
 }  // namespace
+
+// Each program places the page's controls in its own layout: what they share
+// (ranges, steps, associates, lists, track bars) comes with their creation,
+// before any placing, and the workshop's placing changes none of it.
+TEST(Configuration_Page, CreationAloneGivesWhatBothProgramsShare)
+{
+    for (const test_support::Program_Case& program : test_support::Both_Programs()) {
+        SCOPED_TRACE(program.Name);
+        const test_support::Profile_Scope scope(program.Profile);
+        QWidget created_sheet;
+        Cfg_View created;
+        Cfg_Page_Create(&created_sheet, created);
+        QWidget built_sheet;
+        Cfg_View built;
+        Cfg_Page_Build(&built_sheet, built);
+
+        for (const Control_Name& entry : Cfg_Page_Names()) {
+            const QString name = QString::fromLatin1(entry.Name);
+            SCOPED_TRACE(entry.Name);
+            QWidget* a = created_sheet.findChild<QWidget*>(name);
+            QWidget* b = built_sheet.findChild<QWidget*>(name);
+            ASSERT_NE(a, nullptr);
+            ASSERT_NE(b, nullptr);
+            // Not placed yet: every control still lies on the sheet itself.
+            EXPECT_EQ(a->parentWidget(), &created_sheet);
+            if (auto* u = qobject_cast<Up_Down*>(a)) {
+                auto* w = qobject_cast<Up_Down*>(b);
+                ASSERT_NE(w, nullptr);
+                EXPECT_EQ(u->Min(), w->Min());
+                EXPECT_EQ(u->Max(), w->Max());
+                EXPECT_EQ(u->Increment(), w->Increment());
+                EXPECT_EQ(u->Position(), w->Position());
+                EXPECT_EQ(u->Associate() ? u->Associate()->objectName() : QString(),
+                          w->Associate() ? w->Associate()->objectName() : QString());
+            } else if (auto* c = qobject_cast<QComboBox*>(a)) {
+                auto* d = qobject_cast<QComboBox*>(b);
+                ASSERT_NE(d, nullptr);
+                ASSERT_EQ(c->count(), d->count());
+                for (int i = 0; i < c->count(); ++i)
+                    EXPECT_EQ(c->itemText(i), d->itemText(i));
+            } else if (auto* s = qobject_cast<QSlider*>(a)) {
+                auto* t = qobject_cast<QSlider*>(b);
+                ASSERT_NE(t, nullptr);
+                EXPECT_EQ(s->orientation(), t->orientation());
+                EXPECT_EQ(s->maximum(), t->maximum());
+                EXPECT_EQ(s->invertedAppearance(), t->invertedAppearance());
+            }
+        }
+        EXPECT_EQ(created.UpDown_CFG_PG_Delay->Min(), program.Profile.PG_Delay_Min);
+        // The sensor check methods exclude each other wherever they are placed.
+        created.RadioButton_CFG_Check_Sensors1->setChecked(true);
+        created.RadioButton_CFG_Check_Sensors2->setChecked(true);
+        EXPECT_FALSE(created.RadioButton_CFG_Check_Sensors1->isChecked());
+    }
+}

@@ -10,6 +10,7 @@
 #include "frame/views/window_controls.h"
 #include "installer/views/drova_calibration_window.h"
 #include "installer/views/drova_main_window.h"
+#include "installer/views/drova_config_window.h"
 #include "installer/views/drova_osc_window.h"
 #include "installer/views/drova_program.h"
 #include "installer/views/drova_set_window.h"
@@ -23,7 +24,10 @@ const Program_Wiring Drova_Wiring{
                                                  QStringLiteral("OSC_Save_Settings"),
                                                  QStringLiteral("OSC_Show_Settings"), QStringLiteral("OSC_Rebuild"),
                                                  QStringLiteral("Settings_To_Page"),
-                                                 QStringLiteral("Settings_Mark_Non_Default")},
+                                                 QStringLiteral("Settings_Mark_Non_Default"),
+                                                 // the configuration window's RPM-dependence grid
+                                                 QStringLiteral("RPM_Depend_Show"), QStringLiteral("RPM_Depend_Shown"),
+                                                 QStringLiteral("RPM_Depend_Layout")},
     .Lacked =
         {
             // the workshop's new-car start panel and wizard
@@ -31,10 +35,6 @@ const Program_Wiring Drova_Wiring{
             QStringLiteral("Open_Step_By_Step"),
             QStringLiteral("Wizard_Inject_Detect_Result"),
             QStringLiteral("Wizard_Inject_Detect_Closed"),
-            // the RPM-dependence grid of the workshop's Configuration page
-            QStringLiteral("RPM_Depend_Show"),
-            QStringLiteral("RPM_Depend_Shown"),
-            QStringLiteral("RPM_Depend_Layout"),
         },
 };
 
@@ -68,7 +68,7 @@ TEST_F(Drova_Window_Test, Each_Window_Carries_Each_Control_Name_Once)
         EXPECT_TRUE(clashes.isEmpty()) << top->objectName().toStdString() << ": "
                                        << clashes.join(QLatin1Char(' ')).toStdString();
     }
-    EXPECT_EQ(Control_Windows(), (QList<QWidget*>{drova::Form_OSC, drova::Form_SET, drova::Form_CLB, &w}));
+    EXPECT_EQ(Control_Windows(), (QList<QWidget*>{drova::Form_OSC, drova::Form_SET, drova::Form_CLB, drova::Form_CFG, &w}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "config/param_change.h"
 #include "frame/frame_host.h"
 #include "frame/views/pages/cfg_page.h"
+#include "frame/views/pages/clb_page.h"
 #include "link/link_state.h"
 #include "link/request_codes.h"
 #include "platform/views/vcl_controls.h"
@@ -151,6 +152,9 @@ TEST_P(RPM_Windows_ECU, The_Sweep_Sends_The_73_Thresholds_Records_The_Speeds_And
     Configuration.RPM_AutoFilter = false;
     const QWidget* transmit = View_CFG->Button_CFG_Transmitt;
     const bool transmit_before = Own_Enabled(transmit);
+    // A button its window keeps off stays off after the sweep.
+    QWidget* kept_off = View_CLB->Button_CLB_Save;
+    kept_off->setEnabled(false);
     TForm_RPM& f = Open_RPM_Window();
     const std::size_t from = fake.Received_Count();
     f.Button_RPM_StartStop->click();
@@ -189,6 +193,8 @@ TEST_P(RPM_Windows_ECU, The_Sweep_Sends_The_73_Thresholds_Records_The_Speeds_And
     EXPECT_TRUE(f.Button_RPM_StartStop->isEnabled());
     EXPECT_FALSE(f.Button_RPM_StartStop->Down());
     EXPECT_EQ(Own_Enabled(transmit), transmit_before);
+    EXPECT_FALSE(Own_Enabled(kept_off));
+    kept_off->setEnabled(true);
 
     // The longest flat run is the 820 rpm plateau of steps 1..33; the cursor goes to its middle.
     f.Button_RPM_AutoSelect->click();

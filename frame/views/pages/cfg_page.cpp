@@ -38,7 +38,8 @@ void Set_Read_Only(const Cfg_View&, Kind*)
 
 void Set_Read_Only(const Cfg_View& v, QLineEdit* edit)
 {
-    edit->setReadOnly(!Is_Typed(v, edit));
+    if (edit)
+        edit->setReadOnly(!Is_Typed(v, edit));
 }
 
 // What the page looks like before the program first shows a configuration:
@@ -73,7 +74,8 @@ void Set_Design_State(Cfg_View& v)
         // sight: its label toggles it, and the state must be seen.)
         v.Panel_CFG_Gas_Level_Soft};
     for (QWidget* w : hidden)
-        w->hide();
+        if (w)  // a control the program lacks
+            w->hide();
     v.Button_CFG_User_Find_Again->setEnabled(false);
 
 #define CFG_READ_ONLY(Kind, Name) Set_Read_Only(v, v.Name);
@@ -83,19 +85,44 @@ void Set_Design_State(Cfg_View& v)
 
 }  // namespace
 
-void Cfg_Page_Build(QWidget* sheet, Cfg_View& view)
+void Cfg_Page_Create(QWidget* sheet, Cfg_View& view)
 {
     CFG_PAGE_CONTROLS(ZG_CREATE_CONTROL)
+    Cfg_Setup_Frame(view);
+    Cfg_Setup_Switching(view);
+    Cfg_Setup_Engine(view);
+    Cfg_Setup_Sensors(view);
+    Cfg_Setup_Influences(view);
+}
+
+void Cfg_Page_Place_Workshop(QWidget* sheet, Cfg_View& view)
+{
     // Placing order is stacking order: the sections lie over the options panel
     // and the grid panel over everything.
-    Cfg_Build_Frame(sheet, view);
-    Cfg_Build_Switching(sheet, view);
-    Cfg_Build_Engine(sheet, view);
-    Cfg_Build_Sensors(sheet, view);
-    Cfg_Build_Influences(sheet, view);
-    Cfg_Build_Car(sheet, view);
-    Cfg_Build_Grid(sheet, view);
+    Cfg_Place_Frame(sheet, view);
+    Cfg_Page_Place_Sections(sheet, view);
+    Cfg_Place_Grid(sheet, view);
+}
+
+void Cfg_Page_Place_Sections(QWidget* sheet, Cfg_View& view)
+{
+    Cfg_Place_Switching(sheet, view);
+    Cfg_Place_Engine(sheet, view);
+    Cfg_Place_Sensors(sheet, view);
+    Cfg_Place_Influences(sheet, view);
+    Cfg_Place_Car(sheet, view);
+}
+
+void Cfg_Page_Design_State(Cfg_View& view)
+{
     Set_Design_State(view);
+}
+
+void Cfg_Page_Build(QWidget* sheet, Cfg_View& view)
+{
+    Cfg_Page_Create(sheet, view);
+    Cfg_Page_Place_Workshop(sheet, view);
+    Cfg_Page_Design_State(view);
 }
 
 const std::vector<Control_Name>& Cfg_Page_Names()

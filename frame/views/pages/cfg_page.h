@@ -352,7 +352,23 @@ struct Cfg_View {
     CFG_PAGE_CONTROLS(ZG_VIEW_MEMBER)
 };
 
-// Creates the page's controls as children of sheet, names them and fills view.
+// The page in three steps, so that each program places the same controls in
+// its own layout. Create: every control a child of sheet, named after its
+// member, with its range, list, picture and toggle group, but no geometry.
+void Cfg_Page_Create(QWidget* sheet, Cfg_View& view);
+// Place: the workshop's layout on its 772 x 426 sheet.
+void Cfg_Page_Place_Workshop(QWidget* sheet, Cfg_View& view);
+// The section group boxes with everything in them, on sheet (both programs lay
+// out a section alike; the help logic centres each over Panel_CFG_Options).
+void Cfg_Page_Place_Sections(QWidget* sheet, Cfg_View& view);
+// The grid's value edit and its size controls in a button column of that
+// width from (left, top), 80 pixels high.
+void Cfg_Place_Grid_Controls(QWidget* sheet, Cfg_View& view, int left, int top, int width);
+// The state before a configuration is first shown (after placing, since a
+// control moved to another parent is shown again): the first section chosen,
+// service controls hidden, value edits read-only.
+void Cfg_Page_Design_State(Cfg_View& view);
+// All three, as the workshop makes its page.
 void Cfg_Page_Build(QWidget* sheet, Cfg_View& view);
 // Kind and name of every control of the page.
 const std::vector<Control_Name>& Cfg_Page_Names();

@@ -19,7 +19,7 @@ int Row(int n)
     return Page_First_Row + n * Page_Row_Pitch;
 }
 
-void Build_Car(QWidget* sheet, Cfg_View& v)
+void Place_Car(QWidget* sheet, Cfg_View& v)
 {
     constexpr int edit_width = 200;
     QGroupBox* g = v.GroupBox_IN_Car;
@@ -35,7 +35,7 @@ void Build_Car(QWidget* sheet, Cfg_View& v)
     Page_Place(v.Label_Car_File, g, Left, Row(6), Cfg_Group_Width - 2 * Left, Page_Row_Height);
 }
 
-void Build_Comments(QWidget* sheet, Cfg_View& v)
+void Place_Comments(QWidget* sheet, Cfg_View& v)
 {
     QGroupBox* g = v.GroupBox_IN_Comments;
     Cfg_Place_Section(g, sheet, Cfg_Group_Width, 264);
@@ -43,7 +43,7 @@ void Build_Comments(QWidget* sheet, Cfg_View& v)
     Page_Place(v.Button_CFG_Clear_Comments, g, Left, 232, 100, Page_Button_Height);
 }
 
-void Build_User(QWidget* sheet, Cfg_View& v)
+void Place_User(QWidget* sheet, Cfg_View& v)
 {
     constexpr int edit_width = 280;
     QGroupBox* g = v.GroupBox_IN_User;
@@ -55,9 +55,9 @@ void Build_User(QWidget* sheet, Cfg_View& v)
 
 }  // namespace
 
-void Cfg_Build_Car(QWidget* sheet, Cfg_View& v)
+void Cfg_Place_Car(QWidget* sheet, Cfg_View& v)
 {
-    Build_Car(sheet, v);
-    Build_Comments(sheet, v);
-    Build_User(sheet, v);
+    Place_Car(sheet, v);
+    Place_Comments(sheet, v);
+    Place_User(sheet, v);
 }

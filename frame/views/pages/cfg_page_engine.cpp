@@ -20,7 +20,7 @@ int Engine_Row(int n)
     return Page_First_Row + n * Page_Row_Pitch;
 }
 
-void Build_RPM_Source(QWidget* sheet, Cfg_View& v)
+void Place_RPM_Source(QWidget* sheet, Cfg_View& v)
 {
     constexpr int label_width = 230;
     constexpr int edit_width = 56;
@@ -38,16 +38,9 @@ void Build_RPM_Source(QWidget* sheet, Cfg_View& v)
     Page_Check_Row(g, Engine_Left, Engine_Row(5), 380, v.CheckBox_CFG_RPM_Virtual, v.Label_CFG_RPM_Virtual);
     Page_Place(v.Button_CFG_RPM_set, g, Engine_Left, Engine_Row(6), 130, Page_Button_Height);
     Page_Place(v.Button_CFG_RPM_Scaler, g, Engine_Left + 140, Engine_Row(6), 130, Page_Button_Height);
-
-    v.ComboBox_CFG_RPM_Source->addItems(RPM_Source_List.mid(1));
-    Page_Up_Down(v.UpDown_CFG_RPM_Sensitiv, 5, 2000, 1);
-    Page_Up_Down(v.UpDown_CFG_RPM_Filter, 1, 100, 1);
-    // A toggle: its own group, and it may be released again.
-    v.Button_CFG_RPM_set->Set_Group_Index(21);
-    v.Button_CFG_RPM_set->Set_Allow_All_Up(true);
 }
 
-void Build_Petrol_Injection(QWidget* sheet, Cfg_View& v)
+void Place_Petrol_Injection(QWidget* sheet, Cfg_View& v)
 {
     QGroupBox* g = v.GroupBox_CFG_Petrol_Inject_Type;
     Cfg_Place_Section(g, sheet, Cfg_Group_Width, Engine_Row(8) + 6);
@@ -59,10 +52,6 @@ void Build_Petrol_Injection(QWidget* sheet, Cfg_View& v)
     Page_Place(v.Image_CFG_Plius, g, Engine_Left + 132, Engine_Row(1) + 5, 15, 15);
     Page_Place(v.CheckBox_CFG_Polarity_Minus, g, Engine_Left + 112, Engine_Row(2) + 4, 16, 17);
     Page_Place(v.Image_CFG_Minus, g, Engine_Left + 132, Engine_Row(2) + 5, 15, 15);
-    // Drawn from creation on: the signs black, the pulse of the record's default polarity.
-    v.Image_CFG_Plius->Set_Painter([](QImage& picture) { Paint_Polarity_Sign(picture, Qt::black, true); });
-    v.Image_CFG_Minus->Set_Painter([](QImage& picture) { Paint_Polarity_Sign(picture, Qt::black, false); });
-    v.Image_CFG_Polarity->Set_Painter([](QImage& picture) { Paint_Polarity_Pulse(picture, false); });
 
     Page_Check_Row(g, Engine_Left, Engine_Row(3), 175, v.RadioButton_CFG_SequentInjection, v.Label_CFG_SequentInjection);
     Page_Check_Row(g, Engine_Left, Engine_Row(4), 175, v.RadioButton_CFG_NoSequentInjection, v.Label_CFG_NoSequentInjection);
@@ -81,15 +70,9 @@ void Build_Petrol_Injection(QWidget* sheet, Cfg_View& v)
     Page_Check_Row(g, Right_Column, Engine_Row(3), 180, v.CheckBox_CFG_MAZDA_ON_Inject, v.Label_CFG_MAZDA_ON_Inject);
     Page_Value_Row(g, Right_Column, Engine_Row(4), label_width, v.Label_CFG_MAZDA_Factor_Inject,
                    v.Edit_CFG_MAZDA_Factor_Inject, v.UpDown_CFG_MAZDA_Factor_Inject, edit_width);
-
-    Page_Up_Down(v.UpDown_CFG_Petrol_Filter, 100, 2500, 100);
-    Page_Up_Down(v.UpDown_CFG_Petrol_Filter_Factor, 0, 199, 1);
-    Page_Up_Down(v.UpDown_CFG_MAZDA_Factor_Inject, 1, 199, 1);
-    v.Button_Inject_Detect->Set_Group_Index(22);
-    v.Button_Inject_Detect->Set_Allow_All_Up(true);
 }
 
-void Build_Save_Map(QWidget* sheet, Cfg_View& v)
+void Place_Save_Map(QWidget* sheet, Cfg_View& v)
 {
     constexpr int label_width = 230;
     constexpr int edit_width = 56;
@@ -109,15 +92,9 @@ void Build_Save_Map(QWidget* sheet, Cfg_View& v)
                    v.UpDown_CFG_Period_Save_Map, edit_width);
     Page_Value_Row(g, Engine_Left, Engine_Row(7), label_width, v.Label_CFG_Num_Save_Map, v.Edit_CFG_Num_Save_Map,
                    v.UpDown_CFG_Num_Save_Map, edit_width);
-
-    Page_Up_Down(v.UpDown_CFG_SaveMap_TempVap, 20, 150, 1, v.Edit_CFG_SaveMap_TempVap);
-    Page_Up_Down(v.UpDown_CFG_SaveMap_RPM_From, 1100, 3900, 100, v.Edit_CFG_SaveMap_RPM_From);
-    Page_Up_Down(v.UpDown_CFG_SaveMap_RPM_To, 1100, 4000, 100, v.Edit_CFG_SaveMap_RPM_To);
-    Page_Up_Down(v.UpDown_CFG_Period_Save_Map, 1, 15, 1);
-    Page_Up_Down(v.UpDown_CFG_Num_Save_Map, 1, 15, 1, v.Edit_CFG_Num_Save_Map);
 }
 
-void Build_Gas_Injection(QWidget* sheet, Cfg_View& v)
+void Place_Gas_Injection(QWidget* sheet, Cfg_View& v)
 {
     constexpr int label_width = 110;
     constexpr int edit_width = 56;
@@ -154,7 +131,42 @@ void Build_Gas_Injection(QWidget* sheet, Cfg_View& v)
                    v.Edit_CFG_Inject_Corr_Count, v.UpDown_CFG_Inject_Corr_Count, 50);
     Page_Value_Row(g, right + 20, Engine_Row(6), right_label_width - 20, v.Label_CFG_Inject_Corr_Factor,
                    v.Edit_CFG_Inject_Corr_Factor, v.UpDown_CFG_Inject_Corr_Factor, 50);
+}
 
+void Setup_RPM_Source(Cfg_View& v)
+{
+    v.ComboBox_CFG_RPM_Source->addItems(RPM_Source_List.mid(1));
+    Page_Up_Down(v.UpDown_CFG_RPM_Sensitiv, 5, 2000, 1);
+    Page_Up_Down(v.UpDown_CFG_RPM_Filter, 1, 100, 1);
+    // A toggle: its own group, and it may be released again.
+    v.Button_CFG_RPM_set->Set_Group_Index(21);
+    v.Button_CFG_RPM_set->Set_Allow_All_Up(true);
+}
+
+void Setup_Petrol_Injection(Cfg_View& v)
+{
+    // Drawn from creation on: the signs black, the pulse of the record's default polarity.
+    v.Image_CFG_Plius->Set_Painter([](QImage& picture) { Paint_Polarity_Sign(picture, Qt::black, true); });
+    v.Image_CFG_Minus->Set_Painter([](QImage& picture) { Paint_Polarity_Sign(picture, Qt::black, false); });
+    v.Image_CFG_Polarity->Set_Painter([](QImage& picture) { Paint_Polarity_Pulse(picture, false); });
+    Page_Up_Down(v.UpDown_CFG_Petrol_Filter, 100, 2500, 100);
+    Page_Up_Down(v.UpDown_CFG_Petrol_Filter_Factor, 0, 199, 1);
+    Page_Up_Down(v.UpDown_CFG_MAZDA_Factor_Inject, 1, 199, 1);
+    v.Button_Inject_Detect->Set_Group_Index(22);
+    v.Button_Inject_Detect->Set_Allow_All_Up(true);
+}
+
+void Setup_Save_Map(Cfg_View& v)
+{
+    Page_Up_Down(v.UpDown_CFG_SaveMap_TempVap, 20, 150, 1, v.Edit_CFG_SaveMap_TempVap);
+    Page_Up_Down(v.UpDown_CFG_SaveMap_RPM_From, 1100, 3900, 100, v.Edit_CFG_SaveMap_RPM_From);
+    Page_Up_Down(v.UpDown_CFG_SaveMap_RPM_To, 1100, 4000, 100, v.Edit_CFG_SaveMap_RPM_To);
+    Page_Up_Down(v.UpDown_CFG_Period_Save_Map, 1, 15, 1);
+    Page_Up_Down(v.UpDown_CFG_Num_Save_Map, 1, 15, 1, v.Edit_CFG_Num_Save_Map);
+}
+
+void Setup_Gas_Injection(Cfg_View& v)
+{
     v.ComboBox_CFG_Inject_Type->addItems(Inject_Type_List.mid(1));
     Page_Up_Down(v.UpDown_CFG_Inject_Num, 4, 8, 1, v.Edit_CFG_Inject_Num);
     Page_Up_Down(v.UpDown_CFG_Inject_Range, 20, 32, 1, v.Edit_CFG_Inject_Range);
@@ -169,10 +181,18 @@ void Build_Gas_Injection(QWidget* sheet, Cfg_View& v)
 
 }  // namespace
 
-void Cfg_Build_Engine(QWidget* sheet, Cfg_View& v)
+void Cfg_Setup_Engine(Cfg_View& v)
 {
-    Build_RPM_Source(sheet, v);
-    Build_Petrol_Injection(sheet, v);
-    Build_Save_Map(sheet, v);
-    Build_Gas_Injection(sheet, v);
+    Setup_RPM_Source(v);
+    Setup_Petrol_Injection(v);
+    Setup_Save_Map(v);
+    Setup_Gas_Injection(v);
+}
+
+void Cfg_Place_Engine(QWidget* sheet, Cfg_View& v)
+{
+    Place_RPM_Source(sheet, v);
+    Place_Petrol_Injection(sheet, v);
+    Place_Save_Map(sheet, v);
+    Place_Gas_Injection(sheet, v);
 }

@@ -41,7 +41,6 @@ int List_Slot(int topic)
 void Build_Section_List(QWidget* sheet, Cfg_View& v)
 {
     Page_Place(v.Panel_CFG_Options_List, sheet, 0, 0, Cfg_Options_List_Width, Sheet_Height);
-    v.Panel_CFG_Options_List->Set_Bevel(Panel_Control::Bevel::None);
     QWidget* list = v.Panel_CFG_Options_List;
     for (int topic = 1; topic <= 18; ++topic) {
         const int top = List_Top + List_Slot(topic) * List_Pitch;
@@ -49,7 +48,6 @@ void Build_Section_List(QWidget* sheet, Cfg_View& v)
         for (const bool on : {false, true}) {
             Image_Control* picture = Cfg_Topic_Picture(v, topic, on);
             Page_Place(picture, list, Cfg_Section_Picture_Left, top, Cfg_Section_Picture_Width, List_Item_Height);
-            picture->Set_Painter([topic, on](QImage& image) { Paint_Section_Picture(image, topic, on); });
         }
         Page_Place(Cfg_Topic_Label(v, topic), list, Cfg_Section_Label_Left, top, Cfg_Section_Label_Width,
                    List_Item_Height);
@@ -63,10 +61,7 @@ void Build_Options_And_Help(QWidget* sheet, Cfg_View& v)
     const int help_top = Cfg_Options_Top + Cfg_Options_Height + 5;
     const int help_height = Sheet_Height - Cfg_Options_Height - 2 * Cfg_Options_Top - 5;
     Page_Place(v.Panel_CFG_Options_Help, sheet, Cfg_Options_Left, help_top, Cfg_Options_Width, help_height);
-    v.Panel_CFG_Options_Help->Set_Bevel(Panel_Control::Bevel::Lowered);
     Page_Place(v.Label_CFG_Help, v.Panel_CFG_Options_Help, 4, 4, Cfg_Options_Width - 8, help_height - 8);
-    v.Label_CFG_Help->setWordWrap(true);
-    v.Label_CFG_Help->setAlignment(Qt::AlignCenter);
 }
 
 void Build_Button_Column(QWidget* sheet, Cfg_View& v)
@@ -93,19 +88,7 @@ void Build_Button_Column(QWidget* sheet, Cfg_View& v)
     button(v.Button_CFG_Depend_Back, 194);
 
     // The grid's value edit and size controls, shown with the grid.
-    Page_Place(v.Label_CFG_Depend, sheet, Column_Left, 312, Column_Width, 16);
-    Page_Place(v.Edit_CFG_Depend, sheet, Column_Left, 329, Column_Width, Page_Row_Height);
-    constexpr int half = Column_Width / 2;
-    Page_Place(v.Label_CFG_Grid_RPM_Cols, sheet, Column_Left, 352, half - 1, 14);
-    Page_Place(v.Label_CFG_Grid_RPM_Rows, sheet, Column_Left + half + 1, 352, half - 1, 14);
-    Page_Value_Row(sheet, Column_Left - 4, 367, 0, nullptr, v.Edit_CFG_Grid_RPM_Cols, v.UpDown_CFG_Grid_RPM_Cols,
-                   half - 1 - Page_Up_Down_Width);
-    Page_Value_Row(sheet, Column_Left + half - 3, 367, 0, nullptr, v.Edit_CFG_Grid_RPM_Rows,
-                   v.UpDown_CFG_Grid_RPM_Rows, half - 1 - Page_Up_Down_Width);
-    Page_Up_Down(v.UpDown_CFG_Grid_RPM_Cols, 2, 13, 1, v.Edit_CFG_Grid_RPM_Cols);
-    Page_Up_Down(v.UpDown_CFG_Grid_RPM_Rows, 2, 24, 2, v.Edit_CFG_Grid_RPM_Rows);
-    v.UpDown_CFG_Grid_RPM_Cols->Set_Position(13);
-    v.UpDown_CFG_Grid_RPM_Rows->Set_Position(24);
+    Cfg_Place_Grid_Controls(sheet, v, Column_Left, 312, Column_Width);
 
     // Service display: state of the connect and sending timers, each with a lamp.
     constexpr int lamp = 8;
@@ -118,10 +101,6 @@ void Build_Button_Column(QWidget* sheet, Cfg_View& v)
     };
     service_row(390, v.Label_CFG_Ct, v.Edit_CFG_Ct, v.Edit_CFG_Ct_Indic);
     service_row(408, v.Label_CFG_St, v.Edit_CFG_St, v.Edit_CFG_St_Indic);
-
-    // A toggle: its own group, and it may be released again.
-    v.Button_CFG_User_Find->Set_Group_Index(23);
-    v.Button_CFG_User_Find->Set_Allow_All_Up(true);
 }
 
 // The grid panel lies over the list and the options, as its layout puts it:
@@ -133,11 +112,45 @@ void Build_Grid_Panel(QWidget* sheet, Cfg_View& v)
     const int width = span * 90 / 100;
     Page_Place(v.Panel_CFG_Depend, sheet, span * 10 / 100, Cfg_Options_Top, width, Sheet_Height);
     Page_Place(v.Grid_RPM, v.Panel_CFG_Depend, 72, 33, 520, 384);
+}
+
+}  // namespace
+
+void Cfg_Setup_Frame(Cfg_View& v)
+{
+    for (int topic = 1; topic <= 18; ++topic)
+        for (const bool on : {false, true})
+            Cfg_Topic_Picture(v, topic, on)->Set_Painter(
+                [topic, on](QImage& image) { Paint_Section_Picture(image, topic, on); });
+    v.Panel_CFG_Options_List->Set_Bevel(Panel_Control::Bevel::None);
+    v.Panel_CFG_Options_Help->Set_Bevel(Panel_Control::Bevel::Lowered);
+    v.Label_CFG_Help->setWordWrap(true);
+    v.Label_CFG_Help->setAlignment(Qt::AlignCenter);
+
+    Page_Up_Down(v.UpDown_CFG_Grid_RPM_Cols, 2, 13, 1, v.Edit_CFG_Grid_RPM_Cols);
+    Page_Up_Down(v.UpDown_CFG_Grid_RPM_Rows, 2, 24, 2, v.Edit_CFG_Grid_RPM_Rows);
+    v.UpDown_CFG_Grid_RPM_Cols->Set_Position(13);
+    v.UpDown_CFG_Grid_RPM_Rows->Set_Position(24);
+    // A toggle: its own group, and it may be released again.
+    v.Button_CFG_User_Find->Set_Group_Index(23);
+    v.Button_CFG_User_Find->Set_Allow_All_Up(true);
+
     v.Grid_RPM->horizontalHeader()->hide();
     v.Grid_RPM->verticalHeader()->hide();
 }
 
-}  // namespace
+void Cfg_Place_Grid_Controls(QWidget* sheet, Cfg_View& v, int left, int top, int width)
+{
+    Page_Place(v.Label_CFG_Depend, sheet, left, top, width, 16);
+    Page_Place(v.Edit_CFG_Depend, sheet, left, top + 17, width, Page_Row_Height);
+    const int half = width / 2;
+    Page_Place(v.Label_CFG_Grid_RPM_Cols, sheet, left, top + 40, half - 1, 14);
+    Page_Place(v.Label_CFG_Grid_RPM_Rows, sheet, left + half + 1, top + 40, half - 1, 14);
+    Page_Value_Row(sheet, left - 4, top + 55, 0, nullptr, v.Edit_CFG_Grid_RPM_Cols, v.UpDown_CFG_Grid_RPM_Cols,
+                   half - 1 - Page_Up_Down_Width);
+    Page_Value_Row(sheet, left + half - 3, top + 55, 0, nullptr, v.Edit_CFG_Grid_RPM_Rows, v.UpDown_CFG_Grid_RPM_Rows,
+                   half - 1 - Page_Up_Down_Width);
+}
 
 void Cfg_Place_Section(QGroupBox* group, QWidget* sheet, int width, int height)
 {
@@ -145,14 +158,14 @@ void Cfg_Place_Section(QGroupBox* group, QWidget* sheet, int width, int height)
                Cfg_Options_Top + (Cfg_Options_Height - height) / 2, width, height);
 }
 
-void Cfg_Build_Frame(QWidget* sheet, Cfg_View& v)
+void Cfg_Place_Frame(QWidget* sheet, Cfg_View& v)
 {
     Build_Section_List(sheet, v);
     Build_Options_And_Help(sheet, v);
     Build_Button_Column(sheet, v);
 }
 
-void Cfg_Build_Grid(QWidget* sheet, Cfg_View& v)
+void Cfg_Place_Grid(QWidget* sheet, Cfg_View& v)
 {
     Build_Grid_Panel(sheet, v);
 }

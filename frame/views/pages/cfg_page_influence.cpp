@@ -14,7 +14,7 @@ namespace {
 constexpr int Influence_Left = 10;
 
 // Section 13: one row per quantity: name, influence, support and its unit.
-void Build_Influences(QWidget* sheet, Cfg_View& v)
+void Place_Influences(QWidget* sheet, Cfg_View& v)
 {
     constexpr int name_width = 170;
     constexpr int support_left = 270;
@@ -50,21 +50,11 @@ void Build_Influences(QWidget* sheet, Cfg_View& v)
     support(row(5), v.Edit_CFG_Support_Lambda, v.UpDown_CFG_Support_Lambda, v.Label_CFG_Support_Lambda_Dim);
     Page_Place(v.Label_CFG_Lean, g, support_left, row(6), 66, 17);
     Page_Place(v.Label_CFG_Rich, g, unit_left, row(6), 75, 17);
-
-    Page_Up_Down(v.UpDown_CFG_Influence_DifferentPressure, 0, 100, 5);
-    Page_Up_Down(v.UpDown_CFG_Support_DifferentPressure, 1, 25, 1);
-    Page_Up_Down(v.UpDown_CFG_Influence_CollectorPressure, -95, 95, 5);
-    Page_Up_Down(v.UpDown_CFG_Influence_CollectorPressure_Big, 0, 100, 5);
-    Page_Up_Down(v.UpDown_CFG_Support_CollectorPressure, 1, 25, 1);
-    Page_Up_Down(v.UpDown_CFG_Influence_TempGas, 0, 100, 5);
-    Page_Up_Down(v.UpDown_CFG_Support_TempGas, 10, 150, 1, v.Edit_CFG_Support_TempGas);
-    Page_Up_Down(v.UpDown_CFG_Influence_Lambda, 0, 50, 1);
-    Page_Up_Down(v.UpDown_CFG_Support_Lambda, 10, 500, 5);
 }
 
 // Section 14: the support, then one line per engine-speed range: its bounds on
 // the left, the influences below and above the support in two columns.
-void Build_Collector_Pressure(QWidget* sheet, Cfg_View& v)
+void Place_Collector_Pressure(QWidget* sheet, Cfg_View& v)
 {
     QGroupBox* g = v.GroupBox_CFG_CollPress;
     Cfg_Place_Section(g, sheet, Cfg_Group_Width, 250);
@@ -93,8 +83,6 @@ void Build_Collector_Pressure(QWidget* sheet, Cfg_View& v)
         const int y = first_line + k * Page_Row_Pitch;
         Page_Value_Row(v.GroupBox_CFG_CollPress_RPM_S, 6, y, 0, nullptr, s_edits[k], s_up_downs[k], 60);
         Page_Value_Row(v.GroupBox_CFG_CollPress_RPM_B, 6, y, 0, nullptr, b_edits[k], b_up_downs[k], 60);
-        Page_Up_Down(s_up_downs[k], -95, 95, 5);
-        Page_Up_Down(b_up_downs[k], -95, 95, 5);
     }
 
     // Range 0 ends at breakpoint 1, ranges 1 and 2 lie between two, range 3
@@ -120,17 +108,11 @@ void Build_Collector_Pressure(QWidget* sheet, Cfg_View& v)
     Page_Value_Row(g, Influence_Left, 218, 150, v.Label_CFG_Influence_Control, v.Edit_CFG_Infl_CollPress,
                    v.UpDown_CFG_Infl_CollPress, 50);
     Page_Place(v.Button_CFG_Infl_CollPress_Set, g, 240, 217, 90, Page_Button_Height);
-
-    Page_Up_Down(v.UpDown_CFG_Supp_CollPress, 1, 250, 1);
-    Page_Up_Down(v.UpDown_CFG_RPM_CollPress_1, 700, 7800, 100, v.Edit_CFG_RPM_CollPress_1R);
-    Page_Up_Down(v.UpDown_CFG_RPM_CollPress_2, 800, 7900, 100, v.Edit_CFG_RPM_CollPress_2R);
-    Page_Up_Down(v.UpDown_CFG_RPM_CollPress_3, 900, 8000, 100, v.Edit_CFG_RPM_CollPress_3R);
-    Page_Up_Down(v.UpDown_CFG_Infl_CollPress, -95, 95, 5);
 }
 
 // Section 15: differential pressure, gas temperature and lambda, each a group
 // with its support and its influences below and above it.
-void Build_Second_Influences(QWidget* sheet, Cfg_View& v)
+void Place_Second_Influences(QWidget* sheet, Cfg_View& v)
 {
     QGroupBox* g = v.GroupBox_CFG_Infl_Supp2;
     Cfg_Place_Section(g, sheet, Cfg_Group_Width, 206);
@@ -160,7 +142,38 @@ void Build_Second_Influences(QWidget* sheet, Cfg_View& v)
     // Lambda has one influence.
     quantity(v.GroupBox_CFG_Lambda, 152, v.Edit_CFG_Supp_Lambda, v.UpDown_CFG_Supp_Lambda,
              v.Label_CFG_Supp_Lambda_Dim, v.Edit_CFG_Infl_Lambda, v.UpDown_CFG_Infl_Lambda, nullptr, nullptr);
+}
 
+void Setup_Influences(Cfg_View& v)
+{
+    Page_Up_Down(v.UpDown_CFG_Influence_DifferentPressure, 0, 100, 5);
+    Page_Up_Down(v.UpDown_CFG_Support_DifferentPressure, 1, 25, 1);
+    Page_Up_Down(v.UpDown_CFG_Influence_CollectorPressure, -95, 95, 5);
+    Page_Up_Down(v.UpDown_CFG_Influence_CollectorPressure_Big, 0, 100, 5);
+    Page_Up_Down(v.UpDown_CFG_Support_CollectorPressure, 1, 25, 1);
+    Page_Up_Down(v.UpDown_CFG_Influence_TempGas, 0, 100, 5);
+    Page_Up_Down(v.UpDown_CFG_Support_TempGas, 10, 150, 1, v.Edit_CFG_Support_TempGas);
+    Page_Up_Down(v.UpDown_CFG_Influence_Lambda, 0, 50, 1);
+    Page_Up_Down(v.UpDown_CFG_Support_Lambda, 10, 500, 5);
+}
+
+void Setup_Collector_Pressure(Cfg_View& v)
+{
+    Up_Down* by_range[] = {v.UpDown_CFG_Infl_CollPress_S0, v.UpDown_CFG_Infl_CollPress_S1,
+                           v.UpDown_CFG_Infl_CollPress_S2, v.UpDown_CFG_Infl_CollPress_S3,
+                           v.UpDown_CFG_Infl_CollPress_B0, v.UpDown_CFG_Infl_CollPress_B1,
+                           v.UpDown_CFG_Infl_CollPress_B2, v.UpDown_CFG_Infl_CollPress_B3};
+    for (Up_Down* up_down : by_range)
+        Page_Up_Down(up_down, -95, 95, 5);
+    Page_Up_Down(v.UpDown_CFG_Supp_CollPress, 1, 250, 1);
+    Page_Up_Down(v.UpDown_CFG_RPM_CollPress_1, 700, 7800, 100, v.Edit_CFG_RPM_CollPress_1R);
+    Page_Up_Down(v.UpDown_CFG_RPM_CollPress_2, 800, 7900, 100, v.Edit_CFG_RPM_CollPress_2R);
+    Page_Up_Down(v.UpDown_CFG_RPM_CollPress_3, 900, 8000, 100, v.Edit_CFG_RPM_CollPress_3R);
+    Page_Up_Down(v.UpDown_CFG_Infl_CollPress, -95, 95, 5);
+}
+
+void Setup_Second_Influences(Cfg_View& v)
+{
     Page_Up_Down(v.UpDown_CFG_Supp_DiffPress, 1, 250, 1);
     Page_Up_Down(v.UpDown_CFG_Infl_DiffPress_S, -95, 95, 5);
     Page_Up_Down(v.UpDown_CFG_Infl_DiffPress_B, -95, 95, 5);
@@ -173,9 +186,16 @@ void Build_Second_Influences(QWidget* sheet, Cfg_View& v)
 
 }  // namespace
 
-void Cfg_Build_Influences(QWidget* sheet, Cfg_View& v)
+void Cfg_Setup_Influences(Cfg_View& v)
 {
-    Build_Influences(sheet, v);
-    Build_Collector_Pressure(sheet, v);
-    Build_Second_Influences(sheet, v);
+    Setup_Influences(v);
+    Setup_Collector_Pressure(v);
+    Setup_Second_Influences(v);
+}
+
+void Cfg_Place_Influences(QWidget* sheet, Cfg_View& v)
+{
+    Place_Influences(sheet, v);
+    Place_Collector_Pressure(sheet, v);
+    Place_Second_Influences(sheet, v);
 }

@@ -25,7 +25,7 @@ int Sensors_Row(int n)
 // The level sensor: the switch panel's LEDs above one threshold track bar each,
 // a 0..5 V scale with the live level picture on the left, the type and its
 // options on the right, and either the switch or the software-level panel below.
-void Build_Gas_Level(QWidget* sheet, Cfg_View& v)
+void Place_Gas_Level(QWidget* sheet, Cfg_View& v)
 {
     QGroupBox* g = v.GroupBox_CFG_Gas_Level_Set;
     Cfg_Place_Section(g, sheet, Cfg_Group_Width, 300);
@@ -45,10 +45,6 @@ void Build_Gas_Level(QWidget* sheet, Cfg_View& v)
         Page_Place(greens[k], g, centre - led / 2, led_top, led, led);
         Page_Place(bars[k], g, centre - 12, bar_top, 24, bar_height);
         Page_Place(edits[k], g, centre - 17, bar_top + bar_height + 4, 34, Page_Row_Height);
-        bars[k]->setOrientation(Qt::Vertical);
-        bars[k]->setRange(0, 1023);
-        // 0 V at the top, as the level picture beside them draws it.
-        bars[k]->setInvertedAppearance(true);
     }
     Page_Place(v.Image_CFG_Red, g, 40, led_top, led, led);
     Page_Place(v.Image_CFG_Yellow, g, 254, led_top, led, led);
@@ -87,13 +83,9 @@ void Build_Gas_Level(QWidget* sheet, Cfg_View& v)
     Page_Place(v.UpDown_CFG_Level_Etalon, soft, 60, 62, Page_Up_Down_Width, Page_Row_Height);
     Page_Place(v.Button_CFG_LevelSensor_Set, soft, 4, 88, 64, Page_Button_Height);
     Page_Place(v.Button_CFG_LevelSensor_Clr, soft, 72, 88, 64, Page_Button_Height);
-
-    v.ComboBox_CFG_Level_Type->addItems(Level_Combo_Names());
-    // The edit shows tenths of the position, written by the program.
-    Page_Up_Down(v.UpDown_CFG_Level_Etalon, 0, 1200, 1);
 }
 
-void Build_Pressure_Sensor(QWidget* sheet, Cfg_View& v)
+void Place_Pressure_Sensor(QWidget* sheet, Cfg_View& v)
 {
     constexpr int label_width = 200;
     constexpr int edit_width = 60;
@@ -107,14 +99,11 @@ void Build_Pressure_Sensor(QWidget* sheet, Cfg_View& v)
                    edit_width);
     Page_Value_Row(g, Sensors_Left, Sensors_Row(3), label_width, v.Label_CFG_PressureCol, v.Edit_CFG_PressureCol, nullptr,
                    edit_width);
-
-    v.ComboBox_CFG_Map_Type->addItems(MAP_Type_Names());
-    Page_Up_Down(v.UpDown_CFG_Pressure_1_Bar, 500, 3000, 5);
 }
 
 // The lambda corrector window opens over this section near the top of
 // Panel_CFG_Options, so the section fills the panel with its controls on top.
-void Build_Lambda_Sensor(QWidget* sheet, Cfg_View& v)
+void Place_Lambda_Sensor(QWidget* sheet, Cfg_View& v)
 {
     QGroupBox* g = v.GroupBox_CFG_Liambda_Sensor;
     Cfg_Place_Section(g, sheet, Cfg_Group_Width, Cfg_Options_Height);
@@ -122,11 +111,9 @@ void Build_Lambda_Sensor(QWidget* sheet, Cfg_View& v)
     Page_Place(v.Label_CFG_Liambda_Type, g, 206, Sensors_Row(0), 80, Page_Row_Height);
     Page_Place(v.ComboBox_CFG_Liambda_Type, g, 290, Sensors_Row(0), 125, 22);
     Page_Place(v.Button_CFG_Lambda, g, Sensors_Left, Sensors_Row(1), 200, Page_Button_Height);
-
-    v.ComboBox_CFG_Liambda_Type->addItems(Liambda_Type_List.mid(1));
 }
 
-void Build_Gas_Type(QWidget* sheet, Cfg_View& v)
+void Place_Gas_Type(QWidget* sheet, Cfg_View& v)
 {
     QGroupBox* g = v.GroupBox_CFG_GasType;
     Cfg_Place_Section(g, sheet, Cfg_Group_Width, Sensors_Row(3) + 4);
@@ -137,7 +124,7 @@ void Build_Gas_Type(QWidget* sheet, Cfg_View& v)
 
 // Each check method is a captioned group around its radio button, which
 // says when the sensors are checked.
-void Build_Sensor_Check(QWidget* sheet, Cfg_View& v)
+void Place_Sensor_Check(QWidget* sheet, Cfg_View& v)
 {
     QGroupBox* g = v.RadioGroup_CFG_Check_Sensors;
     Cfg_Place_Section(g, sheet, Cfg_Group_Width, 163);
@@ -147,9 +134,38 @@ void Build_Sensor_Check(QWidget* sheet, Cfg_View& v)
     Page_Place(v.RadioGroup_CFG_Check_Sensors2, g, Sensors_Left, 78, Method_Width, 48);
     Page_Place(v.RadioButton_CFG_Check_Sensors2, v.RadioGroup_CFG_Check_Sensors2, 10, 22, Method_Width - 20, 20);
     Page_Check_Row(g, Sensors_Left, 134, 380, v.CheckBox_CFG_Sensor_OFF, v.Label_CFG_Sensor_OFF);
+}
 
+void Setup_Gas_Level(Cfg_View& v)
+{
+    QSlider* bars[] = {v.TrackBar_CFG_Level1, v.TrackBar_CFG_Level2, v.TrackBar_CFG_Level3, v.TrackBar_CFG_Level4,
+                       v.TrackBar_CFG_Level5};
+    for (QSlider* bar : bars) {
+        bar->setOrientation(Qt::Vertical);
+        bar->setRange(0, 1023);
+        // 0 V at the top, as the level picture beside them draws it.
+        bar->setInvertedAppearance(true);
+    }
+    v.ComboBox_CFG_Level_Type->addItems(Level_Combo_Names());
+    // The edit shows tenths of the position, written by the program.
+    Page_Up_Down(v.UpDown_CFG_Level_Etalon, 0, 1200, 1);
+}
+
+void Setup_Pressure_Sensor(Cfg_View& v)
+{
+    v.ComboBox_CFG_Map_Type->addItems(MAP_Type_Names());
+    Page_Up_Down(v.UpDown_CFG_Pressure_1_Bar, 500, 3000, 5);
+}
+
+void Setup_Lambda_Sensor(Cfg_View& v)
+{
+    v.ComboBox_CFG_Liambda_Type->addItems(Liambda_Type_List.mid(1));
+}
+
+void Setup_Sensor_Check(Cfg_View& v)
+{
     // In separate groups the two would not exclude each other by themselves.
-    auto* methods = new QButtonGroup(g);
+    auto* methods = new QButtonGroup(v.RadioGroup_CFG_Check_Sensors);
     methods->setExclusive(true);
     methods->addButton(v.RadioButton_CFG_Check_Sensors1);
     methods->addButton(v.RadioButton_CFG_Check_Sensors2);
@@ -157,11 +173,19 @@ void Build_Sensor_Check(QWidget* sheet, Cfg_View& v)
 
 }  // namespace
 
-void Cfg_Build_Sensors(QWidget* sheet, Cfg_View& v)
+void Cfg_Setup_Sensors(Cfg_View& v)
 {
-    Build_Gas_Level(sheet, v);
-    Build_Pressure_Sensor(sheet, v);
-    Build_Lambda_Sensor(sheet, v);
-    Build_Gas_Type(sheet, v);
-    Build_Sensor_Check(sheet, v);
+    Setup_Gas_Level(v);
+    Setup_Pressure_Sensor(v);
+    Setup_Lambda_Sensor(v);
+    Setup_Sensor_Check(v);
+}
+
+void Cfg_Place_Sensors(QWidget* sheet, Cfg_View& v)
+{
+    Place_Gas_Level(sheet, v);
+    Place_Pressure_Sensor(sheet, v);
+    Place_Lambda_Sensor(sheet, v);
+    Place_Gas_Type(sheet, v);
+    Place_Sensor_Check(sheet, v);
 }

@@ -23,7 +23,7 @@ int Height_For_Rows(int rows)
     return Switch_Row(rows) + 4;
 }
 
-void Build_Petrol_To_Gas(QWidget* sheet, Cfg_View& v)
+void Place_Petrol_To_Gas(QWidget* sheet, Cfg_View& v)
 {
     QGroupBox* g = v.GroupBox_CFG_SwitchPG;
     Cfg_Place_Section(g, sheet, Cfg_Group_Width, Height_For_Rows(10));
@@ -49,17 +49,9 @@ void Build_Petrol_To_Gas(QWidget* sheet, Cfg_View& v)
                Page_Button_Height);
     Page_Value_Row(g, Switch_Left, Switch_Row(9), Switch_Label_Width, v.Label_CFG_GAS_Accident_Count, v.Edit_CFG_GAS_Accident_Count,
                    v.UpDown_CFG_GAS_Accident_Count, Edit_Width);
-
-    Page_Up_Down(v.UpDown_CFG_PG_Temper, 5, 110, 5, v.Edit_CFG_PG_Temper);
-    Page_Up_Down(v.UpDown_CFG_PG_Pressure, 2, 15, 1);
-    Page_Up_Down(v.UpDown_CFG_PG_RPM, 600, 8000, 100, v.Edit_CFG_PG_RPM);
-    Page_Up_Down(v.UpDown_CFG_PG_Time, 0, 50, 1);
-    Page_Up_Down(v.UpDown_CFG_PG_Delay, Current_Profile().PG_Delay_Min, 60, 1, v.Edit_CFG_PG_Delay);
-    Page_Up_Down(v.UpDown_CFG_PG_Preheating, 3, 32, 1, v.Edit_CFG_PG_Preheating);
-    Page_Up_Down(v.UpDown_CFG_GAS_Accident_Count, 0, 255, 1, v.Edit_CFG_GAS_Accident_Count);
 }
 
-void Build_Gas_To_Petrol(QWidget* sheet, Cfg_View& v)
+void Place_Gas_To_Petrol(QWidget* sheet, Cfg_View& v)
 {
     QGroupBox* g = v.GroupBox_CFG_SwitchGP;
     Cfg_Place_Section(g, sheet, Cfg_Group_Width, Height_For_Rows(6));
@@ -73,14 +65,9 @@ void Build_Gas_To_Petrol(QWidget* sheet, Cfg_View& v)
     Page_Check_Row(g, Switch_Left, Switch_Row(4), Switch_Label_Width + 120, v.CheckBox_CFG_GP_Link, v.Label_CFG_GP_Link);
     Page_Value_Row(g, Switch_Left, Switch_Row(5), Switch_Label_Width, v.Label_CFG_GP_Time, v.Edit_CFG_GP_Time, v.UpDown_CFG_GP_Time,
                    Edit_Width);
-
-    Page_Up_Down(v.UpDown_CFG_GP_Pressure, 1, 6, 1);
-    Page_Up_Down(v.UpDown_CFG_GP_Pressure_High, 15, 40, 1);
-    Page_Up_Down(v.UpDown_CFG_GP_TempVap, 0, 110, 5, v.Edit_CFG_GP_TempVap);
-    Page_Up_Down(v.UpDown_CFG_GP_Time, 5, 50, 1);
 }
 
-void Build_Switch_By_RPM(QWidget* sheet, Cfg_View& v)
+void Place_Switch_By_RPM(QWidget* sheet, Cfg_View& v)
 {
     QGroupBox* g = v.GroupBox_CFG_SwitchGP_RPM;
     Cfg_Place_Section(g, sheet, Cfg_Group_Width, Height_For_Rows(6));
@@ -99,7 +86,29 @@ void Build_Switch_By_RPM(QWidget* sheet, Cfg_View& v)
                    v.Label_CFG_GP_Cut_Off_Mode_Time);
     Page_Value_Row(g, Switch_Left, Switch_Row(5), Switch_Label_Width, nullptr, v.Edit_CFG_GP_Cut_Off_Mode_Time,
                    v.UpDown_CFG_GP_Cut_Off_Mode_Time, Edit_Width);
+}
 
+void Setup_Petrol_To_Gas(Cfg_View& v)
+{
+    Page_Up_Down(v.UpDown_CFG_PG_Temper, 5, 110, 5, v.Edit_CFG_PG_Temper);
+    Page_Up_Down(v.UpDown_CFG_PG_Pressure, 2, 15, 1);
+    Page_Up_Down(v.UpDown_CFG_PG_RPM, 600, 8000, 100, v.Edit_CFG_PG_RPM);
+    Page_Up_Down(v.UpDown_CFG_PG_Time, 0, 50, 1);
+    Page_Up_Down(v.UpDown_CFG_PG_Delay, Current_Profile().PG_Delay_Min, 60, 1, v.Edit_CFG_PG_Delay);
+    Page_Up_Down(v.UpDown_CFG_PG_Preheating, 3, 32, 1, v.Edit_CFG_PG_Preheating);
+    Page_Up_Down(v.UpDown_CFG_GAS_Accident_Count, 0, 255, 1, v.Edit_CFG_GAS_Accident_Count);
+}
+
+void Setup_Gas_To_Petrol(Cfg_View& v)
+{
+    Page_Up_Down(v.UpDown_CFG_GP_Pressure, 1, 6, 1);
+    Page_Up_Down(v.UpDown_CFG_GP_Pressure_High, 15, 40, 1);
+    Page_Up_Down(v.UpDown_CFG_GP_TempVap, 0, 110, 5, v.Edit_CFG_GP_TempVap);
+    Page_Up_Down(v.UpDown_CFG_GP_Time, 5, 50, 1);
+}
+
+void Setup_Switch_By_RPM(Cfg_View& v)
+{
     Page_Up_Down(v.UpDown_CFG_GP_RPM_Petrol, 3000, 7000, 100, v.Edit_CFG_GP_RPM_Petrol);
     Page_Up_Down(v.UpDown_CFG_GP_RPM_Gas, 2000, 6000, 100, v.Edit_CFG_GP_RPM_Gas);
     Page_Up_Down(v.UpDown_CFG_GP_RPM_Petrol_Idle, 500, 1500, 100, v.Edit_CFG_GP_RPM_Petrol_Idle);
@@ -108,9 +117,16 @@ void Build_Switch_By_RPM(QWidget* sheet, Cfg_View& v)
 
 }  // namespace
 
-void Cfg_Build_Switching(QWidget* sheet, Cfg_View& v)
+void Cfg_Setup_Switching(Cfg_View& v)
 {
-    Build_Petrol_To_Gas(sheet, v);
-    Build_Gas_To_Petrol(sheet, v);
-    Build_Switch_By_RPM(sheet, v);
+    Setup_Petrol_To_Gas(v);
+    Setup_Gas_To_Petrol(v);
+    Setup_Switch_By_RPM(v);
+}
+
+void Cfg_Place_Switching(QWidget* sheet, Cfg_View& v)
+{
+    Place_Petrol_To_Gas(sheet, v);
+    Place_Gas_To_Petrol(sheet, v);
+    Place_Switch_By_RPM(sheet, v);
 }

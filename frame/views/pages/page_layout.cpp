@@ -8,6 +8,8 @@
 
 QWidget* Page_Place(QWidget* w, QWidget* parent, int x, int y, int width, int height)
 {
+    if (!w)  // a control this program's window lacks
+        return nullptr;
     if (w->parentWidget() != parent)
         w->setParent(parent);
     w->setGeometry(x, y, width, height);

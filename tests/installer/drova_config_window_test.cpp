@@ -1,0 +1,546 @@
+// Drova's configuration window through its real windows on the fake ECU: the
+// short configuration's double click opens it (only while connected and
+// nothing else holds the ECU) and a disconnection closes it; a read, then
+// Transmit, gives the ECU back every byte it gave in one transfer; an edit
+// reaches the ECU as its parameter; a new car number names the ECU first;
+// comments keep their line breaks through a car file; every parameter
+// control is there once and changes the record.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTest>
+
+#include <functional>
+#include <set>
+
+#include "config/calibration_curve.h"
+#include "config/config_file_state.h"
+#include "link/block_decoders.h"
+#include "config/configuration_record.h"
+#include "config/rpm_depend.h"
+#include "config/views/cfg_help_panel.h"
+#include "drova_link_fixture.h"
+#include "frame/settings.h"
+#include "frame/views/hints.h"
+#include "frame/views/pages/cfg_page.h"
+#include "frame/views/pages/clb_page.h"
+#include "frame/views/window_controls.h"
+#include "installer/views/drova_calibration_window.h"
+#include "installer/views/drova_config_window.h"
+#include "link/param_codes.h"
+#include "link/request_codes.h"
+#include "support/scripted_dialogs.h"
+
+namespace drova_test {
+namespace {
+
+using Pair = test_support::Fake_ECU_Memory::Pair;
+
+// Firmware the installer serves (the chain family is the workshop's): with
+// the RPM-dependence grid and every extended parameter, and without the grid.
+const Family Script_ECU{Class_Script, "6.50"};
+const Family Script_ECU_No_Grid{Class_Script, "4.30"};
+
+class Config_Window : public Drova_Link_Test {
+protected:
+    // The windows on an ECU that holds values the display cannot show exactly.
+    void Make(const Family& f)
+    {
+        Make_ECU(f);
+        Make_Windows();
+        Configuration.PG_Temper = 37;
+        Configuration.Inf_Diff_Press = 37;
+        Configuration.Pressure_1_Bar = 1237;
+        Configuration.Inject_Start = 1234;
+        Configuration.RPM_Sensitiv = 123;
+        Configuration.Petrol_Filter = 1234;
+        Configuration.Sup_Lambda = 123;
+        Configuration.Inject_Period = 1234;
+        Configuration.Inject_Duty = 617;
+        // The slopes as an ECU holds them: from its points.
+        Calc_CLB_Slopes();
+        test_support::Seed_From_Record(*memory, memory->Version());
+    }
+
+    void Double_Click_Caption() { QTest::mouseDClick(window->View.Config->Label_Config, Qt::LeftButton); }
+
+    drova::TForm_CFG& Open(const Family& f)
+    {
+        Make(f);
+        EXPECT_TRUE(Start_Connected());
+        const std::size_t from = fake.Received_Count();
+        Double_Click_Caption();
+        EXPECT_TRUE(drova::Config_Window_Open());
+        EXPECT_TRUE(Wait_Until(
+            [&] { return Pending_Command == 0 && !Read_All_Data && !Transmit_Busy && Polls_Since(from) >= 2; }, 10000));
+        return *drova::Form_CFG;
+    }
+
+    bool Write_Done(std::size_t from)
+    {
+        return Wait_Until([&] { return Pending_Command == 0 && !Transmit_Busy && !Transmit_CLB_After_CFG &&
+                                       Polls_Since(from) >= 2; },
+                          15000);
+    }
+
+    std::string Written_Since(std::size_t from) const
+    {
+        std::string out;
+        for (const char c : Commands_Since(from))
+            if (c != '#')
+                out += c;
+        return out;
+    }
+};
+
+TEST_F(Config_Window, Opens_Only_While_Connected_And_Free_And_Closes_On_Disconnection)
+{
+    Make(Script_ECU);
+    Double_Click_Caption();
+    EXPECT_FALSE(drova::Config_Window_Open()) << "no ECU";
+    ASSERT_TRUE(Start_Connected());
+    drova::Wizard_Running = true;
+    Double_Click_Caption();
+    EXPECT_FALSE(drova::Config_Window_Open()) << "during the check";
+    drova::Wizard_Running = false;
+    drova::OLD_Version_Shown = true;
+    Double_Click_Caption();
+    EXPECT_FALSE(drova::Config_Window_Open()) << "after the old-version notice";
+    drova::OLD_Version_Shown = false;
+
+    Double_Click_Caption();
+    EXPECT_EQ(Pending_Command, Cmd_Receive_CFG);
+    ASSERT_TRUE(drova::Config_Window_Open());
+    EXPECT_EQ(View_CFG, &drova::Form_CFG->View);
+    window->Enable_ECU_Controls(true);
+    EXPECT_TRUE(drova::Config_Window_Open()) << "only the not-connected state closes it";
+    window->Enable_ECU_Controls(false);
+    EXPECT_FALSE(drova::Config_Window_Open());
+    EXPECT_FALSE(drova::Form_CFG->isVisible());
+}
+
+TEST_F(Config_Window, Has_No_Service_Display_Nor_Saved_Map_Period_And_Set_All_Stays_Hidden)
+{
+    Make(Script_ECU);
+    const Cfg_View& v = drova::Form_CFG->View;
+    EXPECT_EQ(v.Edit_CFG_Ct, nullptr);
+    EXPECT_EQ(v.Edit_CFG_St, nullptr);
+    EXPECT_EQ(v.UpDown_CFG_Num_Save_Map, nullptr);
+    EXPECT_EQ(v.UpDown_CFG_Period_Save_Map, nullptr);
+    ASSERT_NE(v.Button_CFG_Infl_CollPress_Set, nullptr);
+    EXPECT_FALSE(v.Button_CFG_Infl_CollPress_Set->isVisibleTo(drova::Form_CFG));
+    EXPECT_FALSE(v.Button_CFG_Infl_CollPress_Set->OnClick);
+    EXPECT_EQ(v.UpDown_CFG_PG_Delay->Min(), 0);
+    EXPECT_EQ(v.UpDown_CFG_PG_Delay->Max(), 60);
+    EXPECT_TRUE(Window_Control_Duplicates(drova::Form_CFG).isEmpty())
+        << Window_Control_Duplicates(drova::Form_CFG).join(u' ').toStdString();
+    // The button column and the section rows where the window puts them.
+    EXPECT_EQ(v.Button_CFG_Transmitt->geometry(), QRect(drova::CFG_Column_Left, 285, 90, 30));
+    EXPECT_EQ(v.Button_CFG_Default->geometry(), QRect(drova::CFG_Column_Left, 425, 90, 30));
+}
+
+class Config_Window_Families : public Config_Window, public ::testing::WithParamInterface<Family> {};
+
+// Everything the ECU gave comes back, byte for byte, though nothing changed
+// it in the window: the ECU's copy is spoilt after the read, so every block
+// must have been written.
+TEST_P(Config_Window_Families, A_Read_Then_Transmit_Gives_Back_Every_Byte_In_One_Transfer)
+{
+    const Family f = GetParam();
+    drova::TForm_CFG& cfg = Open(f);
+    const std::map<std::uint8_t, Pair> read = memory->Pairs();
+    for (const auto& [code, pair] : read)
+        memory->Set(code, Pair{static_cast<std::uint8_t>(pair.B2 ^ 0x5A), static_cast<std::uint8_t>(pair.B3 ^ 0xA5)});
+
+    const std::size_t from = fake.Received_Count();
+    cfg.View.Button_CFG_Transmitt->click();
+    ASSERT_TRUE(Write_Done(from));
+    const std::string written = Written_Since(from);
+    {
+        // Configuration, the grid (this firmware has it: '.' its size, '6' its
+        // chunks), calibration and factors in one announced transfer.
+        ASSERT_GE(written.size(), 6u);
+        EXPECT_EQ(written.substr(0, 2), "12") << written;
+        EXPECT_EQ(written.substr(written.size() - 4), "1314") << written;
+        EXPECT_EQ(written.substr(2, written.size() - 6).find_first_not_of(".16"), std::string::npos) << written;
+    }
+    // What the read gave: the configuration, the calibration, the factors.
+    const int version = memory->Version();
+    std::vector<std::uint8_t> given = CFG_Param_Codes(version);
+    for (const auto& list : {CLB_Param_Codes(CLB_Last_Point), Cyl_Param_Codes(Configuration.Inject_Num)})
+        given.insert(given.end(), list.begin(), list.end());
+    std::set<std::uint8_t> differ;
+    for (const std::uint8_t code : given)
+        if (read.count(code) && memory->Get(code) != read.at(code))
+            differ.insert(code);
+    // The configuration's identifier is stamped anew for every write.
+    differ.erase(Code_Car_ID);
+    for (const std::uint8_t code : differ) {
+        const auto now = memory->Get(code).value_or(Pair{});
+        ADD_FAILURE() << "code " << int(code) << " read " << int(read.at(code).B2) << "," << int(read.at(code).B3)
+                      << " written " << int(now.B2) << "," << int(now.B3) << " (" << written << ")";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Firmware, Config_Window_Families, ::testing::Values(Script_ECU, Script_ECU_No_Grid),
+                         [](const auto& info) { return info.param.version == "6.50" ? "Grid" : "No_Grid"; });
+
+TEST_F(Config_Window, An_Edited_Value_Reaches_The_ECU_As_Its_Parameter)
+{
+    drova::TForm_CFG& cfg = Open(Script_ECU);
+    // The installer's default: an edit waits for Transmit.
+    ASSERT_FALSE(Settings->Transmit_Now);
+    const auto kept = memory->Get('E');
+    cfg.View.UpDown_CFG_GP_Time->Step(Up_Down_Button::Up);
+    const std::size_t quiet = fake.Received_Count();
+    QTest::qWait(900);  // past the 700 ms a queued value would wait
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(quiet) >= 4; }, 5000));
+    EXPECT_EQ(memory->Get('E'), kept) << Written_Since(quiet);
+
+    Settings->Transmit_Now = true;
+    std::map<std::uint8_t, Pair> before = memory->Pairs();
+    const std::size_t from = fake.Received_Count();
+    cfg.View.UpDown_CFG_GP_Time->Step(Up_Down_Button::Up);
+    ASSERT_TRUE(Wait_Until([&] { return memory->Get('E') == test_support::Record_Pair('E', Class_Script); }, 5000))
+        << Written_Since(from);
+    EXPECT_NE(memory->Get('E'), before['E']);
+    ASSERT_TRUE(Write_Done(from));
+    // Nothing else was written.
+    std::map<std::uint8_t, Pair> after = memory->Pairs();
+    // The configuration's identifier goes with every write.
+    for (const std::uint8_t code : {std::uint8_t('E'), Code_Car_ID}) {
+        after.erase(code);
+        before.erase(code);
+    }
+    EXPECT_EQ(after, before) << Written_Since(from);
+}
+
+TEST_F(Config_Window, A_New_Car_Number_Names_The_ECU_Before_Everything_Is_Written)
+{
+    drova::TForm_CFG& cfg = Open(Script_ECU);
+    test_support::Scripted_Dialogs dialogs;
+    Settings->CFG_File_Path = work.path();
+    cfg.View.Edit_Car_Num->setText(QStringLiteral("AB12"));
+    const std::size_t from = fake.Received_Count();
+    cfg.View.Button_CFG_Transmitt->click();
+    ASSERT_TRUE(Write_Done(from));
+    // The name ('-' announced by '1'), then configuration, grid when it goes
+    // along, calibration and factors.
+    const std::string written = Written_Since(from);
+    EXPECT_EQ(written.substr(0, 4), "1-12") << written;
+    EXPECT_EQ(written.substr(written.size() - 4), "1314") << written;
+    EXPECT_EQ(memory->Car_Name(), (test_support::Bytes{'A', 'B', '1', '2', 0xFF, 0xFF, 0xFF, 0xFF}));
+}
+
+TEST_F(Config_Window, Comments_With_Line_Breaks_Survive_Save_And_Load)
+{
+    Make(Script_ECU);
+    test_support::Scripted_Dialogs dialogs;
+    Cfg_View& v = drova::Form_CFG->View;
+    Settings->CFG_File_Path = work.path();
+    Controls_Ready = true;
+    v.Edit_Car_Num->setText(QStringLiteral("CMT1"));
+    v.Memo_Car_Comments->setPlainText(QStringLiteral("first line\nsecond line\n\nlast"));
+    EXPECT_TRUE(Configuration.Car_Comments.contains(QStringLiteral("\x1D\x1A"))) << "kept as the workshop keeps them";
+
+    const QString file = Path(QStringLiteral("CMT1.cfg"));
+    dialogs.Answer_Path(file);
+    v.Button_CFG_Save->click();
+    ASSERT_TRUE(QFile::exists(file));
+    v.Memo_Car_Comments->setPlainText(QStringLiteral("something else"));
+    dialogs.Answer_Path(file);
+    v.Button_CFG_Load->click();
+    EXPECT_EQ(v.Memo_Car_Comments->toPlainText(), QStringLiteral("first line\nsecond line\n\nlast"));
+    EXPECT_TRUE(Configuration.Car_Comments.contains(QStringLiteral("\x1D\x1A")));
+}
+
+TEST_F(Config_Window, The_Grid_Is_Read_Edited_And_Sent_With_Everything)
+{
+    Make(Script_ECU);
+    test_support::Bytes image = memory->Grid().Image();
+    const int cols = memory->Grid().Cols(), rows = memory->Grid().Rows();
+    image[static_cast<std::size_t>(2 * cols + rows + 3 * rows + 5)] = 192;  // cell (3, 5): 1.50
+    memory->Grid().Set(cols, rows, image);
+    ASSERT_TRUE(Start_Connected());
+    const std::size_t opened = fake.Received_Count();
+    Double_Click_Caption();
+    ASSERT_TRUE(Wait_Until(
+        [&] { return Pending_Command == 0 && !Read_All_Data && !Transmit_Busy && Polls_Since(opened) >= 2; }, 10000));
+    Cfg_View& v = drova::Form_CFG->View;
+    const auto hundredths = [](const QString& text) { return RPM_Depend_Parse(text, 2).value_or(-1); };
+    QTableWidget* grid = v.Grid_RPM;
+    ASSERT_EQ(grid->columnCount(), cols);
+    EXPECT_EQ(hundredths(grid->item(5, 3)->text()), 150);
+
+    CFG_Help_Select_Topic(14);
+    ASSERT_TRUE(v.Panel_CFG_Depend->isVisible());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(4, 2)).center());
+    QLineEdit* edit = v.Edit_CFG_Depend;
+    ASSERT_TRUE(Wait_Until([&] { return !edit->isReadOnly(); }, 2000));
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("1.75"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(hundredths(RPM_Grid.Cell(2, 4)), 175);
+
+    const std::size_t from = fake.Received_Count();
+    v.Button_CFG_Transmitt->click();
+    ASSERT_TRUE(Write_Done(from));
+    EXPECT_EQ(memory->Grid().Cell(2, 4), 224) << Written_Since(from);
+    EXPECT_EQ(memory->Grid().Cell(3, 5), 192);
+}
+
+// For a person's review: CFG_SECTIONS_DUMP=DIR writes the window with each
+// section of the list chosen, as the connected ECU's list has them.
+TEST_F(Config_Window, Sections_Dump)
+{
+    const QString dir = qEnvironmentVariable("CFG_SECTIONS_DUMP");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "CFG_SECTIONS_DUMP not set";
+    drova::TForm_CFG& cfg = Open(Script_ECU);
+    cfg.FormActivate();
+    for (int k = 0; k < CFG_Help_Count; ++k) {
+        CFG_Help_Select_Topic(CFG_Help_Order[static_cast<std::size_t>(k)]);
+        cfg.grab().save(dir + QStringLiteral("/cfg_section_%1.png").arg(CFG_Help_Order[static_cast<std::size_t>(k)]));
+    }
+}
+
+TEST_F(Config_Window, Hover_Explains_A_Control_And_The_Arrows_Walk_The_Sections)
+{
+    drova::TForm_CFG& cfg = Open(Script_ECU);
+    cfg.FormActivate();
+    Cfg_View& v = cfg.View;
+    // The mouse over a value's up-down explains it by its label, marked.
+    CFG_Help_Select_Topic(1);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(v.UpDown_CFG_PG_Temper, &enter);
+    EXPECT_FALSE(v.Label_CFG_Help->text().isEmpty());
+    EXPECT_EQ(v.Label_CFG_Help->text(), Control_Hint(v.Label_CFG_PG_Temper));
+    EXPECT_TRUE(CFG_Help_Marked(v.Label_CFG_PG_Temper));
+
+    // Down and Up walk the order; at its ends nothing changes.
+    CFG_Help_Select_Topic(CFG_Help_Order[0]);
+    cfg.setFocus();
+    QTest::keyClick(cfg.windowHandle(), Qt::Key_Down);
+    EXPECT_EQ(CFG_Help_Topic, CFG_Help_Order[1]);
+    EXPECT_TRUE(Cfg_Topic_Group(v, CFG_Help_Order[1])->isVisible());
+    EXPECT_FALSE(Cfg_Topic_Group(v, CFG_Help_Order[0])->isVisible());
+    QTest::keyClick(cfg.windowHandle(), Qt::Key_Up);
+    QTest::keyClick(cfg.windowHandle(), Qt::Key_Up);
+    EXPECT_EQ(CFG_Help_Topic, CFG_Help_Order[0]);
+    // In a car edit the arrows are the edit's.
+    CFG_Help_Select_Topic(16);
+    v.Edit_Car_Model->setFocus();
+    QTest::keyClick(cfg.windowHandle(), Qt::Key_Down);
+    EXPECT_EQ(CFG_Help_Topic, 16);
+}
+
+// --- every parameter control once, and its change reaches the record ---------
+
+QString Text_Of(int value)
+{
+    return QString::number(value);
+}
+QString Text_Of(const QString& value)
+{
+    return value;
+}
+
+struct Control_Row {
+    const char* Name;
+    std::function<QString()> Field;
+    const char* Other = nullptr;  // a radio button: the one to check when Name already is
+    std::function<void()> Before = {};
+};
+
+#define FIELD(f) [] { return Text_Of(Configuration.f); }
+
+const std::vector<Control_Row>& Control_Rows()
+{
+    static const std::vector<Control_Row> rows{
+        // Petrol to gas, gas to petrol, by engine speed.
+        {"UpDown_CFG_PG_Temper", FIELD(PG_Temper)},
+        {"UpDown_CFG_PG_Pressure", FIELD(PG_Pressure)},
+        {"UpDown_CFG_PG_RPM", FIELD(PG_RPM)},
+        {"UpDown_CFG_PG_Time", FIELD(PG_Time)},
+        {"UpDown_CFG_PG_Delay", FIELD(PG_Delay)},
+        {"CheckBox_CFG_PG_Preheating", FIELD(PG_Preheating)},
+        {"UpDown_CFG_PG_Preheating", FIELD(PG_Preheating_ms)},
+        {"CheckBox_CFG_PG_Petrol_Valve", FIELD(PG_Petrol_Valve)},
+        {"CheckBox_CFG_PG_GAS_Accident", FIELD(PG_GAS_Accident)},
+        {"UpDown_CFG_GAS_Accident_Count", FIELD(GAS_Accident_Count)},
+        {"CheckBox_CFG_GP_Buzzer", FIELD(GP_Buzzer)},
+        {"UpDown_CFG_GP_Pressure", FIELD(GP_Pressure)},
+        {"UpDown_CFG_GP_Pressure_High", FIELD(GP_Pressure_High)},
+        {"UpDown_CFG_GP_TempVap", FIELD(GP_TempVap)},
+        {"CheckBox_CFG_GP_Link", FIELD(GP_Link)},
+        {"UpDown_CFG_GP_Time", FIELD(GP_Time)},
+        {"CheckBox_CFG_GP_RPM_Temp", FIELD(GP_RPM_Temp)},
+        {"UpDown_CFG_GP_RPM_Petrol", FIELD(GP_RPM_Petrol)},
+        {"UpDown_CFG_GP_RPM_Gas", FIELD(GP_RPM_Gas)},
+        {"CheckBox_CFG_GP_RPM_Petrol_Idle", FIELD(GP_RPM_Petrol_Idle_ON)},
+        {"UpDown_CFG_GP_RPM_Petrol_Idle", FIELD(GP_RPM_Petrol_Idle)},
+        {"CheckBox_CFG_GP_Cut_Off_Mode_Time", FIELD(GP_Cut_Off_Mode_Time_ON)},
+        {"UpDown_CFG_GP_Cut_Off_Mode_Time", FIELD(GP_Cut_Off_Mode_Time)},
+        // Engine speed, petrol injection, saved maps, gas injectors.
+        {"ComboBox_CFG_RPM_Source", FIELD(RPM_Source)},
+        {"UpDown_CFG_RPM_Sensitiv", FIELD(RPM_Sensitiv)},
+        {"CheckBox_CFG_RPM_AutoFilter", FIELD(RPM_AutoFilter)},
+        {"UpDown_CFG_RPM_Filter", FIELD(RPM_Filter)},
+        {"CheckBox_CFG_RPM_Virtual", FIELD(RPM_Virtual)},
+        {"CheckBox_CFG_Polarity_Plius", FIELD(Polarity_Pulse)},
+        {"CheckBox_CFG_Polarity_Minus", FIELD(Polarity_Pulse)},
+        {"RadioButton_CFG_NoSequentInjection", FIELD(NoSequentInject), "RadioButton_CFG_SequentInjection"},
+        {"RadioButton_CFG_MonoInjection", FIELD(MonoInject), "RadioButton_CFG_SequentInjection"},
+        {"CheckBox_CFG_Petrol_Pass_ON", FIELD(Petrol_Pass_ON)},
+        {"CheckBox_CFG_Petrol_Filter_ON", FIELD(Petrol_Filter_ON)},
+        {"UpDown_CFG_Petrol_Filter", FIELD(Petrol_Filter)},
+        {"UpDown_CFG_Petrol_Filter_Factor", FIELD(Petrol_Filter_Factor)},
+        {"CheckBox_CFG_MAZDA_ON_Inject", FIELD(MAZDA_ON_Inject)},
+        {"UpDown_CFG_MAZDA_Factor_Inject", FIELD(MAZDA_Factor_Inject)},
+        {"CheckBox_CFG_Save_Map", FIELD(Save_Map)},
+        {"CheckBox_CFG_Auto_Corr_Map", FIELD(Auto_Corr_MAP)},
+        {"UpDown_CFG_SaveMap_TempVap", FIELD(SaveMap_TempVap)},
+        {"UpDown_CFG_SaveMap_RPM_From", FIELD(SaveMap_RPM_From)},
+        {"UpDown_CFG_SaveMap_RPM_To", FIELD(SaveMap_RPM_To)},
+        {"ComboBox_CFG_Inject_Type", FIELD(Inject_Type)},
+        {"UpDown_CFG_Inject_Num", FIELD(Inject_Num)},
+        {"UpDown_CFG_Inject_Range", FIELD(Inject_Range)},
+        {"UpDown_CFG_Inject_Start", FIELD(Inject_Start)},
+        // A standard injector type keeps no period of its own: the duty needs one.
+        {"UpDown_CFG_Inject_PWM_DutyCycle", FIELD(Inject_Duty), nullptr, [] { Configuration.Inject_Period = 1000; }},
+        {"UpDown_CFG_Inject_PWM_Freq", FIELD(Inject_Period)},
+        {"UpDown_CFG_Inject_PWM_Accelerator", FIELD(Inject_Accelerator)},
+        {"CheckBox_CFG_Inject_PMC", FIELD(Inject_PMC)},
+        {"CheckBox_CFG_Inject_Auto", FIELD(Inject_Auto)},
+        {"UpDown_CFG_Inject_Auto", FIELD(Inject_AutoTempGas)},
+        {"CheckBox_CFG_Inject_SC", FIELD(Inject_SC)},
+        {"CheckBox_CFG_Inject_Corr", FIELD(Inject_Corr)},
+        {"UpDown_CFG_Inject_Corr_Count", FIELD(Inject_Corr_Count)},
+        {"UpDown_CFG_Inject_Corr_Factor", FIELD(Inject_Corr_Factor)},
+        // Level, pressure and lambda sensors, gas, sensor check.
+        {"ComboBox_CFG_Level_Type", FIELD(Level_Type)},
+        {"TrackBar_CFG_Level1", FIELD(Level1)},
+        {"TrackBar_CFG_Level2", FIELD(Level2)},
+        {"TrackBar_CFG_Level3", FIELD(Level3)},
+        {"TrackBar_CFG_Level4", FIELD(Level4)},
+        {"TrackBar_CFG_Level5", FIELD(Level5)},
+        {"CheckBox_CFG_Level_Low", FIELD(Level_Low)},
+        {"CheckBox_CFG_Level_Invert", FIELD(Level_Invert)},
+        {"CheckBox_CFG_Level_90", FIELD(Level_90)},
+        {"UpDown_CFG_Level_Etalon", FIELD(Level_Etalon)},
+        {"ComboBox_CFG_Map_Type", FIELD(Pressure_1_Bar)},
+        {"UpDown_CFG_Pressure_1_Bar", FIELD(Pressure_1_Bar)},
+        {"CheckBox_CFG_Liambda_Sensor", FIELD(Liambda_Sensor)},
+        {"ComboBox_CFG_Liambda_Type", FIELD(Liambda_Type)},
+        {"RadioButton_CFG_CNG", FIELD(LPG_on), "RadioButton_CFG_LPG"},
+        {"CheckBox_CFG_CNG_Variator", FIELD(CNG_Variator)},
+        {"RadioButton_CFG_Check_Sensors2", FIELD(Check_Sensors), "RadioButton_CFG_Check_Sensors1"},
+        {"CheckBox_CFG_Sensor_OFF", FIELD(Sensor_OFF)},
+        // Influences and supports.
+        {"UpDown_CFG_Influence_DifferentPressure", FIELD(Inf_Diff_Press)},
+        {"UpDown_CFG_Influence_CollectorPressure", FIELD(Inf_Coll_Press)},
+        {"UpDown_CFG_Influence_CollectorPressure_Big", FIELD(Inf_Coll_Press_Big)},
+        {"UpDown_CFG_Influence_TempGas", FIELD(Inf_Temp_Gas)},
+        {"UpDown_CFG_Influence_Lambda", FIELD(Inf_Lambda)},
+        {"UpDown_CFG_Support_DifferentPressure", FIELD(Sup_Diff_Press)},
+        {"UpDown_CFG_Support_CollectorPressure", FIELD(Sup_Coll_Press)},
+        {"UpDown_CFG_Support_TempGas", FIELD(Sup_Temp_Gas)},
+        {"UpDown_CFG_Support_Lambda", FIELD(Sup_Lambda)},
+        {"UpDown_CFG_Supp_CollPress", FIELD(Supp_CollPress)},
+        {"UpDown_CFG_Infl_CollPress_S0", FIELD(Infl_CollPress_S0)},
+        {"UpDown_CFG_Infl_CollPress_S1", FIELD(Infl_CollPress_S1)},
+        {"UpDown_CFG_Infl_CollPress_S2", FIELD(Infl_CollPress_S2)},
+        {"UpDown_CFG_Infl_CollPress_S3", FIELD(Infl_CollPress_S3)},
+        {"UpDown_CFG_Infl_CollPress_B0", FIELD(Infl_CollPress_B0)},
+        {"UpDown_CFG_Infl_CollPress_B1", FIELD(Infl_CollPress_B1)},
+        {"UpDown_CFG_Infl_CollPress_B2", FIELD(Infl_CollPress_B2)},
+        {"UpDown_CFG_Infl_CollPress_B3", FIELD(Infl_CollPress_B3)},
+        {"UpDown_CFG_RPM_CollPress_1", FIELD(RPM_CollPress_1)},
+        {"UpDown_CFG_RPM_CollPress_2", FIELD(RPM_CollPress_2)},
+        {"UpDown_CFG_RPM_CollPress_3", FIELD(RPM_CollPress_3)},
+        {"UpDown_CFG_Supp_DiffPress", FIELD(Supp_DiffPress)},
+        {"UpDown_CFG_Infl_DiffPress_S", FIELD(Infl_DiffPress_S)},
+        {"UpDown_CFG_Infl_DiffPress_B", FIELD(Infl_DiffPress_B)},
+        {"UpDown_CFG_Supp_TempGas", FIELD(Supp_TempGas)},
+        {"UpDown_CFG_Infl_TempGas_S", FIELD(Infl_TempGas_S)},
+        {"UpDown_CFG_Infl_TempGas_B", FIELD(Infl_TempGas_B)},
+        {"UpDown_CFG_Supp_Lambda", FIELD(Supp_Lambda)},
+        {"UpDown_CFG_Infl_Lambda", FIELD(Infl_Lambda)},
+    };
+    return rows;
+}
+
+#undef FIELD
+
+// The change a user makes with the control: one step, the other state, the
+// next entry of the list.
+void Change(QWidget* control, QWidget* other)
+{
+    if (auto* up_down = qobject_cast<Up_Down*>(control)) {
+        up_down->Step(up_down->Position() < up_down->Max() ? Up_Down_Button::Up : Up_Down_Button::Down);
+    } else if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+        auto* checked = radio->isChecked() ? qobject_cast<QRadioButton*>(other) : radio;
+        ASSERT_NE(checked, nullptr);
+        checked->setChecked(true);
+    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        box->setChecked(!box->isChecked());
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        const int index = (combo->currentIndex() + 1) % combo->count();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    } else if (auto* bar = qobject_cast<QSlider*>(control)) {
+        bar->setValue(bar->value() < bar->maximum() ? bar->value() + 1 : bar->value() - 1);
+    } else {
+        FAIL() << "no change for " << control->objectName().toStdString();
+    }
+}
+
+TEST_F(Config_Window, Every_Parameter_Control_Is_There_Once_And_Its_Change_Reaches_The_Record)
+{
+    drova::TForm_CFG& cfg = Open(Script_ECU);
+    for (const Control_Row& row : Control_Rows()) {
+        const QString name = QLatin1String(row.Name);
+        SCOPED_TRACE(row.Name);
+        const auto found = cfg.findChildren<QWidget*>(name);
+        ASSERT_EQ(found.size(), 1);
+        QWidget* other = row.Other ? Window_Control(&cfg, QLatin1String(row.Other)) : nullptr;
+        if (row.Before)
+            row.Before();
+        const QString before = row.Field();
+        Change(found.front(), other);
+        EXPECT_NE(row.Field(), before);
+    }
+}
+
+// --- the calibration window's car-file actions -------------------------------
+
+TEST_F(Config_Window, The_Calibration_Windows_Save_And_Load_Are_The_Car_File_Actions)
+{
+    Make(Script_ECU);
+    test_support::Scripted_Dialogs dialogs;
+    ASSERT_NE(drova::Form_CLB, nullptr);
+    Clb_View& clb = drova::Form_CLB->View;
+    EXPECT_TRUE(clb.Button_CLB_Save->isEnabled());
+    EXPECT_TRUE(clb.Button_CLB_Load->isEnabled());
+    Settings->CFG_File_Path = work.path();
+    Controls_Ready = true;
+    drova::Form_CFG->View.Edit_Car_Num->setText(QStringLiteral("CLB1"));
+    const QString file = Path(QStringLiteral("CLB1.cfg"));
+    dialogs.Answer_Path(file);
+    clb.Button_CLB_Save->click();
+    ASSERT_TRUE(QFile::exists(file));
+    const int temper = Configuration.PG_Temper;
+    Configuration.PG_Temper = temper == 50 ? 55 : 50;
+    dialogs.Answer_Path(file);
+    clb.Button_CLB_Load->click();
+    EXPECT_EQ(Configuration.PG_Temper, temper);
+}
+
+}  // namespace
+}  // namespace drova_test
