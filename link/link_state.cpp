@@ -7,6 +7,7 @@ bool ECU_Connected = false;
 bool Port_Opened = false;
 std::uint8_t Pending_Command = 0;
 bool Petrol_Mode_Owed = false;
+bool Gas_Forced_By_Hand = false;
 std::uint8_t Work_Mode = 1;
 bool Wizard_Open = false;
 bool Read_All_Data = false;
@@ -46,6 +47,7 @@ void Link_State_Reset()
     Port_Opened = false;
     Pending_Command = 0;
     Petrol_Mode_Owed = false;
+    Gas_Forced_By_Hand = false;
     Work_Mode = 1;
     Wizard_Open = false;
     Read_All_Data = false;

@@ -23,6 +23,10 @@ extern std::uint8_t Pending_Command;
 // it stays owed until the ECU has answered a petrol-mode frame, and is queued
 // again when a connection is made.
 extern bool Petrol_Mode_Owed;
+// The user's last forcing click sent cylinders to gas and nothing has ended it
+// since. Set only by a click: the forcing buttons that mirror the cylinders
+// the ECU runs on gas are not forced, and leaving them must not owe petrol.
+extern bool Gas_Forced_By_Hand;
 // 1 petrol, 2 automatic, 4 gas; from the live data.
 extern std::uint8_t Work_Mode;
 // The new-car wizard is open (not the same as the main window being disabled).

@@ -67,3 +67,26 @@ inline void Queue_Petrol_Mode_Owed()
     Petrol_Mode_Owed = true;
     Queue_Pending_Command(Cmd_Petrol_Mode);
 }
+
+// A forcing click of either program: the forcing request while a button of
+// the engine's cylinders is down, the petrol-mode request otherwise. Only a
+// queued request changes what counts as forced by hand.
+inline bool Queue_Gas_Forcing(bool any_down)
+{
+    const bool queued = Queue_Pending_Command(any_down ? Cmd_Gas_Fors : Cmd_Petrol_Mode);
+    if (queued)
+        Gas_Forced_By_Hand = any_down;
+    return queued;
+}
+
+// What the user forced by hand goes back to petrol, owed until the ECU has
+// answered it (an ECU out of reach gets it first at the next connection).
+// False when nothing was forced by hand; the program lets its buttons up.
+inline bool Release_Gas_Forced_By_Hand()
+{
+    if (!Gas_Forced_By_Hand)
+        return false;
+    Gas_Forced_By_Hand = false;
+    Queue_Petrol_Mode_Owed();
+    return true;
+}
