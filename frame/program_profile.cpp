@@ -4,6 +4,13 @@
 
 #include "config/acb_script_records.h"
 
+namespace {
+
+// Firmware files the installer never loads.
+constexpr int Installer_Refused_Firmware[] = {439, 539, 639};
+
+}  // namespace
+
 const Program_Profile& Program_Profile::Workshop()
 {
     static const Program_Profile profile{
@@ -31,6 +38,7 @@ const Program_Profile& Program_Profile::Workshop()
         .CLB_Transfer_Follows_Save_Load_Data = true,
         .PG_Delay_Min = 5,
         .OSC_Full_File_Notice = Notice_Kind::Popup,
+        .Loader_Refused_Versions = {},
         .ACB_Programs_End_With_End_Run = true,
         .ACB_Scripts = Workshop_ACB_Scripts,
         .ACB_Default_Script = QStringLiteral("Default"),
@@ -69,6 +77,7 @@ const Program_Profile& Program_Profile::Installer()
         .CLB_Transfer_Follows_Save_Load_Data = false,
         .PG_Delay_Min = 0,
         .OSC_Full_File_Notice = Notice_Kind::Information_Box,
+        .Loader_Refused_Versions = Installer_Refused_Firmware,
         .ACB_Programs_End_With_End_Run = false,
         .ACB_Scripts = Installer_ACB_Scripts,
         .ACB_Default_Script = QStringLiteral("Fast calibration"),

@@ -76,6 +76,11 @@ struct Program_Profile {
     // Oscilloscope
     Notice_Kind OSC_Full_File_Notice;  // a record file that has reached its size
 
+    // Firmware loader
+    // Firmware versions (x*100 + yy) no file may load, whatever the version
+    // rules say: refused as a faulty file.
+    std::span<const int> Loader_Refused_Versions;
+
     // Automatic calibration
     // The calibration programs show their result with action 199 and release
     // 2 s later (99); without it the release ends the run itself.
