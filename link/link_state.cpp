@@ -6,6 +6,7 @@ QString ECU_Model_Text;
 bool ECU_Connected = false;
 bool Port_Opened = false;
 std::uint8_t Pending_Command = 0;
+std::uint8_t Next_Command = 0;
 bool Petrol_Mode_Owed = false;
 bool Gas_Forced_By_Hand = false;
 std::uint8_t Work_Mode = 1;
@@ -46,6 +47,7 @@ void Link_State_Reset()
     ECU_Connected = false;
     Port_Opened = false;
     Pending_Command = 0;
+    Next_Command = 0;
     Petrol_Mode_Owed = false;
     Gas_Forced_By_Hand = false;
     Work_Mode = 1;

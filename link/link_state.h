@@ -19,6 +19,9 @@ extern bool ECU_Connected;
 extern bool Port_Opened;
 // The queued user request for the ECU; 0 = none.
 extern std::uint8_t Pending_Command;
+// A request made while a write request waited in Pending_Command: it goes
+// once the write has been taken (never in its place); 0 = none.
+extern std::uint8_t Next_Command;
 // A petrol-mode request that must reach the ECU (the end of an automatic run):
 // it stays owed until the ECU has answered a petrol-mode frame, and is queued
 // again when a connection is made.

@@ -162,6 +162,23 @@ TEST_F(Quick_Controls, Six_Cylinders_Force_Through_Both_Bytes)
     EXPECT_EQ(Mode_Frames_Since(next).front(), (Pair{0x14, 0xF4}));
 }
 
+// A click within the exchange that starts a write goes after the write,
+// never in its place: the curve is written and the petrol frame follows.
+TEST_F(Quick_Controls, A_Switch_Panel_Click_Right_After_A_Curve_Write_Starts_Drops_Neither)
+{
+    Connect();
+    const std::size_t blocks = memory->Blocks().size();
+    const std::size_t from = fake.Received_Count();
+    Click(window->View.Label_Btn(Skin_Button::CLB_Default));
+    ASSERT_TRUE(Curve_Transmit_Waiting());
+    Timer_Transmit_CurveTimer();  // the wait's end: the write is queued
+    ASSERT_EQ(Pending_Command, Cmd_Transmit_CLB);
+    Click(window->View.Label_Btn(Skin_Button::Pult_Petrol));
+    ASSERT_TRUE(Modes_Arrive(from, 1)) << "the click is not lost";
+    EXPECT_EQ(Mode_Frames_Since(from).front(), Petrol);
+    EXPECT_TRUE(Wait_Until([&] { return Curve_Written_Since(blocks); }, 5000)) << "nor is the write";
+}
+
 // ---------------------------------------------------------------- forcing ends
 
 TEST_F(Quick_Controls, Forcing_Ends_On_Petrol_When_The_Window_Goes_Out_Of_Sight)
