@@ -208,6 +208,9 @@ void Drova_Link_Host::Show_Not_Connected()
 void Drova_Link_Host::Show_Firmware_Gates(const Firmware_Gates& gates)
 {
     Enable_Password_SC(!gates.Early_Set && gates.Password_SC);
+    if (const Drova_Config_Panel* config = window_.View.Config;
+        config && config->UpDown_Inject_Num && gates.Inject_Num_Max > 0)
+        config->UpDown_Inject_Num->Set_Max(gates.Inject_Num_Max);
 }
 
 void Drova_Link_Host::Check_Connection_Lost()

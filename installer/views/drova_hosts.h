@@ -48,8 +48,9 @@ public:
     void Show_Connection(bool connected) override;
     void Transfer_Broken() override;
     void Show_ECU_Identity() override;
-    // Of the gates, the installer's window follows the ECU password's: the
-    // record is read, and a locked ECU locks the window.
+    // Of the gates, the installer's window follows the ECU password's (the
+    // record is read, and a locked ECU locks the window) and the injector
+    // count's maximum.
     void Show_Firmware_Gates(const Firmware_Gates& gates) override;
 
     // The connection went while the installation check ran: its message
