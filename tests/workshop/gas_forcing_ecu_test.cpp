@@ -12,6 +12,7 @@
 #include "link/link_state.h"
 #include "platform/views/vcl_controls.h"
 #include "support/fake_ecu.h"
+#include "support/mode_frames.h"
 #include "support/qt_wait.h"
 #include "workshop/main_window.h"
 #include "workshop_ecu_fixture.h"
@@ -22,24 +23,14 @@ using namespace workshop_test;
 using test_support::Class_Chain;
 using test_support::Class_Script;
 
-constexpr std::uint8_t Mode_Command = 0x22;
 const Pair Petrol{0x00, 0x01};
 
 class Workshop_Gas_Forcing : public Workshop_ECU_Test {
 protected:
-    std::vector<Pair> Mode_Frames_Since(std::size_t from) const
-    {
-        std::vector<Pair> modes;
-        const auto frames = fake.Received();
-        for (std::size_t i = from; i < frames.size(); ++i)
-            if (frames[i].bytes.size() >= 4 && frames[i].bytes[1] == Mode_Command)
-                modes.push_back({frames[i].bytes[2], frames[i].bytes[3]});
-        return modes;
-    }
-
+    std::vector<Pair> Mode_Frames_Since(std::size_t from) const { return test_support::Mode_Frames_Since(fake, from); }
     bool Modes_Arrive(std::size_t from, std::size_t count) const
     {
-        return Wait_Until([&] { return Mode_Frames_Since(from).size() >= count; }, 5000);
+        return test_support::Modes_Arrive(fake, from, count);
     }
 
     // Cylinder 2 forced by a click on its button; the ECU has taken it.
@@ -87,14 +78,7 @@ TEST_P(Workshop_Gas_Forcing, A_Pulled_Cable_Releases_Forcing_And_Petrol_Goes_Fir
     EXPECT_FALSE(Any_Down(w));
     EXPECT_TRUE(Petrol_Mode_Owed);
 
-    const std::size_t from = fake.Received_Count();
-    fake.Plug_Cable();
-    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 8000));
-    ASSERT_TRUE(Modes_Arrive(from, 1));
-    EXPECT_EQ(Mode_Frames_Since(from).front(), Petrol);
-    EXPECT_TRUE(Wait_Until([] { return !Petrol_Mode_Owed; }, 5000));
-    for (const Pair& mode : Mode_Frames_Since(from))
-        EXPECT_EQ(mode, Petrol) << "nothing forced again";
+    test_support::Expect_Petrol_First_After_Plugging_Back(fake);
 }
 
 TEST_P(Workshop_Gas_Forcing, Minimising_While_Forcing_Ends_On_Petrol_And_Mirrored_Buttons_Are_Not_Forced)

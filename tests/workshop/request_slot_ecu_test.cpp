@@ -16,6 +16,7 @@
 #include "platform/views/vcl_controls.h"
 #include "support/fake_ecu.h"
 #include "support/message_capture.h"
+#include "support/mode_frames.h"
 #include "support/qt_wait.h"
 #include "workshop/main_window.h"
 #include "workshop_ecu_fixture.h"
@@ -25,8 +26,6 @@ namespace {
 using namespace workshop_test;
 using test_support::Class_Chain;
 using test_support::Class_Script;
-
-constexpr std::uint8_t Work_Mode_Frame_Command = 0x22;
 
 class Request_Slot : public Workshop_ECU_Test {
 protected:
@@ -40,7 +39,10 @@ protected:
         return -1;
     }
 
-    static bool Forcing(const Bytes& f) { return f.size() >= 4 && f[1] == Work_Mode_Frame_Command && f[3] != 0x01; }
+    static bool Forcing(const Bytes& f)
+    {
+        return f.size() >= 4 && f[1] == test_support::Work_Mode_Command && f[3] != 0x01;
+    }
 };
 
 TEST_P(Request_Slot, A_Forcing_Click_Right_After_Transmit_Goes_After_The_Write_And_Drops_Nothing)
