@@ -379,8 +379,9 @@ int ACB_Lambda_Intervals()
 void ACB_Lambda_Scale()
 {
     const int scale = Configuration.Liambda_Scale;
-    // An unknown lambda type has no range: the trace stays flat.
-    ACB_Lambda_Y_Scale = scale > 0 ? static_cast<double>(ACB_Lambda_H - 4) / static_cast<double>(500 / scale) : 0.0;
+    // An unknown lambda type has no range: the trace stays flat. A scale
+    // above 500 keeps one step rather than dividing by zero.
+    ACB_Lambda_Y_Scale = scale > 0 ? static_cast<double>(ACB_Lambda_H - 4) / static_cast<double>(std::max(500 / scale, 1)) : 0.0;
     ACB_Lambda_X_Step = ACB_Lambda_W / static_cast<double>(ACB_Lambda_Intervals());
     ACB_Lambda_Trace.fill(0);
     ACB_Lambda_Count = -1;

@@ -171,15 +171,20 @@ Map_Ctrl_Input Current_Input(bool idling_checked)
     return in;
 }
 
-void Ask(const QString& key, std::function<void(bool yes)> then)
+void Ask(const Map_Ctrl_Page& page, const QString& key, std::function<void(bool yes)> then)
 {
-    Dialogs().Ask_Yes_No_Cancel(Current_Profile().Product_Name, Lang_Text_Menu(key),
+    const QString text = Lang_Text_Menu(key);
+    Dialogs().Ask_Yes_No_Cancel(Current_Profile().Product_Name, text,
                                 [then = std::move(then)](Dialog_Answer a) { then(a == Dialog_Answer::Yes); });
+    if (page.Placed)
+        page.Placed(text);
 }
 
-void Warn(const char* key)
+void Warn(const Map_Ctrl_Page& page, const char* key)
 {
     Show_Msg_OK(QString::fromLatin1(key), 1);
+    if (page.Placed)
+        page.Placed(Lang_Text(QString::fromLatin1(key)));
 }
 
 void Finish(const Map_Ctrl_Page& page)
@@ -202,16 +207,16 @@ void Calibr_Map_Control(const Map_Ctrl_Page& page)
     switch (counts.Outcome) {
     case Map_Ctrl_Pairs::No_Pair:
     case Map_Ctrl_Pairs::Not_Placed:
-        Warn("Error_MAP_Ctrl_No_Pair");
+        Warn(page, "Error_MAP_Ctrl_No_Pair");
         return;
     case Map_Ctrl_Pairs::No_Calc:
-        Warn("Error_MAP_Ctrl_No_Calc");
+        Warn(page, "Error_MAP_Ctrl_No_Calc");
         return;
     case Map_Ctrl_Pairs::Counted:
         break;
     }
     Running = true;
-    Ask(QStringLiteral("Error_MAP_Ctrl"), [page, in, counts](bool yes) {
+    Ask(page, QStringLiteral("Error_MAP_Ctrl"), [page, in, counts](bool yes) {
         if (!yes) {
             Running = false;
             return;
@@ -219,7 +224,7 @@ void Calibr_Map_Control(const Map_Ctrl_Page& page)
         Map_Ctrl_Gas_Point = Map_Ctrl_Correct_Mean(in, counts);
         if (page.Redraw)
             page.Redraw();
-        Ask(QStringLiteral("Error_MAP_Ctrl_Transmit"), [page](bool send) {
+        Ask(page, QStringLiteral("Error_MAP_Ctrl_Transmit"), [page](bool send) {
             if (send) {
                 // Only the points in use: the rest of the curve keeps its values.
                 const int last = std::min<int>(CLB_Last_Point, CLB_Points_Max - 1);

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <functional>
 
+#include <QString>
+
 #include "config/calibration_curve.h"
 
 using CLB_Points = std::array<std::int32_t, CLB_Points_Max>;
@@ -73,6 +75,9 @@ struct Map_Ctrl_Page {
     std::function<void()> Tick_Stages;  // both stage check boxes ticked
     bool Idling_Checked = false;        // CheckBox_CLB_Idling: the idle point is fixed
     std::function<void()> Redraw;       // the chart, with or without a proposal
+    // A question or message of the map control was just shown with this text:
+    // the view may place it.
+    std::function<void(const QString& text)> Placed;
 };
 
 // The "To count" button: compares, asks, proposes, asks again and on Yes takes

@@ -35,9 +35,18 @@ bool Send_Petrol_Mode_Now(Link_Driver& link)
 }
 
 Run_Close_Guard::Run_Close_Guard(QObject& owner, Link_Driver& link, std::function<void()> press_stop,
-                                 std::function<void()> close_window)
-    : owner_(owner), link_(&link), press_stop_(std::move(press_stop)), close_window_(std::move(close_window))
+                                 std::function<void()> close_window, std::function<bool()> running)
+    : owner_(owner),
+      link_(&link),
+      press_stop_(std::move(press_stop)),
+      close_window_(std::move(close_window)),
+      running_(std::move(running))
 {
+}
+
+bool Run_Close_Guard::Run_Active() const
+{
+    return running_ ? running_() : ACB_Running != 0;
 }
 
 void Run_Close_Guard::Poll_Until(std::function<bool()> step)
@@ -71,7 +80,7 @@ bool Run_Close_Guard::Close_Waits()
     }
     if (!link_)
         return false;
-    if (!ACB_Running) {
+    if (!Run_Active()) {
         // A run that has ended but still owes the petrol frame (a guided
         // check stopped by this close): it goes out now, and the close waits
         // for its answer.
@@ -90,9 +99,9 @@ bool Run_Close_Guard::Close_Waits()
     since.start();
     const int wait_ms = link_->Timing.Close_Run_Wait;
     Poll_Until([this, since, wait_ms] {
-        if (ACB_Running && since.elapsed() < wait_ms)
+        if (Run_Active() && since.elapsed() < wait_ms)
             return false;
-        Close_After_Run(ACB_Running == 0);
+        Close_After_Run(!Run_Active());
         return true;
     });
     return true;

@@ -25,9 +25,11 @@ class Run_Close_Guard {
 public:
     // owner: the window (the guard's polls are its children). press_stop:
     // the run's Stop as its page's button gives it; close_window: the
-    // window's close, asked again once the run is over.
+    // window's close, asked again once the run is over. running: a run that
+    // must put the car back is active; empty: the automatic calibration or
+    // adjustment runs (a program may have more, e.g. its guided check's).
     Run_Close_Guard(QObject& owner, Link_Driver& link, std::function<void()> press_stop,
-                    std::function<void()> close_window);
+                    std::function<void()> close_window, std::function<bool()> running = {});
 
     // Asked at each close: true while the close must wait.
     bool Close_Waits();
@@ -40,10 +42,12 @@ private:
     void Close_After_Run(bool released);
     // Calls step every poll until it answers true.
     void Poll_Until(std::function<bool()> step);
+    bool Run_Active() const;
 
     QObject& owner_;
     QPointer<Link_Driver> link_;
     std::function<void()> press_stop_;
     std::function<void()> close_window_;
+    std::function<bool()> running_;
     Stage stage_ = Stage::None;
 };

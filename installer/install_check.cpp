@@ -392,8 +392,8 @@ void Show_Injection_Set()
     Wizard_Hold = true;
 }
 
-// Until the installer's prescaler search exists the installer sets it by
-// hand: the check ends here and the RPM dialog offers to go on from the next step.
+// The search the main window binds; without it the installer sets the RPM
+// by hand: the check ends here and the RPM dialog offers to go on from the next step.
 void RPM_Scaler_Step()
 {
     if (Check_Tool_Steps.RPM_Scaler_Start) {
@@ -921,6 +921,34 @@ void Check_Engine_Off()
     if (!Wizard_Running)
         return;
     Build_Step(102);
+}
+
+void Check_ACB_Ended(bool completed, bool stopped)
+{
+    ACB_Completed = completed;
+    if (stopped && Wizard_Running)
+        Build_Step(101);
+}
+
+void Check_Scaler_Ended(bool good, bool with_threshold, const QString& detail_text)
+{
+    if (!Wizard_Running)
+        return;
+    Wizard_Value_Text = detail_text;
+    if (good)
+        return;
+    View().Show_Data_Panel(false);
+    Wizard_Fail();
+    View().Show_RPM_Set(with_threshold);
+}
+
+void Check_Scaler_Stopped(const QString& text, Msg_Picture picture, const QColor& colour)
+{
+    if (!Wizard_Running)
+        return;
+    View().Show_Data_Panel(false);
+    Wizard_Show_Message(text, picture, colour);
+    Wizard_End();
 }
 
 void Check_Data_Saved()

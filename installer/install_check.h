@@ -42,6 +42,14 @@ struct Check_Timing {
     // ECU's own bound is the link's (30 s), this covers a request that never
     // went out. Then the manual choice is offered.
     int Detect_Wait_Ms = 60000;
+    // The prescaler search's waits in answers; 0: from the settings' reply
+    // timing and the program's short wait.
+    int Scaler_Short_Ticks = 0;
+    int Scaler_Change_Ticks = 0;
+    int Scaler_Restore_Ticks = 0;
+    // The engine-running bit may drop this long under a running calibration
+    // before its stop program runs (a glitch of the bit ends nothing).
+    int Stall_Grace_Ms = 1000;
 };
 inline constexpr Check_Timing Product_Check_Timing{};
 // The demonstration: every ending starts a new run 3000 ms later (the
@@ -155,6 +163,17 @@ void Wizard_End();
 
 // Message panel.
 void Wizard_Show_Message(const QString& text, Msg_Picture picture, const QColor& colour);
+// The automatic calibration the check handed over to has ended: its result
+// for the next condition; after Stop the check ends as stopped.
+void Check_ACB_Ended(bool completed, bool stopped);
+// The prescaler search the check handed over to has ended, not stopped. good:
+// the check goes on at its next answer with the result as the detail text.
+// Otherwise the detail is the failure's text, the RPM setting is offered by
+// hand and the check ends through its failure ending.
+void Check_Scaler_Ended(bool good, bool with_threshold, const QString& detail_text);
+// A stopped search has put the factory settings back: the check ends with
+// the stop's message.
+void Check_Scaler_Stopped(const QString& text, Msg_Picture picture, const QColor& colour);
 void Set_Msg_Panel_Text(const QString& text);
 
 // ---- what the link and the live data tell it ----

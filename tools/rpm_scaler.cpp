@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+const RPM_Scaler_Search* RPM_Scaler_Windowless = nullptr;
+
 namespace {
 
 constexpr int Idle_Min = 600;
@@ -26,15 +28,16 @@ void RPM_Scaler_Search::Paint_All(Scaler_Colour c)
     panels_.Sensitiv = with_threshold_ ? c : Scaler_Colour::Face;
 }
 
-void RPM_Scaler_Search::Start(bool with_threshold, int short_ticks, int change_ticks)
+void RPM_Scaler_Search::Start(bool with_threshold, int short_ticks, int change_ticks, RPM_Scaler_Options options)
 {
     with_threshold_ = with_threshold;
+    options_ = options;
     stopped_ = false;
     short_ = std::max(1, short_ticks);
     change_ = std::max(1, change_ticks);
     running_ = true;
     good_ = false;
-    state_ = 0;
+    state_ = options_.Petrol_Step ? 0 : 1;
     row_ = 0;
     level_ = 0;
     source_pos_ = 1;
@@ -181,6 +184,8 @@ RPM_Scaler_Search::Step RPM_Scaler_Search::Tick(int speed)
             break;
         case 8:
             step = Set_Source(RPM_Factory_Source_Pos);
+            if (options_.Restore_Source_Ticks > 0)
+                countdown_ = options_.Restore_Source_Ticks;
             next = 10;
             break;
         case 9:

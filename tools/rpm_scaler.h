@@ -24,6 +24,14 @@ inline constexpr int RPM_Factory_Sensitiv = 250;
 inline constexpr int RPM_Factory_Source_Pos = 3;  // "1:3"
 inline constexpr int RPM_Source_Count = 6;
 
+// How a program runs the search. The guided check of the installer starts it
+// with the engine already on petrol and waits its own time after restoring
+// the source.
+struct RPM_Scaler_Options {
+    bool Petrol_Step = true;       // the first step switches the ECU to petrol
+    int Restore_Source_Ticks = 0;  // answers after the restored source; 0: the short wait
+};
+
 class RPM_Scaler_Search {
 public:
     enum class Kind { None, Petrol_Mode, Set_Sensitiv, Set_Source, Checked, Ended };
@@ -33,7 +41,7 @@ public:
     };
 
     // short_ticks and change_ticks: answers per wait, from the sweep's counts.
-    void Start(bool with_threshold, int short_ticks, int change_ticks);
+    void Start(bool with_threshold, int short_ticks, int change_ticks, RPM_Scaler_Options options = {});
     // The mode of the next search (and of the window's texts), while none runs.
     void Choose_Mode(bool with_threshold);
     // The user stopped (or closed the window): the restore steps follow the
@@ -79,7 +87,13 @@ private:
     int reference_ = 0;
     int short_ = 5;
     int change_ = 3;
+    RPM_Scaler_Options options_;
     QString comment_key_;
     QString result_key_;
     RPM_Scaler_Panels panels_;
 };
+
+// A search run without the prescaler window (inside the installer's guided
+// check): the ECU's measuring flag follows it as it follows the window's.
+// Null while no such search is bound.
+extern const RPM_Scaler_Search* RPM_Scaler_Windowless;

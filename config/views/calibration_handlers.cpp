@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
 
 #include "config/calibration_chart.h"
 #include "config/calibration_curve.h"
@@ -67,9 +68,12 @@ void CheckBox_CLB_GridClick(bool checked)
     Redraw();
 }
 
+std::function<void(const QString&)> map_ctrl_placement;
+
 void Button_CLB_Map_CtrlClick()
 {
     Map_Ctrl_Page page;
+    page.Placed = map_ctrl_placement;
     page.Tick_Stages = [] {
         if (Clb_View* v = View_CLB) {
             Set_Checked(v->CheckBox_CLB_Map_Ctrl, true);
@@ -188,4 +192,9 @@ void Bind_Calibration_Handlers()
     // The grid box acts on every change, the program's own included.
     if (QCheckBox* grid = v.CheckBox_CLB_Grid)
         QObject::connect(grid, &QCheckBox::toggled, grid, [](bool checked) { CheckBox_CLB_GridClick(checked); });
+}
+
+void Set_Map_Ctrl_Placement(std::function<void(const QString& text)> place)
+{
+    map_ctrl_placement = std::move(place);
 }

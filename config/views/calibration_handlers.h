@@ -6,6 +6,9 @@
 // drawing, geometry, mouse and keys are the chart's own. The page is reached
 // through View_CLB; a control the running program lacks is skipped.
 
+#include <QString>
+#include <functional>
+
 // Transmit (also after a mouse edit with Transmit_Now): with Save_Load_Data
 // the whole configuration and the calibration after it, else the calibration.
 void Button_CLB_TransmittClick();
@@ -17,3 +20,6 @@ void CLB_Map_View();
 // Connects the page's controls to their handlers. Once per window; the
 // connections go with the controls.
 void Bind_Calibration_Handlers();
+// Where the map control's questions and messages go ("To count"): called
+// with the text of each one just shown; none (the default) leaves them centred.
+void Set_Map_Ctrl_Placement(std::function<void(const QString& text)> place);

@@ -12,11 +12,15 @@ Program_Main_Window::Program_Main_Window(QWidget* parent) : QWidget(parent) {}
 
 Program_Main_Window::~Program_Main_Window() = default;
 
-void Program_Main_Window::Bind_Shut_Down(Link_Driver& link, std::function<void()> steps)
+void Program_Main_Window::Bind_Shut_Down(Link_Driver& link, std::function<void()> steps,
+                                         std::function<void()> press_stop, std::function<bool()> running)
 {
     shut_down_ = std::make_unique<Program_Shut_Down>(*this);
     shut_down_->Steps = std::move(steps);
-    close_guard_ = std::make_unique<Run_Close_Guard>(*this, link, ACB_Press_Stop, [this] { close(); });
+    if (!press_stop)
+        press_stop = ACB_Press_Stop;
+    close_guard_ = std::make_unique<Run_Close_Guard>(*this, link, std::move(press_stop), [this] { close(); },
+                                                     std::move(running));
     shut_down_->Close_Waits = [this] { return close_guard_->Close_Waits(); };
 }
 

@@ -67,8 +67,11 @@ signals:
 
 protected:
     // The program's shut-down steps (the port closed, the settings written,
-    // ...), and the link whose running calibration a close waits for.
-    void Bind_Shut_Down(Link_Driver& link, std::function<void()> steps);
+    // ...), and the link whose running calibration a close waits for. A
+    // program whose runs are more than the calibration page's gives their
+    // Stop and their test (both or neither).
+    void Bind_Shut_Down(Link_Driver& link, std::function<void()> steps, std::function<void()> press_stop = {},
+                        std::function<bool()> running = {});
 
     virtual void FormShow() = 0;
     virtual void FormActivate() = 0;

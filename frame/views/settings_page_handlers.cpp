@@ -102,9 +102,8 @@ QWidget* Main_Window()
 }
 
 // Qt recreates the native window when a window flag changes, which hides it.
-void Set_Stay_On_Top(bool on)
+void Set_Stay_On_Top(QWidget* window, bool on)
 {
-    QWidget* window = Main_Window();
     if (!window || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
         return;
     const bool shown = window->isVisible();
@@ -299,7 +298,16 @@ void CheckBox_Form_StyleClick(bool checked)
     if (!Settings)
         return;
     Settings->Form_Style = checked;
-    Set_Stay_On_Top(checked);
+    // The window that carries the box: the workshop's main window, the
+    // installer's settings window.
+    QCheckBox* box = View_STG ? View_STG->CheckBox_Form_Style : nullptr;
+    Set_Stay_On_Top(box ? box->window() : Main_Window(), checked);
+}
+
+void Main_Window_Form_Style()
+{
+    if (Settings)
+        Set_Stay_On_Top(Main_Window(), Settings->Form_Style);
 }
 
 void ComboBox_LanguageChange(const QString& text)
@@ -545,7 +553,7 @@ void Button_About_HistoryClick()
 void Button_HEX_LoaderClick()
 {
     // The loader window must be able to come to the front; the setting stays.
-    Set_Stay_On_Top(false);
+    Set_Stay_On_Top(Main_Window(), false);
     switch (Loader_Button_Decision(ECU_Version, ECU_Connected, Sent_Buf[0] == Class_Script)) {
     case Loader_Button_Action::Queue_Prelude:
         Queue_Pending_Command(Cmd_Loader_Prelude);

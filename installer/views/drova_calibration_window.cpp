@@ -1,10 +1,12 @@
 #include "installer/views/drova_calibration_window.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <utility>
@@ -14,11 +16,14 @@
 #include "config/views/calibration_chart_page.h"
 #include "config/views/calibration_handlers.h"
 #include "frame/language.h"
+#include "frame/settings.h"
+#include "frame/views/hints.h"
 #include "frame/views/image_control.h"
 #include "frame/views/key_preview.h"
 #include "frame/views/message_popups.h"
 #include "frame/views/pages/page_layout.h"
 #include "frame/views/text_apply.h"
+#include "frame/views/window_controls.h"
 #include "installer/drova_link_state.h"
 #include "link/link_state.h"
 #include "link/request_codes.h"
@@ -47,6 +52,35 @@ constexpr int Button_Step = 35;
 QWidget* clb_owner = nullptr;
 bool clb_open = false;
 
+// The map control's questions and messages: under the chart, centred on their
+// text at six pixels a character, in the window's client coordinates moved by
+// the window's place, or taken as the screen's with Full_Screen; always whole
+// on the screen.
+QPoint Map_Ctrl_Message_Point(const TForm_CLB& window, int length)
+{
+    const QWidget* image = window.View.Image_CLB;
+    QPoint at(image->x() + (image->width() - 6 * length - 35) / 2, window.View.Panel_Trace->y() + 31);
+    if (!(Settings && Settings->Full_Screen))
+        at += window.frameGeometry().topLeft();
+    return at;
+}
+
+void Place_Map_Ctrl_Message(const QString& text)
+{
+    if (!Form_CLB || !Form_CLB->isVisible())
+        return;
+    QWidget* shown = nullptr;
+    if (Form_MsgOK && Form_MsgOK->isVisible() && Form_MsgOK->Label_MsgOK->text() == text)
+        shown = Form_MsgOK;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible() && box->text() == text)
+            shown = box;
+    if (!shown)
+        return;
+    shown->move(Map_Ctrl_Message_Point(*Form_CLB, int(text.length())));
+    Keep_On_Screen(shown, Form_CLB);
+}
+
 }  // namespace
 
 TForm_CLB::TForm_CLB() : QWidget(nullptr, CLB_Window_Flags)
@@ -56,6 +90,8 @@ TForm_CLB::TForm_CLB() : QWidget(nullptr, CLB_Window_Flags)
     Create_Controls();
     Place_Controls();
     keys_ = new Key_Preview(*this, [this](const Key_Event& key) { return Key(key); });
+    // Texts, hints and fonts by name reach this window as they reach the others.
+    Register_Control_Window(this);
 }
 
 TForm_CLB::~TForm_CLB()
@@ -195,12 +231,40 @@ Key_Act TForm_CLB::Key(const Key_Event& key)
 void TForm_CLB::FormActivate()
 {
     Lang_Set_Font_Form(this);
+    Lang_Set_Font_Label(View.Label_CLB_Point_Num);
     Lang_Load();
+    CLB_Lang_Captions();
+    Lang_Release();
+    Lang_Form_Caption(this, QStringLiteral("Form_CLB"));
+    CLB_Redraw();
+}
+
+// Captions by the controls' names (the map's top-layer choice by the gas and
+// petrol names), then the hints and their display.
+void TForm_CLB::CLB_Lang_Captions()
+{
     setWindowTitle(Lang_Lookup(QStringLiteral("Form_CLB")));
     Lang_Window_Captions(this);
-    Lang_Form_Caption(this, QStringLiteral("Form_CLB"));
-    Lang_Release();
-    CLB_Redraw();
+    View.RadioButton_MAP_TopLayer1->setText(Lang_Lookup(QStringLiteral("Gas")));
+    View.RadioButton_MAP_TopLayer0->setText(Lang_Lookup(QStringLiteral("Petrol")));
+    CLB_Lang_Hints();
+    CLB_Show_Hints();
+}
+
+// The action buttons' hints carry their keys, Transmit's and Receive's the
+// ECU model known now; the map buttons explain themselves.
+void TForm_CLB::CLB_Lang_Hints()
+{
+    Lang_Page_Hints();
+}
+
+void TForm_CLB::CLB_Show_Hints()
+{
+    Apply_Show_Hint();
+    // The map control's method switches are the map control's alone, even in
+    // the service display.
+    View.CheckBox_CLB_Map_Ctrl->hide();
+    View.CheckBox_CLB_Map_Ctrl2->hide();
 }
 
 bool TForm_CLB::event(QEvent* event)
@@ -225,8 +289,10 @@ void Bind_Calibration_Window(QWidget* owner)
         View_CLB = &Form_CLB->View;
         Bind_Calibration_Chart(&Form_CLB->View, Form_CLB->Timer_KnikPoint, [] { return Calibration_Window_Open(); });
         Bind_Calibration_Handlers();
+        Set_Map_Ctrl_Placement(Place_Map_Ctrl_Message);
         return;
     }
+    Set_Map_Ctrl_Placement({});
     if (Form_CLB && View_CLB == &Form_CLB->View) {
         Bind_Calibration_Chart(nullptr, nullptr, {});
         View_CLB = nullptr;

@@ -29,6 +29,10 @@ public:
     TTimer* Timer_KnikPoint = nullptr;
 
     void FormActivate();
+    // The language steps of activation; run inside a Lang_Load .. Lang_Release.
+    void CLB_Lang_Captions();
+    void CLB_Lang_Hints();
+    void CLB_Show_Hints();
 
 protected:
     bool event(QEvent* event) override;

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "config/acb_script.h"
 #include "config/acb_state.h"
 #include "config/calibration_chart.h"
 #include "config/configuration_record.h"
@@ -12,6 +13,7 @@
 #include "installer/drova_link_state.h"
 #include "installer/install_check.h"
 #include "installer/main_window_texts.h"
+#include "installer/views/check_calibration.h"
 #include "installer/views/drova_calibration_window.h"
 #include "installer/views/drova_info_windows.h"
 #include "installer/views/drova_live_view.h"
@@ -19,14 +21,16 @@
 #include "installer/views/drova_osc_window.h"
 #include "installer/views/drova_panels.h"
 #include "installer/views/drova_set_window.h"
+#include "frame/settings.h"
+#include "frame/views/pages/stg_page.h"
 #include "frame/views/text_apply.h"
 #include "link/colour_values.h"
-#include "link/firmware_gates.h"
-#include "link/views/firmware_gates_view.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
 #include "link/live_work_mode.h"
 #include "link/protocol_families.h"
+#include "link/firmware_gates.h"
+#include "link/views/firmware_gates_view.h"
 #include "link/views/port_search.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
@@ -207,6 +211,8 @@ void Drova_Link_Host::Show_Not_Connected()
 
 void Drova_Link_Host::Show_Firmware_Gates(const Firmware_Gates& gates)
 {
+    // The ECU password: its controls, the settings window's check box among
+    // them, and the connect script's password read follow the firmware.
     Enable_Password_SC(!gates.Early_Set && gates.Password_SC);
     if (const Drova_Config_Panel* config = window_.View.Config;
         config && config->UpDown_Inject_Num && gates.Inject_Num_Max > 0)
@@ -336,6 +342,21 @@ void Drova_Live_Host::Inject_Detect_Show(Inject_Detect_Kind kind)
     Tool_Windows_Live_Host::Inject_Detect_Show(kind);
 }
 
+bool Drova_Live_Host::ACB_Running()
+{
+    return Check_ACB_Down();
+}
+
+void Drova_Live_Host::ACB_Engine(bool running)
+{
+    Check_ACB_Engine(running);
+}
+
+void Drova_Live_Host::ACB_Petrol_Mean(int petrol_time_avg)
+{
+    Check_ACB_Petrol_Mean(petrol_time_avg);
+}
+
 bool Drova_Live_Host::Inject_Detect_No_Result()
 {
     return Check_Detect_No_Result();
@@ -346,6 +367,16 @@ bool Drova_Live_Host::Inject_Detect_No_Result()
 void Drova_Exchange_Host::Transfer_Gauge_Progress(int step, bool done)
 {
     Set_Gauge_Progress(window_.View.Gauge_Transmit, step, done);
+}
+
+bool Drova_Exchange_Host::ACB_Stopping()
+{
+    return ::ACB_Stopping != 0;
+}
+
+void Drova_Exchange_Host::ACB_Resume_After_Transfer(bool written)
+{
+    ACB_Transfer_Ended(written);
 }
 
 void Drova_Exchange_Host::Error_Status_Visible(bool visible)
@@ -375,6 +406,23 @@ void Drova_Frame_Host::Apply_Access_Lock(bool access)
         Close_Calibration_Window();
     }
     Enable_ECU_Controls(window_, ECU_Controls_On);
+}
+
+void Drova_Frame_Host::Lang_Apply_Fonts()
+{
+    Lang_Windows_Fonts();
+}
+
+void Drova_Frame_Host::Lang_Apply()
+{
+    // English has no menu of its own to switch to.
+    const bool english = Settings && Settings->Language.compare(QLatin1String("English"), Qt::CaseInsensitive) == 0;
+    if (const Stg_View* v = View_STG) {
+        Show_Control(v->CheckBox_English_Menu, !english);
+        Show_Control(v->Label_English_Menu, !english);
+    }
+    window_.Lang_Main_Captions();
+    ACB_Script_List();
 }
 
 // --- wiring ------------------------------------------------------------------

@@ -93,6 +93,10 @@ public:
     void Gas_Fors_Any_Down() override;
     void Level_Leds(const Level_Led_State& state) override;
     void Show_Live_Data() override;
+    // The check's automatic calibration: its samples, and a stalled engine.
+    bool ACB_Running() override;
+    void ACB_Engine(bool running) override;
+    void ACB_Petrol_Mean(int petrol_time_avg) override;
 
 private:
     TForm_DrovaGAS& window_;
@@ -105,6 +109,9 @@ public:
     void Transfer_Gauge_Progress(int step, bool done) override;
     void Error_Status_Visible(bool visible) override;
     unsigned Gas_Fors_Buttons_Down() override;
+    // The check's automatic calibration goes on after its writes.
+    bool ACB_Stopping() override;
+    void ACB_Resume_After_Transfer(bool written) override;
 
 private:
     TForm_DrovaGAS& window_;
@@ -121,6 +128,10 @@ public:
     // button column but Password and About (the password can still be given)
     // and the forcing buttons are off; whatever was forced goes to petrol.
     void Apply_Access_Lock(bool access) override;
+    // The language's font on every window of the program; the main window's
+    // captions in the language.
+    void Lang_Apply_Fonts() override;
+    void Lang_Apply() override;
 
 private:
     TForm_DrovaGAS& window_;

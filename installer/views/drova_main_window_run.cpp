@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "config/acb_actions.h"
 #include "config/acb_script.h"
 #include "config/calibration_keys.h"
 #include "config/configuration_create.h"
@@ -31,6 +32,8 @@
 #include "frame/views/message_popups.h"
 #include "frame/views/program_shut_down.h"
 #include "frame/views/rescale_panel.h"
+#include "frame/views/qt_user_dialogs.h"
+#include "frame/views/settings_page.h"
 #include "frame/views/settings_page_handlers.h"
 #include "frame/views/text_apply.h"
 #include "frame/work_paths.h"
@@ -89,7 +92,10 @@ TForm_DrovaGAS::TForm_DrovaGAS(const QString& program_path, const Link_Timing& t
     Link = &hosts_->Link->Link();
     check_ = std::make_unique<drova::Install_Check_Wiring>(*this, hosts_->Link->Check, Timer_SCR);
     Name_Link_Timers();
-    Bind_Shut_Down(*Link, [this] { Shut_Down_Steps(); });
+    // A close waits for the check's running tool to put the car back.
+    Bind_Shut_Down(
+        *Link, [this] { Shut_Down_Steps(); }, [this] { check_->Stop_For_Close(); },
+        [this] { return check_ && check_->Tool_Running(); });
     Bind_Keys();
     Bind_Timers();
     FormCreate(program_path.isEmpty()
@@ -144,6 +150,8 @@ void TForm_DrovaGAS::FormCreate(const QString& program_path)
 
 void TForm_DrovaGAS::Bind_Neighbours(bool on)
 {
+    // File, font and question dialogs open over this window, never modal.
+    Bind_Qt_User_Dialogs(on ? this : nullptr);
     Bind_PSW_Window(on);
     Bind_Lambda_RPM_Windows(on);
     Bind_Diagnostic_Windows(on);
@@ -162,8 +170,15 @@ void TForm_DrovaGAS::Startup_Wiring()
     //    the status-message queue, the RPM tools' tick counts.
     Settings_Init();
     ACB_SCR_Create_List();
+    // The automatic calibration the installation check runs.
+    Register_ACB_Script();
+    Register_ACB_Actions();
     Configuration_Create();
     Run_Hook(View_Steps.OSC_Init);
+    // The settings window shows the file's values from the start: what Save
+    // writes is what was read, not the window's design values.
+    Settings_To_Page();
+    Settings_Page_Start();
     Msg_Queue = ZelmarMSG_Class{};
     Run_Hook(View_Steps.RPM_Compute_Tick_Counts);
     // 2. The captions, and the switch panel's name in white.

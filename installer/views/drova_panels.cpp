@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QPalette>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QWidget>
@@ -87,6 +88,12 @@ Panel_Control* Make_Value_Panel(QWidget* parent, const char* name)
     auto* panel = Make<Panel_Control>(parent, name);
     panel->Set_Bevel(Panel_Control::Bevel::Lowered);
     panel->Set_Colour(Qt::white);
+    // Dark on the white box, not the skin's light text; grey while it takes no input.
+    QPalette palette = panel->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(130, 136, 146));
+    panel->setPalette(palette);
     return panel;
 }
 

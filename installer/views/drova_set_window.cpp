@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 #include "frame/language.h"
 #include "frame/views/hints.h"
@@ -14,6 +15,7 @@
 #include "frame/views/settings_page_handlers.h"
 #include "frame/views/text_apply.h"
 #include "frame/views/window_controls.h"
+#include "frame/work_paths.h"
 #include "installer/views/drova_info_windows.h"
 #include "link/views/port_setup.h"
 #include "platform/views/vcl_controls.h"
@@ -138,6 +140,13 @@ void TForm_SET::FormActivate()
     Lang_Window_Captions(this);
     // Hints by name reach this window's controls too; shown while Show_Hint is on.
     Lang_Page_Hints();
+    // The settings file is named after the program file: its buttons say which.
+    const std::pair<QPushButton*, const char*> file_buttons[] = {{View.Button_INI_Save, "S"},
+                                                                 {View.Button_INI_Load, "L"},
+                                                                 {View.Button_INI_Default, "D"}};
+    for (const auto& [button, letter] : file_buttons)
+        Set_Hint(button, Hint_Text(QStringLiteral("\"%1\" - ").arg(QLatin1String(letter)),
+                                   Lang_Lookup(button->objectName() + QStringLiteral("_Hint")) + QLatin1Char(' ') + Exe_Name));
     Lang_Release();
     Lang_Form_Caption(this, QStringLiteral("Form_SET"));
     Apply_Show_Hint();

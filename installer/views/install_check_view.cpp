@@ -4,14 +4,19 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPalette>
+#include <QProgressBar>
 
 #include <algorithm>
 
+#include "config/acb_state.h"
 #include "frame/frame_host.h"
 #include "frame/language.h"
 #include "frame/views/busy_wheel.h"
 #include "frame/views/image_control.h"
 #include "installer/drova_link_state.h"
+#include "installer/install_check_actions.h"
+#include "installer/views/check_calibration.h"
+#include "installer/views/check_prescaler.h"
 #include "installer/views/drova_main_window.h"
 #include "installer/views/drova_panels.h"
 #include "installer/views/install_check_dialogs.h"
@@ -196,6 +201,8 @@ Install_Check_Wiring::Install_Check_Wiring(TForm_DrovaGAS& window, Reply_Step_Ga
     Bind_Check_View(&view_);
     Bind_Check_Timer(timer);
     Check_Tool_Steps.RPM_Scaler_Running = [] { return RPM_Scaler_Running; };
+    calibration_ = std::make_unique<Check_Calibration_Wiring>(window_);
+    prescaler_ = std::make_unique<Check_Prescaler_Wiring>(window_);
     steps_.Advance_Wait = [] { Check_Reply_Tick(); };
     steps_.Step_Waits = [] { return Check_Step_Waits(); };
     steps_.Step = [] { Wizard_Run(); };
@@ -208,15 +215,30 @@ Install_Check_Wiring::Install_Check_Wiring(TForm_DrovaGAS& window, Reply_Step_Ga
 Install_Check_Wiring::~Install_Check_Wiring()
 {
     window_.removeEventFilter(this);
+    calibration_->End_Now();
+    prescaler_->End_Now();
     Check_Close();
     window_.Start_Check_Action = nullptr;
     steps_ = Reply_Step_Gate::Check_Steps{};
+    calibration_.reset();
+    prescaler_.reset();
     Check_Tool_Steps = Check_Tools{};
     Bind_Check_Timer(nullptr);
     Bind_Check_View(nullptr);
     Form_RPM_set = nullptr;
     Form_Injection_Set = nullptr;
     Check_Reset();
+}
+
+bool Install_Check_Wiring::Tool_Running() const
+{
+    return ACB_Running != 0 || (prescaler_ && prescaler_->Search().Running());
+}
+
+void Install_Check_Wiring::Stop_For_Close()
+{
+    if (Wizard_Running)
+        Wizard_Stop();
 }
 
 void Tour_Check_Panel(const std::function<void(const QString&, QWidget*)>& visit, TForm_DrovaGAS& window)
@@ -233,6 +255,24 @@ void Tour_Check_Panel(const std::function<void(const QString&, QWidget*)>& visit
         view.Wait_Tick();
     view.Start_Control(Lang_Text(QStringLiteral("Stop")), true, true);
     visit(QStringLiteral("drova_main_check"), &window);
+    // The prescaler search: the source and threshold being tried.
+    Wizard_Show_Message(Wizard_Message_Text(31), Msg_Picture::Yellow, Wizard_Message_Colour(Msg_Colour_Progress));
+    Show_Scaler_Panels(window, true);
+    if (window.View.Panel_Msg_Data1)
+        window.View.Panel_Msg_Data1->setText(QStringLiteral("1:4"));
+    if (window.View.Panel_Msg_Data2)
+        window.View.Panel_Msg_Data2->setText(Check_Number_Text(0.06));
+    visit(QStringLiteral("drova_main_check_prescaler"), &window);
+    // The automatic calibration: its prompt, gauge and averages.
+    {
+        Drova_ACB_View acb(window);
+        acb.Begin();
+        acb.Prompt(Wizard_Message_Text(33));
+        acb.Gauge(37, 100);
+        acb.Petrol_Gas_Averages(QStringLiteral("3.02"), QStringLiteral("4.61"));
+        visit(QStringLiteral("drova_main_check_calibration"), &window);
+        Show_Control(window.View.Gauge_ACB_Process, false);
+    }
     // A failure with its detail, the longest the programs show.
     view.Show_Data_Panel(false);
     view.Show_Wait(false);
@@ -266,8 +306,10 @@ void Tour_Check_Dialogs(const std::function<void(const QString&, QWidget*)>& vis
 bool Install_Check_Wiring::eventFilter(QObject* watched, QEvent* event)
 {
     // The window closes (its button, F10, a signal): the check ends first,
-    // so that the close finds the petrol frame owed and sends it.
-    if (watched == &window_ && event->type() == QEvent::Close && Wizard_Running)
+    // so that the close finds the petrol frame owed and sends it. A tool
+    // that runs is stopped by the close itself, which waits for it to put
+    // back the curve, or the factory threshold and source.
+    if (watched == &window_ && event->type() == QEvent::Close && Wizard_Running && !Tool_Running())
         Check_Close();
     return QObject::eventFilter(watched, event);
 }

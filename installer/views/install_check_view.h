@@ -25,6 +25,9 @@ class TForm_RPM_set;
 extern TForm_RPM_set* Form_RPM_set;
 extern TForm_Injection_Set* Form_Injection_Set;
 
+class Check_Calibration_Wiring;
+class Check_Prescaler_Wiring;
+
 class Drova_Check_View : public Check_View {
 public:
     explicit Drova_Check_View(TForm_DrovaGAS& window) : window_(window) {}
@@ -63,6 +66,12 @@ public:
     Install_Check_Wiring(const Install_Check_Wiring&) = delete;
     Install_Check_Wiring& operator=(const Install_Check_Wiring&) = delete;
 
+    // For the window's close: a tool of the check (the prescaler search, the
+    // automatic calibration) runs, and the Stop that makes it put back what
+    // it changed. The close waits for it (config/run_close_guard.h).
+    bool Tool_Running() const;
+    void Stop_For_Close();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -72,6 +81,8 @@ private:
     Drova_Check_View view_;
     std::unique_ptr<TForm_RPM_set> rpm_set_;
     std::unique_ptr<TForm_Injection_Set> injection_set_;
+    std::unique_ptr<Check_Calibration_Wiring> calibration_;
+    std::unique_ptr<Check_Prescaler_Wiring> prescaler_;
 };
 
 // The screenshot tour: the main window's message panel as the check shows

@@ -1,8 +1,9 @@
 # Run after a test binary is linked: lists its tests and writes one CTest test
 # per group of them, so that a group shares one process start (loading Qt and
-# relocating a large binary costs more than most tests take). A group is the
-# tests of one suite, at most GROUP_SIZE of them, in the binary's own order; a
-# suite's tests are written to run in one process, as GoogleTest runs them.
+# relocating a large binary costs more than most tests take). A group holds at
+# most GROUP_SIZE tests in the binary's own order: whole suites that follow one
+# another while they fit, or one part of a suite larger than that. Tests of a
+# binary are written to run in one process, as GoogleTest runs them.
 #
 # Inputs: TEST_EXECUTABLE, CTEST_FILE, GROUP_SIZE, PROPERTIES_FILE (the tests'
 # properties as set_tests_properties takes them), DISCOVERY_TIMEOUT.
@@ -24,28 +25,69 @@ string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 
 set(script "")
-set(suite "")
+# The group being filled: its tests (GoogleTest names), its count, its name.
 set(members "")
 set(count 0)
-set(part 0)
+set(group_name "")
+# The suite being read.
+set(suite "")
+set(suite_tests "")
+set(suite_count 0)
 
-# Writes the pending group of the current suite, if any.
+macro(write_group name tests tests_count)
+  set(_tests ${tests})
+  string(REPLACE ";" ":" filter "${_tests}")
+  string(APPEND script
+    "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
+    "set_tests_properties([==[${name}]==] PROPERTIES COST ${tests_count} ${TEST_PROPERTIES})\n")
+endmacro()
+
 macro(flush_group)
   if(count GREATER 0)
-    math(EXPR part "${part} + 1")
-    string(REPLACE ";" ":" filter "${members}")
-    # "Suite.*" when the whole suite is one group, "Suite (part n)" otherwise.
-    if(part EQUAL 1 AND last_of_suite)
-      set(name "${suite}*")
-    else()
-      set(name "${suite}* (part ${part})")
-    endif()
-    string(APPEND script
-      "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
-      "set_tests_properties([==[${name}]==] PROPERTIES COST ${count} ${TEST_PROPERTIES})\n")
-    set(members "")
-    set(count 0)
+    write_group("${group_name}" "${members}" ${count})
   endif()
+  set(members "")
+  set(count 0)
+  set(group_name "")
+endmacro()
+
+# The suite just read joins the group, or starts the next one; a suite larger
+# than a group is written in parts of its own.
+macro(end_suite)
+  if(suite_count GREATER GROUP_SIZE)
+    flush_group()
+    set(part 0)
+    set(part_tests "")
+    set(part_count 0)
+    foreach(t IN LISTS suite_tests)
+      list(APPEND part_tests "${t}")
+      math(EXPR part_count "${part_count} + 1")
+      if(part_count EQUAL GROUP_SIZE)
+        math(EXPR part "${part} + 1")
+        write_group("${suite}* (part ${part})" "${part_tests}" ${part_count})
+        set(part_tests "")
+        set(part_count 0)
+      endif()
+    endforeach()
+    if(part_count GREATER 0)
+      math(EXPR part "${part} + 1")
+      write_group("${suite}* (part ${part})" "${part_tests}" ${part_count})
+    endif()
+  elseif(suite_count GREATER 0)
+    math(EXPR joined "${count} + ${suite_count}")
+    if(joined GREATER GROUP_SIZE)
+      flush_group()
+    endif()
+    list(APPEND members ${suite_tests})
+    math(EXPR count "${count} + ${suite_count}")
+    if(group_name STREQUAL "")
+      set(group_name "${suite}*")
+    else()
+      string(APPEND group_name " + ${suite}*")
+    endif()
+  endif()
+  set(suite_tests "")
+  set(suite_count 0)
 endmacro()
 
 foreach(line IN LISTS lines)
@@ -58,27 +100,14 @@ foreach(line IN LISTS lines)
     if(test MATCHES "^DISABLED_" OR suite MATCHES "^DISABLED_|/DISABLED_")
       continue()
     endif()
-    list(APPEND members "${suite}${test}")
-    math(EXPR count "${count} + 1")
-    if(count EQUAL GROUP_SIZE)
-      set(last_of_suite FALSE)
-      flush_group()
-    endif()
+    list(APPEND suite_tests "${suite}${test}")
+    math(EXPR suite_count "${suite_count} + 1")
   elseif(line MATCHES "^([^ #]+\\.)")
-    set(last_of_suite TRUE)
-    if(part GREATER 0)
-      set(last_of_suite FALSE)
-    endif()
-    flush_group()
+    end_suite()
     set(suite "${CMAKE_MATCH_1}")
-    set(part 0)
   endif()
 endforeach()
-if(part GREATER 0)
-  set(last_of_suite FALSE)
-else()
-  set(last_of_suite TRUE)
-endif()
+end_suite()
 flush_group()
 
 file(WRITE "${CTEST_FILE}" "${script}")

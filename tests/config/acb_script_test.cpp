@@ -834,7 +834,9 @@ TEST_F(ACB_Script_Test, Lambda_Trace_Scales_And_Scrolls)
 {
     ACB_Lambda_W = 461;
     ACB_Lambda_H = 93;
-    const std::pair<int, double> scales[] = {{5, 89.0 / 100}, {1, 89.0 / 500}, {3, 89.0 / 166}, {0, 0.0}};
+    const std::pair<int, double> scales[] = {{5, 89.0 / 100}, {1, 89.0 / 500}, {3, 89.0 / 166},
+                                             // Above 500 the range is one step.
+                                             {600, 89.0}, {0, 0.0}};
     for (const auto& [scale, y] : scales) {
         SCOPED_TRACE(scale);
         Configuration.Liambda_Scale = scale;

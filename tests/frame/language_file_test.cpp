@@ -8,13 +8,13 @@
 
 namespace {
 
-using Entries = QList<std::pair<QByteArray, QByteArray>>;
+using Parsed_Entries = QList<std::pair<QByteArray, QByteArray>>;
 
-Entries Parse(const QByteArray& bytes)
+Parsed_Entries Parse(const QByteArray& bytes)
 {
     const Language_Entries parsed = Parse_Language_File(bytes);
     EXPECT_EQ(parsed.keys.size(), parsed.texts.size());
-    Entries out;
+    Parsed_Entries out;
     for (qsizetype i = 0; i < parsed.keys.size() && i < parsed.texts.size(); ++i)
         out.append({parsed.keys[i], parsed.texts[i]});
     return out;
@@ -25,7 +25,7 @@ TEST(Parse_Language_File, ReadsEntriesByTheFileRules)
     const struct {
         const char* what;
         QByteArray file;
-        Entries expected;
+        Parsed_Entries expected;
     } cases[] = {
         {"empty file", "", {}},
         {"one line only", "Label_GEN_RPM Turns", {}},

@@ -2,6 +2,12 @@
 // diagram's double click opens it; a mouse drag and the keys edit the curve
 // and write nothing; 'T' writes exactly the curve shown, the curve alone even
 // with Save_Load_Data on; a new connection closes the window.
+#include <algorithm>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 #include "config/calibration_curve.h"
@@ -9,7 +15,16 @@
 #include "config/curve_transmit_wait.h"
 #include "drova_link_fixture.h"
 #include "frame/settings.h"
+#include "frame/views/pages/clb_page.h"
+#include "link/block_decoders.h"
+#include "link/link_state.h"
+#include "link/live_data.h"
+#include "link/request_codes.h"
+#include "platform/vcl_timer.h"
+#include "platform/views/vcl_controls.h"
+#include "support/fake_engine.h"
 #include "frame/views/image_control.h"
+#include "frame/views/message_popups.h"
 #include "installer/views/drova_calibration_window.h"
 
 namespace drova_test {
@@ -134,6 +149,174 @@ TEST_F(Calibration_Window, A_New_Connection_Closes_The_Window)
     window->Enable_ECU_Controls(true);
     EXPECT_FALSE(clb.isVisible());
     EXPECT_FALSE(drova::Calibration_Window_Open());
+}
+
+// Map down in gas mode: the gas table on top, the maps read, "To count"
+// usable; Clear Petrol: the petrol table on top and request 13; Map up: the
+// map tools and "To count" away again.
+TEST_F(Calibration_Window, Map_View_Follows_The_Work_Mode_And_Clear_Petrol_Asks_Request_13)
+{
+    drova::TForm_CLB& clb = Open(Family{Class_Script, "6.50"});
+    Clb_View& v = clb.View;
+    ASSERT_TRUE(Map_Ctrl_Supported);
+    EXPECT_FALSE(v.Button_CLB_Map_Ctrl->isEnabled());
+    memory->Set_Live(0x40, 0xC0);  // gas
+    ASSERT_TRUE(Wait_Until([] { return Work_Mode == 4; }, 5000));
+
+    v.Button_CLB_Mapa->click();
+    EXPECT_TRUE(v.Button_CLB_Mapa->Down());
+    EXPECT_EQ(Pending_Command, Cmd_Receive_MAP);
+    EXPECT_TRUE(v.Panel_Map->isVisible());
+    EXPECT_TRUE(v.RadioButton_MAP_TopLayer1->isChecked());
+    EXPECT_FALSE(v.RadioButton_MAP_TopLayer0->isChecked());
+    EXPECT_TRUE(v.Button_CLB_Map_Ctrl->isEnabled());
+    ASSERT_TRUE(Wait_Until([] { return Pending_Command == 0 && !Read_All_Data; }, 10000));
+
+    v.Button_MAP_Clear_Petrol->click();
+    EXPECT_EQ(Pending_Command, Cmd_Clear_MAP_Petrol);
+    EXPECT_TRUE(v.RadioButton_MAP_TopLayer0->isChecked());
+    EXPECT_FALSE(v.RadioButton_MAP_TopLayer1->isChecked());
+    EXPECT_TRUE(Wait_Until([] { return Pending_Command == 0; }, 10000));
+
+    v.Button_CLB_Mapa->click();
+    EXPECT_FALSE(v.Panel_Map->isVisible());
+    EXPECT_FALSE(v.Button_CLB_Map_Ctrl->isEnabled());
+}
+
+// "To count" with no recorded pairs says so and sends nothing.
+TEST_F(Calibration_Window, To_Count_Without_Recorded_Pairs_Tells_So_And_Writes_Nothing)
+{
+    drova::TForm_CLB& clb = Open(Family{Class_Script, "6.50"});
+    clb.View.Button_CLB_Mapa->click();
+    ASSERT_TRUE(Wait_Until([] { return Pending_Command == 0 && !Read_All_Data; }, 10000));
+    MAP_Points_Gas.fill(0);
+    MAP_Points_Petrol.fill(0);
+    const auto ecu_before = ECU_Curve();
+    messages->Messages.clear();
+    const std::size_t from = fake.Received_Count();
+    ASSERT_TRUE(clb.View.Button_CLB_Map_Ctrl->isEnabled());
+    clb.View.Button_CLB_Map_Ctrl->click();
+    ASSERT_EQ(messages->Texts.size(), 1);
+    EXPECT_EQ(messages->Texts.front(), QStringLiteral("Error_MAP_Ctrl_No_Pair"));
+    EXPECT_EQ(Pending_Command, 0);
+    ASSERT_TRUE(Polls_Pass(2));
+    EXPECT_EQ(ECU_Curve(), ecu_before) << Commands_Since(from);
+}
+
+// The map control's message sits under the chart, centred on its text, and
+// whole on the screen.
+TEST_F(Calibration_Window, The_Map_Controls_Message_Sits_Under_The_Chart_Centred_On_Its_Text)
+{
+    drova::TForm_CLB& clb = Open(Family{Class_Script, "6.50"});
+    messages.reset();  // the program's own pop-up
+    clb.View.Button_CLB_Mapa->click();
+    ASSERT_TRUE(Wait_Until([] { return Pending_Command == 0 && !Read_All_Data; }, 10000));
+    MAP_Points_Gas.fill(0);
+    MAP_Points_Petrol.fill(0);
+    Settings->Full_Screen = false;
+    clb.move(20, 10);
+    clb.View.Button_CLB_Map_Ctrl->click();
+    ASSERT_NE(Form_MsgOK, nullptr);
+    ASSERT_TRUE(Form_MsgOK->isVisible());
+    const QString text = Form_MsgOK->Label_MsgOK->text();
+    ASSERT_FALSE(text.isEmpty());
+    const QRect area = clb.screen()->availableGeometry();
+    const QRect at = Form_MsgOK->frameGeometry();
+    EXPECT_TRUE(area.contains(at));
+    const int x = clb.frameGeometry().left() + 5 + (668 - 6 * int(text.length()) - 35) / 2;
+    if (x >= area.left() && x + at.width() <= area.right() + 1) {
+        EXPECT_EQ(at.left(), x);
+    }
+    const int y = clb.frameGeometry().top() + 425 + 31;
+    EXPECT_EQ(at.top(), std::min(y, area.bottom() + 1 - at.height()));
+    Form_MsgOK->Button_MsgOKClick();
+}
+
+// Trace down with 4 cylinders: the cylinder choice 1..4 at 1, the trace
+// tools shown over the map's; the live answers fill the chosen cylinder's bins.
+TEST_F(Calibration_Window, Trace_Takes_The_Cylinder_Count_And_Is_Fed_By_The_Live_Answers)
+{
+    const Family f{Class_Script, "6.50"};
+    drova::TForm_CLB& clb = Open(f);
+    Clb_View& v = clb.View;
+    Configuration.Inject_Num = 4;
+    v.UpDown_TRC_Inject->Set_Position(3);
+    v.Button_CLB_Mapa->click();
+    v.Button_CLB_Trace->click();
+    EXPECT_EQ(v.UpDown_TRC_Inject->Max(), 4);
+    EXPECT_EQ(v.UpDown_TRC_Inject->Position(), 1);
+    EXPECT_TRUE(v.Panel_Trace->isVisible());
+    EXPECT_FALSE(v.Panel_Map->isVisible());
+    ASSERT_GT(CLB_Learn_Count, 40);
+
+    // Cylinder 1 and 2 at different petrol times; only the chosen one is traced.
+    const int step_1 = CLB_Learn_Count / 3, step_2 = CLB_Learn_Count / 2;
+    test_support::Engine_State state;
+    state.rpm = 850;
+    state.engine_running = true;
+    state.pressure_normal = true;
+    state.petrol_us = {10 * step_1 + 3, 10 * step_2 + 3, 10 * step_2 + 3, 10 * step_2 + 3};
+    state.gas_us = {2345, 3456, 3456, 3456};
+    auto engine = test_support::Add_Engine(fake, f.cls, test_support::Identity_Of(f), {}, state);
+    ASSERT_TRUE(Wait_Until([&] { return Trace_Points[static_cast<std::size_t>(step_1 - 1)] != 0; }, 5000));
+    EXPECT_EQ(Trace_Points[static_cast<std::size_t>(step_1 - 1)], Gas_Time[0]);
+    EXPECT_EQ(Trace_Points[static_cast<std::size_t>(step_2 - 1)], 0) << "cylinder 2 is not the one chosen";
+
+    v.UpDown_TRC_Inject->Set_Position(2);
+    ASSERT_TRUE(Wait_Until([&] { return Trace_Points[static_cast<std::size_t>(step_2 - 1)] != 0; }, 5000));
+    EXPECT_EQ(Trace_Points[static_cast<std::size_t>(step_2 - 1)], Gas_Time[1]);
+
+    // Trace up: the map's tools come back, the bins stay.
+    v.Button_CLB_Trace->click();
+    EXPECT_TRUE(v.Panel_Map->isVisible());
+    EXPECT_FALSE(v.Panel_Trace->isVisible());
+    fake.Stop_Answering();
+}
+
+// After a right-button press the chart ignores the mouse for 200 ms, then follows it.
+TEST_F(Calibration_Window, A_Right_Press_Holds_The_Chart_Still_For_200_ms)
+{
+    drova::TForm_CLB& clb = Open(Family{Class_Script, "6.50"});
+    Image_Control* chart = clb.View.Image_CLB;
+    const QPoint start(chart->width() / 2, chart->height() / 2);
+    QTest::mouseMove(chart, start);
+    const QString shown = clb.View.Edit_x_pos->text();
+    QTest::mousePress(chart, Qt::RightButton, {}, start);
+    ASSERT_TRUE(clb.Timer_KnikPoint->Enabled());
+    QTest::mouseMove(chart, start + QPoint(60, 0));
+    EXPECT_EQ(clb.View.Edit_x_pos->text(), shown) << "moves within 200 ms are ignored";
+    ASSERT_TRUE(Wait_Until([&] { return !clb.Timer_KnikPoint->Enabled(); }, 1000));
+    QTest::mouseMove(chart, start + QPoint(90, 0));
+    EXPECT_NE(clb.View.Edit_x_pos->text(), shown) << "the chart follows the mouse again";
+    QTest::mouseRelease(chart, Qt::RightButton, {}, start + QPoint(90, 0));
+}
+
+// Activation: the action buttons' hints carry their keys and the model; with
+// Show_Hint off none of the eight hints shows.
+TEST_F(Calibration_Window, Hints_Carry_The_Keys_And_The_Model_And_Follow_Show_Hint)
+{
+    drova::TForm_CLB& clb = Open(Family{Class_Script, "6.50"});
+    const Clb_View& v = clb.View;
+    ASSERT_FALSE(ECU_Model_Text.isEmpty());
+    Settings->Show_Hint = true;
+    clb.FormActivate();  // offscreen windows are never activated
+    const QString transmit = v.Button_CLB_Transmitt->toolTip();
+    EXPECT_TRUE(transmit.startsWith(QStringLiteral("\"T\" - "))) << transmit.toStdString();
+    EXPECT_TRUE(transmit.endsWith(QLatin1Char(' ') + ECU_Model_Text)) << transmit.toStdString();
+    EXPECT_TRUE(v.Button_CLB_Receiv->toolTip().startsWith(QStringLiteral("\"R\" - ")));
+    EXPECT_TRUE(v.Button_CLB_Default->toolTip().startsWith(QStringLiteral("\"D\" - ")));
+    EXPECT_EQ(v.Button_CLB_Mapa->text(), QStringLiteral("Map"));
+    const QWidget* eight[] = {v.Button_CLB_Mapa,      v.Button_CLB_Transmitt,  v.Button_CLB_Receiv,
+                              v.Button_CLB_Save,      v.Button_CLB_Load,       v.Button_CLB_Default,
+                              v.Button_MAP_Clear_Gas, v.Button_MAP_Clear_Petrol};
+    for (const QWidget* button : eight)
+        EXPECT_FALSE(button->toolTip().isEmpty()) << button->objectName().toStdString();
+
+    Settings->Show_Hint = false;
+    clb.FormActivate();
+    for (const QWidget* button : eight)
+        EXPECT_TRUE(button->toolTip().isEmpty()) << button->objectName().toStdString();
+    EXPECT_FALSE(v.CheckBox_CLB_Map_Ctrl->isVisible());
 }
 
 }  // namespace

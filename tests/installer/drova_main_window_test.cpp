@@ -3,6 +3,7 @@
 // enabled control), its rescale, and its exit, which writes the settings file
 // once whatever ends the program.
 #include <QApplication>
+#include <QColor>
 #include <QFile>
 #include <QFontInfo>
 #include <QIcon>
@@ -12,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 
@@ -356,3 +358,31 @@ TEST_F(Drova_Window_Test, Exit_Puts_A_New_Loader_In_Place_In_One_Rename)
 }
 
 }  // namespace
+
+// The value boxes beside the diagram and the cylinder count read dark on
+// white while they take input and grey when they do not, at the design size
+// (no rescale's style sheet) as at any other.
+TEST_F(Drova_Window_Test, Value_Boxes_Read_Dark_On_White_Only_While_Enabled)
+{
+    TForm_DrovaGAS& w = Start();
+    Show(w);
+    const auto darkest = [](QWidget* box) {
+        const QImage picture = box->grab().toImage();
+        int least = 255;
+        for (int y = 3; y < picture.height() - 3; ++y)
+            for (int x = 3; x < picture.width() - 3; ++x)
+                least = std::min(least, QColor(picture.pixel(x, y)).lightness());
+        return least;
+    };
+    for (const char* name : {"Panel_D_Offset", "Panel_D_Angl", "Panel_Inject_Num"}) {
+        SCOPED_TRACE(name);
+        auto* box = w.findChild<Panel_Control*>(QLatin1String(name));
+        ASSERT_NE(box, nullptr);
+        ASSERT_FALSE(box->text().isEmpty());
+        box->setEnabled(true);
+        EXPECT_EQ(QColor(box->grab().toImage().pixel(3, 3)), QColor(Qt::white));
+        EXPECT_LT(darkest(box), 80) << "enabled: dark text";
+        box->setEnabled(false);
+        EXPECT_GT(darkest(box), 100) << "disabled: grey text";
+    }
+}

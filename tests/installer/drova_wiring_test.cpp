@@ -8,6 +8,7 @@
 
 #include "drova_window_fixture.h"
 #include "frame/views/window_controls.h"
+#include "installer/views/drova_calibration_window.h"
 #include "installer/views/drova_main_window.h"
 #include "installer/views/drova_osc_window.h"
 #include "installer/views/drova_program.h"
@@ -67,7 +68,7 @@ TEST_F(Drova_Window_Test, Each_Window_Carries_Each_Control_Name_Once)
         EXPECT_TRUE(clashes.isEmpty()) << top->objectName().toStdString() << ": "
                                        << clashes.join(QLatin1Char(' ')).toStdString();
     }
-    EXPECT_EQ(Control_Windows(), (QList<QWidget*>{drova::Form_OSC, drova::Form_SET, &w}));
+    EXPECT_EQ(Control_Windows(), (QList<QWidget*>{drova::Form_OSC, drova::Form_SET, drova::Form_CLB, &w}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "config/configuration_record.h"
 #include "frame/language.h"
+#include "frame/settings.h"
 #include "installer/drova_link_state.h"
 #include "installer/install_check.h"
 #include "installer/install_check_actions.h"
@@ -104,6 +105,9 @@ protected:
     {
         test_support::Program_State_Reset();
         drova::Link_State_Reset();
+        // The waits count the reply delay: the default, whatever a test before left.
+        if (Settings)
+            Settings_Default();
         Check_Reset();
         Check_Times = Product_Check_Timing;
         Bind_Check_View(&view);
@@ -637,7 +641,9 @@ TEST_F(Install_Check, Switch_To_Petrol_Waits_Only_When_Not_On_Petrol)
     EXPECT_EQ(Pending_Command, Cmd_Petrol_Mode);
     EXPECT_TRUE(Petrol_Mode_Owed) << "owed until the ECU answers it";
     EXPECT_TRUE(timer.Enabled());
-    EXPECT_EQ(timer.Interval(), 60 + 500) << "the reply delay and 500 ms";
+    // Another test of the process may have left settings with its own delay.
+    const int reply_delay = Settings ? Settings->Reply_Delay : 60;
+    EXPECT_EQ(timer.Interval(), reply_delay + 500) << "the reply delay and 500 ms";
 }
 
 TEST_F(Install_Check, Switch_To_Gas_Forces_Cylinder_One_On_A_Running_Engine_Only)

@@ -13,17 +13,30 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
+#include "config/acb_actions.h"
+#include "config/acb_script.h"
+#include "config/acb_state.h"
+#include "config/calibration_curve.h"
+#include "config/configuration_record.h"
+#include "config/param_change.h"
 #include "frame/language.h"
+#include "frame/settings.h"
 #include "installer/install_check.h"
 #include "installer/install_check_messages.h"
+#include "installer/views/check_calibration.h"
+#include "installer/views/check_prescaler.h"
 #include "installer/views/install_check_dialogs.h"
 #include "installer/views/install_check_view.h"
 #include "link/frame_buffers.h"
 #include "link/live_data.h"
 #include "link/live_status.h"
 #include "link/request_codes.h"
+#include "platform/vcl_timer.h"
+#include "support/fake_rpm_signal.h"
 #include "support/simulated_car.h"
+#include "tools/views/rpm_scaler_window.h"
 
 namespace drova_test {
 namespace {
@@ -118,6 +131,12 @@ protected:
         drova::Check_Times.Wait_Of = [](int ms) { return ms <= 300 ? ms : ms / Car_Time_Scale; };
         drova::Check_Times.Switch_Extra_Ms = 150;
         drova::Check_Times.Detect_Wait_Ms = 5000;
+        // The prescaler search's waits in answers (a few exchanges each),
+        // and a stall's grace.
+        drova::Check_Times.Scaler_Short_Ticks = 8;
+        drova::Check_Times.Scaler_Change_Ticks = 5;
+        drova::Check_Times.Scaler_Restore_Ticks = 5;
+        drova::Check_Times.Stall_Grace_Ms = 100;
     }
 
     void TearDown() override
@@ -145,6 +164,9 @@ protected:
         log.Start = Start_Label();
         drova::Bind_Check_View(&log);
         from = fake.Received_Count();
+        // A source the search sets goes out within the search's short wait.
+        if (Timer_Transmit_Now)
+            Timer_Transmit_Now->Set_Interval(20);
     }
 
     QLabel* Start_Label() const { return window->View.Label_Btn(Skin_Button::Start); }
@@ -278,13 +300,13 @@ protected:
 
 // ---- the healthy car ------------------------------------------------------------
 
-TEST_F(Check_Window, A_Healthy_Car_Runs_From_Start_To_The_Prescaler_Search)
+TEST_F(Check_Window, A_Healthy_Car_Runs_The_Whole_Check_To_Its_Success_Message)
 {
     Make_Car(Firmware_Detect);
     Connect();
     Press_Start();
     EXPECT_TRUE(drova::Wizard_Running);
-    ASSERT_TRUE(Shown(Failed(T("MSG_RPM_Scaler_Not_Available")), 20000)) << log.Texts.join('\n').toStdString();
+    ASSERT_TRUE(Ended(120000)) << log.Texts.join('\n').toStdString();
 
     const QString bar = QStringLiteral(" (") + T("Dim_Bar_Long") + QStringLiteral(")>>");
     const QString degrees = T("Dim_Degree_Short");
@@ -297,34 +319,203 @@ TEST_F(Check_Window, A_Healthy_Car_Runs_From_Start_To_The_Prescaler_Search)
         Msg(26) + "  1 " + T("Dim_Bar_Long") + " +/- 0.2.", Msg(106) + "  <<",
         Msg(27), Msg(107), Msg(28), Msg(108) + " <<" + T("SequentInjection") + ">>",
         Msg(30) + " 50" + degrees, Msg(109) + " 50" + degrees,
-        Msg(31), Failed(T("MSG_RPM_Scaler_Not_Available")),
+        // The engine idles at every source: the first, at the first threshold.
+        Msg(31), Msg(110) + " <<1:1>>  <<2.5" + T("Dim_Volt_Short") + ">>",
+        Msg(33), Msg(112), T("MSG_Completion"),
     });
     EXPECT_TRUE(log.Texts.filter(bar).size() >= 3) << "the pressures are shown with their unit";
     EXPECT_EQ(car->Detections(), 1);
+    EXPECT_TRUE(drova::ACB_Completed);
+    Expect_Ending(T("MSG_Completion"));
+    EXPECT_TRUE(ACB_Curve_Sendable(CLB_Petrol_Point, CLB_Gas_Point));
 
-    // The RPM setting by hand: the dialog below the Start panel, the main
-    // window disabled meanwhile. Cancel leaves the check ended.
-    ASSERT_TRUE(drova::Form_RPM_set->isVisible());
-    EXPECT_FALSE(drova::Form_RPM_set->parentWidget());
-    EXPECT_FALSE(window->isEnabled());
-    EXPECT_TRUE(drova::Form_RPM_set->UpDown_RPM_Sensitiv->isVisible()) << "the search would include the threshold";
-    drova::Form_RPM_set->Button_RPM_Cancel->click();
-    EXPECT_FALSE(drova::Form_RPM_set->isVisible());
-    Expect_Ending(Failed(T("MSG_RPM_Scaler_Not_Available")));
-    // The factory settings, the sensors on gas, petrol for the heating, the
-    // pressures on gas, the leakage test closed on petrol, the ECU's
-    // detection (its own script: petrol, the configuration, the flag word),
-    // and petrol at the end.
-    EXPECT_EQ(Requests_Since(from),
-              "configuration, calibration, gas 1, petrol, gas 1, petrol, configuration, flags, petrol");
+    // Every curve the calibration wrote was one the ECU may hold (gas within
+    // the axis, petrol points rising), and the last one meets the engine's
+    // need within the compare range.
+    const std::vector<test_support::Curve_Write> writes = car->Model().Curve_Writes();
+    ASSERT_GE(writes.size(), 2u);
+    for (const test_support::Curve_Write& write : writes)
+        EXPECT_EQ(test_support::Curve_Fault(write.curve), "");
+    test_support::Fake_Engine_Model& model = car->Model();
+    const int compare_range = *std::max_element(Settings->ACB_Compar_Step.begin(), Settings->ACB_Compar_Step.end());
+    EXPECT_NEAR(model.Petrol_On_Gas(model.All_Cylinders(), model.ECU_Curve()), Car_Setup{}.petrol_us,
+                compare_range + 3);
+    ASSERT_FALSE(car->Mode_Frames().empty());
+    EXPECT_EQ(car->Mode_Frames().back().kind, Mode_Kind::Petrol);
 }
 
-TEST_F(Check_Window, The_RPM_Settings_Continue_To_The_Calibrations_Step)
+// ---- the automatic calibration inside the check ----------------------------------
+
+class Check_Calibration : public Check_Window {
+protected:
+    // The check run to its calibration step: the healthy car's search finds
+    // the RPM on its own.
+    void Run_To_Calibration(const std::function<void()>& before_start = {})
+    {
+        Make_Car(Firmware_Detect);
+        Connect();
+        if (before_start)
+            before_start();
+        for (int i = 0; i <= 8; ++i)
+            start_gas.push_back(Gas_Code(i));
+        Press_Start();
+        ASSERT_TRUE(Wait_Until([] { return ACB_Running != 0; }, 60000)) << log.Texts.join('\n').toStdString();
+    }
+
+    int Gas_Code(int point) const
+    {
+        const auto pair = memory->Get(test_support::Point_Code(point, 1));
+        return pair ? pair->B2 * 256 + pair->B3 : -1;
+    }
+
+    // The run ended, the ECU on petrol with nothing forced, its curve the one
+    // found at Start.
+    void Expect_Curve_Restored_On_Petrol()
+    {
+        ASSERT_TRUE(Wait_Until([] { return ACB_Running == 0; }, 30000));
+        ASSERT_TRUE(Ended());
+        EXPECT_TRUE(Wait_Until([&] { return On_Petrol_Nothing_Forced() && !Petrol_Mode_Owed; }, 5000))
+            << Requests_Since(from);
+        for (int i = 0; i <= 8; ++i)
+            EXPECT_EQ(Gas_Code(i), start_gas[static_cast<std::size_t>(i)]) << "point " << i;
+        for (int k = 1; k <= 8; ++k)
+            EXPECT_FALSE(window->View.Injectors->Gas_Inject(k)->Down()) << k;
+    }
+
+    std::vector<int> start_gas;
+};
+
+TEST_F(Check_Calibration, Stop_During_The_Calibration_Restores_The_Curve_Found_At_Start)
 {
-    Make_Car(Firmware_Detect);
-    Connect();
-    Press_Start(true);
-    ASSERT_TRUE(Wait_Until([] { return drova::Form_RPM_set && drova::Form_RPM_set->isVisible(); }, 20000));
+    Run_To_Calibration();
+    // Once the run has sent its starting curve and forces gas.
+    ASSERT_TRUE(Wait_Until([&] { return car->Last_Reading().on_gas != 0; }, 20000)) << Requests_Since(from);
+    Press_Start();
+    Expect_Curve_Restored_On_Petrol();
+    EXPECT_EQ(window->View.Label_MSG->text(), Msg(drova::Msg_Stopped));
+}
+
+TEST_F(Check_Calibration, An_Engine_Stall_During_The_Calibration_Ends_On_Petrol_With_The_Curve_Restored)
+{
+    Run_To_Calibration();
+    ASSERT_TRUE(Wait_Until([&] { return car->Last_Reading().on_gas != 0; }, 20000)) << Requests_Since(from);
+    car->Stall_Now();
+    Expect_Curve_Restored_On_Petrol();
+}
+
+// The engine-running bit as the live data report it to the run: a drop
+// shorter than the grace ends nothing; a lasting one runs the stop program.
+TEST_F(Check_Calibration, A_Glitch_Of_The_Engine_Bit_Ends_Nothing_And_A_Lasting_Drop_Stops_The_Run)
+{
+    Run_To_Calibration();
+    ASSERT_TRUE(Wait_Until([&] { return car->Last_Reading().on_gas != 0; }, 20000)) << Requests_Since(from);
+    drova::Check_ACB_Engine(false);
+    drova::Check_ACB_Engine(true);
+    QTest::qWait(3 * drova::Check_Times.Stall_Grace_Ms);
+    EXPECT_NE(ACB_Running, 0);
+    EXPECT_EQ(ACB_Stopping, 0);
+    EXPECT_TRUE(drova::Wizard_Running);
+    drova::Check_ACB_Engine(false);
+    Expect_Curve_Restored_On_Petrol();
+}
+
+// Closing the program mid-run: the car on petrol with nothing forced, the
+// record back to the curve found at Start, the run released.
+TEST_F(Check_Calibration, Closing_The_Program_During_The_Calibration_Puts_The_Car_On_Petrol)
+{
+    Run_To_Calibration();
+    ASSERT_TRUE(Wait_Until([&] { return car->Last_Reading().on_gas != 0; }, 20000)) << Requests_Since(from);
+    window->close();
+    ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 20000));
+    EXPECT_FALSE(drova::Wizard_Running);
+    EXPECT_EQ(ACB_Running, 0);
+    EXPECT_EQ(CLB_Gas_Point, ACB_Saved_Gas_Point);
+    EXPECT_TRUE(On_Petrol_Nothing_Forced()) << Requests_Since(from);
+    // The ECU holds the curve found at Start again, not the run's last try.
+    for (int i = 0; i <= 8; ++i)
+        EXPECT_EQ(Gas_Code(i), start_gas[static_cast<std::size_t>(i)]) << "point " << i;
+}
+
+// The cable comes out under the run: petrol is owed, and once the ECU
+// answers again the run's stop program puts the curve back and the check
+// ends on petrol.
+TEST_F(Check_Calibration, A_Pulled_Cable_During_The_Calibration_Ends_On_Petrol_With_The_Curve_Restored)
+{
+    Run_To_Calibration();
+    ASSERT_TRUE(Wait_Until([&] { return car->Last_Reading().on_gas != 0; }, 20000)) << Requests_Since(from);
+    car->Pull_Cable_Now();
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 20000));
+    EXPECT_EQ(window->View.Label_MSG->text(), Failed(Msg(drova::Msg_Err_Connect)));
+    EXPECT_TRUE(Petrol_Mode_Owed);
+    EXPECT_TRUE(Start_Label()->isEnabled()) << "Stop stays usable without the ECU";
+    car->Plug_Cable();
+    Expect_Curve_Restored_On_Petrol();
+    EXPECT_EQ(window->View.Label_MSG->text(), Msg(drova::Msg_Stopped));
+}
+
+// A settings file's group script this car cannot run (too many groups, a
+// cylinder it lacks) gives way to the first built-in script's.
+TEST_F(Check_Calibration, A_Group_Script_The_Car_Cannot_Run_Gives_Way_To_The_Built_In_One)
+{
+    const QString bad = QStringLiteral("1+2+3+4+5+6+7+8");
+    Run_To_Calibration([&] {
+        Settings->ACB_SCR_Type = QStringLiteral("ANOTHER");
+        Settings->ACB_Script = bad;
+    });
+    EXPECT_NE(ACB_Run_String, bad);
+    EXPECT_TRUE(ACB_Group_String_Valid(ACB_Run_String, Configuration.Inject_Num)) << ACB_Run_String.toStdString();
+    Press_Start();
+    Expect_Curve_Restored_On_Petrol();
+}
+
+// ---- the prescaler search inside the check ---------------------------------------
+
+class Check_Prescaler : public Check_Window {
+protected:
+    // The check run to its search on a car whose RPM reads so, the search
+    // started.
+    void Run_To_Search(test_support::RPM_Signal signal)
+    {
+        Car_Setup setup;
+        setup.rpm_signal = std::move(signal);
+        Make_Car(Firmware_Detect, setup);
+        Connect();
+        Press_Start();
+        ASSERT_TRUE(Wait_Until([] { return RPM_Scaler_Running; }, 20000)) << log.Texts.join('\n').toStdString();
+    }
+
+    std::optional<test_support::Fake_ECU_Memory::Pair> Held(std::uint8_t code) const { return memory->Get(code); }
+    int Held_Source() const { return Held('E') ? Held('E')->B3 : -1; }
+    int Held_Threshold() const { return Held(0x80) ? test_support::Fake_Threshold(*Held(0x80)) : -1; }
+    bool Held_Measuring() const { return Held(0x80) && (Held(0x80)->B2 & 0x80) != 0; }
+
+    // The factory threshold (2.50 V as the ECU reads its code) and source
+    // "1:3", the ECU not told a measurement runs.
+    void Expect_Factory_Settings() const
+    {
+        EXPECT_EQ(Held_Source(), 3);
+        EXPECT_NEAR(Held_Threshold(), 250, 2);
+        EXPECT_FALSE(Held_Measuring());
+        EXPECT_EQ(Configuration.RPM_Source, QStringLiteral("1:3"));
+        EXPECT_EQ(Configuration.RPM_Sensitiv, 250);
+    }
+};
+
+// No source reads an idle speed: the factory settings come back, the check
+// ends failed with the search's message, and the RPM setting is offered by
+// hand. Its Continue goes on with the calibration.
+TEST_F(Check_Prescaler, A_Failed_Search_Offers_The_RPM_Setting_And_Continue_Goes_On)
+{
+    Run_To_Search([](int, int) { return 450; });
+    ASSERT_TRUE(Wait_Until([] { return drova::Form_RPM_set && drova::Form_RPM_set->isVisible(); }, 30000))
+        << log.Texts.join('\n').toStdString();
+    EXPECT_FALSE(drova::Wizard_Running);
+    EXPECT_EQ(window->View.Label_MSG->text(), Failed(T("MSG_ERR_RPM_Scaler")));
+    EXPECT_FALSE(window->isEnabled());
+    EXPECT_TRUE(drova::Form_RPM_set->UpDown_RPM_Sensitiv->isVisible()) << "the search included the threshold";
+    ASSERT_TRUE(Wait_Until([&] { return Held_Source() == 3; }, 5000));
+    Expect_Factory_Settings();
+
     // The threshold steps one way at every click, whatever the ECU held.
     Up_Down* threshold = drova::Form_RPM_set->UpDown_RPM_Sensitiv;
     const int before = threshold->Position();
@@ -332,9 +523,118 @@ TEST_F(Check_Window, The_RPM_Settings_Continue_To_The_Calibrations_Step)
     EXPECT_EQ(Configuration.RPM_Sensitiv, drova::RPM_Set_Sensitiv_Step(before, true));
     drova::Form_RPM_set->Button_RPM_Continue->click();
     EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(drova::Wizard_Running);
     ASSERT_TRUE(Shown(Msg(33)));
-    Expect_Ending(Failed(T("MSG_AutoCalibr_Not_Available")));
+    // The automatic calibration runs in the main window's panels.
+    ASSERT_TRUE(Wait_Until([] { return ACB_Running != 0; }, 10000));
+    EXPECT_EQ(window->View.Label_Msg_Data1->text(), T("Petrol_Char") + "/" + T("Petrol") + " (" + T("Dim_MS_Short") + ")");
+    EXPECT_TRUE(window->View.Panel_Msg_Data->isVisible());
+    EXPECT_TRUE(window->View.Panel_Msg_Data2->isVisible());
+    Press_Start();
+    Expect_Ending(Msg(drova::Msg_Stopped));
 }
+
+TEST_F(Check_Prescaler, Cancel_In_The_RPM_Setting_Leaves_The_Check_Ended)
+{
+    Run_To_Search([](int, int) { return 450; });
+    ASSERT_TRUE(Wait_Until([] { return drova::Form_RPM_set && drova::Form_RPM_set->isVisible(); }, 30000));
+    drova::Form_RPM_set->Button_RPM_Cancel->click();
+    EXPECT_FALSE(drova::Form_RPM_set->isVisible());
+    Expect_Ending(Failed(T("MSG_ERR_RPM_Scaler")));
+    EXPECT_EQ(log.Texts.filter(Msg(33)).size(), 0) << "never the automatic calibration";
+}
+
+// The step's detail after a search, and its waits in answers: the short
+// wait and a threshold change are 5000 ms, the restored source 3000 ms of
+// reply delays (a delay of 0 from a settings file counts as 1).
+TEST_F(Check_Prescaler, The_Result_Texts_And_The_Waits)
+{
+    const QString volts = T("Dim_Volt_Short");
+    EXPECT_EQ(drova::Check_Scaler_Result_Text(true, true, QStringLiteral("1:2"), 250), "<<1:2>>  <<2.5" + volts + ">>");
+    EXPECT_EQ(drova::Check_Scaler_Result_Text(true, true, QStringLiteral("1:6"), 6), "<<1:6>>  <<0.06" + volts + ">>");
+    EXPECT_EQ(drova::Check_Scaler_Result_Text(true, false, QStringLiteral("1:2"), 0), "<<1:2>>");
+    EXPECT_EQ(drova::Check_Scaler_Result_Text(false, true, QString(), 0), T("MSG_ERR_RPM_Scaler"));
+    EXPECT_EQ(drova::Check_Scaler_Result_Text(false, false, QString(), 0), T("MSG_ERR_RPM_Scaler_Only"));
+
+    struct Case {
+        int Reply, Compensation, Short, Change, Restore;
+    };
+    for (const Case& c : {Case{60, 100, 31, 31, 50}, Case{0, 100, 50, 50, 3000}, Case{999, 1000, 5, 3, 3}}) {
+        const drova::Check_Scaler_Ticks t = drova::Check_Scaler_Tick_Counts(c.Reply, c.Compensation, 5000);
+        EXPECT_EQ(t.Short, c.Short) << c.Reply;
+        EXPECT_EQ(t.Change, c.Change) << c.Reply;
+        EXPECT_EQ(t.Restore_Source, c.Restore) << c.Reply;
+    }
+}
+
+// The search is stopped while it tries a setting of the second row (a low
+// threshold, not the factory source): the factory threshold and source go
+// back to the ECU before the check ends, with the stop's text and no dialog.
+struct Scaler_Stop_Case {
+    const char* Name;
+    bool Engine_Off;  // the engine stalled before the Stop
+    bool By_Close;    // the program is closed instead
+    bool By_Cable;    // the cable comes out instead, and back: the new connection stops the check
+};
+
+void PrintTo(const Scaler_Stop_Case& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class Check_Prescaler_Stop : public Check_Prescaler, public ::testing::WithParamInterface<Scaler_Stop_Case> {};
+
+TEST_P(Check_Prescaler_Stop, Restores_The_Factory_Threshold_And_Source)
+{
+    // Only a low threshold at source 4 reads an idle speed: the first row
+    // fails at every source.
+    Run_To_Search([](int source, int threshold) { return threshold < 100 && source == 4 ? 800 : 450; });
+    ASSERT_TRUE(Wait_Until(
+        [&] { return Held_Threshold() >= 0 && Held_Threshold() < 100 && Held_Source() >= 1 && Held_Source() != 3; },
+        30000));
+    EXPECT_TRUE(Held_Measuring()) << "a threshold tried is sent as a measurement";
+    EXPECT_EQ(window->View.Label_Msg_Data1->text(), T("Scaler"));
+    EXPECT_EQ(window->View.Label_Msg_Data2->text(), T("Threshold") + " (" + T("Dim_Volt_Short") + ")");
+    if (GetParam().Engine_Off) {
+        car->Stall_Now();
+        ASSERT_TRUE(Wait_Until([] { return !Engine_Running; }, 5000));
+        EXPECT_TRUE(drova::Wizard_Running) << "the search step takes a stopped engine";
+    }
+    if (GetParam().By_Cable) {
+        car->Pull_Cable_Now();
+        ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 20000));
+        EXPECT_EQ(window->View.Label_MSG->text(), Failed(Msg(drova::Msg_Err_Connect)));
+        car->Plug_Cable();
+        Expect_Ending(Msg(drova::Msg_Stopped));
+        EXPECT_FALSE(drova::Form_RPM_set->isVisible()) << "a stop offers no RPM setting";
+        Expect_Factory_Settings();
+        return;
+    }
+    if (GetParam().By_Close) {
+        window->close();
+        ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 20000));
+        EXPECT_FALSE(drova::Wizard_Running);
+        EXPECT_FALSE(RPM_Scaler_Running);
+        Expect_Factory_Settings();
+        EXPECT_TRUE(On_Petrol_Nothing_Forced()) << Requests_Since(from);
+        return;
+    }
+    Press_Start();
+    const QString stopped = GetParam().Engine_Off ? Msg(drova::Msg_Engine_Off) + " " + Msg(drova::Msg_Stopped)
+                                                  : Msg(drova::Msg_Stopped);
+    EXPECT_EQ(window->View.Label_MSG->text(), stopped) << "said at the Stop";
+    EXPECT_TRUE(drova::Wizard_Running) << "until the factory settings are back";
+    Expect_Ending(stopped);
+    EXPECT_FALSE(drova::Form_RPM_set->isVisible()) << "a stop offers no RPM setting";
+    Expect_Factory_Settings();
+}
+
+INSTANTIATE_TEST_SUITE_P(Car, Check_Prescaler_Stop,
+                         ::testing::Values(Scaler_Stop_Case{"Stop", false, false, false},
+                                           Scaler_Stop_Case{"Stop_With_The_Engine_Off", true, false, false},
+                                           Scaler_Stop_Case{"Close", false, true, false},
+                                           Scaler_Stop_Case{"Pulled_Cable", false, false, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(Check_Window, Without_The_ECUs_Detection_The_Injection_Kind_Is_Chosen_By_Hand)
 {
@@ -356,9 +656,10 @@ TEST_F(Check_Window, Without_The_ECUs_Detection_The_Injection_Kind_Is_Chosen_By_
     ASSERT_TRUE(Shown(Msg(108) + " <<" + T("NoSequentInjection") + ">>"));
     // The kind reaches the ECU ('\' carries the petrol pass).
     EXPECT_TRUE(Wait_Until([&] { return memory->Get('\\') != held; }, 5000));
-    ASSERT_TRUE(Shown(Failed(T("MSG_RPM_Scaler_Not_Available")), 20000));
-    drova::Form_RPM_set->Button_RPM_Cancel->click();
-    Expect_Ending(Failed(T("MSG_RPM_Scaler_Not_Available")));
+    // The check goes on with the prescaler search.
+    ASSERT_TRUE(Wait_Until([] { return RPM_Scaler_Running; }, 20000)) << log.Texts.join('\n').toStdString();
+    Press_Start();
+    Expect_Ending(Msg(drova::Msg_Stopped));
 }
 
 TEST_F(Check_Window, Closing_A_Dialog_From_The_Window_Manager_Is_Cancel)
@@ -382,9 +683,9 @@ TEST_F(Check_Window, A_Detection_That_Never_Reports_Offers_The_Choice_By_Hand)
     EXPECT_EQ(Command_Flags & 1, 0) << "the detection is called off";
     drova::Form_Injection_Set->Button_Continue->click();
     ASSERT_TRUE(Shown(Msg(108) + " <<" + T("SequentInjection") + ">>"));
-    ASSERT_TRUE(Shown(Failed(T("MSG_RPM_Scaler_Not_Available")), 20000));
-    drova::Form_RPM_set->Button_RPM_Cancel->click();
-    Expect_Ending(Failed(T("MSG_RPM_Scaler_Not_Available")));
+    ASSERT_TRUE(Wait_Until([] { return RPM_Scaler_Running; }, 20000)) << log.Texts.join('\n').toStdString();
+    Press_Start();
+    Expect_Ending(Msg(drova::Msg_Stopped));
 }
 
 // ---- faults ------------------------------------------------------------------------

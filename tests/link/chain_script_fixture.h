@@ -41,6 +41,9 @@ using test_support::Fake_ECU_Memory;
 using test_support::Wait_Until;
 using Pair = Fake_ECU_Memory::Pair;
 
+// A script-family firmware the exchange tests run against.
+inline constexpr const char* Script_Firmware = "2.58";
+
 inline Link_Timing Exchange_Timing()
 {
     Link_Timing t = link_test::Short_Link_Timing();

@@ -21,7 +21,6 @@ namespace {
 
 using Script_Test = Exchange_Test;
 
-constexpr const char* Script_Firmware = "2.58";
 
 class Script_Write : public Script_Test, public ::testing::WithParamInterface<bool> {};
 

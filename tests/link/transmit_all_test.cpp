@@ -23,7 +23,6 @@
 namespace chain_test {
 namespace {
 
-constexpr const char* Script_Firmware = "2.58";
 constexpr const char* Chain_Firmware = "2.20";
 // Four cylinders: the curve, then the factors without 'u', then the identifier.
 constexpr const char* Chain_CLB_Frames = "abcdefghijklmnopqrst_";

@@ -3,6 +3,7 @@
 // what it leaves in the ECU, its comment and its colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -174,6 +175,35 @@ TEST(RPM_Scaler, Check_Colours_Stop_And_Close)
     closed.Abort();
     EXPECT_FALSE(closed.Running());
     EXPECT_EQ(closed.Tick(0).What, Kind::None);
+}
+
+// Started with the engine already on petrol: no petrol step, the first
+// setting at once; the restored source waits its own count of answers.
+TEST(RPM_Scaler, Options_Skip_The_Petrol_Step_And_Set_The_Restore_Wait)
+{
+    Engine e{1, 5, [](int, int) { return 960; }};
+    RPM_Scaler_Search s;
+    s.Start(true, 5, 3, RPM_Scaler_Options{.Petrol_Step = false, .Restore_Source_Ticks = 17});
+    EXPECT_EQ(s.Tick(0).What, Kind::Set_Sensitiv) << "the first answer sets the first row";
+    Trace t = Search_Run(s, e);
+    EXPECT_EQ(std::count(t.sent.begin(), t.sent.end(), std::pair<char, int>{'M', 0}), 0);
+    EXPECT_EQ(e.threshold, 250);
+    EXPECT_EQ(e.source, 3);
+
+    // From the restored source to the end: 17 answers, not the short wait.
+    RPM_Scaler_Search r;
+    r.Start(true, 5, 3, RPM_Scaler_Options{.Petrol_Step = false, .Restore_Source_Ticks = 17});
+    r.Stop();
+    int after_source = -1;
+    for (int answer = 0; r.Running() && answer < 1000; ++answer) {
+        const RPM_Scaler_Search::Step step = r.Tick(0);
+        if (after_source >= 0)
+            ++after_source;
+        if (step.What == Kind::Set_Source)
+            after_source = 0;
+    }
+    EXPECT_EQ(after_source, 17);
+    EXPECT_TRUE(r.Stopped());
 }
 
 }  // namespace

@@ -21,7 +21,6 @@ namespace {
 
 using namespace workshop_test;
 
-constexpr std::uint8_t Mode_Command = 0x22;
 
 // The forcing buttons as the page presses them: exactly the group's down.
 class Forcing_Buttons_View : public ACB_Page_View {

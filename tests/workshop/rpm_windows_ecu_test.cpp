@@ -27,7 +27,6 @@ namespace {
 using namespace workshop_test;
 using test_support::Fake_Threshold;
 
-constexpr std::uint8_t Mode_Command = 0x22;
 constexpr std::uint8_t Auto_Filter_Code = '\\';
 constexpr std::uint8_t Threshold_Code = 0x80;
 

@@ -38,7 +38,6 @@ namespace {
 
 using namespace workshop_test;
 
-constexpr std::uint8_t Mode_Command = 0x22;
 
 using test_support::Visible_Top_Level;
 

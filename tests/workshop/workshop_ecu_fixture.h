@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <cstdint>
 
 #include <functional>
 #include <optional>
@@ -45,6 +46,9 @@ using test_support::Family;
 using test_support::Identity_Of;
 using test_support::Temperature_Table_Bytes;
 using test_support::Version_Number;
+
+// The mode frame's command byte (petrol, gas, forcing).
+inline constexpr std::uint8_t Mode_Command = 0x22;
 
 inline Link_Timing Test_Timing()
 {

@@ -426,8 +426,7 @@ void TForm_Loader::Button_Loader_LoadClick()
 
 void TForm_Loader::Button_Loader_ExitClick()
 {
-    if (Settings)
-        CheckBox_Form_StyleClick(Settings->Form_Style);
+    Main_Window_Form_Style();
     if (!Loader_Mode) {
         Leave();  // the refused window: the link was never the loader's
         return;

@@ -719,7 +719,8 @@ void Bind_RPM_Window(bool on)
     // result go out without the bit, so the ECU is left not measuring.
     h.RPM_Measuring = [] {
         return (RPM_Form_Running && Form_RPM->Sweep.Measuring())
-               || (RPM_Scaler_Running && Form_RPM_Scaler && Form_RPM_Scaler->Search.Measuring());
+               || (RPM_Scaler_Running && Form_RPM_Scaler && Form_RPM_Scaler->Search.Measuring())
+               || (RPM_Scaler_Windowless && RPM_Scaler_Windowless->Measuring());
     };
     h.Open_RPM_Window = [] {
         RPM_Window_Open = true;
