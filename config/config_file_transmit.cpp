@@ -28,7 +28,7 @@ constexpr int No_Car_ID = 0xFFFF;
 
 void Start_Steps(std::uint8_t kind, int gauge_maximum)
 {
-    Pending_Command = kind;
+    Put_Request_First(kind);
     Transmit_Kind = kind;
     Car_File_View* view = CAR_View();
     // Taken before the gauge hides the panel, or it would never come back.

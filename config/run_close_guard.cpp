@@ -11,6 +11,7 @@
 #include "link/link_state.h"
 #include "link/live_data_host.h"
 #include "link/request_builders.h"
+#include "link/request_codes.h"
 #include "platform/com_port.h"
 
 namespace {
@@ -26,7 +27,7 @@ bool Send_Petrol_Mode_Now(Link_Driver& link)
     if (!ECU_Connected || !link.ComPort.Connected())
         return false;
     // Nothing queued (a forcing request above all) goes out after it.
-    Pending_Command = 0;
+    Drop_Queued_Requests();
     Petrol_Mode_Owed = true;
     Send_Mode_Petrol(Live_Host().Inject_Set_Checked(), false);
     link.Send_Request();

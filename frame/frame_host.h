@@ -26,6 +26,12 @@ public:
     virtual void Lang_Apply_Fonts() {}
     virtual void Lang_Apply() {}
 
+    // An ECU that holds a password not given here: the program's controls that
+    // change what the ECU holds are off while !access, on again with access.
+    virtual void Apply_Access_Lock(bool /*access*/) {}
+    // The password window closed and the ECU stays locked.
+    virtual void Access_Window_Closed_Locked() {}
+
     // The simulator feeds the displays instead of an ECU.
     virtual bool Simulator_Running() const { return false; }
     // Rebuild and decode a simulated answer (after the work mode changed).

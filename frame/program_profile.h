@@ -10,6 +10,12 @@
 
 struct ACB_Script_Row;  // config/acb_script_records.h
 
+// From firmware From on, at most Max injectors.
+struct Inject_Num_Step {
+    int From;
+    int Max;
+};
+
 // The built-in exchange scripts a program's script-family requests load
 // (link/script_library.h): the installer writes less with some requests.
 enum class Exchange_Script_Book { Workshop, Installer };
@@ -79,6 +85,20 @@ struct Program_Profile {
 
     // Oscilloscope
     Notice_Kind OSC_Full_File_Notice;  // a record file that has reached its size
+
+    // Firmware loader
+    // Firmware versions (x*100 + yy) no file may load, whatever the version
+    // rules say: refused as a faulty file.
+    std::span<const int> Loader_Refused_Versions;
+
+    // Diagnostic windows
+    // The injection window offers the firing-order diagnostic ("Injectors order").
+    bool Has_Firing_Order_Diagnostic;
+
+    // Injectors
+    // The injector count's maximum by firmware: each step holds from its
+    // version on (x*100 + yy), in rising order; below the first, 4.
+    std::span<const Inject_Num_Step> Inject_Num_Max_Steps;
 
     // Automatic calibration
     // The calibration programs show their result with action 199 and release

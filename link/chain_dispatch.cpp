@@ -12,6 +12,7 @@
 #include "frame/settings.h"
 #include "link/block_decoders.h"
 #include "link/chain_writes.h"
+#include "link/request_codes.h"
 #include "link/exchange_commands.h"
 #include "link/exchange_host.h"
 #include "link/exchange_scripts.h"
@@ -306,8 +307,8 @@ void Reply_Dispatch()
         Refuse_Chain_Command(waiting);
     if (!served)
         Continue_Chain(answered);
-    if (!serve && Pending_Command == 0)
-        Pending_Command = waiting;
+    if (!serve)
+        Restore_Put_Aside(waiting);
     Transfer_Progress();
     Write_Running = Sending_Ready && Is_Write_Frame(Sending_Buf[1]);
     if (ECU_Link)

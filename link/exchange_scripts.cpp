@@ -11,6 +11,7 @@
 #include "link/frame_buffers.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
+#include "link/request_codes.h"
 #include "link/block_frames.h"
 #include "link/param_encoders.h"
 #include "link/script_actions.h"
@@ -262,8 +263,7 @@ void Run_Script()
         // reply delay only while nothing is pending).
         Pending_Command = 0;
         Run_Cells();
-        if (Pending_Command == 0)
-            Pending_Command = waiting;
+        Restore_Put_Aside(waiting);
     }
     Set_Script_Stop_Flag(false);
     if (ECU_Link && for_reply)

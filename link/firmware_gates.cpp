@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "frame/program_profile.h"
 #include "config/calibration_curve.h"
 #include "config/configuration_record.h"
 #include "link/firmware_versions.h"
@@ -69,15 +70,11 @@ constexpr Bands Lambda_Button_Off_Bands{{Firmware_Lambda_Off_First, Firmware_Lam
 
 int Inject_Num_Max_For(int version)
 {
-    if (version >= 800)
-        return 8;
-    if (version >= 600)
-        return 6;
-    if (version >= 500)
-        return 4;
-    if (version >= 400)
-        return 8;
-    return 4;
+    int max = 4;
+    for (const Inject_Num_Step& step : Current_Profile().Inject_Num_Max_Steps)
+        if (version >= step.From)
+            max = step.Max;
+    return max;
 }
 
 Firmware_Gates Gates_By_Version(int v)

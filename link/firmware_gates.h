@@ -58,7 +58,9 @@ struct Firmware_Gates {
 Firmware_Gates Gates_By_Version(int version);
 // Apply_Early_Firmware_Set: the chain family and firmware up to 2.30.
 Firmware_Gates Early_Firmware_Gates(int version);
-// Cylinders the firmware drives: 4 below 4.00, 8 from 4.00, 4 from 5.00, 6 from 6.00, 8 from 8.00.
+// Cylinders the program lets the firmware drive, by the profile's steps: the
+// workshop 4 below 4.00, 8 from 4.00, 4 from 5.00, 6 from 6.00, 8 from 8.00;
+// the installer the same without the steps to 8 (6 from 4.00, none from 8.00).
 int Inject_Num_Max_For(int version);
 
 // Sets the capability flags of the gates, then shows the groups (host).

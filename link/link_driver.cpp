@@ -215,6 +215,7 @@ void Link_Driver::Timer_SendingTimer()
     const Reply_Handlers* handlers = Reply_Handler(Sent_Buf[0]);
     if (handlers && handlers->Time_Out && handlers->Time_Out(Sent_Buf[1]))
         Send_Request();
+    Next_Command_Move_Up();
     Log(11);
 }
 
@@ -308,6 +309,8 @@ void Link_Driver::ComPortRxChar()
             handlers->Reply();
         else
             Log(1, sum, last, count, expected);
+        // A request that waited behind one taken now has the slot.
+        Next_Command_Move_Up();
     } else {
         if (verdict == Reply_Verdict::Wrong_Header)
             ++Counters.Refused_Header;
@@ -335,7 +338,7 @@ void Link_Driver::Timer_ConnectTimer()
         Timer_Tc->Set_Enabled(true);
     }
     Timer_Sending->Set_Enabled(false);
-    Pending_Command = 0;
+    Drop_Queued_Requests();
     awaiting_reply_ = false;  // an answer to the dropped request is late from now on
     Log(11);
 
@@ -470,7 +473,7 @@ void Link_Driver::Set_Disconnected()
         {Lang_Text(QStringLiteral("Panel_ConnectStatus_Not_Connect")), Colour_Value::Red, Colour_Value::White});
     Host().Show_Connection(false);
     Read_All_Data = false;
-    Pending_Command = 0;
+    Drop_Queued_Requests();
     if (Wizard_Open) {
         Host().Wizard_Event(Wizard_Link_Event::Disconnected);
         Wizard_Open = false;

@@ -19,10 +19,17 @@ extern bool ECU_Connected;
 extern bool Port_Opened;
 // The queued user request for the ECU; 0 = none.
 extern std::uint8_t Pending_Command;
+// A request made while a write request waited in Pending_Command: it goes
+// once the write has been taken (never in its place); 0 = none.
+extern std::uint8_t Next_Command;
 // A petrol-mode request that must reach the ECU (the end of an automatic run):
 // it stays owed until the ECU has answered a petrol-mode frame, and is queued
 // again when a connection is made.
 extern bool Petrol_Mode_Owed;
+// The user's last forcing click sent cylinders to gas and nothing has ended it
+// since. Set only by a click: the forcing buttons that mirror the cylinders
+// the ECU runs on gas are not forced, and leaving them must not owe petrol.
+extern bool Gas_Forced_By_Hand;
 // 1 petrol, 2 automatic, 4 gas; from the live data.
 extern std::uint8_t Work_Mode;
 // The new-car wizard is open (not the same as the main window being disabled).

@@ -49,15 +49,34 @@ inline constexpr std::uint8_t Cmd_Loader_Leave = 81;        // 'Q': the window l
 inline constexpr std::uint8_t Cmd_Param_First = 65;
 inline constexpr std::uint8_t Cmd_Param_Last = 167;
 
+// A request that changes what the ECU or a car file holds (and petrol while
+// it is owed): once waiting it is never replaced by a later request.
+bool Request_Must_Go(std::uint8_t code);
+
 // Stores a request for the ECU. A request is queued only while an ECU is
 // connected: one stored without a connection would be served by whatever ECU
-// connects next, long after the user asked. A later request replaces a waiting one.
-inline bool Queue_Pending_Command(std::uint8_t code)
+// connects next, long after the user asked. A later request replaces a waiting
+// one, except one that must go: then it waits its turn in Next_Command; while
+// that too holds one that must go, the request is refused and the user told.
+bool Queue_Pending_Command(std::uint8_t code);
+
+// The program's own start of a request that goes now (a write's first step):
+// a waiting request that must go is not dropped but goes after it.
+void Put_Request_First(std::uint8_t code);
+
+// A request put aside while a transfer built its frame comes back; one that
+// must go keeps its place before a request made meanwhile.
+void Restore_Put_Aside(std::uint8_t waiting);
+
+// The slot is free again (a request taken): the request that waited its turn
+// moves up.
+void Next_Command_Move_Up();
+
+// Nothing queued goes out any more (the link dropped, the program closing).
+inline void Drop_Queued_Requests()
 {
-    if (!ECU_Connected)
-        return false;
-    Pending_Command = code;
-    return true;
+    Pending_Command = 0;
+    Next_Command = 0;
 }
 
 // All cylinders back to petrol, and kept owed until the ECU has answered it:
@@ -66,4 +85,27 @@ inline void Queue_Petrol_Mode_Owed()
 {
     Petrol_Mode_Owed = true;
     Queue_Pending_Command(Cmd_Petrol_Mode);
+}
+
+// A forcing click of either program: the forcing request while a button of
+// the engine's cylinders is down, the petrol-mode request otherwise. Only a
+// queued request changes what counts as forced by hand.
+inline bool Queue_Gas_Forcing(bool any_down)
+{
+    const bool queued = Queue_Pending_Command(any_down ? Cmd_Gas_Fors : Cmd_Petrol_Mode);
+    if (queued)
+        Gas_Forced_By_Hand = any_down;
+    return queued;
+}
+
+// What the user forced by hand goes back to petrol, owed until the ECU has
+// answered it (an ECU out of reach gets it first at the next connection).
+// False when nothing was forced by hand; the program lets its buttons up.
+inline bool Release_Gas_Forced_By_Hand()
+{
+    if (!Gas_Forced_By_Hand)
+        return false;
+    Gas_Forced_By_Hand = false;
+    Queue_Petrol_Mode_Owed();
+    return true;
 }

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 #include "link/firmware_versions.h"
 
 namespace {
@@ -27,9 +29,8 @@ Version_Verdict Family_Refusal(int major)
     }
 }
 
-}  // namespace
-
-Version_Verdict Firmware_Version_Verdict(int ecu_version, int file_version, bool type_match, bool check_ticked)
+// The version rules alone.
+Version_Verdict Version_Rules_Verdict(int ecu_version, int file_version, bool type_match, bool check_ticked)
 {
     const Version_Verdict accepted{.Accepted = true};
     const int major = ecu_version / 100;
@@ -53,6 +54,19 @@ Version_Verdict Firmware_Version_Verdict(int ecu_version, int file_version, bool
     }
     // A family this program does not know: refused, and told so.
     return {.Accepted = false, .Message = true};
+}
+
+}  // namespace
+
+Version_Verdict Firmware_Version_Verdict(int ecu_version, int file_version, bool type_match, bool check_ticked,
+                                         std::span<const int> refused)
+{
+    Version_Verdict v = Version_Rules_Verdict(ecu_version, file_version, type_match, check_ticked);
+    if (std::find(refused.begin(), refused.end(), file_version) != refused.end()) {
+        v.Accepted = false;
+        v.File_Error = true;
+    }
+    return v;
 }
 
 QString Version_Range_Text(const Version_Verdict& v, const QString& from, const QString& to)

@@ -4,17 +4,24 @@
 
 #include <QString>
 
+#include <span>
+
 struct Version_Verdict {
     bool Accepted = false;
     bool Message = false;     // a refusal the user is told about
     bool Range_Line = false;  // the refusal has a second line: From, then the range
     int First = 0;            // the range (three-digit versions); 0 and 0: "From" alone
     int Last = 0;
+    // A version no file may load (the program's refused versions): refused
+    // as a faulty file, without a second line, after any message above.
+    bool File_Error = false;
 };
 
 // ecu_version: the ECU's x*100 + yy (0 when none was identified); file_version
-// the info record's (0 without one); type_match: the device letters agree.
-Version_Verdict Firmware_Version_Verdict(int ecu_version, int file_version, bool type_match, bool check_ticked);
+// the info record's (0 without one); type_match: the device letters agree;
+// refused: versions refused in any case, after the rules.
+Version_Verdict Firmware_Version_Verdict(int ecu_version, int file_version, bool type_match, bool check_ticked,
+                                         std::span<const int> refused = {});
 
 // "From 4.00 To 4.09" with the given texts, or "From " without a range.
 QString Version_Range_Text(const Version_Verdict& v, const QString& from, const QString& to);

@@ -51,3 +51,15 @@ void Workshop_Frame_Host::Simulator_Refresh()
     if (Form_Sim)
         Form_Sim->TrackBar_Sim_T_VapChange();
 }
+
+void Workshop_Frame_Host::Apply_Access_Lock(bool access)
+{
+    Set_Control_Enabled(window_.PageControl_ZelmarGAS, access);
+    Set_Control_Enabled(window_.Frame.Button_Input, access);
+}
+
+void Workshop_Frame_Host::Access_Window_Closed_Locked()
+{
+    if (window_.PageControl_ZelmarGAS)
+        window_.PageControl_ZelmarGAS->setCurrentIndex(0);
+}

@@ -18,6 +18,10 @@ public:
     void Lang_Apply() override;
     bool Simulator_Running() const override;
     void Simulator_Refresh() override;
+    // The pages and the step-by-step button; a close of the password window
+    // without access shows the first page.
+    void Apply_Access_Lock(bool access) override;
+    void Access_Window_Closed_Locked() override;
 
 private:
     TForm_ZelmarGAS& window_;

@@ -140,6 +140,8 @@ void Workshop_Link_Host::Show_Connected()
 
 void Workshop_Link_Host::Show_Disconnected()
 {
+    // Nothing stays forced for an ECU out of reach: petrol goes first when it is back.
+    Gas_Fors_Release();
     if (QCheckBox* idling = window_.CLB.CheckBox_CLB_Idling)
         idling->setChecked(false);
     CLB_Idle_Point = 0;

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QTabWidget>
 #include <QValidator>
 
 #include "config/acb_adjust.h"
@@ -20,6 +19,7 @@
 #include "config/ecu_password_remembered.h"
 #include "config/configuration_record.h"
 #include "config/views/configuration_show.h"
+#include "frame/frame_host.h"
 #include "frame/key_file.h"
 #include "frame/language.h"
 #include "frame/run_hook.h"
@@ -384,8 +384,7 @@ void TForm_PSW::Show_Window()
 
 void TForm_PSW::Apply_Lock(bool access)
 {
-    Set_Control_Enabled(Main_Control(QStringLiteral("PageControl_ZelmarGAS")), access);
-    Set_Control_Enabled(Main_Control(QStringLiteral("Button_Input")), access);
+    Frame_Host_Get().Apply_Access_Lock(access);
     PSW_Title();
 }
 
@@ -393,8 +392,7 @@ void TForm_PSW::closeEvent(QCloseEvent* event)
 {
     Timer_PSW_OK->Set_Enabled(false);
     if (!PSW_Access) {
-        if (auto* pages = Main_Control_As<QTabWidget>(QStringLiteral("PageControl_ZelmarGAS")))
-            pages->setCurrentIndex(0);
+        Frame_Host_Get().Access_Window_Closed_Locked();
         PSW_Apply_Access();
     }
     QWidget::closeEvent(event);

@@ -8,6 +8,7 @@
 #include "frame/key_file.h"
 #include "frame/language.h"
 #include "frame/user_message.h"
+#include "frame/views/gas_forcing_watch.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/gen_page.h"
 #include "frame/views/pages/frame_controls.h"
@@ -127,10 +128,7 @@ void Gas_Fors_Enable(bool on)
 
 void Button_Gas_Fors1Click()
 {
-    if (!Gas_Fors_Any_Down())
-        Queue_Pending_Command(Cmd_Petrol_Mode);
-    else
-        Queue_Pending_Command(Cmd_Gas_Fors);
+    Queue_Gas_Forcing(Gas_Fors_Any_Down());
 }
 
 void Button_Gas_Fors_AllClick()
@@ -139,7 +137,16 @@ void Button_Gas_Fors_AllClick()
         return;
     const bool down = View_Frame->Button_Gas_Fors_All->Down();
     Gas_Fors_Set_All(down);
-    Queue_Pending_Command(down ? Cmd_Gas_Fors : Cmd_Petrol_Mode);
+    Queue_Gas_Forcing(down);
+}
+
+bool Gas_Fors_Release()
+{
+    if (!Release_Gas_Forced_By_Hand())
+        return false;
+    Gas_Fors_Set_All(false);
+    Gas_Fors_Any_Down();
+    return true;
 }
 
 void Button_WorkModeClick()
@@ -202,6 +209,8 @@ void Bind_Frame_Handlers()
         if (Speed_Button* b = v->Gas_Fors(button))
             b->OnClick = [] { Button_Gas_Fors1Click(); };
     v->Button_Gas_Fors_All->OnClick = [] { Button_Gas_Fors_AllClick(); };
+    if (QWidget* window = v->Button_Gas_Fors_All->window())
+        Watch_Gas_Forcing(*window, [] { Gas_Fors_Release(); });
     QObject::connect(v->Button_WorkMode, &QPushButton::clicked, v->Button_WorkMode, [] { Button_WorkModeClick(); });
     v->Button_Input->OnClick = [] { Button_InputClick(); };
     v->Button_IN_New->OnClick = [] { Button_InputClick(); };

@@ -23,11 +23,16 @@ void Gas_Fors_Enable_7_8(bool on);
 
 void Button_Gas_Fors1Click();    // shared by Button_Gas_Fors1 .. 8
 void Button_Gas_Fors_AllClick();
+// Forcing ends: what the user forced goes up and petrol is owed to the ECU
+// until it answers (the window out of sight or closing, the link lost).
+// False when nothing was forced by hand.
+bool Gas_Fors_Release();
 void Button_WorkModeClick();
 void Button_InputClick();        // Button_Input and Button_IN_New
 void Button_IN_No_NewClick();
 void CheckBox_Show_New_CarClick(bool checked);
 void Button_Select_ComPortClick();
 
-// Connects the frame controls of View_Frame to the handlers above.
+// Connects the frame controls of View_Frame to the handlers above; the
+// window they sit on releases forcing when it goes out of sight or closes.
 void Bind_Frame_Handlers();

@@ -18,6 +18,7 @@
 #include "frame/view_steps.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
+#include "tools/views/rpm_window.h"
 
 namespace {
 
@@ -105,6 +106,9 @@ void Show_Other_Pages(const Settings_Class& s)
             g.UpDown_GEN_Averaging->Set_Position(s.GEN_Averaging_Num);
         }
     }
+    // The RPM window open: its step time as the settings hold it.
+    if (RPM_Window_Open && Form_RPM && Form_RPM->UpDown_RPM_Timer)
+        Form_RPM->UpDown_RPM_Timer->Set_Position(s.RPM_Change_Time);
     if (View_CLB)
         Set_Checked(View_CLB->CheckBox_CLB_Grid, s.CLB_View_Grid);
 }

@@ -9,6 +9,7 @@
 #include "config/acb_state.h"
 #include "config/calibration_chart.h"
 #include "config/configuration_record.h"
+#include "config/ecu_password.h"
 #include "installer/drova_link_state.h"
 #include "installer/install_check.h"
 #include "installer/main_window_texts.h"
@@ -49,6 +50,13 @@ QColor Colour(unsigned value)
 {
     return Colour_From_Value(value);
 }
+
+// What Enable_ECU_Controls was last asked for: the lock's change applies it again.
+bool ECU_Controls_On = false;
+
+// The button column's buttons a locked ECU keeps off.
+constexpr Skin_Button Locked_Column_Buttons[] = {Skin_Button::Scheme, Skin_Button::Setting, Skin_Button::Loader,
+                                                 Skin_Button::Injection, Skin_Button::OSC, Skin_Button::Errors};
 
 QColor Neutral()
 {
@@ -123,12 +131,17 @@ void Show_Link_Status(TForm_DrovaGAS& window)
 
 void Enable_ECU_Controls(TForm_DrovaGAS& window, bool on)
 {
+    ECU_Controls_On = on;
     const Drova_Main_View& v = window.View;
-    for (Skin_Button button : {Skin_Button::CLB_Default, Skin_Button::Pult_Gas, Skin_Button::Pult_Petrol,
-                               Skin_Button::Injection})
+    for (Skin_Button button : {Skin_Button::CLB_Default, Skin_Button::Pult_Gas, Skin_Button::Pult_Petrol})
         Enable_Control(v.Label_Btn(button), on);
+    // The button column keeps Password and About for a locked ECU.
+    for (Skin_Button button : Locked_Column_Buttons)
+        Enable_Control(v.Label_Btn(button), PSW_Access && (on || button != Skin_Button::Injection));
+    for (QWidget* panel : std::initializer_list<QWidget*>{v.Panel_Diagram, v.Panel_Config})
+        Enable_Control(panel, PSW_Access);
     // Stop stays usable as long as the installation check runs.
-    Enable_Control(v.Label_Btn(Skin_Button::Start), on || Wizard_Running);
+    Enable_Control(v.Label_Btn(Skin_Button::Start), (on && PSW_Access) || Wizard_Running);
     Enable_Panel_ECU_Controls(on);
     // A new connection reads the ECU's curve again: edits not sent give way to it.
     Close_Calibration_Window();
@@ -205,7 +218,10 @@ void Drova_Link_Host::Show_Firmware_Gates(const Firmware_Gates& gates)
 {
     // The ECU password: its controls, the settings window's check box among
     // them, and the connect script's password read follow the firmware.
-    Enable_Password_SC(gates.Password_SC);
+    Enable_Password_SC(!gates.Early_Set && gates.Password_SC);
+    if (const Drova_Config_Panel* config = window_.View.Config;
+        config && config->UpDown_Inject_Num && gates.Inject_Num_Max > 0)
+        config->UpDown_Inject_Num->Set_Max(gates.Inject_Num_Max);
 }
 
 void Drova_Link_Host::Check_Connection_Lost()
@@ -406,6 +422,16 @@ Drova_Frame_Host::Drova_Frame_Host(TForm_DrovaGAS& window) : Program_Frame_Host(
 void Drova_Frame_Host::Set_Window_Position()
 {
     window_.Set_Window_Position();
+}
+
+void Drova_Frame_Host::Apply_Access_Lock(bool access)
+{
+    if (!access) {
+        // Nothing stays forced, and no curve edit is sent, on a locked ECU.
+        Gas_Inject_Release();
+        Close_Calibration_Window();
+    }
+    Enable_ECU_Controls(window_, ECU_Controls_On);
 }
 
 void Drova_Frame_Host::Lang_Apply_Fonts()

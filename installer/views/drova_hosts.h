@@ -34,7 +34,8 @@ void Show_Link_Status(TForm_DrovaGAS& window);
 // The installer's body of the main window's ECU controls: the Start,
 // Default, switch-panel and Injection buttons and the panels' controls;
 // the values panel, wait dial and run gauge only while on and an automatic
-// calibration runs.
+// calibration runs. A locked ECU (the password not given) keeps what it
+// locks off whatever on says.
 void Enable_ECU_Controls(TForm_DrovaGAS& window, bool on);
 
 class Drova_Link_Host : public Port_Search_Link_Host {
@@ -47,6 +48,9 @@ public:
     void Show_Connection(bool connected) override;
     void Transfer_Broken() override;
     void Show_ECU_Identity() override;
+    // Of the gates, the installer's window follows the ECU password's (the
+    // record is read, and a locked ECU locks the window) and the injector
+    // count's maximum.
     void Show_Firmware_Gates(const Firmware_Gates& gates) override;
 
     // The connection went while the installation check ran: its message
@@ -125,6 +129,10 @@ public:
     explicit Drova_Frame_Host(TForm_DrovaGAS& window);
 
     void Set_Window_Position() override;
+    // A locked ECU: the diagram's and configuration's panels, Start and the
+    // button column but Password and About (the password can still be given)
+    // and the forcing buttons are off; whatever was forced goes to petrol.
+    void Apply_Access_Lock(bool access) override;
     // The language's font on every window of the program; the main window's
     // captions in the language.
     void Lang_Apply_Fonts() override;

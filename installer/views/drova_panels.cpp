@@ -20,6 +20,7 @@
 #include "config/configuration_types_apply.h"
 #include "config/configuration_view.h"
 #include "config/curve_transmit_wait.h"
+#include "config/ecu_password.h"
 #include "config/param_change.h"
 #include "config/type_tables.h"
 #include "config/views/acb_page_handlers.h"
@@ -27,6 +28,7 @@
 #include "frame/frame_state.h"
 #include "frame/gas_forcing.h"
 #include "frame/settings.h"
+#include "frame/views/gas_forcing_watch.h"
 #include "frame/views/image_control.h"
 #include "frame/views/pages/cfg_page.h"
 #include "installer/main_window_texts.h"
@@ -43,10 +45,6 @@ namespace {
 Drova_Diagram_Panel* bound_diagram = nullptr;
 Drova_Config_Panel* bound_config = nullptr;
 Drova_Injector_Panels* bound_injectors = nullptr;
-// The user's last forcing request sent cylinders to gas and nothing has ended
-// it since. In gas mode the buttons also show the cylinders the ECU runs on
-// gas: those are not forced, and leaving the window must not put the car on petrol.
-bool forced_by_hand = false;
 
 // Parameter codes of the short configuration's controls.
 constexpr std::uint8_t Code_Inject = 'F';
@@ -144,23 +142,6 @@ void Unbind_With(QObject* control, View*& slot, View* view)
             slot = nullptr;
     });
 }
-
-// The window out of sight or closing releases the forcing buttons.
-class Forcing_Watch final : public QObject {
-public:
-    explicit Forcing_Watch(QWidget* window) : QObject(window) { window->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* window = qobject_cast<QWidget*>(watched);
-        const bool minimised = event->type() == QEvent::WindowStateChange && window && window->isMinimized();
-        // A close owes petrol first: the close waits for the ECU's answer.
-        if (event->type() == QEvent::Hide || event->type() == QEvent::Close || minimised)
-            Gas_Inject_Release();
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 void Show_Check(Image_Control* off, Image_Control* on, bool checked)
 {
@@ -347,8 +328,7 @@ void Virtual_RPM_Click()
 
 void Gas_Inject_Click()
 {
-    const bool any = Gas_Inject_Any_Down();
-    forced_by_hand = Queue_Pending_Command(any ? Cmd_Gas_Fors : Cmd_Petrol_Mode) && any;
+    Queue_Gas_Forcing(Gas_Inject_Any_Down());
 }
 
 void Gas_Inject_All_Click()
@@ -360,7 +340,7 @@ void Gas_Inject_All_Click()
     for (int button = 1; button <= Gas_Inject_Buttons; ++button)
         if (Speed_Button* b = v->Gas_Inject(button); b && Gas_Fors_Follows_All(button, Configuration.Inject_Num))
             b->Set_Down(down);
-    forced_by_hand = Queue_Pending_Command(down ? Cmd_Gas_Fors : Cmd_Petrol_Mode) && down;
+    Queue_Gas_Forcing(down);
 }
 
 void Toggle(Speed_Button* button)
@@ -577,10 +557,8 @@ void Bind_Config_Panel(Drova_Config_Panel& v)
 void Bind_Injector_Panels(Drova_Injector_Panels& v)
 {
     Unbind_With(v.Button_Gas_Inject_All, bound_injectors, &v);
-    // Forcing ends with the window out of sight (minimised or hidden, its
-    // buttons can neither be seen down nor be released) and with its close.
     if (QWidget* window = v.Button_Gas_Inject_All->window())
-        new Forcing_Watch(window);
+        Watch_Gas_Forcing(*window, [] { Gas_Inject_Release(); });
     v.Button_Gas_Inject_All->OnClick = Gas_Inject_All_Click;
     for (Speed_Button* button : v.Button_Gas_Inject)
         button->OnClick = Gas_Inject_Click;
@@ -655,6 +633,8 @@ void Gas_Inject_Enable(bool on)
     Drova_Injector_Panels* v = bound_injectors;
     if (!v)
         return;
+    // Never on a locked ECU (its password not given).
+    on = on && PSW_Access;
     Enable_Control(v->Button_Gas_Inject_All, on);
     // A button past the engine's cylinders stays off: its key would force a
     // cylinder the engine lacks (and, with none of its own down, send petrol).
@@ -744,7 +724,7 @@ unsigned Gas_Inject_Buttons_Down()
 
 void Gas_Inject_All_Up()
 {
-    forced_by_hand = false;
+    Gas_Forced_By_Hand = false;
     if (Drova_Injector_Panels* v = bound_injectors) {
         v->Button_Gas_Inject_All->Set_Down(false);
         for (Speed_Button* b : v->Button_Gas_Inject)
@@ -754,17 +734,14 @@ void Gas_Inject_All_Up()
 
 bool Gas_Inject_Forced()
 {
-    return forced_by_hand;
+    return Gas_Forced_By_Hand;
 }
 
 bool Gas_Inject_Release()
 {
-    if (!forced_by_hand)
+    if (!Release_Gas_Forced_By_Hand())
         return false;
     Gas_Inject_All_Up();
-    // Owed until the ECU answers it: an ECU out of reach gets it first at
-    // the next connection.
-    Queue_Petrol_Mode_Owed();
     return true;
 }
 

@@ -23,6 +23,7 @@
 #include "frame/views/pages/frame_controls.h"
 #include "frame/views/pages/gen_page.h"
 #include "link/colour_values.h"
+#include "link/link_state.h"
 #include "link/live_data.h"
 #include "platform/views/vcl_controls.h"
 #include "tools/views/osc_page_handlers.h"
@@ -186,6 +187,9 @@ void Live_Display_Host::Work_Mode_Panel(const QString& text, unsigned colour)
 
 void Live_Display_Host::Gas_Fors_Set_All(bool down)
 {
+    // The ECU went to petrol or automatic mode: what was forced has ended.
+    if (!down)
+        Gas_Forced_By_Hand = false;
     ::Gas_Fors_Set_All(down);
 }
 

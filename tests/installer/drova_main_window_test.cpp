@@ -175,6 +175,7 @@ TEST_F(Drova_Window_Test, Hover_Highlights_One_Button_While_Injection_And_Start_
     w.Click_Picture_Button(Skin_Button::Injection);
     ASSERT_NE(Form_Inject, nullptr);
     EXPECT_TRUE(Form_Inject->isVisible());
+    EXPECT_TRUE(Form_Inject->Button_Inject_Diagnostic->isHidden()) << "the installer has no firing-order diagnostic";
     EXPECT_EQ(state(Skin_Button::Injection), Skin_Button_State::Down);
     w.Click_Picture_Button(Skin_Button::Injection);
     EXPECT_FALSE(Form_Inject->isVisible());

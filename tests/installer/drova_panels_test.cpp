@@ -528,6 +528,9 @@ TEST_F(Drova_Panels, ForcingEndsWhenTheWindowIsMinimisedOrHidden)
     for (const bool connected : {true, false}) {
         window.showNormal();
         ECU_Connected = true;
+        // The last round's petrol has been answered (one still owed would go first).
+        Pending_Command = 0;
+        Petrol_Mode_Owed = false;
         QTest::mouseClick(injectors.Gas_Inject(2), Qt::LeftButton);
         ASSERT_EQ(Pending_Command, Cmd_Gas_Fors);
         Pending_Command = 0;

@@ -17,13 +17,13 @@
 #include "frame/settings.h"
 #include "link/exchange_scripts.h"
 #include "link/request_codes.h"
+#include "support/mode_frames.h"
 
 namespace drova_test {
 namespace {
 
 using Pair = test_support::Fake_ECU_Memory::Pair;
 
-constexpr std::uint8_t Mode_Command = 0x22;
 const Pair Petrol{0x00, 0x01};
 const Pair Automat{0x00, 0x02};
 
@@ -42,21 +42,10 @@ protected:
         ASSERT_TRUE(Start_Connected());
     }
 
-    // The data bytes of the work-mode frames received since from.
-    std::vector<Pair> Mode_Frames_Since(std::size_t from) const
-    {
-        std::vector<Pair> modes;
-        const auto frames = fake.Received();
-        for (std::size_t i = from; i < frames.size(); ++i)
-            if (frames[i].bytes.size() >= 4 && frames[i].bytes[1] == Mode_Command)
-                modes.push_back({frames[i].bytes[2], frames[i].bytes[3]});
-        return modes;
-    }
-
-    // Waits until count work-mode frames have come since from.
+    std::vector<Pair> Mode_Frames_Since(std::size_t from) const { return test_support::Mode_Frames_Since(fake, from); }
     bool Modes_Arrive(std::size_t from, std::size_t count) const
     {
-        return Wait_Until([&] { return Mode_Frames_Since(from).size() >= count; }, 5000);
+        return test_support::Modes_Arrive(fake, from, count);
     }
 
     void Click(QWidget* control) const { QTest::mouseClick(control, Qt::LeftButton); }
@@ -162,6 +151,23 @@ TEST_F(Quick_Controls, Six_Cylinders_Force_Through_Both_Bytes)
     EXPECT_EQ(Mode_Frames_Since(next).front(), (Pair{0x14, 0xF4}));
 }
 
+// A click within the exchange that starts a write goes after the write,
+// never in its place: the curve is written and the petrol frame follows.
+TEST_F(Quick_Controls, A_Switch_Panel_Click_Right_After_A_Curve_Write_Starts_Drops_Neither)
+{
+    Connect();
+    const std::size_t blocks = memory->Blocks().size();
+    const std::size_t from = fake.Received_Count();
+    Click(window->View.Label_Btn(Skin_Button::CLB_Default));
+    ASSERT_TRUE(Curve_Transmit_Waiting());
+    Timer_Transmit_CurveTimer();  // the wait's end: the write is queued
+    ASSERT_EQ(Pending_Command, Cmd_Transmit_CLB);
+    Click(window->View.Label_Btn(Skin_Button::Pult_Petrol));
+    ASSERT_TRUE(Modes_Arrive(from, 1)) << "the click is not lost";
+    EXPECT_EQ(Mode_Frames_Since(from).front(), Petrol);
+    EXPECT_TRUE(Wait_Until([&] { return Curve_Written_Since(blocks); }, 5000)) << "nor is the write";
+}
+
 // ---------------------------------------------------------------- forcing ends
 
 TEST_F(Quick_Controls, Forcing_Ends_On_Petrol_When_The_Window_Goes_Out_Of_Sight)
@@ -209,14 +215,7 @@ TEST_F(Quick_Controls, A_Pulled_Cable_Releases_Forcing_And_Petrol_Goes_First_At_
     EXPECT_FALSE(Any_Forcing_Button_Down());
     EXPECT_TRUE(Petrol_Mode_Owed);
 
-    from = fake.Received_Count();
-    fake.Plug_Cable();
-    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 8000));
-    ASSERT_TRUE(Modes_Arrive(from, 1));
-    EXPECT_EQ(Mode_Frames_Since(from).front(), Petrol);
-    EXPECT_TRUE(Wait_Until([] { return !Petrol_Mode_Owed; }, 5000));
-    for (const Pair& mode : Mode_Frames_Since(from))
-        EXPECT_EQ(mode, Petrol) << "nothing forced again";
+    test_support::Expect_Petrol_First_After_Plugging_Back(fake);
 }
 
 TEST_F(Quick_Controls, Closing_The_Program_While_Forcing_Puts_The_ECU_On_Petrol_First)

@@ -6,6 +6,7 @@
 
 #include "config/configuration_record.h"
 #include "link/firmware_gates.h"
+#include "support/profile_scope.h"
 #include "link/link_host.h"
 #include "link/link_state.h"
 #include "link/value_codecs.h"
@@ -82,6 +83,27 @@ TEST(Firmware_Gates, EarlySet)
         EXPECT_FALSE(g.Petrol_Filter_Pass.has_value());  // left as it is
     }
     EXPECT_EQ(Inject_Num_Max_For(399), 4);
+}
+
+// The installer's displays have at most six cylinders: its maximum never
+// steps to 8; the workshop's does from 4.00 and from 8.00.
+TEST(Firmware_Gates, TheInjectorMaximumFollowsEachProgramsSteps)
+{
+    const struct {
+        int version;
+        int workshop;
+        int installer;
+    } cases[] = {{0, 4, 4},   {230, 4, 4}, {399, 4, 4}, {400, 8, 6}, {452, 8, 6}, {499, 8, 6},
+                 {500, 4, 4}, {599, 4, 4}, {600, 6, 6}, {799, 6, 6}, {800, 8, 6}, {900, 8, 6}};
+    for (const auto& c : cases) {
+        {
+            test_support::Profile_Scope scope(Program_Profile::Workshop());
+            EXPECT_EQ(Inject_Num_Max_For(c.version), c.workshop) << "workshop " << c.version;
+        }
+        test_support::Profile_Scope scope(Program_Profile::Installer());
+        EXPECT_EQ(Inject_Num_Max_For(c.version), c.installer) << "installer " << c.version;
+        EXPECT_EQ(Early_Firmware_Gates(c.version).Inject_Num_Max, c.installer) << "installer " << c.version;
+    }
 }
 
 TEST(Firmware_Gates, ApplyingSetsTheFlagsAndShowsTheGroups)

@@ -227,6 +227,7 @@ TEST_P(Diagnostic_Windows, Firing_Order_And_Intervals_From_The_ECUs_Offsets)
     timing->Set({20000, 15000, 5000, 10000, 0, 0, 0, 0});
     Engine([](Engine_State& s) { s.petrol_us = {3000, 3000, 3000, 3000, 0, 0, 0, 0}; });
     w.GEN.Button_GEN_Inject->click();
+    ASSERT_TRUE(Form_Inject->Button_Inject_Diagnostic->isVisible());
     Form_Inject->Button_Inject_Diagnostic->click();
     ASSERT_TRUE(PID_Running);
     ASSERT_TRUE(Form_Inject_Diagnostic->isVisible());

@@ -1,6 +1,9 @@
 // Which firmware versions an ECU may be loaded with, and the range told when not.
 #include <gtest/gtest.h>
 
+#include <span>
+
+#include "frame/program_profile.h"
 #include "tools/loader_version.h"
 
 namespace {
@@ -77,6 +80,42 @@ INSTANTIATE_TEST_SUITE_P(
         Version_Case{0, 452, true, true, false, "From 2.30 To 3.00"},
         // A family this program does not know, checked: refused and told.
         Version_Case{950, 950, true, true, false, ""}));
+
+// The installer never loads 4.39, 5.39 or 6.39: refused as a faulty file
+// whatever the rules say, after the rules' own message; the workshop loads
+// them as the rules allow.
+TEST(Refused_Versions, TheInstallerRefusesItsFilesAfterTheRulesAndTheWorkshopNone)
+{
+    const struct {
+        int ecu;
+        int file;
+        bool ticked;
+        bool rules_accept;
+        bool rules_tell;
+    } cases[] = {
+        {405, 439, false, true, false},  // unchecked: the rules take any file
+        {412, 439, true, true, false},
+        {520, 539, true, true, false},
+        {650, 639, true, true, false},
+        {405, 439, true, false, true},   // the rules refuse and tell first
+        {650, 539, true, false, true},
+        {412, 438, true, true, false},   // a neighbour goes in
+        {650, 640, true, true, false},
+    };
+    const std::span<const int> installer = Program_Profile::Installer().Loader_Refused_Versions;
+    const std::span<const int> workshop = Program_Profile::Workshop().Loader_Refused_Versions;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "ECU " << c.ecu << " file " << c.file);
+        const bool refused = c.file == 439 || c.file == 539 || c.file == 639;
+        const Version_Verdict in = Firmware_Version_Verdict(c.ecu, c.file, true, c.ticked, installer);
+        EXPECT_EQ(in.Accepted, c.rules_accept && !refused);
+        EXPECT_EQ(in.File_Error, refused);
+        EXPECT_EQ(in.Message, c.rules_tell);
+        const Version_Verdict ws = Firmware_Version_Verdict(c.ecu, c.file, true, c.ticked, workshop);
+        EXPECT_EQ(ws.Accepted, c.rules_accept);
+        EXPECT_FALSE(ws.File_Error);
+    }
+}
 
 TEST(Version_Texts, ShowVersionsAsThePeopleInTheWorkshopReadThem)
 {

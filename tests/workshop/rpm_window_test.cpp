@@ -19,6 +19,7 @@
 #include "frame/frame_host.h"
 #include "frame/settings.h"
 #include "frame/views/pages/cfg_page.h"
+#include "frame/views/settings_page.h"
 #include "main_window_fixture.h"
 #include "platform/views/vcl_controls.h"
 #include "support/profile_scope.h"
@@ -151,9 +152,17 @@ TEST_F(RPM_Window, The_Source_Combo_Takes_Only_Listed_Names_And_Closing_Lifts_Th
     EXPECT_EQ(f.UpDown_RPM_Timer->Position(), 900);
     EXPECT_EQ(RPM_Ticks.Gauge_Max, 968);
 
+    // Settings shown again while the window is open: its step time follows them.
+    Settings->RPM_Change_Time = 1733;
+    Settings_To_Page();
+    EXPECT_EQ(f.UpDown_RPM_Timer->Position(), 1733);
+
     View_CFG->Button_CFG_RPM_set->click();  // up: the window closes
     EXPECT_FALSE(RPM_Window_Open);
     EXPECT_FALSE(f.isVisible());
+    Settings->RPM_Change_Time = 1250;
+    Settings_To_Page();
+    EXPECT_EQ(f.UpDown_RPM_Timer->Position(), 1733) << "a closed window keeps its own";
 }
 
 }  // namespace

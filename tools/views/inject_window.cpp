@@ -1,5 +1,7 @@
 #include "tools/views/inject_window.h"
 
+#include "frame/program_profile.h"
+
 #include <QCheckBox>
 #include <array>
 
@@ -153,6 +155,7 @@ TForm_Inject::TForm_Inject() : QWidget(nullptr)
     Button_Inject_Detect->setText(QStringLiteral("Auto detect"));
     Button_Inject_Diagnostic = Group_Button(this, Diagnostic_Group, QRect(430, Bottom_Row + 8, 170, 28));
     Button_Inject_Diagnostic->setText(QStringLiteral("Injectors order"));
+    Button_Inject_Diagnostic->setVisible(Current_Profile().Has_Firing_Order_Diagnostic);
 
 #define ZG_SET_NAME(Kind, Name) Name->setObjectName(QStringLiteral(#Name));
     INJECT_WINDOW_CONTROLS(ZG_SET_NAME)

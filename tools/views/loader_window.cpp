@@ -14,6 +14,7 @@
 
 #include "frame/frame_host.h"
 #include "frame/language.h"
+#include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "frame/user_dialogs.h"
 #include "frame/user_message.h"
@@ -340,13 +341,16 @@ bool TForm_Loader::Check_Firmware_File(QByteArray* bytes, Firmware_Check* check)
     if (c.Verdict == Firmware_Verdict::Sum_Error)
         return Loader_Message(Menu_Text("Compatible_File_Error"));
     const Version_Verdict v = Firmware_Version_Verdict(ECU_Version, Firmware_File_Version, Loader_Type_Match,
-                                                       CheckBox_Loader_Check_Version->isChecked());
+                                                       CheckBox_Loader_Check_Version->isChecked(),
+                                                       Current_Profile().Loader_Refused_Versions);
     if (!v.Accepted) {
         if (v.Message)
             Loader_Message(Menu_Text("Compatible_File_Error"),
                            v.Range_Line ? Version_Range_Text(v, Menu_Text("Loader_Error_Version_From"),
                                                              Menu_Text("Loader_Error_Version_To"))
                                         : QString());
+        if (v.File_Error)
+            Loader_Message(Menu_Text("Loader_File_Error"));
         return false;
     }
     if (bytes)

@@ -1,0 +1,85 @@
+#include "link/request_codes.h"
+
+#include <QString>
+
+#include "frame/user_message.h"
+
+bool Request_Must_Go(std::uint8_t code)
+{
+    switch (code) {
+    case Cmd_Transmit_CFG:
+    case Cmd_Transmit_CLB:
+    case Cmd_Load_CFG_File:
+    case Cmd_Save_CFG_File:
+    case Cmd_Clear_MAP_Gas:
+    case Cmd_Clear_MAP_Petrol:
+    case Cmd_Clear_Errors:
+    case Cmd_Transmit_Factors:
+    case Cmd_Car_Name:
+    case Cmd_Car_Name_Only:
+    case Cmd_RPM_Sensitiv:
+    case Cmd_Clear_Curve_Map:
+    case Cmd_RPM_Depend_Write:
+    case Cmd_Password_Write:
+    case Cmd_Password_Default:
+    case Cmd_Command_Flags:
+    case Cmd_Transmit_All:
+        return true;
+    case Cmd_Petrol_Mode:
+        return Petrol_Mode_Owed;
+    default:
+        return code >= Cmd_Param_First && code <= Cmd_Param_Last;
+    }
+}
+
+bool Queue_Pending_Command(std::uint8_t code)
+{
+    if (!ECU_Connected)
+        return false;
+    if (Pending_Command == 0 || Pending_Command == code || !Request_Must_Go(Pending_Command)) {
+        Pending_Command = code;
+        return true;
+    }
+    if (Next_Command != 0 && Next_Command != code && Request_Must_Go(Next_Command)) {
+        Tell_User({.Translate = false,
+                   .Key_Or_Text = QStringLiteral("The ECU has not yet taken the requests before this one. "
+                                                 "Nothing was sent: try again in a moment."),
+                   .Severity = 1});
+        return false;
+    }
+    Next_Command = code;
+    return true;
+}
+
+void Put_Request_First(std::uint8_t code)
+{
+    if (Pending_Command != 0 && Pending_Command != code && Request_Must_Go(Pending_Command)
+        && (Next_Command == 0 || !Request_Must_Go(Next_Command)))
+        Next_Command = Pending_Command;
+    Pending_Command = code;
+}
+
+void Restore_Put_Aside(std::uint8_t waiting)
+{
+    if (waiting == 0 || Pending_Command == waiting)
+        return;
+    if (Pending_Command == 0) {
+        Pending_Command = waiting;
+        return;
+    }
+    // A request made meanwhile: one put aside that must go keeps its place.
+    if (!Request_Must_Go(waiting))
+        return;
+    const std::uint8_t later = Pending_Command;
+    Pending_Command = waiting;
+    if (Next_Command == 0 || !Request_Must_Go(Next_Command))
+        Next_Command = later;
+}
+
+void Next_Command_Move_Up()
+{
+    if (Pending_Command != 0 || Next_Command == 0)
+        return;
+    Pending_Command = Next_Command;
+    Next_Command = 0;
+}

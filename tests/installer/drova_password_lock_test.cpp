@@ -1,0 +1,75 @@
+// An ECU that holds a password this program does not remember, through
+// Drova's real window and the fake ECU: until the password is given, Start,
+// the diagram, the short configuration, the forcing buttons and the button
+// column (but Password and About) are off; given, they are on again.
+#include "drova_link_fixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "config/ecu_password.h"
+#include "config/views/psw_window.h"
+#include "support/fake_ecu_password.h"
+
+namespace drova_test {
+namespace {
+
+using test_support::Fake_ECU_Password;
+
+class Drova_Password_Lock : public Drova_Link_Test {
+protected:
+    // What a locked ECU keeps from the user, by name.
+    std::vector<std::pair<const char*, QWidget*>> Locked_Controls() const
+    {
+        const Drova_Main_View& v = window->View;
+        return {{"Start", v.Label_Btn(Skin_Button::Start)},
+                {"Default", v.Label_Btn(Skin_Button::CLB_Default)},
+                {"diagram offset", v.Diagram->UpDown_D_Offset},
+                {"diagram angle", v.Diagram->UpDown_D_Angl},
+                {"injection type", v.Config->ComboBox_Inject_Type},
+                {"injector count", v.Config->UpDown_Inject_Num},
+                {"virtual RPM", v.Config->Image_CheckBox_Virtual_RPM},
+                {"forcing All", v.Injectors->Button_Gas_Inject_All},
+                {"forcing 1", v.Injectors->Gas_Inject(1)},
+                {"Injection", v.Label_Btn(Skin_Button::Injection)},
+                {"Loader", v.Label_Btn(Skin_Button::Loader)},
+                {"Setting", v.Label_Btn(Skin_Button::Setting)}};
+    }
+};
+
+TEST_F(Drova_Password_Lock, A_Locked_ECU_Keeps_Its_Controls_Off_Until_The_Password_Is_Given)
+{
+    Make_ECU(Family{Class_Script, "4.52"});
+    memory->Password().Set_Record(Fake_ECU_Password::Record_Of("1234", "14.12.2026/Ivan"));
+    ASSERT_TRUE(Start_Connected());
+    ASSERT_TRUE(Map_Ctrl_Supported) << "a firmware the installer serves";
+    ASSERT_TRUE(Wait_Until([] { return Form_PSW && Form_PSW->isVisible(); }, 5000));
+    ASSERT_FALSE(PSW_Access);
+
+    for (const auto& [name, control] : Locked_Controls())
+        EXPECT_FALSE(control->isEnabled()) << name;
+    const Drova_Main_View& v = window->View;
+    EXPECT_TRUE(v.Label_Btn(Skin_Button::Password)->isEnabled()) << "the password can still be given";
+    EXPECT_TRUE(v.Label_Btn(Skin_Button::About)->isEnabled());
+
+    // A forcing key and Start's key act through their controls: nothing goes.
+    const std::size_t from = fake.Received_Count();
+    QTest::keyClick(window->windowHandle(), Qt::Key_Z);
+    QTest::keyClick(window->windowHandle(), Qt::Key_S);
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 2; }, 5000));
+    EXPECT_EQ(Commands_Since(from).find('"'), std::string::npos) << Commands_Since(from);
+    EXPECT_FALSE(drova::Wizard_Running);
+
+    TForm_PSW& p = *Form_PSW;
+    p.CheckBox_PSW_Save->setChecked(false);
+    p.Edit_PSW_Input->setText(QStringLiteral("1234"));
+    p.Button_PSW_Check->click();
+    ASSERT_TRUE(PSW_Access);
+    for (const auto& [name, control] : Locked_Controls())
+        EXPECT_TRUE(control->isEnabled()) << name;
+}
+
+}  // namespace
+}  // namespace drova_test
