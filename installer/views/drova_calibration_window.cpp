@@ -13,6 +13,7 @@
 
 #include "config/calibration_chart.h"
 #include "config/calibration_editing.h"
+#include "config/ecu_password.h"
 #include "config/views/calibration_chart_page.h"
 #include "config/views/calibration_handlers.h"
 #include "frame/language.h"
@@ -297,7 +298,7 @@ void Bind_Calibration_Window(QWidget* owner)
 
 void Open_Calibration_Window()
 {
-    if (!Form_CLB || !ECU_Connected || Wizard_Running || OLD_Version_Shown)
+    if (!Form_CLB || !ECU_Connected || Wizard_Running || OLD_Version_Shown || !PSW_Access)
         return;
     clb_open = true;
     // Everything read again: the curve shown is the ECU's.

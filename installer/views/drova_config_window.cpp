@@ -13,6 +13,7 @@
 #include "config/config_file.h"
 #include "config/config_file_hooks.h"
 #include "config/configuration_view.h"
+#include "config/ecu_password.h"
 #include "config/views/car_file_page_view.h"
 #include "config/views/cfg_help_panel.h"
 #include "config/views/configuration_files.h"
@@ -293,7 +294,7 @@ void Bind_Config_Window(QWidget* owner)
 
 void Open_Config_Window()
 {
-    if (!Form_CFG || !ECU_Connected || Wizard_Running || OLD_Version_Shown)
+    if (!Form_CFG || !ECU_Connected || Wizard_Running || OLD_Version_Shown || !PSW_Access)
         return;
     cfg_open = true;
     Queue_Pending_Command(Cmd_Receive_CFG);

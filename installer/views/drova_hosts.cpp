@@ -219,6 +219,9 @@ void Drova_Link_Host::Show_Firmware_Gates(const Firmware_Gates& gates)
     // The ECU password: its controls, the settings window's check box among
     // them, and the connect script's password read follow the firmware.
     Enable_Password_SC(!gates.Early_Set && gates.Password_SC);
+    // The configuration window's controls follow the firmware as the workshop's
+    // pages do: a setting this firmware lacks is never offered.
+    Show_Firmware_Gates_On_Pages(gates);
     if (const Drova_Config_Panel* config = window_.View.Config;
         config && config->UpDown_Inject_Num && gates.Inject_Num_Max > 0)
         config->UpDown_Inject_Num->Set_Max(gates.Inject_Num_Max);
@@ -430,6 +433,7 @@ void Drova_Frame_Host::Apply_Access_Lock(bool access)
         // Nothing stays forced, and no curve edit is sent, on a locked ECU.
         Gas_Inject_Release();
         Close_Calibration_Window();
+        Close_Config_Window();
     }
     Enable_ECU_Controls(window_, ECU_Controls_On);
 }

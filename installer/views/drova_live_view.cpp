@@ -183,7 +183,13 @@ void Paint_Lambda(QImage& picture)
         line << QPointF(i * step * sx, y * sy);
     }
     p.setPen(QPen(Lambda_Colour(), 1.6 * unit, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(line);
+    // Stroked in short pieces that share their end points (round caps meet as a
+    // round join would): one stroke of the whole trace is a polygon as wide as
+    // the picture, which the rasteriser walks on every line of it, after every
+    // answer.
+    constexpr qsizetype Piece = 16;
+    for (qsizetype from = 0; from + 1 < line.size(); from += Piece)
+        p.drawPolyline(line.constData() + from, static_cast<int>(std::min(Piece + 1, line.size() - from)));
 }
 
 void Draw_Lambda(Drova_Live_View& live)

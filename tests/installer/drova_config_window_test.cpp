@@ -145,6 +145,24 @@ TEST_F(Config_Window, Has_No_Service_Display_Nor_Saved_Map_Period_And_Set_All_St
     EXPECT_EQ(v.Button_CFG_Default->geometry(), QRect(drova::CFG_Column_Left, 425, 90, 30));
 }
 
+// A setting the firmware lacks is not offered: the window's controls follow the
+// firmware gates as the workshop's pages do, and a later ECU that has it
+// offers it again.
+TEST_F(Config_Window, Its_Controls_Follow_The_Firmware_Of_The_ECU)
+{
+    drova::TForm_CFG& old_ecu = Open(Script_ECU_No_Grid);
+    const Cfg_View& v = old_ecu.View;
+    EXPECT_FALSE(v.Edit_CFG_GP_RPM_Petrol_Idle->isEnabled()) << "4.30 has no petrol idle setting";
+    EXPECT_FALSE(v.Button_Inject_Detect->isEnabled()) << "4.30 has no injection-type detection";
+    EXPECT_FALSE(v.Edit_CFG_GAS_Accident_Current->isEnabled());
+    Finish();
+
+    drova::TForm_CFG& new_ecu = Open(Script_ECU);
+    EXPECT_TRUE(new_ecu.View.Edit_CFG_GP_RPM_Petrol_Idle->isEnabled()) << Script_ECU.version;
+    EXPECT_TRUE(new_ecu.View.Button_Inject_Detect->isEnabled());
+    EXPECT_TRUE(new_ecu.View.Edit_CFG_GAS_Accident_Current->isEnabled());
+}
+
 class Config_Window_Families : public Config_Window, public ::testing::WithParamInterface<Family> {};
 
 // Everything the ECU gave comes back, byte for byte, though nothing changed

@@ -11,6 +11,8 @@
 
 #include "config/ecu_password.h"
 #include "config/views/psw_window.h"
+#include "installer/views/drova_calibration_window.h"
+#include "installer/views/drova_config_window.h"
 #include "support/fake_ecu_password.h"
 
 namespace drova_test {
@@ -61,6 +63,11 @@ TEST_F(Drova_Password_Lock, A_Locked_ECU_Keeps_Its_Controls_Off_Until_The_Passwo
     ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 2; }, 5000));
     EXPECT_EQ(Commands_Since(from).find('"'), std::string::npos) << Commands_Since(from);
     EXPECT_FALSE(drova::Wizard_Running);
+    // Nor do the configuration and calibration windows open, whatever asks.
+    drova::Open_Config_Window();
+    drova::Open_Calibration_Window();
+    EXPECT_FALSE(drova::Config_Window_Open());
+    EXPECT_FALSE(drova::Calibration_Window_Open());
 
     TForm_PSW& p = *Form_PSW;
     p.CheckBox_PSW_Save->setChecked(false);
@@ -69,6 +76,15 @@ TEST_F(Drova_Password_Lock, A_Locked_ECU_Keeps_Its_Controls_Off_Until_The_Passwo
     ASSERT_TRUE(PSW_Access);
     for (const auto& [name, control] : Locked_Controls())
         EXPECT_TRUE(control->isEnabled()) << name;
+
+    // A lock that comes while the configuration window is open closes it.
+    drova::Open_Config_Window();
+    ASSERT_TRUE(drova::Config_Window_Open());
+    PSW_Access = false;
+    p.Apply_Lock(false);
+    EXPECT_FALSE(drova::Config_Window_Open());
+    PSW_Access = true;
+    p.Apply_Lock(true);
 }
 
 }  // namespace
