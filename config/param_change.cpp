@@ -8,6 +8,7 @@
 #include "frame/frame_state.h"
 #include "frame/settings.h"
 #include "link/link_state.h"
+#include "link/request_codes.h"
 #include "platform/vcl_timer.h"
 
 std::uint8_t Changed_Param_Code = 0;
@@ -77,8 +78,8 @@ void Timer_Transmit_NowTimer()
     Timer_Transmit_Now->Set_Enabled(false);
     Timer_Transmit_Save->Set_Enabled(true);
     // A request stored without a connection would go to whatever ECU connects next.
-    if (ECU_Connected)
-        Pending_Command = Changed_Param_Code;
+    // Queued: a write still waiting (a threshold, a curve) keeps its place.
+    Queue_Pending_Command(Changed_Param_Code);
     if (Configuration_View* view = CFG_View())
         view->Enable_Parameter_Controls(Changed_Param_Code, false);
 }

@@ -170,8 +170,8 @@ void Check_Prescaler_Wiring::Tick()
     switch (step.What) {
     case RPM_Scaler_Search::Kind::Set_Sensitiv:
         Configuration.RPM_Sensitiv = step.Value;
-        if (ECU_Connected)
-            Pending_Command = Cmd_RPM_Sensitiv;
+        // Queued behind a source still waiting to go, never in its place.
+        Queue_Pending_Command(Cmd_RPM_Sensitiv);
         Show_Threshold(step.Value);
         break;
     case RPM_Scaler_Search::Kind::Set_Source: {

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "config/acb_state.h"
+#include "config/param_change.h"
 #include "frame/frame_host.h"
 #include "frame/language.h"
 #include "frame/views/busy_wheel.h"
@@ -232,7 +233,15 @@ Install_Check_Wiring::~Install_Check_Wiring()
 
 bool Install_Check_Wiring::Tool_Running() const
 {
-    return ACB_Running != 0 || (prescaler_ && prescaler_->Search().Running());
+    if (ACB_Running != 0 || (prescaler_ && prescaler_->Search().Running()))
+        return true;
+    // A tool that has ended (and with it the check) may still owe the ECU
+    // the settings it put back: the source waits for its send timer, the
+    // threshold for its slot. A close waits for them, or a trial value would
+    // stay in the ECU.
+    const bool write_waits = (Timer_Transmit_Now && Timer_Transmit_Now->Enabled()) || Pending_Command != 0 ||
+                             Next_Command != 0;
+    return ECU_Connected && write_waits;
 }
 
 void Install_Check_Wiring::Stop_For_Close()

@@ -615,6 +615,7 @@ TEST_P(Check_Prescaler_Stop, Restores_The_Factory_Threshold_And_Source)
         ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 20000));
         EXPECT_FALSE(drova::Wizard_Running);
         EXPECT_FALSE(RPM_Scaler_Running);
+        SCOPED_TRACE(Requests_Since(from));
         Expect_Factory_Settings();
         EXPECT_TRUE(On_Petrol_Nothing_Forced()) << Requests_Since(from);
         return;
