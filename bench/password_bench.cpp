@@ -5,7 +5,7 @@
 // and until the background migration of old lines is done.
 //
 //   password_bench           (derivations averaged over 20 runs)
-//   password_bench --short   (3 runs; for CTest)
+//   password_bench --short   (3 runs and 10 old lines; for CTest)
 // Exits with 1 when a lookup gave no answer.
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -71,7 +71,10 @@ int main(int argc, char** argv)
         real += Line(PSW_Store_Key(QString::number(i), salt, 1), QStringLiteral("2026.01.01 10:00:00"),
                      QStringLiteral("01.01.2026/Owner %1//555-0100").arg(i));
     QByteArray old_lines = salt_line + Line(PSW_Store_Key(QStringLiteral("kept"), salt, 1), QStringLiteral("v"), {});
-    for (int i = 0; i < 200; ++i)
+    // Each old line migrates through a derivation of its own: the short form
+    // measures the same path on a few.
+    const int old_count = brief ? 10 : 200;
+    for (int i = 0; i < old_count; ++i)
         old_lines += Line(QStringLiteral("P%1").arg(i), QStringLiteral("2011.01.01 10:00:00"), QStringLiteral("old"));
     QByteArray garbage(1024 * 1024, '\0');
     for (qsizetype i = 0; i < garbage.size(); ++i)
@@ -80,7 +83,7 @@ int main(int argc, char** argv)
                               + QByteArray(64, 'A') + " 2026.01.01 10:00:00 {01.01.2026/Ivan}\r\n";
     const Case cases[] = {
         {"1000 derived lines", real},
-        {"200 old clear lines", old_lines},
+        {brief ? "10 old clear lines" : "200 old clear lines", old_lines},
         {"1 MB of garbage", garbage},
         {"salt line of 10,000,000 rounds", costly},
     };

@@ -7,9 +7,11 @@ Image_Control::Image_Control(QWidget* parent) : QWidget(parent) {}
 
 QImage& Image_Control::Picture()
 {
-    // A picture drawn from state follows the control's size (also while hidden,
-    // when no resize event comes).
-    if (painter_ && !Bits.isNull() && Bits.size() != size()) {
+    // A picture drawn from state is drawn when it is next shown or read, at the
+    // control's size (also while hidden, when no resize event comes): state
+    // that changes faster than the screen shows costs one drawing a frame.
+    if (painter_ && (Stale || (!Bits.isNull() && Bits.size() != size()))) {
+        Stale = false;
         Bits = QImage();
         if (width() > 0 && height() > 0) {
             Bits = QImage(size(), QImage::Format_RGB32);
@@ -59,10 +61,7 @@ void Image_Control::Paint_Anew()
 {
     if (!painter_)
         return;
-    Bits = QImage();
-    QImage& picture = Picture();
-    if (!picture.isNull())
-        painter_(picture);
+    Stale = true;
     update();
 }
 
@@ -76,7 +75,7 @@ void Image_Control::resizeEvent(QResizeEvent* event)
 void Image_Control::paintEvent(QPaintEvent* event)
 {
     if (painter_)
-        Picture();  // drawn anew when the size changed
+        Picture();  // drawn when stale or when the size changed
     if (Bits.isNull())
         return;
     QPainter painter(this);

@@ -28,8 +28,10 @@ public:
     bool Stretch_Picture = false;
 
     // A picture drawn from state alone: the painter draws the whole picture at
-    // the control's size. It draws at once, and again whenever the control is
-    // resized (a rescale), so the picture always fits the control.
+    // the control's size. It draws when the picture is next shown or read
+    // (Picture()), so several changes before a repaint cost one drawing, and
+    // again whenever the control is resized (a rescale), so the picture always
+    // fits the control. A painter reads its state when it draws.
     using Painter = std::function<void(QImage& picture)>;
     void Set_Painter(Painter painter);
     bool Has_Painter() const { return static_cast<bool>(painter_); }
@@ -47,4 +49,6 @@ private:
 
     QImage Bits;
     Painter painter_;
+    // The painter's picture waits to be drawn.
+    bool Stale = false;
 };

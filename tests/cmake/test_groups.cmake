@@ -1,12 +1,22 @@
 # Run after a test binary is linked: lists its tests and writes one CTest test
 # per group of them, so that a group shares one process start (loading Qt and
-# relocating a large binary costs more than most tests take). A group holds at
-# most GROUP_SIZE tests in the binary's own order: whole suites that follow one
-# another while they fit, or one part of a suite larger than that. Tests of a
-# binary are written to run in one process, as GoogleTest runs them.
+# relocating a large binary costs more than most tests take). Groups follow the
+# binary's own order and are cut by time: a group takes tests while their
+# measured times (TIMES_FILE, scripts/measure-test-times.sh) stay within
+# GROUP_MS and their count within GROUP_SIZE; a slower test runs alone. A
+# group's COST is its time in seconds, so that CTest starts the slow ones first
+# even in a fresh build with no timing history, and the run does not end
+# waiting on one long group. Tests of a binary are written to run in one
+# process, as GoogleTest runs them.
 #
-# Inputs: TEST_EXECUTABLE, CTEST_FILE, GROUP_SIZE, PROPERTIES_FILE (the tests'
-# properties as set_tests_properties takes them), DISCOVERY_TIMEOUT.
+# Inputs: TEST_EXECUTABLE, CTEST_FILE, GROUP_SIZE, GROUP_MS, TIMES_FILE,
+# PROPERTIES_FILE (the tests' properties as set_tests_properties takes them),
+# DISCOVERY_TIMEOUT.
+
+cmake_minimum_required(VERSION 3.25)
+
+# A test the times file does not know yet counts as quick.
+set(unknown_ms 100)
 
 file(READ "${PROPERTIES_FILE}" TEST_PROPERTIES)
 
@@ -21,73 +31,49 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "Listing the tests of ${TEST_EXECUTABLE} failed (${result}):\n${errors}\n${listing}")
 endif()
 
+# This binary's lines of the times file: "<binary> <test> <ms>".
+get_filename_component(binary "${TEST_EXECUTABLE}" NAME)
+if(EXISTS "${TIMES_FILE}")
+  file(STRINGS "${TIMES_FILE}" time_lines REGEX "^${binary} ")
+  foreach(line IN LISTS time_lines)
+    if(line MATCHES "^[^ ]+ ([^ ]+) ([0-9]+)$")
+      set("ms_${CMAKE_MATCH_1}" ${CMAKE_MATCH_2})
+    endif()
+  endforeach()
+endif()
+
 string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 
-set(script "")
-# The group being filled: its tests (GoogleTest names), its count, its name.
-set(members "")
+# Groups are numbered from 1: group_<n>_tests, group_<n>_ms, group_<n>_suites.
+# suite_groups_<suite> counts the groups a suite is spread over.
+set(groups 0)
 set(count 0)
-set(group_name "")
-# The suite being read.
+set(ms 0)
 set(suite "")
-set(suite_tests "")
-set(suite_count 0)
 
-macro(write_group name tests tests_count)
-  set(_tests ${tests})
-  string(REPLACE ";" ":" filter "${_tests}")
-  string(APPEND script
-    "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
-    "set_tests_properties([==[${name}]==] PROPERTIES COST ${tests_count} ${TEST_PROPERTIES})\n")
-endmacro()
-
-macro(flush_group)
-  if(count GREATER 0)
-    write_group("${group_name}" "${members}" ${count})
+macro(add_to_group test test_ms)
+  math(EXPR joined "${ms} + ${test_ms}")
+  if(count GREATER 0 AND (count GREATER_EQUAL GROUP_SIZE OR joined GREATER GROUP_MS))
+    set(count 0)
+    set(ms 0)
   endif()
-  set(members "")
-  set(count 0)
-  set(group_name "")
-endmacro()
-
-# The suite just read joins the group, or starts the next one; a suite larger
-# than a group is written in parts of its own.
-macro(end_suite)
-  if(suite_count GREATER GROUP_SIZE)
-    flush_group()
-    set(part 0)
-    set(part_tests "")
-    set(part_count 0)
-    foreach(t IN LISTS suite_tests)
-      list(APPEND part_tests "${t}")
-      math(EXPR part_count "${part_count} + 1")
-      if(part_count EQUAL GROUP_SIZE)
-        math(EXPR part "${part} + 1")
-        write_group("${suite}* (part ${part})" "${part_tests}" ${part_count})
-        set(part_tests "")
-        set(part_count 0)
-      endif()
-    endforeach()
-    if(part_count GREATER 0)
-      math(EXPR part "${part} + 1")
-      write_group("${suite}* (part ${part})" "${part_tests}" ${part_count})
-    endif()
-  elseif(suite_count GREATER 0)
-    math(EXPR joined "${count} + ${suite_count}")
-    if(joined GREATER GROUP_SIZE)
-      flush_group()
-    endif()
-    list(APPEND members ${suite_tests})
-    math(EXPR count "${count} + ${suite_count}")
-    if(group_name STREQUAL "")
-      set(group_name "${suite}*")
-    else()
-      string(APPEND group_name " + ${suite}*")
-    endif()
+  if(count EQUAL 0)
+    math(EXPR groups "${groups} + 1")
+    set(group_${groups}_tests "")
+    set(group_${groups}_suites "")
   endif()
-  set(suite_tests "")
-  set(suite_count 0)
+  list(APPEND group_${groups}_tests "${test}")
+  if(NOT "${suite}" IN_LIST group_${groups}_suites)
+    list(APPEND group_${groups}_suites "${suite}")
+    if(NOT DEFINED "suite_groups_${suite}")
+      set("suite_groups_${suite}" 0)
+    endif()
+    math(EXPR "suite_groups_${suite}" "${suite_groups_${suite}} + 1")
+  endif()
+  math(EXPR count "${count} + 1")
+  math(EXPR ms "${ms} + ${test_ms}")
+  set(group_${groups}_ms ${ms})
 endmacro()
 
 foreach(line IN LISTS lines)
@@ -95,19 +81,57 @@ foreach(line IN LISTS lines)
     continue()
   endif()
   if(line MATCHES "^  ([^ #]+)")
-    set(test "${CMAKE_MATCH_1}")
+    set(test "${suite}${CMAKE_MATCH_1}")
     # Disabled tests are listed but never run; GoogleTest names them so.
-    if(test MATCHES "^DISABLED_" OR suite MATCHES "^DISABLED_|/DISABLED_")
+    if(CMAKE_MATCH_1 MATCHES "^DISABLED_" OR suite MATCHES "^DISABLED_|/DISABLED_")
       continue()
     endif()
-    list(APPEND suite_tests "${suite}${test}")
-    math(EXPR suite_count "${suite_count} + 1")
+    if(DEFINED "ms_${test}")
+      set(test_ms "${ms_${test}}")
+    else()
+      set(test_ms ${unknown_ms})
+    endif()
+    add_to_group("${test}" ${test_ms})
   elseif(line MATCHES "^([^ #]+\\.)")
-    end_suite()
     set(suite "${CMAKE_MATCH_1}")
   endif()
 endforeach()
-end_suite()
-flush_group()
+
+# A group is named by its one test, or by its suites: "Suite.*" when it holds
+# the whole suite, "Suite.* (part n)" when the suite is spread over several.
+set(script "")
+foreach(g RANGE 1 ${groups})
+  if(groups EQUAL 0)
+    break()
+  endif()
+  list(LENGTH group_${g}_tests size)
+  if(size EQUAL 1)
+    set(name "${group_${g}_tests}")
+  else()
+    set(name "")
+    foreach(s IN LISTS group_${g}_suites)
+      set(part "${s}*")
+      if(suite_groups_${s} GREATER 1)
+        if(NOT DEFINED "suite_part_${s}")
+          set("suite_part_${s}" 0)
+        endif()
+        math(EXPR "suite_part_${s}" "${suite_part_${s}} + 1")
+        string(APPEND part " (part ${suite_part_${s}})")
+      endif()
+      if(name STREQUAL "")
+        set(name "${part}")
+      else()
+        string(APPEND name " + ${part}")
+      endif()
+    endforeach()
+  endif()
+  string(REPLACE ";" ":" filter "${group_${g}_tests}")
+  math(EXPR seconds "${group_${g}_ms} / 1000")
+  math(EXPR millis "1000 + ${group_${g}_ms} % 1000")
+  string(SUBSTRING "${millis}" 1 3 millis)
+  string(APPEND script
+    "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
+    "set_tests_properties([==[${name}]==] PROPERTIES COST ${seconds}.${millis} ${TEST_PROPERTIES})\n")
+endforeach()
 
 file(WRITE "${CTEST_FILE}" "${script}")

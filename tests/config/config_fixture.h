@@ -1,6 +1,6 @@
 #pragma once
 // Every configuration test starts from a fresh record, the full type lists,
-// start values of the link flags and no page bound.
+// start values of the link flags, the curve and factors, and no page bound.
 
 #include <QMap>
 #include <QString>
@@ -12,6 +12,8 @@
 #include "config/configuration_view.h"
 #include "frame/view_steps.h"
 #include "link/link_state.h"
+#include "link/live_status.h"
+#include "link/param_neighbours.h"
 #include "config/type_tables.h"
 #include "frame/frame_state.h"
 
@@ -25,6 +27,10 @@ protected:
         View_Steps = {};
         Type_Tables_Reset();
         Configuration_Reset();
+        // The curve, the injector factors and the live error flags too: an
+        // earlier test of the process may have left them.
+        Param_Neighbours_Reset();
+        Live_Status_Reset();
     }
     void TearDown() override
     {

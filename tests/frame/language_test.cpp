@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString Fixtures = QStringLiteral(LANG_FIXTURE_DIR);
+const QString Lang_Fixtures = QStringLiteral(LANG_FIXTURE_DIR);
 
 // A language folder of our own and a fresh Settings for each test.
 class Language_Test : public ::testing::Test {
@@ -43,7 +43,7 @@ protected:
     }
     void Copy_Fixture(const QString& fixture, const QString& name)
     {
-        ASSERT_TRUE(QFile::copy(Fixtures + fixture, Language_Dir + name));
+        ASSERT_TRUE(QFile::copy(Lang_Fixtures + fixture, Language_Dir + name));
     }
     // Lists the folder and chooses a language, as the Settings page does.
     void Choose(const QString& language)

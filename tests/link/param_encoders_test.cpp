@@ -163,7 +163,8 @@ const Encode_Case Encode_Cases[] = {
 };
 
 struct Encoder_Test : Param_Test {
-    C base = Configuration;
+    // From a fresh configuration, not what an earlier test of the process left.
+    C base{};
     void Reset_Inputs(int version)
     {
         Configuration = base;

@@ -447,9 +447,10 @@ TEST_F(Configuration_Show_Test, PolarityShowsItsBoxAndPulse)
 {
     Start();
     Cfg_View& v = Page();
-    QImage& picture = v.Image_CFG_Polarity->Picture();
     Configuration.Polarity_Pulse = true;
     Configuration_Show();
+    // The picture as it is shown next: drawn from the state the show left.
+    const QImage picture = v.Image_CFG_Polarity->Picture();
     EXPECT_TRUE(v.CheckBox_CFG_Polarity_Plius->isChecked());
     EXPECT_FALSE(v.CheckBox_CFG_Polarity_Minus->isChecked());
     // Positive: the pulse stands up between x 30 and 50.
@@ -460,8 +461,9 @@ TEST_F(Configuration_Show_Test, PolarityShowsItsBoxAndPulse)
     Configuration_Show();
     EXPECT_TRUE(v.CheckBox_CFG_Polarity_Minus->isChecked());
     EXPECT_FALSE(v.CheckBox_CFG_Polarity_Plius->isChecked());
-    EXPECT_EQ(picture.pixelColor(40, 40), QColor(Qt::red));
-    EXPECT_NE(picture.pixelColor(40, 10), QColor(Qt::red));
+    const QImage negative = v.Image_CFG_Polarity->Picture();
+    EXPECT_EQ(negative.pixelColor(40, 40), QColor(Qt::red));
+    EXPECT_NE(negative.pixelColor(40, 10), QColor(Qt::red));
 }
 
 TEST_F(Configuration_Show_Test, NewCylinderCountReadsItsScriptWithoutClosingTheCallersFile)
