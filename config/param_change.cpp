@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 
+#include "config/config_file_state.h"
 #include "config/config_file_transmit.h"
 #include "config/configuration_view.h"
 #include "frame/frame_host.h"
 #include "frame/frame_state.h"
 #include "frame/settings.h"
+#include "link/exchange_scripts.h"
 #include "link/link_state.h"
 #include "link/request_codes.h"
 #include "platform/vcl_timer.h"
@@ -95,6 +97,14 @@ void Timer_Transmit_SaveTimer()
 bool Transmit_Now_Waiting()
 {
     return Timer_Transmit_Now && Timer_Transmit_Now->Enabled();
+}
+
+bool Parameter_Write_Waits()
+{
+    // The script family hands the request over at once and writes it in a
+    // block transfer of several exchanges; a configuration's Transmit too.
+    return Transmit_Now_Waiting() || Pending_Command != 0 || Next_Command != 0 || Script_Transfer_Open() ||
+           Transmit_Busy;
 }
 
 void Param_Change_Reset()

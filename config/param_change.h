@@ -38,6 +38,10 @@ void Timer_Transmit_SaveTimer();
 // A changed value is still waiting: the reply dispatcher serves no pending
 // request until it has become one.
 bool Transmit_Now_Waiting();
+// A change has still to go to the ECU: waiting for Timer_Transmit_Now, a
+// request queued (Pending_Command, Next_Command), a block transfer open or a
+// configuration's Transmit under way. A close waits for it.
+bool Parameter_Write_Waits();
 
 // No code waiting; timers already made stay, stopped and with their standard
 // intervals.

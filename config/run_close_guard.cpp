@@ -6,6 +6,7 @@
 
 #include "config/acb_script.h"
 #include "config/acb_state.h"
+#include "config/param_change.h"
 #include "frame/program_profile.h"
 #include "frame/user_dialogs.h"
 #include "link/link_state.h"
@@ -66,12 +67,14 @@ bool Run_Close_Guard::Close_Waits()
 {
     switch (stage_) {
     case Stage::None:
+    case Stage::Write_Done:
         break;
     case Stage::Waiting_Run:
         // A further close (the window, the key, a signal): what Start found
         // still goes back first, only sooner.
         ACB_Hurry_Stop();
         return true;
+    case Stage::Waiting_Write:
     case Stage::Petrol:
         return true;  // a few hundred milliseconds at most
     case Stage::Report:
@@ -81,6 +84,26 @@ bool Run_Close_Guard::Close_Waits()
     if (!link_)
         return false;
     if (!Run_Active()) {
+        // A change the user made a moment ago (the pause before its send, or
+        // its request queued) goes to the ECU first; then the close is asked
+        // again. Without the ECU it cannot go: the close does not wait.
+        if (stage_ != Stage::Write_Done && ECU_Connected && Parameter_Write_Waits()) {
+            stage_ = Stage::Waiting_Write;
+            QElapsedTimer since;
+            since.start();
+            const int wait_ms = link_->Timing.Close_Run_Wait;
+            Poll_Until([this, since, wait_ms] {
+                if (ECU_Connected && Parameter_Write_Waits() && since.elapsed() < wait_ms)
+                    return false;
+                if (ECU_Connected && Parameter_Write_Waits())
+                    qWarning().noquote() << "Closing with a change the ECU has not taken.";
+                stage_ = Stage::Write_Done;
+                if (close_window_)
+                    close_window_();
+                return true;
+            });
+            return true;
+        }
         // A run that has ended but still owes the petrol frame (a guided
         // check stopped by this close): it goes out now, and the close waits
         // for its answer.

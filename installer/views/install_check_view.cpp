@@ -239,9 +239,7 @@ bool Install_Check_Wiring::Tool_Running() const
     // the settings it put back: the source waits for its send timer, the
     // threshold for its slot. A close waits for them, or a trial value would
     // stay in the ECU.
-    const bool write_waits = (Timer_Transmit_Now && Timer_Transmit_Now->Enabled()) || Pending_Command != 0 ||
-                             Next_Command != 0;
-    return ECU_Connected && write_waits;
+    return ECU_Connected && Parameter_Write_Waits();
 }
 
 void Install_Check_Wiring::Stop_For_Close()

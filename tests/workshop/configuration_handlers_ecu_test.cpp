@@ -120,6 +120,20 @@ TEST_P(Configuration_Steps, With_Transmit_Now_A_Step_Sends_Its_Parameter_Once_Af
     EXPECT_EQ(changed, std::vector<std::uint8_t>{'H'});
 }
 
+// A close within the pause after a step: the step still reaches the ECU
+// before the window goes (the send timer outlives the window's own timers).
+TEST_P(Configuration_Steps, A_Close_In_The_Pause_After_A_Step_Waits_Until_The_ECU_Holds_It)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    Settings->Transmit_Now = true;
+    Controls_Ready = true;
+    Step_Inject_Start(w.CFG);
+    ASSERT_NE(memory.Get('H'), Encoded('H'));
+    w.close();
+    ASSERT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 5000));
+    EXPECT_EQ(memory.Get('H'), Encoded('H')) << "the step was lost with the close";
+}
+
 TEST_P(Configuration_Steps, Without_Transmit_Now_Steps_Wait_For_The_Transmit_Button)
 {
     Cfg_View& v = Connected(false);
