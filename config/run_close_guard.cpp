@@ -69,6 +69,10 @@ bool Run_Close_Guard::Close_Waits()
     case Stage::None:
     case Stage::Write_Done:
         break;
+    case Stage::Write_Report:
+        // A further close while the user reads it: the close goes on.
+        stage_ = Stage::Write_Done;
+        break;
     case Stage::Waiting_Run:
         // A further close (the window, the key, a signal): what Start found
         // still goes back first, only sooner.
@@ -87,7 +91,7 @@ bool Run_Close_Guard::Close_Waits()
         // A change the user made a moment ago (the pause before its send, or
         // its request queued) goes to the ECU first; then the close is asked
         // again. Without the ECU it cannot go: the close does not wait.
-        if (stage_ != Stage::Write_Done && ECU_Connected && Parameter_Write_Waits()) {
+        if (stage_ == Stage::None && ECU_Connected && Parameter_Write_Waits()) {
             stage_ = Stage::Waiting_Write;
             QElapsedTimer since;
             since.start();
@@ -95,11 +99,26 @@ bool Run_Close_Guard::Close_Waits()
             Poll_Until([this, since, wait_ms] {
                 if (ECU_Connected && Parameter_Write_Waits() && since.elapsed() < wait_ms)
                     return false;
-                if (ECU_Connected && Parameter_Write_Waits())
-                    qWarning().noquote() << "Closing with a change the ECU has not taken.";
-                stage_ = Stage::Write_Done;
-                if (close_window_)
-                    close_window_();
+                if (ECU_Connected && !Parameter_Write_Waits()) {
+                    stage_ = Stage::Write_Done;
+                    if (close_window_)
+                        close_window_();
+                    return true;
+                }
+                // The ECU went or did not take it in time: the user is told
+                // before the window goes, not left to find the old value.
+                const QString text =
+                    QStringLiteral("The last change did not reach the ECU (the connection was lost or the ECU did not "
+                                   "answer).\n\nConnect the ECU again and send the car's configuration (Transmit).");
+                qWarning().noquote() << text;
+                stage_ = Stage::Write_Report;
+                Dialogs().Inform(Current_Profile().Product_Name, text, [this] {
+                    if (stage_ != Stage::Write_Report)
+                        return;
+                    stage_ = Stage::Write_Done;
+                    if (close_window_)
+                        close_window_();
+                });
                 return true;
             });
             return true;

@@ -8,7 +8,8 @@
 // the user is told what the ECU still holds before the window closes. A close
 // while petrol is still owed (no run active) sends it now and waits for its
 // answer, briefly. A close just after a parameter change waits until the
-// change has reached the ECU (within the same bound).
+// change has reached the ECU (within the same bound); when the ECU goes or
+// the bound runs out first, the user is told before the window closes.
 
 #include <QPointer>
 #include <functional>
@@ -38,8 +39,9 @@ public:
 private:
     // A close that waits: for the run's end, for the petrol frame's answer,
     // for the user to read what the ECU holds; then done.
-    // Or first for a parameter change to reach the ECU.
-    enum class Stage { None, Waiting_Write, Write_Done, Waiting_Run, Petrol, Report, Done };
+    // Or first for a parameter change to reach the ECU (and, when it did
+    // not, for the user to read so).
+    enum class Stage { None, Waiting_Write, Write_Report, Write_Done, Waiting_Run, Petrol, Report, Done };
     // The run released (or the wait's bound ran out): petrol, then the close.
     void Close_After_Run(bool released);
     // Calls step every poll until it answers true.

@@ -24,6 +24,7 @@
 #include "platform/views/vcl_controls.h"
 #include "support/message_capture.h"
 #include "support/record_encoding.h"
+#include "support/scripted_dialogs.h"
 #include "workshop_ecu_fixture.h"
 
 namespace {
@@ -132,6 +133,24 @@ TEST_P(Configuration_Steps, A_Close_In_The_Pause_After_A_Step_Waits_Until_The_EC
     w.close();
     ASSERT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 5000));
     EXPECT_EQ(memory.Get('H'), Encoded('H')) << "the step was lost with the close";
+}
+
+// The cable pulled during that wait: the change cannot go, and the user is
+// told so before the window goes.
+TEST_P(Configuration_Steps, A_Change_Lost_With_The_Cable_During_The_Close_Is_Told)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    test_support::Scripted_Dialogs dialogs;  // after the window's own
+    Settings->Transmit_Now = true;
+    Controls_Ready = true;
+    Step_Inject_Start(w.CFG);
+    w.close();
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 10000));
+    EXPECT_NE(memory.Get('H'), Encoded('H'));
+    ASSERT_EQ(dialogs.Questions.size(), 1u);
+    EXPECT_TRUE(dialogs.Questions.front().Text.contains(QStringLiteral("did not reach the ECU")))
+        << dialogs.Questions.front().Text.toStdString();
 }
 
 TEST_P(Configuration_Steps, Without_Transmit_Now_Steps_Wait_For_The_Transmit_Button)
