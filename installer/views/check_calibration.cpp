@@ -109,6 +109,11 @@ void Drova_ACB_View::Begin()
     }
 }
 
+void Drova_ACB_View::End()
+{
+    Show_Control(window_.View.Gauge_ACB_Process, false);
+}
+
 Check_Calibration_Wiring::Check_Calibration_Wiring(TForm_DrovaGAS& window) : view_(window)
 {
     bound_view = &view_;
@@ -182,6 +187,7 @@ void Check_Calibration_Wiring::End_Now()
     ACB_Stopping = 1;
     ACB_Abort_Run();
     was_running_ = false;
+    view_.End();
 }
 
 void Check_Calibration_Wiring::Engine_Stopped()
@@ -206,6 +212,7 @@ void Check_Calibration_Wiring::Tick()
         ACB_Timer_Tick();
     const bool running = ACB_Running != 0;
     if (was_running_ && !running) {
+        view_.End();
         const bool completed = !stopped_ && ACB_Final_Prompt == Lang_Text(QStringLiteral("ACB_Prompt_Completion"));
         Check_ACB_Ended(completed, stopped_);
     }

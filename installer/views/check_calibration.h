@@ -30,6 +30,8 @@ public:
 
     // The check's Start: the value panels captioned, the gauge from 0.
     void Begin();
+    // The run's end, however it came: the gauge goes.
+    void End();
 
 private:
     TForm_DrovaGAS& window_;

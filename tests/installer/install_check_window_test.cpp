@@ -326,6 +326,7 @@ TEST_F(Check_Window, A_Healthy_Car_Runs_The_Whole_Check_To_Its_Success_Message)
     EXPECT_TRUE(log.Texts.filter(bar).size() >= 3) << "the pressures are shown with their unit";
     EXPECT_EQ(car->Detections(), 1);
     EXPECT_TRUE(drova::ACB_Completed);
+    EXPECT_TRUE(window->View.Gauge_ACB_Process->isHidden()) << "the run's gauge outlived it";
     Expect_Ending(T("MSG_Completion"));
     EXPECT_TRUE(ACB_Curve_Sendable(CLB_Petrol_Point, CLB_Gas_Point));
 
@@ -390,9 +391,11 @@ TEST_F(Check_Calibration, Stop_During_The_Calibration_Restores_The_Curve_Found_A
     Run_To_Calibration();
     // Once the run has sent its starting curve and forces gas.
     ASSERT_TRUE(Wait_Until([&] { return car->Last_Reading().on_gas != 0; }, 20000)) << Requests_Since(from);
+    EXPECT_FALSE(window->View.Gauge_ACB_Process->isHidden());
     Press_Start();
     Expect_Curve_Restored_On_Petrol();
     EXPECT_EQ(window->View.Label_MSG->text(), Msg(drova::Msg_Stopped));
+    EXPECT_TRUE(window->View.Gauge_ACB_Process->isHidden()) << "the run's gauge outlived it";
 }
 
 TEST_F(Check_Calibration, An_Engine_Stall_During_The_Calibration_Ends_On_Petrol_With_The_Curve_Restored)
