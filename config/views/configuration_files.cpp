@@ -59,7 +59,7 @@ void Save_Or_Queue()
         return;
     }
     if (ECU_Connected)
-        Pending_Command = Cmd_Save_CFG_File;
+        Queue_Pending_Command(Cmd_Save_CFG_File);
     else
         Configuration_Save_File();
 }
@@ -67,7 +67,7 @@ void Save_Or_Queue()
 void Load_Or_Queue()
 {
     if (ECU_Connected)
-        Pending_Command = Cmd_Load_CFG_File;
+        Queue_Pending_Command(Cmd_Load_CFG_File);
     else
         Configuration_Load_File();
 }

@@ -51,7 +51,7 @@ void Button_CFG_DefaultClick()
 void Button_CFG_ReceivClick()
 {
     if (ECU_Connected)
-        Pending_Command = Cmd_Receive_CFG;
+        Queue_Pending_Command(Cmd_Receive_CFG);
 }
 
 void Button_CFG_TransmittClick()
@@ -132,7 +132,7 @@ void Button_CFG_GAS_Accident_CurrentClick()
         return;
     Set_Text(View_CFG->Edit_CFG_GAS_Accident_Current, QStringLiteral("0"));
     Command_Flags |= Flag_Gas_Accident_Clear;
-    Pending_Command = Cmd_Command_Flags;
+    Queue_Pending_Command(Cmd_Command_Flags);
 }
 
 void Button_CFG_RPM_setClick()

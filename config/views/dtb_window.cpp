@@ -303,7 +303,7 @@ void TForm_DTB::Button_DTB_LoadClick()
         CFG_Load_Path = Join_Path(folder, name);
     }
     if (ECU_Connected)
-        Pending_Command = Cmd_Load_CFG_File;
+        Queue_Pending_Command(Cmd_Load_CFG_File);
     else
         Configuration_Load_File();
     close();

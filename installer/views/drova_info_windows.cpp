@@ -111,7 +111,7 @@ void TForm_ERR::FormActivate()
 void TForm_ERR::Button_ERR_ClearClick()
 {
     if (ECU_Connected)
-        Pending_Command = Cmd_Clear_Errors;
+        Queue_Pending_Command(Cmd_Clear_Errors);
     Err_Refresh = true;
 }
 

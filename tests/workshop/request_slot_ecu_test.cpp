@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/config_file_transmit.h"
+#include "frame/settings.h"
 #include "link/link_state.h"
 #include "link/request_codes.h"
 #include "platform/views/vcl_controls.h"
@@ -85,6 +86,38 @@ TEST_P(Request_Slot, Two_Writes_Wait_In_Turn_And_A_Third_Is_Refused_And_Told)
     ASSERT_TRUE(Queue_Pending_Command(Cmd_Receive_CFG));
     EXPECT_EQ(Pending_Command, Cmd_Receive_CFG);
     EXPECT_EQ(Next_Command, 0);
+}
+
+// The Configuration page's buttons that ask the link for something queue
+// behind a write that waits, as the forcing buttons do: a Receive clicked
+// right after a change must not drop the change and read the old value back.
+TEST_P(Request_Slot, The_Configuration_Buttons_Queue_Behind_A_Waiting_Write)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    test_support::Message_Capture capture;
+    Settings->Show_Dialogs = false;
+    Settings->CFG_File_Name = QStringLiteral("REQUEST.cfg");
+    const struct {
+        const char* what;
+        Speed_Button* button;
+        std::uint8_t request;
+    } cases[] = {
+        {"Receive", w.CFG.Button_CFG_Receiv, Cmd_Receive_CFG},
+        {"gas accident clear", w.CFG.Button_CFG_GAS_Accident_Current, Cmd_Command_Flags},
+        {"Save", w.CFG.Button_CFG_Save, Cmd_Save_CFG_File},
+        {"Load", w.CFG.Button_CFG_Load, Cmd_Load_CFG_File},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.button->isEnabled())
+            continue;  // the firmware has no such setting (the chain family's gas accident counter)
+        ASSERT_TRUE(Wait_Until([] { return Pending_Command == 0 && Next_Command == 0; }, 5000));
+        ASSERT_TRUE(Queue_Pending_Command(Cmd_Clear_Errors));  // a write waits for the next answer
+        QTest::mouseClick(c.button, Qt::LeftButton);  // within the same exchange
+        EXPECT_EQ(Pending_Command, Cmd_Clear_Errors) << "the waiting write was dropped";
+        EXPECT_EQ(Next_Command, c.request);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Request_Slot,
