@@ -107,18 +107,10 @@ bool Run_Close_Guard::Close_Waits()
                 }
                 // The ECU went or did not take it in time: the user is told
                 // before the window goes, not left to find the old value.
-                const QString text =
+                Report_Then_Close(
                     QStringLiteral("The last change did not reach the ECU (the connection was lost or the ECU did not "
-                                   "answer).\n\nConnect the ECU again and send the car's configuration (Transmit).");
-                qWarning().noquote() << text;
-                stage_ = Stage::Write_Report;
-                Dialogs().Inform(Current_Profile().Product_Name, text, [this] {
-                    if (stage_ != Stage::Write_Report)
-                        return;
-                    stage_ = Stage::Write_Done;
-                    if (close_window_)
-                        close_window_();
-                });
+                                   "answer).\n\nConnect the ECU again and send the car's configuration (Transmit)."),
+                    Stage::Write_Report, Stage::Write_Done);
                 return true;
             });
             return true;
@@ -176,15 +168,21 @@ void Run_Close_Guard::Close_After_Run(bool released)
         if (ACB_ECU_Changed)
             text += QStringLiteral("\n\nConnect the ECU again and send the car's configuration and calibration "
                                    "(Transmit) to put them back.");
-        qWarning().noquote() << text;
-        stage_ = Stage::Report;
-        Dialogs().Inform(Current_Profile().Product_Name, text, [this] {
-            if (stage_ != Stage::Report)
-                return;
-            stage_ = Stage::Done;
-            if (close_window_)
-                close_window_();
-        });
+        Report_Then_Close(text, Stage::Report, Stage::Done);
         return true;
+    });
+}
+
+void Run_Close_Guard::Report_Then_Close(const QString& text, Stage report, Stage after)
+{
+    qWarning().noquote() << text;
+    stage_ = report;
+    Dialogs().Inform(Current_Profile().Product_Name, text, [this, report, after] {
+        // A further close while the message was read has moved on.
+        if (stage_ != report)
+            return;
+        stage_ = after;
+        if (close_window_)
+            close_window_();
     });
 }

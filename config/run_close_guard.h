@@ -12,6 +12,7 @@
 // the bound runs out first, the user is told before the window closes.
 
 #include <QPointer>
+#include <QString>
 #include <functional>
 
 #include "link/link_driver.h"
@@ -44,6 +45,9 @@ private:
     enum class Stage { None, Waiting_Write, Write_Report, Write_Done, Waiting_Run, Petrol, Report, Done };
     // The run released (or the wait's bound ran out): petrol, then the close.
     void Close_After_Run(bool released);
+    // Tells the user (and the log) text; once it is read, stage after and
+    // the close asked again, unless a further close has moved on meanwhile.
+    void Report_Then_Close(const QString& text, Stage report, Stage after);
     // Calls step every poll until it answers true.
     void Poll_Until(std::function<bool()> step);
     bool Run_Active() const;
