@@ -96,10 +96,19 @@ bool Run_Close_Guard::Close_Waits()
             QElapsedTimer since;
             since.start();
             const int wait_ms = link_->Timing.Close_Run_Wait;
-            Poll_Until([this, since, wait_ms] {
-                if (ECU_Connected && Parameter_Write_Waits() && since.elapsed() < wait_ms)
+            // Handed over, a request is on the wire until the ECU answers:
+            // the close waits for an answer that came after that.
+            Poll_Until([this, since, wait_ms, replies_at = -1L]() mutable {
+                const bool in_time = since.elapsed() < wait_ms;
+                if (ECU_Connected && Parameter_Write_Waits() && in_time) {
+                    replies_at = -1;
                     return false;
+                }
                 if (ECU_Connected && !Parameter_Write_Waits()) {
+                    if (replies_at < 0)
+                        replies_at = link_ ? link_->Counters.Good_Replies : 0;
+                    if (link_ && link_->Counters.Good_Replies == replies_at && in_time)
+                        return false;
                     stage_ = Stage::Write_Done;
                     if (close_window_)
                         close_window_();
