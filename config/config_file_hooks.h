@@ -1,8 +1,8 @@
 #pragma once
 // What the car-file logic asks of the windows that show it. The workshop's main
 // window (or the installer's configuration window) implements Car_File_View
-// and binds it with Car_File_Set_View. The steps of units not built yet (grid,
-// lambda corrector, calibration, adjustment keys) are in frame/view_steps.h.
+// and binds it with Car_File_Set_View. The steps that reach the grid, the lambda
+// corrector, the calibration and the adjustment keys are in frame/view_steps.h.
 
 #include <QColor>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 namespace {
 
-// The blank and every control byte, as the original's trimming treats them.
+// The blank and every control byte count as white space when a line is trimmed.
 bool Is_White(char c)
 {
     return static_cast<unsigned char>(c) <= 0x20;

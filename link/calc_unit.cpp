@@ -17,7 +17,7 @@ bool Is_Digit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// Reads a real the way the original's value parser does: blanks, sign, digits,
+// Reads a real as the value files write it: blanks, sign, digits,
 // an optional "." with digits, an optional exponent. Returns the 1-based
 // position of the first character that does not belong, 0 when all do.
 int Parse_Real(const QString& text, double& value)

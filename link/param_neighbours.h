@@ -1,7 +1,7 @@
 #pragma once
 // State that the parameter encoders, decoders and block frames share with
-// units that own it but are not built yet: the curve's slopes and idle point,
-// the injection factors and the ECU's configuration identifier. The steps of
+// the units that show and edit it: the curve's slopes and idle point, the
+// injection factors and the ECU's configuration identifier. The steps into
 // those units are in frame/view_steps.h.
 
 #include <array>

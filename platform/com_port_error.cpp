@@ -8,7 +8,7 @@ std::atomic<std::uint8_t> ComPort_Error{0};
 
 namespace {
 
-// The original passed these through its translation hook; ours is the identity.
+// The texts go untranslated: the port's errors are reported in English.
 constexpr std::array<const char*, 23> Message_Texts = {
     "Unable to open com port",
     "WriteFile function failed",

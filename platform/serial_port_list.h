@@ -1,5 +1,5 @@
 #pragma once
-// The machine's serial ports (the original read them from the registry).
+// The machine's serial ports.
 //
 // From sysfs: every tty with a `device` link named ttyUSB<n>, ttyACM<n>,
 // ttyAMA<n>, rfcomm<n>, or ttyS<n> when it is a real UART. The kernel makes

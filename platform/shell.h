@@ -1,6 +1,6 @@
 #pragma once
-// Opening documents, starting programs and the process priority, in place of
-// the original's shell and priority-class calls.
+// Opening documents, starting programs and the process priority: the few
+// calls into the desktop and the kernel that the programs make.
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 #pragma once
-// A timer with the rules of the original's timers, which the program's logic
+// A timer with the rules that the program's logic
 // relies on: enabling a running timer keeps its countdown; enabling a stopped
 // one, or changing the interval while enabled, starts a new countdown.
 // Interval 0 never fires. Every timer of ours starts disabled.
@@ -66,7 +66,7 @@ private:
     int interval_ = 1000;
 };
 
-// A timer of a window: named (its name is the original's), with its interval,
+// A timer of a window: named (the name the logic and tests know it by), with its interval,
 // a child of owner, enabled or not.
 TTimer* Make_Timer(QObject* owner, const char* name, int interval_ms, bool enabled = false);
 // A timer made elsewhere (the link driver's) given the window's name for it.

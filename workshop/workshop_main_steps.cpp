@@ -40,7 +40,7 @@ void Lang_Apply()
         Lang_Release();
     }
     ACB_Fill_Script_List();
-    // The original's fonts were narrower: a caption wider than its control is
+    // A caption wider than its control (fonts differ between machines) is
     // set a little smaller instead of being cut off.
     for (QWidget* window : Control_Windows())
         Fit_Captions(window);

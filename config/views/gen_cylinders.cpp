@@ -55,7 +55,7 @@ QProgressBar* New_Gauge(QWidget* panel, int maximum, const QColor& colour)
     return gauge;
 }
 
-// Gauges keep their position inside their range, as the original's did.
+// A value outside a gauge's range shows at the nearest end, never as an empty gauge.
 void Set_Gauge(QProgressBar* gauge, int value)
 {
     if (gauge)

@@ -26,7 +26,7 @@ class Image_Control;
 class Speed_Button;
 class Up_Down;
 
-// A group of radio buttons chosen by index, as the original's radio groups:
+// A group of radio buttons chosen by index:
 // -1 is no choice. OnClick runs for a user's click and for Set_Item_Index
 // when the index changes.
 class Radio_Group : public QGroupBox {

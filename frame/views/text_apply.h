@@ -22,7 +22,7 @@ class QPlainTextEdit;
 class QWidget;
 class Panel_Control;
 
-// Choices whose caption the original drew as a picture or left to a
+// Choices whose caption is drawn as a picture or left to a
 // neighbour read what they choose: a control of that name, on whichever
 // window of either program it is placed, takes the key's text after a fixed
 // mark (the gas's short name); nullptr for other controls.

@@ -157,7 +157,7 @@ int Live_Display_Host::Page_Shown()
 
 void Live_Display_Host::Inject_Set_Box(bool checked)
 {
-    // Like the original's check box, a change made here runs its click handler.
+    // A check box runs its click handler on a change made here too, as on a click.
     if (View_GEN && View_GEN->CheckBox_GEN_Inject_Set)
         View_GEN->CheckBox_GEN_Inject_Set->setChecked(checked);
 }

@@ -134,10 +134,10 @@ void On_Click(QPushButton* button, void (*handler)());
 void On_Click(Speed_Button* button, void (*handler)());
 // One colour of the control's palette (Base for an edit's field, WindowText for a caption).
 void Set_Palette_Colour(QWidget* control, QPalette::ColorRole role, const QColor& colour);
-// The control's own Enabled flag, as the original reads it: a disabled window
+// The control's own Enabled flag, as the logic reads it: a disabled window
 // or group around it does not make it read as disabled (Qt's isEnabled would).
 bool Own_Enabled(const QWidget* control);
 
-// A colour value as the original stores it: red in the low byte.
+// A colour value as settings and language files store it: red in the low byte.
 QColor Colour_From_Value(unsigned value);
 unsigned Colour_To_Value(const QColor& colour);

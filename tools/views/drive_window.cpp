@@ -89,7 +89,7 @@ void TForm_ZK_Drive::Build()
     QWidget* sheet = this;
     TForm_ZK_Drive& view = *this;
     DRIVE_WINDOW_CONTROLS(ZG_CREATE_CONTROL)
-    // Everything sits on the one panel, as in the original window.
+    // Everything sits on the one panel, so the panel's colour is the window's.
     const auto on_panel = [this](QWidget* w, int x, int y, int width, int height) {
         w->setParent(Panel_ZK_Drive);
         w->setGeometry(x, y, width, height);

@@ -742,7 +742,7 @@ void TForm_Lambda::Lang_Captions()
     Label_Lambda_Set_Corr_Rich->setText(QStringLiteral("\"+\" - ") + key("Label_Lambda_Set_Corr_Rich"));
     Label_Lambda_Set_Corr_Poor->setText(QStringLiteral("\"-\" - ") + key("Label_Lambda_Set_Corr_Poor"));
     Label_Lambda_Set_Corr_Without->setText(QStringLiteral("\"0\" - ") + key("Label_Lambda_Set_Corr_Without"));
-    // Our fonts are wider than the original's: a caption too long is set a little smaller.
+    // A caption wider than its control is set a little smaller instead of being cut.
     Fit_Captions(this);
 }
 
