@@ -7,6 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+
+#include "link/reply_ticks.h"
 
 inline constexpr int CLB_Points_Max = 9;
 inline constexpr std::uint8_t CLB_Last_Point_Nine = 8;
@@ -50,6 +53,14 @@ void CLB_Set_Points_Count(bool nine);
 void CLB_Default_Points();
 // Adds delta to the gas time of every point in use.
 void CLB_Shift_Gas_Points(std::int32_t delta);
+
+// The curve says once that it changed: after every read from the ECU, load
+// from a car file and write to the ECU (a user's drag in a chart is no
+// notice; its write is). Whatever shows the curve subscribes in the program's
+// start-up. A notice raised by a subscriber while the list runs is dropped.
+[[nodiscard]] Reply_Tick_List::Registration CLB_Curve_Subscribe(const QString& name, std::function<void()> show);
+void CLB_Curve_Changed();
+Reply_Tick_List& CLB_Curve_Watchers();
 
 // The curve and its axes back to their start values: nine zero points, no range.
 void CLB_Curve_Reset();
