@@ -93,24 +93,13 @@ int CLB_MAP_Cells()
     return std::min<int>(Block_Len_MAP, MAP_Points_Count);
 }
 
-Reply_Tick_List& CLB_Curve_Watchers()
+Change_Notice& CLB_Curve_Notice()
 {
-    static Reply_Tick_List list;
-    return list;
-}
-
-Reply_Tick_List::Registration CLB_Curve_Subscribe(const QString& name, std::function<void()> show)
-{
-    return CLB_Curve_Watchers().Register(name, std::move(show));
+    static Change_Notice notice;
+    return notice;
 }
 
 void CLB_Curve_Changed()
 {
-    // A subscriber that raises the notice again would run the list without end.
-    static bool running = false;
-    if (running)
-        return;
-    running = true;
-    CLB_Curve_Watchers().Run();
-    running = false;
+    CLB_Curve_Notice().Raise();
 }

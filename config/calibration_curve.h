@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include "link/reply_ticks.h"
 
@@ -57,10 +56,9 @@ void CLB_Shift_Gas_Points(std::int32_t delta);
 // The curve says once that it changed: after every read from the ECU, load
 // from a car file and write to the ECU (a user's drag in a chart is no
 // notice; its write is). Whatever shows the curve subscribes in the program's
-// start-up. A notice raised by a subscriber while the list runs is dropped.
-[[nodiscard]] Reply_Tick_List::Registration CLB_Curve_Subscribe(const QString& name, std::function<void()> show);
+// start-up.
+Change_Notice& CLB_Curve_Notice();
 void CLB_Curve_Changed();
-Reply_Tick_List& CLB_Curve_Watchers();
 
 // The curve and its axes back to their start values: nine zero points, no range.
 void CLB_Curve_Reset();

@@ -28,34 +28,17 @@ bool Four_Cylinder_Firmware()
     return Inject_Num_Max_For(ECU_Version) == 4;
 }
 
-bool notice_running = false;
-
-// A subscriber that raises the notice again would run the list without end.
-void Run_Notice(const Reply_Tick_List& list, bool& running)
-{
-    if (running)
-        return;
-    running = true;
-    list.Run();
-    running = false;
-}
-
 }  // namespace
 
-Reply_Tick_List& Configuration_Watchers()
+Change_Notice& Configuration_Notice()
 {
-    static Reply_Tick_List list;
-    return list;
-}
-
-Reply_Tick_List::Registration Configuration_Subscribe(const QString& name, std::function<void()> show)
-{
-    return Configuration_Watchers().Register(name, std::move(show));
+    static Change_Notice notice;
+    return notice;
 }
 
 void Configuration_Changed()
 {
-    Run_Notice(Configuration_Watchers(), notice_running);
+    Configuration_Notice().Raise();
 }
 
 void Configuration_Default()

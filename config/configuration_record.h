@@ -8,7 +8,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 #include "link/reply_ticks.h"
 
@@ -190,11 +189,9 @@ bool Configuration_Set_Pressure_1_Bar(int value);
 
 // The record says once that it changed: after every read from the ECU, load
 // from a car file and write to the ECU. Whatever shows it subscribes in the
-// program's start-up, so no path has to know which views to refresh. A
-// notice raised by a subscriber while the list runs is dropped.
-[[nodiscard]] Reply_Tick_List::Registration Configuration_Subscribe(const QString& name, std::function<void()> show);
+// program's start-up, so no path has to know which views to refresh.
+Change_Notice& Configuration_Notice();
 void Configuration_Changed();
-Reply_Tick_List& Configuration_Watchers();
 
 // The record back to a default-made Configuration_Class.
 void Configuration_Reset();

@@ -199,11 +199,11 @@ void TForm_DrovaGAS::Startup_Wiring()
     Enable_ECU_Controls(false);
     // From now on every read, load or write of the record or the curve shows
     // in the panels: no path has to remember them.
-    hosts_->Record_Shown = Configuration_Subscribe(QStringLiteral("Drova panels"), [this] {
+    hosts_->Record_Shown = Configuration_Notice().Subscribe(QStringLiteral("Drova panels"), [this] {
         Show_Record_Panels();
         drova::Live_View_Record_Changed(*this);
     });
-    hosts_->Curve_Shown = CLB_Curve_Subscribe(QStringLiteral("Drova panels"), [] {
+    hosts_->Curve_Shown = CLB_Curve_Notice().Subscribe(QStringLiteral("Drova panels"), [] {
         Show_Diagram_Controls();
         Draw_Diagram();
     });

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 #include "config/acb_script.h"
 #include "config/calibration_chart.h"
@@ -45,8 +46,9 @@ namespace {
 Drova_Diagram_Panel* bound_diagram = nullptr;
 Drova_Config_Panel* bound_config = nullptr;
 Drova_Injector_Panels* bound_injectors = nullptr;
-// The forcing buttons' last enabling: a new cylinder count enables its own buttons by it.
-bool inject_enabled = false;
+// The forcing buttons' last enabling, once given: a new cylinder count
+// enables its own buttons by it.
+std::optional<bool> inject_enabled;
 // The cylinder count the script's steps were last copied for.
 int script_cylinders = 0;
 
@@ -562,6 +564,7 @@ void Bind_Config_Panel(Drova_Config_Panel& v)
 void Bind_Injector_Panels(Drova_Injector_Panels& v)
 {
     Unbind_With(v.Button_Gas_Inject_All, bound_injectors, &v);
+    inject_enabled.reset();
     if (QWidget* window = v.Button_Gas_Inject_All->window())
         Watch_Gas_Forcing(*window, [] { Gas_Inject_Release(); });
     v.Button_Gas_Inject_All->OnClick = Gas_Inject_All_Click;
@@ -638,7 +641,8 @@ void Show_Config_Panel()
     v->Panel_Inject_Num->setText(QString::number(v->UpDown_Inject_Num->Position()));
     Show_Check(v->Image_CheckBox_Virtual_RPM, v->Image_CheckBox_Virtual_RPM_Check, Configuration.RPM_Virtual);
     Show_Cylinder_Buttons();
-    Gas_Inject_Enable(inject_enabled);
+    if (inject_enabled)
+        Gas_Inject_Enable(*inject_enabled);
     // The script's steps follow the engine's cylinders, as after a step of the count.
     ACB_Script_Select();
     const bool new_count = script_cylinders != 0 && script_cylinders != Configuration.Inject_Num;

@@ -135,17 +135,6 @@ protected:
 
     std::vector<Pair> Mode_Frames_Since(std::size_t from) const { return test_support::Mode_Frames_Since(fake, from); }
 
-    // Configuration parameters and blocks the ECU took since `from` blocks.
-    std::string Blocks_Since(std::size_t from) const
-    {
-        std::string codes;
-        const auto blocks = memory->Blocks();
-        for (std::size_t i = from; i < blocks.size(); ++i)
-            if (blocks[i].size() > 2)
-                codes += static_cast<char>(blocks[i][2]);
-        return codes;
-    }
-
     std::array<std::int32_t, CLB_Points_Max> ecu_gas{};
 };
 
@@ -154,14 +143,14 @@ protected:
 TEST_F(Drova_Window_Test, The_Panels_Follow_The_Record_And_The_Curve_While_The_Window_Lives)
 {
     const QStringList none;
-    ASSERT_EQ(Configuration_Watchers().Names(), none);
-    ASSERT_EQ(CLB_Curve_Watchers().Names(), none);
+    ASSERT_EQ(Configuration_Notice().Names(), none);
+    ASSERT_EQ(CLB_Curve_Notice().Names(), none);
     Start();
-    EXPECT_EQ(Configuration_Watchers().Names(), QStringList{QStringLiteral("Drova panels")});
-    EXPECT_EQ(CLB_Curve_Watchers().Names(), QStringList{QStringLiteral("Drova panels")});
+    EXPECT_EQ(Configuration_Notice().Names(), QStringList{QStringLiteral("Drova panels")});
+    EXPECT_EQ(CLB_Curve_Notice().Names(), QStringList{QStringLiteral("Drova panels")});
     Finish();
-    EXPECT_EQ(Configuration_Watchers().Names(), none);
-    EXPECT_EQ(CLB_Curve_Watchers().Names(), none);
+    EXPECT_EQ(Configuration_Notice().Names(), none);
+    EXPECT_EQ(CLB_Curve_Notice().Names(), none);
 }
 
 TEST_F(Record_Panels, After_Connecting_The_Panels_Show_The_ECU_And_An_Arrow_Steps_From_Its_Value)
