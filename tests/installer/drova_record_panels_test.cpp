@@ -157,6 +157,9 @@ TEST_F(Record_Panels, After_Connecting_The_Panels_Show_The_ECU_And_An_Arrow_Step
 {
     Connect_To_Non_Default_ECU();
     Expect_Panels_Show_Record("after connecting");
+    // For a person's review: DROVA_RECORD_DUMP=DIR writes the window as connected.
+    if (const QString dir = qEnvironmentVariable("DROVA_RECORD_DUMP"); !dir.isEmpty())
+        window->grab().save(dir + QStringLiteral("/drova_record_connected.png"));
     const Drova_Main_View& v = window->View;
     EXPECT_EQ(v.Config->ComboBox_Inject_Type->currentText(), QStringLiteral("MATRIX"));
     EXPECT_EQ(v.Config->Panel_Inject_Num->text(), QStringLiteral("6"));
