@@ -92,3 +92,14 @@ int CLB_MAP_Cells()
 {
     return std::min<int>(Block_Len_MAP, MAP_Points_Count);
 }
+
+Change_Notice& CLB_Curve_Notice()
+{
+    static Change_Notice notice;
+    return notice;
+}
+
+void CLB_Curve_Changed()
+{
+    CLB_Curve_Notice().Raise();
+}

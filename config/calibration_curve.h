@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "link/reply_ticks.h"
+
 inline constexpr int CLB_Points_Max = 9;
 inline constexpr std::uint8_t CLB_Last_Point_Nine = 8;
 inline constexpr std::uint8_t CLB_Last_Point_Six = 5;
@@ -50,6 +52,13 @@ void CLB_Set_Points_Count(bool nine);
 void CLB_Default_Points();
 // Adds delta to the gas time of every point in use.
 void CLB_Shift_Gas_Points(std::int32_t delta);
+
+// The curve says once that it changed: after every read from the ECU, load
+// from a car file and write to the ECU (a user's drag in a chart is no
+// notice; its write is). Whatever shows the curve subscribes in the program's
+// start-up.
+Change_Notice& CLB_Curve_Notice();
+void CLB_Curve_Changed();
 
 // The curve and its axes back to their start values: nine zero points, no range.
 void CLB_Curve_Reset();

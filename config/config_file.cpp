@@ -28,6 +28,7 @@
 #include "link/link_state.h"
 #include "link/request_codes.h"
 #include "config/calibration_chart.h"
+#include "config/calibration_curve.h"
 
 namespace {
 
@@ -160,6 +161,8 @@ bool Configuration_Load_File()
     if (whole || page == Page_Calibration)
         Load_Calibration(CFG_Load_Path);
     Car_Num_Changed = false;
+    Configuration_Changed();
+    CLB_Curve_Changed();
     return true;
 }
 

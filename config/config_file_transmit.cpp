@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "config/acb_script.h"
+#include "config/calibration_curve.h"
 #include "config/car_name.h"
 #include "config/config_file.h"
 #include "config/config_file_hooks.h"
@@ -39,6 +40,11 @@ void Start_Steps(std::uint8_t kind, int gauge_maximum)
     Transmit_Step = 1;
     Transmit_Busy = true;
     Configuration_Stamp();
+    // What goes to the ECU is what its views show from now on.
+    if (kind == Cmd_Transmit_CFG || kind == Cmd_Transmit_All)
+        Configuration_Changed();
+    if (kind == Cmd_Transmit_CLB || kind == Cmd_Transmit_All)
+        CLB_Curve_Changed();
 }
 
 }  // namespace

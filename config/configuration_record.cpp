@@ -30,6 +30,17 @@ bool Four_Cylinder_Firmware()
 
 }  // namespace
 
+Change_Notice& Configuration_Notice()
+{
+    static Change_Notice notice;
+    return notice;
+}
+
+void Configuration_Changed()
+{
+    Configuration_Notice().Raise();
+}
+
 void Configuration_Default()
 {
     Configuration_Class& c = Configuration;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "link/reply_ticks.h"
+
 class Configuration_Class {
 public:
     // Identity of the connected ECU.
@@ -184,6 +186,12 @@ bool Configuration_Set_Inject_Num(int n);
 // The MAP sensor output at 1 bar from a file or the ECU: a value outside
 // 500..3000 is refused and the stored value stays. Returns whether it was stored.
 bool Configuration_Set_Pressure_1_Bar(int value);
+
+// The record says once that it changed: after every read from the ECU, load
+// from a car file and write to the ECU. Whatever shows it subscribes in the
+// program's start-up, so no path has to know which views to refresh.
+Change_Notice& Configuration_Notice();
+void Configuration_Changed();
 
 // The record back to a default-made Configuration_Class.
 void Configuration_Reset();

@@ -4,6 +4,7 @@
 
 #include "config/config_file_state.h"
 #include "config/config_file_transmit.h"
+#include "config/configuration_record.h"
 #include "config/configuration_view.h"
 #include "frame/frame_host.h"
 #include "frame/frame_state.h"
@@ -84,6 +85,8 @@ void Timer_Transmit_NowTimer()
     Queue_Pending_Command(Changed_Param_Code);
     if (Configuration_View* view = CFG_View())
         view->Enable_Parameter_Controls(Changed_Param_Code, false);
+    // The value goes to the ECU: every view of the record shows it.
+    Configuration_Changed();
 }
 
 void Timer_Transmit_SaveTimer()

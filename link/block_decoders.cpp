@@ -32,6 +32,7 @@
 #include "link/temperature_table.h"
 #include "link/value_codecs.h"
 #include "config/calibration_chart.h"
+#include "config/calibration_curve.h"
 
 std::array<std::int32_t, MAP_Points_Count> MAP_Points_Gas{};
 std::array<std::int32_t, MAP_Points_Count> MAP_Points_Petrol{};
@@ -448,6 +449,7 @@ void After_CFG_Block(bool with_identifier)
             Show_Msg_OK(true, QStringLiteral("Error_ID"), 0);
     }
     CFG_View_Show_Record();
+    Configuration_Changed();
     if (Configuration.MonoInject) {
         Inject_Mode_Changed = 0;
         Live_Host().Gas_Fors_Enable(false);
@@ -766,6 +768,7 @@ void Receiv_CLB_Block()
     if (Configuration_View* view = CFG_View())
         view->CLB_Idling_Tick();
     CLB_Deselect_Draw();
+    CLB_Curve_Changed();
 }
 
 void Receiv_MAP_Gas()

@@ -107,3 +107,12 @@ Reply_Tick_List::Registration Register_Reply_Tick(const QString& name, std::func
 {
     return Reply_Ticks().Register(name, std::move(tick));
 }
+
+void Change_Notice::Raise()
+{
+    if (running_)
+        return;
+    running_ = true;
+    list_.Run();
+    running_ = false;
+}

@@ -65,6 +65,23 @@ private:
     std::shared_ptr<State> state_;
 };
 
+// A record's change notice: the views that show the record subscribe, and
+// the record raises it once per change. A notice raised by a subscriber while
+// the list runs is dropped (it would run the list without end).
+class Change_Notice {
+public:
+    [[nodiscard]] Reply_Tick_List::Registration Subscribe(const QString& name, std::function<void()> show)
+    {
+        return list_.Register(name, std::move(show));
+    }
+    void Raise();
+    QStringList Names() const { return list_.Names(); }
+
+private:
+    Reply_Tick_List list_;
+    bool running_ = false;
+};
+
 // The link's list, run after every reply.
 Reply_Tick_List& Reply_Ticks();
 // Registers on the link's list.

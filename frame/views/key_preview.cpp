@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/views/vcl_controls.h"
+
 Key_Act Key_Act::Window(std::function<void()> act)
 {
     Key_Act key;
@@ -55,6 +57,9 @@ bool Accepts_Typed_Text(const QWidget* focus)
         return !text->isReadOnly();
     if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(focus))
         return !spin->isReadOnly();
+    // A choice list's letters are the window's while its list is closed.
+    if (const auto* choice = qobject_cast<const Choice_Combo*>(focus))
+        return choice->isEditable();
     if (qobject_cast<const QComboBox*>(focus) || qobject_cast<const QAbstractItemView*>(focus))
         return true;
     return focus->testAttribute(Qt::WA_InputMethodEnabled);

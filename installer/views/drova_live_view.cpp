@@ -494,6 +494,12 @@ void Show_Live_Data(TForm_DrovaGAS& window)
     Show_Injectors(*live);
 }
 
+void Live_View_Record_Changed(TForm_DrovaGAS& window)
+{
+    if (Drova_Live_View* live = window.View.Live)
+        Show_Injectors(*live);
+}
+
 void Show_Mode_Panel(TForm_DrovaGAS& window)
 {
     Panel_Control* panel = window.View.Panel_ModeStatus;

@@ -84,6 +84,8 @@ void Live_View_Refresh(TForm_DrovaGAS& window);
 // mode after the lamp test), Start by the engine and the pressure, the dials,
 // the lambda trace and the injectors.
 void Show_Live_Data(TForm_DrovaGAS& window);
+// The injector rows for the record's cylinder count (a read, a file, a write).
+void Live_View_Record_Changed(TForm_DrovaGAS& window);
 // The work-mode panel of the status bar.
 void Show_Mode_Panel(TForm_DrovaGAS& window);
 // The link reset: the switch panel dark, its timer stopped; the mode shows

@@ -10,6 +10,7 @@
 
 #include "config/acb_actions.h"
 #include "config/acb_script.h"
+#include "config/calibration_curve.h"
 #include "config/calibration_keys.h"
 #include "config/configuration_create.h"
 #include "config/configuration_record.h"
@@ -65,6 +66,9 @@
 // The installer's wiring into the shared link, for the window's life.
 struct TForm_DrovaGAS::Hosts {
     std::unique_ptr<drova::Drova_Link_Wiring> Link;
+    // The panels and the live display follow the record and the curve.
+    Reply_Tick_List::Registration Record_Shown;
+    Reply_Tick_List::Registration Curve_Shown;
 };
 
 TForm_DrovaGAS::TForm_DrovaGAS(const QString& program_path, const Link_Timing& timing) : Program_Main_Window(nullptr)
@@ -191,10 +195,18 @@ void TForm_DrovaGAS::Startup_Wiring()
     // the panels from the record, the ECU controls off until an ECU connects.
     CLB_Init_Curve();
     ACB_Script_List();
-    Show_Config_Panel();
-    Show_Diagram_Controls();
-    Draw_Diagram();
+    Show_Record_Panels();
     Enable_ECU_Controls(false);
+    // From now on every read, load or write of the record or the curve shows
+    // in the panels: no path has to remember them.
+    hosts_->Record_Shown = Configuration_Notice().Subscribe(QStringLiteral("Drova panels"), [this] {
+        Show_Record_Panels();
+        drova::Live_View_Record_Changed(*this);
+    });
+    hosts_->Curve_Shown = CLB_Curve_Notice().Subscribe(QStringLiteral("Drova panels"), [] {
+        Show_Diagram_Controls();
+        Draw_Diagram();
+    });
     // The switch panel dark, the lambda trace empty, the dials at rest.
     drova::Live_View_Start(*this);
     // 5. The message panel's first text.

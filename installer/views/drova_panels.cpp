@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 #include "config/acb_script.h"
 #include "config/calibration_chart.h"
@@ -45,6 +46,11 @@ namespace {
 Drova_Diagram_Panel* bound_diagram = nullptr;
 Drova_Config_Panel* bound_config = nullptr;
 Drova_Injector_Panels* bound_injectors = nullptr;
+// The forcing buttons' last enabling, once given: a new cylinder count
+// enables its own buttons by it.
+std::optional<bool> inject_enabled;
+// The cylinder count the script's steps were last copied for.
+int script_cylinders = 0;
 
 // Parameter codes of the short configuration's controls.
 constexpr std::uint8_t Code_Inject = 'F';
@@ -401,7 +407,7 @@ Drova_Config_Panel Create_Config_Panel(QWidget* parent)
     Drova_Config_Panel v;
     v.Label_Config = Make_Caption(parent, "Label_Config", Qt::AlignCenter);
     v.Label_Inject_Type = Make_Caption(parent, "Label_Inject_Type");
-    v.ComboBox_Inject_Type = Make<QComboBox>(parent, "ComboBox_Inject_Type");
+    v.ComboBox_Inject_Type = Make<Choice_Combo>(parent, "ComboBox_Inject_Type");
     // Every type but the last, "ANOTHER": its own timing is set in the configuration window.
     for (int i = 1; i < Inject_Type_Count; ++i)
         v.ComboBox_Inject_Type->addItem(List_Name_Of(i, Inject_Type_List));
@@ -412,13 +418,13 @@ Drova_Config_Panel Create_Config_Panel(QWidget* parent)
     v.UpDown_Inject_Num->Set_Position(Inject_Num_Min);
     v.Panel_Inject_Num->setText(QString::number(Inject_Num_Min));
     v.Label_Level_Type = Make_Caption(parent, "Label_Level_Type");
-    v.ComboBox_Level_Type = Make<QComboBox>(parent, "ComboBox_Level_Type");
+    v.ComboBox_Level_Type = Make<Choice_Combo>(parent, "ComboBox_Level_Type");
     // The software level sensor needs the configuration window's reference level.
     for (const Level_Sensor_Box_Class& box : Level_Sensor_Box_List)
         if (box.Name != Level_Type_Software)
             v.ComboBox_Level_Type->addItem(box.Name);
     v.Label_ACB_Script_Mode = Make_Caption(parent, "Label_ACB_Script_Mode");
-    v.ComboBox_ACB_Script = Make<QComboBox>(parent, "ComboBox_ACB_Script");
+    v.ComboBox_ACB_Script = Make<Choice_Combo>(parent, "ComboBox_ACB_Script");
     v.Image_CheckBox_Virtual_RPM = Make_Picture(parent, "Image_CheckBox_Virtual_RPM",
                                                 [](QSize s) { return Paint_Skin_Check(false, s); });
     v.Image_CheckBox_Virtual_RPM_Check = Make_Picture(parent, "Image_CheckBox_Virtual_RPM_Check",
@@ -541,6 +547,7 @@ void Bind_Diagram_Panel(Drova_Diagram_Panel& v)
 void Bind_Config_Panel(Drova_Config_Panel& v)
 {
     Unbind_With(v.ComboBox_Inject_Type, bound_config, &v);
+    script_cylinders = 0;
     QObject::connect(v.ComboBox_Inject_Type, &QComboBox::activated, v.ComboBox_Inject_Type,
                      [](int) { Inject_Type_Change(); });
     QObject::connect(v.ComboBox_Level_Type, &QComboBox::activated, v.ComboBox_Level_Type,
@@ -557,6 +564,7 @@ void Bind_Config_Panel(Drova_Config_Panel& v)
 void Bind_Injector_Panels(Drova_Injector_Panels& v)
 {
     Unbind_With(v.Button_Gas_Inject_All, bound_injectors, &v);
+    inject_enabled.reset();
     if (QWidget* window = v.Button_Gas_Inject_All->window())
         Watch_Gas_Forcing(*window, [] { Gas_Inject_Release(); });
     v.Button_Gas_Inject_All->OnClick = Gas_Inject_All_Click;
@@ -609,6 +617,13 @@ void Draw_Diagram()
     v->Image_Diagram->Set_Painter([](QImage& picture) { picture = Render_Diagram(picture.size()); });
 }
 
+void Show_Record_Panels()
+{
+    Show_Config_Panel();
+    Show_Diagram_Controls();
+    Draw_Diagram();
+}
+
 void Show_Config_Panel()
 {
     Drova_Config_Panel* v = bound_config;
@@ -626,11 +641,20 @@ void Show_Config_Panel()
     v->Panel_Inject_Num->setText(QString::number(v->UpDown_Inject_Num->Position()));
     Show_Check(v->Image_CheckBox_Virtual_RPM, v->Image_CheckBox_Virtual_RPM_Check, Configuration.RPM_Virtual);
     Show_Cylinder_Buttons();
+    if (inject_enabled)
+        Gas_Inject_Enable(*inject_enabled);
+    // The script's steps follow the engine's cylinders, as after a step of the count.
+    ACB_Script_Select();
+    const bool new_count = script_cylinders != 0 && script_cylinders != Configuration.Inject_Num;
+    script_cylinders = Configuration.Inject_Num;
+    if (new_count)
+        ACB_Script_Choose();
 }
 
 void Gas_Inject_Enable(bool on)
 {
     Drova_Injector_Panels* v = bound_injectors;
+    inject_enabled = on;
     if (!v)
         return;
     // Never on a locked ECU (its password not given).

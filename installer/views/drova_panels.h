@@ -114,8 +114,12 @@ Drova_Injector_Panels* Bound_Injector_Panels();
 void Show_Diagram_Controls();
 // The curve drawn into Image_Diagram at the picture's size.
 void Draw_Diagram();
-// The short configuration from the record.
+// The short configuration from the record: injector, cylinders and their
+// forcing buttons, level sensor, the script's steps for the cylinders.
 void Show_Config_Panel();
+// Every panel that shows the record or the curve (what the window's
+// subscriptions to their change notices run).
+void Show_Record_Panels();
 // Button_Gas_Inject_All and the buttons of the engine's cylinders.
 void Gas_Inject_Enable(bool on);
 // The injector type and count and the level sensor.

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QBoxLayout>
+#include <QKeyEvent>
+#include <QWheelEvent>
 
 Up_Down::Up_Down(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this))
 {
@@ -84,6 +86,47 @@ void Up_Down::Show_In_Associate()
         return;
     const QSignalBlocker blocker(associate_);
     associate_->setText(QString::number(position_));
+}
+
+Choice_Combo::Choice_Combo(QWidget* parent) : QComboBox(parent) {}
+
+bool Choice_Combo::Opens_List(const QKeyEvent& event)
+{
+    const bool alt = event.modifiers().testFlag(Qt::AltModifier);
+    switch (event.key()) {
+    case Qt::Key_F4:
+    case Qt::Key_Space:
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return alt;
+    default:
+        return false;
+    }
+}
+
+void Choice_Combo::wheelEvent(QWheelEvent* event)
+{
+    // A wheel over the list scrolls whatever holds it; it never picks an entry.
+    event->ignore();
+}
+
+void Choice_Combo::keyPressEvent(QKeyEvent* event)
+{
+    if (isEditable() || Opens_List(*event)) {
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    event->ignore();
+}
+
+void Choice_Combo::keyReleaseEvent(QKeyEvent* event)
+{
+    if (isEditable()) {
+        QComboBox::keyReleaseEvent(event);
+        return;
+    }
+    event->ignore();
 }
 
 Speed_Button::Speed_Button(QWidget* parent) : QToolButton(parent)

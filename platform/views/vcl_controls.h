@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <QColor>
+#include <QComboBox>
 #include <QLabel>
 #include <QPalette>
 #include <QToolButton>
@@ -87,6 +88,25 @@ private:
 
     int group_index_ = 0;
     bool allow_all_up_ = false;
+};
+
+// A list that changes only by a deliberate choice: an entry picked from its
+// open list, by mouse or by keys once the list is open. While the list is
+// closed a wheel passes over it and keys other than the ones that open it
+// (F4, Alt+Up/Down, Space) go on to the window: a letter is the window's hot
+// key, never an entry's first letter, and an arrow does not step the entry.
+class Choice_Combo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit Choice_Combo(QWidget* parent = nullptr);
+
+    // Keys that open the list while it is closed.
+    static bool Opens_List(const QKeyEvent& event);
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 };
 
 // A panel with a centred caption and a bevel; it may hold other controls.

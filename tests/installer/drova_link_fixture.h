@@ -121,6 +121,17 @@ protected:
         return commands;
     }
 
+    // The block frames taken since `from` blocks, each by its first code.
+    std::string Blocks_Since(std::size_t from) const
+    {
+        std::string codes;
+        const auto blocks = memory->Blocks();
+        for (std::size_t i = from; i < blocks.size(); ++i)
+            if (blocks[i].size() > 2)
+                codes += static_cast<char>(blocks[i][2]);
+        return codes;
+    }
+
     Link_Driver& Link() const { return *window->Link; }
 
     // The controls that need an ECU, the panels' among them.

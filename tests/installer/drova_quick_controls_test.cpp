@@ -56,17 +56,6 @@ protected:
         return Gas_Inject_Buttons_Down() != 0 || window->View.Injectors->Button_Gas_Inject_All->Down();
     }
 
-    // The block frames taken since `from` blocks, each by its first code.
-    std::string Blocks_Since(std::size_t from) const
-    {
-        std::string codes;
-        const auto blocks = memory->Blocks();
-        for (std::size_t i = from; i < blocks.size(); ++i)
-            if (blocks[i].size() > 2)
-                codes += static_cast<char>(blocks[i][2]);
-        return codes;
-    }
-
     // Whether a block taken since `from` blocks carries a point of the curve.
     bool Curve_Written_Since(std::size_t from) const
     {
