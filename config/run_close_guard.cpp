@@ -127,8 +127,22 @@ bool Run_Close_Guard::Close_Waits()
         // A run that has ended but still owes the petrol frame (a guided
         // check stopped by this close): it goes out now, and the close waits
         // for its answer.
-        if (!Petrol_Mode_Owed || !ECU_Connected)
+        if (!Petrol_Mode_Owed)
             return false;
+        if (!ECU_Connected) {
+            // Gas was forced when the ECU went: the petrol frame it is owed
+            // never reached it, and after this close nothing will send it.
+            // Told from the event loop, not from inside this close.
+            stage_ = Stage::Report;
+            Poll_Until([this] {
+                Report_Then_Close(QStringLiteral("The connection with the ECU was lost while gas was forced: the "
+                                                 "switch to petrol was never sent.\n\nMake sure the car runs on "
+                                                 "petrol: connect the ECU again, or use the switch in the car."),
+                                  Stage::Report, Stage::Done);
+                return true;
+            });
+            return true;
+        }
         Close_After_Run(true);
         return true;
     }

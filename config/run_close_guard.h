@@ -9,7 +9,8 @@
 // while petrol is still owed (no run active) sends it now and waits for its
 // answer, briefly. A close just after a parameter change waits until the
 // change has reached the ECU (within the same bound); when the ECU goes or
-// the bound runs out first, the user is told before the window closes.
+// the bound runs out first, the user is told before the window closes. A
+// close while petrol is owed to an ECU that has gone tells the user so.
 
 #include <QPointer>
 #include <QString>

@@ -6,8 +6,9 @@ namespace drova {
 
 // The error list follows the ECU's error flags only while its window is open.
 extern bool ERR_Window_Open;
-// The old-version notice has been shown in this run: the shortcuts that open
-// the configuration and calibration windows do nothing from then on.
+// The old-version notice has been shown for the ECU connected: the shortcuts
+// that open the configuration and calibration windows do nothing until an
+// ECU the installer serves connects.
 extern bool OLD_Version_Shown;
 // The installation check runs: it takes the answers (the link's step gate)
 // and is told when the connection goes.

@@ -8,9 +8,11 @@ namespace drova {
 
 namespace {
 
+// In the chosen language whether or not the caller holds a Lang_Load: the
+// status bar's texts come from the link's steps, which hold none.
 QString T(const char* key)
 {
-    return Lang_Lookup(QLatin1String(key));
+    return Lang_Text(QLatin1String(key));
 }
 
 constexpr Caption_Row Caption_Rows[] = {

@@ -2,15 +2,14 @@
 // What the request chain and the exchange scripts show on the workshop's main
 // window: the transfer gauge and the status panel around a write, the reply
 // delay after a broken one, the AutoCalibration tab after an injection-mode
-// change, and the map view and gas-forcing buttons they read.
+// change, and the map view and gas-forcing buttons they read; the loader window after
+// its prelude (Loader_Exchange_Host).
 
-#include "frame/view_steps.h"
-#include "link/exchange_host.h"
-#include "link/link_state.h"
+#include "tools/views/loader_exchange_host.h"
 
 class TForm_ZelmarGAS;
 
-class Workshop_Exchange_Host : public Exchange_Host {
+class Workshop_Exchange_Host : public Loader_Exchange_Host {
 public:
     explicit Workshop_Exchange_Host(TForm_ZelmarGAS& window) : window_(window) {}
 
@@ -24,13 +23,6 @@ public:
     // The automatic calibration's stop program runs; a run goes on after a transfer.
     bool ACB_Stopping() override;
     void ACB_Resume_After_Transfer(bool written) override;
-    // After the script exchange that precedes loading: the ECU is connected,
-    // so the versions are checked.
-    void Show_Loader_Window() override
-    {
-        if (View_Steps.Loader_Show)
-            View_Steps.Loader_Show(ECU_Connected);
-    }
 
 private:
     TForm_ZelmarGAS& window_;

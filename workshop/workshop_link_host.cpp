@@ -16,6 +16,7 @@
 #include "config/views/configuration_page.h"
 #include "config/views/configuration_show.h"
 #include "config/views/gen_cylinders.h"
+#include "frame/views/general_page_handlers.h"
 #include "frame/views/frame_handlers.h"
 #include "frame/language.h"
 #include "frame/views/main_controls.h"
@@ -142,6 +143,8 @@ void Workshop_Link_Host::Show_Disconnected()
 {
     // Nothing stays forced for an ECU out of reach: petrol goes first when it is back.
     Gas_Fors_Release();
+    // The last answer's values are no longer the car's.
+    GEN_Show_Not_Live();
     if (QCheckBox* idling = window_.CLB.CheckBox_CLB_Idling)
         idling->setChecked(false);
     CLB_Idle_Point = 0;

@@ -4,10 +4,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 #include "frame/views/frame_handlers.h"
 #include "frame/language.h"
 #include "frame/views/main_controls.h"
+#include "frame/views/main_digit_displays.h"
 #include "frame/views/pages/frame_controls.h"
 #include "frame/views/pages/gen_page.h"
 #include "link/request_codes.h"
@@ -120,6 +122,26 @@ void CheckBox_ExtremumClick(bool checked)
 {
     if (View_Steps.Min_Max_Window_Show)
         View_Steps.Min_Max_Window_Show(checked);
+}
+
+void GEN_Show_Not_Live()
+{
+    if (!View_GEN)
+        return;
+    const Gen_View& v = *View_GEN;
+    const std::pair<Image_Control*, ZelmarGAS_Class*> displays[] = {
+        {v.Image_GEN_RPM, &Digit_GEN_RPM},
+        {v.Image_GEN_TempGas, &Digit_GEN_TempGas},
+        {v.Image_GEN_TempVap, &Digit_GEN_TempVap},
+        {v.Image_GEN_TempInside, &Digit_GEN_TempInside},
+        {v.Image_GEN_PressureVap, &Digit_GEN_PressureVap},
+        {v.Image_GEN_PressureCollector, &Digit_GEN_PressureCollector},
+        {v.Image_GEN_PressureDifferential, &Digit_GEN_PressureDifferential},
+        {v.Image_GEN_Power, &Digit_GEN_Power},
+        {v.Image_GEN_Liambda, &Digit_GEN_Liambda},
+    };
+    for (const auto& [image, display] : displays)
+        Digit_Show_No_Value(image, *display);
 }
 
 void Bind_General_Page_Handlers()

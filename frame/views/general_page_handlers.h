@@ -14,5 +14,9 @@ void UpDown_GEN_AveragingClick();
 void Button_GEN_InjectClick(bool down);
 void CheckBox_ExtremumClick(bool checked);
 
+// The link is lost: the page's live displays show dashes until the next
+// live answer shows the values again.
+void GEN_Show_Not_Live();
+
 // Connects the General page's controls to the handlers above.
 void Bind_General_Page_Handlers();

@@ -158,3 +158,9 @@ void Digit_Rescale_All(QWidget* main_window)
         Digit_Redraw(image, display, entry.Pen_Colour);
     }
 }
+
+void Digit_Show_No_Value(Image_Control* image, ZelmarGAS_Class& display)
+{
+    // More digits than the display has cells: it shows its overflow mark.
+    Digit_Show(image, display, QString(std::max(display.Cells, 1) + 1, u'9'));
+}

@@ -95,3 +95,7 @@ void Digit_Create_All(QWidget* main_window);
 // a picture of the new size, its layout for it and a pen grown or shrunk with
 // the image's height, and shows its last text again.
 void Digit_Rescale_All(QWidget* main_window);
+
+// A display with no value to show: a dash in every digit cell (the point
+// kept), the display's own mark for a number it cannot show.
+void Digit_Show_No_Value(Image_Control* image, ZelmarGAS_Class& display);

@@ -1,6 +1,7 @@
 #include "installer/views/drova_hosts.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
@@ -88,6 +89,24 @@ void Paint(Panel_Control* panel, const QColor& colour, const QColor& font, const
     Fit_Caption_Font(panel);
 }
 
+// A text that does not fit even in the smaller font loses its start, shown
+// by an ellipsis, and keeps its end (a port name's number and the port's
+// state); the whole text is the panel's hint.
+void Paint_Keeping_End(Panel_Control* panel, const QColor& colour, const QColor& font, const QString& text)
+{
+    Paint(panel, colour, font, text);
+    if (!panel)
+        return;
+    const int room = panel->contentsRect().width() - 2 * panel->margin();
+    const QFontMetrics metrics(panel->font());
+    if (metrics.horizontalAdvance(text) <= room) {
+        panel->setToolTip(QString());
+        return;
+    }
+    panel->setText(metrics.elidedText(text, Qt::ElideLeft, room));
+    panel->setToolTip(text);
+}
+
 // The status messages' panel lies over the work hours' two panels: while it
 // shows they give way.
 void Show_Error_Panel(const Drova_Main_View& v, bool visible)
@@ -136,8 +155,12 @@ void Enable_ECU_Controls(TForm_DrovaGAS& window, bool on)
     for (Skin_Button button : {Skin_Button::CLB_Default, Skin_Button::Pult_Gas, Skin_Button::Pult_Petrol})
         Enable_Control(v.Label_Btn(button), on);
     // The button column keeps Password and About for a locked ECU.
+    // An ECU the workshop program serves gets nothing written from here, the
+    // loader's prelude (petrol, then the boot loader) included.
+    const bool old_version = ECU_Connected && !Map_Ctrl_Supported;
     for (Skin_Button button : Locked_Column_Buttons)
-        Enable_Control(v.Label_Btn(button), PSW_Access && (on || button != Skin_Button::Injection));
+        Enable_Control(v.Label_Btn(button), PSW_Access && (on || button != Skin_Button::Injection)
+                                                && !(old_version && button == Skin_Button::Loader));
     for (QWidget* panel : std::initializer_list<QWidget*>{v.Panel_Diagram, v.Panel_Config})
         Enable_Control(panel, PSW_Access);
     // Stop stays usable as long as the installation check runs.
@@ -156,7 +179,7 @@ void Enable_ECU_Controls(TForm_DrovaGAS& window, bool on)
 
 void Drova_Link_Host::Show_Port_Status(const Status_Look& look)
 {
-    Paint(window_.View.Panel_PortStatus, Colour(look.Colour), Colour(look.Font_Colour), look.Text);
+    Paint_Keeping_End(window_.View.Panel_PortStatus, Colour(look.Colour), Colour(look.Font_Colour), look.Text);
 }
 
 void Drova_Link_Host::Show_Connect_Status(const Status_Look& /*look*/)
@@ -185,8 +208,12 @@ void Drova_Link_Host::Show_Connected()
         Check_Stop();
     Show_Link_Status(window_);
     if (Map_Ctrl_Supported) {
-        // An earlier, unsupported ECU on this run left the panel off.
+        // An earlier, unsupported ECU on this run left the panel off and its
+        // notice up; this one is served here.
         Enable_Config_Panel(true);
+        OLD_Version_Shown = false;
+        if (Form_OLD_Version)
+            Form_OLD_Version->hide();
     } else {
         // The workshop program serves this firmware: polling goes on, nothing else.
         window_.Enable_ECU_Controls(false);
@@ -203,6 +230,8 @@ void Drova_Link_Host::Show_Not_Connected()
     // Nothing stays forced for an ECU out of reach: petrol goes first when it is back.
     Gas_Inject_Release();
     Pult_Off(window_);
+    // The last answer's values are no longer the car's.
+    Live_View_Not_Live(window_);
     if (Wizard_Running)
         Check_Connection_Lost();
     constexpr int Inject_Num_Not_Connected = 6;
@@ -418,6 +447,14 @@ unsigned Drova_Exchange_Host::Gas_Fors_Buttons_Down()
     return Gas_Inject_Buttons_Down();
 }
 
+bool Drova_Exchange_Host::Map_View_Shown()
+{
+    if (!Form_CLB || !Calibration_Window_Open())
+        return false;
+    const Speed_Button* map = Form_CLB->View.Button_CLB_Mapa;
+    return map && map->Down();
+}
+
 // --- frame -------------------------------------------------------------------
 
 Drova_Frame_Host::Drova_Frame_Host(TForm_DrovaGAS& window) : Program_Frame_Host(window), window_(window) {}
@@ -452,6 +489,8 @@ void Drova_Frame_Host::Lang_Apply()
         Show_Control(v->Label_English_Menu, !english);
     }
     window_.Lang_Main_Captions();
+    // The status bar's texts are in the language too.
+    Show_Link_Status(window_);
     ACB_Script_List();
 }
 

@@ -15,11 +15,11 @@
 #include <memory>
 
 #include "frame/views/program_main_window.h"
-#include "link/exchange_host.h"
 #include "link/link_host.h"
 #include "link/views/port_search.h"
 #include "link/link_timing.h"
 #include "link/reply_step_gate.h"
+#include "tools/views/loader_exchange_host.h"
 #include "tools/views/tool_windows_live_host.h"
 
 class Link_Driver;
@@ -107,13 +107,17 @@ private:
     TForm_DrovaGAS& window_;
 };
 
-class Drova_Exchange_Host : public Exchange_Host {
+// The loader window after its prelude is the shared host's.
+class Drova_Exchange_Host : public Loader_Exchange_Host {
 public:
     explicit Drova_Exchange_Host(TForm_DrovaGAS& window) : window_(window) {}
 
     void Transfer_Gauge_Progress(int step, bool done) override;
     void Error_Status_Visible(bool visible) override;
     unsigned Gas_Fors_Buttons_Down() override;
+    // The calibration window's Map is down: the maps are read after every
+    // live answer while it is.
+    bool Map_View_Shown() override;
     // The check's automatic calibration goes on after its writes.
     bool ACB_Stopping() override;
     void ACB_Resume_After_Transfer(bool written) override;

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -500,6 +501,38 @@ void Live_View_Record_Changed(TForm_DrovaGAS& window)
         Show_Injectors(*live);
 }
 
+void Live_View_Not_Live(TForm_DrovaGAS& window)
+{
+    Drova_Live_View* live = window.View.Live;
+    if (!live)
+        return;
+    const QString none = QLatin1String(Live_Not_Live_Text);
+    for (Drova_Live_Dial& d : live->Dials) {
+        const Dial_Scale_Kind kind = Live_Dial_Row_Of(d.Dial).Scale;
+        // Below any value: the next answer draws the needle again.
+        d.Value = std::numeric_limits<std::int32_t>::min();
+        d.Image->Set_Painter([&d, kind](QImage& picture) {
+            if (d.Face.size() != picture.size())
+                d.Face = Paint_Dial_Face(kind, picture.size());
+            picture = d.Face.copy();
+            Paint_Dial_Needle(picture, kind, Dial_Scale_Of(kind).Minimum, Live_Dial_Colour(d.Dial));
+        });
+        Set_Text(d.Digits, none);
+    }
+    Set_Text(live->Label_lambda_Dig, none);
+    // The rows placed for the cylinders; the others show nothing anyway.
+    for (auto* rows : {&live->Petrol, &live->Gas})
+        for (int k = 0; k < std::min(live->Rows_Placed, Live_Injector_Rows_Max); ++k) {
+            Drova_Injector_Row& row = (*rows)[static_cast<std::size_t>(k)];
+            if (row.Time)
+                Set_Text(row.Time, none);
+            if (row.Bar)
+                Draw_Bar(row, 0, 1, QColor(), false);
+            if (row.Preheating)
+                Show_Control(row.Preheating, false);
+        }
+}
+
 void Show_Mode_Panel(TForm_DrovaGAS& window)
 {
     Panel_Control* panel = window.View.Panel_ModeStatus;
@@ -525,7 +558,7 @@ void Show_Mode_Panel(TForm_DrovaGAS& window)
     }
     panel->Set_Colour(Colour_From_Value(colour));
     Set_Text_Colour(panel, Qt::black);
-    panel->setText(Lang_Lookup(QLatin1String(key)));
+    panel->setText(Lang_Text(QLatin1String(key)));
 }
 
 void Pult_Off(TForm_DrovaGAS& window)

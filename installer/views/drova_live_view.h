@@ -86,6 +86,11 @@ void Live_View_Refresh(TForm_DrovaGAS& window);
 void Show_Live_Data(TForm_DrovaGAS& window);
 // The injector rows for the record's cylinder count (a read, a file, a write).
 void Live_View_Record_Changed(TForm_DrovaGAS& window);
+// The link is lost: nothing shown is live. The needles rest at their
+// scales' starts, the read-outs and injection times show dashes and the bars
+// are empty until the next live answer draws the values again.
+void Live_View_Not_Live(TForm_DrovaGAS& window);
+inline constexpr char Live_Not_Live_Text[] = "--";
 // The work-mode panel of the status bar.
 void Show_Mode_Panel(TForm_DrovaGAS& window);
 // The link reset: the switch panel dark, its timer stopped; the mode shows

@@ -345,6 +345,8 @@ void TForm_DrovaGAS::Build_Panels()
 
 void TForm_DrovaGAS::Lang_Main_Captions()
 {
+    // The chosen language's file, read once for all the texts below.
+    Lang_Load();
     for (const drova::Caption_Row& row : drova::Main_Caption_Rows()) {
         QWidget* control = findChild<QWidget*>(QLatin1String(row.Control));
         if (auto* label = qobject_cast<QLabel*>(control))
@@ -365,6 +367,7 @@ void TForm_DrovaGAS::Lang_Main_Captions()
             if (name)
                 if (QWidget* control = findChild<QWidget*>(QLatin1String(name)))
                     control->setToolTip(drova::Hint_Text(row));
+    Lang_Release();
 }
 
 void TForm_DrovaGAS::Fit_Picture_Captions()

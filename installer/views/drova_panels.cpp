@@ -452,6 +452,7 @@ Drova_Injector_Panels Create_Injector_Panels(QWidget* petrol, QWidget* gas)
         button->Set_Group_Index(group);
         button->Set_Allow_All_Up(true);
         button->setFocusPolicy(Qt::NoFocus);
+        button->setStyleSheet(Skin_Forcing_Button_Style());
         return button;
     };
     v.Button_Gas_Inject_All = make_button(QStringLiteral("Button_Gas_Inject_All"), QStringLiteral("*"), 9);

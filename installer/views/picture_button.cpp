@@ -78,6 +78,13 @@ Picture_Button::Picture_Button(QWidget* parent, Skin_Button which) : QObject(par
     Image_Move = Make_Picture(parent, which, Skin_Button_State::Move, "_Move");
     Label = new Picture_Button_Label(parent, which);
     Label->setObjectName(QStringLiteral("Label_Btn_") + Skin_Button_Name(which));
+    // The switch panel's keys carry their letters; the others take the language's caption.
+    if (const QString fixed = Skin_Button_Fixed_Caption(which); !fixed.isEmpty()) {
+        Label->setText(fixed);
+        QFont bold = Label->font();
+        bold.setBold(true);
+        Label->setFont(bold);
+    }
     Label->raise();
     Set_State(true, false, false);
 }

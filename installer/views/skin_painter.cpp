@@ -870,6 +870,38 @@ QImage Paint_Skin_Button(Skin_Button button, Skin_Button_State state, QSize size
     return picture;
 }
 
+QString Skin_Button_Fixed_Caption(Skin_Button button)
+{
+    switch (button) {
+    case Skin_Button::Pult_Gas:
+        return QStringLiteral("G");
+    case Skin_Button::Pult_Petrol:
+        return QStringLiteral("P");
+    default:
+        return {};
+    }
+}
+
+QColor Skin_Forcing_Button_Face(bool down)
+{
+    return down ? Amber : Hover_Top;
+}
+
+QString Skin_Forcing_Button_Style()
+{
+    // A forced cylinder must read as forced at a glance, not as a shade of grey.
+    const auto rgb = [](const QColor& c) { return c.name(QColor::HexRgb); };
+    return QStringLiteral("QToolButton { color: %1; background-color: %2; border: 1px solid %3; border-radius: 3px; }"
+                          "QToolButton:hover { border-color: %4; }"
+                          "QToolButton:checked { color: black; background-color: %5; border-color: %6;"
+                          " font-weight: bold; }"
+                          "QToolButton:disabled { color: %7; background-color: %8; }"
+                          "QToolButton:checked:disabled { color: %9; background-color: %10; }")
+        .arg(rgb(Ink), rgb(Skin_Forcing_Button_Face(false)), rgb(Edge_Dark), rgb(Edge_Light),
+             rgb(Skin_Forcing_Button_Face(true)), rgb(Amber.lighter(130)), rgb(Ink_Dim.darker(140)),
+             rgb(Plate_Bottom), rgb(Pressed_Top), rgb(Amber.darker(170)));
+}
+
 QRect Skin_Button_Caption_Rect(Skin_Button button, QSize size)
 {
     if (Is_Pult_Key(button))

@@ -50,6 +50,16 @@ QImage Paint_Skin_Button(Skin_Button button, Skin_Button_State state, QSize size
 // colour that text reads best in for each state.
 QRect Skin_Button_Caption_Rect(Skin_Button button, QSize size);
 QColor Skin_Button_Caption_Colour(Skin_Button button, Skin_Button_State state);
+// The caption a button carries whatever the language: the switch panel's
+// keys their letters ("G", "P"); empty for the others.
+QString Skin_Button_Fixed_Caption(Skin_Button button);
+
+// The gas-forcing buttons under the gas injectors: a plate like the picture
+// buttons' while up, lit amber with dark figures while down (forced), dim
+// while off. A style sheet for those buttons.
+QString Skin_Forcing_Button_Style();
+// The colour a forcing button's face shows up and down (enabled).
+QColor Skin_Forcing_Button_Face(bool down);
 
 // The message panel's pictures, by the wizard's picture numbers 1..4.
 enum class Skin_Message { Blue = 1, Yellow, Red, Green };

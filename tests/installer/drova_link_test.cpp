@@ -32,7 +32,9 @@ TEST_P(Supported, Connects_Is_Identified_Polled_And_Shown_On_The_Status_Bar)
     EXPECT_EQ(Configuration.Program_Version.toStdString(), GetParam().version);
 
     EXPECT_EQ(v.Panel_PortStatus->Colour(), Lime);
-    EXPECT_TRUE(v.Panel_PortStatus->text().startsWith(Port_Path()));
+    // The whole text: a long port name keeps its end on the panel, the whole of it in the hint.
+    const QString port = v.Panel_PortStatus->toolTip().isEmpty() ? v.Panel_PortStatus->text() : v.Panel_PortStatus->toolTip();
+    EXPECT_TRUE(port.startsWith(Port_Path())) << port.toStdString();
     EXPECT_EQ(v.Panel_ConnectStatus->Colour(), Lime);
     EXPECT_EQ(v.Panel_ConnectStatus->text(), Configuration.Program_Name);
     EXPECT_EQ(v.Panel_ProgramVersion->Colour(), Lime);

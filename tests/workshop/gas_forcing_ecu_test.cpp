@@ -14,6 +14,7 @@
 #include "support/fake_ecu.h"
 #include "support/mode_frames.h"
 #include "support/qt_wait.h"
+#include "support/scripted_dialogs.h"
 #include "workshop/main_window.h"
 #include "workshop_ecu_fixture.h"
 
@@ -79,6 +80,22 @@ TEST_P(Workshop_Gas_Forcing, A_Pulled_Cable_Releases_Forcing_And_Petrol_Goes_Fir
     EXPECT_TRUE(Petrol_Mode_Owed);
 
     test_support::Expect_Petrol_First_After_Plugging_Back(fake);
+}
+
+TEST_P(Workshop_Gas_Forcing, Closing_After_The_Cable_Went_While_Forcing_Tells_That_Petrol_Was_Never_Sent)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    Force_Cylinder_2(w);
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 5000));
+    ASSERT_TRUE(Petrol_Mode_Owed);
+    test_support::Scripted_Dialogs dialogs;  // after the window's own
+    w.close();
+    ASSERT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 5000));
+    ASSERT_EQ(dialogs.Questions.size(), 1u);
+    EXPECT_TRUE(dialogs.Questions.front().Text.contains(QStringLiteral("petrol was never sent")))
+        << dialogs.Questions.front().Text.toStdString();
 }
 
 TEST_P(Workshop_Gas_Forcing, Minimising_While_Forcing_Ends_On_Petrol_And_Mirrored_Buttons_Are_Not_Forced)

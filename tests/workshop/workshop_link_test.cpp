@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <string>
@@ -153,6 +154,28 @@ TEST_P(Workshop_Link, Pulled_Cable_Shows_The_Port_Closed_And_Plugging_It_Back_Re
     EXPECT_EQ(w.Frame.Panel_ConnectStatus->Colour(), Lime);
     period = 20000;  // 1500 rpm
     EXPECT_TRUE(Wait_Until([] { return Digit_GEN_RPM.Last_Drawn == QLatin1String("1500"); }, 3000));
+}
+
+// A pulled cable leaves no value on the General page that looks live: its
+// displays show dashes until the next answers.
+TEST_P(Workshop_Link, A_Pulled_Cable_Leaves_The_General_Pages_Displays_Dashed_Until_The_Next_Answers)
+{
+    Start_Connected();
+    ASSERT_TRUE(Wait_Until([] { return Digit_GEN_RPM.Last_Drawn == QLatin1String("3000"); }, 3000))
+        << Digit_GEN_RPM.Last_Drawn.toStdString();
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 5000));
+    for (const ZelmarGAS_Class* d : {&Digit_GEN_RPM, &Digit_GEN_TempVap, &Digit_GEN_TempGas, &Digit_GEN_TempInside,
+                                     &Digit_GEN_PressureVap, &Digit_GEN_PressureCollector,
+                                     &Digit_GEN_PressureDifferential, &Digit_GEN_Power, &Digit_GEN_Liambda}) {
+        EXPECT_EQ(d->Last_Drawn, Digit_Format(QString(d->Cells + 1, u'9'), d->Cells, d->Decimals));
+        EXPECT_TRUE(d->Last_Drawn.contains(QLatin1Char('-'))) << d->Last_Drawn.toStdString();
+        EXPECT_FALSE(d->Last_Drawn.contains(QRegularExpression(QStringLiteral("[0-9]")))) << d->Last_Drawn.toStdString();
+    }
+    fake.Plug_Cable();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    EXPECT_TRUE(Wait_Until([] { return Digit_GEN_RPM.Last_Drawn == QLatin1String("3000"); }, 3000))
+        << Digit_GEN_RPM.Last_Drawn.toStdString();
 }
 
 // The stop program's steps, done at once; the restore of the curve is noted.
