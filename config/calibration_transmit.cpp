@@ -48,7 +48,8 @@ void CLB_Transmit()
         return;
     Transfer_Send_Start(Cmd_Transmit_CLB, CLB_Gauge_Maximum, [] {
         Calc_CLB_Slopes();
-        Configuration_Queue_Car_Name();
+        if (Current_Profile().CLB_Write_Names_Car)
+            Configuration_Queue_Car_Name();
     });
 }
 

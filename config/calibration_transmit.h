@@ -3,8 +3,9 @@
 // collected from the adjustment page, the overwrite question when the car
 // number changed, the transfer state the family's dispatcher steps (the chain
 // family's gauge counts 24 frames), the slopes from the points, the date and
-// identifier stamp, and the car name first when it changed. A curve the ECU
-// cannot take is refused (Curve_Refused) and nothing is sent.
+// identifier stamp, and the car name first when it changed and the
+// program's calibration write names the car (CLB_Write_Names_Car). A curve
+// the ECU cannot take is refused (Curve_Refused) and nothing is sent.
 
 #include <QString>
 
