@@ -3,7 +3,22 @@
 // collected from the adjustment page, the overwrite question when the car
 // number changed, the transfer state the family's dispatcher steps (the chain
 // family's gauge counts 24 frames), the slopes from the points, the date and
-// identifier stamp, and the car name first when it changed.
+// identifier stamp, and the car name first when it changed and the
+// program's calibration write names the car (CLB_Write_Names_Car). A curve
+// the ECU cannot take is refused (Curve_Refused) and nothing is sent.
+
+#include <QString>
 
 // Nothing but the factors while no ECU is connected.
 void CLB_Transmit();
+
+// The one check of every write that carries the curve (see Transfer_Send_Start).
+// Every gas time of the curve's points within 0 .. CLB_Gas_Range_Max.
+bool Curve_In_Range();
+// Why the ECU cannot take the curve as it stands (a gas time out of range,
+// or a petrol time below 0 or not above the point before it), naming the
+// point as the digit keys number it; empty when it can.
+QString Curve_Fault();
+// A curve the ECU cannot take: the user is told why, and true (it must not be sent).
+bool Curve_Refused();
+

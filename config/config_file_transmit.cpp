@@ -6,6 +6,7 @@
 
 #include "config/acb_script.h"
 #include "config/calibration_curve.h"
+#include "config/calibration_transmit.h"
 #include "config/car_name.h"
 #include "config/config_file.h"
 #include "config/config_file_hooks.h"
@@ -26,6 +27,11 @@ constexpr std::uint8_t Script_Family_Class = 0x17;
 constexpr int CFG_Gauge_Maximum = 32;
 constexpr int Car_Name_Gauge_Steps = 8;
 constexpr int No_Car_ID = 0xFFFF;
+
+bool Write_Carries_Curve(std::uint8_t kind)
+{
+    return kind == Cmd_Transmit_CLB || kind == Cmd_Transmit_All || (kind == Cmd_Transmit_CFG && Transmit_CLB_After_CFG);
+}
 
 void Start_Steps(std::uint8_t kind, int gauge_maximum)
 {
@@ -75,6 +81,12 @@ bool Configuration_Send_Start(std::function<void()> then)
 
 bool Transfer_Send_Start(std::uint8_t kind, int gauge_maximum, std::function<void()> then)
 {
+    // Every write that carries the curve passes here: a curve the ECU cannot
+    // take stops the whole write before its first frame, and the user is told why.
+    if (Write_Carries_Curve(kind) && Curve_Refused()) {
+        Transmit_CLB_After_CFG = false;
+        return false;
+    }
     auto start = [kind, gauge_maximum, then] {
         Start_Steps(kind, gauge_maximum);
         if (then)

@@ -18,7 +18,10 @@ void Configuration_Transmit();
 // other. False when nothing was started now.
 bool Configuration_Send_Start(std::function<void()> then = {});
 // The same for any write: request kind (2 configuration, 4 calibration, 30
-// everything) with its gauge maximum in the chain family.
+// everything) with its gauge maximum in the chain family. A write that carries
+// the curve (4, 30, or 2 with Transmit_CLB_After_CFG) starts only when
+// Curve_Refused lets it; refused, nothing is sent and the calibration no
+// longer follows.
 bool Transfer_Send_Start(std::uint8_t kind, int gauge_maximum, std::function<void()> then = {});
 
 // Everything in one transfer (Cmd_Transmit_All): the configuration, the grid

@@ -2,12 +2,9 @@
 
 #include <QCoreApplication>
 
-#include "config/calibration_curve.h"
 #include "config/calibration_transmit.h"
 #include "config/param_change.h"
 #include "frame/frame_state.h"
-#include "frame/language.h"
-#include "frame/user_message.h"
 #include "link/link_state.h"
 #include "platform/vcl_timer.h"
 
@@ -52,30 +49,7 @@ void Timer_Transmit_CurveTimer()
     // A write stored without a connection would go to whatever ECU connects next.
     if (!ECU_Connected)
         return;
-    if (Curve_Refused())
-        return;
     CLB_Transmit();
-}
-
-bool Curve_Refused()
-{
-    if (Curve_In_Range())
-        return false;
-    Show_Msg_OK(false,
-                Lang_Text(QStringLiteral("Error_CLB_Transmitt")) +
-                    QStringLiteral(": a gas time of the curve lies outside 0 to %1 us.").arg(CLB_Gas_Range_Max),
-                1);
-    return true;
-}
-
-bool Curve_In_Range()
-{
-    for (int i = 0; i <= CLB_Last_Index(); ++i) {
-        const std::int32_t gas = CLB_Gas_Point[static_cast<std::size_t>(i)];
-        if (gas < 0 || gas > CLB_Gas_Range_Max)
-            return false;
-    }
-    return true;
 }
 
 bool Curve_Transmit_Waiting()

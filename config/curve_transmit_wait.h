@@ -5,6 +5,8 @@
 // never passes through the single-parameter codes, whose 129 and 130 are the
 // ECU's RPM filter and gas-to-petrol speeds.
 
+#include "config/calibration_transmit.h"  // the check its write passes
+
 class TTimer;
 
 inline constexpr int Curve_Transmit_Interval = 700;  // ms from the last change to the write
@@ -17,13 +19,9 @@ extern TTimer* Timer_Transmit_Curve;
 void Curve_Changed();
 // The tick; tests call it instead of waiting. Starts the calibration write
 // when the ECU is still connected and the slot for requests is free (else it
-// waits for a later tick); a curve with a gas time out of range is refused
-// with a message and never sent.
+// waits for a later tick); the write refuses a curve the ECU cannot take.
 void Timer_Transmit_CurveTimer();
-// Every gas time of the curve's points within 0 .. CLB_Gas_Range_Max.
-bool Curve_In_Range();
-// A curve out of range: the message, and true (it must not be sent).
-bool Curve_Refused();
+
 // A moved curve waits for its write.
 bool Curve_Transmit_Waiting();
 // Nothing waiting.

@@ -73,6 +73,9 @@ struct Program_Profile {
 
     // Calibration chart and Configuration page
     bool Chart_Release_Sends_Curve;  // with Transmit_Now, a mouse release that moved the curve transmits it
+    // The calibration write names the ECU after the current file first (from
+    // 2.20, when the names differ); else only configuration writes do.
+    bool CLB_Write_Names_Car;
     // With Save_Load_Data the calibration's Transmit and Receive take the whole
     // configuration too; else Transmit sends the curve alone and Receive reads
     // what the program's request 5 reads.

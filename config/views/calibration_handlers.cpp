@@ -12,7 +12,6 @@
 #include "config/config_file_state.h"
 #include "config/config_file_transmit.h"
 #include "config/configuration_record.h"
-#include "config/curve_transmit_wait.h"
 #include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "frame/views/pages/clb_page.h"
@@ -128,9 +127,6 @@ void Button_CLB_TraceClick()
 
 void Button_CLB_TransmittClick()
 {
-    // The ECU cannot hold a gas time out of range: nothing is sent, and the user is told.
-    if (ECU_Connected && Curve_Refused())
-        return;
     if (!CLB_Whole_Configuration()) {
         CLB_Transmit();
         return;

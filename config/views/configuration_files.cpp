@@ -109,11 +109,12 @@ void Button_CFG_SaveClick()
     }
     const QString name = Settings->CFG_File_Name;
     Dialogs().Save_File(CFG_File_Request(No_CFG_File_Chosen(name) ? QString() : name), [](const QString& path) {
-        if (Settings == nullptr)
+        // Cancelled (Esc, or No to replacing a file and then Cancel): nothing
+        // is written, neither the file nor its History copy.
+        if (Settings == nullptr || path.isEmpty())
             return;
-        // Cancelled, or no path to a file: the save goes on under the current
-        // name. A name that cannot be a car number saves nothing.
-        if (!path.isEmpty() && Take_Chosen_Save_File(path) == Chosen_File::Refused)
+        // A name that cannot be a car number saves nothing.
+        if (Take_Chosen_Save_File(path) == Chosen_File::Refused)
             return;
         Save_Or_Queue();
     });

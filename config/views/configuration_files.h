@@ -11,8 +11,8 @@ struct Cfg_View;
 // Load: the open dialog (Show_Dialogs) or the current file; connected, the
 // load waits for the next answer.
 void Button_CFG_LoadClick();
-// Save: the save dialog (Show_Dialogs; cancelling still saves under the
-// current name) or the current file; connected, the save waits for the next answer.
+// Save: the save dialog (Show_Dialogs; a cancelled dialog saves nothing) or
+// the current file; connected, the save waits for the next answer.
 void Button_CFG_SaveClick();
 
 // Edit_Car_Num changed: the car number names the current file ("<number>.cfg").

@@ -88,15 +88,6 @@ protected:
                                        Polls_Since(from) >= 2; },
                           15000);
     }
-
-    std::string Written_Since(std::size_t from) const
-    {
-        std::string out;
-        for (const char c : Commands_Since(from))
-            if (c != '#')
-                out += c;
-        return out;
-    }
 };
 
 TEST_F(Config_Window, Opens_Only_While_Connected_And_Free_And_Closes_On_Disconnection)

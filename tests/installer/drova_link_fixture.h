@@ -132,6 +132,16 @@ protected:
         return codes;
     }
 
+    // The commands since `from` without the polls: what was written or asked besides them.
+    std::string Written_Since(std::size_t from) const
+    {
+        std::string out;
+        for (const char c : Commands_Since(from))
+            if (c != '#')
+                out += c;
+        return out;
+    }
+
     Link_Driver& Link() const { return *window->Link; }
 
     // The controls that need an ECU, the panels' among them.

@@ -87,7 +87,8 @@ class Transmit_After_Name : public Transmit_Test, public ::testing::WithParamInt
 
 // After the car name the transfer goes on with what was asked for: the
 // calibration with its factors, or everything; never the configuration alone
-// in place of the calibration, and never a read in place of the write.
+// in place of the calibration, and never a read in place of the write. The
+// installer's calibration write goes without the name.
 TEST_P(Transmit_After_Name, GoesOnWithTheKindAskedFor)
 {
     const Name_Case& c = GetParam();
@@ -99,19 +100,22 @@ TEST_P(Transmit_After_Name, GoesOnWithTheKindAskedFor)
     Configuration.PG_RPM = 2350;
     Name_Changed();
 
+    // The installer's calibration write names no car.
+    const bool named = !(c.installer && c.kind == Cmd_Transmit_CLB);
+    const Bytes name_held = memory.Car_Name();
     const std::size_t from = fake.Received_Count();
     if (c.kind == Cmd_Transmit_All)
         Configuration_Transmit_All();
     else
         CLB_Transmit();
-    ASSERT_EQ(Pending_Command, Cmd_Car_Name);
+    ASSERT_EQ(Pending_Command, named ? Cmd_Car_Name : c.kind);
     ASSERT_TRUE(Write_Done(from));
     // The chain's calibration write starts when the configuration's has ended.
     ASSERT_TRUE(Wait_Until([&] { return Write_Done(from) && !Transmit_CLB_After_CFG; }, 10000));
 
     const std::string sent = Written(c.family, from);
     EXPECT_EQ(sent, c.expected);
-    EXPECT_EQ(memory.Car_Name(), (Bytes{'A', 'B', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(memory.Car_Name(), named ? (Bytes{'A', 'B', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}) : name_held);
     for (const std::uint8_t code : CLB_Param_Codes(CLB_Last_Point))
         EXPECT_EQ(memory.Get(code), Encoded(code, c.family)) << int(code);
     if (c.kind == Cmd_Transmit_All) {
@@ -135,8 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         Name_Case{"Chain_Workshop_Calibration", Class_Chain, false, Cmd_Transmit_CLB, true,
                   std::string("---------") + Chain_CLB_Frames},
         Name_Case{"Chain_Workshop_All", Class_Chain, false, Cmd_Transmit_All, true, "---------" + Chain_All()},
-        Name_Case{"Chain_Installer_Calibration", Class_Chain, true, Cmd_Transmit_CLB, true,
-                  std::string("---------") + Chain_CLB_Frames},
+        Name_Case{"Chain_Installer_Calibration", Class_Chain, true, Cmd_Transmit_CLB, true, Chain_CLB_Frames},
         Name_Case{"Chain_Installer_All", Class_Chain, true, Cmd_Transmit_All, false, "---------" + Chain_All()},
         // The script family: '1' announces, '-' the name, '2' configuration,
         // '3' calibration, '4' factors. The workshop's book writes the
@@ -145,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
         Name_Case{"Script_Workshop_Calibration_SaveLoad", Class_Script, false, Cmd_Transmit_CLB, true, "1-121314"},
         Name_Case{"Script_Workshop_All", Class_Script, false, Cmd_Transmit_All, false, "1-121314"},
         Name_Case{"Script_Workshop_All_SaveLoad", Class_Script, false, Cmd_Transmit_All, true, "1-121314"},
-        Name_Case{"Script_Installer_Calibration", Class_Script, true, Cmd_Transmit_CLB, false, "1-1314"},
-        Name_Case{"Script_Installer_Calibration_SaveLoad", Class_Script, true, Cmd_Transmit_CLB, true, "1-1314"},
+        Name_Case{"Script_Installer_Calibration", Class_Script, true, Cmd_Transmit_CLB, false, "1314"},
+        Name_Case{"Script_Installer_Calibration_SaveLoad", Class_Script, true, Cmd_Transmit_CLB, true, "1314"},
         Name_Case{"Script_Installer_All", Class_Script, true, Cmd_Transmit_All, false, "1-121314"},
         Name_Case{"Script_Installer_All_SaveLoad", Class_Script, true, Cmd_Transmit_All, true, "1-121314"}),
     [](const auto& info) { return info.param.name; });

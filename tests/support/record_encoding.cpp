@@ -66,9 +66,13 @@ Fake_ECU_Memory::Pair Off_Grid_Pair(std::uint8_t code, std::uint8_t family)
         return family == Class_Chain ? Pair{0x28, 0x64} : Pair{0x64, 0x07};
     if (const auto it = chosen.find(code); it != chosen.end())
         return it->second;
-    // Petrol words of points 2 and 4 carry the idle mark.
-    if (CLB_Code_Of(code).Value == CLB_Value::Petrol && (CLB_Code_Of(code).Point == 2 || CLB_Code_Of(code).Point == 4))
-        return {static_cast<std::uint8_t>(0x80 | (0x08 + code % 7)), static_cast<std::uint8_t>(code * 29)};
+    // Petrol times rise from point to point, as an ECU's curve does (the
+    // program refuses to send one that does not); points 2 and 4 carry the idle mark.
+    if (const CLB_Code_Meaning clb = CLB_Code_Of(code); clb.Value == CLB_Value::Petrol) {
+        const int high = 0x0B + 4 * clb.Point;
+        const bool idle = clb.Point == 2 || clb.Point == 4;
+        return {static_cast<std::uint8_t>((idle ? 0x80 : 0) | high), static_cast<std::uint8_t>(code * 29 + (idle ? 0 : 3))};
+    }
     return {static_cast<std::uint8_t>(0x0B + code % 23), static_cast<std::uint8_t>(code * 29 + 3)};
 }
 

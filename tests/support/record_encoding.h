@@ -23,9 +23,10 @@ void Seed_From_Record(Fake_ECU_Memory& memory, int version);
 // periods between two rpm, bits above a 10-bit code, bytes between two
 // percents, slope bytes of their own, indices no list has, a cylinder count
 // four-cylinder firmware does not take, two idle marks on the curve. Codes
-// not named get a byte pair of their own that is no round number. A pair as
-// the ECU keeps it (a word high byte first). The curve's slopes are not
-// chosen: Seed_Off_Grid gives them as the points make them.
+// not named get a byte pair of their own that is no round number; the
+// curve's petrol times rise. A pair as the ECU keeps it (a word high byte
+// first). The curve's slopes are not chosen: Seed_Off_Grid gives them as the
+// points make them.
 Fake_ECU_Memory::Pair Off_Grid_Pair(std::uint8_t code, std::uint8_t family);
 // Every parameter code of the family and firmware (configuration, curve,
 // factors) takes its off-grid pair.

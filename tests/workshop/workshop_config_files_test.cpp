@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -32,6 +33,7 @@
 #include "support/qt_wait.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_files.h"
+#include "support/save_dialog_answers.h"
 #include "workshop/main_window.h"
 
 namespace {
@@ -260,29 +262,71 @@ TEST_F(Workshop_Files_Test, The_Car_Number_Names_The_File_Or_None)
 
 // ---- Save and Load through the dialogs ----
 
-TEST_F(Workshop_Files_Test, Save_Dialog_Cancelled_Still_Saves_Under_The_Current_Name)
+// A cancelled save dialog writes nothing: Esc, and No to replacing the file
+// followed by Cancel, from the Configuration page and the Calibration page.
+TEST_F(Workshop_Files_Test, A_Cancelled_Save_Dialog_Changes_No_File)
 {
     TForm_ZelmarGAS& w = Start_With("CUR1.cfg", true);
-    Scripted_Dialogs dialogs;
     Configuration.PG_RPM = 2450;
-    w.CFG.Button_CFG_Save->click();
-    ASSERT_EQ(dialogs.Questions.size(), 1u);
-    const File_Dialog_Request& asked = dialogs.Questions[0].Request;
-    EXPECT_EQ(dialogs.Questions[0].What, Scripted_Dialogs::Asked::Save);
-    EXPECT_EQ(asked.Folder, Path(QStringLiteral("Config")));
-    EXPECT_EQ(asked.File_Name, QStringLiteral("CUR1.cfg"));
-    EXPECT_EQ(asked.Filter, QStringLiteral("configuration files (*.cfg)"));
-    EXPECT_TRUE(asked.Confirm_Overwrite);
-    EXPECT_TRUE(Car_File_Has(QStringLiteral("CUR1.cfg"), "PG_RPM             2450"));
+    {
+        Scripted_Dialogs dialogs;
+        dialogs.Answer_Path(Path(QStringLiteral("Config/CUR1.cfg")));
+        w.CFG.Button_CFG_Save->click();
+        ASSERT_EQ(dialogs.Questions.size(), 1u);
+        const File_Dialog_Request& asked = dialogs.Questions[0].Request;
+        EXPECT_EQ(dialogs.Questions[0].What, Scripted_Dialogs::Asked::Save);
+        EXPECT_EQ(asked.Folder, Path(QStringLiteral("Config")));
+        EXPECT_EQ(asked.File_Name, QStringLiteral("CUR1.cfg"));
+        EXPECT_EQ(asked.Filter, QStringLiteral("configuration files (*.cfg)"));
+        EXPECT_TRUE(asked.Confirm_Overwrite);
+    }
+    ASSERT_TRUE(Car_File_Has(QStringLiteral("CUR1.cfg"), "PG_RPM             2450"));
+    const QStringList tree = Config_Tree();
+    ASSERT_TRUE(tree.contains(QStringLiteral("History")));
+    QMap<QString, QByteArray> saved;
+    for (const QString& entry : tree)
+        saved[entry] = Car_File_Bytes(entry);
+    const auto Unchanged = [&] {
+        QMap<QString, QByteArray> now;
+        for (const QString& entry : Config_Tree())
+            now[entry] = Car_File_Bytes(entry);
+        return now == saved;
+    };
+    // What a save would now write differently.
+    Configuration.PG_RPM = 2550;
+
+    for (QAbstractButton* save : {static_cast<QAbstractButton*>(w.CFG.Button_CFG_Save),
+                                  static_cast<QAbstractButton*>(w.CLB.Button_CLB_Save)}) {
+        SCOPED_TRACE(save->objectName().toStdString());
+        {
+            SCOPED_TRACE("Esc");
+            Scripted_Dialogs dialogs;  // no answer: cancelled
+            save->click();
+            ASSERT_EQ(dialogs.Questions.size(), 1u);
+            EXPECT_TRUE(Unchanged());
+            EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("CUR1.cfg"));
+        }
+        {
+            SCOPED_TRACE("No to replacing, then Cancel");
+            save->click();  // the window's own dialogs
+            test_support::No_To_Replacing_Then_Cancel(Path(QStringLiteral("Config/CUR1.cfg")));
+            if (HasFatalFailure())
+                return;
+            EXPECT_TRUE(Unchanged());
+            EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("CUR1.cfg"));
+        }
+    }
 
     // With no file chosen the dialog proposes no name, and cancelling it saves nothing.
+    Scripted_Dialogs dialogs;
     test_support::Message_Capture capture;
     Type(w.CFG.Edit_Car_Num, QStringLiteral("Q1"));
     w.CFG.Edit_Car_Num->clear();
     w.CFG.Button_CFG_Save->click();
-    ASSERT_EQ(dialogs.Questions.size(), 2u);
-    EXPECT_TRUE(dialogs.Questions[1].Request.File_Name.isEmpty());
-    EXPECT_EQ(capture.Texts, QStringList{"Error_CFG_file_not_select"});
+    ASSERT_EQ(dialogs.Questions.size(), 1u);
+    EXPECT_TRUE(dialogs.Questions[0].Request.File_Name.isEmpty());
+    EXPECT_TRUE(capture.Texts.isEmpty()) << capture.Texts.join('\n').toStdString();
+    EXPECT_TRUE(Unchanged());
 }
 
 // The file chosen becomes the current one and its number the car number; the

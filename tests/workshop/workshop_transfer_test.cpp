@@ -11,15 +11,19 @@
 
 #include <QFile>
 #include <QProgressBar>
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "config/calibration_curve.h"
 #include "config/config_file_hooks.h"
 #include "config/config_file_state.h"
 #include "config/config_file_transmit.h"
@@ -29,6 +33,7 @@
 #include "link/request_codes.h"
 #include "frame/settings.h"
 #include "workshop/main_window.h"
+#include "link/block_decoders.h"
 #include "link/chain_writes.h"
 #include "link/exchange_host.h"
 #include "link/frame_buffers.h"
@@ -43,6 +48,7 @@
 #include "platform/views/vcl_controls.h"
 #include "support/fake_ecu.h"
 #include "support/fake_ecu_memory.h"
+#include "support/message_capture.h"
 #include "support/qt_wait.h"
 
 namespace {
@@ -131,6 +137,68 @@ TEST_P(Workshop_Transfer, The_Exchange_Reads_The_Gas_Forcing_And_Map_Buttons)
     const auto map_read = [](const Bytes& f) { return f.size() >= 2 && (f[1] == '\'' || f[1] == '('); };
     EXPECT_TRUE(Wait_Until([&] { return Received_Since(from, map_read); }, 3000));
     w.CLB.Button_CLB_Mapa->Set_Down(false);
+}
+
+// A curve the ECU cannot take (as a car file may bring it) is refused by every
+// button that writes the curve, before the first frame, and the user is told
+// why: the Configuration page's Transmit with the calibration after it, and
+// the Calibration page's Transmit, of the curve alone and of everything.
+TEST_P(Workshop_Transfer, A_Curve_The_ECU_Cannot_Take_Is_Refused_Before_Anything_Is_Sent)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    // The ECU holds a curve the display cannot show exactly; petrol point 4 at 5523 us.
+    for (int i = 0; i <= CLB_Last_Index(); ++i) {
+        CLB_Petrol_Point[static_cast<std::size_t>(i)] = 1511 + 1003 * i;
+        CLB_Gas_Point[static_cast<std::size_t>(i)] = 2237 + 1219 * i;
+    }
+    Calc_CLB_Slopes();
+    Seed();
+    const auto petrol = CLB_Petrol_Point;
+    const auto gas = CLB_Gas_Point;
+    Settings->CFG_File_Name = QStringLiteral("AB123.cfg");  // a car name would go first
+
+    struct Bad {
+        const char* Name;
+        std::function<void()> Make;
+        QString Told;
+    };
+    const Bad bad_curves[] = {
+        {"gas too large", [] { CLB_Gas_Point[4] = 40000; }, QStringLiteral("40000")},
+        {"petrol not rising", [] { CLB_Petrol_Point[5] = 5000; }, QStringLiteral("5000")},
+    };
+    struct Path {
+        const char* Name;
+        bool Save_Load_Data;
+        QAbstractButton* Button;
+    };
+    const Path paths[] = {
+        {"Configuration Transmit with the calibration", true, w.CFG.Button_CFG_Transmitt},
+        {"Calibration Transmit of the curve", false, w.CLB.Button_CLB_Transmitt},
+        {"Calibration Transmit of everything", true, w.CLB.Button_CLB_Transmitt},
+    };
+    for (const Path& path : paths)
+        for (const Bad& bad : bad_curves) {
+            SCOPED_TRACE(std::string(path.Name) + ", " + bad.Name);
+            CLB_Petrol_Point = petrol;
+            CLB_Gas_Point = gas;
+            bad.Make();
+            Settings->Save_Load_Data = path.Save_Load_Data;
+            const std::map<std::uint8_t, Pair> held = memory.Pairs();
+            const Bytes name = memory.Car_Name();
+            test_support::Message_Capture told;
+            const std::size_t from = fake.Received_Count();
+
+            path.Button->click();
+            ASSERT_TRUE(Write_Done(from));
+            EXPECT_FALSE(Received_Since(from, [](const Bytes& f) { return f.size() >= 2 && f[1] != '#'; }))
+                << "nothing but polls";
+            EXPECT_EQ(memory.Pairs(), held);
+            EXPECT_EQ(memory.Car_Name(), name);
+            EXPECT_FALSE(Transmit_CLB_After_CFG);
+            ASSERT_EQ(told.Texts.size(), 1) << told.Texts.join('\n').toStdString();
+            EXPECT_TRUE(told.Texts[0].contains(bad.Told)) << told.Texts[0].toStdString();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Workshop_Transfer,
