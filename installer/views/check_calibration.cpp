@@ -280,7 +280,8 @@ void Check_ACB_Petrol_Mean(int petrol_time_avg)
     if (!Check_ACB_Down())
         return;
     ACB_Add_Live_Sample(petrol_time_avg);
-    if (bound_view)
+    // As each sample is summed (none in a pause or on a stopped engine).
+    if (bound_view && ACB_Pause == 0 && Engine_Running)
         bound_view->Petrol_Gas_Averages(Check_ACB_Average_Text(ACB_Petrol_Sum, ACB_Petrol_Count),
                                         Check_ACB_Average_Text(ACB_Gas_Sum, ACB_Gas_Count));
 }
