@@ -18,6 +18,7 @@
 #include "config/configuration_record.h"
 #include "config/type_tables.h"
 #include "frame/language.h"
+#include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "link/calc_unit.h"
 #include "link/link_state.h"
@@ -341,7 +342,8 @@ bool ACB_Idle_Check()
     ACB_Final_Prompt.clear();
     int low = 4500;
     int high = 5500;
-    Inject_Type_Idle_Range(List_Index_Of(Configuration.Inject_Type, Inject_Type_List), low, high);
+    Inject_Type_Idle_Range(List_Index_Of(Configuration.Inject_Type, Inject_Type_List), low, high,
+                           Current_Profile().ACB_Narrow_Idle_Ranges ? Idle_Range_Set::Narrow : Idle_Range_Set::Standard);
     if (Gas_Time_Avg > high)
         ACB_Final_Prompt = Lang_Text(QStringLiteral("ACB_Prompt_Recommend_Max"));
     if (Gas_Time_Avg < low)

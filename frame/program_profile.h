@@ -110,6 +110,9 @@ struct Program_Profile {
     std::span<const ACB_Script_Row> ACB_Scripts;  // built-in scripts in list order
     QString ACB_Default_Script;    // the script type until the settings file names one
     int Lambda_Trace_Samples;      // intervals of the lambda trace across its picture
+    // The idle gas time a calibration accepts: the narrower ranges of some
+    // injector types (config/type_tables.h, Idle_Range_Set::Narrow).
+    bool ACB_Narrow_Idle_Ranges;
 
     // Settings
     // A switch-panel label (Name_Pult): "Zelmar" under a standard name, else

@@ -62,6 +62,7 @@ struct Run_State {
     QElapsedTimer Detect_Since;
     bool Injection_Set_Up = false;  // the manual choice is asked
     bool Detect_Orphan = false;     // ended while the ECU's detection ran: its report is no one's
+    QString RPM_Failure;            // why the RPM setting was offered by hand
 };
 Run_State run;
 
@@ -402,12 +403,35 @@ void RPM_Scaler_Step()
     }
     const bool with_threshold = Wizard_Steps[static_cast<std::size_t>(std::clamp(Wizard_Step_Pos, 0, Wizard_Step_Cells))] == 43;
     View().Show_Data_Panel(false);
-    Fail_With(Text("MSG_RPM_Scaler_Not_Available"));
+    run.RPM_Failure = Text("MSG_RPM_Scaler_Not_Available");
+    Fail_With(run.RPM_Failure);
     View().Show_RPM_Set(with_threshold);
+}
+
+QString RPM_Failure_Text()
+{
+    return run.RPM_Failure.isEmpty() ? Text("MSG_ERR_RPM_Scaler") : run.RPM_Failure;
+}
+
+// The calibration tunes the curve on a running engine at its idle speed: on
+// a stopped engine, or without a speed, it would write curves found at 0 rpm.
+bool Calibration_Refused()
+{
+    if (!Engine_Running) {
+        Fail_With(Wizard_Message_Text(Msg_Engine_Off));
+        return true;
+    }
+    if (RPM_Current <= 0) {
+        Fail_With(RPM_Failure_Text());
+        return true;
+    }
+    return false;
 }
 
 void ACB_Step()
 {
+    if (Calibration_Refused())
+        return;
     if (Check_Tool_Steps.ACB_Start) {
         Check_Tool_Steps.ACB_Start();
         return;
@@ -923,11 +947,22 @@ void Check_Engine_Off()
     Build_Step(102);
 }
 
-void Check_ACB_Ended(bool completed, bool stopped)
+void Check_ACB_Ended(bool completed, const QString& final_prompt)
 {
     ACB_Completed = completed;
-    if (stopped && Wizard_Running)
-        Build_Step(101);
+    // The step shows why the run gave up as its detail.
+    if (!completed && Wizard_Running)
+        Wizard_Value_Text = final_prompt;
+}
+
+void Check_ACB_Stopped(const QString& text, Msg_Picture picture, const QColor& colour)
+{
+    ACB_Completed = false;
+    if (!Wizard_Running)
+        return;
+    View().Show_Data_Panel(false);
+    Wizard_Show_Message(text, picture, colour);
+    Wizard_End();
 }
 
 void Check_Scaler_Ended(bool good, bool with_threshold, const QString& detail_text)
@@ -937,6 +972,7 @@ void Check_Scaler_Ended(bool good, bool with_threshold, const QString& detail_te
     Wizard_Value_Text = detail_text;
     if (good)
         return;
+    run.RPM_Failure = detail_text;
     View().Show_Data_Panel(false);
     Wizard_Fail();
     View().Show_RPM_Set(with_threshold);
@@ -1079,6 +1115,10 @@ void RPM_Set_Continue()
     Wizard_Running = true;
     View().Start_Control(Text("Stop"), true, true);
     View().Show_Wait(true);
+    // The engine may have stalled, or the signal be missing still, while the
+    // dialog was up: the check ends here, nothing written.
+    if (Calibration_Refused())
+        return;
     // The step after the RPM step; its program starts with the next answer.
     Wizard_Next_Step();
 }

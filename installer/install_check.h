@@ -163,9 +163,13 @@ void Wizard_End();
 
 // Message panel.
 void Wizard_Show_Message(const QString& text, Msg_Picture picture, const QColor& colour);
-// The automatic calibration the check handed over to has ended: its result
-// for the next condition; after Stop the check ends as stopped.
-void Check_ACB_Ended(bool completed, bool stopped);
+// The automatic calibration the check handed over to has ended on its own:
+// its result for the next condition, and without the completion report the
+// run's final prompt as the step's detail.
+void Check_ACB_Ended(bool completed, const QString& final_prompt);
+// A stopped calibration (Stop, a stall) has put back what Start found: the
+// check ends with the stop's message, the data panel hidden.
+void Check_ACB_Stopped(const QString& text, Msg_Picture picture, const QColor& colour);
 // The prescaler search the check handed over to has ended, not stopped. good:
 // the check goes on at its next answer with the result as the detail text.
 // Otherwise the detail is the failure's text, the RPM setting is offered by

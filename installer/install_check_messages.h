@@ -30,6 +30,7 @@ inline constexpr int Msg_Err_TempGas = 53;
 inline constexpr int Msg_Err_PressVap = 54;
 inline constexpr int Msg_Err_PressCol = 55;
 inline constexpr int Msg_Err_RPM_Scaler_Recom = 65;
+inline constexpr int Msg_Err_AutoCalibr = 66;
 inline constexpr int Msg_Err_Connect = 67;
 
 // The language key of a code; empty for a code without one.

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
+
+#include <cmath>
 
 #include "config/acb_actions.h"
 #include "config/acb_script.h"
@@ -11,6 +14,7 @@
 #include "frame/language.h"
 #include "frame/settings.h"
 #include "installer/install_check.h"
+#include "link/live_status.h"
 #include "installer/views/drova_main_window.h"
 #include "installer/views/drova_panels.h"
 #include "platform/views/vcl_controls.h"
@@ -98,7 +102,8 @@ void Drova_ACB_View::Begin()
         v.Panel_Msg_Data1->Set_Colour(QColor(255, 255, 0));
     if (v.Panel_Msg_Data2)
         v.Panel_Msg_Data2->Set_Colour(QColor(0, 255, 0));
-    Petrol_Gas_Averages(QStringLiteral("0.00"), QStringLiteral("0.00"));
+    const QString none = QLocale().toString(0.0, 'f', 2);
+    Petrol_Gas_Averages(none, none);
     // The prescaler search may have hidden the second value.
     Show_Control(v.Panel_Msg_Data2, true);
     Show_Control(v.Label_Msg_Data2, true);
@@ -167,13 +172,36 @@ void Check_Calibration_Wiring::Start()
         view_.Start_Button(false, QString());  // refused: the check goes on to its failure
 }
 
-void Check_Calibration_Wiring::Stop()
+void Check_Calibration_Wiring::Show_Stop()
 {
     stopped_ = true;
-    if (!view_.Start_Down())
+    ACB_Completed = false;
+    Check_View_Get().Show_Data_Panel(false);
+    const QString stopped = Wizard_Message_Text(Msg_Err_AutoCalibr);
+    if (!Engine_Running) {
+        stop_text_ = Wizard_Message_Text(Msg_Engine_Off) + QLatin1Char(' ') + stopped;
+        stop_picture_ = Msg_Picture::Yellow;
+        stop_colour_ = Wizard_Message_Colour(Msg_Colour_Progress);
+        Wizard_Show_Message(stop_text_, stop_picture_, stop_colour_);
+    } else {
+        stop_picture_ = Msg_Picture::Red;
+        stop_colour_ = Wizard_Message_Colour(Msg_Colour_Failure);
+        Wizard_Show_Message(stopped, stop_picture_, stop_colour_);
+        stop_text_ = Wizard_Message_Text(Msg_Stopped);
+    }
+}
+
+void Check_Calibration_Wiring::Stop()
+{
+    if (stopped_)
         return;
-    view_.Start_Button(false, QString());
-    ACB_Start_Stop();
+    Show_Stop();
+    if (view_.Start_Down()) {
+        view_.Start_Button(false, QString());
+        ACB_Start_Stop();
+    }
+    // The run's own end shows it too.
+    ACB_Final_Prompt = stop_text_;
 }
 
 void Check_Calibration_Wiring::End_Now()
@@ -205,16 +233,26 @@ void Check_Calibration_Wiring::Tick()
 {
     if (stalled_since_.isValid() && view_.Start_Down() && stalled_since_.elapsed() >= Check_Times.Stall_Grace_Ms) {
         stalled_since_.invalidate();
-        view_.Start_Button(false, QString());
-        ACB_Start_Stop();
+        Stop();
     }
+    const bool stopping = ACB_Stopping != 0;
     if (ACB_Running)
         ACB_Timer_Tick();
+    // The run stopped itself as the petrol pulses went: on a stalled engine
+    // that is the stall's stop.
+    if (!stopped_ && !stopping && ACB_Stopping && !Engine_Running) {
+        Show_Stop();
+        ACB_Final_Prompt = stop_text_;
+    }
     const bool running = ACB_Running != 0;
     if (was_running_ && !running) {
         view_.End();
-        const bool completed = !stopped_ && ACB_Final_Prompt == Lang_Text(QStringLiteral("ACB_Prompt_Completion"));
-        Check_ACB_Ended(completed, stopped_);
+        if (stopped_) {
+            Check_ACB_Stopped(stop_text_, stop_picture_, stop_colour_);
+        } else {
+            const bool completed = ACB_Final_Prompt == Lang_Text(QStringLiteral("ACB_Prompt_Completion"));
+            Check_ACB_Ended(completed, ACB_Final_Prompt);
+        }
     }
     was_running_ = running;
 }
@@ -224,10 +262,28 @@ bool Check_ACB_Down()
     return bound_view && bound_view->Start_Down();
 }
 
+QString Check_ACB_Average_Text(std::int32_t sum, std::int32_t count)
+{
+    if (count <= 0)
+        return QStringLiteral("0");
+    const double ms = static_cast<double>(sum / count / 10) / 100.0;
+    double shown = ms;
+    if (ms > 0) {
+        const double unit = std::pow(10.0, std::floor(std::log10(ms)) - 2);
+        shown = std::round(ms / unit) * unit;
+    }
+    return QLocale().toString(shown, 'f', 2);
+}
+
 void Check_ACB_Petrol_Mean(int petrol_time_avg)
 {
-    if (Check_ACB_Down())
-        ACB_Add_Live_Sample(petrol_time_avg);
+    if (!Check_ACB_Down())
+        return;
+    ACB_Add_Live_Sample(petrol_time_avg);
+    // As each sample is summed (none in a pause or on a stopped engine).
+    if (bound_view && ACB_Pause == 0 && Engine_Running)
+        bound_view->Petrol_Gas_Averages(Check_ACB_Average_Text(ACB_Petrol_Sum, ACB_Petrol_Count),
+                                        Check_ACB_Average_Text(ACB_Gas_Sum, ACB_Gas_Count));
 }
 
 void Check_ACB_Engine(bool running)

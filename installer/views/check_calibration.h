@@ -3,10 +3,14 @@
 // in the main window's message panel, gauge and value panels, started and
 // stopped by the check, stepped after every answer, its end handed back.
 
+#include <QColor>
 #include <QElapsedTimer>
 #include <QString>
 
+#include <cstdint>
+
 #include "config/acb_page_view.h"
+#include "installer/install_check_messages.h"
 #include "link/reply_ticks.h"
 
 class TForm_DrovaGAS;
@@ -58,16 +62,26 @@ private:
     void Start();
     void Stop();
     void Tick();
+    // Why the run is given up, shown now; its message when it has ended.
+    void Show_Stop();
 
     Drova_ACB_View view_;
     Reply_Tick_List::Registration tick_;
     bool was_running_ = false;
     bool stopped_ = false;
     QElapsedTimer stalled_since_;
+    QString stop_text_;
+    Msg_Picture stop_picture_ = Msg_Picture::Red;
+    QColor stop_colour_;
 };
 
-// For the live host: the run counts the answers' samples and ends on a
-// stalled engine while the check's calibration runs.
+// The averages as the check shows them, in ms with two decimals rounded to
+// three significant digits (3456 us: 3.45, 12345 us: 12.30); "0" without a
+// sample.
+QString Check_ACB_Average_Text(std::int32_t sum, std::int32_t count);
+
+// For the live host: the run counts the answers' samples, shows their
+// averages and ends on a stalled engine while the check's calibration runs.
 bool Check_ACB_Down();
 void Check_ACB_Petrol_Mean(int petrol_time_avg);
 void Check_ACB_Engine(bool running);

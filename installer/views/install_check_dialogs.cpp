@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -72,6 +73,31 @@ QString Sensitiv_Text(int position)
     return Check_Number_Text(position / 100.0);
 }
 
+// Return and Esc as a dialog box takes them: the focused button answers
+// Return itself (auto-default), any other control leaves it to Continue.
+void Answer_Buttons(QPushButton* continue_button, QPushButton* cancel_button)
+{
+    continue_button->setAutoDefault(true);
+    cancel_button->setAutoDefault(true);
+}
+
+bool Answer_Key(QKeyEvent* event, QPushButton* continue_button, QPushButton* cancel_button)
+{
+    if (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        continue_button->click();
+        return true;
+    case Qt::Key_Escape:
+        cancel_button->click();
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 // --- the RPM setting ------------------------------------------------------
@@ -113,6 +139,13 @@ TForm_RPM_set::TForm_RPM_set() : QWidget(nullptr, Dialog_Flags)
     UpDown_RPM_Sensitiv->OnClick = [this](Up_Down_Button button) { UpDown_RPM_SensitivClick(button); };
     connect(Button_RPM_Continue, &QPushButton::clicked, this, [this] { Button_RPM_ContinueClick(); });
     connect(Button_RPM_Cancel, &QPushButton::clicked, this, [this] { Button_RPM_CancelClick(); });
+    Answer_Buttons(Button_RPM_Continue, Button_RPM_Cancel);
+}
+
+void TForm_RPM_set::keyPressEvent(QKeyEvent* event)
+{
+    if (!Answer_Key(event, Button_RPM_Continue, Button_RPM_Cancel))
+        QWidget::keyPressEvent(event);
 }
 
 void TForm_RPM_set::showEvent(QShowEvent* event)
@@ -241,6 +274,13 @@ TForm_Injection_Set::TForm_Injection_Set() : QWidget(nullptr, Dialog_Flags)
     });
     connect(Button_Continue, &QPushButton::clicked, this, [this] { Button_ContinueClick(); });
     connect(Button_Cancel, &QPushButton::clicked, this, [this] { Button_CancelClick(); });
+    Answer_Buttons(Button_Continue, Button_Cancel);
+}
+
+void TForm_Injection_Set::keyPressEvent(QKeyEvent* event)
+{
+    if (!Answer_Key(event, Button_Continue, Button_Cancel))
+        QWidget::keyPressEvent(event);
 }
 
 void TForm_Injection_Set::showEvent(QShowEvent* event)

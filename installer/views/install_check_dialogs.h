@@ -5,7 +5,8 @@
 // ECU cannot tell). Both are top-level windows without a parent, shown
 // without a nested event loop; while one is up the main window is disabled,
 // and whatever closes it (its buttons, the window manager) enables the main
-// window again: a close without an answer counts as Cancel.
+// window again: a close without an answer counts as Cancel. Return answers
+// Continue (or the focused button), Esc Cancel.
 
 #include <QWidget>
 
@@ -50,6 +51,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool ready_ = false;
@@ -80,6 +82,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool ready_ = false;

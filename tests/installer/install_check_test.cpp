@@ -4,6 +4,7 @@
 // ECU on petrol with nothing forced.
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QStringList>
 
 #include <initializer_list>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "config/acb_actions.h"
+#include "config/acb_page_view.h"
 #include "config/configuration_record.h"
 #include "frame/language.h"
 #include "frame/settings.h"
@@ -18,6 +21,7 @@
 #include "installer/install_check.h"
 #include "installer/install_check_actions.h"
 #include "installer/install_check_messages.h"
+#include "installer/views/check_calibration.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/live_data.h"
@@ -958,7 +962,9 @@ TEST_F(Install_Check, The_RPM_Step_Hands_Over_To_The_Manual_Setting)
     Expect_Failure(Lang_Text(QStringLiteral("MSG_RPM_Scaler_Not_Available")));
     EXPECT_EQ(view.RPM_Set, 1);
     EXPECT_TRUE(view.RPM_With_Threshold);
-    // Continue: the step after the RPM step, from the next answer.
+    // Continue, the engine idling with its speed read: the step after the
+    // RPM step, from the next answer.
+    RPM_Current = 812;
     RPM_Set_Continue();
     EXPECT_TRUE(Wizard_Running);
     EXPECT_EQ(Wizard_Step_Pos, 2);
@@ -968,6 +974,59 @@ TEST_F(Install_Check, The_RPM_Step_Hands_Over_To_The_Manual_Setting)
     // Cancel leaves it ended.
     RPM_Set_Cancel();
     EXPECT_FALSE(Wizard_Running);
+}
+
+// ---- the calibration's averages and idle ranges ----------------------------------
+
+TEST(Install_Check_Tests, Calibration_Averages_Show_Three_Digits_In_Milliseconds)
+{
+    struct Case {
+        std::int32_t Sum, Count;
+        double Shown;  // -1: "0", no sample
+    };
+    const Case cases[] = {
+        {0, 0, -1}, {5000, 0, -1}, {9, 1, 0.0}, {3456, 1, 3.45}, {12345, 1, 12.3},
+        {12365 * 3, 3, 12.4}, {30170 * 2, 2, 30.2}, {999, 1, 0.99}, {6913 * 4 + 3, 4, 6.91},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Sum) + "/" + std::to_string(c.Count));
+        const QString expected = c.Shown < 0 ? QStringLiteral("0") : QLocale().toString(c.Shown, 'f', 2);
+        EXPECT_EQ(Check_ACB_Average_Text(c.Sum, c.Count), expected);
+    }
+}
+
+// The installer's calibration takes the narrower idle ranges of some
+// injector types; the workshop's keeps its own.
+TEST(Install_Check_Tests, The_Installers_Calibration_Takes_The_Narrow_Idle_Ranges)
+{
+    struct Down_View : ACB_Page_View {
+        bool Start_Down() override { return true; }
+    } down;
+    Set_ACB_View(&down);
+    struct Case {
+        const char* Type;
+        std::int32_t Gas_Us;
+        bool Workshop, Installer;  // the idle gas time accepted
+    };
+    const Case cases[] = {
+        {"MATRIX", 4650, true, true},   {"MATRIX", 4870, true, false},   {"MATRIX", 3930, false, true},
+        {"DYMCO", 3810, false, true},   {"KEIHIN", 4810, true, false},   {"VALTEK 1 Om", 4470, false, true},
+        {"RAIL IG3 2.8 Om", 4790, true, true}, {"OMVL 3 Om", 4120, true, true}, {"OMVL 3 Om", 3990, false, false},
+        {"VALTEK 3 Om", 4470, false, false},   {"PLANIjet", 5480, true, true},  {"ANOTHER", 4490, false, false},
+    };
+    for (const Case& c : cases) {
+        for (const auto& program : test_support::Both_Programs()) {
+            const test_support::Profile_Scope profile(program.Profile);
+            const bool installer = &program.Profile == &Program_Profile::Installer();
+            SCOPED_TRACE(std::string(c.Type) + " " + std::to_string(c.Gas_Us) + " " + program.Name);
+            test_support::Program_State_Reset();
+            Configuration.Inject_Type = QLatin1String(c.Type);
+            Gas_Time_Avg = c.Gas_Us;
+            EXPECT_EQ(ACB_Idle_Check(), installer ? c.Installer : c.Workshop);
+        }
+    }
+    Set_ACB_View(nullptr);
+    test_support::Program_State_Reset();
 }
 
 }  // namespace

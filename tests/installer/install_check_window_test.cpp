@@ -7,13 +7,18 @@
 // car's time scale, so its ten-second leakage test is ten seconds of car time.
 #include "drova_link_fixture.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLocale>
+#include <QPalette>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 #include "config/acb_actions.h"
 #include "config/acb_script.h"
@@ -67,6 +72,20 @@ QString T(const char* key)
 QString Failed(const QString& detail)
 {
     return Msg(drova::Msg_Failed) + QLatin1Char(' ') + detail;
+}
+
+// Which of the message panel's pictures are shown.
+struct Msg_Picture_Shown {
+    bool Blue = false;
+    bool Yellow = false;
+    bool Red = false;
+    bool Green = false;
+    bool operator==(const Msg_Picture_Shown&) const = default;
+};
+
+void PrintTo(const Msg_Picture_Shown& p, std::ostream* os)
+{
+    *os << (p.Blue ? "blue " : "") << (p.Yellow ? "yellow " : "") << (p.Red ? "red " : "") << (p.Green ? "green" : "");
 }
 
 // Every text the message panel shows, passed on to the window's own view.
@@ -456,6 +475,95 @@ TEST_F(Check_Calibration, A_Pulled_Cable_During_The_Calibration_Ends_On_Petrol_W
     EXPECT_EQ(window->View.Label_MSG->text(), Msg(drova::Msg_Stopped));
 }
 
+// The averages of the live petrol times show in the data panel as the run
+// samples them: the petrol phase's first, then the gas phase's, each in ms.
+TEST_F(Check_Calibration, The_Averages_Follow_The_Live_Answers)
+{
+    Run_To_Calibration();
+    const auto ms = [](const QLabel* panel) {
+        bool ok = false;
+        const double value = QLocale().toDouble(panel->text(), &ok);
+        return ok ? value : -1.0;
+    };
+    const QLabel* petrol = window->View.Panel_Msg_Data1;
+    const QLabel* gas = window->View.Panel_Msg_Data2;
+    ASSERT_TRUE(Wait_Until([&] { return ms(petrol) > 0; }, 30000)) << petrol->text().toStdString();
+    // The car's 3000 us at idle, with its jitter.
+    EXPECT_NEAR(ms(petrol), 3.0, 0.2) << petrol->text().toStdString();
+    EXPECT_EQ(petrol->text(), QLocale().toString(ms(petrol), 'f', 2)) << "two decimals";
+    ASSERT_TRUE(Wait_Until([&] { return ms(gas) > 0; }, 30000)) << Requests_Since(from);
+    EXPECT_GT(ms(gas), 1.0) << gas->text().toStdString();
+    EXPECT_LT(ms(gas), 6.0) << gas->text().toStdString();
+    EXPECT_TRUE(window->View.Panel_Msg_Data->isVisible());
+    Press_Start();
+    Expect_Curve_Restored_On_Petrol();
+}
+
+// Stop and a stall give the run up with their own message, picture and
+// colour, said at once and again at the end; the data panel goes.
+struct Calibration_Stop_Case {
+    const char* Name;
+    bool Stall;
+};
+
+void PrintTo(const Calibration_Stop_Case& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class Check_Calibration_Stop : public Check_Calibration,
+                               public ::testing::WithParamInterface<Calibration_Stop_Case> {
+protected:
+    Msg_Picture_Shown Picture() const
+    {
+        const Drova_Main_View& v = window->View;
+        Msg_Picture_Shown shown;
+        shown.Blue = v.Image_Msg_Blue->isVisible();
+        shown.Yellow = v.Image_Msg_Yellow->isVisible();
+        shown.Red = v.Image_Msg_Red->isVisible();
+        shown.Green = v.Image_Msg_Green->isVisible();
+        return shown;
+    }
+    QColor Text_Colour() const { return window->View.Label_MSG->palette().color(QPalette::WindowText); }
+};
+
+TEST_P(Check_Calibration_Stop, Says_So_And_Hides_The_Data_Panel)
+{
+    Run_To_Calibration();
+    ASSERT_TRUE(Wait_Until([&] { return car->Last_Reading().on_gas != 0; }, 20000)) << Requests_Since(from);
+    ASSERT_TRUE(window->View.Panel_Msg_Data->isVisible());
+    const QString stopped = Msg(drova::Msg_Err_AutoCalibr);
+    QString final_text;
+    Msg_Picture_Shown picture;
+    QColor colour;
+    if (GetParam().Stall) {
+        car->Stall_Now();
+        final_text = Msg(drova::Msg_Engine_Off) + " " + stopped;
+        picture.Yellow = true;
+        colour = QColor(0, 0, 255);
+        ASSERT_TRUE(Shown(final_text)) << log.Texts.join('\n').toStdString();
+    } else {
+        Press_Start();
+        final_text = Msg(drova::Msg_Stopped);
+        picture.Red = true;
+        colour = QColor(255, 255, 0);
+        EXPECT_EQ(window->View.Label_MSG->text(), stopped) << "said at the Stop";
+    }
+    EXPECT_EQ(Picture(), picture);
+    EXPECT_EQ(Text_Colour(), colour);
+    EXPECT_FALSE(window->View.Panel_Msg_Data->isVisible());
+    Expect_Curve_Restored_On_Petrol();
+    EXPECT_EQ(window->View.Label_MSG->text(), final_text);
+    EXPECT_EQ(Picture(), picture);
+    EXPECT_EQ(Text_Colour(), colour);
+    EXPECT_FALSE(window->View.Panel_Msg_Data->isVisible());
+    EXPECT_FALSE(drova::ACB_Completed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Car, Check_Calibration_Stop,
+                         ::testing::Values(Calibration_Stop_Case{"Stop", false}, Calibration_Stop_Case{"Stall", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 // A settings file's group script this car cannot run (too many groups, a
 // cylinder it lacks) gives way to the first built-in script's.
 TEST_F(Check_Calibration, A_Group_Script_The_Car_Cannot_Run_Gives_Way_To_The_Built_In_One)
@@ -545,6 +653,86 @@ TEST_F(Check_Prescaler, Cancel_In_The_RPM_Setting_Leaves_The_Check_Ended)
     EXPECT_FALSE(drova::Form_RPM_set->isVisible());
     Expect_Ending(Failed(T("MSG_ERR_RPM_Scaler")));
     EXPECT_EQ(log.Texts.filter(Msg(33)).size(), 0) << "never the automatic calibration";
+}
+
+// Continue in the RPM setting goes on to the calibration only on a running
+// engine that gives a speed: without a signal, or after a stall while the
+// dialog was up, the check ends there and nothing reaches the ECU.
+struct Continue_Refused_Case {
+    const char* Name;
+    bool No_Signal;  // no source reads any speed
+    bool Stall;      // the engine stalls while the dialog is up
+    QString (*Text)();
+};
+
+void PrintTo(const Continue_Refused_Case& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class Check_RPM_Continue_Refused : public Check_Prescaler,
+                                   public ::testing::WithParamInterface<Continue_Refused_Case> {};
+
+TEST_P(Check_RPM_Continue_Refused, Ends_The_Check_With_Nothing_Written)
+{
+    // The engine idles until the search starts; then no source reads an
+    // idle speed, or none reads any.
+    auto speed = std::make_shared<std::atomic<int>>(800);
+    Run_To_Search([speed](int, int) { return speed->load(); });
+    speed->store(GetParam().No_Signal ? 0 : 450);
+    ASSERT_TRUE(Wait_Until([] { return drova::Form_RPM_set && drova::Form_RPM_set->isVisible(); }, 30000))
+        << log.Texts.join('\n').toStdString();
+    ASSERT_TRUE(Wait_Until([&] { return Held_Source() == 3 && !Parameter_Write_Waits(); }, 5000));
+    if (GetParam().Stall) {
+        car->Stall_Now();
+        ASSERT_TRUE(Wait_Until([] { return !Engine_Running; }, 5000));
+    } else {
+        ASSERT_TRUE(Wait_Until([] { return Engine_Running && RPM_Current == 0; }, 5000));
+    }
+    const auto held = memory->Pairs();
+    const std::size_t modes = car->Mode_Frames().size();
+    const std::size_t curves = car->Model().Curve_Writes().size();
+    const std::size_t before = fake.Received_Count();
+    const int texts = log.Texts.size();
+    drova::Form_RPM_set->Button_RPM_Continue->click();
+    Expect_Ending(GetParam().Text());
+    EXPECT_EQ(log.Texts.mid(texts).filter(Msg(33)).size(), 0) << "never the automatic calibration";
+    EXPECT_EQ(Requests_Since(before).find("configuration"), std::string::npos) << Requests_Since(before);
+    EXPECT_EQ(Requests_Since(before).find("calibration"), std::string::npos) << Requests_Since(before);
+    EXPECT_EQ(car->Model().Curve_Writes().size(), curves);
+    const auto frames = car->Mode_Frames();
+    for (std::size_t i = modes; i < frames.size(); ++i)
+        EXPECT_FALSE(frames[i].calibration_flag) << "a calibration's petrol frame";
+    EXPECT_EQ(memory->Pairs(), held) << "the ECU holds what it held";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Car, Check_RPM_Continue_Refused,
+    ::testing::Values(Continue_Refused_Case{"No_Signal", true, false, [] { return Failed(T("MSG_ERR_RPM_Scaler")); }},
+                      Continue_Refused_Case{"Stalled", false, true,
+                                            [] { return Failed(Msg(drova::Msg_Engine_Off)); }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Return answers the RPM setting as Continue, Esc as Cancel.
+TEST_F(Check_Prescaler, Return_And_Esc_Answer_The_RPM_Setting)
+{
+    Run_To_Search([](int, int) { return 450; });
+    ASSERT_TRUE(Wait_Until([] { return drova::Form_RPM_set && drova::Form_RPM_set->isVisible(); }, 30000));
+    // Esc first: the check stays ended, the dialog goes.
+    QTest::keyClick(drova::Form_RPM_set->ComboBox_RPM_Source, Qt::Key_Escape);
+    EXPECT_FALSE(drova::Form_RPM_set->isVisible());
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_FALSE(drova::Wizard_Running);
+    // Offered again, Return goes on with the calibration.
+    drova::Check_View_Get().Show_RPM_Set(true);
+    ASSERT_TRUE(drova::Form_RPM_set->isVisible());
+    QTest::keyClick(drova::Form_RPM_set->ComboBox_RPM_Source, Qt::Key_Return);
+    EXPECT_FALSE(drova::Form_RPM_set->isVisible());
+    EXPECT_TRUE(drova::Wizard_Running);
+    ASSERT_TRUE(Shown(Msg(33)));
+    ASSERT_TRUE(Wait_Until([] { return ACB_Running != 0; }, 10000));
+    Press_Start();
+    Expect_Ending(Msg(drova::Msg_Stopped));
 }
 
 // The step's detail after a search, and its waits in answers: the short
@@ -665,6 +853,50 @@ TEST_F(Check_Window, Without_The_ECUs_Detection_The_Injection_Kind_Is_Chosen_By_
     Press_Start();
     Expect_Ending(Msg(drova::Msg_Stopped));
 }
+
+// Return answers the injection kind as Continue, or as the button that has
+// the focus; Esc as Cancel.
+struct Dialog_Key_Case {
+    const char* Name;
+    Qt::Key Key;
+    bool On_Cancel;  // the key goes to the Cancel button (its focus)
+    bool Continues;
+};
+
+void PrintTo(const Dialog_Key_Case& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class Check_Injection_Keys : public Check_Window, public ::testing::WithParamInterface<Dialog_Key_Case> {};
+
+TEST_P(Check_Injection_Keys, Answer_The_Dialog)
+{
+    Make_Car(Firmware_Manual);
+    Connect();
+    Press_Start();
+    ASSERT_TRUE(Wait_Until([] { return drova::Form_Injection_Set && drova::Form_Injection_Set->isVisible(); }, 20000));
+    QWidget* target = GetParam().On_Cancel ? static_cast<QWidget*>(drova::Form_Injection_Set->Button_Cancel)
+                                           : drova::Form_Injection_Set->RadioButton_SequentInjection;
+    QTest::keyClick(target, GetParam().Key);
+    EXPECT_FALSE(drova::Form_Injection_Set->isVisible());
+    EXPECT_TRUE(window->isEnabled());
+    if (!GetParam().Continues) {
+        Expect_Ending(Failed(QString()));
+        return;
+    }
+    ASSERT_TRUE(Shown(Msg(108) + " <<" + T("SequentInjection") + ">>"));
+    ASSERT_TRUE(Wait_Until([] { return RPM_Scaler_Running; }, 20000)) << log.Texts.join('\n').toStdString();
+    Press_Start();
+    Expect_Ending(Msg(drova::Msg_Stopped));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Check_Injection_Keys,
+                         ::testing::Values(Dialog_Key_Case{"Return", Qt::Key_Return, false, true},
+                                           Dialog_Key_Case{"Enter", Qt::Key_Enter, false, true},
+                                           Dialog_Key_Case{"Return_On_Cancel", Qt::Key_Return, true, false},
+                                           Dialog_Key_Case{"Escape", Qt::Key_Escape, false, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(Check_Window, Closing_A_Dialog_From_The_Window_Manager_Is_Cancel)
 {
