@@ -328,6 +328,10 @@ void Configuration_Read_Keys()
     // The record now comes from the file, not from bytes the ECU sent.
     Forget_Read_Bytes();
     Configuration_Read_Program_Keys();
+    // The sensor scale first: the pressures' ranges depend on it.
+    for (const Key_Row& row : Base_Keys)
+        if (row.Read == Read_Rule::Pressure_1_Bar)
+            Read_Row(row);
     for (const Key_Row& row : Base_Keys)
         if (row.Read != Read_Rule::Not_Here)
             Read_Row(row);
