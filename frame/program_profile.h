@@ -53,7 +53,7 @@ struct Program_Profile {
     // Parameter blocks
     bool Check_Old_Chain_Block;    // Configuration_Check repairs a chain-family block below firmware 2.10
     bool Decode_Cyl_Block;         // the per-cylinder block is decoded into Inject_Factor
-    bool Factors_From_Adjustment;  // the '4' block sends the adjustment page's factors; else all six at 100 %
+    bool Factors_From_Adjustment;  // the '4' block sends the adjustment page's factors; else the factors held
 
     // The RPM-dependence grid's F key maximises the main window, and its edit's
     // keys record Last_Page_Index.

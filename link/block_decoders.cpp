@@ -685,13 +685,11 @@ Block_Decode Decode_Cyl_Block(const std::uint8_t* reply, int length, int inject_
 {
     if (length < Cyl_Block_Need(inject_num))
         return Block_Decode::Short;
-    for (int i = 0; i < 4; ++i)
+    // Every factor the block holds before its sum, also those of cylinders
+    // the car lacks: they go back in the same pairs and must come back as
+    // the ECU held them. Eight cylinders share the six factors.
+    for (int i = 0; i < Inject_Factor_Count && 2 + i < length - 1; ++i)
         Inject_Factor[static_cast<std::size_t>(i)] = reply[2 + i];
-    if (inject_num > 4)
-        Inject_Factor[4] = reply[6];
-    // Eight cylinders share the six factors: cylinder 6 is read for them too.
-    if (inject_num >= 6)
-        Inject_Factor[5] = reply[7];
     return Block_Decode::Done;
 }
 

@@ -437,6 +437,7 @@ TEST_F(Decoder_Test, Per_Cylinder_Block_By_Cylinder_Count)
     const std::vector<std::uint8_t> answer{0x17, '+', 101, 102, 103, 104, 105, 106, 0};
     const Case cases[] = {
         {4, 7, {101, 102, 103, 104, 1, 1}, false},
+        {4, 9, {101, 102, 103, 104, 105, 106}, false},  // what the block holds beyond the car's cylinders
         {5, 8, {101, 102, 103, 104, 105, 1}, false},
         {6, 9, {101, 102, 103, 104, 105, 106}, false},
         {8, 9, {101, 102, 103, 104, 105, 106}, false},
@@ -456,13 +457,14 @@ TEST_F(Decoder_Test, Per_Cylinder_Block_By_Cylinder_Count)
         EXPECT_EQ(page.position[1], k.Refused ? 0 : 80);
         EXPECT_EQ(host.Messages.isEmpty(), !k.Refused);
     }
-    // The installer's build leaves the factors alone.
+    // The installer's build keeps the factors read too, every one the block
+    // holds: a Transmit gives them back as the ECU held them.
     Set_Current_Profile(Program_Profile::Installer());
     Inject_Factor.fill(1);
     Configuration.Inject_Num = 4;
-    Receive(Cut_Block(answer, 7));
+    Receive(Cut_Block(answer, 9));
     Receiv_Cyl_Block();
-    EXPECT_EQ(Inject_Factor[0], 1);
+    EXPECT_EQ(Inject_Factor, (std::array<std::uint8_t, 6>{101, 102, 103, 104, 105, 106}));
 }
 
 TEST_F(Decoder_Test, Curve_Slopes)
