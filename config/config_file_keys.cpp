@@ -347,6 +347,7 @@ void Configuration_Read_Car_Keys()
     // An identifier the ECU's word cannot hold is none.
     const bool id_read = Key_Read_Int(QStringLiteral("Car_ID")) && Key_Int >= 0 && Key_Int <= 0xFFFF;
     c.Car_ID = id_read ? Key_Int : 0xFFFF;
+    c.Car_ID_Given = true;
     const std::pair<const char*, QString C::*> texts[] = {
         {"Car_Model", &C::Car_Model},         {"Car_Engine", &C::Car_Engine}, {"Car_Jet", &C::Car_Jet},
         {"Date_Save", &C::Date_Save},         {"Date_Mounting", &C::Date_Mounting},
