@@ -34,8 +34,8 @@ constexpr Value_Range Signed_Influence{-Signed_Influence_Max, Signed_Influence_M
 
 // What the ECU holds of each field: the span its decoder gives, so that a
 // value read from the ECU and saved comes back from the file as it was,
-// whatever the page's control can show. A support keeps the page's lowest:
-// at 0 its influence's slope would be endless.
+// whatever the page's control can show. The supports keep the page's ranges:
+// the automatic calibration holds the supports it measures to them.
 const Range_Row Rows[] = {
     // switching
     {&C::PG_Temper, Temperature_Reach},
@@ -51,13 +51,13 @@ const Range_Row Rows[] = {
     {&C::PG_Preheating_ms, {0, Word_Max / 1000}},
     // main influences and supports (the chain family's bytes)
     {&C::Inf_Diff_Press, {0, Factor_Max}},
-    {&C::Sup_Diff_Press, {1, Byte_Max}},
+    {&C::Sup_Diff_Press, {1, 25}},
     {&C::Inf_Coll_Press_Big, {0, Factor_Max}},
     {&C::Inf_Coll_Press, Signed_Influence},
     {&C::Inf_Temp_Gas, {0, Factor_Max}},
-    {&C::Sup_Temp_Gas, {10, Byte_Max}},
+    {&C::Sup_Temp_Gas, {10, 150}},
     {&C::Inf_Lambda, {0, Factor_Max}},
-    {&C::Sup_Lambda, {10, 2 * Byte_Max}},
+    {&C::Sup_Lambda, {10, 500}},
     // map saving
     {&C::Period_Save_Map, Byte_Reach},
     {&C::SaveMap_TempVap, Temperature_Reach},
@@ -99,31 +99,21 @@ const Range_Row Rows[] = {
     {&C::Infl_CollPress_B3, Signed_Influence},
     {&C::Infl_DiffPress_S, Signed_Influence},
     {&C::Infl_DiffPress_B, Signed_Influence},
-    {&C::Supp_TempGas, {1, Temperature_Reach.Max}},
+    {&C::Supp_TempGas, {1, 155}},
+    {&C::Sup_Coll_Press, {1, 25}},
+    {&C::Supp_CollPress, {1, 250}},
+    {&C::Supp_DiffPress, {1, 250}},
     {&C::Infl_TempGas_S, Signed_Influence},
     {&C::Infl_TempGas_B, Signed_Influence},
 };
 
-// A pressure in units of 1/scale bar: up to what the sensor's 10-bit code
-// reads as on the current sensor scale with the smaller pressure factor of
-// the PMC firmware (the firmware's factor is set after the file is read),
+// The pressure switch points in tenths of a bar: up to what the sensor's top
+// code reads as on the record's sensor scale (a car file's is read first),
 // and never less than the page offers.
-Value_Range Pressure_Reach(const Value_Range& page, int scale)
+Value_Range Pressure_Reach(int page_max)
 {
-    const double top = Decode_Pressure(0x03, 0xFF) * (Press_Factor / Press_Factor_PMC) / scale;
-    return {page.Min, std::max(static_cast<int>(top), page.Max)};
+    return {0, std::max(page_max, Decode_Pressure(0x03, 0xFF) / 10)};
 }
-
-struct Pressure_Row {
-    int C::*Field;
-    int Scale;
-    Value_Range Page;  // a support keeps its lowest: at 0 the influence's slope is endless
-};
-
-const Pressure_Row Pressure_Rows[] = {
-    {&C::PG_Pressure, 10, {0, 15}},   {&C::GP_Pressure, 10, {0, 6}},      {&C::GP_Pressure_High, 10, {0, 40}},
-    {&C::Sup_Coll_Press, 10, {1, 25}}, {&C::Supp_CollPress, 1, {1, 250}}, {&C::Supp_DiffPress, 1, {1, 250}},
-};
 
 }  // namespace
 
@@ -140,9 +130,12 @@ std::optional<Value_Range> Car_File_Range(int Configuration_Class::*field)
         const int period = std::max(Configuration.Inject_Period, 1);
         return Value_Range{0, std::max(100, static_cast<int>(static_cast<long long>(Word_Max) * 100 / period))};
     }
-    for (const Pressure_Row& row : Pressure_Rows)
-        if (row.Field == field)
-            return Pressure_Reach(row.Page, row.Scale);
+    if (field == &C::PG_Pressure)
+        return Pressure_Reach(15);
+    if (field == &C::GP_Pressure)
+        return Pressure_Reach(6);
+    if (field == &C::GP_Pressure_High)
+        return Pressure_Reach(40);
     for (const Range_Row& row : Rows)
         if (row.Field == field)
             return row.Range;

@@ -321,7 +321,6 @@ const Held_Value Held_Values[] = {
     {"PG_Temper", &C::PG_Temper, 'A', 120},
     {"GP_TempVap", &C::GP_TempVap, 0x9C, 130},
     {"SaveMap_TempVap", &C::SaveMap_TempVap, '[', 10},
-    {"Supp_TempGas", &C::Supp_TempGas, 0x95, 170},
     {"PG_RPM", &C::PG_RPM, 'C', 500},
     {"GP_RPM_Petrol", &C::GP_RPM_Petrol, 0x82, 7500},
     {"GP_RPM_Gas", &C::GP_RPM_Gas, 0x83, 1500},
