@@ -140,19 +140,13 @@ TEST_F(Calibration_Window, A_Drag_And_The_Keys_Write_Nothing_And_T_Writes_The_Cu
 // never reset to 100 %.
 TEST_F(Calibration_Window, T_Gives_The_ECU_Back_The_Per_Cylinder_Factors_It_Held)
 {
-    const std::map<std::uint8_t, Pair> factors{{'s', {0x83, 0x77}}, {'t', {0x8C, 0x7D}}, {'u', {0x85, 0x75}}};
-    drova::TForm_CLB& clb = Open(Family{Class_Script, "4.30"}, 6, factors);
+    drova::TForm_CLB& clb = Open(Family{Class_Script, "4.30"}, 6, Fitter_Factors());
     ASSERT_EQ(Configuration.Inject_Num, 6);
     const std::size_t blocks_before = memory->Blocks().size();
     const std::size_t from = fake.Received_Count();
     QTest::keyClick(clb.windowHandle(), Qt::Key_T);
     ASSERT_TRUE(Wait_Until([&] { return Pending_Command == 0 && !Transmit_Busy && Polls_Since(from) >= 2; }, 10000));
-    const auto blocks = memory->Blocks();
-    EXPECT_TRUE(std::any_of(blocks.begin() + static_cast<std::ptrdiff_t>(blocks_before), blocks.end(),
-                            [](const Bytes& b) { return b.at(1) == '4'; }))
-        << "the factors were not written: " << Commands_Since(from);
-    for (const auto& [code, pair] : factors)
-        EXPECT_EQ(memory->Get(code), pair) << char(code);
+    Expect_Fitter_Factors_Kept(blocks_before, from);
 }
 
 TEST_F(Calibration_Window, A_Curve_Out_Of_The_ECUs_Range_Is_Refused_With_A_Message)

@@ -16,7 +16,6 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -48,9 +47,6 @@ using Pair = test_support::Fake_ECU_Memory::Pair;
 // the RPM-dependence grid and every extended parameter, and without the grid.
 const Family Script_ECU{Class_Script, "6.50"};
 const Family Script_ECU_No_Grid{Class_Script, "4.30"};
-
-// Per-cylinder factors a fitter tuned: not the 100 % (80 80) of a new ECU.
-const std::map<std::uint8_t, Pair> Fitter_Factors{{'s', {0x83, 0x77}}, {'t', {0x8C, 0x7D}}, {'u', {0x85, 0x75}}};
 
 class Config_Window : public Drova_Link_Test {
 protected:
@@ -222,18 +218,13 @@ INSTANTIATE_TEST_SUITE_P(Firmware, Config_Window_Families, ::testing::Values(Scr
 // transfer as the ECU held them.
 TEST_F(Config_Window, Transmit_Gives_The_ECU_Back_The_Per_Cylinder_Factors_It_Held)
 {
-    drova::TForm_CFG& cfg = Open(Script_ECU, Fitter_Factors);
+    drova::TForm_CFG& cfg = Open(Script_ECU, Fitter_Factors());
     ASSERT_EQ(Configuration.Inject_Num, 6);
     const std::size_t blocks_before = memory->Blocks().size();
     const std::size_t from = fake.Received_Count();
     cfg.View.Button_CFG_Transmitt->click();
     ASSERT_TRUE(Write_Done(from));
-    const auto blocks = memory->Blocks();
-    EXPECT_TRUE(std::any_of(blocks.begin() + static_cast<std::ptrdiff_t>(blocks_before), blocks.end(),
-                            [](const Bytes& b) { return b.at(1) == '4'; }))
-        << "the factors were not written: " << Written_Since(from);
-    for (const auto& [code, pair] : Fitter_Factors)
-        EXPECT_EQ(memory->Get(code), pair) << char(code);
+    Expect_Fitter_Factors_Kept(blocks_before, from);
 }
 
 // A value of a car file the ECU holds but the up-down cannot show (the
