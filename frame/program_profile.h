@@ -77,7 +77,7 @@ struct Program_Profile {
     // configuration too; else Transmit sends the curve alone and Receive reads
     // what the program's request 5 reads.
     bool CLB_Transfer_Follows_Save_Load_Data;
-    int PG_Delay_Min;              // s; the page's up-down and what a car file may hold
+    int PG_Delay_Min;              // s; the page's up-down (a car file holds what the ECU holds)
     // The Configuration page's Transmit writes everything in one transfer
     // (configuration, grid, calibration, per-cylinder block); else the
     // configuration, with the calibration after it by Save_Load_Data.
