@@ -2,8 +2,11 @@
 // The range each number of a car file is brought into when it is read. A file
 // is outside input: a hand-edited or foreign value must neither reach an
 // encoder that would cut it to its low bits nor overflow the arithmetic on it.
-// The ranges are those of the page's controls, widened where the ECU holds
-// more than the control offers (a default outside it, a byte or word field).
+// The ranges are what the ECU holds (what its decoders give), not what the
+// page's controls show: a value read from the ECU, saved and loaded again is
+// the value read, and a control that cannot show it leaves it as it is. The
+// supports keep the page's ranges (the automatic calibration's measured
+// supports are held to them through Car_File_Clamp).
 
 #include <optional>
 

@@ -328,6 +328,10 @@ void Configuration_Read_Keys()
     // The record now comes from the file, not from bytes the ECU sent.
     Forget_Read_Bytes();
     Configuration_Read_Program_Keys();
+    // The sensor scale first: the pressures' ranges depend on it.
+    for (const Key_Row& row : Base_Keys)
+        if (row.Read == Read_Rule::Pressure_1_Bar)
+            Read_Row(row);
     for (const Key_Row& row : Base_Keys)
         if (row.Read != Read_Rule::Not_Here)
             Read_Row(row);
@@ -343,6 +347,7 @@ void Configuration_Read_Car_Keys()
     // An identifier the ECU's word cannot hold is none.
     const bool id_read = Key_Read_Int(QStringLiteral("Car_ID")) && Key_Int >= 0 && Key_Int <= 0xFFFF;
     c.Car_ID = id_read ? Key_Int : 0xFFFF;
+    c.Car_ID_Given = true;
     const std::pair<const char*, QString C::*> texts[] = {
         {"Car_Model", &C::Car_Model},         {"Car_Engine", &C::Car_Engine}, {"Car_Jet", &C::Car_Jet},
         {"Date_Save", &C::Date_Save},         {"Date_Mounting", &C::Date_Mounting},

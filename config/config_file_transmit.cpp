@@ -172,8 +172,15 @@ void Configuration_Queue_Car_Name_Only()
 void Configuration_Stamp()
 {
     Configuration_Class& c = Configuration;
-    if (ECU_Version < Firmware_Car_Name || !Car_Num_Set) {
+    if (ECU_Version < Firmware_Car_Name) {
         c.Car_ID = No_Car_ID;
+        return;
+    }
+    // No car file: the identifier the ECU holds goes back, so a file saved
+    // later still matches it; one given by a file no longer stands.
+    if (!Car_Num_Set) {
+        if (c.Car_ID_Given)
+            c.Car_ID = No_Car_ID;
         return;
     }
     const QDateTime now = Car_File_Now();
@@ -188,6 +195,7 @@ void Configuration_Stamp()
     if (id == 0 || id == No_Car_ID)
         id = 1 + Car_File_Random(65534);
     c.Car_ID = id;
+    c.Car_ID_Given = true;
 }
 
 void Configuration_Resend_Corrected()

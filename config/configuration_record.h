@@ -151,6 +151,7 @@ public:
 
     // Car and owner.
     int Car_ID = 0;           // 16-bit identifier; 0xFFFF = none
+    bool Car_ID_Given = false;  // by a file or a stamp; until then Car_ID follows the ECU's
     QString Car_Num;          // file name without extension, up to 8 characters
     QString Car_Model;
     QString Car_Engine;

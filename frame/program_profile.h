@@ -53,7 +53,7 @@ struct Program_Profile {
     // Parameter blocks
     bool Check_Old_Chain_Block;    // Configuration_Check repairs a chain-family block below firmware 2.10
     bool Decode_Cyl_Block;         // the per-cylinder block is decoded into Inject_Factor
-    bool Factors_From_Adjustment;  // the '4' block sends the adjustment page's factors; else all six at 100 %
+    bool Factors_From_Adjustment;  // the '4' block sends the adjustment page's factors; else the factors held
 
     // The RPM-dependence grid's F key maximises the main window, and its edit's
     // keys record Last_Page_Index.
@@ -80,7 +80,7 @@ struct Program_Profile {
     // configuration too; else Transmit sends the curve alone and Receive reads
     // what the program's request 5 reads.
     bool CLB_Transfer_Follows_Save_Load_Data;
-    int PG_Delay_Min;              // s; the page's up-down and what a car file may hold
+    int PG_Delay_Min;              // s; the page's up-down (a car file holds what the ECU holds)
     // The Configuration page's Transmit writes everything in one transfer
     // (configuration, grid, calibration, per-cylinder block); else the
     // configuration, with the calibration after it by Save_Load_Data.

@@ -135,6 +135,15 @@ void Take_Level1(std::uint8_t flags, std::uint8_t low)
     c.GP_Buzzer = flags & 0x80;
 }
 
+// The ECU's identifier. The record takes it while no file or stamp gave one,
+// so that a single value's write carries it back instead of wiping it.
+void Take_ECU_Car_ID(int id)
+{
+    ECU_Car_ID = id;
+    if (!Configuration.Car_ID_Given)
+        Configuration.Car_ID = id;
+}
+
 // ---- decoders of the script family's pairs, by kind ----
 
 using Decode_Fn = void (*)(const Pair&, const Temperature_Table*);
@@ -266,7 +275,7 @@ void Pair_PG_Delay(const Pair& p, const Temperature_Table*)
 
 void Pair_Car_ID(const Pair& p, const Temperature_Table*)
 {
-    ECU_Car_ID = p.Word();
+    Take_ECU_Car_ID(p.Word());
 }
 
 void Pair_RPM_Sensitiv(const Pair& p, const Temperature_Table*)
@@ -607,7 +616,7 @@ Block_Decode Decode_Chain_CFG_Block(const std::uint8_t* b, int length, const Tem
     if (length >= 62)
         c.Inf_Coll_Press_Big = Chain_Influence_Of(b[60]);
     if (version >= Firmware_Car_Name)
-        ECU_Car_ID = pair(62).Word();
+        Take_ECU_Car_ID(pair(62).Word());
 
     // The pairs of the codes a configuration write sends, where the block
     // holds both bytes before its sum.
@@ -687,13 +696,11 @@ Block_Decode Decode_Cyl_Block(const std::uint8_t* reply, int length, int inject_
 {
     if (length < Cyl_Block_Need(inject_num))
         return Block_Decode::Short;
-    for (int i = 0; i < 4; ++i)
+    // Every factor the block holds before its sum, also those of cylinders
+    // the car lacks: they go back in the same pairs and must come back as
+    // the ECU held them. Eight cylinders share the six factors.
+    for (int i = 0; i < Inject_Factor_Count && 2 + i < length - 1; ++i)
         Inject_Factor[static_cast<std::size_t>(i)] = reply[2 + i];
-    if (inject_num > 4)
-        Inject_Factor[4] = reply[6];
-    // Eight cylinders share the six factors: cylinder 6 is read for them too.
-    if (inject_num >= 6)
-        Inject_Factor[5] = reply[7];
     return Block_Decode::Done;
 }
 

@@ -56,8 +56,8 @@ Block_Decode Decode_CLB_Block(const std::uint8_t* reply, int length, int last_po
 // A map answer: one byte per cell, at most 32; nothing for an answer without data.
 void Decode_MAP_Answer(const std::uint8_t* reply, int length, std::array<std::int32_t, MAP_Points_Count>& table);
 
-// The per-cylinder block ('+'): cylinders 1..4, 5 above four cylinders, 6
-// from six cylinders on.
+// The per-cylinder block ('+'): cylinders 1..4 always, 5 above four cylinders,
+// 6 from six cylinders on; whatever more it holds is read too.
 int Cyl_Block_Need(int inject_num);
 Block_Decode Decode_Cyl_Block(const std::uint8_t* reply, int length, int inject_num);
 

@@ -126,10 +126,10 @@ Param_Send Send_CLB_Param_Block()
 
 Param_Send Send_Cyl_Param_Block()
 {
+    // Without the adjustment page the factors go back as the ECU gave them
+    // (or a car file held them): a write must not undo a fitter's tuning.
     if (Current_Profile().Factors_From_Adjustment)
         ADJ_Collect_Factors();
-    else
-        Inject_Factor.fill(Inject_Factor_100);
     return Send_Block(Cmd_Cyl_Block);
 }
 

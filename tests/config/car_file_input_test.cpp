@@ -16,6 +16,7 @@
 #include "link/param_encoders.h"
 #include "link/request_builders.h"
 #include "link/request_codes.h"
+#include "support/profile_scope.h"
 #include "support/qt_wait.h"
 #include "support/test_files.h"
 
@@ -296,11 +297,86 @@ TEST_F(Car_Files_Test, AFarTemperatureIsSentAsTheHighestAndAnIdentifierOutsideAW
         EXPECT_EQ(Configuration.Car_ID, 0xFFFF);
         Settings->CFG_File_Name = QStringLiteral("HOT.cfg");
         ASSERT_TRUE(Configuration_Load_Start_File());
-        EXPECT_EQ(Configuration.PG_Temper, 110);
+        const int highest = Car_File_Range(&C::PG_Temper)->Max;
+        EXPECT_EQ(Configuration.PG_Temper, highest);
         Param_Triple t;
         ASSERT_EQ(Param_Encode(Param_Encoder_Id::Send_PG_Temper, in, t), Encode_Status::OK);
         Decode_Param_Pair('A', t.B2, t.B3, &table);
-        EXPECT_EQ(Configuration.PG_Temper, 110) << value;
+        EXPECT_EQ(Configuration.PG_Temper, highest) << value;
+    }
+}
+
+// A value the ECU holds that the page's control cannot show: the record
+// takes it from the ECU, a car file keeps it, and loading gives it back, so
+// that it is sent back as the ECU held it.
+struct Held_Value {
+    const char* Key;
+    int C::*Field;
+    std::uint8_t Code;
+    int Value;
+};
+
+const Held_Value Held_Values[] = {
+    {"Inject_AutoTempGas", &C::Inject_AutoTempGas, 0x9E, 59},
+    {"PG_Temper", &C::PG_Temper, 'A', 120},
+    {"GP_TempVap", &C::GP_TempVap, 0x9C, 130},
+    {"SaveMap_TempVap", &C::SaveMap_TempVap, '[', 10},
+    {"PG_RPM", &C::PG_RPM, 'C', 500},
+    {"GP_RPM_Petrol", &C::GP_RPM_Petrol, 0x82, 7500},
+    {"GP_RPM_Gas", &C::GP_RPM_Gas, 0x83, 1500},
+    {"GP_RPM_Petrol_Idle", &C::GP_RPM_Petrol_Idle, 0xA6, 2000},
+    {"SaveMap_RPM_From", &C::SaveMap_RPM_From, 0x84, 1000},
+    {"RPM_CollPress_3", &C::RPM_CollPress_3, 0x88, 500},
+    {"PG_Time", &C::PG_Time, 'R', 60},
+    {"GP_Time", &C::GP_Time, 'E', 3},
+    {"PG_Delay", &C::PG_Delay, '\\', 90},
+    {"Inject_Range", &C::Inject_Range, 'G', 40},
+    {"Inject_Start", &C::Inject_Start, 'H', 40000},
+    {"Inject_Accelerator", &C::Inject_Accelerator, 'K', 150},
+    {"Petrol_Filter", &C::Petrol_Filter, 'Y', 3000},
+    {"Level2", &C::Level2, 'U', 2000},
+    {"RPM_Filter", &C::RPM_Filter, 0x81, 150},
+    {"PG_Pressure", &C::PG_Pressure, 'B', 20},
+    {"GP_Pressure", &C::GP_Pressure, 'D', 8},
+    {"Infl_CollPress_S0", &C::Infl_CollPress_S0, 0x8A, -99},
+    {"PG_Preheating_ms", &C::PG_Preheating_ms, 0x9B, 60},
+};
+
+TEST_F(Car_Files_Test, A_Value_The_ECU_Holds_Comes_Back_From_A_Car_File_Whatever_Its_Control_Shows)
+{
+    // 200.0 degrees falling by a fifth per code: every degree down to -4 has its code.
+    std::vector<std::int16_t> table;
+    for (int i = 0; i < 1024; ++i)
+        table.push_back(static_cast<std::int16_t>(2000 - 2 * i));
+    Encode_Inputs in;
+    in.Temperature_Table = &table;
+    Settings->Save_Load_Data = true;
+    ECU_Connected = false;
+    for (const auto& program : test_support::Both_Programs()) {
+        const test_support::Profile_Scope profile(program.Profile);
+        for (const Held_Value& k : Held_Values) {
+            SCOPED_TRACE(std::string(program.Name) + " " + k.Key + " " + std::to_string(k.Value));
+            Defaults();
+            Configuration.Inject_Period = 1120;
+            Configuration.*k.Field = k.Value;
+            // The premise: the ECU holds the value (its bytes decode to it).
+            const std::optional<Param_Encoder_Id> id = Param_Encoder_For(k.Code, 0x17);
+            ASSERT_TRUE(id);
+            Param_Triple t;
+            ASSERT_EQ(Param_Encode(*id, in, t), Encode_Status::OK);
+            Configuration.*k.Field = 0;
+            const bool low_first = k.Code == 0xA6;
+            Decode_Param_Pair(k.Code, low_first ? t.B3 : t.B2, low_first ? t.B2 : t.B3, &table);
+            ASSERT_EQ(Configuration.*k.Field, k.Value) << "not a value the ECU holds";
+
+            Settings->CFG_File_Name = QStringLiteral("HELD.cfg");
+            ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+            Defaults();
+            Configuration.Inject_Period = 1120;
+            CFG_Load_Path = Cfg_Path(QStringLiteral("HELD.cfg"));
+            ASSERT_TRUE(Configuration_Load_File());
+            EXPECT_EQ(Configuration.*k.Field, k.Value);
+        }
     }
 }
 

@@ -82,7 +82,7 @@ TEST_F(Car_Files_Test, SaveWritesEachPartWhereItBelongs)
         {"configuration page", false, false, false, 1, true, {"ADJ"}, true},
         {"calibration page", false, false, false, 2, false, {"ADJ", "CLB"}, true},
         {"other page", false, false, false, 0, false, {"ADJ"}, true},
-        {"installer", true, false, false, 0, true, {"CLB"}, false},
+        {"installer", true, false, false, 0, true, {"ADJ", "CLB"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,7 +107,7 @@ TEST_F(Car_Files_Test, SaveWritesEachPartWhereItBelongs)
         EXPECT_EQ(steps, c.steps);
         EXPECT_EQ(CFG_Unsaved, c.unsaved_after);
         EXPECT_EQ(bytes.contains("PG_Temper "), c.configuration);
-        EXPECT_EQ(bytes.contains("Inject_Accelerator "), c.configuration && !c.installer);
+        EXPECT_EQ(bytes.contains("Inject_Accelerator "), c.configuration);
         EXPECT_EQ(bytes.contains("Petrol_Filter_Factor "), c.configuration);
         EXPECT_EQ(bytes.contains("Total error 1 "), c.configuration);
     }
@@ -172,7 +172,7 @@ TEST_F(Car_Files_Test, LoadReadsEachPartWhereItBelongs)
         {"configuration page", false, false, 1, QStringList{"ADJ_Show"} + configuration},
         {"calibration page", false, false, 2, QStringList{"ADJ_Show", "Hours", "Gates"} + calibration},
         {"other page", false, false, 3, {"ADJ_Show"}},
-        {"installer", true, false, 3, configuration + calibration},
+        {"installer", true, false, 3, QStringList{"ADJ_Show"} + configuration + calibration},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,7 +185,7 @@ TEST_F(Car_Files_Test, LoadReadsEachPartWhereItBelongs)
         Inject_Factor.fill(0);
         ASSERT_TRUE(Configuration_Load_File());
         EXPECT_EQ(recorder.steps, c.steps);
-        EXPECT_EQ(Inject_Factor[5], c.installer ? 0 : 135);  // the byte as saved
+        EXPECT_EQ(Inject_Factor[5], 135);  // the byte as saved
         EXPECT_FALSE(Car_Num_Changed);
     }
 
@@ -197,6 +197,46 @@ TEST_F(Car_Files_Test, LoadReadsEachPartWhereItBelongs)
     EXPECT_TRUE(recorder.steps.isEmpty());
     EXPECT_TRUE(Car_Num_Changed);
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// The installer saves the injector accelerator and the per-cylinder factors
+// it holds, over a workshop's file or into a new one: the workshop, loading
+// the file after another car, gets this car's values, not the other's.
+TEST_F(Car_Files_Test, An_Installer_File_Carries_Its_Accelerator_And_Factors_To_The_Workshop)
+{
+    const std::array<std::uint8_t, 6> drova_factors{0x83, 0x77, 0x8C, 0x7D, 0x85, 0x75};
+    const std::array<std::uint8_t, 6> other_factors{0x96, 0x77, 0x80, 0x80, 0x80, 0x80};
+    Settings->Save_Load_Data = true;
+    for (const bool over_a_workshop_file : {false, true}) {
+        SCOPED_TRACE(over_a_workshop_file ? "over a workshop file" : "a new file");
+        const QString name = over_a_workshop_file ? QStringLiteral("OVER.cfg") : QStringLiteral("NEW.cfg");
+        Settings->CFG_File_Name = name;
+        if (over_a_workshop_file) {
+            Set_Current_Profile(Program_Profile::Workshop());
+            Defaults();
+            Configuration.Inject_Accelerator = 33;
+            Inject_Factor = other_factors;
+            ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+        }
+        Set_Current_Profile(Program_Profile::Installer());
+        Defaults();
+        Configuration.Inject_Accelerator = 27;
+        Inject_Factor = drova_factors;
+        ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+        const QByteArray bytes = Read_Bytes(Cfg_Path(name));
+        EXPECT_TRUE(bytes.contains("Inject_Accelerator "));
+        EXPECT_TRUE(bytes.contains("ACB_Inject_Factor1 "));
+
+        // Another car in the workshop, then this car's file.
+        Set_Current_Profile(Program_Profile::Workshop());
+        Defaults();
+        Configuration.Inject_Accelerator = 33;
+        Inject_Factor = other_factors;
+        CFG_Load_Path = Cfg_Path(name);
+        ASSERT_TRUE(Configuration_Load_File());
+        EXPECT_EQ(Configuration.Inject_Accelerator, 27);
+        EXPECT_EQ(Inject_Factor, drova_factors);
+    }
 }
 
 TEST_F(Car_Files_Test, FailedSaveIsReportedAndStaysUnsaved)

@@ -13,22 +13,25 @@ namespace {
 
 TEST_F(Car_Files_Test, StampDrawsARealIdentifierFromClockAndRandom)
 {
+    // The record holds 0x1234 before the stamp: a file's, or the ECU's.
     const struct {
         const char* name;
         int version;
         bool car_num_set;
+        bool given_by_file;
         QTime time;
         std::deque<int> draws;
         int car_id;
     } cases[] = {
-        {"old firmware", 219, true, QTime(12, 34, 56), {77}, 0xFFFF},
-        {"no car number", 450, false, QTime(12, 34, 56), {77}, 0xFFFF},
-        {"draw times seconds", 450, true, QTime(12, 34, 56), {100}, 5600},
-        {"draw 0: seconds times minutes", 450, true, QTime(12, 34, 56), {0}, 1904},
-        {"kept to 16 bits", 450, true, QTime(12, 34, 59), {65534}, (65534 * 59) & 0xFFFF},
-        {"full minute would give 0", 450, true, QTime(12, 34, 0), {500, 41}, 42},
-        {"0 by both rules", 450, true, QTime(12, 0, 0), {0, 0}, 1},
-        {"0xFFFF would mean none", 450, true, QTime(12, 34, 3), {21845, 65533}, 65534},
+        {"old firmware", 219, true, true, QTime(12, 34, 56), {77}, 0xFFFF},
+        {"no car number, a file's identifier", 450, false, true, QTime(12, 34, 56), {77}, 0xFFFF},
+        {"no car number, the ECU's identifier stays", 450, false, false, QTime(12, 34, 56), {77}, 0x1234},
+        {"draw times seconds", 450, true, false, QTime(12, 34, 56), {100}, 5600},
+        {"draw 0: seconds times minutes", 450, true, true, QTime(12, 34, 56), {0}, 1904},
+        {"kept to 16 bits", 450, true, true, QTime(12, 34, 59), {65534}, (65534 * 59) & 0xFFFF},
+        {"full minute would give 0", 450, true, true, QTime(12, 34, 0), {500, 41}, 42},
+        {"0 by both rules", 450, true, true, QTime(12, 0, 0), {0, 0}, 1},
+        {"0xFFFF would mean none", 450, true, true, QTime(12, 34, 3), {21845, 65533}, 65534},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -36,13 +39,15 @@ TEST_F(Car_Files_Test, StampDrawsARealIdentifierFromClockAndRandom)
         Car_Num_Set = c.car_num_set;
         now = QDateTime(QDate(2011, 4, 26), c.time);
         draws = c.draws;
-        Configuration.Car_ID = 0;
+        Configuration.Car_ID = 0x1234;
+        Configuration.Car_ID_Given = c.given_by_file;
         Configuration.Date_Save = QStringLiteral("before");
         Configuration_Stamp();
         EXPECT_EQ(Configuration.Car_ID, c.car_id);
-        EXPECT_TRUE(draws.empty() || c.car_id == 0xFFFF) << "draws left: " << draws.size();
+        const bool stamped = c.car_num_set && c.version >= 220;
+        EXPECT_TRUE(draws.empty() || !stamped) << "draws left: " << draws.size();
         const QString dated = QLocale::system().toString(QDate(2011, 4, 26), QLocale::ShortFormat);
-        EXPECT_EQ(Configuration.Date_Save, c.car_id == 0xFFFF ? QStringLiteral("before") : dated);
+        EXPECT_EQ(Configuration.Date_Save, stamped ? dated : QStringLiteral("before"));
     }
 }
 

@@ -216,7 +216,8 @@ TEST(Page_Up_Downs, RangesStepsAndAssociatesAreAsDesigned)
 }
 
 // The delay after ignition on starts at 5 s in the workshop and at 0 in the
-// installer; a car file holds what the program's page can show.
+// installer; a car file holds what the ECU holds (a byte) in either program,
+// so the installer's 0 s reaches the workshop as 0 s.
 TEST(Page_Up_Downs, PG_Delay_Starts_Where_The_Program_Has_It)
 {
     const struct {
@@ -233,10 +234,11 @@ TEST(Page_Up_Downs, PG_Delay_Starts_Where_The_Program_Has_It)
         EXPECT_EQ(u->Max(), 60);
         const std::optional<Value_Range> range = Car_File_Range(&Configuration_Class::PG_Delay);
         ASSERT_TRUE(range);
-        EXPECT_EQ(range->Min, p.min);
-        EXPECT_EQ(range->Max, 60);
-        EXPECT_EQ(Car_File_Clamp(&Configuration_Class::PG_Delay, 0), p.min);
-        EXPECT_EQ(Car_File_Clamp(&Configuration_Class::PG_Delay, 61), 60);
+        EXPECT_EQ(range->Min, 0);
+        EXPECT_EQ(range->Max, 255);
+        EXPECT_EQ(Car_File_Clamp(&Configuration_Class::PG_Delay, 0), 0);
+        EXPECT_EQ(Car_File_Clamp(&Configuration_Class::PG_Delay, 61), 61);
+        EXPECT_EQ(Car_File_Clamp(&Configuration_Class::PG_Delay, 256), 255);
     }
 }
 

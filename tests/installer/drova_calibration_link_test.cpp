@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <algorithm>
+#include <map>
+
 #include "config/calibration_curve.h"
 #include "config/config_file_state.h"
 #include "config/configuration_record.h"
@@ -80,6 +83,34 @@ TEST_P(Installer_Calibration_Buttons, Transmit_Sends_The_Curve_Alone_With_Save_L
             }
     }
     EXPECT_EQ(memory.Get(0x81), rpm_filter);
+}
+
+// Transmit writes the per-cylinder factors along, in either family: as the
+// ECU held them, never reset to 100 %.
+TEST_P(Installer_Calibration_Buttons, Transmit_Gives_The_ECU_Back_The_Factors_It_Held)
+{
+    const std::uint8_t family = GetParam();
+    Fake_ECU_Memory memory(family, Identity_Of(family, family == Class_Chain ? "2.20" : "2.58"));
+    Seed(memory, memory.Version());
+    // Four cylinders on this firmware: the factors of cylinders 1 to 4.
+    const std::map<std::uint8_t, Pair> factors{{'s', {0x83, 0x77}}, {'t', {0x8C, 0x7D}}};
+    for (const auto& [code, pair] : factors)
+        memory.Set(code, pair);
+    ASSERT_TRUE(Connect_To(memory));
+    Controls_Ready = true;
+    const std::size_t from = fake.Received_Count();
+
+    view.Button_CLB_Transmitt->click();
+    ASSERT_TRUE(Wait_Until([&] { return Transmit_Busy || Script_Transfer_Open() || Pending_Command != 0; }, 3000));
+    ASSERT_TRUE(Write_Done(from));
+    const std::vector<std::uint8_t> sent = Commands(family, from);
+    if (family == Class_Chain) {
+        EXPECT_NE(std::find(sent.begin(), sent.end(), 's'), sent.end()) << Text_Of(sent);
+    } else {
+        EXPECT_NE(std::find(sent.begin(), sent.end(), '4'), sent.end()) << Text_Of(sent);
+    }
+    for (const auto& [code, pair] : factors)
+        EXPECT_EQ(memory.Get(code), pair) << char(code);
 }
 
 TEST_P(Installer_Calibration_Buttons, Receive_Queues_The_Installers_Read_Whatever_Save_Load_Data_Says)

@@ -40,9 +40,18 @@ protected:
         Drova_Link_Test::TearDown();
     }
 
-    drova::TForm_CLB& Open(const Family& f)
+    // Connected to an ECU of the family that holds what a new window's
+    // record says, with the cylinders and pairs given besides.
+    drova::TForm_CLB& Open(const Family& f, int cylinders = 0, const std::map<std::uint8_t, Pair>& held = {})
     {
         Make_ECU(f);
+        Make_Windows();
+        if (cylinders != 0) {
+            Configuration.Inject_Num = cylinders;
+            test_support::Seed_From_Record(*memory, memory->Version());
+        }
+        for (const auto& [code, pair] : held)
+            memory->Set(code, pair);
         EXPECT_TRUE(Start_Connected());
         const std::size_t from = fake.Received_Count();
         QTest::mouseDClick(window->View.Diagram->Image_Diagram, Qt::LeftButton);
@@ -125,6 +134,19 @@ TEST_F(Calibration_Window, A_Drag_And_The_Keys_Write_Nothing_And_T_Writes_The_Cu
     for (std::size_t i = blocks_before; i < blocks.size(); ++i) {
         EXPECT_NE(blocks[i].at(1), '2') << "a configuration block was written";
     }
+}
+
+// 'T' writes the per-cylinder factors with the curve: as the ECU held them,
+// never reset to 100 %.
+TEST_F(Calibration_Window, T_Gives_The_ECU_Back_The_Per_Cylinder_Factors_It_Held)
+{
+    drova::TForm_CLB& clb = Open(Family{Class_Script, "4.30"}, 6, Fitter_Factors());
+    ASSERT_EQ(Configuration.Inject_Num, 6);
+    const std::size_t blocks_before = memory->Blocks().size();
+    const std::size_t from = fake.Received_Count();
+    QTest::keyClick(clb.windowHandle(), Qt::Key_T);
+    ASSERT_TRUE(Wait_Until([&] { return Pending_Command == 0 && !Transmit_Busy && Polls_Since(from) >= 2; }, 10000));
+    Expect_Fitter_Factors_Kept(blocks_before, from);
 }
 
 TEST_F(Calibration_Window, A_Curve_Out_Of_The_ECUs_Range_Is_Refused_With_A_Message)

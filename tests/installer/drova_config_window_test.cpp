@@ -20,6 +20,7 @@
 #include <set>
 
 #include "config/calibration_curve.h"
+#include "config/config_file.h"
 #include "config/config_file_state.h"
 #include "link/block_decoders.h"
 #include "config/configuration_record.h"
@@ -49,11 +50,13 @@ const Family Script_ECU_No_Grid{Class_Script, "4.30"};
 
 class Config_Window : public Drova_Link_Test {
 protected:
-    // The windows on an ECU that holds values the display cannot show exactly.
-    void Make(const Family& f)
+    // The windows on an ECU that holds values the display cannot show exactly,
+    // and the pairs held besides.
+    void Make(const Family& f, const std::map<std::uint8_t, Pair>& held = {})
     {
         Make_ECU(f);
         Make_Windows();
+        Configuration.Inject_Num = 6;  // the installer's firmware drives six
         Configuration.PG_Temper = 37;
         Configuration.Inf_Diff_Press = 37;
         Configuration.Pressure_1_Bar = 1237;
@@ -66,13 +69,15 @@ protected:
         // The slopes as an ECU holds them: from its points.
         Calc_CLB_Slopes();
         test_support::Seed_From_Record(*memory, memory->Version());
+        for (const auto& [code, pair] : held)
+            memory->Set(code, pair);
     }
 
     void Double_Click_Caption() { QTest::mouseDClick(window->View.Config->Label_Config, Qt::LeftButton); }
 
-    drova::TForm_CFG& Open(const Family& f)
+    drova::TForm_CFG& Open(const Family& f, const std::map<std::uint8_t, Pair>& held = {})
     {
-        Make(f);
+        Make(f, held);
         EXPECT_TRUE(Start_Connected());
         const std::size_t from = fake.Received_Count();
         Double_Click_Caption();
@@ -199,6 +204,44 @@ TEST_P(Config_Window_Families, A_Read_Then_Transmit_Gives_Back_Every_Byte_In_One
 
 INSTANTIATE_TEST_SUITE_P(Firmware, Config_Window_Families, ::testing::Values(Script_ECU, Script_ECU_No_Grid),
                          [](const auto& info) { return info.param.version == "6.50" ? "Grid" : "No_Grid"; });
+
+// A fitter's per-cylinder tuning survives Transmit: the factors go in the
+// transfer as the ECU held them.
+TEST_F(Config_Window, Transmit_Gives_The_ECU_Back_The_Per_Cylinder_Factors_It_Held)
+{
+    drova::TForm_CFG& cfg = Open(Script_ECU, Fitter_Factors());
+    ASSERT_EQ(Configuration.Inject_Num, 6);
+    const std::size_t blocks_before = memory->Blocks().size();
+    const std::size_t from = fake.Received_Count();
+    cfg.View.Button_CFG_Transmitt->click();
+    ASSERT_TRUE(Write_Done(from));
+    Expect_Fitter_Factors_Kept(blocks_before, from);
+}
+
+// A value of a car file the ECU holds but the up-down cannot show (the
+// automatic injection's gas temperature shows 40 at most) is loaded as the
+// file holds it and sent so; the up-down does not change it.
+TEST_F(Config_Window, A_Car_File_Value_Past_Its_Up_Downs_Range_Is_Loaded_And_Sent_As_Saved)
+{
+    drova::TForm_CFG& cfg = Open(Script_ECU);
+    Settings->CFG_File_Path = work.path();
+    Settings->CFG_File_Name = QStringLiteral("HOT59.cfg");
+    Configuration.Inject_AutoTempGas = 59;
+    ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+    Configuration.Inject_AutoTempGas = 30;
+    CFG_Load_Path = work.filePath(QStringLiteral("HOT59.cfg"));
+    ASSERT_TRUE(Configuration_Load_File());
+    EXPECT_EQ(Configuration.Inject_AutoTempGas, 59);
+    EXPECT_EQ(cfg.View.UpDown_CFG_Inject_Auto->Position(), 40) << "the up-down shows its highest";
+
+    const std::size_t from = fake.Received_Count();
+    cfg.View.Button_CFG_Transmitt->click();
+    ASSERT_TRUE(Write_Done(from));
+    EXPECT_EQ(Configuration.Inject_AutoTempGas, 59);
+    ASSERT_TRUE(test_support::Record_Pair(0x9E, Class_Script));
+    EXPECT_EQ(memory->Get(0x9E), test_support::Record_Pair(0x9E, Class_Script)) << Written_Since(from);
+    EXPECT_EQ(memory->Get(0x9E), (Pair{0x00, 91})) << "59 degrees: code 91 of the table";
+}
 
 TEST_F(Config_Window, An_Edited_Value_Reaches_The_ECU_As_Its_Parameter)
 {

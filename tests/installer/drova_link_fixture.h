@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -143,6 +144,28 @@ protected:
     }
 
     Link_Driver& Link() const { return *window->Link; }
+
+    // Per-cylinder factors a fitter tuned, as the ECU holds them: not the
+    // 100 % (80 80) of a new ECU.
+    static const std::map<std::uint8_t, test_support::Fake_ECU_Memory::Pair>& Fitter_Factors()
+    {
+        static const std::map<std::uint8_t, test_support::Fake_ECU_Memory::Pair> factors{
+            {'s', {0x83, 0x77}}, {'t', {0x8C, 0x7D}}, {'u', {0x85, 0x75}}};
+        return factors;
+    }
+
+    // A per-cylinder block went out after block index from, and the ECU
+    // still holds the fitter's factors.
+    void Expect_Fitter_Factors_Kept(std::size_t blocks_from, std::size_t frames_from) const
+    {
+        const auto blocks = memory->Blocks();
+        bool written = false;
+        for (std::size_t i = blocks_from; i < blocks.size(); ++i)
+            written = written || blocks[i].at(1) == '4';
+        EXPECT_TRUE(written) << "the factors were not written: " << Commands_Since(frames_from);
+        for (const auto& [code, pair] : Fitter_Factors())
+            EXPECT_EQ(memory->Get(code), pair) << char(code);
+    }
 
     // The controls that need an ECU, the panels' among them.
     std::vector<QWidget*> ECU_Controls() const

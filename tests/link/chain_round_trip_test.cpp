@@ -179,6 +179,7 @@ TEST_P(Read_Then_Transmit, AnUnchangedTransmitGivesTheECUItsOwnBytesAndAnEditIts
     const Family_Case& c = GetParam();
     Fake_ECU_Memory memory(c.cls, Identity_Of(c.cls, c.version));
     test_support::Seed_Off_Grid(memory, memory.Version());
+    memory.Set(Code_Car_ID, Pair{0x12, 0x34});  // the configuration's identifier
     const auto held = memory.Pairs();
     ASSERT_TRUE(Connect_To(memory));
     // The page shows these values coarser than the ECU holds them.
@@ -193,7 +194,7 @@ TEST_P(Read_Then_Transmit, AnUnchangedTransmitGivesTheECUItsOwnBytesAndAnEditIts
     for (const std::uint8_t code : written) {
         EXPECT_TRUE(sent.count(code)) << "code " << int(code) << " '" << char(code) << "' was not written";
         if (code == Code_Car_ID)
-            EXPECT_EQ(memory.Get(code), Encoded(code, c.cls)) << "a write stamps the record's identifier";
+            EXPECT_EQ(memory.Get(code), held.at(code)) << "no car file: the ECU's identifier goes back";
         else
             EXPECT_EQ(memory.Get(code), held.at(code)) << "code " << int(code) << " '" << char(code) << "'";
     }
@@ -205,7 +206,7 @@ TEST_P(Read_Then_Transmit, AnUnchangedTransmitGivesTheECUItsOwnBytesAndAnEditIts
     ASSERT_TRUE(Configuration_Send_Start());
     ASSERT_TRUE(Write_Done(from));
     for (const std::uint8_t code : written) {
-        if (code == 'B' || code == 'H' || code == Code_Car_ID)
+        if (code == 'B' || code == 'H')
             EXPECT_EQ(memory.Get(code), Encoded(code, c.cls)) << "code " << char(code);
         else
             EXPECT_EQ(memory.Get(code), held.at(code)) << "code " << int(code) << " '" << char(code) << "'";
@@ -213,6 +214,27 @@ TEST_P(Read_Then_Transmit, AnUnchangedTransmitGivesTheECUItsOwnBytesAndAnEditIts
     EXPECT_NE(memory.Get('B'), held.at('B'));
     EXPECT_EQ(Make_Word(memory.Get('H')->B2, memory.Get('H')->B3),
               Make_Word(held.at('H').B2, held.at('H').B3) + 1);
+}
+
+// No car file was loaded or stamped: a single value's write carries the
+// identifier the ECU held back to it instead of 00 00.
+TEST_P(Read_Then_Transmit, A_Single_Value_Write_Gives_The_ECU_Back_Its_Identifier)
+{
+    const Family_Case& c = GetParam();
+    Fake_ECU_Memory memory(c.cls, Identity_Of(c.cls, c.version));
+    test_support::Seed_Off_Grid(memory, memory.Version());
+    memory.Set(Code_Car_ID, Pair{0x12, 0x34});
+    ASSERT_TRUE(Connect_To(memory));
+    ASSERT_FALSE(Car_Num_Set);
+
+    Configuration.PG_RPM = 2500;
+    const std::size_t from = fake.Received_Count();
+    Pending_Command = 'C';
+    ASSERT_TRUE(Wait_Until([&] { return memory.Get('C') == Encoded('C', c.cls); }, 5000));
+    ASSERT_TRUE(Write_Done(from));
+    const std::set<std::uint8_t> sent = Codes_Written(c.cls, from);
+    EXPECT_TRUE(sent.count(Code_Car_ID)) << "the identifier goes with the value";
+    EXPECT_EQ(memory.Get(Code_Car_ID), (Pair{0x12, 0x34}));
 }
 
 // Below and from 4.00 (words low byte first in the blocks), with and without

@@ -77,7 +77,7 @@ const Pair_Case Pair_Cases[] = {
     {"lambda influence", 0x99, 450, 64, 0, [] { return Configuration.Infl_Lambda == 50; }},
     {"factor 100 %", 0xA3, 450, 10, 128,
      [] { return Configuration.Inject_Corr_Count == 10 && Configuration.Inject_Corr_Factor == 100; }},
-    {"identifier to ECU_Car_ID only", '_', 300, 0x12, 0x34,
+    {"identifier a file gave stays", '_', 300, 0x12, 0x34,
      [] { return ECU_Car_ID == 0x1234 && Configuration.Car_ID == 0x5555; }},
     {"temperature", 'A', 300, 0x00, 0x78, [] { return Configuration.PG_Temper == 30; }},
     {"chain-only code: nothing", 'L', 300, 0x55, 0x55, [] { return Configuration.Inf_Diff_Press == -7; }},
@@ -91,12 +91,32 @@ TEST_F(Decoder_Test, Pairs_By_Code_And_Byte_Order)
         SCOPED_TRACE(k.What);
         Configuration = base;
         Configuration.Car_ID = 0x5555;
+        Configuration.Car_ID_Given = true;
         Configuration.Inf_Diff_Press = -7;
         CLB_Gas_Point.fill(0);
         ECU_Version = k.Version;
         Decode_Param_Pair(k.Code, k.First, k.Second, &table);
         EXPECT_TRUE(k.Check());
     }
+}
+
+// No file or stamp gave an identifier: the record keeps the ECU's, so that
+// a write carries it back and a file saved later matches the ECU.
+TEST_F(Decoder_Test, The_Record_Keeps_The_ECUs_Identifier_Until_A_File_Gives_One)
+{
+    ECU_Version = 300;
+    Configuration.Car_ID = 0;
+    Configuration.Car_ID_Given = false;
+    Decode_Param_Pair('_', 0x12, 0x34, &table);
+    EXPECT_EQ(Configuration.Car_ID, 0x1234);
+    // Another ECU: its identifier, not the first one's.
+    Decode_Param_Pair('_', 0x43, 0x21, &table);
+    EXPECT_EQ(Configuration.Car_ID, 0x4321);
+    Configuration.Car_ID = 0x5555;
+    Configuration.Car_ID_Given = true;
+    Decode_Param_Pair('_', 0x12, 0x34, &table);
+    EXPECT_EQ(Configuration.Car_ID, 0x5555);
+    EXPECT_EQ(ECU_Car_ID, 0x1234);
 }
 
 TEST_F(Decoder_Test, Temperature_Keeps_Its_Value_Without_The_Table)
@@ -238,6 +258,7 @@ TEST_F(Decoder_Test, Identifier_Check_After_The_Block)
                           Case{0x1111, QStringLiteral("Missing.cfg"), false}, Case{0x1111, QString(), false}}) {
         host.Messages.clear();
         Configuration.Car_ID = k.Car_ID;
+        Configuration.Car_ID_Given = true;  // by the file
         Settings->CFG_File_Name = k.File;
         Receive(Read_Block(QStringLiteral("script_cfg_450.hex")));  // the ECU holds 0x1234
         Receiv_CFG_Block();
@@ -437,6 +458,7 @@ TEST_F(Decoder_Test, Per_Cylinder_Block_By_Cylinder_Count)
     const std::vector<std::uint8_t> answer{0x17, '+', 101, 102, 103, 104, 105, 106, 0};
     const Case cases[] = {
         {4, 7, {101, 102, 103, 104, 1, 1}, false},
+        {4, 9, {101, 102, 103, 104, 105, 106}, false},  // what the block holds beyond the car's cylinders
         {5, 8, {101, 102, 103, 104, 105, 1}, false},
         {6, 9, {101, 102, 103, 104, 105, 106}, false},
         {8, 9, {101, 102, 103, 104, 105, 106}, false},
@@ -456,13 +478,14 @@ TEST_F(Decoder_Test, Per_Cylinder_Block_By_Cylinder_Count)
         EXPECT_EQ(page.position[1], k.Refused ? 0 : 80);
         EXPECT_EQ(host.Messages.isEmpty(), !k.Refused);
     }
-    // The installer's build leaves the factors alone.
+    // The installer's build keeps the factors read too, every one the block
+    // holds: a Transmit gives them back as the ECU held them.
     Set_Current_Profile(Program_Profile::Installer());
     Inject_Factor.fill(1);
     Configuration.Inject_Num = 4;
-    Receive(Cut_Block(answer, 7));
+    Receive(Cut_Block(answer, 9));
     Receiv_Cyl_Block();
-    EXPECT_EQ(Inject_Factor[0], 1);
+    EXPECT_EQ(Inject_Factor, (std::array<std::uint8_t, 6>{101, 102, 103, 104, 105, 106}));
 }
 
 TEST_F(Decoder_Test, Curve_Slopes)

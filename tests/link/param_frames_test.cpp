@@ -129,7 +129,7 @@ TEST_F(Frame_Test, Calibration_Block_Takes_Slopes_From_The_Points)
     EXPECT_EQ(Bytes(Sending_Buf + 11, Sending_Buf + 14), (Bytes{'d', 0x00, 0xC0}));
 }
 
-TEST_F(Frame_Test, Factor_Block_Collects_Or_Sends_100_Percent)
+TEST_F(Frame_Test, Factor_Block_Collects_Or_Sends_The_Factors_Held)
 {
     Configuration.Inject_Num = 6;
     // The adjustment page shows the factors read; the user changes cylinder 1's.
@@ -141,9 +141,11 @@ TEST_F(Frame_Test, Factor_Block_Collects_Or_Sends_100_Percent)
     ASSERT_EQ(Send_Cyl_Param_Block(), Param_Send::Sent);
     EXPECT_EQ(Sending_Buf[1], '4');
     EXPECT_EQ(Bytes(Sending_Buf + 2, Sending_Buf + 11), (Bytes{'s', 128, 121, 't', 122, 123, 'u', 124, 125}));
+    // Without the adjustment page: the factors as read, never 100 % for all.
     Set_Current_Profile(Program_Profile::Installer());
+    Inject_Factor = {0x83, 0x77, 0x8C, 0x7D, 0x85, 0x75};
     ASSERT_EQ(Send_Cyl_Param_Block(), Param_Send::Sent);
-    EXPECT_EQ(Bytes(Sending_Buf + 2, Sending_Buf + 11), (Bytes{'s', 128, 128, 't', 128, 128, 'u', 128, 128}));
+    EXPECT_EQ(Bytes(Sending_Buf + 2, Sending_Buf + 11), (Bytes{'s', 0x83, 0x77, 't', 0x8C, 0x7D, 'u', 0x85, 0x75}));
 }
 
 TEST_F(Frame_Test, Fixed_Frames_Are_Five_Bytes_After_A_Block)

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "config/calibration_curve.h"
+#include "config/car_file_ranges.h"
 #include "config/config_file_transmit.h"
 #include "frame/frame_state.h"
 #include "frame/views/pages/cfg_page.h"
@@ -239,13 +240,15 @@ TEST_P(Workshop_Car_File, A_Far_Number_From_The_File_Reaches_The_ECU_Within_Its_
     Name_Car_File("HOT.cfg", "PG_Temper          6600 {}\r\nGP_Time            2147483647 {}\r\n"
                              "Inject_Range       -40 {}\r\n");
     TForm_ZelmarGAS& w = Start(Test_Timing());
-    EXPECT_EQ(Configuration.PG_Temper, 110);
-    EXPECT_EQ(Configuration.GP_Time, 50);
-    EXPECT_EQ(Configuration.Inject_Range, 20);
+    // Held to what the ECU holds of each: a temperature sensor's span, a byte, a word of thousands.
+    const int hottest = Car_File_Range(&Configuration_Class::PG_Temper)->Max;
+    EXPECT_EQ(Configuration.PG_Temper, hottest);
+    EXPECT_EQ(Configuration.GP_Time, 255);
+    EXPECT_EQ(Configuration.Inject_Range, 0);
     const Configuration_Class from_file = Configuration;
     Seed();
     // The ECU holds other values, so the write must bring these.
-    memory.Set('A', Pair{0, 0});
+    memory.Set('A', Pair{0, 40});
     w.Start_Up();
     ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
     ASSERT_TRUE(Wait_Until([&] { return !Read_All_Data && Polls_Since(0) >= 2; }, 10000));
@@ -253,14 +256,12 @@ TEST_P(Workshop_Car_File, A_Far_Number_From_The_File_Reaches_The_ECU_Within_Its_
     const std::size_t from = fake.Received_Count();
     Configuration_Transmit();
     ASSERT_TRUE(Write_Done(from));
-    // The temperature table falls one degree a code from 150.0 degrees:
-    // 110 degrees is code 40 (6600 cut to its low bits would be 46.4).
+    // The temperature table falls one degree a code from 150.0 degrees: a
+    // temperature above it is its code 0, 150 degrees (6600 cut to its low
+    // bits would be 46.4).
     EXPECT_EQ(memory.Get('A'), Encoded('A'));
-    const std::optional<Pair> temper = memory.Get('A');
-    ASSERT_TRUE(temper);
-    EXPECT_EQ(std::min(temper->B2, temper->B3), 0);
-    EXPECT_EQ(std::max(temper->B2, temper->B3), 150 - 110);
-    EXPECT_EQ(memory.Get('E')->B2, 50);
+    EXPECT_EQ(memory.Get('A'), (Pair{0, 0}));
+    EXPECT_EQ(memory.Get('E')->B2, 255);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Workshop_Car_File,
