@@ -357,8 +357,15 @@ QByteArray Format_Key_File(const Key_File_Text& text)
     Code_Page page = text.Page;
     if (!Can_Encode(lines, page))
         page = Code_Page::Utf8;
-    const bool bom = page == Code_Page::Utf8;
     QByteArray bytes = Encode_Text(lines, page);
+    // Single-byte text that happens to begin with the mark's three bytes (a
+    // key of three Windows-1251 letters first) would read back as UTF-8: it
+    // is written as UTF-8 with its mark.
+    if (page != Code_Page::Utf8 && bytes.startsWith(Utf8_Bom)) {
+        page = Code_Page::Utf8;
+        bytes = Encode_Text(lines, page);
+    }
+    const bool bom = page == Code_Page::Utf8;
     if (bom && !bytes.isEmpty())
         bytes.prepend(Utf8_Bom);
     return bytes;
@@ -505,8 +512,23 @@ bool Key_Read_Bool(const QString& key)
     return false;
 }
 
+bool Key_Readable(const QString& key)
+{
+    if (key.isEmpty() || Is_White(key.front()) || Is_White(key.back()) || key.front() == QLatin1Char('{') ||
+        key.front() == QLatin1Char('['))
+        return false;
+    for (const QChar c : key)
+        if (c == QLatin1Char(' ') || c == QLatin1Char('=') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            return false;
+    return true;
+}
+
 void Key_Set(const QString& key, const QString& value, const QString& remark)
 {
+    // A key the reader would split or skip would come back as another entry
+    // at every load, and the file would grow by it at every save.
+    if (!Key_Readable(key))
+        return;
     if (Key_Find(key)) {
         Key_List[Key_Index] = key;
         Value_List[Key_Index] = value;

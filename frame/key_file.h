@@ -60,7 +60,10 @@ bool Key_Find(const QString& key);
 bool Key_Find_Value(const QString& text);
 bool Key_Read_Int(const QString& key);
 bool Key_Read_Bool(const QString& key);
+// A key the reader cannot take back as it is (empty, with a blank, '=' or a
+// line break in it, white space at an end, or '{' or '[' first) is not set.
 void Key_Set(const QString& key, const QString& value, const QString& remark);
+bool Key_Readable(const QString& key);
 // Saves of the file at path write every key as the file spelled it (or as
 // the last Key_Set gave it), not upper-cased: for files whose keys people
 // read and edit by their names, as the settings file.
