@@ -25,29 +25,19 @@ protected:
 
     QString Ini() const { return dir.filePath(QStringLiteral("ZelmarGAS.ini")); }
 
-    // One start's load and one save of everything.
-    QByteArray Start_And_Save()
+    // One start's load, then a save of everything or the write at its exit.
+    QByteArray Start_And_Write(bool at_exit)
     {
         Work_Paths_Init(dir.path(), dir.filePath(QStringLiteral("ZelmarGAS")));
         Settings_Create();
         Settings_Default();
         Settings_Load();
         Settings_Read_Language_Font();
-        EXPECT_TRUE(Settings_Save_All(Settings->Page_Number));
+        EXPECT_TRUE(at_exit ? Settings_Exit_Write(Settings->Page_Number) : Settings_Save_All(Settings->Page_Number));
         return Read_Bytes(Ini());
     }
-
-    // One start's load and the write at its exit.
-    QByteArray Start_And_Exit()
-    {
-        Work_Paths_Init(dir.path(), dir.filePath(QStringLiteral("ZelmarGAS")));
-        Settings_Create();
-        Settings_Default();
-        Settings_Load();
-        Settings_Read_Language_Font();
-        EXPECT_TRUE(Settings_Exit_Write(Settings->Page_Number));
-        return Read_Bytes(Ini());
-    }
+    QByteArray Start_And_Save() { return Start_And_Write(false); }
+    QByteArray Start_And_Exit() { return Start_And_Write(true); }
 };
 
 struct Case {
