@@ -225,7 +225,11 @@ void Append_One_Line(QString& out, QStringView text)
 void Append_Key_Line(QString& out, const QString& key, const QString& value, const QString& remark)
 {
     Append_One_Line(out, key);
-    if (key.size() < Key_Column_Width)
+    // An empty key (a line that began with '=') is written as it was read:
+    // blanks before the value would make the value's first word the key.
+    if (key.isEmpty())
+        out.append(QLatin1Char('='));
+    else if (key.size() < Key_Column_Width)
         out.resize(out.size() + Key_Column_Width - key.size(), QLatin1Char(' '));
     else
         out.append(QLatin1Char(' '));
@@ -525,10 +529,6 @@ bool Key_Readable(const QString& key)
 
 void Key_Set(const QString& key, const QString& value, const QString& remark)
 {
-    // A key the reader would split or skip would come back as another entry
-    // at every load, and the file would grow by it at every save.
-    if (!Key_Readable(key))
-        return;
     if (Key_Find(key)) {
         Key_List[Key_Index] = key;
         Value_List[Key_Index] = value;

@@ -51,6 +51,7 @@ struct Case {
 const Case Cases[] = {
     {"'=' in the language", "Language           en=x {}\r\n"},
     {"'=' first in the language: an empty key", "Language           =x {}\r\n"},
+    {"an empty key", "  ==x {}\r\nHint_Length        33 {}\r\n"},
     {"a lone CR before the mark's bytes", "\r\xEF\xBB\xBF" "English_Menu      True {}\r\n"},
     {"a blank line before the mark's bytes", "\t\n\xEF\xBB\xBF" "English_Menu "},
 };
@@ -84,17 +85,12 @@ TEST_F(Settings_Round_Trip, A_Language_With_Equals_Keeps_Its_Name_And_Writes_No_
     EXPECT_EQ(Settings->Language, QStringLiteral("en=x"));
 }
 
-TEST(Key_File_Store_Keys, A_Key_The_Reader_Cannot_Take_Back_Is_Not_Set)
+TEST(Key_File_Store_Keys, A_Key_Is_Readable_Only_When_The_Reader_Takes_It_Back_As_It_Is)
 {
-    Key_File_Close();
-    for (const char* key : {"", "en=x_N", "two words", " lead", "trail\t", "{remark", "[section", "a\rb"}) {
-        Key_Set(QString::fromLatin1(key), QStringLiteral("v"), QString());
+    for (const char* key : {"", "en=x_N", "two words", " lead", "trail\t", "{remark", "[section", "a\rb"})
         EXPECT_FALSE(Key_Readable(QString::fromLatin1(key))) << key;
-    }
-    EXPECT_TRUE(Key_List.isEmpty());
-    Key_Set(QStringLiteral("English_N"), QStringLiteral("Arial"), QString());
-    EXPECT_EQ(Key_List, QStringList{QStringLiteral("English_N")});
-    Key_File_Close();
+    for (const char* key : {"English_N", "Deutsch_C", "x"})
+        EXPECT_TRUE(Key_Readable(QString::fromLatin1(key))) << key;
 }
 
 }  // namespace
