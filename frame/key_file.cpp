@@ -225,7 +225,11 @@ void Append_One_Line(QString& out, QStringView text)
 void Append_Key_Line(QString& out, const QString& key, const QString& value, const QString& remark)
 {
     Append_One_Line(out, key);
-    if (key.size() < Key_Column_Width)
+    // An empty key (a line that began with '=') is written as it was read:
+    // blanks before the value would make the value's first word the key.
+    if (key.isEmpty())
+        out.append(QLatin1Char('='));
+    else if (key.size() < Key_Column_Width)
         out.resize(out.size() + Key_Column_Width - key.size(), QLatin1Char(' '));
     else
         out.append(QLatin1Char(' '));
@@ -357,8 +361,15 @@ QByteArray Format_Key_File(const Key_File_Text& text)
     Code_Page page = text.Page;
     if (!Can_Encode(lines, page))
         page = Code_Page::Utf8;
-    const bool bom = page == Code_Page::Utf8;
     QByteArray bytes = Encode_Text(lines, page);
+    // Single-byte text that happens to begin with the mark's three bytes (a
+    // key of three Windows-1251 letters first) would read back as UTF-8: it
+    // is written as UTF-8 with its mark.
+    if (page != Code_Page::Utf8 && bytes.startsWith(Utf8_Bom)) {
+        page = Code_Page::Utf8;
+        bytes = Encode_Text(lines, page);
+    }
+    const bool bom = page == Code_Page::Utf8;
     if (bom && !bytes.isEmpty())
         bytes.prepend(Utf8_Bom);
     return bytes;
@@ -503,6 +514,17 @@ bool Key_Read_Bool(const QString& key)
         return true;
     }
     return false;
+}
+
+bool Key_Readable(const QString& key)
+{
+    if (key.isEmpty() || Is_White(key.front()) || Is_White(key.back()) || key.front() == QLatin1Char('{') ||
+        key.front() == QLatin1Char('['))
+        return false;
+    for (const QChar c : key)
+        if (c == QLatin1Char(' ') || c == QLatin1Char('=') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            return false;
+    return true;
 }
 
 void Key_Set(const QString& key, const QString& value, const QString& remark)

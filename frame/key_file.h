@@ -61,6 +61,10 @@ bool Key_Find_Value(const QString& text);
 bool Key_Read_Int(const QString& key);
 bool Key_Read_Bool(const QString& key);
 void Key_Set(const QString& key, const QString& value, const QString& remark);
+// Whether the reader takes the key back as it is: not empty, no blank, '='
+// or line break in it, no white space at an end, no '{' or '[' first. A key
+// made of what a user typed is written only when it is.
+bool Key_Readable(const QString& key);
 // Saves of the file at path write every key as the file spelled it (or as
 // the last Key_Set gave it), not upper-cased: for files whose keys people
 // read and edit by their names, as the settings file.

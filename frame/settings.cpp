@@ -482,9 +482,13 @@ void Settings_Save(int page_shown)
     const QString language = writing_language.isEmpty() ? s.Language : writing_language;
     Set_Key(QStringLiteral("Language"), language);
     Set_Key(QStringLiteral("English_Menu"), s.English_Menu);
-    Key_Set(language + QStringLiteral("_N"), s.Font_Name, Lang_Lookup(QStringLiteral("Language_FontName_Rem")));
-    Key_Set(language + QStringLiteral("_C"), QString::number(s.Font_Charset),
-            Lang_Lookup(QStringLiteral("Language_FontChar_Rem")));
+    // The font keys are named after the language: a name the reader would
+    // split ("en=x") would add them again at every start.
+    if (Key_Readable(language + QStringLiteral("_N"))) {
+        Key_Set(language + QStringLiteral("_N"), s.Font_Name, Lang_Lookup(QStringLiteral("Language_FontName_Rem")));
+        Key_Set(language + QStringLiteral("_C"), QString::number(s.Font_Charset),
+                Lang_Lookup(QStringLiteral("Language_FontChar_Rem")));
+    }
     if (writes.Page_Number)
         Set_Key(QStringLiteral("Page_Number"), page_shown);
     Set_Key(QStringLiteral("CheckPassword"), s.CheckPassword);

@@ -1,5 +1,7 @@
 #include "workshop/form_sim.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -66,9 +68,13 @@ QLineEdit* Make_Value(QWidget* parent, const char* name, int column)
 QLabel* Make_Caption(QWidget* parent, const char* name, int column, const char* text)
 {
     auto* label = Make<QLabel>(parent, name);
-    label->setGeometry(Column_Left + column * Column_Pitch, Caption_Top, Column_Width, 16);
-    label->setAlignment(Qt::AlignHCenter);
     label->setText(QString::fromUtf8(text));
+    // A caption wider than its column ("Lambda") takes the gaps beside it,
+    // centred over the column, instead of losing its first letter.
+    const int width = std::max(Column_Width, label->fontMetrics().horizontalAdvance(label->text()) + 2);
+    const int centre = Column_Left + column * Column_Pitch + Column_Width / 2;
+    label->setGeometry(centre - width / 2, Caption_Top, width, 16);
+    label->setAlignment(Qt::AlignHCenter);
     return label;
 }
 

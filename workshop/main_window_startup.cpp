@@ -37,6 +37,7 @@
 #include "frame/views/message_popups.h"
 #include "frame/program_profile.h"
 #include "frame/settings.h"
+#include "frame/views/program_start.h"
 #include "frame/views/settings_page.h"
 #include "frame/views/settings_page_handlers.h"
 #include "frame/views/text_apply.h"
@@ -107,11 +108,7 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
 
     // The units, in this order.
     Digit_Create_All(this);
-    Settings_Init();
-    Remove_Stale_Save_Temporaries();
-    ACB_SCR_Create_List();
-    Register_ACB_Script();
-    Register_ACB_Actions();
+    Program_Start_Settings();
     Register_ADJ_Actions();
     if (View_Steps.Settings_To_Page)
         View_Steps.Settings_To_Page();
@@ -154,13 +151,7 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
 
 void TForm_ZelmarGAS::Start_Up()
 {
-    Apply_Branding_Icon(*this);
-    // Before any ECU connects: old clear passwords leave the disk now, not
-    // when an ECU's password is first looked up, and the lookup at connection
-    // answers from memory.
-    PSW_Remembered_Open(Passwords_File_Path());
-    Start_Port(*Link);
-    Start_Updater();
+    Program_Start_Link(*this, *Link);
 }
 
 void TForm_ZelmarGAS::Open_Help_File()

@@ -107,14 +107,24 @@ QImage New_Car_Logo(int width, int height)
     p.setPen(QPen(QColor(255, 255, 255, 160), 3));
     for (int i = 0; i < 4; ++i)
         p.drawLine(QPointF(height * 1.1 + i * 60, height * 0.78), QPointF(height * 1.1 + i * 60 + 36, height * 0.78));
+    p.setFont(New_Car_Title_Font(height));
+    p.setPen(Qt::white);
+    p.drawText(New_Car_Title_Rect(width, height), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("ZelmarGAS"));
+    return image;
+}
+
+QRectF New_Car_Title_Rect(int width, int height)
+{
+    // Above the buttons, which take the middle 60 of the panel's 200.
+    return QRectF(height * 1.1, height * 0.03, std::max(1.0, width - height * 1.15), height * 0.3);
+}
+
+QFont New_Car_Title_Font(int height)
+{
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setBold(true);
-    font.setPixelSize(std::max(8, height / 4));
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(height * 1.1, 0, width - height * 1.1, height * 0.7), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("ZelmarGAS"));
-    return image;
+    font.setPixelSize(std::max(8, height * 22 / 100));
+    return font;
 }
 
 QImage New_Car_Picture(const QString& exe_name, const QString& language_dir, int width, int height)

@@ -574,7 +574,9 @@ void TForm_ZK_Input::Open()
 {
     ++opening_;
     file_name_at_open_ = Settings ? Settings->CFG_File_Name : QString();
+    file_path_at_open_ = Settings ? Settings->CFG_File_Path : QString();
     file_name_written_.clear();
+    end_sent_ = false;
     Sync_RPM_Set();
     // The wizard's questions belong to it: a dialog of the disabled main window could not be answered.
     Set_Qt_User_Dialogs_Parent(this);
@@ -715,6 +717,7 @@ void TForm_ZK_Input::Arrive_At_End()
             Settings->CFG_File_Name = name;
     }
     Label_Date_Save_set->setText(Configuration.Date_Save);
+    end_sent_ = true;
     if (ECU_Connected) {
         Transmit_CLB_After_CFG = false;
         Label_IN_ACB_Wait->show();
@@ -740,9 +743,24 @@ void TForm_ZK_Input::Button_IN_CancelClick()
         return;
     Frame_Host_Get().Enable_Main_Window(true);
     Forget_Car_Number();
+    if (!end_sent_)
+        Restore_Settings_Found();
     if (ECU_Connected)
         Queue_Pending_Command(ECU_Version < Firmware_Car_Name ? Cmd_Receive_CFG : Cmd_Receive_Car_Name);
     Close_Wizard();
+}
+
+void TForm_ZK_Input::Restore_Settings_Found()
+{
+    if (!Settings)
+        return;
+    Settings->CFG_File_Name = file_name_at_open_;
+    Settings->CFG_File_Path = file_path_at_open_;
+    // Each saved step wrote the new car's name into the settings file.
+    if (!file_name_written_.isEmpty()) {
+        Remember_CFG_File();
+        file_name_written_.clear();
+    }
 }
 
 void TForm_ZK_Input::Button_IN_Start_ACBClick()

@@ -167,6 +167,9 @@ private:
     void Sync_RPM_Set();
     // The typed number names the car's file now (Error_CurrentWrite, green).
     void Show_Number_Taken();
+    // Cancel: the settings name the car file they named at the opening, in
+    // memory and in the settings file.
+    void Restore_Settings_Found();
 
     TForm_ZelmarGAS& main_;
     std::array<QWidget*, 14> panels_{};
@@ -175,7 +178,10 @@ private:
     bool asking_ = false;
     int opening_ = 0;
     QString file_name_at_open_;
+    QString file_path_at_open_;
     QString file_name_written_;
+    // The end's transfer started: the ECU holds the new car from then on.
+    bool end_sent_ = false;
 };
 
 extern TForm_ZK_Input* Form_ZK_Input;

@@ -22,6 +22,7 @@
 #include "frame/frame_host.h"
 #include "frame/frame_state.h"
 #include "frame/program_profile.h"
+#include "frame/user_message.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/view_steps.h"
@@ -425,11 +426,19 @@ private:
             Set_Text(v_.Edit_CFG_Depend, RPM_Grid.Cell(c, r).trimmed());
     }
 
+    // A text on its way to a value: nothing yet (the old value deleted) or
+    // only the decimal separator. Enter stores nothing from it.
+    static bool Being_Typed(const QString& text)
+    {
+        const QString t = text.trimmed();
+        return t.isEmpty() || t == QLatin1String(".") || t == QLatin1String(",");
+    }
+
     void Check_Text(const QString& text)
     {
         if (kind_ == Kind::None)
             return;
-        if (RPM_Depend_Text_Acceptable(text, kind_))
+        if (Being_Typed(text) || RPM_Depend_Text_Acceptable(text, kind_))
             previous_ = text;
         else if (QLineEdit* e = v_.Edit_CFG_Depend)
             Set_Text(e, previous_);
@@ -446,6 +455,17 @@ private:
         // (2499 rpm) would otherwise be rounded down and send other bytes.
         if (step == 0 && Header_Value() == parsed)
             return;
+        // A typed value outside the range is refused, not moved to its end;
+        // the arrows stop at the ends.
+        const int low = std::min(range_.Low, range_.High);
+        const int high = std::max(range_.Low, range_.High);
+        if (step == 0 && (*parsed < low || *parsed > high)) {
+            Tell_User({false,
+                       QStringLiteral("%1 is outside %2 .. %3: nothing was changed.")
+                           .arg(e->text().trimmed(), RPM_Depend_Fixed_Text(low, d), RPM_Depend_Fixed_Text(high, d)),
+                       1});
+            return;
+        }
         const int value = RPM_Depend_Apply_Value(kind_, *parsed + step * RPM_Depend_Step(kind_), range_);
         const QString text = RPM_Depend_Fixed_Text(value, d);
         previous_ = text;

@@ -66,9 +66,14 @@ Screens_Request::Screens_Request(int argc, char* argv[])
     for (int i = 3; i < argc; ++i)
         views_.append(QString::fromLocal8Bit(argv[i]));
     // The pictures are made off screen, on the screens they are meant for.
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    // The off-screen platform chosen already (as in a headless session) has
+    // one screen of its own size: it gets the pictures' screens too, unless
+    // it was given screens of its own.
+    QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && (!platform.startsWith("offscreen") || platform.contains("configfile=")))
         return;
-    QByteArray platform = "offscreen";
+    if (platform.isEmpty())
+        platform = "offscreen";
     if (screens_.open() && screens_.write(Screens_Platform_Config()) > 0 && screens_.flush())
         platform += ":configfile=" + screens_.fileName().toLocal8Bit();
     qputenv("QT_QPA_PLATFORM", platform);

@@ -42,8 +42,9 @@ struct Screens_Program {
 };
 
 // The command line's request, read in main() before the application exists:
-// when it asks for pictures and no platform is chosen, the off-screen platform
-// with the screens of the pictures is set up.
+// when it asks for pictures and no platform is chosen, or the off-screen one
+// without screens of its own, the off-screen platform with the screens of the
+// pictures is set up.
 class Screens_Request {
 public:
     Screens_Request(int argc, char* argv[]);

@@ -32,6 +32,7 @@
 #include "frame/views/main_controls.h"
 #include "frame/views/message_popups.h"
 #include "frame/views/program_shut_down.h"
+#include "frame/views/program_start.h"
 #include "frame/views/rescale_panel.h"
 #include "frame/views/qt_user_dialogs.h"
 #include "frame/views/settings_page.h"
@@ -172,11 +173,8 @@ void TForm_DrovaGAS::Startup_Wiring()
 {
     // 1. Settings, the configuration record and type lists, the oscilloscope,
     //    the status-message queue, the RPM tools' tick counts.
-    Settings_Init();
-    ACB_SCR_Create_List();
-    // The automatic calibration the installation check runs.
-    Register_ACB_Script();
-    Register_ACB_Actions();
+    //    The automatic calibration's registry is the one the installation check runs.
+    Program_Start_Settings();
     Configuration_Create();
     Run_Hook(View_Steps.OSC_Init);
     // The settings window shows the file's values from the start: what Save
@@ -228,11 +226,9 @@ void TForm_DrovaGAS::FormShow()
     // The window itself takes the keys at first: a combo box focused at the
     // start would take the letters for its entries instead of the hot keys.
     setFocus();
-    // A copy under a name of its own brands from its icon; then the port
-    // (or its search) and the updater.
-    Apply_Branding_Icon(*this);
-    Start_Port(*Link);
-    Start_Updater();
+    // A copy under a name of its own brands from its icon; then the
+    // passwords, the port (or its search) and the updater.
+    Program_Start_Link(*this, *Link);
 }
 
 void TForm_DrovaGAS::FormActivate()

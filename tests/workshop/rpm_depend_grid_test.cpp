@@ -27,6 +27,7 @@
 #include "link/views/firmware_gates_view.h"
 #include "main_window_fixture.h"
 #include "platform/views/vcl_controls.h"
+#include "support/message_capture.h"
 #include "support/qt_wait.h"
 #include "workshop/main_window.h"
 
@@ -144,11 +145,16 @@ TEST_F(RPM_Grid_Page, AHeaderEditStaysBetweenItsNeighbours)
     EXPECT_EQ(edit->text(), QStringLiteral("1000"));
     EXPECT_EQ(v.Label_CFG_Depend->text(), QStringLiteral("600 .. 1400"));
 
+    // Inside the range a column takes whole hundreds; outside it nothing is
+    // stored and the user is told.
     struct Case {
         const char* typed;
         const char* stored;
+        bool told;
     };
-    for (const Case c : {Case{"1450", "1400"}, Case{"950", "900"}, Case{"100", "600"}}) {
+    for (const Case c : {Case{"1450", "1000", true}, Case{"950", "900", false}, Case{"100", "900", true},
+                         Case{"600", "600", false}}) {
+        test_support::Message_Capture told;
         if (!col3->Down())
             col3->click();
         edit->selectAll();
@@ -157,9 +163,13 @@ TEST_F(RPM_Grid_Page, AHeaderEditStaysBetweenItsNeighbours)
         EXPECT_EQ(RPM_Grid.Col_Headers[2], QString::fromLatin1(c.stored)) << c.typed;
         EXPECT_EQ(col3->text(), QString::fromLatin1(c.stored));
         EXPECT_FALSE(col3->Down());  // Enter ends the header edit
+        ASSERT_EQ(told.Texts.size(), c.told ? 1 : 0) << c.typed;
+        if (c.told) {
+            EXPECT_TRUE(told.Texts[0].contains(QStringLiteral("600 .. 1400"))) << told.Texts[0].toStdString();
+        }
     }
 
-    // Up and Down step by 100 and apply at once, within the range.
+    // Up and Down step by 100 and apply at once, stopping at the range's ends.
     col3->click();
     QTest::keyClick(edit, Qt::Key_Up);
     EXPECT_EQ(RPM_Grid.Col_Headers[2], QStringLiteral("700"));
@@ -231,6 +241,47 @@ TEST_F(RPM_Grid_Page, ACellEditAppliesToTheSelectedBlockAndRefusesWhatDoesNotPar
     EXPECT_EQ(RPM_Depend_Cell_Colour(2, 1, false), QColor(255, 176, 176));
     EXPECT_EQ(RPM_Depend_Cell_Colour(5, 5, false), QColor(255, 255, 255));
     EXPECT_EQ(RPM_Depend_Cell_Colour(5, 5, true), QColor(166, 202, 240));
+}
+
+// The old value can be deleted to the last character and another typed;
+// what lies outside the cells' range is refused with a word, never stored
+// as the range's end.
+TEST_F(RPM_Grid_Page, ACellEditCanBeEmptiedAndRetypedAndRefusesAValueOutsideItsRange)
+{
+    Cfg_View& v = Grid_Shown();
+    QTableWidget* grid = v.Grid_RPM;
+    QLineEdit* edit = v.Edit_CFG_Depend;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, 3)).center());
+    ASSERT_TRUE(Wait_Until([&] { return !edit->isReadOnly(); }, 2000));
+    ASSERT_EQ(RPM_Depend_Parse(edit->text(), 2), 100);
+    edit->end(false);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), QString());
+    QTest::keyClicks(edit, QStringLiteral("1.5"));
+    EXPECT_EQ(edit->text(), QStringLiteral("1.5"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(RPM_Depend_Parse(RPM_Grid.Cell(3, 2), 2), 150);
+
+    // Enter on an emptied edit stores nothing.
+    ASSERT_FALSE(edit->isReadOnly());
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_EQ(edit->text(), QString());
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(RPM_Depend_Parse(RPM_Grid.Cell(3, 2), 2), 150);
+
+    for (const char* typed : {"11.5", "2.01"}) {
+        test_support::Message_Capture told;
+        ASSERT_FALSE(edit->isReadOnly());
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(RPM_Depend_Parse(RPM_Grid.Cell(3, 2), 2), 150) << typed;
+        ASSERT_EQ(told.Texts.size(), 1) << typed;
+        EXPECT_TRUE(told.Texts[0].startsWith(QString::fromLatin1(typed))) << told.Texts[0].toStdString();
+        EXPECT_TRUE(told.Texts[0].contains(RPM_Depend_Fixed_Text(200, 2))) << told.Texts[0].toStdString();
+    }
 }
 
 TEST_F(RPM_Grid_Page, TheSizeUpDownsRebuildTheGridWithDefaults)

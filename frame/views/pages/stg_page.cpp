@@ -49,10 +49,11 @@ void Place_Left_Column(QWidget* sheet, Stg_View& v)
     STG_CHECK(language, English_Menu, 8, 50, 214);
 
     QWidget* ports = Page_Place(v.GroupBox_Setup_Ports, sheet, 4, 84, Left_Width, 76);
+    // The name takes the group's width: a device path is longer than "COM1".
     Page_Place(v.Label_Port_Name, ports, 8, 23, 50, 16);
-    Page_Place(v.Edit_Port_Name, ports, 60, 20, 100, 22);
-    Page_Place(v.Button_Setup_Port, ports, 164, 19, 80, 24);
-    STG_CHECK(ports, Search_Port, 8, 50, 214);
+    Page_Place(v.Edit_Port_Name, ports, 60, 20, 184, 22);
+    STG_CHECK(ports, Search_Port, 8, 50, 134);
+    Page_Place(v.Button_Setup_Port, ports, 164, 46, 80, 24);
 
     QWidget* delay = Page_Place(v.GroupBox_Reply_Delay, sheet, 4, 164, Left_Width, 52);
     Page_Place(v.Edit_Reply_Delay, delay, 8, 20, 60, 22);

@@ -1,0 +1,28 @@
+#include "frame/views/program_start.h"
+
+#include "config/acb_actions.h"
+#include "config/acb_script.h"
+#include "config/config_file_store.h"
+#include "config/ecu_password_remembered.h"
+#include "config/ecu_password_store.h"
+#include "frame/program_files.h"
+#include "frame/settings.h"
+#include "frame/views/branding_icon.h"
+#include "link/views/port_setup.h"
+
+void Program_Start_Settings()
+{
+    Settings_Init();
+    Remove_Stale_Save_Temporaries();
+    ACB_SCR_Create_List();
+    Register_ACB_Script();
+    Register_ACB_Actions();
+}
+
+void Program_Start_Link(QWidget& main_window, Link_Driver& link)
+{
+    Apply_Branding_Icon(main_window);
+    PSW_Remembered_Open(Passwords_File_Path());
+    Start_Port(link);
+    Start_Updater();
+}

@@ -1,0 +1,135 @@
+// Texts that were cut where they are drawn: the simulator's captions, the
+// start panel's title behind its buttons, and the port's name on the
+// Settings page, at the design size and maximised at the largest scale.
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include "frame/rescale.h"
+#include "frame/views/image_control.h"
+#include "frame/views/pages/frame_controls.h"
+#include "frame/views/pages/stg_page.h"
+#include "main_window_fixture.h"
+#include "platform/views/vcl_controls.h"
+#include "support/qt_wait.h"
+#include "support/text_fit.h"
+#include "workshop/form_sim.h"
+#include "workshop/main_window.h"
+#include "workshop/new_car_panel.h"
+
+namespace {
+
+using test_support::Wait_Until;
+
+class Cut_Texts : public Main_Window_Test {
+protected:
+    // Without the start panel unless asked, at the design size.
+    TForm_ZelmarGAS& Start_Shown(bool panel)
+    {
+        Write_File(QStringLiteral("ZelmarGAS.ini"),
+                   QByteArrayLiteral("Full_Screen        False {}\r\nShow_New_Car       ") + (panel ? "False" : "True")
+                       + " {}\r\n");
+        TForm_ZelmarGAS& w = Start();
+        Show(w);
+        return w;
+    }
+
+    // Maximised on the screen larger than the largest scale.
+    bool Largest(TForm_ZelmarGAS& w)
+    {
+        QScreen* large = QGuiApplication::screens().last();
+        w.setScreen(large);
+        w.move(large->geometry().topLeft());
+        w.showMaximized();
+        const QSize largest(Frame_Client_Width * Rescale_Max_Ratio, Frame_Client_Height * Rescale_Max_Ratio);
+        return Wait_Until([&] { return w.Panel_ZelmarGAS->size() == largest; }, 5000);
+    }
+};
+
+TEST_F(Cut_Texts, The_Simulators_Captions_Fit_And_Lie_Under_Nothing)
+{
+    TForm_ZelmarGAS& w = Start_Shown(false);
+    Sim_Window_Create(&w, [] {});
+    ASSERT_NE(Form_Sim, nullptr);
+    Form_Sim->show();
+    ASSERT_TRUE(Wait_Until([] { return Form_Sim->isVisible(); }, 2000));
+    const std::vector<Text_Misfit> misfits = Text_Misfits(Form_Sim);
+    EXPECT_TRUE(misfits.empty()) << Describe(misfits).toStdString();
+    // Neighbouring captions do not reach into each other.
+    const QList<QLabel*> captions = Form_Sim->findChildren<QLabel*>();
+    for (const QLabel* a : captions)
+        for (const QLabel* b : captions)
+            if (a != b && a->y() == b->y()) {
+                EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                    << a->objectName().toStdString() << " and " << b->objectName().toStdString();
+            }
+    Sim_Window_Destroy();
+}
+
+// The logo stretches over the panel; its title lies clear of the buttons,
+// on the window at its panel's size and maximised.
+TEST_F(Cut_Texts, The_Start_Panels_Title_Lies_Clear_Of_Its_Buttons)
+{
+    TForm_ZelmarGAS& w = Start_Shown(true);
+    ASSERT_TRUE(w.New_Car_Panel_Shown());
+    auto check = [&](const char* when) {
+        const QWidget* panel = w.Frame.Panel_New_Car;
+        const QImage& picture = w.Frame.Image_New_Car->Picture();
+        const QRectF title = New_Car_Title_Rect(picture.width(), picture.height());
+        const qreal sx = qreal(w.Frame.Image_New_Car->width()) / picture.width();
+        const qreal sy = qreal(w.Frame.Image_New_Car->height()) / picture.height();
+        const QRect shown = QRectF(title.x() * sx, title.y() * sy, title.width() * sx, title.height() * sy).toAlignedRect();
+        for (const QWidget* button : {static_cast<QWidget*>(w.Frame.Button_IN_New),
+                                      static_cast<QWidget*>(w.Frame.Button_IN_No_New)}) {
+            const QRect at(button->mapTo(panel, QPoint(0, 0)), button->size());
+            EXPECT_FALSE(at.intersects(shown)) << when << ": " << button->objectName().toStdString();
+        }
+        // The name itself fits the title's place in the picture.
+        const QFontMetricsF fm(New_Car_Title_Font(picture.height()));
+        EXPECT_LE(fm.height(), title.height()) << when;
+        EXPECT_LE(fm.horizontalAdvance(QStringLiteral("ZelmarGAS")), title.width()) << when;
+    };
+    check("the panel's size");
+    w.showMaximized();
+    ASSERT_TRUE(Wait_Until([&] { return w.isMaximized(); }, 5000));
+    test_support::Pump_Events(50);
+    check("maximised");
+}
+
+// Port names as the port list gives them: serial adapters, Bluetooth, and a
+// pseudo-terminal linked under a name of its own.
+TEST_F(Cut_Texts, The_Settings_Pages_Port_Name_Shows_Whole)
+{
+    TForm_ZelmarGAS& w = Start_Shown(false);
+    w.Show_Page(6);
+    QLineEdit* edit = w.STG.Edit_Port_Name;
+    auto room = [&] {
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+        const QMargins margins = edit->textMargins();
+        return contents.width() - margins.left() - margins.right() - 4;  // the edit's own side margins
+    };
+    auto check = [&](const char* when) {
+        for (const char* name : {"COM1", "/dev/ttyUSB10", "/dev/rfcomm10", "/dev/ttyAMA10", "/tmp/ecu/ttyV10"}) {
+            edit->setText(QString::fromLatin1(name));
+            const int needed = QFontMetrics(edit->font()).horizontalAdvance(edit->text());
+            EXPECT_LE(needed, room()) << when << ": " << name;
+        }
+        const std::vector<Text_Misfit> misfits = Text_Misfits(w.STG.GroupBox_Setup_Ports);
+        EXPECT_TRUE(misfits.empty()) << when << ": " << Describe(misfits).toStdString();
+    };
+    check("design size");
+    ASSERT_TRUE(Largest(w));
+    check("largest scale");
+}
+
+}  // namespace
