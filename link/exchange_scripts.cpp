@@ -30,6 +30,10 @@ constexpr std::int32_t Error_Shown_Bit = 0x100;  // byte 1 of cell 0
 constexpr int Max_Cells_Per_Step = 1000;
 
 bool Transfer_Open = false;
+// The connect script runs: from the probe until it hands over to monitoring.
+// A request waits for its reads, so nothing goes out (above all no write)
+// before the record holds what the ECU holds.
+bool Connect_Running = false;
 
 bool Valid_Pos(long pos)
 {
@@ -169,6 +173,11 @@ void Set_Script_Stop_Flag(bool on)
     Script_Buf[0] = on ? (Script_Buf[0] | Stop_Bit) : (Script_Buf[0] & ~Stop_Bit);
 }
 
+bool Script_Connect_Running()
+{
+    return Connect_Running;
+}
+
 bool Script_Transfer_Open()
 {
     return Transfer_Open;
@@ -216,6 +225,7 @@ void Load_Script_Cells(int script)
     // Monitoring is never inside a transfer; every other script opens its own.
     if (script == Script_Monitoring || script == Script_Connect)
         Transfer_Open = false;
+    Connect_Running = script == Script_Connect;
 }
 
 void Load_Script(int n)
@@ -255,12 +265,13 @@ void Run_Script()
     if (for_reply && Sent_Buf[1] == Cmd_Flag_Word)
         Command_Flags_Answered();
     const std::uint8_t waiting = Pending_Command;
-    if (waiting != 0 && !Transfer_Open) {
+    if (waiting != 0 && !Transfer_Open && !Connect_Running) {
         Serve_Pending_Command();
         Run_Cells();
     } else {
-        // Put aside while the transfer builds its frame (Send_Frame keeps the
-        // reply delay only while nothing is pending).
+        // Put aside while the transfer or the connect reads build their
+        // frame (Send_Frame keeps the reply delay only while nothing is
+        // pending).
         Pending_Command = 0;
         Run_Cells();
         Restore_Put_Aside(waiting);
@@ -290,4 +301,5 @@ void Exchange_Scripts_Reset()
     std::fill(std::begin(Script_Buf), std::end(Script_Buf), 0);
     Script_Pos = 0;
     Transfer_Open = false;
+    Connect_Running = false;
 }
