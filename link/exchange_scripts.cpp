@@ -31,9 +31,12 @@ constexpr int Max_Cells_Per_Step = 1000;
 
 bool Transfer_Open = false;
 // The connect script runs: from the probe until it hands over to monitoring.
-// A request waits for its reads, so nothing goes out (above all no write)
-// before the record holds what the ECU holds.
+// A request waits for its reads, so nothing goes out from the record's
+// defaults. Only one that must go (a write the program owes, the petrol
+// frame owed from the last connection) goes first; the reads are then owed,
+// and the first hand-over to monitoring does them, all of them, instead.
 bool Connect_Running = false;
+bool Connect_Reads_Owed = false;
 
 bool Valid_Pos(long pos)
 {
@@ -118,6 +121,8 @@ void Serve_Pending_Command()
     }
     const int script = Script_Of_Command(code);
     if (script >= 0) {
+        if (Connect_Running)
+            Connect_Reads_Owed = true;
         if (script == Script_One_Parameter)
             Prepare_Change_Block();  // the list of the code in Pending_Command
         Load_Script_Cells(script);
@@ -216,6 +221,10 @@ void Test_Script_Condition()
 
 void Load_Script_Cells(int script)
 {
+    if (script == Script_Monitoring && Connect_Reads_Owed)
+        script = Script_Connect_Reads;
+    if (script == Script_Connect || script == Script_Connect_Reads)
+        Connect_Reads_Owed = false;
     const auto cells = Script_Cells(script);
     std::fill(std::begin(Script_Buf) + 1, std::end(Script_Buf), 0);
     std::copy_n(cells.begin(), std::min<std::size_t>(cells.size(), Script_Buf_Cells - 1), std::begin(Script_Buf) + 1);
@@ -223,9 +232,9 @@ void Load_Script_Cells(int script)
     if (script == Script_Inject_Detect && ECU_Link)
         Script_Buf[Inject_Detect_Wait_Cell] = ECU_Link->Timing.Inject_Detect_Wait;
     // Monitoring is never inside a transfer; every other script opens its own.
-    if (script == Script_Monitoring || script == Script_Connect)
+    Connect_Running = script == Script_Connect || script == Script_Connect_Reads;
+    if (script == Script_Monitoring || Connect_Running)
         Transfer_Open = false;
-    Connect_Running = script == Script_Connect;
 }
 
 void Load_Script(int n)
@@ -265,7 +274,7 @@ void Run_Script()
     if (for_reply && Sent_Buf[1] == Cmd_Flag_Word)
         Command_Flags_Answered();
     const std::uint8_t waiting = Pending_Command;
-    if (waiting != 0 && !Transfer_Open && !Connect_Running) {
+    if (waiting != 0 && !Transfer_Open && (!Connect_Running || Request_Must_Go(waiting))) {
         Serve_Pending_Command();
         Run_Cells();
     } else {
@@ -302,4 +311,5 @@ void Exchange_Scripts_Reset()
     Script_Pos = 0;
     Transfer_Open = false;
     Connect_Running = false;
+    Connect_Reads_Owed = false;
 }

@@ -11,8 +11,10 @@
 // A user request waits while a block transfer is open (from a script's
 // announcement '1' to its end of transmission), so an announced block is
 // never replaced by another frame. It waits as well while the connect script
-// runs: the connect reads always complete before a request goes out. An
-// unknown request code is dropped and the running script goes on.
+// runs: the connect reads always complete before a request goes out. One
+// that must go (request_codes.h: a write, the petrol frame owed from the last
+// connection) goes first, and the reads follow it whole. An unknown request
+// code is dropped and the running script goes on.
 
 #include <cstdint>
 

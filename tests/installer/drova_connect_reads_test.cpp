@@ -1,8 +1,8 @@
 // Drova connecting again to an ECU that holds values of its own: a key
-// pressed while the reads after connecting run, or the petrol frame owed
-// from a cable pulled while gas was forced by hand, waits for the reads. The
-// record then holds what the ECU holds, "Receiving data" leaves the status
-// line, and the request goes out after the reads.
+// pressed while the reads after connecting run waits for them; the petrol
+// frame owed from a cable pulled while gas was forced by hand goes first and
+// the reads follow it. Either way every read is done, the record then holds
+// what the ECU holds and "Receiving data" leaves the status line.
 #include "drova_link_fixture.h"
 
 #include <QTest>
@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(Drova_Connect_Reads, A_Request_While_Connecting_Waits_For_The_Reads_And_Goes_After_Them)
+TEST_F(Drova_Connect_Reads, The_Reads_After_Connecting_All_Complete_Whatever_Is_Asked_Meanwhile)
 {
     const struct {
         const char* Name;
@@ -90,21 +90,27 @@ TEST_F(Drova_Connect_Reads, A_Request_While_Connecting_Waits_For_The_Reads_And_G
             10000))
             << Commands_Since(from);
 
-        // Every read of the connection, then the request.
+        // Every read of the connection: all of them before the key's request;
+        // the petrol owed goes first (the engine's safety), all of them after it.
         const auto frames = fake.Received();
+        const std::size_t request = Mode_Frame(c.Mode, from);
+        ASSERT_NE(request, std::string::npos) << Commands_Since(from);
+        std::size_t first_read = std::string::npos;
         std::size_t last_read = from;
         for (const char block : {',', '$', '%', '\'', '(', '+'}) {
             std::size_t at = std::string::npos;
             for (std::size_t i = from; i < frames.size(); ++i)
-                if (frames[i].bytes.size() >= 2 && frames[i].bytes[1] == static_cast<std::uint8_t>(block))
+                if (frames[i].bytes.size() >= 2 && frames[i].bytes[1] == static_cast<std::uint8_t>(block)) {
                     at = i;
+                    first_read = std::min(first_read, i);
+                    last_read = std::max(last_read, i);
+                }
             EXPECT_NE(at, std::string::npos) << "no read '" << block << "': " << Commands_Since(from);
-            if (at != std::string::npos)
-                last_read = std::max(last_read, at);
         }
-        const std::size_t request = Mode_Frame(c.Mode, from);
-        ASSERT_NE(request, std::string::npos) << Commands_Since(from);
-        EXPECT_GT(request, last_read) << Commands_Since(from);
+        if (c.Mode == 1)
+            EXPECT_LT(request, first_read) << Commands_Since(from);
+        else
+            EXPECT_GT(request, last_read) << Commands_Since(from);
         EXPECT_EQ(Record_Pairs(), read);
         EXPECT_FALSE(Petrol_Mode_Owed);
         for (int i = 1; i <= Msg_Queue.Count; ++i)

@@ -1,7 +1,7 @@
 // The reads after connecting always complete, in both families: a request
-// made while they run (a key, or the petrol frame owed from a lost link)
-// waits for them and goes out after, and the record then holds what the
-// ECU holds.
+// made while they run (a key) waits for them and goes out after; the petrol
+// frame owed from a lost link goes first and every read follows it. The
+// record then holds what the ECU holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,7 +57,7 @@ protected:
     }
 };
 
-TEST_P(Connect_Reads, ARequestWaitsForTheReadsAfterConnectingAndGoesAfterThem)
+TEST_P(Connect_Reads, TheReadsAfterConnectingAllCompleteWhateverIsAskedMeanwhile)
 {
     const Connect_Case& c = GetParam();
     Fake_ECU_Memory memory(c.cls, Identity_Of(c.cls, c.version));
@@ -86,21 +86,29 @@ TEST_P(Connect_Reads, ARequestWaitsForTheReadsAfterConnectingAndGoesAfterThem)
         10000))
         << Text_Of(Commands(c.cls, from));
 
-    // Every read of the connection, then the request.
+    // Every read of the connection: all of them after the key's request;
+    // the petrol owed goes first (the engine's safety), all of them after it.
     const auto frames = fake.Received();
-    std::size_t last_read = from;
-    for (const std::uint8_t block : {',', '$', '%', '\'', '(', '+'}) {
-        std::size_t at = std::string::npos;
-        for (std::size_t i = from; i < frames.size(); ++i)
-            if (frames[i].bytes.size() >= 2 && frames[i].bytes[1] == block)
-                at = i;
-        EXPECT_NE(at, std::string::npos) << "no read '" << block << "': " << Text_Of(Commands(c.cls, from));
-        if (at != std::string::npos)
-            last_read = std::max(last_read, at);
-    }
     const std::size_t request = Mode_Frame(mode, from);
     ASSERT_NE(request, std::string::npos) << Text_Of(Commands(c.cls, from));
-    EXPECT_GT(request, last_read) << Text_Of(Commands(c.cls, from));
+    for (const std::uint8_t block : {',', '$', '%', '\'', '(', '+'}) {
+        std::size_t before = 0;
+        std::size_t after = 0;
+        for (std::size_t i = from; i < frames.size(); ++i)
+            if (frames[i].bytes.size() >= 2 && frames[i].bytes[1] == block)
+                ++(i < request ? before : after);
+        if (c.request == Early_Request::Key)
+            EXPECT_GE(before, 1u) << "no read '" << block << "' before the request: " << Text_Of(Commands(c.cls, from));
+        else
+            EXPECT_GE(after, 1u) << "no read '" << block << "' after petrol: " << Text_Of(Commands(c.cls, from));
+    }
+    if (c.request == Early_Request::Key) {
+        std::size_t last_read = from;
+        for (std::size_t i = from; i < frames.size(); ++i)
+            if (frames[i].bytes.size() >= 2 && std::string(",$%'(+").find(char(frames[i].bytes[1])) != std::string::npos)
+                last_read = i;
+        EXPECT_GT(request, last_read) << Text_Of(Commands(c.cls, from));
+    }
     EXPECT_EQ(Record_Pairs(memory), read);
     EXPECT_FALSE(Petrol_Mode_Owed);
     // "Receiving data" is gone from the status line.
