@@ -24,6 +24,12 @@ struct Connect_Case {
     Early_Request request;
 };
 
+void PrintTo(const Connect_Case& c, std::ostream* os)
+{
+    *os << (c.cls == Class_Chain ? "chain " : "script ") << c.version
+        << (c.request == Early_Request::Key ? " key" : " petrol owed");
+}
+
 class Connect_Reads : public Exchange_Test, public ::testing::WithParamInterface<Connect_Case> {
 protected:
     // What the record gives of every parameter the ECU holds, code by code.
