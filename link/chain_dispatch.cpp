@@ -289,9 +289,14 @@ void Reply_Dispatch()
     const std::uint8_t answered = Sent_Buf[1];
     const std::uint8_t waiting = Pending_Command;
     // Nothing breaks into a running write, not even the start of the next
-    // one: its frames would be mixed with this write's.
+    // one: its frames would be mixed with this write's. Nor into the reads
+    // after connecting: a request waits until the record holds what the ECU
+    // holds, so nothing is sent from the record's defaults. One that must go
+    // (a write the program owes, the petrol frame owed from the last
+    // connection) goes first; the reads go on after it.
     const bool inside_write = Write_Running && Is_Write_Frame(answered);
-    const bool serve = waiting != 0 && !Transmit_Now_Waiting() && !inside_write;
+    const bool serve = waiting != 0 && !Transmit_Now_Waiting() && !inside_write
+                       && (!Read_All_Data || Request_Must_Go(waiting));
     if (serve && Is_Write_Start_Command(waiting) && !Transmit_Busy) {
         // The write's starter marked it busy while another write ran, and
         // that write's end cleared the mark again.

@@ -30,6 +30,13 @@ constexpr std::int32_t Error_Shown_Bit = 0x100;  // byte 1 of cell 0
 constexpr int Max_Cells_Per_Step = 1000;
 
 bool Transfer_Open = false;
+// The connect script runs: from the probe until it hands over to monitoring.
+// A request waits for its reads, so nothing goes out from the record's
+// defaults. Only one that must go (a write the program owes, the petrol
+// frame owed from the last connection) goes first; the reads are then owed,
+// and the first hand-over to monitoring does them, all of them, instead.
+bool Connect_Running = false;
+bool Connect_Reads_Owed = false;
 
 bool Valid_Pos(long pos)
 {
@@ -114,6 +121,8 @@ void Serve_Pending_Command()
     }
     const int script = Script_Of_Command(code);
     if (script >= 0) {
+        if (Connect_Running)
+            Connect_Reads_Owed = true;
         if (script == Script_One_Parameter)
             Prepare_Change_Block();  // the list of the code in Pending_Command
         Load_Script_Cells(script);
@@ -169,6 +178,11 @@ void Set_Script_Stop_Flag(bool on)
     Script_Buf[0] = on ? (Script_Buf[0] | Stop_Bit) : (Script_Buf[0] & ~Stop_Bit);
 }
 
+bool Script_Connect_Running()
+{
+    return Connect_Running;
+}
+
 bool Script_Transfer_Open()
 {
     return Transfer_Open;
@@ -207,6 +221,10 @@ void Test_Script_Condition()
 
 void Load_Script_Cells(int script)
 {
+    if (script == Script_Monitoring && Connect_Reads_Owed)
+        script = Script_Connect_Reads;
+    if (script == Script_Connect || script == Script_Connect_Reads)
+        Connect_Reads_Owed = false;
     const auto cells = Script_Cells(script);
     std::fill(std::begin(Script_Buf) + 1, std::end(Script_Buf), 0);
     std::copy_n(cells.begin(), std::min<std::size_t>(cells.size(), Script_Buf_Cells - 1), std::begin(Script_Buf) + 1);
@@ -214,7 +232,8 @@ void Load_Script_Cells(int script)
     if (script == Script_Inject_Detect && ECU_Link)
         Script_Buf[Inject_Detect_Wait_Cell] = ECU_Link->Timing.Inject_Detect_Wait;
     // Monitoring is never inside a transfer; every other script opens its own.
-    if (script == Script_Monitoring || script == Script_Connect)
+    Connect_Running = script == Script_Connect || script == Script_Connect_Reads;
+    if (script == Script_Monitoring || Connect_Running)
         Transfer_Open = false;
 }
 
@@ -255,12 +274,13 @@ void Run_Script()
     if (for_reply && Sent_Buf[1] == Cmd_Flag_Word)
         Command_Flags_Answered();
     const std::uint8_t waiting = Pending_Command;
-    if (waiting != 0 && !Transfer_Open) {
+    if (waiting != 0 && !Transfer_Open && (!Connect_Running || Request_Must_Go(waiting))) {
         Serve_Pending_Command();
         Run_Cells();
     } else {
-        // Put aside while the transfer builds its frame (Send_Frame keeps the
-        // reply delay only while nothing is pending).
+        // Put aside while the transfer or the connect reads build their
+        // frame (Send_Frame keeps the reply delay only while nothing is
+        // pending).
         Pending_Command = 0;
         Run_Cells();
         Restore_Put_Aside(waiting);
@@ -290,4 +310,6 @@ void Exchange_Scripts_Reset()
     std::fill(std::begin(Script_Buf), std::end(Script_Buf), 0);
     Script_Pos = 0;
     Transfer_Open = false;
+    Connect_Running = false;
+    Connect_Reads_Owed = false;
 }

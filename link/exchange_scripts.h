@@ -10,8 +10,11 @@
 //
 // A user request waits while a block transfer is open (from a script's
 // announcement '1' to its end of transmission), so an announced block is
-// never replaced by another frame. An unknown request code is dropped and the
-// running script goes on.
+// never replaced by another frame. It waits as well while the connect script
+// runs: the connect reads always complete before a request goes out. One
+// that must go (request_codes.h: a write, the petrol frame owed from the last
+// connection) goes first, and the reads follow it whole. An unknown request
+// code is dropped and the running script goes on.
 
 #include <cstdint>
 
@@ -51,6 +54,10 @@ void Report_Script_Error(std::int32_t value);
 
 bool Script_Stop_Flag();
 void Set_Script_Stop_Flag(bool on);
+
+// The connect script runs (until it chains to monitoring or another script
+// is loaded).
+bool Script_Connect_Running();
 
 // A block transfer is open: announced ('1') and not yet ended (action 54).
 bool Script_Transfer_Open();

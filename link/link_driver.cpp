@@ -199,6 +199,11 @@ void Link_Driver::Timer_SendingTimer()
         }
         return;
     }
+    // The reply is coming in: its read ends it, not the reply time-out.
+    if (ComPort.Port_Read_Running()) {
+        Timer_Sending->Set_Enabled(false);
+        return;
+    }
     // Probing: a new probe of the other class on every tick.
     if (Sending_Buf[1] == '!') {
         Send_Connect_Probe();
@@ -232,7 +237,9 @@ void Link_Driver::Send_Request()
     }
     if (!ComPort.Connected())
         return;
-    // Whatever came while no request waited (a late answer) is not the reply to this one.
+    // Whatever came while no request waited (a late answer, or one still
+    // coming in) is not the reply to this one.
+    ComPort.Port_Read_Cancel();
     ComPort.Port_Clear_Buffer(true, false);
     if (!ComPort_Error)
         ComPort.Port_Write(Sent_Buf, Sending_Quantity);
@@ -261,10 +268,17 @@ void Link_Driver::ComPortRxChar()
         return;
     }
     Timer_Sending->Set_Enabled(false);
+    // The rest of the answer is read as it comes: the GUI thread goes back to
+    // its events meanwhile, and the reply is checked once it is whole or the
+    // read's time-outs end it.
     const int expected = std::clamp(Receiv_Quantity, 0, Receiv_Buf_Size);
-    const int count = std::max(ComPort.Port_Read(Receiv_Buf, expected), 0);
+    ComPort.Port_Read_Async(Receiv_Buf, expected, [this, expected](int got) { Reply_Read(std::max(got, 0), expected); });
+}
+
+void Link_Driver::Reply_Read(int count, int expected)
+{
     // The reply delay is the pause after the ECU's answer: it counts from the
-    // read's return (the answer's last byte), so the handling below does not
+    // read's end (the answer's last byte), so the handling below does not
     // lengthen it.
     Timer_Sending->Count_From(std::chrono::steady_clock::now());
     struct Count_From_Now {
@@ -340,6 +354,7 @@ void Link_Driver::Timer_ConnectTimer()
     Timer_Sending->Set_Enabled(false);
     Drop_Queued_Requests();
     awaiting_reply_ = false;  // an answer to the dropped request is late from now on
+    ComPort.Port_Read_Cancel();
     Log(11);
 
     if (ECU_Connected) {
@@ -376,6 +391,9 @@ void Link_Driver::Timer_ConnectTimer()
 
 void Link_Driver::Timer_Check_TxTimer()
 {
+    // An answer on its way ends its read by itself, whole or by the read's time-outs.
+    if (ComPort.Port_Read_Running())
+        return;
     if (!Timer_Sending->Enabled() || !Timer_Connect->Enabled()) {
         Timer_Sending->Set_Enabled(true);
         Timer_Connect->Set_Enabled(true);
@@ -428,6 +446,7 @@ void Link_Driver::Show_Port_Closed()
          Colour_Value::White});
     Port_Opened = false;
     awaiting_reply_ = false;
+    ComPort.Port_Read_Cancel();
     Timer_Check_Tx->Set_Enabled(false);
     Timer_Connect->Set_Enabled(false);
     Timer_Sending->Set_Enabled(true);

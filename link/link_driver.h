@@ -4,7 +4,8 @@
 // to the handler of its family, the connection watchdog and the connected and
 // disconnected states. The exchange is a strict request/reply ping-pong on the
 // GUI thread: one request is outstanding at a time and each consumed reply
-// builds the next one.
+// builds the next one. A reply is read as its bytes come, without blocking the
+// GUI thread.
 //
 // The program's main window owns one driver and hands it the port component;
 // the driver owns the link timers. Everything it shows goes through the bound
@@ -135,6 +136,8 @@ public:
     std::function<void(const Exchange_Error&)> On_Exchange_Error;
 
 private:
+    // The read of a reply has ended with count of the expected bytes.
+    void Reply_Read(int count, int expected);
     void Log(int kind, int sum = 0, int last = 0, int count = 0, int expected = 0);
     void Service_Frame_Text(Service_Frame which, const std::uint8_t* bytes, int count);
 

@@ -15,6 +15,13 @@ constexpr std::int32_t Connect_Cells[] = {
     29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
     208, 8, 70, 73, 72, 74, 209, -3, 75,  // the grid, chunk by chunk
     28, 78, Op_Chain, 0};
+// The reads of the connect script from its first live data, all of them:
+// owed by a request that went out while they ran.
+constexpr std::int32_t Connect_Reads_Cells[] = {
+    25, 27, 26,
+    29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
+    208, 8, 70, 73, 72, 74, 209, -3, 75,
+    28, 78, Op_Chain, 0};
 constexpr std::int32_t Monitoring_Cells[] = {
     52, 25, 26, 206, 3, 33, 34,  // newly saved data: the calibration again
     201, -7, 41, 42,             // the map view: its map; else live data
@@ -140,6 +147,7 @@ std::span<const std::int32_t> Script_Cells(Exchange_Script_Book book, int script
     case Script_Command_Flags: return Command_Flags_Cells;
     case Script_Transmit_All: return Transmit_All_Cells;
     case Script_Connect: return Connect_Cells;
+    case Script_Connect_Reads: return Connect_Reads_Cells;
     default: return {};
     }
 }

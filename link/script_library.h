@@ -52,6 +52,8 @@ inline constexpr int Script_Password_Data = 127;
 inline constexpr int Script_Command_Flags = 128;
 inline constexpr int Script_Transmit_All = 130;
 inline constexpr int Script_Connect = 200;
+// The connect script's reads, after a request that went out while they ran.
+inline constexpr int Script_Connect_Reads = 201;
 
 // The cell of the detection script that holds how long it waits for the
 // ECU's result (the link's timing, written when the script is loaded).

@@ -120,6 +120,7 @@ void TCustomComPort::Port_Close()
         failure = std::current_exception();  // the port is closed whatever a handler does
     }
     Port_Abort();
+    Port_Read_Cancel();
     thread_.reset();  // stops the thread and waits for its end
     Port_Close_Device();
     connected_ = false;
@@ -321,6 +322,8 @@ void TCustomComPort::Event_Thread_Fire(TComEvents events, std::uint64_t generati
     if (generation != generation_.load() || !connected_)
         return;
     Note_Line_Lost();
+    if (read_ && ComPort_Error)
+        Async_Read_Finish();  // the line went while an answer came: it ends now with what came
     for (TComEvent event : Event_Step_Order) {
         if (!events.Contains(event))
             continue;
@@ -347,6 +350,10 @@ void TCustomComPort::Event_Step(TComEvent event)
         break;
     }
     case TComEvent::evRxChar: {
+        if (read_) {
+            Async_Read_Step();
+            break;
+        }
         const int count = Port_Input_Count();
         if (count > 0)
             Do_Rx_Char(count);

@@ -27,6 +27,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <QObject>
@@ -42,7 +43,9 @@ class QSettings;
 class QWidget;
 class TComThread;
 class TComSetupFrm;
+class QTimer;
 struct Com_Thread_Link;
+struct Com_Async_Read;
 
 // How long unread input waits before evRxChar fires again.
 constexpr int Rx_Refire_Ms = 50;
@@ -125,6 +128,19 @@ public:
     // and never longer than n + Read_Total_Cap_Ms + the line time of count).
     // Bytes that trickle in are waited for at the line's pace (Rx_Wait_Last_Chars).
     int Port_Read(void* buffer, int count);
+    // The same read without blocking the caller: what is waiting is taken
+    // now, the rest as it comes, and on_done(got) runs on the GUI thread once
+    // count bytes came or the same time-outs end the read (at once when that
+    // is now; with 0 while ComPort_Error is set). Meanwhile evRxChar feeds the
+    // read instead of OnRxChar, and the event thread holds input back until
+    // the rest can have come at the line's pace: a paced answer costs a
+    // hand-off or two, not one per byte. A read started while one runs ends
+    // that one without its on_done. Without evRxChar watched, the read ends
+    // at its time-outs with what came.
+    void Port_Read_Async(void* buffer, int count, std::function<void(int got)> on_done);
+    bool Port_Read_Running() const { return read_ != nullptr; }
+    // Ends a running read without its on_done (a new request, a close).
+    void Port_Read_Cancel();
     void Port_Clear_Buffer(bool input, bool output);
     void Port_Abort();
     int Port_Input_Count();
@@ -210,6 +226,9 @@ private:
     void Event_Step(TComEvent event);
     void Note_Line_Lost();
     void Event_Thread_Create();
+    // Takes what came for the running read; ends it or says when to look again.
+    void Async_Read_Step();
+    void Async_Read_Finish();
     void Load_Settings(QSettings& settings);
     void Save_Settings(QSettings& settings) const;
 
@@ -222,6 +241,8 @@ private:
     std::atomic<std::uint64_t> generation_{0};
     std::unique_ptr<TComThread> thread_;
     std::shared_ptr<Com_Thread_Link> link_;
+    std::unique_ptr<Com_Async_Read> read_;
+    QTimer* read_timer_ = nullptr;
     bool loss_noted_ = false;
     bool loss_reported_ = false;
     bool counts_known_ = false;

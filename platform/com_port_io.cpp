@@ -1,9 +1,12 @@
-// Transfers and device state of the port: blocking read and write with the
-// Windows time-out rules, purge, input count, modem lines, line errors.
+// Transfers and device state of the port: read and write with the Windows
+// time-out rules (a read that blocks and one that does not), purge, input
+// count, modem lines, line errors.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <thread>
+
+#include <QTimer>
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -148,6 +151,102 @@ int TCustomComPort::Port_Read(void* buffer, int count)
     if (!ComPort_Error)
         Port_Input_Count();  // a driver that fails after the transfer shows here too
     return got;
+}
+
+// ---- reading without blocking ----
+
+void TCustomComPort::Port_Read_Async(void* buffer, int count, std::function<void(int got)> on_done)
+{
+    Port_Read_Cancel();
+    if (ComPort_Error || count <= 0 || fd_ < 0) {
+        if (!ComPort_Error && count > 0)
+            ComPort_Error = 1;
+        if (on_done)
+            on_done(0);
+        return;
+    }
+    const Port_Line_Settings line = Line_Settings();
+    auto read = std::make_unique<Com_Async_Read>();
+    read->buffer = static_cast<unsigned char*>(buffer);
+    read->count = count;
+    read->limits = Read_Limits(Values_Of(timeouts_), count, Line_Rate(line));
+    read->char_time = std::chrono::nanoseconds(Char_Time_Ns(line));
+    read->end = Clock::now() + std::chrono::milliseconds(read->limits.Total_Ms);
+    read->done = std::move(on_done);
+    read_ = std::move(read);
+    if (!read_timer_) {
+        read_timer_ = new QTimer(this);
+        read_timer_->setSingleShot(true);
+        read_timer_->setTimerType(Qt::PreciseTimer);
+        connect(read_timer_, &QTimer::timeout, this, [this] {
+            if (read_)
+                Async_Read_Step();
+        });
+    }
+    Async_Read_Step();
+}
+
+void TCustomComPort::Port_Read_Cancel()
+{
+    if (read_timer_)
+        read_timer_->stop();
+    if (link_)
+        link_->rx_hold_until = 0;
+    read_.reset();
+}
+
+void TCustomComPort::Async_Read_Step()
+{
+    Com_Async_Read& r = *read_;
+    bool came = false;  // this look found bytes
+    while (!ComPort_Error && r.got < r.count) {
+        // 0 is "nothing yet" on a line left with VMIN 0; a hang-up shows in the event thread.
+        const ssize_t n = ::read(fd_, r.buffer + r.got, static_cast<size_t>(r.count - r.got));
+        if (n > 0) {
+            r.got += static_cast<int>(n);
+            r.last_byte = Clock::now();
+            came = true;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN)
+            ComPort_Error = 1;  // EIO, ENXIO: the line is gone
+        break;
+    }
+    if (link_)
+        link_->rx_hold_until = 0;
+    if (ComPort_Error || r.got == r.count || r.limits.At_Once || (r.limits.Until_First && r.got > 0)) {
+        Async_Read_Finish();
+        return;
+    }
+    auto until = r.end;
+    if (r.got > 0 && r.limits.Interval_Ms >= 0)
+        until = std::min(until, r.last_byte + std::chrono::milliseconds(r.limits.Interval_Ms));
+    if (Clock::now() >= until) {
+        Async_Read_Finish();
+        return;
+    }
+    const int missing = r.count - r.got;
+    if (came && missing > Rx_Wait_Last_Chars && link_) {
+        // The bytes still missing come no faster than the line carries them:
+        // the event thread hands them over once all but the last few can be
+        // there, and the last ones as they arrive.
+        const auto hold = std::min(until, r.last_byte + r.char_time * (missing - Rx_Wait_Last_Chars));
+        link_->rx_hold_until = hold.time_since_epoch().count();
+    }
+    read_timer_->start(std::max(Ms_Until(until), 1));
+}
+
+void TCustomComPort::Async_Read_Finish()
+{
+    const int got = read_->got;
+    const std::function<void(int)> done = std::move(read_->done);
+    Port_Read_Cancel();
+    if (!ComPort_Error)
+        Port_Input_Count();  // a driver that fails after the transfer shows here too
+    if (done)
+        done(got);
 }
 
 void TCustomComPort::Port_Clear_Buffer(bool input, bool output)

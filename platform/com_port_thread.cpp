@@ -115,9 +115,16 @@ void TComThread::Event_Thread_Run()
         }
         pollfd fds[2] = {{wake_[0], POLLIN, 0}, {lost ? -1 : fd_, 0, 0}};
         int timeout = -1;
+        // A read waiting for the rest of an answer is handed its bytes once
+        // they can all be there, not one by one; a hang-up still shows.
+        const Clock::time_point hold_until{Clock::duration(link_->rx_hold_until.load())};
+        const bool holding = hold_until > Clock::now();
         if (!lost) {
-            if (refire_wait) {
-                const auto left = std::chrono::ceil<std::chrono::milliseconds>(refire_at - Clock::now()).count();
+            if (refire_wait || holding) {
+                const auto due = refire_wait && holding ? std::min(refire_at, hold_until)
+                                 : refire_wait          ? refire_at
+                                                        : hold_until;
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
                 timeout = Sooner(timeout, static_cast<int>(std::max<long long>(left, 0)));
             } else if (watch_input) {
                 fds[1].events |= POLLIN;

@@ -4,8 +4,10 @@
 // and hands each set of events to the port's steps by the port's SyncMethod.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -25,6 +27,22 @@ struct Com_Thread_Link {
     std::uint64_t released = 0;  // the last hand-off the GUI side let go
     std::atomic<bool> line_lost{false};
     std::atomic<bool> tx_pending{false};
+    // A read waits for the rest of an answer: input is not handed over before
+    // this time (steady clock, nanoseconds; 0 none).
+    std::atomic<std::int64_t> rx_hold_until{0};
+};
+
+// A read that does not block: where it writes, how far it got and what
+// ends it.
+struct Com_Async_Read {
+    unsigned char* buffer = nullptr;
+    int count = 0;
+    int got = 0;
+    Port_Read_Limits limits;
+    std::chrono::nanoseconds char_time{};
+    std::chrono::steady_clock::time_point end;
+    std::chrono::steady_clock::time_point last_byte;
+    std::function<void(int got)> done;
 };
 
 class TComThread : public QThread {

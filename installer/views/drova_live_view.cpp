@@ -193,10 +193,29 @@ void Paint_Lambda(QImage& picture)
         p.drawPolyline(line.constData() + from, static_cast<int>(std::min(Piece + 1, line.size() - from)));
 }
 
-void Draw_Lambda(Drova_Live_View& live)
+// What the trace's picture is drawn from: the step and the points' heights.
+std::vector<std::int32_t> Lambda_Trace_Now()
 {
-    live.Image_Lambda->Set_Painter(Paint_Lambda);
+    const int count = std::min<int>(ACB_Lambda_Count, ACB_Lambda_Intervals());
+    const bool flat = !std::isfinite(ACB_Lambda_Y_Scale) || ACB_Lambda_Y_Scale <= 0;
+    const double step = std::isfinite(ACB_Lambda_X_Step) ? ACB_Lambda_X_Step : 0.0;
+    std::vector<std::int32_t> trace{static_cast<std::int32_t>(std::lround(step * 1024)), ACB_Lambda_H};
+    for (int i = 0; i <= count; ++i)
+        trace.push_back(flat ? ACB_Lambda_H - 2
+                             : std::clamp(ACB_Lambda_Trace[static_cast<std::size_t>(i)], 0, ACB_Lambda_H));
+    return trace;
+}
+
+// Drawn again only when the trace changed: a steady lambda leaves a full
+// trace as it was, and the picture is not painted after every answer.
+void Draw_Lambda(Drova_Live_View& live, bool always = false)
+{
     Set_Text(live.Label_lambda_Dig, Lambda_Text(Liambda_Current));
+    std::vector<std::int32_t> trace = Lambda_Trace_Now();
+    if (!always && trace == live.Lambda_Shown)
+        return;
+    live.Lambda_Shown = std::move(trace);
+    live.Image_Lambda->Set_Painter(Paint_Lambda);
 }
 
 // A bar of a time against its full scale.
@@ -374,6 +393,8 @@ void Create_Live_View(Drova_Live_View& live, Drova_Main_View& view)
                                           Lambda_Colour(), 15);
     live.Image_Lambda = Make_Image(display, QStringLiteral("Image_Lambda"),
                                    QRect(Cells_Left, Lambda_Top, Display_Right - Cells_Left, Lambda_Height));
+    // The trace fills its whole picture: its repaint leaves the skin behind it alone.
+    live.Image_Lambda->setAttribute(Qt::WA_OpaquePaintEvent);
     Draw_Lambda(live);
     view.Label_Lambda = live.Label_Lambda;
     view.Image_Lambda = live.Image_Lambda;
@@ -402,6 +423,7 @@ void Create_Live_View(Drova_Live_View& live, Drova_Main_View& view)
             row->Time = Make_Read_Out(area, QStringLiteral("Panel_%1_Time%2").arg(kind, n), QRect(),
                                       area == view.Panel_Petrol ? Petrol_Colour : Gas_Colour, 12);
             row->Bar = Make_Image(area, QStringLiteral("Image_%1_Bar%2").arg(kind, n), QRect());
+            row->Bar->setAttribute(Qt::WA_OpaquePaintEvent);  // a bar fills its picture
         }
         QLabel* heat = new QLabel(view.Panel_Gas);
         heat->setObjectName(QStringLiteral("Label_Gas_Preheating") + n);
@@ -473,7 +495,7 @@ void Live_View_Refresh(TForm_DrovaGAS& window)
     Pult_Off(window);
     for (Drova_Live_Dial& d : live->Dials)
         Draw_Dial(d, Live_Dial_Value(d.Dial), true);
-    Draw_Lambda(*live);
+    Draw_Lambda(*live, true);
     Show_Injectors(*live);
 }
 

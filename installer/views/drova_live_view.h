@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "installer/live_display.h"
 
@@ -48,6 +49,8 @@ struct Drova_Live_View {
     QLabel* Label_Lambda = nullptr;
     Panel_Control* Label_lambda_Dig = nullptr;
     Image_Control* Image_Lambda = nullptr;
+    // The trace as drawn last (its step and points); empty before the first drawing.
+    std::vector<std::int32_t> Lambda_Shown;
 
     // The switch panel's LEDs: each an "on" and an "off" picture at one place
     // (`Image_PG_Red` and `Image_PG_Red_Off` ...), one of them shown.

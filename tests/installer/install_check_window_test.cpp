@@ -608,7 +608,8 @@ protected:
         EXPECT_NEAR(Held_Threshold(), 250, 2);
         EXPECT_FALSE(Held_Measuring());
         EXPECT_EQ(Configuration.RPM_Source, QStringLiteral("1:3"));
-        EXPECT_EQ(Configuration.RPM_Sensitiv, 250);
+        // Read back after a new connection, as the ECU's code gives it.
+        EXPECT_NEAR(Configuration.RPM_Sensitiv, 250, 2);
     }
 };
 

@@ -468,6 +468,11 @@ TEST_F(Link_Test, WatchdogNamesTheUnansweredTransferAndReportsAgainAfterReconnec
     fake.Set_Silent(false);
     ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
     EXPECT_FALSE(Connect_Error_Shown);
+    // A request waits for the reads after connecting. The fake's blank
+    // memory holds types no list has: that message is not this test's.
+    ASSERT_TRUE(Wait_Until([] { return !Read_All_Data; }, 5000));
+    if (Form_MsgOK)
+        Form_MsgOK->hide();
 
     // The work-mode command goes unanswered: "not transmitted".
     fake.On(Class_Chain, 0x22, [](const Bytes&) -> std::optional<Bytes> { return std::nullopt; });

@@ -1,0 +1,216 @@
+// What Drova's live display costs while it polls an idle connected ECU: its
+// real windows (made as its start-up makes them, shown on the offscreen
+// platform) against a whole fake ECU of the script family on a
+// pseudo-terminal, the line paced at 9600 baud and the product's link
+// intervals and reply delay. The engine stands still, so every answer brings
+// the same values. Prints the program side's CPU time (every thread but the
+// fake's: the GUI thread with its drawing, and the port's event thread) as a
+// share of a core and per answer, and the repaints per answer of the
+// widgets that were painted, by class and name: right after connecting,
+// while the lambda trace still grows a point an answer, and once it spans
+// its picture (the display's steady state).
+//
+//   drova_live_bench [--seconds N]   (default 10 s a row)
+//   drova_live_bench --short         (2 s, the first row only; for CTest)
+// Exits with 1 when no answer was measured.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "config/acb_state.h"
+#include "frame/program_profile.h"
+#include "installer/drova_link_state.h"
+#include "installer/views/drova_main_window.h"
+#include "installer/views/drova_program.h"
+#include "link/link_driver.h"
+#include "link/link_state.h"
+#include "support/ecu_families.h"
+#include "support/fake_ecu.h"
+#include "support/fake_ecu_memory.h"
+#include "support/profile_scope.h"
+#include "support/program_state.h"
+#include "support/qt_wait.h"
+#include "support/record_encoding.h"
+
+namespace {
+
+std::set<int> Thread_Ids()
+{
+    std::set<int> ids;
+    for (const QString& name : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        ids.insert(name.toInt());
+    return ids;
+}
+
+// CPU seconds of one thread of this process (the kernel's per-thread clock).
+double Thread_Cpu_Seconds(int tid)
+{
+    const clockid_t clock = static_cast<clockid_t>((~static_cast<unsigned>(tid) << 3) | 6u);
+    timespec ts{};
+    if (clock_gettime(clock, &ts) != 0)
+        return 0.0;
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+double Cpu_Seconds(const std::set<int>& ids)
+{
+    double total = 0.0;
+    for (int tid : ids)
+        total += Thread_Cpu_Seconds(tid);
+    return total;
+}
+
+void Run_For(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Paint events by the widget's class and name.
+class Paint_Counter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && counting)
+            ++paints[QStringLiteral("%1 %2").arg(QString::fromLatin1(watched->metaObject()->className()),
+                                                  watched->objectName())];
+        return false;
+    }
+    bool counting = false;
+    std::map<QString, long> paints;
+};
+
+bool Write_File(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int seconds = 10;
+    bool quick = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--short") == 0) {
+            seconds = 2;
+            quick = true;
+        }
+        else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
+            seconds = std::max(1, std::atoi(argv[++i]));
+    }
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const test_support::Profile_Scope profile(Program_Profile::Installer());
+
+    // The program's work folder: the fake's port configured, the temperature table.
+    const std::set<int> own_threads = Thread_Ids();
+    test_support::Fake_ECU fake;
+    std::set<int> fake_threads;
+    std::ranges::set_difference(Thread_Ids(), own_threads, std::inserter(fake_threads, fake_threads.end()));
+    const QTemporaryDir work;
+    QDir::setCurrent(work.path());
+    const QString port = QString::fromStdString(fake.Port_Path());
+    qputenv("ECU_EXTRA_PORTS", port.toUtf8());
+    if (!Write_File(work.filePath(QStringLiteral("Drova.ini")), "Port_Name          " + port.toUtf8() + " {}\r\n")
+        || !Write_File(work.filePath(QStringLiteral("Drova.dat")), test_support::Temperature_Table_Bytes())) {
+        std::printf("cannot write the work folder\n");
+        return 1;
+    }
+    test_support::Program_State_Reset();
+    drova::Link_State_Reset();
+
+    // A supported ECU, engine idle on petrol, holding the record the window starts with.
+    const test_support::Family family{test_support::Class_Script, "4.30"};
+    test_support::Fake_ECU_Memory memory(family.cls, test_support::Identity_Of(family));
+    memory.Set_Live(0x10, 0xC0);
+    memory.Attach(fake);
+    fake.Set_Pacing(true);
+    std::unique_ptr<TForm_DrovaGAS> window = Create_Drova_Windows(work.filePath(QStringLiteral("Drova")));
+    test_support::Seed_From_Record(memory, memory.Version());
+    Paint_Counter counter;
+    app.installEventFilter(&counter);
+    window->show();
+
+    const bool polling = test_support::Wait_Until(
+        [&] { return ECU_Connected && !Read_All_Data && test_support::Polls_Since(fake, 0) >= 5; }, 30000);
+    int status = 0;
+    if (!polling || !ECU_Link) {
+        std::printf("the ECU did not reach live-data polling\n");
+        status = 1;
+    } else {
+        Run_For(1000);  // settle: the reads' views, the status messages
+        std::set<int> program_threads;
+        std::ranges::set_difference(Thread_Ids(), fake_threads,
+                                    std::inserter(program_threads, program_threads.end()));
+        std::printf("Drova's live display polling an idle ECU (script family %s, 9600 baud paced, product timing), "
+                    "%d s a row\n\n",
+                    family.version.c_str(), seconds);
+        std::printf("%-14s %10s %10s %12s %10s\n", "lambda trace", "answers/s", "of core", "CPU ms/ans",
+                    "paints/ans");
+        // One row: CPU and repaints over the given seconds of polling.
+        const auto measure = [&](const char* name) {
+            counter.paints.clear();
+            const long answers_before = ECU_Link->Counters.Good_Replies;
+            const double cpu_before = Cpu_Seconds(program_threads);
+            counter.counting = true;
+            QElapsedTimer wall;
+            wall.start();
+            Run_For(seconds * 1000);
+            const double elapsed = double(wall.nsecsElapsed()) / 1e9;
+            counter.counting = false;
+            const double cpu = Cpu_Seconds(program_threads) - cpu_before;
+            const long answers = ECU_Link->Counters.Good_Replies - answers_before;
+            long paints = 0;
+            for (const auto& entry : counter.paints)
+                paints += entry.second;
+            const double per_answer = answers > 0 ? 1.0 / double(answers) : 0.0;
+            std::printf("%-14s %10.2f %9.2f%% %12.3f %10.2f\n", name, double(answers) / elapsed,
+                        100.0 * cpu / elapsed, cpu * 1000.0 * per_answer, double(paints) * per_answer);
+            std::vector<std::pair<QString, long>> rows(counter.paints.begin(), counter.paints.end());
+            std::ranges::sort(rows, [](const auto& a, const auto& b) { return a.second > b.second; });
+            for (const auto& [widget, count] : rows)
+                std::printf("%-14s %48.2f  %s\n", "", double(count) * per_answer, qPrintable(widget));
+            return answers;
+        };
+        // Right after connecting the trace grows by a point an answer; once
+        // it spans its picture, an idle engine leaves it as it is.
+        if (measure("filling") <= 0)
+            status = 1;
+        if (!quick) {
+            test_support::Wait_Until([] { return ACB_Lambda_Count >= ACB_Lambda_Intervals() - 1; }, 120000);
+            Run_For(1000);
+            if (measure("full") <= 0)
+                status = 1;
+        }
+        if (status != 0)
+            std::printf("no answer was measured\n");
+    }
+    app.removeEventFilter(&counter);
+    fake.Stop_Answering();
+    Destroy_Drova_Windows(window);
+    test_support::Program_State_Reset();
+    drova::Link_State_Reset();
+    QDir::setCurrent(QDir::tempPath());
+    return status;
+}

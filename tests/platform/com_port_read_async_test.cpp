@@ -1,0 +1,138 @@
+// A read that does not block: started from the port's OnRxChar, it takes
+// the rest of an answer as it comes while the GUI thread goes on with its
+// events, and ends whole, or with what came when the read interval passes
+// without a byte; a closed port or a new read ends it without a word.
+#include <algorithm>
+#include <chrono>
+#include <optional>
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include "com_port_test_fixture.h"
+
+using namespace test_support;
+
+namespace {
+
+struct Async_Case {
+    const char* name;
+    std::optional<Fault> fault;
+    int line_rate;  // the fake's; 0 at once
+    std::size_t expected_bytes;
+};
+
+void PrintTo(const Async_Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Com_Port_Async_Read : public Com_Port_Test, public ::testing::WithParamInterface<Async_Case> {};
+
+TEST_P(Com_Port_Async_Read, Ends_With_The_Answer_While_The_GUI_Thread_Goes_On)
+{
+    const Async_Case& c = GetParam();
+    constexpr int Answer_Bytes = 53;  // a live-data answer
+    const Bytes answer = Make_Frame(Class_Chain, '#', Bytes(Answer_Bytes - 3, 0x5A));
+    port->Timeouts().Set_ReadInterval(100);
+    Bytes got(Answer_Bytes + 4, 0);
+    int got_count = -1;
+    int rx_chars = 0;
+    int ends = 0;
+    port->OnRxChar = [&](QObject*, int) {
+        ++rx_chars;
+        port->Port_Read_Async(got.data(), Answer_Bytes, [&](int n) {
+            got_count = n;
+            ++ends;
+        });
+    };
+    port->Port_Open();
+    fake.Set_Line_Rate(c.line_rate);
+    fake.On_Any([&](const Bytes&) { return answer; });
+    if (c.fault)
+        fake.Queue_Fault(*c.fault, {.gap_ms = 60});
+
+    // The GUI thread's timer keeps its pace while the answer comes in.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last_tick = 0;
+    qint64 longest_gap = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest_gap = std::max(longest_gap, now - last_tick);
+        last_tick = now;
+    });
+    ticker.start(2);
+    ASSERT_EQ(Write(Make_Frame(Class_Chain, '#', {'#', '#'})), 5);
+    ASSERT_TRUE(Wait_Until([&] { return ends > 0; }, 5000));
+    const qint64 took = clock.elapsed();
+    ticker.stop();
+
+    EXPECT_EQ(static_cast<std::size_t>(got_count), c.expected_bytes);
+    EXPECT_TRUE(std::equal(got.begin(), got.begin() + std::max(got_count, 0), answer.begin()));
+    EXPECT_EQ(int(ComPort_Error), 0);
+    EXPECT_EQ(rx_chars, 1) << "the answer's bytes feed the read, not OnRxChar";
+    EXPECT_FALSE(port->Port_Read_Running());
+    if (c.line_rate > 0 && c.line_rate < 9600) {
+        EXPECT_GT(took, 200) << "the answer takes its time on a slow line";
+        EXPECT_LT(longest_gap, 50) << "the GUI thread waited for the answer";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, Com_Port_Async_Read,
+                         ::testing::Values(Async_Case{"at_once", std::nullopt, 0, 53},
+                                           Async_Case{"paced", std::nullopt, 9600, 53},
+                                           Async_Case{"slow_line", std::nullopt, 1200, 53},
+                                           Async_Case{"split", Fault::Split, 9600, 53},
+                                           Async_Case{"short", Fault::Short, 9600, 52},
+                                           Async_Case{"short_on_a_slow_line", Fault::Short, 1200, 52}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Com_Port_Test, An_Async_Read_Ends_Without_A_Word_When_Cancelled_Replaced_Or_Closed)
+{
+    port->Timeouts().Set_ReadInterval(100);
+    port->Port_Open();
+    Bytes buffer(16, 0);
+    int first_ends = 0;
+    int second_ends = 0;
+    // Nothing comes: the read waits.
+    port->Port_Read_Async(buffer.data(), 10, [&](int) { ++first_ends; });
+    EXPECT_TRUE(port->Port_Read_Running());
+    port->Port_Read_Cancel();
+    EXPECT_FALSE(port->Port_Read_Running());
+
+    port->Port_Read_Async(buffer.data(), 10, [&](int) { ++first_ends; });
+    port->Port_Read_Async(buffer.data(), 10, [&](int) { ++second_ends; });
+    port->Port_Close();
+    EXPECT_FALSE(port->Port_Read_Running());
+    Wait_Until([] { return false; }, 300);  // well past the read's limits
+    EXPECT_EQ(first_ends, 0);
+    EXPECT_EQ(second_ends, 0);
+
+    // A read on a closed port ends at once with nothing, and says why.
+    int got = -1;
+    port->Port_Read_Async(buffer.data(), 10, [&](int n) { got = n; });
+    EXPECT_EQ(got, 0);
+    EXPECT_NE(int(ComPort_Error), 0);
+}
+
+TEST_F(Com_Port_Test, An_Async_Read_Without_Bytes_Ends_At_Its_Total_Limit)
+{
+    port->Timeouts().Set_ReadInterval(20);
+    port->Timeouts().Set_ReadTotalConstant(150);
+    port->Port_Open();
+    Bytes buffer(16, 0);
+    int got = -1;
+    QElapsedTimer clock;
+    clock.start();
+    port->Port_Read_Async(buffer.data(), 10, [&](int n) { got = n; });
+    // The interval runs only from a byte: nothing came, so the total ends the read.
+    ASSERT_TRUE(Wait_Until([&] { return got >= 0; }, 2000));
+    EXPECT_EQ(got, 0);
+    EXPECT_GE(clock.elapsed(), 150);
+    EXPECT_EQ(int(ComPort_Error), 0);
+}
+
+}  // namespace
