@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 
+#include "frame/language.h"
 #include "link/request_codes.h"
 #include "link/status_messages.h"
 #include "support/record_encoding.h"
