@@ -17,6 +17,7 @@
 #include "installer/install_check_actions.h"
 #include "installer/install_check_messages.h"
 #include "installer/views/drova_main_window.h"
+#include "link/exchange_scripts.h"
 #include "link/link_state.h"
 #include "link/live_data.h"
 #include "link/live_status.h"
@@ -165,6 +166,11 @@ void Check_Prescaler_Wiring::Stop()
 void Check_Prescaler_Wiring::Tick()
 {
     if (!search_.Running())
+        return;
+    // While the reads after a connection run, the record is being filled from
+    // the ECU: a source or threshold set now would be read over before it
+    // goes, and the ECU would keep the setting the search tried last.
+    if (Script_Connect_Running() || Read_All_Data)
         return;
     const RPM_Scaler_Search::Step step = search_.Tick(RPM_Current);
     switch (step.What) {
