@@ -11,12 +11,9 @@
 #include "frame/program_profile.h"
 #include "frame/work_paths.h"
 
-QString CFG_Firm_Name(const QString& exe_name, const QStringList& standard_names)
+QString CFG_Firm_Name(const QString& exe_name, const QStringList& firm_names)
 {
-    if (exe_name == QLatin1String("ZelmarGAS") || exe_name == QLatin1String("DrovaGAS")
-        || standard_names.contains(exe_name))
-        return QStringLiteral("ZELMAR");
-    return exe_name;
+    return firm_names.contains(exe_name) ? QStringLiteral("ZELMAR") : exe_name;
 }
 
 void Configuration_Create()
@@ -24,7 +21,7 @@ void Configuration_Create()
     Configuration_View* view = CFG_View();
     Configuration_Reset();
     if (view)
-        view->Create_Start(CFG_Firm_Name(Exe_Name, Current_Profile().Standard_Names));
+        view->Create_Start(CFG_Firm_Name(Exe_Name, Current_Profile().Firm_Label_Names));
 
     // Until the identification reports the ECU's own lengths.
     Block_Len_Data = 36;

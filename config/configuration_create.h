@@ -8,7 +8,6 @@
 // and the settings.
 void Configuration_Create();
 
-// Firm name on the switch-panel label: "ZELMAR" under the standard program
-// names (the two products' and the running program's own), else the program
-// file's base name.
-QString CFG_Firm_Name(const QString& exe_name, const QStringList& standard_names);
+// Firm name on the switch-panel label: "ZELMAR" under one of the firm names
+// (the profile's Firm_Label_Names, in exact case), else the program file's base name.
+QString CFG_Firm_Name(const QString& exe_name, const QStringList& firm_names);

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "config/acb_script_records.h"
+#include "link/script_library.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ const Program_Profile& Program_Profile::Workshop()
     static const Program_Profile profile{
         .Product_Name = QStringLiteral("ZelmarGAS"),
         .Standard_Names = {QStringLiteral("ZelmarGAS")},
+        .Firm_Label_Names = {QStringLiteral("ZelmarGAS"), QStringLiteral("DrovaGAS")},
         .Reads_Command_Line = true,
         .Writes_Settings_At_Every_Exit = false,
         .Load_Reads_Whole_File = false,
@@ -54,7 +56,7 @@ const Program_Profile& Program_Profile::Workshop()
         .ACB_Narrow_Idle_Ranges = false,
         .Has_Name_Pult = false,
         .Settings_Writes = {.Page_Number = true, .PID_Averaging_Num = true, .ACB_SCR_Type = false},
-        .Script_Book = Exchange_Script_Book::Workshop,
+        .Own_Exchange_Scripts = {},
     };
     return profile;
 }
@@ -64,6 +66,7 @@ const Program_Profile& Program_Profile::Installer()
     static const Program_Profile profile{
         .Product_Name = QStringLiteral("DrovaGAS"),
         .Standard_Names = {QStringLiteral("Drova"), QStringLiteral("DrovaGAS")},
+        .Firm_Label_Names = {QStringLiteral("ZelmarGAS"), QStringLiteral("DrovaGAS"), QStringLiteral("Drova")},
         .Reads_Command_Line = false,
         .Writes_Settings_At_Every_Exit = true,
         .Load_Reads_Whole_File = true,
@@ -98,7 +101,7 @@ const Program_Profile& Program_Profile::Installer()
         .ACB_Narrow_Idle_Ranges = true,
         .Has_Name_Pult = true,
         .Settings_Writes = {.Page_Number = false, .PID_Averaging_Num = false, .ACB_SCR_Type = true},
-        .Script_Book = Exchange_Script_Book::Installer,
+        .Own_Exchange_Scripts = Installer_Exchange_Scripts,
     };
     return profile;
 }

@@ -8,17 +8,14 @@
 
 #include <span>
 
-struct ACB_Script_Row;  // config/acb_script_records.h
+struct ACB_Script_Row;   // config/acb_script_records.h
+struct Exchange_Script;  // link/script_library.h
 
 // From firmware From on, at most Max injectors.
 struct Inject_Num_Step {
     int From;
     int Max;
 };
-
-// The built-in exchange scripts a program's script-family requests load
-// (link/script_library.h): the installer writes less with some requests.
-enum class Exchange_Script_Book { Workshop, Installer };
 
 // How a message that asks nothing is shown.
 enum class Notice_Kind {
@@ -36,6 +33,9 @@ struct Settings_Save_Keys {
 struct Program_Profile {
     QString Product_Name;          // passed to the updater after the program's base name
     QStringList Standard_Names;    // program file names that use the built-in branding
+    // Program file names under which the configuration's switch-panel label
+    // shows the maker ("ZELMAR"): both products' names, and the program's own.
+    QStringList Firm_Label_Names;
     bool Reads_Command_Line;       // service-mode access codes from the first word
     bool Writes_Settings_At_Every_Exit;
 
@@ -120,8 +120,9 @@ struct Program_Profile {
     bool Has_Name_Pult;
     Settings_Save_Keys Settings_Writes;
 
-    // The exchange scripts of the script family.
-    Exchange_Script_Book Script_Book;
+    // The exchange scripts of the script family this program runs in place of
+    // the shared ones of the same number: the installer writes less with some requests.
+    std::span<const Exchange_Script> Own_Exchange_Scripts;
 
     static const Program_Profile& Workshop();
     // What is known of the installer's build so far; it grows with the installer.

@@ -1,5 +1,6 @@
 #include "link/script_library.h"
 
+#include "frame/program_profile.h"
 #include "link/exchange_commands.h"
 #include "link/link_timing.h"
 
@@ -92,32 +93,25 @@ constexpr std::int32_t Password_Data_Cells[] = {
     57, 79, 47, 80, 82, 44, 47, 49, 208, 9, 210, 7, 69, 68, 47, 71, 209, -4,
     45, 47, 50, 46, 47, 51, 54, Op_Chain, 0};
 
-// The scripts the installer's book has of its own; empty for the others.
-std::span<const std::int32_t> Installer_Cells(int script)
-{
-    switch (script) {
-    case Script_CFG_Write: return Installer_CFG_Write_Cells;
-    case Script_CLB_Write: return Installer_CLB_Write_Cells;
-    case Script_Cyl_Read: return Installer_Cyl_Read_Cells;
-    case Script_Car_Name_Write: return Installer_Car_Name_Write_Cells;
-    default: return {};
-    }
-}
-
 }  // namespace
+
+const std::array<Exchange_Script, 4> Installer_Exchange_Scripts{{
+    {Script_CFG_Write, Installer_CFG_Write_Cells},
+    {Script_CLB_Write, Installer_CLB_Write_Cells},
+    {Script_Cyl_Read, Installer_Cyl_Read_Cells},
+    {Script_Car_Name_Write, Installer_Car_Name_Write_Cells},
+}};
 
 std::span<const std::int32_t> Script_Cells(int script)
 {
-    return Script_Cells(Current_Profile().Script_Book, script);
+    return Script_Cells(Current_Profile(), script);
 }
 
-std::span<const std::int32_t> Script_Cells(Exchange_Script_Book book, int script)
+std::span<const std::int32_t> Script_Cells(const Program_Profile& profile, int script)
 {
-    if (book == Exchange_Script_Book::Installer) {
-        const auto own = Installer_Cells(script);
-        if (!own.empty())
-            return own;
-    }
+    for (const Exchange_Script& own : profile.Own_Exchange_Scripts)
+        if (own.Number == script)
+            return own.Cells;
     switch (script) {
     case Script_Monitoring: return Monitoring_Cells;
     case Script_Car_Name_Read: return Car_Name_Read_Cells;

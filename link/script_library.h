@@ -1,13 +1,15 @@
 #pragma once
 // The built-in exchange scripts as cell lists, and which script each request
-// code of the script family loads. Each program runs its own book (its
-// profile's Script_Book): the books differ in what some requests write, and
-// share the rest (the bounded injection-type detection among them).
+// code of the script family loads. Each program runs the shared book with its
+// profile's Own_Exchange_Scripts in place of the shared ones of the same
+// number: the installer writes less with some requests, and shares the rest
+// (the bounded injection-type detection among them).
 
+#include <array>
 #include <cstdint>
 #include <span>
 
-#include "frame/program_profile.h"
+struct Program_Profile;  // frame/program_profile.h
 
 // Control opcodes and the ranges of actions and conditions.
 inline constexpr std::int32_t Op_End = 0;
@@ -59,8 +61,17 @@ inline constexpr int Script_Connect_Reads = 201;
 // ECU's result (the link's timing, written when the script is loaded).
 inline constexpr int Inject_Detect_Wait_Cell = 10;
 
-// The cells of a script of the book from cell 1; empty for a number without a script.
-std::span<const std::int32_t> Script_Cells(Exchange_Script_Book book, int script);
+// One script of a program's own, by its number.
+struct Exchange_Script {
+    int Number;
+    std::span<const std::int32_t> Cells;
+};
+
+// The scripts the installer runs in place of the shared ones.
+extern const std::array<Exchange_Script, 4> Installer_Exchange_Scripts;
+
+// The cells of a script of the profile's book from cell 1; empty for a number without a script.
+std::span<const std::int32_t> Script_Cells(const Program_Profile& profile, int script);
 // The same in the book of the program running.
 std::span<const std::int32_t> Script_Cells(int script);
 // A chain may load it (0..18 without 3).

@@ -1,5 +1,7 @@
 #include "workshop/hot_keys.h"
 
+#include "workshop/main_pages.h"
+
 namespace {
 
 bool Is_Digit(int key)
@@ -12,10 +14,13 @@ Hot_Key_Result Act(Hot_Key_Action action, int arg = 0, const QString& control = 
     return {action, arg, control};
 }
 
-// The button of page 1 (Configuration), 2 (Calibration) or 6 (Settings).
+// The button of the Configuration, Calibration or Settings page.
 Hot_Key_Result Page_Button(int page, const char* cfg, const char* clb, const char* ini)
 {
-    const char* name = page == 1 ? cfg : page == 2 ? clb : page == 6 ? ini : nullptr;
+    const char* name = page == Main_Page::Configuration ? cfg
+                       : page == Main_Page::Calibration ? clb
+                       : page == Main_Page::Settings    ? ini
+                                                        : nullptr;
     return name ? Act(Hot_Key_Action::Click, 0, QLatin1String(name)) : Hot_Key_Result{};
 }
 
@@ -43,19 +48,19 @@ Hot_Key_Result Hot_Key_Press(const Virtual_Key& key, const Hot_Key_State& state)
     const int page = state.Page;
     switch (key.Key) {
     case Qt::Key_Escape:
-        return page == 2 ? Act(Hot_Key_Action::CLB_Escape) : Hot_Key_Result{};
+        return page == Main_Page::Calibration ? Act(Hot_Key_Action::CLB_Escape) : Hot_Key_Result{};
     case Qt::Key_Left:
     case Qt::Key_Right:
-        return page == 2 ? Act(Hot_Key_Action::CLB_Move_Point, key.Key) : Hot_Key_Result{};
+        return page == Main_Page::Calibration ? Act(Hot_Key_Action::CLB_Move_Point, key.Key) : Hot_Key_Result{};
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (page == 1) {
+        if (page == Main_Page::Configuration) {
             // The arrows step a focused value; they must not switch its section away too.
             if (state.Value_Edit_Focus)
                 return {};
             return Act(Hot_Key_Action::CFG_Help_Key, key.Key == Qt::Key_Up ? 'U' : 'D');
         }
-        return page == 2 ? Act(Hot_Key_Action::CLB_Move_Point, key.Key) : Hot_Key_Result{};
+        return page == Main_Page::Calibration ? Act(Hot_Key_Action::CLB_Move_Point, key.Key) : Hot_Key_Result{};
     case Qt::Key_Asterisk:
     case Qt::Key_A:
         return state.Gas_Fors_Enabled[6] ? Act(Hot_Key_Action::Gas_Fors_All) : Hot_Key_Result{};
@@ -86,25 +91,27 @@ Hot_Key_Result Hot_Key_Press(const Virtual_Key& key, const Hot_Key_State& state)
     case Qt::Key_P:
         return Act(Hot_Key_Action::Knik_P, 1);
     case Qt::Key_R:
-        if (page == 1 || page == 2)
+        if (page == Main_Page::Configuration || page == Main_Page::Calibration)
             return Act(Hot_Key_Action::Click, 0,
-                       page == 1 ? QStringLiteral("Button_CFG_Receiv") : QStringLiteral("Button_CLB_Receiv"));
+                       page == Main_Page::Configuration ? QStringLiteral("Button_CFG_Receiv")
+                                                        : QStringLiteral("Button_CLB_Receiv"));
         return {};
     case Qt::Key_S:
         switch (page) {
-        case 1: return Act(Hot_Key_Action::Click, 0, QStringLiteral("Button_CFG_Save"));
-        case 2: return Act(Hot_Key_Action::Click, 0, QStringLiteral("Button_CLB_Save"));
-        case 3: return Act(Hot_Key_Action::Click, 0, QStringLiteral("Button_OSC_StartStop"));
-        case 4: return Act(Hot_Key_Action::Click, 0, QStringLiteral("Button_ACB_StartStop"));
-        case 6: return Act(Hot_Key_Action::Click, 0, QStringLiteral("Button_INI_Save"));
+        case Main_Page::Configuration: return Act(Hot_Key_Action::Click, 0, QStringLiteral("Button_CFG_Save"));
+        case Main_Page::Calibration: return Act(Hot_Key_Action::Click, 0, QStringLiteral("Button_CLB_Save"));
+        case Main_Page::Oscilloscope: return Act(Hot_Key_Action::Click, 0, QStringLiteral("Button_OSC_StartStop"));
+        case Main_Page::AutoCalibration: return Act(Hot_Key_Action::Click, 0, QStringLiteral("Button_ACB_StartStop"));
+        case Main_Page::Settings: return Act(Hot_Key_Action::Click, 0, QStringLiteral("Button_INI_Save"));
         default: return {};
         }
     case Qt::Key_T:
         if (state.New_Car_Panel)
             return Act(Hot_Key_Action::Continue);
-        if (page == 1 || page == 2)
+        if (page == Main_Page::Configuration || page == Main_Page::Calibration)
             return Act(Hot_Key_Action::Click, 0,
-                       page == 1 ? QStringLiteral("Button_CFG_Transmitt") : QStringLiteral("Button_CLB_Transmitt"));
+                       page == Main_Page::Configuration ? QStringLiteral("Button_CFG_Transmitt")
+                                                        : QStringLiteral("Button_CLB_Transmitt"));
         return {};
     default:
         return {};
@@ -123,7 +130,7 @@ Hot_Key_Result Hot_Key_Release(const Virtual_Key& key, const Hot_Key_State& stat
 QString Help_File_Name(int page, int acb_page, const QString& language)
 {
     QString name = QStringLiteral("F%1").arg(page + 1);
-    if (page == 4)
+    if (page == Main_Page::AutoCalibration)
         name += QStringLiteral("-%1").arg(acb_page + 1);
     return name + QLatin1Char('_') + language.left(3) + QStringLiteral(".pdf");
 }

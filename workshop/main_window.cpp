@@ -45,13 +45,11 @@ TForm_ZelmarGAS* Form_ZelmarGAS = nullptr;
 
 namespace {
 
-constexpr int CFG_Page_Index = 1;  // the Configuration page
-
 struct Sheet_Entry {
     const char* Name;
     const char* Caption;  // until the language is applied
 };
-constexpr Sheet_Entry Sheets[Page_Count] = {
+constexpr Sheet_Entry Sheets[Main_Page::Count] = {
     {"TabSheet_General", "F1 General"},         {"TabSheet_Configuration", "F2 Configuration"},
     {"TabSheet_Calibration", "F3 Calibration"}, {"TabSheet_Oscilloscope", "F4 Oscilloscope"},
     {"TabSheet_AutoCalibration", "F5 AutoCalibration"}, {"TabSheet_Errors", "F6 Errors"},
@@ -141,10 +139,10 @@ void TForm_ZelmarGAS::Build_Frame()
     QFont tab_font = PageControl_ZelmarGAS->tabBar()->font();
     tab_font.setPixelSize(std::max(1, int(std::lround(QFontInfo(tab_font).pixelSize() * 0.85))));
     PageControl_ZelmarGAS->tabBar()->setFont(tab_font);
-    QWidget** sheets[Page_Count] = {&TabSheet_General,         &TabSheet_Configuration, &TabSheet_Calibration,
-                                    &TabSheet_Oscilloscope,    &TabSheet_AutoCalibration, &TabSheet_Errors,
-                                    &TabSheet_Settings,        &TabSheet_About};
-    for (int page = 0; page < Page_Count; ++page) {
+    QWidget** sheets[Main_Page::Count] = {&TabSheet_General,      &TabSheet_Configuration,   &TabSheet_Calibration,
+                                          &TabSheet_Oscilloscope, &TabSheet_AutoCalibration, &TabSheet_Errors,
+                                          &TabSheet_Settings,     &TabSheet_About};
+    for (int page = 0; page < Main_Page::Count; ++page) {
         auto* sheet = new QWidget;
         sheet->setObjectName(QLatin1String(Sheets[page].Name));
         PageControl_ZelmarGAS->addTab(sheet, QLatin1String(Sheets[page].Caption));
@@ -186,12 +184,12 @@ void TForm_ZelmarGAS::Select_Start_Page()
     ACB_Page_Setup();
     const int page = Settings && Settings->Select_Page ? Settings->Page_Number : 0;
     const QSignalBlocker blocker(PageControl_ZelmarGAS);
-    PageControl_ZelmarGAS->setCurrentIndex(page >= 0 && page < Page_Count ? page : 0);
+    PageControl_ZelmarGAS->setCurrentIndex(page >= 0 && page < Main_Page::Count ? page : 0);
 }
 
 void TForm_ZelmarGAS::Show_Page(int page)
 {
-    if (page < 0 || page >= Page_Count)
+    if (page < 0 || page >= Main_Page::Count)
         return;
     {
         const QSignalBlocker blocker(PageControl_ZelmarGAS);
@@ -203,7 +201,7 @@ void TForm_ZelmarGAS::Show_Page(int page)
 void TForm_ZelmarGAS::PageControl_ZelmarGASChange()
 {
     // The grid lies over the section list: coming back finds the list.
-    if (PageControl_ZelmarGAS->currentIndex() != CFG_Page_Index)
+    if (PageControl_ZelmarGAS->currentIndex() != Main_Page::Configuration)
         CFG_Help_Leave_Grid();
     if (RPM_Depend_On && View_Steps.RPM_Depend_Show)
         View_Steps.RPM_Depend_Show(false);

@@ -20,6 +20,7 @@
 #include "frame/views/pages/osc_page.h"
 #include "frame/views/pages/stg_page.h"
 #include "link/link_timing.h"
+#include "workshop/main_pages.h"
 
 class Key_Act;
 struct Key_Event;
@@ -36,8 +37,6 @@ class Workshop_Exchange_Host;
 class Workshop_Frame_Host;
 class Workshop_Link_Host;
 class Workshop_Live_Host;
-
-inline constexpr int Page_Count = 8;
 
 class TForm_ZelmarGAS : public Program_Main_Window {
     Q_OBJECT

@@ -69,7 +69,7 @@ void TForm_ZelmarGAS::Bind_Neighbours(bool on)
     Bind_Host<Configuration_View>(on, &Workshop_Configuration_Page(), CFG_View(), Configuration_Set_View);
 
     Bind_Settings_Page(on);
-    Bind_Calibration_Chart(on ? &CLB : nullptr, Timer_KnikPoint, [this] { return PageControl_ZelmarGAS->currentIndex() == 2; });
+    Bind_Calibration_Chart(on ? &CLB : nullptr, Timer_KnikPoint, [this] { return PageControl_ZelmarGAS->currentIndex() == Main_Page::Calibration; });
     Bind_Qt_User_Dialogs(on ? this : nullptr);
     Bind_PSW_Window(on);
     Bind_Loader_Window(on ? this : nullptr);

@@ -39,7 +39,7 @@ void Tour_Connected_View(TForm_ZelmarGAS& w, const Tour_Visit& visit)
     const int shown = w.PageControl_ZelmarGAS->currentIndex();
     const std::vector<Widget_State> states = States_Of(&w);
 
-    w.Show_Page(0);
+    w.Show_Page(Main_Page::General);
     // A four-cylinder ECU of firmware 3.50: its live data have the simulator's layout.
     Show_View_Connected({"ZArivozo4", "14.03.2011", "3.50", 1873, 412, {36, 62, 36, 4, 32}});
     Work_Mode = 4;

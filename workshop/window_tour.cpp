@@ -41,8 +41,8 @@
 
 namespace {
 
-const char* const Page_Names[Page_Count] = {"General",         "Configuration", "Calibration", "Oscilloscope",
-                                            "AutoCalibration", "Errors",        "Settings",    "About"};
+const char* const Page_Names[Main_Page::Count] = {"General",         "Configuration", "Calibration", "Oscilloscope",
+                                                  "AutoCalibration", "Errors",        "Settings",    "About"};
 
 // A toggle pressed, the view visited, the toggle released again.
 void Visit_Pressed(Speed_Button* toggle, const QString& name, QWidget* window, const Tour_Visit& visit)
@@ -121,7 +121,7 @@ void Visit_Wizard(const Tour_Visit& visit)
 void Tour_Main_Window(TForm_ZelmarGAS& w, const Tour_Visit& visit)
 {
     const int shown = w.PageControl_ZelmarGAS->currentIndex();
-    for (int page = 0; page < Page_Count; ++page) {
+    for (int page = 0; page < Main_Page::Count; ++page) {
         w.Show_Page(page);
         Tour_Settle();
         visit(QLatin1String(Page_Names[page]), &w);

@@ -57,7 +57,6 @@ namespace {
 
 constexpr int Save_Wait_Ms = 10000;
 constexpr int Detect_Refresh_Ms = 100;
-constexpr int Page_AutoCalibration = 4;
 constexpr std::uint8_t Work_Mode_Petrol = 1;
 
 const QColor Lime(0, 255, 0);
@@ -765,7 +764,7 @@ void TForm_ZK_Input::Restore_Settings_Found()
 
 void TForm_ZK_Input::Button_IN_Start_ACBClick()
 {
-    main_.Show_Page(Page_AutoCalibration);
+    main_.Show_Page(Main_Page::AutoCalibration);
     if (main_.ACB.PageControl_ACB)
         main_.ACB.PageControl_ACB->setCurrentIndex(0);
     if (!Configuration.MonoInject && main_.ACB.Button_ACB_StartStop) {

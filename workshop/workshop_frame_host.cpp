@@ -61,5 +61,5 @@ void Workshop_Frame_Host::Apply_Access_Lock(bool access)
 void Workshop_Frame_Host::Access_Window_Closed_Locked()
 {
     if (window_.PageControl_ZelmarGAS)
-        window_.PageControl_ZelmarGAS->setCurrentIndex(0);
+        window_.PageControl_ZelmarGAS->setCurrentIndex(Main_Page::General);
 }

@@ -38,7 +38,6 @@
 
 namespace {
 
-constexpr int ACB_Page = 4;
 constexpr int Inject_Num_Limit = 8;
 
 void Show_Look(Panel_Control* panel, const Status_Look& look)
@@ -157,7 +156,7 @@ void Workshop_Link_Host::Show_Disconnected()
         window_.Frame.Button_WorkMode->setEnabled(true);
     Set_Enabled("CheckBox_Sim", true);
     Set_Enabled("Label_Sim", true);
-    if (window_.PageControl_ZelmarGAS->currentIndex() == ACB_Page) {
+    if (window_.PageControl_ZelmarGAS->currentIndex() == Main_Page::AutoCalibration) {
         const bool adjustment = window_.ACB.PageControl_ACB && window_.ACB.PageControl_ACB->currentIndex() == 1;
         if (window_.ACB.Label_ACB_Prompt)
             window_.ACB.Label_ACB_Prompt->setText(
@@ -263,8 +262,7 @@ void Workshop_Live_Host::ACB_Petrol_Mean(int petrol_time_avg)
 
 void Workshop_Live_Host::Show_Page_Values(int page)
 {
-    constexpr int AutoCalibration_Page = 4;
-    if (page == AutoCalibration_Page)
+    if (page == Main_Page::AutoCalibration)
         ACB_Show_Values();
     else
         Live_Display_Host::Show_Page_Values(page);

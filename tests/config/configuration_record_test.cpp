@@ -3,6 +3,7 @@
 #include "config/configuration_create.h"
 #include "config/configuration_cylinders.h"
 #include "config/rpm_depend.h"
+#include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "frame/view_steps.h"
 #include "frame/work_paths.h"
@@ -293,16 +294,24 @@ TEST_F(Config_Test, CreateBuildsTheRecordAndRunsNeighboursInOrder)
     EXPECT_EQ(Configuration.Level_Type, "RESERVE");
 }
 
+// Each program's profile names the files that show the maker; both products'
+// names do in either program, the installer's short name only in its own.
 TEST_F(Config_Test, FirmNameUnderStandardAndBrandedProgramNames)
 {
-    const QStringList workshop{"ZelmarGAS"};
-    const QStringList installer{"DrovaGAS", "Drova"};
-    EXPECT_EQ(CFG_Firm_Name("ZelmarGAS", workshop), "ZELMAR");
-    EXPECT_EQ(CFG_Firm_Name("DrovaGAS", workshop), "ZELMAR");
-    EXPECT_EQ(CFG_Firm_Name("Drova", workshop), "Drova");
-    EXPECT_EQ(CFG_Firm_Name("Drova", installer), "ZELMAR");
-    EXPECT_EQ(CFG_Firm_Name("GasPro", installer), "GasPro");
-    EXPECT_EQ(CFG_Firm_Name("zelmargas", workshop), "zelmargas");
+    const QStringList& workshop = Program_Profile::Workshop().Firm_Label_Names;
+    const QStringList& installer = Program_Profile::Installer().Firm_Label_Names;
+    const struct {
+        const char* exe;
+        const char* under_workshop;
+        const char* under_installer;
+    } cases[] = {
+        {"ZelmarGAS", "ZELMAR", "ZELMAR"}, {"DrovaGAS", "ZELMAR", "ZELMAR"}, {"Drova", "Drova", "ZELMAR"},
+        {"GasPro", "GasPro", "GasPro"},    {"zelmargas", "zelmargas", "zelmargas"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CFG_Firm_Name(c.exe, workshop), c.under_workshop) << c.exe;
+        EXPECT_EQ(CFG_Firm_Name(c.exe, installer), c.under_installer) << c.exe;
+    }
 }
 
 TEST_F(Config_Test, CylinderRowsLayout)

@@ -205,16 +205,19 @@ bool Known_Action(std::int32_t a)
     return (a >= 21 && a <= 75) || (a >= 77 && a <= 83) || a == 150 || a == 151;
 }
 
-class Script_Book_Test : public ::testing::TestWithParam<Exchange_Script_Book> {};
+// Each program's book, as its profile chooses it. The profiles are reached
+// when a test runs, never while the tests are being listed.
+using Profile_Of = const Program_Profile& (*)();
+class Script_Book_Test : public ::testing::TestWithParam<Profile_Of> {};
 
-std::string Book_Name(Exchange_Script_Book book)
+std::string Book_Name(Profile_Of profile)
 {
-    return book == Exchange_Script_Book::Workshop ? "Workshop" : "Installer";
+    return profile == &Program_Profile::Workshop ? "Workshop" : "Installer";
 }
 
 TEST_P(Script_Book_Test, EveryJumpLandsWhereACellCanRun)
 {
-    const Exchange_Script_Book book = GetParam();
+    const Program_Profile& book = GetParam()();
     const std::set<int> scripts{0,   1,   2,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14, 15,
                                 16,  17,  18,  119, 122, 123, 124, 125, 126, 127, 128, 130, Script_Connect};
     for (const int id : scripts) {
@@ -289,9 +292,9 @@ std::vector<std::int32_t> Actions_Of(std::span<const std::int32_t> cells)
 // installer writes or shows less; the detection is the bounded one in both.
 TEST_P(Script_Book_Test, RequestsWriteWhatTheProgramAsksFor)
 {
-    const Exchange_Script_Book book = GetParam();
-    const bool installer = book == Exchange_Script_Book::Installer;
-    const auto actions = [book](std::uint8_t code) { return Actions_Of(Script_Cells(book, Script_Of_Command(code))); };
+    const Program_Profile& book = GetParam()();
+    const bool installer = &book == &Program_Profile::Installer();
+    const auto actions = [&book](std::uint8_t code) { return Actions_Of(Script_Cells(book, Script_Of_Command(code))); };
     using V = std::vector<std::int32_t>;
     // The configuration, its grid; the installer never takes the calibration along.
     EXPECT_EQ(actions(Cmd_Transmit_CFG), (installer ? V{44, 47, 49, 69, 68, 47, 71, 54}
@@ -313,7 +316,7 @@ TEST_P(Script_Book_Test, RequestsWriteWhatTheProgramAsksFor)
                                     Cmd_Receive_Car_Name, Cmd_RPM_Sensitiv, Cmd_Loader_Prelude, Cmd_Inject_Detect,
                                     Cmd_Password_Write, Cmd_Command_Flags, std::uint8_t{0x81}}) {
         const auto here = Script_Cells(book, Script_Of_Command(code));
-        const auto there = Script_Cells(Exchange_Script_Book::Workshop, Script_Of_Command(code));
+        const auto there = Script_Cells(Program_Profile::Workshop(), Script_Of_Command(code));
         EXPECT_TRUE(std::equal(here.begin(), here.end(), there.begin(), there.end())) << int(code);
     }
     // The detection waits a bounded time and ends without a result (151).
@@ -323,7 +326,7 @@ TEST_P(Script_Book_Test, RequestsWriteWhatTheProgramAsksFor)
 }
 
 INSTANTIATE_TEST_SUITE_P(Books, Script_Book_Test,
-                         ::testing::Values(Exchange_Script_Book::Workshop, Exchange_Script_Book::Installer),
+                         ::testing::Values(&Program_Profile::Workshop, &Program_Profile::Installer),
                          [](const auto& info) { return Book_Name(info.param); });
 
 // A program's requests load from its own book.
@@ -333,9 +336,25 @@ TEST(Script_Library, TheProgramRunningChoosesTheBook)
     const auto installer = Script_Cells(Script_CFG_Write);
     Set_Current_Profile(Program_Profile::Workshop());
     const auto workshop = Script_Cells(Script_CFG_Write);
-    EXPECT_EQ(installer.size(), Script_Cells(Exchange_Script_Book::Installer, Script_CFG_Write).size());
-    EXPECT_EQ(workshop.size(), Script_Cells(Exchange_Script_Book::Workshop, Script_CFG_Write).size());
+    EXPECT_EQ(installer.size(), Script_Cells(Program_Profile::Installer(), Script_CFG_Write).size());
+    EXPECT_EQ(workshop.size(), Script_Cells(Program_Profile::Workshop(), Script_CFG_Write).size());
     EXPECT_NE(installer.size(), workshop.size());
+}
+
+// The book is the profile's data: a profile's own script replaces the shared
+// one of its number, and only that one.
+TEST(Script_Library, AProfilesOwnScriptsReplaceTheSharedOnes)
+{
+    static constexpr std::int32_t cells[] = {61, Op_Chain, 0};
+    const Exchange_Script own[] = {{Script_CFG_Write, cells}};
+    Program_Profile profile = Program_Profile::Workshop();
+    profile.Own_Exchange_Scripts = own;
+    EXPECT_EQ(Script_Cells(profile, Script_CFG_Write).data(), cells);
+    EXPECT_EQ(Script_Cells(profile, Script_CLB_Write).data(),
+              Script_Cells(Program_Profile::Workshop(), Script_CLB_Write).data());
+    for (const Exchange_Script& script : Installer_Exchange_Scripts)
+        EXPECT_EQ(Script_Cells(Program_Profile::Installer(), script.Number).data(), script.Cells.data())
+            << script.Number;
 }
 
 TEST(Script_Library, RequestCodesLoadTheirScripts)

@@ -27,8 +27,6 @@ namespace {
 using workshop_test::Family;
 using workshop_test::Workshop_ECU_Test;
 
-constexpr int Configuration_Page = 1;
-
 // The sections the list shows, top to bottom.
 std::vector<int> Listed_Topics()
 {
@@ -85,7 +83,7 @@ protected:
     {
         TForm_ZelmarGAS& w = Start();
         Show(w);
-        w.Show_Page(Configuration_Page);
+        w.Show_Page(Main_Page::Configuration);
         w.TabSheet_Configuration->setFocusPolicy(Qt::StrongFocus);
         w.TabSheet_Configuration->setFocus();
         EXPECT_TRUE(test_support::Wait_Until([&] { return w.focusWidget() == w.TabSheet_Configuration; }));

@@ -39,13 +39,13 @@ TEST_F(Main_Window_Test, F1_To_F8_Switch_Pages)
     Show(w);
     test_support::Test_Frame_Host window;  // counts the page change handler's simulator refreshes
     const int& page_changes = window.refreshes;
-    const Qt::Key keys[Page_Count] = {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4,
+    const Qt::Key keys[Main_Page::Count] = {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4,
                                       Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8};
-    for (int page = Page_Count - 1; page >= 0; --page) {
+    for (int page = Main_Page::Count - 1; page >= 0; --page) {
         Key(w, keys[page]);
         EXPECT_EQ(w.PageControl_ZelmarGAS->currentIndex(), page);
     }
-    EXPECT_EQ(page_changes, Page_Count);
+    EXPECT_EQ(page_changes, Main_Page::Count);
 }
 
 TEST_F(Main_Window_Test, A_Letter_Typed_Into_An_Edit_Is_Text_Not_A_Hot_Key)
@@ -128,14 +128,13 @@ TEST_F(Main_Window_Test, A_Letter_In_A_List_Or_Combo_Box_Chooses_An_Entry_Not_A_
 // everywhere else on the page.
 TEST_F(Main_Window_Test, Function_Keys_Work_In_The_Car_And_Owner_Edits)
 {
-    constexpr int Configuration_Page = 1;
     constexpr int Car_And_Owner_Section = 16;
     TForm_ZelmarGAS& w = Start();
     Show(w);
     ECU_Connected = true;
     const Cfg_View& v = w.CFG;
     const auto open_section = [&] {
-        w.Show_Page(Configuration_Page);
+        w.Show_Page(Main_Page::Configuration);
         CFG_Help_Select_Topic(Car_And_Owner_Section);
     };
     const auto focus = [&](QWidget* edit) {
@@ -151,7 +150,7 @@ TEST_F(Main_Window_Test, Function_Keys_Work_In_The_Car_And_Owner_Edits)
         Key(w, key);
     EXPECT_EQ(v.Edit_Car_Num->text().toUpper(), QStringLiteral("AM7"));
     EXPECT_EQ(Pending_Command, 0) << "a typed letter is text, not the work-mode key";
-    EXPECT_EQ(w.PageControl_ZelmarGAS->currentIndex(), Configuration_Page);
+    EXPECT_EQ(w.PageControl_ZelmarGAS->currentIndex(), Main_Page::Configuration);
 
     QWidget* const edits[] = {v.Edit_Car_Num,   v.Edit_Car_Model, v.Edit_Car_Engine, v.Edit_Car_Jet,
                               v.Edit_Date_Mounting_set, v.Edit_User_Name, v.Edit_User_Phone, v.Edit_User_Address,

@@ -44,15 +44,37 @@ namespace {
 
 using test_support::Wait_Until;
 
-const char* const Sheet_Names[Page_Count] = {"TabSheet_General",      "TabSheet_Configuration", "TabSheet_Calibration",
-                                             "TabSheet_Oscilloscope", "TabSheet_AutoCalibration", "TabSheet_Errors",
-                                             "TabSheet_Settings",     "TabSheet_About"};
+const char* const Sheet_Names[Main_Page::Count] = {
+    "TabSheet_General",         "TabSheet_Configuration", "TabSheet_Calibration", "TabSheet_Oscilloscope",
+    "TabSheet_AutoCalibration", "TabSheet_Errors",        "TabSheet_Settings",    "TabSheet_About"};
+
+// The one page list names each sheet where the window placed it.
+TEST_F(Main_Window_Test, Each_Named_Page_Is_The_Sheet_Of_Its_Name)
+{
+    TForm_ZelmarGAS& w = Start();
+    const struct {
+        Main_Page::Index page;
+        const char* sheet;
+    } pages[] = {
+        {Main_Page::General, "TabSheet_General"},
+        {Main_Page::Configuration, "TabSheet_Configuration"},
+        {Main_Page::Calibration, "TabSheet_Calibration"},
+        {Main_Page::Oscilloscope, "TabSheet_Oscilloscope"},
+        {Main_Page::AutoCalibration, "TabSheet_AutoCalibration"},
+        {Main_Page::Errors, "TabSheet_Errors"},
+        {Main_Page::Settings, "TabSheet_Settings"},
+        {Main_Page::About, "TabSheet_About"},
+    };
+    ASSERT_EQ(std::size(pages), static_cast<std::size_t>(Main_Page::Count));
+    for (const auto& p : pages)
+        EXPECT_EQ(w.Tab_Sheet(p.page)->objectName(), QLatin1String(p.sheet)) << p.sheet;
+}
 
 TEST_F(Main_Window_Test, Starts_In_An_Empty_Folder_With_Eight_Pages_And_Its_Frame)
 {
     TForm_ZelmarGAS& w = Start();
-    ASSERT_EQ(w.PageControl_ZelmarGAS->count(), Page_Count);
-    for (int page = 0; page < Page_Count; ++page) {
+    ASSERT_EQ(w.PageControl_ZelmarGAS->count(), Main_Page::Count);
+    for (int page = 0; page < Main_Page::Count; ++page) {
         EXPECT_EQ(w.Tab_Sheet(page)->objectName(), QLatin1String(Sheet_Names[page]));
         EXPECT_TRUE(w.PageControl_ZelmarGAS->tabText(page).startsWith(QStringLiteral("F%1 ").arg(page + 1)));
     }
