@@ -46,6 +46,10 @@
 #include "support/fake_ecu_memory.h"
 #include "support/record_encoding.h"
 #include "support/qt_wait.h"
+#include "thread_cpu.h"
+
+using bench::Thread_Cpu_Seconds;
+using bench::Thread_Ids;
 
 namespace {
 
@@ -53,24 +57,6 @@ constexpr int Bits_Per_Byte = 10;  // start, 8 data, stop
 constexpr double Baud = 9600.0;
 
 // ---- per-thread figures from the kernel ----
-
-std::set<int> Thread_Ids()
-{
-    std::set<int> ids;
-    for (const QString& name : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        ids.insert(name.toInt());
-    return ids;
-}
-
-// CPU seconds of one thread of this process (the kernel's per-thread clock).
-double Thread_Cpu_Seconds(int tid)
-{
-    const clockid_t clock = static_cast<clockid_t>((~static_cast<unsigned>(tid) << 3) | 6u);
-    timespec ts{};
-    if (clock_gettime(clock, &ts) != 0)
-        return 0.0;
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
 
 // Times the thread was switched out (it slept or was preempted): each is a wake-up.
 long Thread_Switches(int tid)
