@@ -82,7 +82,7 @@ QString Live_Dial_Text(Live_Dial dial, std::int32_t value)
 
 QColor Live_Dial_Colour(Live_Dial dial)
 {
-    // The hues of the original labels (blue speed, teal pressures and
+    // The hues the workshop's displays use (blue speed, teal pressures and
     // voltage, maroon temperatures), light enough for the dark faces.
     switch (dial) {
     case Live_Dial::RPM:

@@ -265,7 +265,8 @@ void TCustomComPort::Port_Clear_Buffer(bool input, bool output)
 void TCustomComPort::Port_Abort()
 {
     // Our transfers run to their end on the caller's thread, so nothing is
-    // pending; only a port without a device fails, as the original did.
+    // pending; only a port without a device fails, so a caller still learns
+    // that nothing is open.
     if (fd_ < 0)
         ComPort_Error = 1;
 }
