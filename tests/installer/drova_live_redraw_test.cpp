@@ -43,6 +43,22 @@ void Answer(TForm_DrovaGAS& w)
     QTest::qWait(20);
 }
 
+// Until a stretch passes with no paint at all: what showing the window and
+// the first answers asked for is painted before anything is counted (a
+// loaded machine can hold it back longer than one answer's wait).
+void Settle_Paints()
+{
+    Paint_Counter counter;
+    qApp->installEventFilter(&counter);
+    for (int i = 0; i < 100; ++i) {
+        counter.paints.clear();
+        QTest::qWait(50);
+        if (counter.paints.empty())
+            break;
+    }
+    qApp->removeEventFilter(&counter);
+}
+
 TEST_F(Drova_Window_Test, An_Answer_That_Changes_Nothing_Repaints_Nothing_Of_The_Live_Display)
 {
     TForm_DrovaGAS& w = Start();
@@ -54,6 +70,7 @@ TEST_F(Drova_Window_Test, An_Answer_That_Changes_Nothing_Repaints_Nothing_Of_The
     for (int i = 0; i <= ACB_Lambda_Intervals(); ++i)
         drova::Show_Live_Data(w);
     Answer(w);
+    Settle_Paints();
 
     Paint_Counter counter;
     qApp->installEventFilter(&counter);
