@@ -47,6 +47,7 @@
 #include "support/record_encoding.h"
 #include "support/qt_wait.h"
 #include "thread_cpu.h"
+#include "frame/program_profile.h"
 
 using bench::Thread_Cpu_Seconds;
 using bench::Thread_Ids;
@@ -259,6 +260,7 @@ long Measure(const Row& row, int seconds)
 
 int main(int argc, char** argv)
 {
+    Set_Current_Profile(Program_Profile::Workshop());
     int seconds = 5;
     const char* family = nullptr;
     const char* answers = nullptr;

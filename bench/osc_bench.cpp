@@ -35,6 +35,7 @@
 #include "platform/views/vcl_controls.h"
 #include "tools/osc_scope.h"
 #include "tools/views/osc_page_handlers.h"
+#include "frame/program_profile.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ Row Measure(Osc_View& view, Paint_Counter& counter, int grid_position, double se
 
 int main(int argc, char** argv)
 {
+    Set_Current_Profile(Program_Profile::Workshop());
     double seconds = 3;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--short") == 0)

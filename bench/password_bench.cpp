@@ -20,6 +20,7 @@
 
 #include "config/ecu_password_remembered.h"
 #include "config/ecu_password_store.h"
+#include "frame/program_profile.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ struct Case {
 
 int main(int argc, char** argv)
 {
+    Set_Current_Profile(Program_Profile::Workshop());
     QCoreApplication app(argc, argv);
     const bool brief = argc > 1 && std::strcmp(argv[1], "--short") == 0;
     const int runs = brief ? 3 : 20;

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "frame/key_file.h"
-#include "frame/regular_file.h"
+#include "platform/regular_file.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "config/ecu_password_store.h"
-#include "frame/regular_file.h"
+#include "platform/regular_file.h"
 #include "frame/user_message.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "config/ecu_password_kdf.h"
-#include "frame/regular_file.h"
+#include "platform/regular_file.h"
 #include "frame/work_paths.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "config/config_file_state.h"
 #include "config/config_file_store.h"
 #include "frame/key_file.h"
-#include "frame/regular_file.h"
+#include "platform/regular_file.h"
 #include "frame/settings.h"
 
 namespace {

@@ -8,13 +8,13 @@
 
 #include <map>
 
-#include "config/dtb_default_text.h"
-#include "config/psw_default_text.h"
+#include "frame/dtb_default_text.h"
+#include "frame/psw_default_text.h"
 #include "frame/program_profile.h"
-#include "tools/drive_default_text.h"
-#include "tools/lambda_default_text.h"
-#include "tools/loader_default_text.h"
-#include "tools/rpm_scaler_default_text.h"
+#include "frame/drive_default_text.h"
+#include "frame/lambda_default_text.h"
+#include "frame/loader_default_text.h"
+#include "frame/rpm_scaler_default_text.h"
 
 namespace {
 

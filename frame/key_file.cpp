@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "frame/regular_file.h"
+#include "platform/regular_file.h"
 
 QStringList Key_List;
 QStringList Value_List;

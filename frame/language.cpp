@@ -10,7 +10,7 @@
 #include "frame/english_text.h"
 #include "frame/key_file.h"
 #include "frame/language_file.h"
-#include "frame/regular_file.h"
+#include "platform/regular_file.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
 #include "platform/code_page.h"

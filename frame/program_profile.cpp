@@ -2,117 +2,16 @@
 
 #include <QFileInfo>
 
-#include "config/acb_script_records.h"
-#include "link/script_library.h"
-
-namespace {
-
-// Firmware files the installer never loads.
-constexpr int Installer_Refused_Firmware[] = {439, 539, 639};
-
-// The installer's displays have at most six cylinders: no step to 8.
-constexpr Inject_Num_Step Workshop_Inject_Num_Steps[] = {{400, 8}, {500, 4}, {600, 6}, {800, 8}};
-constexpr Inject_Num_Step Installer_Inject_Num_Steps[] = {{400, 6}, {500, 4}, {600, 6}};
-
-}  // namespace
-
-const Program_Profile& Program_Profile::Workshop()
-{
-    static const Program_Profile profile{
-        .Product_Name = QStringLiteral("ZelmarGAS"),
-        .Standard_Names = {QStringLiteral("ZelmarGAS")},
-        .Firm_Label_Names = {QStringLiteral("ZelmarGAS"), QStringLiteral("DrovaGAS")},
-        .Reads_Command_Line = true,
-        .Writes_Settings_At_Every_Exit = false,
-        .Load_Reads_Whole_File = false,
-        .Uses_Injection_Factors = true,
-        .Save_Writes_Whole_File = false,
-        .Writes_Inject_Accelerator = true,
-        .DTB_Load_Splits_History = true,
-        .Petrol_Filter_Default_By_Injection = false,
-        .RPM_Filter_Follows_Signal = false,
-        .Check_Old_Chain_Block = true,
-        .Decode_Cyl_Block = true,
-        .Factors_From_Adjustment = true,
-        .Grid_Keys_Reach_Main_Window = true,
-        .Main_Window_Takes_Function_Keys = true,
-        .Version_Text = QStringLiteral("3.00"),
-        .English_Table = QStringLiteral(":/zelmar/english_text.txt"),
-        .RPM_Short_Wait_Ms = 4000,
-        .Prescaler_Search_Disables_Main_Window = true,
-        .Chart_Release_Sends_Curve = true,
-        .CLB_Write_Names_Car = true,
-        .CLB_Transfer_Follows_Save_Load_Data = true,
-        .PG_Delay_Min = 5,
-        .CFG_Transmit_Sends_All = false,
-        .OSC_Full_File_Notice = Notice_Kind::Popup,
-        .Loader_Refused_Versions = {},
-        .Has_Firing_Order_Diagnostic = true,
-        .Inject_Num_Max_Steps = Workshop_Inject_Num_Steps,
-        .ACB_Programs_End_With_End_Run = true,
-        .ACB_Scripts = Workshop_ACB_Scripts,
-        .ACB_Default_Script = QStringLiteral("Default"),
-        .Lambda_Trace_Samples = 400,
-        .ACB_Narrow_Idle_Ranges = false,
-        .Has_Name_Pult = false,
-        .Settings_Writes = {.Page_Number = true, .PID_Averaging_Num = true, .ACB_SCR_Type = false},
-        .Own_Exchange_Scripts = {},
-    };
-    return profile;
-}
-
-const Program_Profile& Program_Profile::Installer()
-{
-    static const Program_Profile profile{
-        .Product_Name = QStringLiteral("DrovaGAS"),
-        .Standard_Names = {QStringLiteral("Drova"), QStringLiteral("DrovaGAS")},
-        .Firm_Label_Names = {QStringLiteral("ZelmarGAS"), QStringLiteral("DrovaGAS"), QStringLiteral("Drova")},
-        .Reads_Command_Line = false,
-        .Writes_Settings_At_Every_Exit = true,
-        .Load_Reads_Whole_File = true,
-        .Uses_Injection_Factors = true,
-        .Save_Writes_Whole_File = true,
-        .Writes_Inject_Accelerator = true,
-        .DTB_Load_Splits_History = false,
-        .Petrol_Filter_Default_By_Injection = true,
-        .RPM_Filter_Follows_Signal = true,
-        .Check_Old_Chain_Block = false,
-        .Decode_Cyl_Block = true,
-        .Factors_From_Adjustment = false,
-        .Grid_Keys_Reach_Main_Window = false,
-        .Main_Window_Takes_Function_Keys = false,
-        .Version_Text = QStringLiteral("2.00"),
-        .English_Table = QStringLiteral(":/drova/english_text.txt"),
-        .RPM_Short_Wait_Ms = 5000,
-        .Prescaler_Search_Disables_Main_Window = false,
-        .Chart_Release_Sends_Curve = false,
-        .CLB_Write_Names_Car = false,
-        .CLB_Transfer_Follows_Save_Load_Data = false,
-        .PG_Delay_Min = 0,
-        .CFG_Transmit_Sends_All = true,
-        .OSC_Full_File_Notice = Notice_Kind::Information_Box,
-        .Loader_Refused_Versions = Installer_Refused_Firmware,
-        .Has_Firing_Order_Diagnostic = false,
-        .Inject_Num_Max_Steps = Installer_Inject_Num_Steps,
-        .ACB_Programs_End_With_End_Run = false,
-        .ACB_Scripts = Installer_ACB_Scripts,
-        .ACB_Default_Script = QStringLiteral("Fast calibration"),
-        .Lambda_Trace_Samples = 300,
-        .ACB_Narrow_Idle_Ranges = true,
-        .Has_Name_Pult = true,
-        .Settings_Writes = {.Page_Number = false, .PID_Averaging_Num = false, .ACB_SCR_Type = true},
-        .Own_Exchange_Scripts = Installer_Exchange_Scripts,
-    };
-    return profile;
-}
-
 namespace {
 const Program_Profile* current = nullptr;
 }
 
+// Each program's main() sets its own profile, and so does the test main; the
+// default values are only for code that runs before either.
 const Program_Profile& Current_Profile()
 {
-    return current ? *current : Program_Profile::Workshop();
+    static const Program_Profile none{};
+    return current ? *current : none;
 }
 
 void Set_Current_Profile(const Program_Profile& profile)

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "frame/run_hook.h"
-#include "link/link_host.h"
 
 // X(name, signature)
 #define ZELMAR_VIEW_STEPS(X)                                                                  \

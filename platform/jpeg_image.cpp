@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frame/regular_file.h"
+#include "platform/regular_file.h"
 
 #include <jpeglib.h>
 

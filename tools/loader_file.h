@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-#include "frame/regular_file.h"
+#include "platform/regular_file.h"
 
 inline constexpr std::uint8_t Record_Class_Addressed = 0x40;
 inline constexpr std::uint8_t Record_Class_Short = 0x80;

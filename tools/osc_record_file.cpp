@@ -1,6 +1,6 @@
 #include "tools/osc_record_file.h"
 
-#include "frame/regular_file.h"
+#include "platform/regular_file.h"
 
 std::int16_t OSC_Low_16(std::int32_t value)
 {

@@ -17,7 +17,7 @@
 #include "link/live_data_host.h"
 #include "config/views/gen_cylinders.h"
 #include "frame/key_file.h"
-#include "frame/regular_file.h"
+#include "platform/regular_file.h"
 #include "frame/settings.h"
 #include "frame/views/frame_handlers.h"
 #include "frame/views/image_control.h"

@@ -6,7 +6,7 @@
 #include "frame/history_text.h"
 #include "frame/key_file.h"
 #include "frame/language.h"
-#include "frame/regular_file.h"
+#include "platform/regular_file.h"
 #include "frame/views/message_popups.h"
 #include "frame/work_paths.h"
 

@@ -14,7 +14,7 @@
 #include "config/ecu_password_remembered.h"
 #include "config/ecu_password_store.h"
 #include "frame/key_file.h"
-#include "frame/regular_file.h"
+#include "platform/regular_file.h"
 #include "support/message_capture.h"
 #include "support/qt_wait.h"
 #include "support/test_files.h"

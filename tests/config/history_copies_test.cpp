@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "config/history_copies.h"
-#include "frame/regular_file.h"
+#include "platform/regular_file.h"
 #include "support/hang_guard.h"
 #include "support/test_files.h"
 

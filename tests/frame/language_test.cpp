@@ -8,7 +8,7 @@
 
 #include "frame/english_text.h"
 #include "frame/language.h"
-#include "frame/regular_file.h"
+#include "platform/regular_file.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
 

@@ -18,6 +18,7 @@
 #include "frame/settings.h"
 #include "frame/views/text_apply.h"
 #include "frame/views/window_controls.h"
+#include "frame/program_profile.h"
 
 // This program's own bodies, under the names the other program uses too.
 std::vector<const char*> Steps_Run;
@@ -98,6 +99,7 @@ TEST_F(Program_Bodies, The_Program_Keeps_Its_Own_Controls_Step)
 
 int main(int argc, char** argv)
 {
+    Set_Current_Profile(Program_Profile::Workshop());
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

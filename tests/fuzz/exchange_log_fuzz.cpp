@@ -15,7 +15,7 @@
 #include "fuzz_input.h"
 #include "fuzz_work_folder.h"
 #include "link/exchange_log.h"
-#include "frame/regular_file.h"
+#include "platform/regular_file.h"
 #include "link/frame_buffers.h"
 #include "platform/code_page.h"
 

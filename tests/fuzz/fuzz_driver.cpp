@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "fuzz_target.h"
+#include "frame/program_profile.h"
 
 extern "C" void __sanitizer_set_death_callback(void (*callback)());
 
@@ -109,6 +110,7 @@ bool Register_Fuzz_Target(const char* name, Fuzz_Entry entry)
 
 int main(int argc, char** argv)
 {
+    Set_Current_Profile(Program_Profile::Workshop());
     const auto target = argc > 1 ? Targets().find(argv[1]) : Targets().end();
     if (target == Targets().end()) {
         std::fprintf(stderr, "usage: %s <target> [--iterations n] [--seed n] [seed files...]\ntargets:", argv[0]);

@@ -16,7 +16,7 @@
 
 #include <unistd.h>
 
-#include "frame/regular_file.h"
+#include "platform/regular_file.h"
 #include "frame/work_paths.h"
 
 struct Fuzz_Work_Folder {

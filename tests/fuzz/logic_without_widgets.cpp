@@ -6,9 +6,11 @@
 #include <cstdio>
 
 #include "frame/english_text.h"
+#include "frame/program_profile.h"
 
 int main(int argc, char** argv)
 {
+    Set_Current_Profile(Program_Profile::Workshop());
     QCoreApplication app(argc, argv);
     if (English_Table().empty()) {
         std::fprintf(stderr, "the built-in English texts are missing\n");

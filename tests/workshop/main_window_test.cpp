@@ -27,7 +27,7 @@
 #include "config/configuration_record.h"
 #include "frame/english_text.h"
 #include "frame/frame_state.h"
-#include "frame/views/general_page_handlers.h"
+#include "shell/views/general_page_handlers.h"
 #include "frame/views/handler_families.h"
 #include "frame/views/hints.h"
 #include "frame/views/main_controls.h"

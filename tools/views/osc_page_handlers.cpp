@@ -15,7 +15,7 @@
 
 #include "frame/key_file.h"
 #include "frame/language.h"
-#include "frame/regular_file.h"
+#include "platform/regular_file.h"
 #include "frame/settings.h"
 #include "frame/user_dialogs.h"
 #include "frame/user_message.h"

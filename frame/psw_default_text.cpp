@@ -1,4 +1,4 @@
-#include "config/psw_default_text.h"
+#include "frame/psw_default_text.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "tools/loader_default_text.h"
+#include "frame/loader_default_text.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "frame/views/general_page_handlers.h"
+#include "shell/views/general_page_handlers.h"
 
 #include <QCheckBox>
 #include <QLabel>

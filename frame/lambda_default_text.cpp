@@ -1,4 +1,4 @@
-#include "tools/lambda_default_text.h"
+#include "frame/lambda_default_text.h"
 
 #include <array>
 

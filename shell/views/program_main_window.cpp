@@ -1,4 +1,4 @@
-#include "frame/views/program_main_window.h"
+#include "shell/views/program_main_window.h"
 
 #include <QCloseEvent>
 #include <QEvent>

@@ -22,7 +22,7 @@
 #include "frame/english_text.h"
 #include "frame/key_file.h"
 #include "frame/language.h"
-#include "frame/regular_file.h"
+#include "platform/regular_file.h"
 #include "frame/settings.h"
 #include "frame/views/history_window.h"
 #include "frame/work_paths.h"

@@ -1,4 +1,4 @@
-#include "tools/drive_default_text.h"
+#include "frame/drive_default_text.h"
 
 #include <array>
 

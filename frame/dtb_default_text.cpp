@@ -1,4 +1,4 @@
-#include "config/dtb_default_text.h"
+#include "frame/dtb_default_text.h"
 
 #include <array>
 

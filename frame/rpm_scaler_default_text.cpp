@@ -1,4 +1,4 @@
-#include "tools/rpm_scaler_default_text.h"
+#include "frame/rpm_scaler_default_text.h"
 
 #include <array>
 

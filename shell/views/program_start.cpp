@@ -1,4 +1,4 @@
-#include "frame/views/program_start.h"
+#include "shell/views/program_start.h"
 
 #include "config/acb_actions.h"
 #include "config/acb_script.h"
