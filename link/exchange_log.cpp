@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "frame/regular_file.h"
+#include "platform/regular_file.h"
 #include "frame/user_message.h"
 #include "frame/work_paths.h"
 #include "link/frame_buffers.h"

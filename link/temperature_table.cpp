@@ -10,7 +10,7 @@
 
 #include "frame/key_file.h"
 #include "frame/language.h"
-#include "frame/regular_file.h"
+#include "platform/regular_file.h"
 #include "frame/work_paths.h"
 #include "link/live_data_host.h"
 #include "link/value_codecs.h"

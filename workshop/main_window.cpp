@@ -17,7 +17,7 @@
 #include "frame/frame_host.h"
 #include "frame/frame_state.h"
 #include "frame/program_profile.h"
-#include "frame/views/general_page_handlers.h"
+#include "shell/views/general_page_handlers.h"
 #include "frame/views/hints.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/message_popups.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "frame/views/pages/about_page.h"
-#include "frame/views/program_main_window.h"
+#include "shell/views/program_main_window.h"
 #include "frame/views/pages/acb_page.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/clb_page.h"

@@ -2,7 +2,7 @@
 // The workshop main window as the shared units see it: its place, its pages,
 // whether it takes input, and the simulator window only this program has.
 
-#include "frame/views/program_main_window.h"
+#include "shell/views/program_main_window.h"
 
 class TForm_ZelmarGAS;
 

@@ -16,7 +16,7 @@
 #include "config/views/configuration_page.h"
 #include "config/views/configuration_show.h"
 #include "config/views/gen_cylinders.h"
-#include "frame/views/general_page_handlers.h"
+#include "shell/views/general_page_handlers.h"
 #include "frame/views/frame_handlers.h"
 #include "frame/language.h"
 #include "frame/views/main_controls.h"

@@ -14,7 +14,7 @@
 #include <QString>
 #include <memory>
 
-#include "frame/views/program_main_window.h"
+#include "shell/views/program_main_window.h"
 #include "link/link_host.h"
 #include "link/views/port_search.h"
 #include "link/link_timing.h"

@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "frame/views/program_main_window.h"
+#include "shell/views/program_main_window.h"
 #include "installer/views/drova_main_view.h"
 #include "link/link_timing.h"
 

@@ -32,7 +32,7 @@
 #include "frame/views/main_controls.h"
 #include "frame/views/message_popups.h"
 #include "frame/views/program_shut_down.h"
-#include "frame/views/program_start.h"
+#include "shell/views/program_start.h"
 #include "frame/views/rescale_panel.h"
 #include "frame/views/qt_user_dialogs.h"
 #include "frame/views/settings_page.h"
