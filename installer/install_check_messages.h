@@ -33,6 +33,38 @@ inline constexpr int Msg_Err_RPM_Scaler_Recom = 65;
 inline constexpr int Msg_Err_AutoCalibr = 66;
 inline constexpr int Msg_Err_Connect = 67;
 
+// Message codes of the steps' programs: what a step is doing, its failure
+// and its success.
+inline constexpr int Msg_Blank = 0;  // no key: the panel shows the detail text alone
+inline constexpr int Msg_Default = 20;
+inline constexpr int Msg_Petrol_Inject = 21;
+inline constexpr int Msg_Temp_Sensor = 22;
+inline constexpr int Msg_Press_Sensor = 23;
+inline constexpr int Msg_Press_Vap = 24;
+inline constexpr int Msg_Press_Coll = 25;
+inline constexpr int Msg_Press_Diff = 26;
+inline constexpr int Msg_Tightness = 27;
+inline constexpr int Msg_Injection = 28;
+inline constexpr int Msg_Injection_Set = 29;
+inline constexpr int Msg_Temp_Vap = 30;
+inline constexpr int Msg_RPM_Scaler = 31;
+inline constexpr int Msg_RPM_Scaler_Only = 32;
+inline constexpr int Msg_AutoCalibr = 33;
+inline constexpr int Msg_Err_Default = 50;
+inline constexpr int Msg_OK_Default = 100;
+inline constexpr int Msg_OK_Petrol_Inject = 101;
+inline constexpr int Msg_OK_Temp_Sensor = 102;
+inline constexpr int Msg_OK_Press_Sensor = 103;
+inline constexpr int Msg_OK_Press_Vap = 104;
+inline constexpr int Msg_OK_Press_Coll = 105;
+inline constexpr int Msg_OK_Press_Diff = 106;
+inline constexpr int Msg_OK_Tightness = 107;
+inline constexpr int Msg_OK_Injection = 108;
+inline constexpr int Msg_OK_Temp_Vap = 109;
+inline constexpr int Msg_OK_RPM_Scaler = 110;
+inline constexpr int Msg_OK_RPM_Scaler_Only = 111;
+inline constexpr int Msg_OK_AutoCalibr = 112;
+
 // The language key of a code; empty for a code without one.
 QString Wizard_Message_Key(int code);
 // The text of that key in the current language; empty without a key.

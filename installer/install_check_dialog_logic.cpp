@@ -1,0 +1,105 @@
+// The logic of the installation check's two dialogs: the manual choice of
+// the injection kind and the RPM setting.
+#include "installer/install_check.h"
+
+#include <algorithm>
+
+#include "config/configuration_record.h"
+#include "config/param_change.h"
+#include "config/type_tables.h"
+#include "frame/frame_host.h"
+#include "installer/drova_link_state.h"
+#include "installer/install_check_parts.h"
+#include "link/link_state.h"
+
+namespace drova {
+
+using namespace check_parts;
+
+bool Injection_Set_Shown()
+{
+    return run.Injection_Set_Up;
+}
+
+void Injection_Set_Choose(bool sequential)
+{
+    Configuration.NoSequentInject = !sequential;
+    Configuration.MonoInject = false;
+    Configuration.Petrol_Pass_ON = !sequential;
+}
+
+void Injection_Set_Continue()
+{
+    Frame_Host_Get().Enable_Main_Window(true);
+    if (!run.Injection_Set_Up)
+        return;
+    Parameter_Changed_Forced(92);
+    Take_Detect_Result(Configuration.MonoInject, Configuration.NoSequentInject);
+    run.Injection_Set_Up = false;
+}
+
+void Injection_Set_Cancel()
+{
+    Frame_Host_Get().Enable_Main_Window(true);
+    if (!run.Injection_Set_Up)
+        return;
+    run.Injection_Set_Up = false;
+    Wizard_Fail();
+}
+
+void RPM_Set_Source(const QString& text)
+{
+    if (List_Index_Of(text, RPM_Source_List) != 0)
+        Configuration.RPM_Source = text;
+    Parameter_Changed_Forced(69);
+}
+
+int RPM_Set_Sensitiv_Step(int before, bool up)
+{
+    int next = before;
+    if (up) {
+        if (before < 10)
+            next = before + 1;
+        else if (before < 300)
+            next = (before / 10 + 1) * 10;
+        else
+            next = (before / 50 + 1) * 50;
+    } else {
+        if (before <= 10)
+            next = before - 1;
+        else if (before <= 300)
+            next = (before - 1) / 10 * 10;
+        else
+            next = (before - 1) / 50 * 50;
+    }
+    return std::clamp(next, RPM_Set_Sensitiv_Min, RPM_Set_Sensitiv_Max);
+}
+
+int RPM_Set_Sensitiv_Increment(int position)
+{
+    return position < 10 ? 1 : position < 300 ? 10 : 50;
+}
+
+void RPM_Set_Continue()
+{
+    View().Show_Data_Panel(false);
+    Frame_Host_Get().Enable_Main_Window(true);
+    if (Wizard_Running || !ECU_Connected || !Map_Ctrl_Supported)
+        return;
+    Wizard_Running = true;
+    View().Start_Control(Text("Stop"), true, true);
+    View().Show_Wait(true);
+    // The engine may have stalled, or the signal be missing still, while the
+    // dialog was up: the check ends here, nothing written.
+    if (Calibration_Refused())
+        return;
+    // The step after the RPM step; its program starts with the next answer.
+    Wizard_Next_Step();
+}
+
+void RPM_Set_Cancel()
+{
+    Frame_Host_Get().Enable_Main_Window(true);
+}
+
+}  // namespace drova

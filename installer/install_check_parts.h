@@ -1,0 +1,195 @@
+#pragma once
+// What the files of the installation check share: the names of its program
+// cells, the run's own state, and the steps the engine, the builders, the
+// actions and the dialogs' logic call across files.
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <cstdint>
+#include <initializer_list>
+#include <type_traits>
+
+#include "installer/install_check.h"
+#include "installer/install_check_actions.h"
+#include "installer/install_check_messages.h"
+
+class TTimer;
+
+namespace drova::check_parts {
+
+// ---- the cells of a program ----
+
+// The control opcodes. Unused_4 and Unused_6 do nothing where a run starts;
+// an opcode that leaves the position on them, or on a cell past Message, is
+// a program error.
+enum class Check_Op : std::int32_t {
+    End = 0,        // the program holds here
+    Jump = 1,       // to the cell the operand names
+    Skip = 2,       // the operand's number of cells on from here
+    Loop = 3,       // back the first operand's cells, as often as the second; the third counts
+    Unused_4 = 4,
+    Next_Step = 5,  // the step list's next step builds its program
+    Unused_6 = 6,
+    Wait = 7,       // the operand's milliseconds on the check's timer
+    Message = 8,    // message code, picture, colour code
+};
+// Cells up to this one are control opcodes.
+inline constexpr std::int32_t Last_Control_Cell = 19;
+
+// The actions, 20..199.
+enum class Check_Action : std::int32_t {
+    Begin = 20,                        // Stop on the Start control, the wait dial shown
+    Petrol = 21,                       // to petrol, waiting the switch-over
+    Gas = 22,                          // to gas, waiting the switch-over
+    Gas_Cylinder_1 = 23,               // the same with cylinder 1's forcing button down
+    Append_Detail = 24,                // the message panel's text and the detail text
+    Clear_Detail = 25,
+    Show_Data_Panel = 26,
+    Hide_Data_Panel = 27,
+    Factory_Configuration = 28,        // the default configuration, sent
+    Default_Calibration = 29,          // the default curve, sent
+    Check_Petrol_Injectors = 31,
+    Check_Temperatures = 32,
+    Check_Pressures = 33,
+    Show_Reducer_Limits = 35,
+    Check_Reducer_Pressure = 36,
+    Show_Manifold_Limits = 37,
+    Check_Manifold_Pressure = 38,
+    Show_Differential_Limits = 39,
+    Check_Differential_Pressure = 40,
+    Take_Tightness_Reference = 41,     // on gas only
+    Check_Tightness = 42,
+    Detect_Injection = 43,             // the ECU's detection, the step held for its result
+    Ask_Injection = 44,                // the manual choice of the injection kind
+    Search_RPM_Scaler = 46,
+    Auto_Calibration = 47,
+    End_Check = 100,                   // the end action: back to petrol
+};
+inline constexpr std::int32_t First_Action = 20;
+inline constexpr std::int32_t Last_Action = 199;
+
+// The conditions, 200..254, each followed by its offset cell: while true the
+// program goes on after the offset cell, else it moves on by the offset from
+// that cell.
+enum class Check_Condition : std::int32_t {
+    Calibration_Not_Completed = 200,
+    Fault_Found = 201,                 // the detail text is set
+    Data_Not_Saved = 202,              // since the last time it asked
+    Reducer_At_21_Degrees = 203,       // polled; the heating bound ends the check
+    Reducer_At_50_Degrees = 204,
+};
+inline constexpr std::int32_t First_Condition = 200;
+inline constexpr std::int32_t Last_Condition = 254;
+
+// The steps of the step list, each with its program.
+enum class Check_Step : std::int32_t {
+    Begin = 21,
+    Petrol = 22,
+    Factory_Settings = 31,
+    Petrol_Injectors = 32,
+    Temperatures = 33,
+    Pressures = 34,
+    Reducer_Warm = 35,                 // 21 degrees
+    Reducer_Pressure = 36,
+    Manifold_Pressure = 37,
+    Differential_Pressure = 38,
+    Tightness = 39,
+    Injection_Detect = 40,
+    Injection_Choice = 41,
+    Reducer_Hot = 42,                  // 50 degrees
+    RPM_Scaler_And_Threshold = 43,
+    RPM_Scaler_Only = 44,
+    Auto_Calibration = 45,
+    Completion = 100,                  // these four run at once, outside the list's order
+    Stopped = 101,
+    Engine_Off = 102,
+    Engine_And_Manifold_Off = 103,
+};
+
+template <typename Name>
+    requires std::is_enum_v<Name>
+constexpr std::int32_t Code(Name name)
+{
+    return static_cast<std::int32_t>(name);
+}
+
+// One cell as a program is written: an opcode, action or condition by its
+// name, or an operand.
+struct Cell {
+    std::int32_t Value;
+    constexpr Cell(std::int32_t value) : Value(value) {}
+    constexpr Cell(Check_Op op) : Value(Code(op)) {}
+    constexpr Cell(Check_Action action) : Value(Code(action)) {}
+    constexpr Cell(Check_Condition condition) : Value(Code(condition)) {}
+    constexpr Cell(Msg_Picture picture) : Value(Code(picture)) {}
+};
+
+// ---- the run's state ----
+
+// What the check did in this run that its ending must undo or bound.
+struct Run_State {
+    bool Gas_Forced = false;        // a forcing request went out
+    bool Tightness_Armed = false;   // the reference was taken on gas
+    QElapsedTimer Heat_Since;       // the step's heating wait began
+    bool Detect_Waiting = false;    // the detection action holds the step
+    QElapsedTimer Detect_Since;
+    bool Injection_Set_Up = false;  // the manual choice is asked
+    bool Detect_Orphan = false;     // ended while the ECU's detection ran: its report is no one's
+    QString RPM_Failure;            // why the RPM setting was offered by hand
+};
+extern Run_State run;
+
+// The bound view (a do-nothing one while none is) and the programs' timer.
+Check_View& View();
+TTimer* Check_Timer();
+
+QString Text(const char* key);
+bool In_Code(int position);
+
+// A program or step list that cannot go on: reported once in this run of the
+// check, then the failure ending.
+void Program_Error(int position, std::int32_t value);
+void Step_Error(int position, std::int32_t code);
+
+// ---- building ----
+
+void Clear_Code();
+// Writes a program from cell 1; with ok_message, the common success tail
+// after it.
+void Load_Program(std::initializer_list<Cell> cells, int ok_message = -1);
+// Writes the program of a step code; false for a code without one.
+bool Build_Step(std::int32_t code);
+
+// ---- actions ----
+
+void Queue_Petrol();
+void Fail_With(const QString& text);
+void Show_Injection_Set();
+QString RPM_Failure_Text();
+// True (and the check ended) where the calibration may not run now.
+bool Calibration_Refused();
+// Runs an action; false when its code has none.
+bool Run_Action(std::int32_t code);
+
+// ---- conditions ----
+
+// The result of a condition code; known false for a code without one.
+bool Condition_Result(std::int32_t code, bool& known);
+
+// ---- control opcodes ----
+
+// Executes the control opcode at p; false when the program went wrong (and
+// the check has ended).
+bool Control_Opcode(int p, std::int32_t op);
+// A control opcode the interpreter never executes: stepping back onto it
+// would read it again for ever.
+bool Unexecuted(std::int32_t cell);
+
+// ---- the injection-type detection ----
+
+// Its result handler: the kind as the detail text, the step goes on.
+void Take_Detect_Result(bool mono, bool no_sequent);
+bool Detect_Overdue();
+
+}  // namespace drova::check_parts

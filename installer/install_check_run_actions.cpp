@@ -1,0 +1,297 @@
+// The installation check's actions: what a program's action cell does, from
+// the switch-overs and the tests on the live values to the hand-overs to the
+// prescaler search and the automatic calibration.
+#include "installer/install_check.h"
+
+#include <algorithm>
+
+#include "config/acb_state.h"
+#include "config/calibration_curve.h"
+#include "config/calibration_transmit.h"
+#include "config/config_file_transmit.h"
+#include "config/configuration_record.h"
+#include "frame/settings.h"
+#include "installer/drova_link_state.h"
+#include "installer/install_check_parts.h"
+#include "link/link_state.h"
+#include "link/live_data.h"
+#include "link/live_status.h"
+#include "link/request_codes.h"
+#include "link/temperature_table.h"
+#include "platform/vcl_timer.h"
+#include "tools/inject_detect.h"
+
+namespace drova::check_parts {
+
+namespace {
+
+// A switch-over waits for the ECU: the reply delay and a little more.
+void Wait_Switch()
+{
+    const int delay = Settings ? Settings->Reply_Delay : 60;
+    if (TTimer* timer = Check_Timer()) {
+        timer->Set_Interval(delay + Check_Times.Switch_Extra_Ms);
+        timer->Set_Enabled(true);
+    }
+    Wizard_Hold = true;
+}
+
+void Switch_To_Petrol()
+{
+    View().Release_Gas_Injects();
+    if (Work_Mode == 1)
+        return;
+    Queue_Petrol();
+    Wait_Switch();
+}
+
+void Switch_To_Gas(bool cylinder_1)
+{
+    if (Work_Mode == 4)
+        return;
+    // Never gas on a stopped engine, whatever the step allows.
+    if (!Engine_Running) {
+        Wizard_Value_Text = Wizard_Message_Text(Msg_Engine_Off);
+        Wizard_Fail();
+        return;
+    }
+    if (cylinder_1)
+        View().Press_Gas_Inject(1);
+    run.Gas_Forced = true;
+    Queue_Pending_Command(Cmd_Gas_Fors);
+    Wait_Switch();
+}
+
+void Begin()
+{
+    Wizard_Engine_Off_Allowed = true;
+    View().Start_Control(Text("Stop"), true, true);
+    Wizard_Value_Text.clear();
+    View().Show_Data_Panel(false);
+    View().Show_Wait(true);
+}
+
+void Check_Temperatures()
+{
+    // Without the table every temperature reads 0 and would pass.
+    Wizard_Value_Text = Table_File_OK ? Temperatures_Text(TempVap_Current, TempGas_Current)
+                                      : Temperature_Warning_Text();
+    if (!Wizard_Value_Text.isEmpty())
+        Wizard_Fail();
+}
+
+void Check_Pressures()
+{
+    Wizard_Value_Text = Pressures_Text(PressureVap_Current, PressureCollector_Current);
+    if (!Wizard_Value_Text.isEmpty())
+        Wizard_Fail();
+}
+
+void Show_Press_Limits(Press_Kind kind)
+{
+    const Press_Limits limits = Press_Limits_Of(kind);
+    const QString bar = QStringLiteral(" (") + Text("Dim_Bar_Long") + QLatin1Char(')');
+    View().Show_Data_Panel(true);
+    View().Show_Limits(Text("From") + bar, Check_Number_Text(limits.Shown_Low), Text("To") + bar,
+                       Check_Number_Text(limits.Shown_High));
+}
+
+void Check_Press(Press_Kind kind)
+{
+    const std::int32_t value = kind == Press_Kind::Reducer    ? PressureVap_Current
+                               : kind == Press_Kind::Manifold ? PressureCollector_Current
+                                                              : PressureDifferential_Current;
+    const Press_Result result = Check_Press_Value(kind, value);
+    Wizard_Value_Text = result.Text;
+    if (!result.Passed)
+        Wizard_Fail();
+}
+
+void Tightness_Start()
+{
+    // A reference taken on petrol would test nothing and pass.
+    if (Work_Mode != 4) {
+        Fail_With(Text("MSG_ERR_Tightness"));
+        return;
+    }
+    Tightness_Reference = PressureVap_Current;
+    run.Tightness_Armed = true;
+}
+
+void Check_Tightness()
+{
+    if (!run.Tightness_Armed || !Tightness_Holds(Tightness_Reference, PressureVap_Current))
+        Fail_With(Text("MSG_ERR_Tightness"));
+}
+
+void Start_Inject_Type_Detect()
+{
+    Inject_Detect_Send_Request();
+    Inject_Detect_Running = true;
+    ECU_Data_Saved = false;
+    run.Detect_Waiting = true;
+    run.Detect_Since.start();
+    Wizard_Hold = true;
+}
+
+// The search the main window binds; without it the installer sets the RPM
+// by hand: the check ends here and the RPM dialog offers to go on from the next step.
+void RPM_Scaler_Step()
+{
+    if (Check_Tool_Steps.RPM_Scaler_Start) {
+        Check_Tool_Steps.RPM_Scaler_Start();
+        return;
+    }
+    const bool with_threshold = Wizard_Steps[static_cast<std::size_t>(std::clamp(Wizard_Step_Pos, 0, Wizard_Step_Cells))]
+                                == Code(Check_Step::RPM_Scaler_And_Threshold);
+    View().Show_Data_Panel(false);
+    run.RPM_Failure = Text("MSG_RPM_Scaler_Not_Available");
+    Fail_With(run.RPM_Failure);
+    View().Show_RPM_Set(with_threshold);
+}
+
+void ACB_Step()
+{
+    if (Calibration_Refused())
+        return;
+    if (Check_Tool_Steps.ACB_Start) {
+        Check_Tool_Steps.ACB_Start();
+        return;
+    }
+    Fail_With(Text("MSG_AutoCalibr_Not_Available"));
+}
+
+}  // namespace
+
+void Queue_Petrol()
+{
+    View().Release_Gas_Injects();
+    Queue_Petrol_Mode_Owed();
+}
+
+void Fail_With(const QString& text)
+{
+    Wizard_Value_Text = text;
+    Wizard_Fail();
+}
+
+void Show_Injection_Set()
+{
+    run.Injection_Set_Up = true;
+    View().Show_Data_Panel(false);
+    View().Show_Injection_Set();
+    Wizard_Hold = true;
+}
+
+QString RPM_Failure_Text()
+{
+    return run.RPM_Failure.isEmpty() ? Text("MSG_ERR_RPM_Scaler") : run.RPM_Failure;
+}
+
+// The calibration tunes the curve on a running engine at its idle speed: on
+// a stopped engine, or without a speed, it would write curves found at 0 rpm.
+bool Calibration_Refused()
+{
+    if (!Engine_Running) {
+        Fail_With(Wizard_Message_Text(Msg_Engine_Off));
+        return true;
+    }
+    if (RPM_Current <= 0) {
+        Fail_With(RPM_Failure_Text());
+        return true;
+    }
+    return false;
+}
+
+bool Run_Action(std::int32_t code)
+{
+    using Act = Check_Action;
+    switch (static_cast<Act>(code)) {
+    case Act::Begin:
+        Begin();
+        return true;
+    case Act::Petrol:
+        Switch_To_Petrol();
+        return true;
+    case Act::Gas:
+        Switch_To_Gas(false);
+        return true;
+    case Act::Gas_Cylinder_1:
+        Switch_To_Gas(true);
+        return true;
+    case Act::Append_Detail:
+        Set_Msg_Panel_Text(Wizard_Msg_Text + QLatin1Char(' ') + Wizard_Value_Text);
+        return true;
+    case Act::Clear_Detail:
+        Wizard_Value_Text.clear();
+        return true;
+    case Act::Show_Data_Panel:
+    case Act::Hide_Data_Panel:
+        View().Show_Data_Panel(code == Code(Act::Show_Data_Panel));
+        return true;
+    case Act::Factory_Configuration:
+        Wizard_Data_Saved = false;
+        Configuration_Default();
+        Configuration_Transmit();
+        View().Configuration_Shown();
+        return true;
+    case Act::Default_Calibration:
+        Wizard_Data_Saved = false;
+        CLB_Default_Points();
+        CLB_Transmit();
+        View().Calibration_Shown();
+        return true;
+    case Act::Check_Petrol_Injectors:
+        Wizard_Value_Text = Petrol_Injectors_Text(Petrol_Time_Smooth, Configuration.Inject_Num);
+        return true;
+    case Act::Check_Temperatures:
+        Check_Temperatures();
+        return true;
+    case Act::Check_Pressures:
+        Check_Pressures();
+        return true;
+    case Act::Show_Reducer_Limits:
+        Show_Press_Limits(Press_Kind::Reducer);
+        return true;
+    case Act::Show_Manifold_Limits:
+        Show_Press_Limits(Press_Kind::Manifold);
+        return true;
+    case Act::Show_Differential_Limits:
+        Show_Press_Limits(Press_Kind::Differential);
+        return true;
+    case Act::Check_Reducer_Pressure:
+        Check_Press(Press_Kind::Reducer);
+        return true;
+    case Act::Check_Manifold_Pressure:
+        Check_Press(Press_Kind::Manifold);
+        return true;
+    case Act::Check_Differential_Pressure:
+        Check_Press(Press_Kind::Differential);
+        return true;
+    case Act::Take_Tightness_Reference:
+        Tightness_Start();
+        return true;
+    case Act::Check_Tightness:
+        Check_Tightness();
+        return true;
+    case Act::Detect_Injection:
+        Start_Inject_Type_Detect();
+        return true;
+    case Act::Ask_Injection:
+        Show_Injection_Set();
+        return true;
+    case Act::Search_RPM_Scaler:
+        RPM_Scaler_Step();
+        return true;
+    case Act::Auto_Calibration:
+        ACB_Step();
+        return true;
+    case Act::End_Check:
+        Wizard_End();
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace drova::check_parts

@@ -1,0 +1,141 @@
+// The dials' faces and needles.
+#include "installer/views/skin_painter.h"
+
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QRadialGradient>
+
+#include <algorithm>
+
+#include "installer/views/skin_painter_parts.h"
+
+using namespace skin_parts;
+
+namespace {
+
+void Paint_Face_Into(QPainter& p, const Dial_Scale& scale, QSize size)
+{
+    const int half = size.width() / 2;
+    const QPointF c(half, half);
+    const double radius = half;
+    const double unit = std::max(1.0, radius / 45.0);
+    // Bezel.
+    QLinearGradient bezel(QPointF(0, 0), QPointF(0, 2 * radius));
+    bezel.setColorAt(0.0, QColor(150, 157, 167));
+    bezel.setColorAt(0.5, QColor(58, 63, 71));
+    bezel.setColorAt(1.0, QColor(118, 125, 135));
+    p.setPen(QPen(Edge_Dark, unit * 0.8));
+    p.setBrush(bezel);
+    p.drawEllipse(c, radius - unit * 0.4, radius - unit * 0.4);
+    // Face.
+    const double face = radius * 0.93;
+    QRadialGradient dark(c - QPointF(0, face * 0.3), face * 1.25);
+    dark.setColorAt(0.0, QColor(40, 45, 52));
+    dark.setColorAt(1.0, QColor(12, 13, 16));
+    p.setPen(QPen(Edge_Dark, unit));
+    p.setBrush(dark);
+    p.drawEllipse(c, face, face);
+
+    const double outer = radius * 0.90;
+    const double minor_inner = radius * 0.83;
+    const double major_inner = radius * 0.76;
+    // The warning band, under the ticks.
+    if (scale.Warning_To != scale.Warning_From) {
+        QPainterPath band;
+        const double a0 = Dial_Angle(scale, scale.Warning_From);
+        const double a1 = Dial_Angle(scale, scale.Warning_To);
+        const int steps = 48;
+        for (int i = 0; i <= steps; ++i) {
+            const QPointF pt = Dial_Point(c, a0 + (a1 - a0) * i / steps, outer);
+            if (i == 0)
+                band.moveTo(pt);
+            else
+                band.lineTo(pt);
+        }
+        for (int i = steps; i >= 0; --i)
+            band.lineTo(Dial_Point(c, a0 + (a1 - a0) * i / steps, radius * 0.80));
+        band.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(With_Alpha(Stop_Red, 210));
+        p.drawPath(band);
+    }
+    // The arc the ticks stand on.
+    {
+        QPainterPath arc;
+        const double a0 = Dial_Angle(scale, scale.Minimum);
+        const double a1 = Dial_Angle(scale, scale.Maximum);
+        const int steps = 96;
+        for (int i = 0; i <= steps; ++i) {
+            const QPointF pt = Dial_Point(c, a0 + (a1 - a0) * i / steps, outer);
+            if (i == 0)
+                arc.moveTo(pt);
+            else
+                arc.lineTo(pt);
+        }
+        p.setPen(QPen(With_Alpha(Ink, 150), unit * 0.7, Qt::SolidLine, Qt::FlatCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(arc);
+    }
+    const QFont number_font = Skin_Font(radius * (radius >= 60 ? 0.15 : 0.2));
+    p.setFont(number_font);
+    for (const Dial_Tick& tick : Dial_Ticks(scale)) {
+        const bool warn = scale.Warning_To != scale.Warning_From && tick.Value >= scale.Warning_From;
+        const QColor colour = warn ? QColor(255, 120, 110) : Ink;
+        p.setPen(QPen(colour, tick.Major ? unit * 1.7 : unit * 0.9, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(Dial_Point(c, tick.Angle, tick.Major ? major_inner : minor_inner), Dial_Point(c, tick.Angle, outer));
+        if (!tick.Major)
+            continue;
+        const QPointF at = Dial_Point(c, tick.Angle, radius * 0.57);
+        const QRectF box(at.x() - radius * 0.4, at.y() - radius * 0.15, radius * 0.8, radius * 0.3);
+        p.setPen(colour);
+        p.drawText(box, Qt::AlignCenter, Dial_Tick_Number(scale, tick.Value));
+    }
+    // The unit, in amber under the hub.
+    p.setFont(Skin_Font(radius * (radius >= 60 ? 0.14 : 0.19)));
+    p.setPen(Amber);
+    p.drawText(QRectF(c.x() - radius * 0.6, c.y() + radius * 0.28, radius * 1.2, radius * 0.26), Qt::AlignCenter,
+               QString::fromUtf8(scale.Unit_Text));
+    // Glass.
+    QLinearGradient glass(QPointF(0, c.y() - face), QPointF(0, c.y()));
+    glass.setColorAt(0.0, With_Alpha(Qt::white, 34));
+    glass.setColorAt(1.0, With_Alpha(Qt::white, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glass);
+    p.drawEllipse(QRectF(c.x() - face * 0.8, c.y() - face * 0.97, face * 1.6, face * 1.0));
+}
+
+}  // namespace
+
+QSize Skin_Dial_Design_Size(Dial_Scale_Kind kind)
+{
+    return kind == Dial_Scale_Kind::RPM ? QSize(150, 150) : QSize(90, 90);
+}
+
+QImage Paint_Dial_Face(Dial_Scale_Kind kind, QSize size)
+{
+    QImage picture = New_Picture(size);
+    QPainter p(&picture);
+    Begin(p);
+    Paint_Face_Into(p, Dial_Scale_Of(kind), picture.size());
+    return picture;
+}
+
+void Paint_Dial_Needle(QImage& picture, Dial_Scale_Kind kind, std::int32_t value, const QColor& colour)
+{
+    const Dial_Scale& scale = Dial_Scale_Of(kind);
+    const Dial_Needle_Triangle needle = Dial_Needle_Shape(scale, value, picture.width());
+    const int half = picture.width() / 2;
+    const double unit = std::max(1.0, half / 45.0);
+    QPainter p(&picture);
+    Begin(p);
+    const QPolygonF triangle({QPointF(needle.Tip), QPointF(needle.Base_Left), QPointF(needle.Base_Right)});
+    p.setPen(QPen(With_Alpha(Qt::white, 200), unit * 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(colour);
+    p.drawPolygon(triangle);
+    QRadialGradient hub(QPointF(half - unit, half - unit), half * 0.14);
+    hub.setColorAt(0.0, QColor(190, 196, 204));
+    hub.setColorAt(1.0, QColor(40, 44, 50));
+    p.setPen(QPen(Edge_Dark, unit * 0.6));
+    p.setBrush(hub);
+    p.drawEllipse(QPointF(half, half), half * 0.1, half * 0.1);
+}
