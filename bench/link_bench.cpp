@@ -31,8 +31,8 @@
 #include <set>
 #include <vector>
 
-#include "config/configuration_record.h"
-#include "config/type_tables.h"
+#include "record/configuration_record.h"
+#include "record/type_tables.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
 #include "link/exchange_scripts.h"

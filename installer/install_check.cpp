@@ -6,12 +6,12 @@
 #include <initializer_list>
 
 #include "config/acb_state.h"
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 #include "config/calibration_transmit.h"
 #include "config/config_file_transmit.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/param_change.h"
-#include "config/type_tables.h"
+#include "record/type_tables.h"
 #include "frame/frame_host.h"
 #include "frame/language.h"
 #include "frame/settings.h"

@@ -12,11 +12,11 @@
 
 #include "config/acb_adjust.h"
 #include "config/config_file_keys.h"
-#include "config/config_file_state.h"
+#include "record/config_file_state.h"
 #include "config/configuration_check.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/configuration_view.h"
-#include "config/type_tables.h"
+#include "record/type_tables.h"
 #include "frame/key_file.h"
 #include "frame/program_profile.h"
 #include "frame/settings.h"
@@ -32,7 +32,7 @@
 #include "link/temperature_table.h"
 #include "link/value_codecs.h"
 #include "config/calibration_chart.h"
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 
 std::array<std::int32_t, MAP_Points_Count> MAP_Points_Gas{};
 std::array<std::int32_t, MAP_Points_Count> MAP_Points_Petrol{};

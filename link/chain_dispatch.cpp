@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "config/config_file.h"
-#include "config/config_file_state.h"
+#include "record/config_file_state.h"
 #include "config/config_file_transmit.h"
 #include "config/config_search.h"
 #include "config/param_change.h"

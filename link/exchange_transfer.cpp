@@ -1,8 +1,8 @@
 #include "link/exchange_transfer.h"
 
 #include "config/calibration_transmit.h"
-#include "config/config_file_state.h"
-#include "config/configuration_record.h"
+#include "record/config_file_state.h"
+#include "record/configuration_record.h"
 #include "frame/language.h"
 #include "frame/user_message.h"
 #include "frame/settings.h"

@@ -1,6 +1,6 @@
 #include "link/identification.h"
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/user_message.h"
 #include "frame/settings.h"
 #include "link/firmware_gates.h"

@@ -7,10 +7,10 @@
 #include <limits>
 #include <type_traits>
 
-#include "config/config_file_state.h"
-#include "config/configuration_record.h"
+#include "record/config_file_state.h"
+#include "record/configuration_record.h"
 #include "config/extended_params.h"
-#include "config/type_tables.h"
+#include "record/type_tables.h"
 #include "frame/language.h"
 #include "frame/view_steps.h"
 #include "link/firmware_versions.h"

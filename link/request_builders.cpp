@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "config/config_file.h"
-#include "config/config_file_state.h"
-#include "config/configuration_record.h"
+#include "record/config_file_state.h"
+#include "record/configuration_record.h"
 #include "link/frame_buffers.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"

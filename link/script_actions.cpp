@@ -3,9 +3,9 @@
 #include <QByteArray>
 #include <map>
 
-#include "config/config_file_state.h"
+#include "record/config_file_state.h"
 #include "config/config_search.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/language.h"
 #include "frame/settings.h"
 #include "frame/user_message.h"

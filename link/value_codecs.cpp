@@ -10,7 +10,7 @@
 #include <limits>
 #include <map>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "link/firmware_versions.h"
 #include "link/link_state.h"
 

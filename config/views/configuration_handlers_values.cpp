@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/extended_params.h"
 #include "config/param_change.h"
 #include "config/views/configuration_handlers.h"

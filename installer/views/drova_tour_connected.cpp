@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "config/acb_state.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/settings.h"
 #include "installer/views/drova_live_view.h"
 #include "installer/views/drova_main_window.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "config/calibration_curve.h"
-#include "config/type_tables.h"
+#include "record/calibration_curve.h"
+#include "record/type_tables.h"
 #include "link/block_decoders.h"
 #include "link/chain_writes.h"
 #include "link/firmware_gates.h"

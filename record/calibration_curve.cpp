@@ -1,9 +1,9 @@
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 
 #include <algorithm>
 
-#include "config/configuration_record.h"
-#include "config/type_tables.h"
+#include "record/configuration_record.h"
+#include "record/type_tables.h"
 #include "link/block_decoders.h"
 #include "link/calc_unit.h"
 #include "link/firmware_versions.h"

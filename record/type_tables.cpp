@@ -1,6 +1,6 @@
-#include "config/type_tables.h"
+#include "record/type_tables.h"
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/configuration_view.h"
 #include "link/link_state.h"
 

@@ -1,4 +1,4 @@
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 
 #include <QLocale>
 
@@ -11,7 +11,7 @@
 #include "link/firmware_versions.h"
 #include "link/link_state.h"
 #include "link/value_codecs.h"
-#include "config/type_tables.h"
+#include "record/type_tables.h"
 
 Configuration_Class Configuration;
 
