@@ -31,7 +31,9 @@
 #include <set>
 #include <vector>
 
+#include "config/configuration_defaults.h"
 #include "record/configuration_record.h"
+#include "config/level_types.h"
 #include "record/type_tables.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"

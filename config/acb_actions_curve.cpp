@@ -14,6 +14,7 @@
 #include "config/acb_actions_steps.h"
 #include "config/acb_page_view.h"
 #include "config/calibration_chart.h"
+#include "config/calibration_curve_rules.h"
 #include "config/calibration_transmit.h"
 #include "record/configuration_record.h"
 #include "record/type_tables.h"

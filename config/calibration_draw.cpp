@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/calibration_chart.h"
+#include "config/calibration_curve_rules.h"
 #include "record/calibration_curve.h"
 #include "config/calibration_geometry.h"
 #include "config/calibration_map_control.h"

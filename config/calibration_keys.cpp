@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/calibration_curve_rules.h"
 #include "record/calibration_curve.h"
 #include "config/config_file_keys.h"
 #include "record/config_file_state.h"

@@ -6,9 +6,11 @@
 #include <initializer_list>
 
 #include "config/acb_state.h"
+#include "config/calibration_curve_rules.h"
 #include "record/calibration_curve.h"
 #include "config/calibration_transmit.h"
 #include "config/config_file_transmit.h"
+#include "config/configuration_defaults.h"
 #include "record/configuration_record.h"
 #include "config/param_change.h"
 #include "record/type_tables.h"

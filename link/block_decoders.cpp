@@ -12,6 +12,7 @@
 
 #include "config/acb_adjust.h"
 #include "config/config_file_keys.h"
+#include "config/configuration_defaults.h"
 #include "record/config_file_state.h"
 #include "config/configuration_check.h"
 #include "record/configuration_record.h"

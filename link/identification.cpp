@@ -9,6 +9,7 @@
 #include "link/link_host.h"
 #include "link/link_state.h"
 #include "link/value_codecs.h"
+#include "record/read_bytes.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "link/request_builders.h"
 #include "link/temperature_table.h"
 #include "link/value_codecs.h"
+#include "record/read_bytes.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "config/calibration_chart.h"
+#include "config/calibration_curve_rules.h"
 #include "record/calibration_curve.h"
 #include "config/calibration_map_control.h"
 #include "config/calibration_transmit.h"

@@ -3,9 +3,11 @@
 // sensor's reference, the gas-accident counter, and the tool windows.
 #include <QLineEdit>
 
+#include "config/calibration_curve_rules.h"
 #include "record/calibration_curve.h"
 #include "record/config_file_state.h"
 #include "config/config_file_transmit.h"
+#include "config/configuration_defaults.h"
 #include "record/configuration_record.h"
 #include "config/extended_params.h"
 #include "config/views/cfg_help_panel.h"

@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include "config/configuration_defaults.h"
 #include "record/configuration_record.h"
 #include "config/configuration_types_apply.h"
 #include "config/extended_params.h"

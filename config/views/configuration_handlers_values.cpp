@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "config/configuration_defaults.h"
 #include "record/configuration_record.h"
 #include "config/extended_params.h"
 #include "config/param_change.h"

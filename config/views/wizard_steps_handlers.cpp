@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 
+#include "config/configuration_defaults.h"
 #include "record/configuration_record.h"
 #include "config/configuration_types_apply.h"
 #include "config/configuration_view.h"

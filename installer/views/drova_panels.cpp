@@ -13,10 +13,12 @@
 
 #include "config/acb_script.h"
 #include "config/calibration_chart.h"
+#include "config/calibration_curve_rules.h"
 #include "record/calibration_curve.h"
 #include "config/calibration_draw.h"
 #include "config/calibration_geometry.h"
 #include "config/config_file_transmit.h"
+#include "config/configuration_defaults.h"
 #include "record/configuration_record.h"
 #include "config/configuration_types_apply.h"
 #include "config/configuration_view.h"

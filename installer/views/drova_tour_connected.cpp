@@ -12,6 +12,7 @@
 #include "link/link_state.h"
 #include "link/simulator.h"
 #include "link/value_codecs.h"
+#include "record/read_bytes.h"
 #include "link/views/tour_connected_parts.h"
 #include "platform/vcl_timer.h"
 

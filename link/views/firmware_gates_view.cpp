@@ -17,6 +17,7 @@
 #include "config/ecu_password.h"
 #include "config/rpm_depend.h"
 #include "config/views/cfg_help_panel.h"
+#include "config/level_types.h"
 #include "record/type_tables.h"
 #include "frame/views/hints.h"
 #include "frame/views/image_control.h"

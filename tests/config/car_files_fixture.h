@@ -15,6 +15,7 @@
 #include "frame/program_profile.h"
 #include "record/config_file_state.h"
 #include "config/config_file_store.h"
+#include "config/configuration_defaults.h"
 #include "record/configuration_record.h"
 #include "config_fixture.h"
 #include "frame/key_file.h"

@@ -1,4 +1,5 @@
 #include "car_files_fixture.h"
+#include "config/calibration_curve_rules.h"
 #include "record/calibration_curve.h"
 #include "config/extended_params_keys.h"
 

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+#include "config/configuration_defaults.h"
+#include "config/level_types.h"
 #include "record/calibration_curve.h"
 #include "config/configuration_create.h"
 #include "config/views/configuration_page.h"

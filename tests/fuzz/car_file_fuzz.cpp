@@ -24,6 +24,7 @@
 #include "config/config_file.h"
 #include "config/config_file_keys.h"
 #include "record/config_file_state.h"
+#include "config/configuration_defaults.h"
 #include "record/configuration_record.h"
 #include "record/type_tables.h"
 #include "frame/key_file.h"

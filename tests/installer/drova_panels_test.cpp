@@ -14,11 +14,13 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "config/calibration_curve_rules.h"
 #include "record/calibration_curve.h"
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
 #include "config/curve_transmit_wait.h"
 #include "config/param_change.h"
+#include "config/level_types.h"
 #include "record/type_tables.h"
 #include "frame/frame_state.h"
 #include "frame/views/image_control.h"

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "record/config_file_state.h"
+#include "config/configuration_defaults.h"
 #include "record/configuration_record.h"
+#include "config/level_types.h"
 #include "record/type_tables.h"
 #include "frame/view_steps.h"
 #include "frame/work_paths.h"

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/configuration_defaults.h"
 #include "record/calibration_curve.h"
 #include "record/type_tables.h"
 #include "link/block_decoders.h"
@@ -25,6 +26,7 @@
 #include "link/param_codes.h"
 #include "link/param_encoders.h"
 #include "link/value_codecs.h"
+#include "record/read_bytes.h"
 #include "param_test_fixture.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "codec_test_host.h"
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
+#include "config/level_types.h"
 #include "record/type_tables.h"
 #include "frame/program_profile.h"
 #include "frame/settings.h"

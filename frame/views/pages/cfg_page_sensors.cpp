@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QSlider>
 
+#include "config/level_types.h"
 #include "record/type_tables.h"
 #include "frame/views/image_control.h"
 #include "frame/views/pages/page_layout.h"
