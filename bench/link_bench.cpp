@@ -31,6 +31,7 @@
 #include <set>
 #include <vector>
 
+#include "config/config_steps.h"
 #include "config/configuration_defaults.h"
 #include "record/configuration_record.h"
 #include "config/level_types.h"
@@ -277,6 +278,7 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Bind_Config_Steps();  // as the programs bind them at start-up
     Settings = new Settings_Class;
     // A fresh work folder laid out as the program's (English, its language
     // folder without files), so whatever the link reads or writes stays out of

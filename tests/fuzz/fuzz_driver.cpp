@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "config/config_steps.h"
 #include "fuzz_target.h"
 
 extern "C" void __sanitizer_set_death_callback(void (*callback)());
@@ -118,6 +119,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const Fuzz_Entry run = target->second;
+    Bind_Config_Steps();  // as the programs bind them at start-up
     long iterations = 10000;
     unsigned seed = 1;
     std::vector<std::vector<std::uint8_t>> seeds;

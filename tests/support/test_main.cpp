@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "config/config_steps.h"
 #include "frame/views/message_popups.h"
 
 namespace {
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     {
         QApplication app(argc, argv);
         Bind_Popup_Message_Sink();  // messages show as in the programs
+        Bind_Config_Steps();        // as both programs bind them at start-up
         ::testing::InitGoogleTest(&argc, argv);
         result = RUN_ALL_TESTS();
     }
