@@ -155,7 +155,8 @@ void Continue_Chain(std::uint8_t answered)
         Read_All_Data = false;
         break;
     case ',':
-        Run_Config_Step(Config_Steps.Take_Car_Name, QByteArray(reinterpret_cast<const char*>(Receiv_Buf), Receiv_Quantity));
+        Run_Config_Step(Config_Steps.Take_Car_Name,
+                        QByteArray(reinterpret_cast<const char*>(Receiv_Buf), Receiv_Quantity));
         if (Read_All_Data)
             Request_CFG_Block();
         else
