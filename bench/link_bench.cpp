@@ -31,8 +31,11 @@
 #include <set>
 #include <vector>
 
-#include "config/configuration_record.h"
-#include "config/type_tables.h"
+#include "config/config_steps.h"
+#include "config/configuration_defaults.h"
+#include "record/configuration_record.h"
+#include "config/level_types.h"
+#include "record/type_tables.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
 #include "link/exchange_scripts.h"
@@ -277,6 +280,7 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Bind_Config_Steps();  // as the programs bind them at start-up
     Settings = new Settings_Class;
     // A fresh work folder laid out as the program's (English, its language
     // folder without files), so whatever the link reads or writes stays out of

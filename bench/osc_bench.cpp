@@ -25,7 +25,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/settings.h"
 #include "frame/views/image_control.h"
 #include "frame/views/pages/frame_controls.h"

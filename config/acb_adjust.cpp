@@ -9,7 +9,7 @@
 #include "config/acb_page_view.h"
 #include "config/acb_script.h"
 #include "config/config_file_transmit.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/key_file.h"
 #include "frame/language.h"
 #include "frame/program_profile.h"

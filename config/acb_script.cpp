@@ -9,7 +9,7 @@
 
 #include "config/acb_actions.h"
 #include "config/acb_script_records.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/language.h"
 #include "frame/program_profile.h"
 #include "frame/run_hook.h"

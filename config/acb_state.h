@@ -19,7 +19,7 @@
 #include <array>
 #include <cstdint>
 
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 
 // ---- program and interpreter ----
 inline constexpr int ACB_Script_Cells = 100;

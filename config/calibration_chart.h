@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 
 // The page's controls as the chart needs them; the view answers for them.
 struct CLB_Page_State {

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "config/calibration_chart.h"
-#include "config/calibration_curve.h"
+#include "config/calibration_curve_rules.h"
+#include "record/calibration_curve.h"
 #include "config/calibration_geometry.h"
 #include "config/calibration_map_control.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/language.h"
 #include "frame/settings.h"
 #include "link/block_decoders.h"

@@ -7,7 +7,8 @@
 #include <cstdlib>
 
 #include "config/calibration_chart.h"
-#include "config/calibration_curve.h"
+#include "config/calibration_curve_rules.h"
+#include "record/calibration_curve.h"
 #include "config/calibration_geometry.h"
 #include "link/firmware_versions.h"
 #include "link/link_state.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 #include "link/calc_unit.h"
 
 int CLB_Image_Width = 0;

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "config/calibration_curve.h"
+#include "config/calibration_curve_rules.h"
+#include "record/calibration_curve.h"
 #include "config/config_file_keys.h"
-#include "config/config_file_state.h"
+#include "record/config_file_state.h"
 #include "config/config_file_store.h"
 #include "frame/key_file.h"
 #include "frame/language.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/user_dialogs.h"
 #include "frame/user_message.h"
 #include "frame/language.h"

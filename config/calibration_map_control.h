@@ -16,7 +16,7 @@
 
 #include <QString>
 
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 
 using CLB_Points = std::array<std::int32_t, CLB_Points_Max>;
 

@@ -1,7 +1,7 @@
 #include "config/calibration_transmit.h"
 
 #include "config/acb_adjust.h"
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 #include "config/config_file_transmit.h"
 #include "frame/language.h"
 #include "frame/program_profile.h"

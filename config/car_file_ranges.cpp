@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "link/link_state.h"
 #include "link/value_codecs.h"
 

@@ -14,10 +14,10 @@
 #include "frame/frame_host.h"
 #include "frame/program_profile.h"
 #include "config/config_file_keys.h"
-#include "config/config_file_state.h"
+#include "record/config_file_state.h"
 #include "config/config_file_store.h"
 #include "config/config_file_transmit.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/configuration_view.h"
 #include "config/history_copies.h"
 #include "frame/key_file.h"
@@ -28,7 +28,7 @@
 #include "link/link_state.h"
 #include "link/request_codes.h"
 #include "config/calibration_chart.h"
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include "config/config_file_hooks.h"
 #include "config/extended_params_keys.h"
 #include "frame/program_profile.h"
-#include "config/config_file_state.h"
-#include "config/configuration_record.h"
+#include "record/config_file_state.h"
+#include "config/configuration_defaults.h"
+#include "record/configuration_record.h"
 #include "config/configuration_view.h"
-#include "config/type_tables.h"
+#include "record/type_tables.h"
 #include "frame/key_file.h"
 #include "frame/language.h"
 #include "config/rpm_depend_keys.h"
@@ -19,6 +20,7 @@
 #include "link/firmware_versions.h"
 #include "link/link_state.h"
 #include "link/value_codecs.h"
+#include "record/read_bytes.h"
 
 namespace {
 
@@ -357,20 +359,6 @@ void Configuration_Read_Car_Keys()
     for (const auto& [key, field] : texts)
         if (Key_Find(QString::fromLatin1(key)))
             c.*field = Key_Value;
-}
-
-void Car_Data_Clear()
-{
-    Configuration_Class& c = Configuration;
-    c.Car_Model.clear();
-    c.Car_Engine.clear();
-    c.Car_Jet.clear();
-    c.Date_Mounting.clear();
-    c.Date_Save.clear();
-    c.User_Name.clear();
-    c.User_Phone.clear();
-    c.User_Address.clear();
-    c.Car_Comments.clear();
 }
 
 const QStringList& Car_Search_Keys()

@@ -23,8 +23,6 @@ void Configuration_Read_Keys();
 // Car_ID (0xFFFF when missing or not a number) and the car and user strings
 // (each left as it is when missing).
 void Configuration_Read_Car_Keys();
-// Empties the car and user strings.
-void Car_Data_Clear();
 
 // The search test: text, letter case ignored, begins the value of Car_Model,
 // Car_Engine, Car_Jet, Date_Save, Date_Mounting, User_Name, User_Phone or

@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "config/acb_script.h"
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 #include "config/calibration_transmit.h"
 #include "config/car_name.h"
 #include "config/config_file.h"
 #include "config/config_file_hooks.h"
-#include "config/config_file_state.h"
-#include "config/configuration_record.h"
+#include "record/config_file_state.h"
+#include "record/configuration_record.h"
 #include "config/configuration_view.h"
 #include "frame/key_file.h"
 #include "frame/settings.h"

@@ -1,11 +1,11 @@
 #include "config/configuration_check.h"
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/configuration_types_apply.h"
 #include "config/configuration_view.h"
 #include "link/link_state.h"
 #include "link/firmware_versions.h"
-#include "config/type_tables.h"
+#include "record/type_tables.h"
 
 #include <utility>
 

@@ -1,13 +1,15 @@
 #include "config/configuration_create.h"
 
 #include "config/config_file.h"
-#include "config/configuration_record.h"
+#include "config/configuration_defaults.h"
+#include "record/configuration_record.h"
 #include "config/configuration_view.h"
 #include "config/rpm_depend.h"
 #include "frame/view_steps.h"
 #include "link/firmware_gates.h"
 #include "link/link_state.h"
-#include "config/type_tables.h"
+#include "config/level_types.h"
+#include "record/type_tables.h"
 #include "frame/program_profile.h"
 #include "frame/work_paths.h"
 

@@ -1,6 +1,6 @@
 #include "config/configuration_cylinders.h"
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "config/configuration_extended_defaults.h"
 #include "frame/program_profile.h"
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/extended_params.h"
 #include "link/link_state.h"
 

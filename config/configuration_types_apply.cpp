@@ -1,12 +1,12 @@
 #include "config/acb_script.h"
 #include "config/configuration_types_apply.h"
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/configuration_view.h"
 #include "frame/view_steps.h"
 #include "link/link_state.h"
 #include "link/firmware_versions.h"
-#include "config/type_tables.h"
+#include "record/type_tables.h"
 #include "frame/frame_state.h"
 #include "config/calibration_chart.h"
 

@@ -2,7 +2,7 @@
 
 #include "config/car_file_ranges.h"
 #include "config/config_file_hooks.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/key_file.h"
 #include "frame/language.h"
 #include "link/link_state.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/configuration_view.h"
 #include "config/extended_params.h"
 #include "link/value_codecs.h"

@@ -8,7 +8,7 @@
 
 #include "config/car_name.h"
 #include "config/config_file_hooks.h"
-#include "config/config_file_state.h"
+#include "record/config_file_state.h"
 #include "config/config_file_store.h"
 #include "frame/key_file.h"
 #include "platform/regular_file.h"

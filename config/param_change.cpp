@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 
-#include "config/config_file_state.h"
+#include "record/config_file_state.h"
 #include "config/config_file_transmit.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/configuration_view.h"
 #include "frame/frame_host.h"
 #include "frame/frame_state.h"

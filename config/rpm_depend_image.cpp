@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "config/config_file_state.h"
+#include "record/config_file_state.h"
 #include "link/frame_buffers.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"

@@ -7,7 +7,7 @@
 #include "config/config_file_hooks.h"
 #include "config/config_file_keys.h"
 #include "config/config_file_store.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/key_file.h"
 #include "frame/language.h"
 #include "frame/settings.h"

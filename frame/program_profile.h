@@ -111,7 +111,7 @@ struct Program_Profile {
     QString ACB_Default_Script;    // the script type until the settings file names one
     int Lambda_Trace_Samples;      // intervals of the lambda trace across its picture
     // The idle gas time a calibration accepts: the narrower ranges of some
-    // injector types (config/type_tables.h, Idle_Range_Set::Narrow).
+    // injector types (record/type_tables.h, Idle_Range_Set::Narrow).
     bool ACB_Narrow_Idle_Ranges;
 
     // Settings

@@ -2,7 +2,7 @@
 // and the live state, and each step's program.
 #include "installer/install_check.h"
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "installer/install_check_parts.h"
 #include "link/link_state.h"
 #include "link/live_data.h"

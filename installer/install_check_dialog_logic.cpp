@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/param_change.h"
-#include "config/type_tables.h"
+#include "record/type_tables.h"
 #include "frame/frame_host.h"
 #include "installer/drova_link_state.h"
 #include "installer/install_check_parts.h"

@@ -6,10 +6,12 @@
 #include <algorithm>
 
 #include "config/acb_state.h"
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 #include "config/calibration_transmit.h"
 #include "config/config_file_transmit.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
+include "config/configuration_defaults.h"
+include "config/calibration_curve_rules.h"
 #include "frame/settings.h"
 #include "installer/drova_link_state.h"
 #include "installer/install_check_parts.h"

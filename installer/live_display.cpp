@@ -2,9 +2,9 @@
 
 #include <QLocale>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/configuration_show_rules.h"
-#include "config/type_tables.h"
+#include "record/type_tables.h"
 #include "link/link_state.h"
 #include "link/live_averages.h"
 #include "link/live_data.h"

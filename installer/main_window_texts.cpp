@@ -1,6 +1,6 @@
 #include "installer/main_window_texts.h"
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/language.h"
 #include "frame/settings.h"
 

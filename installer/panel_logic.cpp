@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 
 namespace {
 

@@ -10,18 +10,17 @@
 #include <optional>
 #include <string_view>
 
-#include "config/acb_adjust.h"
-#include "config/config_file_keys.h"
-#include "config/config_file_state.h"
-#include "config/configuration_check.h"
-#include "config/configuration_record.h"
-#include "config/configuration_view.h"
-#include "config/type_tables.h"
+#include "record/config_file_state.h"
+#include "record/configuration_record.h"
+#include "record/type_tables.h"
 #include "frame/key_file.h"
 #include "frame/program_profile.h"
+#include "frame/run_hook.h"
 #include "frame/settings.h"
 #include "frame/user_message.h"
 #include "link/chain_writes.h"
+#include "link/config_steps.h"
+#include "link/firmware_gates.h"
 #include "link/firmware_versions.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
@@ -31,8 +30,7 @@
 #include "link/param_neighbours.h"
 #include "link/temperature_table.h"
 #include "link/value_codecs.h"
-#include "config/calibration_chart.h"
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 
 std::array<std::int32_t, MAP_Points_Count> MAP_Points_Gas{};
 std::array<std::int32_t, MAP_Points_Count> MAP_Points_Petrol{};
@@ -58,6 +56,14 @@ struct Pair {
     std::uint8_t Lo;
     int Word() const { return Make_Word(Hi, Lo); }
 };
+
+// The cylinder count as the firmware allows it; the page's control follows.
+void Take_Inject_Num(int n)
+{
+    const bool four_only = Inject_Num_Max_For(ECU_Version) == 4;
+    Configuration_Store_Inject_Num(n, four_only);
+    Run_Config_Step(Config_Steps.Inject_Num_Gate, four_only);
+}
 
 Pair Pair_Of(std::uint8_t first, std::uint8_t second, bool low_first)
 {
@@ -231,7 +237,7 @@ void Pair_GP_Time(const Pair& p, const Temperature_Table*)
 void Pair_Inject_Type(const Pair& p, const Temperature_Table*)
 {
     Take_List_Type(Configuration.Inject_Type, p.First, Inject_Type_List, "injector");
-    Configuration_Set_Inject_Num(p.Second);
+    Take_Inject_Num(p.Second);
 }
 
 void Pair_Inject_Accelerator(const Pair& p, const Temperature_Table*)
@@ -457,7 +463,7 @@ void After_CFG_Block(bool with_identifier)
         if (Car_ID_Differs())
             Show_Msg_OK(true, QStringLiteral("Error_ID"), 0);
     }
-    CFG_View_Show_Record();
+    Run_Hook(Config_Steps.Show_Record);
     Configuration_Changed();
     if (Configuration.MonoInject) {
         Inject_Mode_Changed = 0;
@@ -572,7 +578,7 @@ Block_Decode Decode_Chain_CFG_Block(const std::uint8_t* b, int length, const Tem
     c.GP_Time = b[10];
     Take_List_Type(c.RPM_Source, b[11], RPM_Source_List, "RPM source");
     Take_List_Type(c.Inject_Type, b[12], Inject_Type_List, "injector");
-    Configuration_Set_Inject_Num(b[13]);
+    Take_Inject_Num(b[13]);
     c.Inject_Range = pair(14).Word() / 1000;
     c.Inject_Start = pair(16).Word();
     c.Inject_Duty = pair(18).Word();
@@ -759,7 +765,7 @@ void Receiv_CFG_Fixed()
         return;
     }
     if (ECU_Version < Firmware_CFG_Block_In_Range && Current_Profile().Check_Old_Chain_Block)
-        Configuration_Check();
+        Run_Hook(Config_Steps.Check_Configuration);
     if (ECU_Version < Firmware_Car_Name)
         Car_Data_Clear();
     After_CFG_Block(ECU_Version >= Firmware_Car_Name);
@@ -772,9 +778,7 @@ void Receiv_CLB_Block()
         return;
     }
     Calc_CLB_Slopes();
-    if (Configuration_View* view = CFG_View())
-        view->CLB_Idling_Tick();
-    CLB_Deselect_Draw();
+    Run_Hook(Config_Steps.After_CLB_Block);
     CLB_Curve_Changed();
 }
 
@@ -804,7 +808,7 @@ void Receiv_Cyl_Block()
         Refuse_Block(Error_CFG_Receiv);
         return;
     }
-    ADJ_Show_Factors();
+    Run_Hook(Config_Steps.Show_Factors);
 }
 
 bool Car_ID_Differs()

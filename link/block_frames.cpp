@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "config/acb_adjust.h"
-#include "config/configuration_view.h"
+#include "frame/run_hook.h"
+#include "link/config_steps.h"
 #include "link/link_state.h"
-#include "config/config_file_state.h"
-#include "config/configuration_record.h"
+#include "record/config_file_state.h"
+#include "record/configuration_record.h"
 #include "frame/language.h"
 #include "frame/program_profile.h"
 #include "link/block_decoders.h"
@@ -129,7 +129,7 @@ Param_Send Send_Cyl_Param_Block()
     // Without the adjustment page the factors go back as the ECU gave them
     // (or a car file held them): a write must not undo a fitter's tuning.
     if (Current_Profile().Factors_From_Adjustment)
-        ADJ_Collect_Factors();
+        Run_Hook(Config_Steps.Collect_Factors);
     return Send_Block(Cmd_Cyl_Block);
 }
 
@@ -171,8 +171,7 @@ void Send_Command_Flags()
 
 void Build_Change_Param_List()
 {
-    const Configuration_View* view = CFG_View();
-    Set_Param_List(Change_Param_Codes(Pending_Command, view ? view->Change_Gates() : Change_List_Gates{}));
+    Set_Param_List(Change_Param_Codes(Pending_Command, Ask_Hook(Config_Steps.Change_Gates, Change_List_Gates{})));
 }
 
 void Prepare_Change_Block()

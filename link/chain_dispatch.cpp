@@ -3,13 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
-#include "config/config_file.h"
-#include "config/config_file_state.h"
-#include "config/config_file_transmit.h"
-#include "config/config_search.h"
-#include "config/param_change.h"
+#include "record/config_file_state.h"
 #include "frame/user_message.h"
 #include "frame/settings.h"
+#include "frame/run_hook.h"
+#include "link/config_steps.h"
 #include "link/block_decoders.h"
 #include "link/chain_writes.h"
 #include "link/request_codes.h"
@@ -101,7 +99,7 @@ void Live_Data_Answered()
     if (Exchange_Host_Get().Map_View_Shown())
         Request_MAP_Block();
     if (CFG_Corrected)
-        Configuration_Resend_Corrected();
+        Run_Hook(Config_Steps.Resend_Corrected);
 }
 
 void Continue_Chain(std::uint8_t answered)
@@ -157,7 +155,8 @@ void Continue_Chain(std::uint8_t answered)
         Read_All_Data = false;
         break;
     case ',':
-        Take_Car_Name(QByteArray(reinterpret_cast<const char*>(Receiv_Buf), Receiv_Quantity));
+        Run_Config_Step(Config_Steps.Take_Car_Name,
+                        QByteArray(reinterpret_cast<const char*>(Receiv_Buf), Receiv_Quantity));
         if (Read_All_Data)
             Request_CFG_Block();
         else
@@ -235,11 +234,11 @@ bool Serve_Chain_Command(std::uint8_t code)
         Send_Mode_Automat();
         return true;
     case Cmd_Load_CFG_File:
-        Configuration_Load_File();
+        Run_Hook(Config_Steps.Load_File);
         Request_Work_Data();
         return true;
     case Cmd_Save_CFG_File:
-        Configuration_Save_File();
+        Run_Hook(Config_Steps.Save_File);
         Request_Work_Data();
         return true;
     case Cmd_Receive_MAP:
@@ -295,7 +294,7 @@ void Reply_Dispatch()
     // (a write the program owes, the petrol frame owed from the last
     // connection) goes first; the reads go on after it.
     const bool inside_write = Write_Running && Is_Write_Frame(answered);
-    const bool serve = waiting != 0 && !Transmit_Now_Waiting() && !inside_write
+    const bool serve = waiting != 0 && !Ask_Hook(Config_Steps.Transmit_Now_Waiting, false) && !inside_write
                        && (!Read_All_Data || Request_Must_Go(waiting));
     if (serve && Is_Write_Start_Command(waiting) && !Transmit_Busy) {
         // The write's starter marked it busy while another write ran, and

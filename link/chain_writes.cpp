@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "config/config_file_state.h"
-#include "config/configuration_record.h"
+#include "record/config_file_state.h"
+#include "record/configuration_record.h"
 #include "link/chain_dispatch.h"
 #include "link/exchange_transfer.h"
 #include "link/firmware_versions.h"

@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "config/config_file.h"
 #include "frame/user_message.h"
+#include "frame/run_hook.h"
+#include "link/config_steps.h"
 #include "link/exchange_commands.h"
 #include "link/exchange_transfer.h"
 #include "link/frame_buffers.h"
@@ -114,9 +115,9 @@ void Serve_Pending_Command()
         // One step of the program's own; the script goes on at its next cell.
         Pending_Command = 0;
         if (code == Cmd_Load_CFG_File)
-            Configuration_Load_File();
+            Run_Hook(Config_Steps.Load_File);
         else
-            Configuration_Save_File();
+            Run_Hook(Config_Steps.Save_File);
         return;
     }
     const int script = Script_Of_Command(code);

@@ -1,11 +1,12 @@
 #include "link/exchange_transfer.h"
 
-#include "config/calibration_transmit.h"
-#include "config/config_file_state.h"
-#include "config/configuration_record.h"
+#include "record/config_file_state.h"
+#include "record/configuration_record.h"
 #include "frame/language.h"
 #include "frame/user_message.h"
 #include "frame/settings.h"
+#include "frame/run_hook.h"
+#include "link/config_steps.h"
 #include "link/exchange_host.h"
 #include "link/link_driver.h"
 #include "link/live_data_host.h"
@@ -85,7 +86,7 @@ void Transfer_Progress()
         // The frame last answered goes out again; its answer serves request 4.
         if (ECU_Link)
             ECU_Link->Timer_Sending->Set_Enabled(true);
-        CLB_Transmit();
+        Run_Hook(Config_Steps.CLB_Transmit);
     } else {
         Request_Work_Data();
     }

@@ -4,8 +4,8 @@
 #include <initializer_list>
 
 #include "frame/program_profile.h"
-#include "config/calibration_curve.h"
-#include "config/configuration_record.h"
+#include "record/calibration_curve.h"
+#include "record/configuration_record.h"
 #include "link/firmware_versions.h"
 #include "link/frame_buffers.h"
 #include "link/link_host.h"

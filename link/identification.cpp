@@ -1,6 +1,6 @@
 #include "link/identification.h"
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/user_message.h"
 #include "frame/settings.h"
 #include "link/firmware_gates.h"
@@ -9,6 +9,7 @@
 #include "link/link_host.h"
 #include "link/link_state.h"
 #include "link/value_codecs.h"
+#include "record/read_bytes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/language.h"
 #include "frame/user_message.h"
 #include "frame/settings.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "config/acb_adjust.h"
-#include "config/configuration_record.h"
-#include "config/type_tables.h"
+#include "record/configuration_record.h"
+#include "record/type_tables.h"
 #include "frame/settings.h"
 #include "link/firmware_versions.h"
 #include "link/frame_buffers.h"

@@ -1,6 +1,6 @@
 #include "link/live_data_host.h"
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/run_hook.h"
 #include "tools/osc_scope.h"
 

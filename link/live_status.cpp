@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/language.h"
 #include "link/colour_values.h"
 #include "link/link_state.h"

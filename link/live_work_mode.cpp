@@ -1,7 +1,7 @@
 #include "link/live_work_mode.h"
 
-#include "config/configuration_record.h"
-#include "config/type_tables.h"
+#include "record/configuration_record.h"
+#include "record/type_tables.h"
 #include "frame/language.h"
 #include "frame/settings.h"
 #include "link/colour_values.h"

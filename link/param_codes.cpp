@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "link/firmware_versions.h"
 #include "link/link_state.h"
 #include "link/param_neighbours.h"

@@ -7,12 +7,13 @@
 #include <limits>
 #include <type_traits>
 
-#include "config/config_file_state.h"
-#include "config/configuration_record.h"
-#include "config/extended_params.h"
-#include "config/type_tables.h"
+#include "record/config_file_state.h"
+#include "record/configuration_record.h"
+#include "record/type_tables.h"
 #include "frame/language.h"
 #include "frame/view_steps.h"
+#include "frame/run_hook.h"
+#include "link/config_steps.h"
 #include "link/firmware_versions.h"
 #include "link/frame_buffers.h"
 #include "link/link_driver.h"
@@ -21,6 +22,7 @@
 #include "link/request_builders.h"
 #include "link/temperature_table.h"
 #include "link/value_codecs.h"
+#include "record/read_bytes.h"
 
 namespace {
 
@@ -804,22 +806,10 @@ bool Param_Encoder_Marks_Unsaved(Param_Encoder_Id id)
 void Param_Encoder_Prestep(Param_Encoder_Id id)
 {
     const std::uint8_t code = Row_Of(id).Code;
-    // The limiters keep the influences within what the slope byte allows for
-    // the current support, so the value sent is the limited one.
-    if (code >= 0x8A && code <= 0x8D)
-        CFG_Limit_Infl_CollPress_S();
-    else if (code >= 0x8E && code <= 0x91)
-        CFG_Limit_Infl_CollPress_B();
-    else if (code == 0x93)
-        CFG_Limit_Infl_DiffPress_S();
-    else if (code == 0x94)
-        CFG_Limit_Infl_DiffPress_B();
-    else if (code == 0x96)
-        CFG_Limit_Infl_TempGas_S();
-    else if (code == 0x97)
-        CFG_Limit_Infl_TempGas_B();
-    else if (code == 0x99 && CNG_On)
-        CFG_Limit_Infl_Lambda();
+    // The influences are limited to what their slope byte allows, so the
+    // value sent is the limited one.
+    if (code >= 0x8A && code <= 0x99)
+        Run_Config_Step(Config_Steps.Limit_Influences, code);
     // A transfer of the corrector carries what the open window shows.
     else if (code == 0xA0 && Ask_Hook(View_Steps.Lambda_Window_Open, false))
         Run_Hook(View_Steps.Lambda_Build_Corrector);

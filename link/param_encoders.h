@@ -93,7 +93,7 @@ Encode_Status Param_Encode(Param_Encoder_Id id, const Encode_Inputs& in, Param_T
 // configuration identifier (stamped anew for a write), the curve's slopes
 // (worked out from the points), the injection factors (held as bytes). The
 // measuring bit of 0x80 is the program's request: it is never kept.
-// Forget_Read_Bytes (link/value_codecs.h) drops them all.
+// Forget_Read_Bytes (record/read_bytes.h) drops them all.
 void Keep_Read_Pair(Param_Encoder_Id id, std::uint8_t b2, std::uint8_t b3, const Encode_Inputs& in);
 void Drop_Read_Pair(Param_Encoder_Id id);
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 
 // ---- calibration curve: the points are the curve model's ----
 // Slope of each point against the one before it (Calc_CLB_Slopes).

@@ -6,9 +6,10 @@
 
 #include <algorithm>
 
-#include "config/config_file.h"
-#include "config/config_file_state.h"
-#include "config/configuration_record.h"
+#include "record/config_file_state.h"
+#include "record/configuration_record.h"
+#include "frame/run_hook.h"
+#include "link/config_steps.h"
 #include "link/frame_buffers.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
@@ -38,7 +39,7 @@ void After_Live_Request()
     // The step may ask the user: it runs from the event loop after the reply
     // handler has returned, never inside it.
     if (Car_Num_Set && CFG_Unsaved)
-        QTimer::singleShot(0, QCoreApplication::instance(), [] { Configuration_Live_Request_Step(); });
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { Run_Hook(Config_Steps.Live_Request_Step); });
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 #include <QByteArray>
 #include <map>
 
-#include "config/config_file_state.h"
-#include "config/config_search.h"
-#include "config/configuration_record.h"
+#include "record/config_file_state.h"
+#include "record/configuration_record.h"
 #include "frame/language.h"
 #include "frame/settings.h"
 #include "frame/user_message.h"
+#include "link/config_steps.h"
 #include "link/block_decoders.h"
 #include "link/block_frames.h"
 #include "link/chain_dispatch.h"
@@ -30,6 +30,12 @@
 #include "platform/vcl_timer.h"
 
 namespace {
+
+// The ECU's car-name answer goes to the car files above the link.
+void Take_Car_Name(const QByteArray& answer)
+{
+    Run_Config_Step(Config_Steps.Take_Car_Name, answer);
+}
 
 constexpr std::uint8_t Status_Data_Saved = 0x10;  // byte 6 of a live-data answer
 

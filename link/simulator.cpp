@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "link/block_decoders.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"

@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <map>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "link/firmware_versions.h"
 #include "link/link_state.h"
+#include "record/read_bytes.h"
 
 double Press_Factor = 1.0;
 
@@ -251,47 +251,9 @@ int Decode_Influence(std::uint8_t a)
     return (a & 0x80) ? -magnitude : magnitude;
 }
 
-namespace {
-
-struct Kept_Byte {
-    std::uint8_t Byte = 0;
-    QStringList Read_As;
-};
-std::map<int, Kept_Byte> kept_bytes;
-
-}  // namespace
-
 int Decode_Percent_Byte(std::uint8_t b)
 {
     return b * 100 / 128;
-}
-
-void Keep_Read_Byte(int slot, std::uint8_t b, const QStringList& read_as)
-{
-    kept_bytes[slot] = Kept_Byte{b, read_as};
-}
-
-void Drop_Read_Byte(int slot)
-{
-    kept_bytes.erase(slot);
-}
-
-std::optional<std::uint8_t> Read_Byte_For(int slot, const QStringList& now)
-{
-    const auto it = kept_bytes.find(slot);
-    if (it == kept_bytes.end() || it->second.Read_As != now)
-        return std::nullopt;
-    return it->second.Byte;
-}
-
-void Forget_Read_Bytes()
-{
-    kept_bytes.clear();
-}
-
-bool Read_Bytes_Kept()
-{
-    return !kept_bytes.empty();
 }
 
 int Get_PWM_Duty()

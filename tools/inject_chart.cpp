@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "link/live_averages.h"
 #include "link/live_data.h"
 #include "link/link_state.h"

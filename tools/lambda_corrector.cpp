@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/key_file.h"
 #include "frame/language.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/key_file.h"
 #include "frame/language.h"
 #include "frame/settings.h"

@@ -16,6 +16,7 @@
 #include "link/live_data_host.h"
 #include "link/live_work_mode.h"
 #include "link/value_codecs.h"
+#include "record/read_bytes.h"
 #include "link/views/tour_connected_parts.h"
 #include "platform/vcl_timer.h"
 #include "workshop/main_window.h"

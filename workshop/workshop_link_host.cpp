@@ -9,9 +9,9 @@
 #include <QTabWidget>
 
 #include "config/acb_script.h"
-#include "config/config_file_state.h"
+#include "record/config_file_state.h"
 #include "config/acb_actions.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/views/acb_page_handlers.h"
 #include "config/views/configuration_page.h"
 #include "config/views/configuration_show.h"

@@ -21,7 +21,7 @@
 #include "config/acb_script.h"
 #include "config/acb_state.h"
 #include "config/config_file_store.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/views/acb_page_handlers.h"
 #include "frame/key_file.h"
 #include "frame/language.h"

@@ -12,7 +12,7 @@
 #include <array>
 #include <memory>
 
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 #include "config/calibration_draw.h"
 #include "config/calibration_editing.h"
 #include "config/calibration_geometry.h"

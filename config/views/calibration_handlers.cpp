@@ -6,12 +6,13 @@
 #include <utility>
 
 #include "config/calibration_chart.h"
-#include "config/calibration_curve.h"
+#include "config/calibration_curve_rules.h"
+#include "record/calibration_curve.h"
 #include "config/calibration_map_control.h"
 #include "config/calibration_transmit.h"
-#include "config/config_file_state.h"
+#include "record/config_file_state.h"
 #include "config/config_file_transmit.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "frame/views/pages/clb_page.h"

@@ -4,8 +4,8 @@
 #include <QSlider>
 
 #include "config/calibration_chart.h"
-#include "config/calibration_curve.h"
-#include "config/configuration_record.h"
+#include "record/calibration_curve.h"
+#include "record/configuration_record.h"
 #include "config/views/calibration_chart_page.h"
 #include "frame/views/digit_display.h"
 #include "frame/views/main_digit_displays.h"

@@ -3,10 +3,12 @@
 // sensor's reference, the gas-accident counter, and the tool windows.
 #include <QLineEdit>
 
-#include "config/calibration_curve.h"
-#include "config/config_file_state.h"
+#include "config/calibration_curve_rules.h"
+#include "record/calibration_curve.h"
+#include "record/config_file_state.h"
 #include "config/config_file_transmit.h"
-#include "config/configuration_record.h"
+#include "config/configuration_defaults.h"
+#include "record/configuration_record.h"
 #include "config/extended_params.h"
 #include "config/views/cfg_help_panel.h"
 #include "config/param_change.h"

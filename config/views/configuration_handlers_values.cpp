@@ -12,7 +12,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "config/configuration_record.h"
+#include "config/configuration_defaults.h"
+#include "record/configuration_record.h"
 #include "config/extended_params.h"
 #include "config/param_change.h"
 #include "config/views/configuration_handlers.h"

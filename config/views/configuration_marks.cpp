@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <initializer_list>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/views/configuration_show.h"
 #include "frame/settings.h"
 #include "frame/views/pages/cfg_page.h"

@@ -12,8 +12,8 @@
 #include <QSlider>
 #include <QStandardItemModel>
 
-#include "config/configuration_record.h"
-#include "config/type_tables.h"
+#include "record/configuration_record.h"
+#include "record/type_tables.h"
 #include "config/views/configuration_show.h"
 #include "config/views/extended_params_page.h"
 #include "frame/views/image_control.h"

@@ -8,9 +8,9 @@
 #include <QSlider>
 #include <array>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/configuration_show_rules.h"
-#include "config/type_tables.h"
+#include "record/type_tables.h"
 #include "config/views/acb_page_handlers.h"
 #include "config/views/configuration_page.h"
 #include "config/views/configuration_show.h"

@@ -10,8 +10,8 @@
 #include <QSignalBlocker>
 
 #include "config/config_file_keys.h"
-#include "config/config_file_state.h"
-#include "config/configuration_record.h"
+#include "record/config_file_state.h"
+#include "record/configuration_record.h"
 #include "config/configuration_show_rules.h"
 #include "config/configuration_types_apply.h"
 #include "config/configuration_view.h"

@@ -8,9 +8,9 @@
 #include <QLineEdit>
 #include <QLocale>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/extended_params.h"
-#include "config/type_tables.h"
+#include "record/type_tables.h"
 #include "frame/views/pages/cfg_page.h"
 #include "link/link_state.h"
 #include "platform/views/vcl_controls.h"

@@ -4,7 +4,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/extended_params.h"
 #include "config/views/configuration_show.h"
 #include "config/views/extended_params_page.h"

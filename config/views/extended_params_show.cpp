@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/extended_params.h"
 #include "config/views/extended_params_page.h"
 #include "frame/views/pages/cfg_page.h"

@@ -4,9 +4,9 @@
 #include <QProgressBar>
 #include <algorithm>
 
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 #include "config/configuration_cylinders.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/frame_host.h"
 #include "frame/views/image_control.h"
 #include "frame/language.h"

@@ -15,9 +15,11 @@
 
 #include "config/acb_adjust.h"
 #include "config/calibration_chart.h"
-#include "config/calibration_curve.h"
+#include "config/calibration_curve_rules.h"
+#include "record/calibration_curve.h"
 #include "config/ecu_password_remembered.h"
-#include "config/configuration_record.h"
+#include "config/configuration_defaults.h"
+#include "record/configuration_record.h"
 #include "config/views/configuration_show.h"
 #include "frame/frame_host.h"
 #include "frame/key_file.h"

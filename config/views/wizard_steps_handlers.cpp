@@ -11,12 +11,13 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 
-#include "config/configuration_record.h"
+#include "config/configuration_defaults.h"
+#include "record/configuration_record.h"
 #include "config/configuration_types_apply.h"
 #include "config/configuration_view.h"
 #include "config/extended_params.h"
 #include "config/param_change.h"
-#include "config/type_tables.h"
+#include "record/type_tables.h"
 #include "config/views/configuration_handlers.h"
 #include "config/views/configuration_page.h"
 #include "config/views/configuration_show.h"

@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "config/configuration_record.h"
-#include "config/type_tables.h"
+#include "record/configuration_record.h"
+#include "record/type_tables.h"
 #include "config/views/configuration_page.h"
 #include "config/views/extended_params_page.h"
 #include "config/views/wizard_steps.h"

@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/frame_host.h"
 #include "frame/key_file.h"
 #include "frame/language.h"

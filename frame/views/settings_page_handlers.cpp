@@ -19,7 +19,7 @@
 #include "config/acb_script.h"
 #include "config/car_name.h"
 #include "config/config_file_hooks.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/key_file.h"
 #include "frame/frame_host.h"
 #include "frame/language.h"

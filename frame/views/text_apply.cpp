@@ -19,7 +19,7 @@
 #include <cmath>
 
 #include "config/config_file.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/views/acb_page_handlers.h"
 #include "config/views/cfg_help_panel.h"
 #include "config/views/dtb_window.h"

@@ -10,7 +10,7 @@
 #include "config/acb_actions.h"
 #include "config/acb_script.h"
 #include "config/acb_state.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/language.h"
 #include "frame/settings.h"
 #include "installer/install_check.h"

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/param_change.h"
-#include "config/type_tables.h"
+#include "record/type_tables.h"
 #include "frame/language.h"
 #include "frame/program_profile.h"
 #include "frame/settings.h"

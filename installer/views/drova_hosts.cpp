@@ -9,7 +9,7 @@
 #include "config/acb_script.h"
 #include "config/acb_state.h"
 #include "config/calibration_chart.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/ecu_password.h"
 #include "installer/drova_link_state.h"
 #include "installer/install_check.h"

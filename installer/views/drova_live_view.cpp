@@ -12,8 +12,8 @@
 
 #include "config/acb_script.h"
 #include "config/acb_state.h"
-#include "config/calibration_curve.h"
-#include "config/configuration_record.h"
+#include "record/calibration_curve.h"
+#include "record/configuration_record.h"
 #include "config/configuration_show_rules.h"
 #include "frame/language.h"
 #include "frame/views/image_control.h"

@@ -10,10 +10,10 @@
 
 #include "config/acb_actions.h"
 #include "config/acb_script.h"
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 #include "config/calibration_keys.h"
 #include "config/configuration_create.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/param_change.h"
 #include "config/run_close_guard.h"
 #include "config/views/acb_page_handlers.h"

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "config/acb_state.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/settings.h"
 #include "installer/views/drova_live_view.h"
 #include "installer/views/drova_main_window.h"
 #include "link/link_state.h"
 #include "link/simulator.h"
 #include "link/value_codecs.h"
+#include "record/read_bytes.h"
 #include "link/views/tour_connected_parts.h"
 #include "platform/vcl_timer.h"
 

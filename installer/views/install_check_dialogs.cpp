@@ -10,9 +10,9 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/param_change.h"
-#include "config/type_tables.h"
+#include "record/type_tables.h"
 #include "frame/frame_host.h"
 #include "frame/language.h"
 #include "frame/views/message_popups.h"

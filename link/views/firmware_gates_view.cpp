@@ -11,13 +11,14 @@
 #include <initializer_list>
 
 #include "config/acb_script.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/extended_params.h"
 #include "config/views/acb_page_handlers.h"
 #include "config/ecu_password.h"
 #include "config/rpm_depend.h"
 #include "config/views/cfg_help_panel.h"
-#include "config/type_tables.h"
+#include "config/level_types.h"
+#include "record/type_tables.h"
 #include "frame/views/hints.h"
 #include "frame/views/image_control.h"
 #include "frame/language.h"

@@ -8,8 +8,8 @@
 #include <QSlider>
 #include <QVariant>
 
-#include "config/calibration_curve.h"
-#include "config/configuration_record.h"
+#include "record/calibration_curve.h"
+#include "record/configuration_record.h"
 #include "config/views/calibration_chart_page.h"
 #include "config/views/configuration_handlers.h"
 #include "config/views/configuration_show.h"

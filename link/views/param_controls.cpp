@@ -9,8 +9,8 @@
 
 #include <algorithm>
 
-#include "config/configuration_record.h"
-#include "config/type_tables.h"
+#include "record/configuration_record.h"
+#include "record/type_tables.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/clb_page.h"
 #include "link/link_state.h"

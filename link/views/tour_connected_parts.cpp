@@ -9,8 +9,8 @@
 #include <QSignalBlocker>
 #include <QWidget>
 
-#include "config/calibration_curve.h"
-#include "config/configuration_record.h"
+#include "record/calibration_curve.h"
+#include "record/configuration_record.h"
 #include "frame/language.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"

@@ -2,6 +2,7 @@
 
 #include "config/acb_actions.h"
 #include "config/acb_script.h"
+#include "config/config_steps.h"
 #include "config/config_file_store.h"
 #include "config/ecu_password_remembered.h"
 #include "config/ecu_password_store.h"
@@ -12,6 +13,7 @@
 
 void Program_Start_Settings()
 {
+    Bind_Config_Steps();
     Settings_Init();
     Remove_Stale_Save_Temporaries();
     ACB_SCR_Create_List();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "config/acb_adjust.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config_fixture.h"
 #include "frame/key_file.h"
 #include "link/link_state.h"

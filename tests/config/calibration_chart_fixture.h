@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "config/calibration_chart.h"
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 #include "link/link_state.h"
 #include "link/live_data.h"
 #include "link/param_neighbours.h"

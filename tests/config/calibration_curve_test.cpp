@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "car_files_fixture.h"
-#include "config/calibration_curve.h"
+#include "config/calibration_curve_rules.h"
+#include "record/calibration_curve.h"
 #include "config/calibration_keys.h"
 #include "frame/language.h"
 #include "link/block_decoders.h"

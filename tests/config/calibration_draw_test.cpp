@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "config/calibration_chart.h"
-#include "config/configuration_record.h"
-#include "config/calibration_curve.h"
+#include "record/configuration_record.h"
+#include "record/calibration_curve.h"
 #include "config/calibration_geometry.h"
 #include "config/calibration_map_control.h"
 #include "link/link_state.h"

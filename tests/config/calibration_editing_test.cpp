@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "config/calibration_chart.h"
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 #include "config/calibration_editing.h"
 #include "config/calibration_geometry.h"
 #include "link/link_state.h"

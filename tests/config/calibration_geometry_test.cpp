@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 #include "config/calibration_geometry.h"
 
 namespace {

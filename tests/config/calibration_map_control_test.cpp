@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config/calibration_map_control.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "link/block_decoders.h"
 #include "link/link_state.h"
 #include "link/param_neighbours.h"

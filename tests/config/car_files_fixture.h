@@ -9,13 +9,14 @@
 #include <deque>
 #include <functional>
 
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 #include "config/config_file.h"
 #include "config/config_file_hooks.h"
 #include "frame/program_profile.h"
-#include "config/config_file_state.h"
+#include "record/config_file_state.h"
 #include "config/config_file_store.h"
-#include "config/configuration_record.h"
+#include "config/configuration_defaults.h"
+#include "record/configuration_record.h"
 #include "config_fixture.h"
 #include "frame/key_file.h"
 #include "frame/settings.h"

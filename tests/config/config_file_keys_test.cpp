@@ -1,5 +1,6 @@
 #include "car_files_fixture.h"
-#include "config/calibration_curve.h"
+#include "config/calibration_curve_rules.h"
+#include "record/calibration_curve.h"
 #include "config/extended_params_keys.h"
 
 #include "config/config_file_keys.h"

@@ -8,13 +8,13 @@
 #include <gtest/gtest.h>
 #include <utility>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/configuration_view.h"
 #include "frame/view_steps.h"
 #include "link/link_state.h"
 #include "link/live_status.h"
 #include "link/param_neighbours.h"
-#include "config/type_tables.h"
+#include "record/type_tables.h"
 #include "frame/frame_state.h"
 
 class Config_Test : public ::testing::Test {

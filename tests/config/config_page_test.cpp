@@ -13,7 +13,9 @@
 
 #include <memory>
 
-#include "config/calibration_curve.h"
+#include "config/configuration_defaults.h"
+#include "config/level_types.h"
+#include "record/calibration_curve.h"
 #include "config/configuration_create.h"
 #include "config/views/configuration_page.h"
 #include "config/views/configuration_show.h"

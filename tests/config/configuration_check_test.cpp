@@ -1,6 +1,7 @@
 #include "config_fixture.h"
 
 #include "config/configuration_check.h"
+#include "config/configuration_defaults.h"
 #include "config/views/configuration_page.h"
 #include "frame/views/pages/cfg_page.h"
 #include "platform/views/vcl_controls.h"

@@ -2,6 +2,7 @@
 
 #include "config/configuration_create.h"
 #include "config/configuration_cylinders.h"
+#include "config/configuration_defaults.h"
 #include "config/rpm_depend.h"
 #include "frame/program_profile.h"
 #include "frame/settings.h"

@@ -11,11 +11,11 @@
 #include <memory>
 #include <ostream>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/views/configuration_page.h"
 #include "config/extended_params.h"
 #include "config/param_change.h"
-#include "config/type_tables.h"
+#include "record/type_tables.h"
 #include "frame/frame_state.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/settings.h"

@@ -1,5 +1,7 @@
 #include "config_fixture.h"
 
+#include "config/level_types.h"
+
 #include <array>
 #include <climits>
 

@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/param_change.h"
 #include "config/views/configuration_show.h"
 #include "config/views/wizard_steps.h"

@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "config/car_file_ranges.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/views/image_control.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/gen_page.h"

@@ -17,7 +17,7 @@
 #include "fuzz_target.h"
 #include "fuzz_work_folder.h"
 #include "config/car_name.h"
-#include "config/config_file_state.h"
+#include "record/config_file_state.h"
 #include "config/config_file_store.h"
 #include "config/history_copies.h"
 #include "frame/settings.h"

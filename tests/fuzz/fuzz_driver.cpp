@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "config/config_steps.h"
 #include "fuzz_target.h"
 #include "frame/program_profile.h"
 
@@ -120,6 +121,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const Fuzz_Entry run = target->second;
+    Bind_Config_Steps();  // as the programs bind them at start-up
     long iterations = 10000;
     unsigned seed = 1;
     std::vector<std::vector<std::uint8_t>> seeds;

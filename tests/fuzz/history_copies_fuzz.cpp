@@ -19,7 +19,7 @@
 #include "config/car_name.h"
 #include "config/config_file.h"
 #include "config/config_file_hooks.h"
-#include "config/config_file_state.h"
+#include "record/config_file_state.h"
 #include "config/config_file_store.h"
 #include "config/history_copies.h"
 #include "frame/key_file.h"

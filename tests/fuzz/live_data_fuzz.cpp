@@ -22,8 +22,8 @@
 
 #include "fuzz_target.h"
 #include "fuzz_work_folder.h"
-#include "config/configuration_record.h"
-#include "config/type_tables.h"
+#include "record/configuration_record.h"
+#include "record/type_tables.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
 #include "link/calc_unit.h"

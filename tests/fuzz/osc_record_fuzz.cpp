@@ -11,7 +11,7 @@
 #include "fuzz_target.h"
 #include "fuzz_input.h"
 #include "fuzz_work_folder.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/settings.h"
 #include "link/live_data.h"
 #include "tools/osc_record_file.h"

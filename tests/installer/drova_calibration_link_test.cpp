@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <map>
 
-#include "config/calibration_curve.h"
-#include "config/config_file_state.h"
-#include "config/configuration_record.h"
+#include "record/calibration_curve.h"
+#include "record/config_file_state.h"
+#include "record/configuration_record.h"
 #include "config/views/calibration_handlers.h"
 #include "frame/frame_state.h"
 #include "frame/program_profile.h"

@@ -10,8 +10,8 @@
 #include <QScreen>
 #include <QTest>
 
-#include "config/calibration_curve.h"
-#include "config/config_file_state.h"
+#include "record/calibration_curve.h"
+#include "record/config_file_state.h"
 #include "config/curve_transmit_wait.h"
 #include "drova_link_fixture.h"
 #include "frame/settings.h"

@@ -19,11 +19,11 @@
 #include <functional>
 #include <set>
 
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 #include "config/config_file.h"
-#include "config/config_file_state.h"
+#include "record/config_file_state.h"
 #include "link/block_decoders.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/rpm_depend.h"
 #include "config/views/cfg_help_panel.h"
 #include "drova_link_fixture.h"

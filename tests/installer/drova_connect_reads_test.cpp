@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 
+#include "config/configuration_defaults.h"
 #include "frame/language.h"
 #include "link/request_codes.h"
 #include "link/status_messages.h"

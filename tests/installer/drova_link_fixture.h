@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "drova_window_fixture.h"
 #include "installer/drova_link_state.h"
 #include "installer/views/drova_info_windows.h"

@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "config/acb_state.h"
-#include "config/type_tables.h"
+#include "record/type_tables.h"
 #include "installer/dial_scales.h"
 #include "installer/live_display.h"
 #include "installer/views/drova_live_view.h"

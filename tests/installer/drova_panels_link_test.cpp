@@ -5,8 +5,8 @@
 
 #include <QWidget>
 
-#include "config/calibration_curve.h"
-#include "config/configuration_record.h"
+#include "record/calibration_curve.h"
+#include "record/configuration_record.h"
 #include "config/curve_transmit_wait.h"
 #include "frame/frame_state.h"
 #include "frame/program_profile.h"

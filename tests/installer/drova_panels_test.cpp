@@ -14,12 +14,14 @@
 #include <QToolButton>
 #include <QWidget>
 
-#include "config/calibration_curve.h"
-#include "config/config_file_state.h"
-#include "config/configuration_record.h"
+#include "config/calibration_curve_rules.h"
+#include "record/calibration_curve.h"
+#include "record/config_file_state.h"
+#include "record/configuration_record.h"
 #include "config/curve_transmit_wait.h"
 #include "config/param_change.h"
-#include "config/type_tables.h"
+#include "config/level_types.h"
+#include "record/type_tables.h"
 #include "frame/frame_state.h"
 #include "frame/views/image_control.h"
 #include "frame/views/settings_page_handlers.h"

@@ -10,10 +10,10 @@
 #include <QToolButton>
 
 #include "config/acb_script.h"
-#include "config/calibration_curve.h"
-#include "config/config_file_state.h"
+#include "record/calibration_curve.h"
+#include "record/config_file_state.h"
 #include "config/curve_transmit_wait.h"
-#include "config/type_tables.h"
+#include "record/type_tables.h"
 #include "frame/settings.h"
 #include "link/exchange_scripts.h"
 #include "link/request_codes.h"

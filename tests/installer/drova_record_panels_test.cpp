@@ -14,11 +14,11 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 #include "config/calibration_transmit.h"
-#include "config/config_file_state.h"
+#include "record/config_file_state.h"
 #include "config/curve_transmit_wait.h"
-#include "config/type_tables.h"
+#include "record/type_tables.h"
 #include "frame/frame_state.h"
 #include "frame/gas_forcing.h"
 #include "frame/settings.h"

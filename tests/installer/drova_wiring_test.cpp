@@ -60,6 +60,16 @@ TEST_F(Drova_Window_Test, The_Windows_Bind_Every_Host_And_The_Steps_Of_Their_Win
     Expect_Steps_Bound_As_Wired(Drova_Wiring);
 }
 
+// The link reaches the car files, transfers and the configuration window
+// through steps the start-up binds; one left unbound would be skipped.
+TEST_F(Drova_Window_Test, The_Start_Up_Binds_Every_Configuration_Step_Of_The_Link)
+{
+    const Config_Steps_Unbound unbound;
+    Start();
+    Expect_Config_Steps_Bound();
+    Finish();
+}
+
 TEST_F(Drova_Window_Test, Each_Window_Carries_Each_Control_Name_Once)
 {
     TForm_DrovaGAS& w = Start();

@@ -15,8 +15,8 @@
 #include <map>
 #include <optional>
 
-#include "config/calibration_curve.h"
-#include "config/config_file_state.h"
+#include "record/calibration_curve.h"
+#include "record/config_file_state.h"
 #include "config/curve_transmit_wait.h"
 #include "drova_link_fixture.h"
 #include "frame/frame_state.h"

@@ -14,7 +14,7 @@
 
 #include "config/acb_actions.h"
 #include "config/acb_page_view.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/language.h"
 #include "frame/settings.h"
 #include "installer/drova_link_state.h"

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 #include "frame/gas_forcing.h"
 #include "installer/panel_logic.h"
 #include "tools/loader_version.h"

@@ -13,7 +13,7 @@
 #include "link/live_status.h"
 #include "link/live_work_mode.h"
 #include "config/config_file_transmit.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "link/request_codes.h"
 #include "support/simulated_car.h"
 #include "tools/inject_detect.h"

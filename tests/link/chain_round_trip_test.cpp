@@ -9,6 +9,7 @@
 #include <string>
 
 #include "config/config_file_transmit.h"
+#include "config/configuration_defaults.h"
 #include "link/chain_writes.h"
 #include "link/value_codecs.h"
 #include "link/param_codes.h"

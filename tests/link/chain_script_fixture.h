@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "config/config_file_state.h"
-#include "config/configuration_record.h"
-#include "config/type_tables.h"
+#include "record/config_file_state.h"
+#include "config/configuration_defaults.h"
+#include "record/configuration_record.h"
+#include "config/level_types.h"
+#include "record/type_tables.h"
 #include "frame/view_steps.h"
 #include "frame/work_paths.h"
 #include "link/block_decoders.h"

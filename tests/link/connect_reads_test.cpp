@@ -8,6 +8,7 @@
 #include <map>
 
 #include "chain_script_fixture.h"
+#include "config/configuration_defaults.h"
 #include "link/request_codes.h"
 
 namespace chain_test {

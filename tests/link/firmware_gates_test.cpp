@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "link/firmware_gates.h"
 #include "support/profile_scope.h"
 #include "link/link_host.h"

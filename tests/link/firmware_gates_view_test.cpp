@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "config/rpm_depend.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/english_text.h"
 #include "frame/views/image_control.h"
 #include "frame/views/main_controls.h"

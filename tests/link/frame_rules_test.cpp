@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "config/config_file_state.h"
-#include "config/configuration_record.h"
+#include "record/config_file_state.h"
+#include "record/configuration_record.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/reply_check.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/settings.h"
 #include "link/firmware_gates.h"
 #include "link/frame_buffers.h"

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <map>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/language.h"
 #include "link/colour_values.h"
 #include "link/identification.h"

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "codec_test_host.h"
-#include "config/configuration_record.h"
-#include "config/type_tables.h"
+#include "record/configuration_record.h"
+#include "record/type_tables.h"
 #include "frame/views/digit_display.h"
 #include "frame/views/main_digit_displays.h"
 #include "frame/views/pages/frame_controls.h"

@@ -5,12 +5,14 @@
 #include <functional>
 #include <set>
 
+#include "config/configuration_defaults.h"
 #include "config/configuration_view.h"
 #include "frame/view_steps.h"
 #include "link/block_decoders.h"
 #include "link/identification.h"
 #include "link/param_encoders.h"
 #include "link/value_codecs.h"
+#include "record/read_bytes.h"
 #include "support/message_capture.h"
 #include "support/test_hosts.h"
 #include "param_test_fixture.h"

@@ -16,8 +16,9 @@
 #include <string>
 #include <string_view>
 
-#include "config/calibration_curve.h"
-#include "config/type_tables.h"
+#include "config/configuration_defaults.h"
+#include "record/calibration_curve.h"
+#include "record/type_tables.h"
 #include "link/block_decoders.h"
 #include "link/chain_writes.h"
 #include "link/firmware_gates.h"
@@ -25,6 +26,7 @@
 #include "link/param_codes.h"
 #include "link/param_encoders.h"
 #include "link/value_codecs.h"
+#include "record/read_bytes.h"
 #include "param_test_fixture.h"
 
 namespace {

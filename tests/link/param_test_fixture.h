@@ -16,9 +16,10 @@
 #include <vector>
 
 #include "codec_test_host.h"
-#include "config/config_file_state.h"
-#include "config/configuration_record.h"
-#include "config/type_tables.h"
+#include "record/config_file_state.h"
+#include "record/configuration_record.h"
+#include "config/level_types.h"
+#include "record/type_tables.h"
 #include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "frame/view_steps.h"

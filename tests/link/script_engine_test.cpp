@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/frame_state.h"
 #include "frame/views/message_popups.h"
 #include "frame/settings.h"

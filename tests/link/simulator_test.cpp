@@ -10,7 +10,7 @@
 #include <cmath>
 #include <functional>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/work_paths.h"
 #include "link/block_decoders.h"
 #include "link/link_state.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 #include "config/calibration_transmit.h"
 #include "config/config_file_transmit.h"
 #include "config/curve_transmit_wait.h"

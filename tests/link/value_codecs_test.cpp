@@ -4,7 +4,7 @@
 
 #include <QLocale>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "link/link_state.h"
 #include "link/value_codecs.h"
 

@@ -1,7 +1,7 @@
 #include "support/program_state.h"
 
 #include "config/acb_state.h"
-#include "config/config_file_state.h"
+#include "record/config_file_state.h"
 #include "frame/frame_state.h"
 #include "frame/view_steps.h"
 #include "link/frame_buffers.h"

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/configuration_view.h"
 #include "frame/frame_host.h"
 #include "link/firmware_gates.h"

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "frame/program_profile.h"
+#include "config/config_steps.h"
 #include "frame/views/message_popups.h"
 
 namespace {
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
         QApplication app(argc, argv);
         Bind_Popup_Message_Sink();  // messages show as in the programs
         Set_Current_Profile(Program_Profile::Workshop());  // as the workshop's main() does
+        Bind_Config_Steps();        // as both programs bind them at start-up
         ::testing::InitGoogleTest(&argc, argv);
         result = RUN_ALL_TESTS();
     }

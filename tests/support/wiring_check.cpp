@@ -5,9 +5,11 @@
 #include <QStringList>
 
 #include "config/config_file_hooks.h"
+#include "config/config_steps.h"
 #include "config/configuration_view.h"
 #include "frame/frame_host.h"
 #include "frame/view_steps.h"
+#include "link/config_steps.h"
 #include "link/exchange_host.h"
 #include "link/link_host.h"
 #include "link/live_data_host.h"
@@ -56,6 +58,42 @@ void Expect_No_Step_Bound()
 {
     for (const Hook_State& step : View_Step_States())
         EXPECT_FALSE(step.Bound) << std::string(step.Name) << " is still bound";
+}
+
+void Expect_Config_Steps_Bound()
+{
+    const Config_Steps_Table& s = Config_Steps;
+    const std::pair<const char*, bool> steps[] = {
+        {"Show_Record", bool(s.Show_Record)},
+        {"Inject_Num_Gate", bool(s.Inject_Num_Gate)},
+        {"Check_Configuration", bool(s.Check_Configuration)},
+        {"After_CLB_Block", bool(s.After_CLB_Block)},
+        {"Show_Factors", bool(s.Show_Factors)},
+        {"Collect_Factors", bool(s.Collect_Factors)},
+        {"Change_Gates", bool(s.Change_Gates)},
+        {"Limit_Influences", bool(s.Limit_Influences)},
+        {"Resend_Corrected", bool(s.Resend_Corrected)},
+        {"Take_Car_Name", bool(s.Take_Car_Name)},
+        {"Load_File", bool(s.Load_File)},
+        {"Save_File", bool(s.Save_File)},
+        {"Transmit_Now_Waiting", bool(s.Transmit_Now_Waiting)},
+        {"CLB_Transmit", bool(s.CLB_Transmit)},
+        {"Live_Request_Step", bool(s.Live_Request_Step)},
+    };
+    // A step added to the table and not to this list leaves the table bigger.
+    static_assert(sizeof(Config_Steps_Table) == std::size(steps) * sizeof(std::function<void()>));
+    for (const auto& [name, bound] : steps)
+        EXPECT_TRUE(bound) << name << " is not bound";
+}
+
+Config_Steps_Unbound::Config_Steps_Unbound()
+{
+    Config_Steps = {};
+}
+
+Config_Steps_Unbound::~Config_Steps_Unbound()
+{
+    Bind_Config_Steps();
 }
 
 Host_Defaults::Host_Defaults()

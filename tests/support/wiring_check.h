@@ -34,6 +34,19 @@ void Expect_Steps_Bound_As_Wired(const Program_Wiring& wiring);
 // After the windows went: no step bound.
 void Expect_No_Step_Bound();
 
+// Every step the link asks of the configuration units (link/config_steps.h)
+// is bound.
+void Expect_Config_Steps_Bound();
+// Unbinds the link's configuration steps while it lives and binds them again
+// when it goes, as the test main left them.
+class Config_Steps_Unbound {
+public:
+    Config_Steps_Unbound();
+    ~Config_Steps_Unbound();
+    Config_Steps_Unbound(const Config_Steps_Unbound&) = delete;
+    Config_Steps_Unbound& operator=(const Config_Steps_Unbound&) = delete;
+};
+
 // The hosts at rest, taken before the program's windows are made.
 class Host_Defaults {
 public:

@@ -11,7 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/settings.h"
 #include "link/live_data.h"
 #include "link/link_state.h"

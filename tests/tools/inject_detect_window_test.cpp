@@ -10,7 +10,7 @@
 #include <chrono>
 #include <string>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/frame_state.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"

@@ -5,7 +5,7 @@
 
 #include <QTemporaryDir>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/key_file.h"
 #include "tools/lambda_corrector.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/settings.h"
 #include "link/live_data.h"
 #include "tools/osc_scope.h"

@@ -9,7 +9,7 @@
 #include "config/acb_actions.h"
 #include "config/acb_page_view.h"
 #include "config/acb_state.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/views/pages/frame_controls.h"
 #include "link/link_state.h"
 #include "link/request_codes.h"

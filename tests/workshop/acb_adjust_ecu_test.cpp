@@ -11,7 +11,7 @@
 
 #include "config/acb_adjust.h"
 #include "config/config_file.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/settings.h"
 #include "link/link_state.h"
 #include "link/param_neighbours.h"

@@ -17,8 +17,8 @@
 
 #include "config/acb_page_view.h"
 #include "config/acb_state.h"
-#include "config/config_file_state.h"
-#include "config/configuration_record.h"
+#include "record/config_file_state.h"
+#include "record/configuration_record.h"
 #include "config/views/acb_page_handlers.h"
 #include "frame/settings.h"
 #include "frame/views/image_control.h"

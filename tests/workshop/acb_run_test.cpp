@@ -24,7 +24,8 @@
 
 #include "config/acb_script.h"
 #include "config/acb_state.h"
-#include "config/calibration_curve.h"
+#include "config/configuration_defaults.h"
+#include "record/calibration_curve.h"
 #include "config/config_file.h"
 #include "frame/settings.h"
 #include "frame/language.h"

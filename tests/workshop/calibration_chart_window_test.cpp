@@ -9,9 +9,9 @@
 #include <QTabWidget>
 
 #include "config/calibration_chart.h"
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 #include "config/calibration_geometry.h"
-#include "config/config_file_state.h"
+#include "record/config_file_state.h"
 #include "frame/frame_state.h"
 #include "frame/settings.h"
 #include "frame/views/image_control.h"

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 #include "config/calibration_map_control.h"
-#include "config/config_file_state.h"
-#include "config/configuration_record.h"
+#include "record/config_file_state.h"
+#include "record/configuration_record.h"
 #include "frame/key_file.h"
 #include "frame/settings.h"
 #include "frame/views/pages/clb_page.h"

@@ -13,7 +13,7 @@
 #include <map>
 #include <string>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/param_change.h"
 #include "frame/frame_state.h"
 #include "frame/settings.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "config/views/psw_window.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/views/cfg_help_panel.h"
 #include "config/views/configuration_handlers.h"
 #include "frame/frame_state.h"

@@ -11,10 +11,10 @@
 #include <QSlider>
 #include <functional>
 
-#include "config/config_file_state.h"
-#include "config/configuration_record.h"
+#include "record/config_file_state.h"
+#include "record/configuration_record.h"
 #include "config/configuration_view.h"
-#include "config/type_tables.h"
+#include "record/type_tables.h"
 #include "config/views/configuration_show.h"
 #include "frame/frame_state.h"
 #include "frame/key_file.h"

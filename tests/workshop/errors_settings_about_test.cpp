@@ -20,7 +20,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/english_text.h"
 #include "frame/views/history_window.h"
 #include "frame/views/main_controls.h"

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/views/digit_display.h"
 #include "frame/views/main_digit_displays.h"
 #include "frame/settings.h"

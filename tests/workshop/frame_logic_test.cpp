@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/english_text.h"
 #include "frame/views/frame_handlers.h"
 #include "frame/views/handler_families.h"

@@ -16,8 +16,8 @@
 #include <QSlider>
 
 #include "config/config_file_transmit.h"
-#include "config/configuration_record.h"
-#include "config/type_tables.h"
+#include "record/configuration_record.h"
+#include "record/type_tables.h"
 #include "config/views/configuration_show.h"
 #include "frame/key_file.h"
 #include "frame/views/pages/cfg_page.h"

@@ -24,7 +24,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/english_text.h"
 #include "frame/frame_state.h"
 #include "shell/views/general_page_handlers.h"

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/views/gen_cylinders.h"
 #include "frame/views/image_control.h"
 #include "frame/views/main_digit_displays.h"

@@ -14,7 +14,7 @@
 #include <QWindow>
 
 #include "config/config_file.h"
-#include "config/config_file_state.h"
+#include "record/config_file_state.h"
 #include "config/rpm_depend.h"
 #include "config/rpm_depend_image.h"
 #include "frame/frame_state.h"

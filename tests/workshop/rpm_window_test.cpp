@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/extended_params.h"
 #include "frame/english_text.h"
 #include "frame/frame_host.h"

@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <map>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/views/pages/frame_controls.h"
 #include "link/link_state.h"
 #include "link/live_data.h"

@@ -55,6 +55,16 @@ TEST_F(Main_Window_Test, The_Windows_Bind_Every_Host_And_Every_View_Step_Of_The_
     Expect_No_Step_Bound();
 }
 
+// The link reaches the car files, transfers and the Configuration page
+// through steps the start-up binds; one left unbound would be skipped.
+TEST_F(Main_Window_Test, The_Start_Up_Binds_Every_Configuration_Step_Of_The_Link)
+{
+    const Config_Steps_Unbound unbound;
+    std::unique_ptr<TForm_ZelmarGAS> main_window = Create_Workshop_Windows(Path(QStringLiteral("ZelmarGAS")));
+    Expect_Config_Steps_Bound();
+    Destroy_Workshop_Windows(main_window);
+}
+
 TEST_F(Main_Window_Test, Each_Window_Of_The_Program_Carries_Each_Control_Name_Once)
 {
     std::unique_ptr<TForm_ZelmarGAS> main_window = Create_Workshop_Windows(Path(QStringLiteral("ZelmarGAS")));

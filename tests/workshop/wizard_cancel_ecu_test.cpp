@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "config/config_file_state.h"
+#include "record/config_file_state.h"
 #include "config/wizard_save.h"
 #include "frame/settings.h"
 #include "workshop/wizard_window.h"

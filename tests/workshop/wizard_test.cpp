@@ -12,8 +12,8 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "config/config_file_state.h"
-#include "config/configuration_record.h"
+#include "record/config_file_state.h"
+#include "record/configuration_record.h"
 #include "config/views/wizard_steps.h"
 #include "config/wizard_save.h"
 #include "frame/settings.h"

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 #include "config/car_file_ranges.h"
 #include "config/config_file_transmit.h"
 #include "frame/frame_state.h"

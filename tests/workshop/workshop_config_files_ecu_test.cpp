@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QTabWidget>
 
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 #include "link/param_codes.h"
 #include "link/request_codes.h"
 #include "main_window_fixture.h"

@@ -20,9 +20,9 @@
 
 #include "config/config_file.h"
 #include "config/config_file_hooks.h"
-#include "config/config_file_state.h"
+#include "record/config_file_state.h"
 #include "config/config_search.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/views/dtb_window.h"
 #include "frame/settings.h"
 #include "frame/views/pages/cfg_page.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "config/config_file_state.h"
-#include "config/configuration_record.h"
+#include "record/config_file_state.h"
+#include "record/configuration_record.h"
 #include "frame/settings.h"
 #include "link/chain_writes.h"
 #include "link/frame_buffers.h"

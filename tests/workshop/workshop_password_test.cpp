@@ -15,6 +15,7 @@
 #include <QTest>
 #include <chrono>
 
+#include "config/configuration_defaults.h"
 #include "config/ecu_password.h"
 #include "config/ecu_password_remembered.h"
 #include "config/ecu_password_store.h"

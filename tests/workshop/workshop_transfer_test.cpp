@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 #include "config/config_file_hooks.h"
-#include "config/config_file_state.h"
+#include "record/config_file_state.h"
 #include "config/config_file_transmit.h"
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/param_change.h"
 #include "frame/views/main_controls.h"
 #include "link/request_codes.h"

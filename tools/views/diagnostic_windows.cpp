@@ -1,6 +1,6 @@
 #include "tools/views/diagnostic_windows.h"
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/view_steps.h"
 #include "link/link_state.h"
 #include "link/live_data.h"

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/settings.h"
 #include "frame/views/text_apply.h"
 #include "link/live_data.h"

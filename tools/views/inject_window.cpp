@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/frame_state.h"
 #include "frame/language.h"
 #include "frame/settings.h"

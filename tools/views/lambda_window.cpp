@@ -14,7 +14,7 @@
 #include <QSlider>
 #include <cstdlib>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/language.h"
 #include "frame/settings.h"
 #include "frame/views/handler_families.h"

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/gen_page.h"
 #include "platform/views/vcl_controls.h"

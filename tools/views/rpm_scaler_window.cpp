@@ -6,10 +6,10 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/extended_params.h"
 #include "config/param_change.h"
-#include "config/type_tables.h"
+#include "record/type_tables.h"
 #include "frame/frame_host.h"
 #include "frame/language.h"
 #include "frame/program_profile.h"

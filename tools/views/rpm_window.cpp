@@ -16,10 +16,10 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "config/configuration_record.h"
+#include "record/configuration_record.h"
 #include "config/extended_params.h"
 #include "config/param_change.h"
-#include "config/type_tables.h"
+#include "record/type_tables.h"
 #include "config/views/wizard_steps.h"
 #include "frame/frame_state.h"
 #include "frame/language.h"

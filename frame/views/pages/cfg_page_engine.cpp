@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 
-#include "config/type_tables.h"
+#include "record/type_tables.h"
 #include "frame/views/image_control.h"
 #include "frame/views/pages/page_layout.h"
 #include "frame/views/pages/page_pictures.h"

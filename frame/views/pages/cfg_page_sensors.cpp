@@ -7,7 +7,8 @@
 #include <QRadioButton>
 #include <QSlider>
 
-#include "config/type_tables.h"
+#include "config/level_types.h"
+#include "record/type_tables.h"
 #include "frame/views/image_control.h"
 #include "frame/views/pages/page_layout.h"
 #include "frame/views/pages/cfg_page_sections.h"

@@ -3,12 +3,13 @@
 // 9 points (6 on older firmware), the axis ranges of its chart, its default
 // line and the trace bins of operating points. The link's codecs and
 // decoders read and fill the points; the car file keeps them
-// (config/calibration_keys.h).
+// (config/calibration_keys.h). The rules that follow the firmware and the
+// injector type: config/calibration_curve_rules.h.
 
 #include <array>
 #include <cstdint>
 
-#include "link/reply_ticks.h"
+#include "record/change_notice.h"
 
 inline constexpr int CLB_Points_Max = 9;
 inline constexpr std::uint8_t CLB_Last_Point_Nine = 8;
@@ -39,17 +40,9 @@ extern std::array<std::int32_t, CLB_Trace_Bins> Trace_Points;
 
 // CLB_Last_Point held within the point arrays.
 int CLB_Last_Index();
-// Firmware that takes any curve shape (not only a rising one).
-bool CLB_Free_Curve();
-// MAP cells in use: the ECU's block length within the tables.
-int CLB_MAP_Cells();
-
 // Point count, axis ranges and default petrol times; the trace bins cleared.
 // The point values are left as they are.
 void CLB_Set_Points_Count(bool nine);
-// The default line of the configured injector type (lowered by 1 ms with
-// Inject_PMC). Nothing while the petrol range is 0.
-void CLB_Default_Points();
 // Adds delta to the gas time of every point in use.
 void CLB_Shift_Gas_Points(std::int32_t delta);
 

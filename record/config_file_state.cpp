@@ -1,4 +1,4 @@
-#include "config/config_file_state.h"
+#include "record/config_file_state.h"
 
 QString CFG_Load_Path;
 bool Car_Num_Set = false;

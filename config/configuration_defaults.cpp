@@ -1,6 +1,4 @@
-#include "config/configuration_record.h"
-
-#include <QLocale>
+#include "config/configuration_defaults.h"
 
 #include "config/configuration_extended_defaults.h"
 #include "config/configuration_types_apply.h"
@@ -10,17 +8,11 @@
 #include "link/firmware_gates.h"
 #include "link/firmware_versions.h"
 #include "link/link_state.h"
-#include "link/value_codecs.h"
-#include "config/type_tables.h"
-
-Configuration_Class Configuration;
+#include "record/configuration_record.h"
+#include "record/read_bytes.h"
+#include "record/type_tables.h"
 
 namespace {
-
-bool Inject_Num_Valid(int n)
-{
-    return n >= Inject_Num_Min && n <= Inject_Num_Max;
-}
 
 // Firmware below 4.00 and the 5.xx line drive four cylinders only.
 bool Four_Cylinder_Firmware()
@@ -29,17 +21,6 @@ bool Four_Cylinder_Firmware()
 }
 
 }  // namespace
-
-Change_Notice& Configuration_Notice()
-{
-    static Change_Notice notice;
-    return notice;
-}
-
-void Configuration_Changed()
-{
-    Configuration_Notice().Raise();
-}
 
 void Configuration_Default()
 {
@@ -135,40 +116,9 @@ void Configuration_Initial_Types()
 
 bool Configuration_Set_Inject_Num(int n)
 {
-    const bool valid = Inject_Num_Valid(n);
-    Configuration_View* view = CFG_View();
-    if (Four_Cylinder_Firmware()) {
-        Configuration.Inject_Num = 4;
-        if (view)
-            view->Inject_Num_Enable(false);
-        return valid;
-    }
-    if (valid)
-        Configuration.Inject_Num = n;
-    else if (!Inject_Num_Valid(Configuration.Inject_Num))
-        Configuration.Inject_Num = Inject_Num_Min;
-    if (view)
-        view->Inject_Num_Enable(true);
+    const bool four_only = Four_Cylinder_Firmware();
+    const bool valid = Configuration_Store_Inject_Num(n, four_only);
+    if (Configuration_View* view = CFG_View())
+        view->Inject_Num_Enable(!four_only);
     return valid;
-}
-
-bool Configuration_Set_Pressure_1_Bar(int value)
-{
-    if (value < Pressure_1_Bar_Min || value > Pressure_1_Bar_Max)
-        return false;
-    Configuration.Pressure_1_Bar = value;
-    return true;
-}
-
-void Configuration_Reset()
-{
-    Configuration = Configuration_Class{};
-    Forget_Read_Bytes();
-}
-
-QString Work_Hours_Text(int minutes)
-{
-    QLocale locale = QLocale::system();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);  // fixed notation has no thousands
-    return locale.toString(minutes / 60.0, 'f', 2);
 }

@@ -1,13 +1,6 @@
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 
 #include <algorithm>
-
-#include "config/configuration_record.h"
-#include "config/type_tables.h"
-#include "link/block_decoders.h"
-#include "link/calc_unit.h"
-#include "link/firmware_versions.h"
-#include "link/link_state.h"
 
 std::uint8_t CLB_Last_Point = CLB_Last_Point_Nine;
 std::array<std::int32_t, CLB_Points_Max> CLB_Petrol_Point{};
@@ -22,9 +15,6 @@ namespace {
 
 constexpr std::array<std::uint8_t, CLB_Points_Max> Abscissa_Nine{0, 2, 4, 6, 9, 12, 16, 20, 25};
 constexpr std::array<std::uint8_t, CLB_Points_Max> Abscissa_Six{0, 2, 5, 10, 15, 20, 0, 0, 0};
-
-// Lowering of the default line for injectors driven by the PMC.
-constexpr std::int32_t PMC_Shift = -1000;
 
 int Last_Index()
 {
@@ -41,23 +31,6 @@ void CLB_Set_Points_Count(bool nine)
     CLB_Gas_Range = CLB_Gas_Range_Max;
     CLB_Learn_Count = CLB_Petrol_Range / 10;
     std::fill_n(Trace_Points.begin(), CLB_Learn_Count, 0);
-}
-
-void CLB_Default_Points()
-{
-    if (CLB_Petrol_Range / 1000 == 0)
-        return;
-    double numerator = 0;
-    double offset_ms = 0;
-    Inject_Type_Curve_Line(numerator, offset_ms);
-    const double per_ms = numerator / (CLB_Petrol_Range / 1000);
-    for (int i = 0; i <= Last_Index(); ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        CLB_Petrol_Point[k] = CLB_Petrol_Abscissa[k] * 1000;
-        CLB_Gas_Point[k] = Float_To_Int((per_ms * CLB_Petrol_Abscissa[k] + offset_ms) * 1000);
-    }
-    if (Configuration.Inject_PMC)
-        CLB_Shift_Gas_Points(PMC_Shift);
 }
 
 void CLB_Shift_Gas_Points(std::int32_t delta)
@@ -81,16 +54,6 @@ void CLB_Curve_Reset()
 int CLB_Last_Index()
 {
     return std::min<int>(CLB_Last_Point, CLB_Points_Max - 1);
-}
-
-bool CLB_Free_Curve()
-{
-    return ECU_Version >= Firmware_Free_Curve;
-}
-
-int CLB_MAP_Cells()
-{
-    return std::min<int>(Block_Len_MAP, MAP_Points_Count);
 }
 
 Change_Notice& CLB_Curve_Notice()

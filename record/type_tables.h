@@ -73,11 +73,9 @@ extern std::vector<Level_Sensor_Box_Class> Level_Sensor_Box_List;
 extern int Level_Sensor_Box_Count;
 extern const QString Level_Type_Software;  // "SOFTWARE"
 
-// Creates the first n (at most 7) level types and refills the page's level
-// combo box: "SOFTWARE" only while Level_Software_On.
-void Level_Sensor_Box_Create_List(int n);
-// Names the level combo box offers under the current gates.
-QStringList Level_Combo_Names();
+// Keeps the first n (at most 7) level types; the page's combo box follows
+// Level_Sensor_Box_Create_List (config/level_types.h).
+void Level_Sensor_Box_Keep_First(int n);
 
 int Level_Type_Index_Of(const QString& name);
 QString Level_Type_Name_Of(int index);

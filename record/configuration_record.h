@@ -9,7 +9,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "link/reply_ticks.h"
+#include "record/change_notice.h"
 
 class Configuration_Class {
 public:
@@ -173,17 +173,12 @@ constexpr int Pressure_1_Bar_Min = 500;
 constexpr int Pressure_1_Bar_Max = 3000;
 constexpr int Pressure_1_Bar_Default = 1315;
 
-// Every field that is not a creation-time choice back to its default (the ECU
-// identity only while not connected; car and owner texts are left).
-void Configuration_Default();
-// Injector timing defaults of the chosen type; Inject_Accelerator := 10.
-void Configuration_Default_Inject();
-// Creation-time choice of injector, cylinder count, lambda and level types.
-void Configuration_Initial_Types();
-// Firmware below 4.00 and 5.00..5.99 has four cylinders only and disables the
-// count control. A count outside 4..8 (a damaged file or block) is refused and
-// the stored count stays (4 when that is invalid too); false for such a count.
-bool Configuration_Set_Inject_Num(int n);
+// The cylinder count from a file or the ECU. While the firmware has four
+// cylinders only (four_only) the count is 4. A count outside 4..8 (a damaged
+// file or block) is refused and the stored count stays (4 when that is
+// invalid too); false for such a count. The page's control follows
+// Configuration_Set_Inject_Num (config/configuration_defaults.h).
+bool Configuration_Store_Inject_Num(int n, bool four_only);
 // The MAP sensor output at 1 bar from a file or the ECU: a value outside
 // 500..3000 is refused and the stored value stays. Returns whether it was stored.
 bool Configuration_Set_Pressure_1_Bar(int value);
@@ -193,6 +188,9 @@ bool Configuration_Set_Pressure_1_Bar(int value);
 // program's start-up, so no path has to know which views to refresh.
 Change_Notice& Configuration_Notice();
 void Configuration_Changed();
+
+// Empties the car and user strings.
+void Car_Data_Clear();
 
 // The record back to a default-made Configuration_Class.
 void Configuration_Reset();

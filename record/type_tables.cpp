@@ -1,8 +1,6 @@
-#include "config/type_tables.h"
+#include "record/type_tables.h"
 
-#include "config/configuration_record.h"
-#include "config/configuration_view.h"
-#include "link/link_state.h"
+#include "record/configuration_record.h"
 
 #include <algorithm>
 #include <iterator>
@@ -183,22 +181,11 @@ int Liambda_Scale_Of(const QString& type)
     return 0;
 }
 
-void Level_Sensor_Box_Create_List(int n)
+void Level_Sensor_Box_Keep_First(int n)
 {
     n = std::clamp(n, 0, Level_Type_Table_Size);
     Level_Sensor_Box_List.assign(std::begin(Level_Types), std::begin(Level_Types) + n);
     Level_Sensor_Box_Count = n;
-    if (Configuration_View* view = CFG_View())
-        view->Fill_Level_Combo(Level_Combo_Names());
-}
-
-QStringList Level_Combo_Names()
-{
-    QStringList names;
-    for (const Level_Sensor_Box_Class& box : Level_Sensor_Box_List)
-        if (box.Name != Level_Type_Software || Level_Software_On)
-            names << box.Name;
-    return names;
 }
 
 int Level_Type_Index_Of(const QString& name)

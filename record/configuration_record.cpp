@@ -1,0 +1,76 @@
+#include "record/configuration_record.h"
+
+#include <QLocale>
+
+#include "record/read_bytes.h"
+
+Configuration_Class Configuration;
+
+namespace {
+
+bool Inject_Num_Valid(int n)
+{
+    return n >= Inject_Num_Min && n <= Inject_Num_Max;
+}
+
+}  // namespace
+
+Change_Notice& Configuration_Notice()
+{
+    static Change_Notice notice;
+    return notice;
+}
+
+void Configuration_Changed()
+{
+    Configuration_Notice().Raise();
+}
+
+bool Configuration_Store_Inject_Num(int n, bool four_only)
+{
+    const bool valid = Inject_Num_Valid(n);
+    if (four_only) {
+        Configuration.Inject_Num = 4;
+        return valid;
+    }
+    if (valid)
+        Configuration.Inject_Num = n;
+    else if (!Inject_Num_Valid(Configuration.Inject_Num))
+        Configuration.Inject_Num = Inject_Num_Min;
+    return valid;
+}
+
+bool Configuration_Set_Pressure_1_Bar(int value)
+{
+    if (value < Pressure_1_Bar_Min || value > Pressure_1_Bar_Max)
+        return false;
+    Configuration.Pressure_1_Bar = value;
+    return true;
+}
+
+void Configuration_Reset()
+{
+    Configuration = Configuration_Class{};
+    Forget_Read_Bytes();
+}
+
+void Car_Data_Clear()
+{
+    Configuration_Class& c = Configuration;
+    c.Car_Model.clear();
+    c.Car_Engine.clear();
+    c.Car_Jet.clear();
+    c.Date_Mounting.clear();
+    c.Date_Save.clear();
+    c.User_Name.clear();
+    c.User_Phone.clear();
+    c.User_Address.clear();
+    c.Car_Comments.clear();
+}
+
+QString Work_Hours_Text(int minutes)
+{
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);  // fixed notation has no thousands
+    return locale.toString(minutes / 60.0, 'f', 2);
+}

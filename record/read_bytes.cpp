@@ -1,0 +1,41 @@
+#include "record/read_bytes.h"
+
+#include <map>
+
+namespace {
+
+struct Kept_Byte {
+    std::uint8_t Byte = 0;
+    QStringList Read_As;
+};
+std::map<int, Kept_Byte> kept_bytes;
+
+}  // namespace
+
+void Keep_Read_Byte(int slot, std::uint8_t b, const QStringList& read_as)
+{
+    kept_bytes[slot] = Kept_Byte{b, read_as};
+}
+
+void Drop_Read_Byte(int slot)
+{
+    kept_bytes.erase(slot);
+}
+
+std::optional<std::uint8_t> Read_Byte_For(int slot, const QStringList& now)
+{
+    const auto it = kept_bytes.find(slot);
+    if (it == kept_bytes.end() || it->second.Read_As != now)
+        return std::nullopt;
+    return it->second.Byte;
+}
+
+void Forget_Read_Bytes()
+{
+    kept_bytes.clear();
+}
+
+bool Read_Bytes_Kept()
+{
+    return !kept_bytes.empty();
+}
