@@ -56,6 +56,7 @@ const Program_Profile& Program_Profile::Workshop()
         .ACB_Narrow_Idle_Ranges = false,
         .Has_Name_Pult = false,
         .Settings_Writes = {.Page_Number = true, .PID_Averaging_Num = true, .ACB_SCR_Type = false},
+        .Page_Count = 8,
         .Own_Exchange_Scripts = {},
     };
     return profile;
@@ -101,6 +102,7 @@ const Program_Profile& Program_Profile::Installer()
         .ACB_Narrow_Idle_Ranges = true,
         .Has_Name_Pult = true,
         .Settings_Writes = {.Page_Number = false, .PID_Averaging_Num = false, .ACB_SCR_Type = true},
+        .Page_Count = 1,  // one main window without pages
         .Own_Exchange_Scripts = Installer_Exchange_Scripts,
     };
     return profile;

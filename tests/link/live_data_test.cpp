@@ -40,6 +40,7 @@
 #include "link/temperature_table.h"
 #include "platform/views/vcl_controls.h"
 #include "support/test_files.h"
+#include "support/test_hosts.h"
 
 namespace {
 
@@ -640,10 +641,12 @@ struct General_Display_Test : Live_Data_Test {
     TTimer error_timer;
     Live_Display_Host display{&error_timer, nullptr, nullptr};
     std::unique_ptr<Bound_Host> display_bound;
+    test_support::Test_Frame_Host program;  // the General page in front
 
     void SetUp() override
     {
         Live_Data_Test::SetUp();
+        program.shown = test_support::Shown_View::General;
         sheet.resize(772, 426);
         panel.resize(780, 520);
         Gen_Page_Build(&sheet, gen);
