@@ -284,7 +284,6 @@ constexpr bool Action_Numbers_Rise(const Script_Action* first, const Script_Acti
 }
 static_assert(Action_Numbers_Rise(std::begin(Script_Actions), std::end(Script_Actions)), "looked up by binary search");
 
-
 bool Hook_Condition(std::int32_t condition, bool unregistered)
 {
     const auto it = Condition_Hooks().find(condition);
