@@ -680,6 +680,29 @@ TEST_F(General_Display_Test, Digit_Displays_Show_The_Values)
     EXPECT_TRUE(Digit_GEN_Liambda.Last_Drawn.isEmpty()) << "no lambda sensor";
 }
 
+// The General page's values are drawn while the program has the General view
+// in front, as its frame host tells, and only then.
+TEST_F(General_Display_Test, General_Values_Follow_The_View_The_Program_Has_In_Front)
+{
+    using View = test_support::Shown_View;
+    const struct {
+        const char* name;
+        View shown;
+        bool drawn;
+    } cases[] = {
+        {"general", View::General, true},           {"configuration", View::Configuration, false},
+        {"calibration", View::Calibration, false},  {"oscilloscope", View::Oscilloscope, false},
+        {"none", View::None, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.shown = c.shown;
+        Digit_GEN_RPM.Last_Drawn.clear();
+        Decode(Running().Word(2, 10000));
+        EXPECT_EQ(!Digit_GEN_RPM.Last_Drawn.isEmpty(), c.drawn);
+    }
+}
+
 TEST_F(General_Display_Test, Lambda_Labels_Follow_The_Selection)
 {
     Configuration.Liambda_Sensor = true;
