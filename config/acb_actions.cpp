@@ -16,6 +16,7 @@
 #include "record/configuration_record.h"
 #include "config/configuration_view.h"
 #include "config/extended_params.h"
+#include "frame/frame_host.h"
 #include "frame/language.h"
 #include "frame/settings.h"
 #include "link/link_state.h"
@@ -341,8 +342,7 @@ void ACB_Animate_Show()
 {
     if (!Settings || !Settings->ACB_Animate)
         return;
-    ACB_View().Show_Main_Page(2);
-    ACB_View_Page = 4;
+    Frame_Host_Get().Show_Calibration();
 }
 
 void ACB_Restore_Influences()

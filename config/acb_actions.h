@@ -17,7 +17,8 @@ void ACB_Save_Start_Curve();
 // into the sums of the current phase unless ACB_Pause is set. Answers of a
 // stopped engine are not counted.
 void ACB_Add_Live_Sample(int petrol_time_avg);
-// With ACB_Animate: the Calibration page is shown and ACB_View_Page := 4.
+// With ACB_Animate: the calibration is brought to the front; the main
+// window's view timer brings the automatic calibration back.
 void ACB_Animate_Show();
 
 // Action 199: the result shown, the Start button up, every cylinder back to

@@ -35,8 +35,8 @@ public:
     virtual void Lambda_Diagram() {}
 
     // ---- main window ----
-    // The main page control shows this page (ACB_Animate_Show, Timer_ACB_View).
-    virtual void Show_Main_Page(int /*page*/) {}
+    // Timer_ACB_View: the automatic calibration back in front after an
+    // animated transfer showed the curve.
     virtual void Start_View_Timer() {}
     // Timer_Cut_Off interval in ms (5000 during a run, 2000 otherwise).
     virtual void Cut_Off_Interval(int /*ms*/) {}

@@ -143,7 +143,6 @@ void Start_Run()
     ACB_Countdown = ACB_Ticks_500ms;
     Run_Action(Start_Wait_Action);
     ACB_Yield = 0;
-    ACB_View_Page = 4;
     if (adjustment) {
         ADJ_Build_Script();
     } else {

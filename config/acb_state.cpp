@@ -30,7 +30,6 @@ std::uint8_t ACB_Progress_Held = 0;
 QString ACB_Prompt_Str;
 QString ACB_Final_Prompt;
 std::uint8_t ACB_Stopping = 0;
-std::int32_t ACB_View_Page = 4;
 std::int32_t ACB_Default_Last_Gas = 20;
 QString ACB_Group_Cylinders;
 
@@ -123,7 +122,6 @@ void ACB_State_Reset()
     ACB_Prompt_Str.clear();
     ACB_Final_Prompt.clear();
     ACB_Stopping = 0;
-    ACB_View_Page = 4;
     ACB_Default_Last_Gas = 20;
     ACB_Group_Cylinders.clear();
     ACB_Lambda_Trace.fill(0);

@@ -64,7 +64,6 @@ extern QString ACB_Final_Prompt;
 // Keeps the prompt and shows it on the page.
 void ACB_Show_Prompt(const QString& text);
 extern std::uint8_t ACB_Stopping;       // Stop pressed, the stop program runs
-extern std::int32_t ACB_View_Page;      // main page Timer_ACB_View shows again
 extern std::int32_t ACB_Default_Last_Gas;  // ms: 20 with the lambda normal, else 12
 extern QString ACB_Group_Cylinders;     // cylinder digits on gas in this step
 

@@ -32,15 +32,7 @@
 
 namespace {
 
-constexpr int Page_Configuration = 1;
-constexpr int Page_Calibration = 2;
-
 bool question_open = false;
-
-int Active_Page()
-{
-    return Frame_Host_Get().Active_Page();
-}
 
 void Show_Configuration()
 {
@@ -86,15 +78,16 @@ CFG_Save_Result Save_Now()
     bool existed = false;
     const QString path = Car_File_Open(Join_Path(Settings->CFG_File_Path, Settings->CFG_File_Name), &existed);
     const bool whole = Car_Num_Set || Settings->Save_Load_Data || profile.Save_Writes_Whole_File;
-    const int page = Active_Page();
+    // Without the whole file, the part the user is looking at.
+    const Frame_Host& program = Frame_Host_Get();
     bool saved = false;
     {
         const Remark_Language remarks;
         if (profile.Uses_Injection_Factors)
             ADJ_Write_Factors();
-        if (whole || page == Page_Configuration)
+        if (whole || program.Configuration_Shown())
             Configuration_Write_Keys();
-        if (whole || page == Page_Calibration)
+        if (whole || program.Calibration_Shown())
             CLB_Write_Keys();
         saved = Key_File_Save(path);
     }
@@ -144,21 +137,22 @@ bool Configuration_Load_File()
         ADJ_Show_Factors();
     }
     const bool whole = Settings->Save_Load_Data || profile.Load_Reads_Whole_File;
-    const int page = Active_Page();
-    if (whole || page == Page_Configuration) {
+    const Frame_Host& program = Frame_Host_Get();
+    const bool calibration = program.Calibration_Shown();
+    if (whole || program.Configuration_Shown()) {
         Configuration_Read_Keys();
         Car_Data_Clear();
         Configuration_Read_Car_Keys();
         Key_File_Close();
         Show_Configuration();
-    } else if (page == Page_Calibration) {
+    } else if (calibration) {
         Configuration_Read_Program_Keys();
         Key_File_Close();
         Check_Version_Gates();
     } else {
         Key_File_Close();
     }
-    if (whole || page == Page_Calibration)
+    if (whole || calibration)
         Load_Calibration(CFG_Load_Path);
     Car_Num_Changed = false;
     Configuration_Changed();

@@ -1,8 +1,10 @@
 #pragma once
 // What the car-file logic asks of the windows that show it. The workshop's main
 // window (or the installer's configuration window) implements Car_File_View
-// and binds it with Car_File_Set_View. The steps that reach the grid, the lambda
-// corrector, the calibration and the adjustment keys are in frame/view_steps.h.
+// and binds it with Car_File_Set_View. The grid's, the calibration's and the
+// adjustment's keys are read and written by direct calls into their units;
+// only the lambda corrector's, whose window binds itself, go through
+// frame/view_steps.h (Lambda_Read_Keys, Lambda_Write_Keys).
 
 #include <QColor>
 #include <QDateTime>

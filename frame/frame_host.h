@@ -4,6 +4,8 @@
 // the workshop program has. Each program implements this and binds it; every
 // operation has a default for a program (or a test) without that part.
 
+#include <QStringList>
+
 class Frame_Host {
 public:
     virtual ~Frame_Host() = default;
@@ -15,8 +17,28 @@ public:
     virtual void Enable_Main_Window(bool /*on*/) {}
     // A transfer or a tool window that disables the window holds edits back.
     virtual bool Main_Window_Enabled() const { return true; }
-    // Index of the page shown (1 Configuration, 2 Calibration); -1 none.
+    // The page shown as the settings keep it (Page_Number) and a key in the
+    // grid records it: a number only the program itself reads back; -1 none.
     virtual int Active_Page() const { return -1; }
+
+    // Which view the main window has in front, for the shared units that act
+    // on it: what a car file's load and save take, which live values are
+    // drawn, which hints show. The workshop answers from its pages; a window
+    // without those views answers false.
+    virtual bool General_Shown() const { return false; }
+    virtual bool Configuration_Shown() const { return false; }
+    virtual bool Calibration_Shown() const { return false; }
+    virtual bool Oscilloscope_Shown() const { return false; }
+    virtual bool Automatic_Calibration_Shown() const { return false; }
+    // The calibration brought to the front (an animated calibration shows
+    // each transfer of the curve).
+    virtual void Show_Calibration() {}
+    // Function key F<number> reached a control that keeps it from the main
+    // window: the page of that key, in a program whose pages have keys.
+    virtual void Show_Function_Key_Page(int /*number*/) {}
+    // The sheets of the main window's pages in the order of their function
+    // keys (F1 first): their tabs take the key and the language's caption.
+    virtual QStringList Page_Sheets() const { return {}; }
     // Client height of the maximised main window, else 0.
     virtual int Maximised_Height() const { return 0; }
 

@@ -119,13 +119,15 @@ struct Program_Profile {
     // from the settings file.
     bool Has_Name_Pult;
     Settings_Save_Keys Settings_Writes;
+    // The main window's pages, one per function key from F1: the settings'
+    // Page_Number names one of them, a larger number the last.
+    int Page_Count;
 
     // The exchange scripts of the script family this program runs in place of
     // the shared ones of the same number: the installer writes less with some requests.
     std::span<const Exchange_Script> Own_Exchange_Scripts;
 
     static const Program_Profile& Workshop();
-    // What is known of the installer's build so far; it grows with the installer.
     static const Program_Profile& Installer();
 };
 

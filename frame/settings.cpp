@@ -31,7 +31,6 @@ struct Int_Range {
     int max;
 };
 constexpr Int_Range Delay_Ms{1, 999};           // UpDown_Reply_Delay, UpDown_INI_Delay_Compensation
-constexpr Int_Range Page_Index{0, 7};
 constexpr Int_Range Hint_Chars{1, 1000};
 constexpr Int_Range Averaging_Samples{1, 100};  // UpDown_GEN_Averaging
 constexpr Int_Range RPM_Change_Ms{300, 10000};  // the RPM window's UpDown_RPM_Timer
@@ -360,7 +359,7 @@ bool Settings_Load()
     Read_Bool(QStringLiteral("Full_Screen"), s.Full_Screen);
     Read_Bool(QStringLiteral("Transmit_Now"), s.Transmit_Now);
     Read_Bool(QStringLiteral("Select_Page"), s.Select_Page);
-    Read_Int(QStringLiteral("Page_Number"), s.Page_Number, Page_Index);
+    Read_Int(QStringLiteral("Page_Number"), s.Page_Number, {0, std::max(0, Current_Profile().Page_Count - 1)});
     Read_Bool(QStringLiteral("Form_Style"), s.Form_Style);
     Read_Bool(QStringLiteral("Save_by_Closed"), s.Save_by_Closed);
     Read_Bool(QStringLiteral("Show_Hint"), s.Show_Hint);

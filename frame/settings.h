@@ -60,7 +60,7 @@ public:
     bool Full_Screen = true;
     bool Transmit_Now = false;
     bool Select_Page = true;
-    int Page_Number = 0;            // 0 .. 7
+    int Page_Number = 0;            // 0 .. the profile's Page_Count - 1
     bool Form_Style = false;
     bool Save_by_Closed = true;
     bool Show_Hint = true;

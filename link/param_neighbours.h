@@ -1,8 +1,10 @@
 #pragma once
 // State that the parameter encoders, decoders and block frames share with
 // the units that show and edit it: the curve's slopes and idle point, the
-// injection factors and the ECU's configuration identifier. The steps into
-// those units are in frame/view_steps.h.
+// injection factors and the ECU's configuration identifier. The decoders call
+// those units directly (the adjustment's factors shown, the configuration's
+// view) and raise the curve's and the record's change notices
+// (link/reply_ticks.h) for whatever else shows them.
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,9 @@
 #include "link/script_actions.h"
 
 #include <QByteArray>
+
+#include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "record/config_file_state.h"
@@ -119,6 +122,174 @@ QByteArray Reply_Bytes()
     return QByteArray(reinterpret_cast<const char*>(Receiv_Buf), Receiv_Quantity);
 }
 
+// ---- the actions' steps where an action is more than one call ----
+
+void Identify_If_Length_Valid()
+{
+    if (Script_ID_Len_Valid(Receiv_Buf[2]))
+        Request_Identification();
+    else
+        Restart_Connect();
+}
+
+void Take_Identification()
+{
+    if (!Receiv_ID_Block())
+        Restart_Connect();
+}
+
+void Set_Link_Connected()
+{
+    if (ECU_Link)
+        ECU_Link->Set_Connected();
+}
+
+void Read_All_Data_On()
+{
+    Read_All_Data = true;
+}
+
+void Read_All_Data_Off()
+{
+    Read_All_Data = false;
+}
+
+void Take_Car_Name_Reply()
+{
+    Take_Car_Name(Reply_Bytes());
+}
+
+void Open_Block_Transfer()
+{
+    Set_Script_Transfer_Open(true);
+    Send_Block_Announce();
+}
+
+void Write_CFG_Block()
+{
+    Block_Written(Send_CFG_Param_Block());
+}
+
+void Write_CLB_Block()
+{
+    Block_Written(Send_CLB_Param_Block());
+}
+
+void Write_Cyl_Block()
+{
+    Block_Written(Send_Cyl_Param_Block());
+}
+
+void Short_Frames()
+{
+    Sending_Quantity = Short_Frame_Len;
+}
+
+void Close_Block_Transfer()
+{
+    Set_Script_Transfer_Open(false);
+    End_Of_Transmission();
+}
+
+void Send_Gas_Forcing()
+{
+    Send_Gas_Fors(Exchange_Host_Get().Gas_Fors_Buttons_Down());
+}
+
+void Send_Petrol_Mode()
+{
+    Send_Mode_Petrol(Live_Host().Inject_Set_Checked(), Live_Host().ACB_Running());
+}
+
+void Send_RPM_Sensitivity()
+{
+    Report_Send_Refusal(Send_RPM_Sensitiv());
+}
+
+// Kept by the scripts, with no step of their own.
+void No_Step() {}
+
+void Open_Loader()
+{
+    Set_Script_Stop_Flag(true);
+    Exchange_Host_Get().Show_Loader_Window();
+}
+
+void End_Inject_Detect_Request()
+{
+    Command_Flags &= static_cast<std::uint16_t>(~Flag_Inject_Detect);
+}
+
+// The script actions by number, in rising order; the grid's and the
+// password's are registered apart (Register_Script_Action).
+struct Script_Action {
+    std::int32_t Number;
+    void (*Run)();
+};
+
+constexpr Script_Action Script_Actions[] = {
+    {21, Send_Connect_Probe},
+    {22, Identify_If_Length_Valid},
+    {23, Take_Identification},
+    {24, Set_Link_Connected},
+    {25, Request_Work_Data_Script},
+    {26, Take_Live_Data},
+    {27, Read_All_Data_On},
+    {28, Read_All_Data_Off},
+    {29, Request_Car_Name},
+    {30, Take_Car_Name_Reply},
+    {31, Request_CFG_Block},
+    {32, Receiv_CFG_Block},
+    {33, Request_CLB_Block},
+    {34, Receiv_CLB_Block},
+    {35, Request_MAP_Gas},
+    {36, Receiv_MAP_Gas},
+    {37, Request_MAP_Petrol},
+    {38, Receiv_MAP_Petrol},
+    {39, Request_Cyl_Block},
+    {40, Receiv_Cyl_Block},
+    {41, Request_MAP_Block},
+    {42, Receiv_MAP_By_Mode},
+    {43, Set_Car_Name_Quantity},
+    {44, Prepare_CFG_Block},
+    {45, Prepare_CLB_Block},
+    {46, Prepare_Cyl_Block},
+    {47, Open_Block_Transfer},
+    {48, Send_Car_Name_Block},
+    {49, Write_CFG_Block},
+    {50, Write_CLB_Block},
+    {51, Write_Cyl_Block},
+    {52, Short_Frames},
+    {53, Continue_After_Car_Name},
+    {54, Close_Block_Transfer},
+    {55, Send_Work_Mode},
+    {56, Send_Gas_Forcing},
+    {57, Send_Petrol_Mode},
+    {58, Send_Mode_Automat},
+    {59, Clear_MAP_Gas},
+    {60, Clear_MAP_Petrol},
+    {61, Send_Clear_Errors},
+    {62, Send_RPM_Sensitivity},
+    {63, No_Step},
+    {64, No_Step},
+    {65, Open_Loader},
+    {66, Send_Command_Flags},
+    {67, End_Inject_Detect_Request},
+    {77, Show_Data_Receiving},
+    {78, Show_Data_Loaded},
+    {150, Start_Inject_Detect},
+    {151, Inject_Detect_No_Result},
+};
+
+constexpr bool Action_Numbers_Rise(const Script_Action* first, const Script_Action* last)
+{
+    for (const Script_Action* a = first; a + 1 < last; ++a)
+        if (a->Number >= (a + 1)->Number)
+            return false;
+    return true;
+}
+static_assert(Action_Numbers_Rise(std::begin(Script_Actions), std::end(Script_Actions)), "looked up by binary search");
+
 bool Hook_Condition(std::int32_t condition, bool unregistered)
 {
     const auto it = Condition_Hooks().find(condition);
@@ -157,169 +328,14 @@ void Do_Script_Action(std::int32_t action)
             it->second();
         return;
     }
-    switch (action) {
-    case 21:
-        Send_Connect_Probe();
-        break;
-    case 22:
-        if (Script_ID_Len_Valid(Receiv_Buf[2]))
-            Request_Identification();
-        else
-            Restart_Connect();
-        break;
-    case 23:
-        if (!Receiv_ID_Block())
-            Restart_Connect();
-        break;
-    case 24:
-        if (ECU_Link)
-            ECU_Link->Set_Connected();
-        break;
-    case 25:
-        Request_Work_Data_Script();
-        break;
-    case 26:
-        Take_Live_Data();
-        break;
-    case 27:
-        Read_All_Data = true;
-        break;
-    case 28:
-        Read_All_Data = false;
-        break;
-    case 29:
-        Request_Car_Name();
-        break;
-    case 30:
-        Take_Car_Name(Reply_Bytes());
-        break;
-    case 31:
-        Request_CFG_Block();
-        break;
-    case 32:
-        Receiv_CFG_Block();
-        break;
-    case 33:
-        Request_CLB_Block();
-        break;
-    case 34:
-        Receiv_CLB_Block();
-        break;
-    case 35:
-        Request_MAP_Gas();
-        break;
-    case 36:
-        Receiv_MAP_Gas();
-        break;
-    case 37:
-        Request_MAP_Petrol();
-        break;
-    case 38:
-        Receiv_MAP_Petrol();
-        break;
-    case 39:
-        Request_Cyl_Block();
-        break;
-    case 40:
-        Receiv_Cyl_Block();
-        break;
-    case 41:
-        Request_MAP_Block();
-        break;
-    case 42:
-        Receiv_MAP_By_Mode();
-        break;
-    case 43:
-        Set_Car_Name_Quantity();
-        break;
-    case 44:
-        Prepare_CFG_Block();
-        break;
-    case 45:
-        Prepare_CLB_Block();
-        break;
-    case 46:
-        Prepare_Cyl_Block();
-        break;
-    case 47:
-        Set_Script_Transfer_Open(true);
-        Send_Block_Announce();
-        break;
-    case 48:
-        Send_Car_Name_Block();
-        break;
-    case 49:
-        Block_Written(Send_CFG_Param_Block());
-        break;
-    case 50:
-        Block_Written(Send_CLB_Param_Block());
-        break;
-    case 51:
-        Block_Written(Send_Cyl_Param_Block());
-        break;
-    case 52:
-        Sending_Quantity = Short_Frame_Len;
-        break;
-    case 53:
-        Continue_After_Car_Name();
-        break;
-    case 54:
-        Set_Script_Transfer_Open(false);
-        End_Of_Transmission();
-        break;
-    case 55:
-        Send_Work_Mode();
-        break;
-    case 56:
-        Send_Gas_Fors(Exchange_Host_Get().Gas_Fors_Buttons_Down());
-        break;
-    case 57:
-        Send_Mode_Petrol(Live_Host().Inject_Set_Checked(), Live_Host().ACB_Running());
-        break;
-    case 58:
-        Send_Mode_Automat();
-        break;
-    case 59:
-        Clear_MAP_Gas();
-        break;
-    case 60:
-        Clear_MAP_Petrol();
-        break;
-    case 61:
-        Send_Clear_Errors();
-        break;
-    case 62:
-        Report_Send_Refusal(Send_RPM_Sensitiv());
-        break;
-    case 63:
-    case 64:
-        break;
-    case 65:
-        Set_Script_Stop_Flag(true);
-        Exchange_Host_Get().Show_Loader_Window();
-        break;
-    case 66:
-        Send_Command_Flags();
-        break;
-    case 67:
-        Command_Flags &= static_cast<std::uint16_t>(~Flag_Inject_Detect);
-        break;
-    case 77:
-        Show_Data_Receiving();
-        break;
-    case 78:
-        Show_Data_Loaded();
-        break;
-    case 150:
-        Start_Inject_Detect();
-        break;
-    case 151:
-        Inject_Detect_No_Result();
-        break;
-    default:
+    const Script_Action* const end = std::end(Script_Actions);
+    const Script_Action* const found = std::lower_bound(
+        std::begin(Script_Actions), end, action,
+        [](const Script_Action& entry, std::int32_t number) { return entry.Number < number; });
+    if (found != end && found->Number == action)
+        found->Run();
+    else
         Report_Script_Error(action);
-        break;
-    }
 }
 
 bool Script_Condition_Holds(std::int32_t condition, bool& known)

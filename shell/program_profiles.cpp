@@ -6,6 +6,39 @@
 
 namespace {
 
+// Each product's name, and the program file names that use its built-in
+// branding (made on first use: a profile may be asked for before main()).
+QString Workshop_Product_Name()
+{
+    return QStringLiteral("ZelmarGAS");
+}
+
+QString Installer_Product_Name()
+{
+    return QStringLiteral("DrovaGAS");
+}
+
+QStringList Workshop_Program_Names()
+{
+    return {Workshop_Product_Name()};
+}
+
+QStringList Installer_Program_Names()
+{
+    return {QStringLiteral("Drova"), Installer_Product_Name()};
+}
+
+// The names under which the configuration's label shows the maker: both
+// products' names, and the program's own standard names.
+QStringList Maker_Label_Names(const QStringList& own_names)
+{
+    QStringList names{Workshop_Product_Name(), Installer_Product_Name()};
+    for (const QString& name : own_names)
+        if (!names.contains(name))
+            names << name;
+    return names;
+}
+
 // Firmware files the installer never loads.
 constexpr int Installer_Refused_Firmware[] = {439, 539, 639};
 
@@ -18,9 +51,9 @@ constexpr Inject_Num_Step Installer_Inject_Num_Steps[] = {{400, 6}, {500, 4}, {6
 const Program_Profile& Program_Profile::Workshop()
 {
     static const Program_Profile profile{
-        .Product_Name = QStringLiteral("ZelmarGAS"),
-        .Standard_Names = {QStringLiteral("ZelmarGAS")},
-        .Firm_Label_Names = {QStringLiteral("ZelmarGAS"), QStringLiteral("DrovaGAS")},
+        .Product_Name = Workshop_Product_Name(),
+        .Standard_Names = Workshop_Program_Names(),
+        .Firm_Label_Names = Maker_Label_Names(Workshop_Program_Names()),
         .Reads_Command_Line = true,
         .Writes_Settings_At_Every_Exit = false,
         .Load_Reads_Whole_File = false,
@@ -55,6 +88,7 @@ const Program_Profile& Program_Profile::Workshop()
         .ACB_Narrow_Idle_Ranges = false,
         .Has_Name_Pult = false,
         .Settings_Writes = {.Page_Number = true, .PID_Averaging_Num = true, .ACB_SCR_Type = false},
+        .Page_Count = 8,
         .Own_Exchange_Scripts = {},
     };
     return profile;
@@ -63,9 +97,9 @@ const Program_Profile& Program_Profile::Workshop()
 const Program_Profile& Program_Profile::Installer()
 {
     static const Program_Profile profile{
-        .Product_Name = QStringLiteral("DrovaGAS"),
-        .Standard_Names = {QStringLiteral("Drova"), QStringLiteral("DrovaGAS")},
-        .Firm_Label_Names = {QStringLiteral("ZelmarGAS"), QStringLiteral("DrovaGAS"), QStringLiteral("Drova")},
+        .Product_Name = Installer_Product_Name(),
+        .Standard_Names = Installer_Program_Names(),
+        .Firm_Label_Names = Maker_Label_Names(Installer_Program_Names()),
         .Reads_Command_Line = false,
         .Writes_Settings_At_Every_Exit = true,
         .Load_Reads_Whole_File = true,
@@ -100,6 +134,7 @@ const Program_Profile& Program_Profile::Installer()
         .ACB_Narrow_Idle_Ranges = true,
         .Has_Name_Pult = true,
         .Settings_Writes = {.Page_Number = false, .PID_Averaging_Num = false, .ACB_SCR_Type = true},
+        .Page_Count = 1,  // one main window without pages
         .Own_Exchange_Scripts = Installer_Exchange_Scripts,
     };
     return profile;

@@ -18,4 +18,11 @@ enum Index : int {
 
 inline constexpr int Count = About + 1;
 
+// Each page's tab sheet; the language names its caption by this name, and
+// its tab reads "F<n> " before it.
+inline constexpr const char* Sheet_Names[Count] = {
+    "TabSheet_General",         "TabSheet_Configuration", "TabSheet_Calibration", "TabSheet_Oscilloscope",
+    "TabSheet_AutoCalibration", "TabSheet_Errors",        "TabSheet_Settings",    "TabSheet_About",
+};
+
 }  // namespace Main_Page

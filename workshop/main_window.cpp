@@ -43,21 +43,6 @@
 
 TForm_ZelmarGAS* Form_ZelmarGAS = nullptr;
 
-namespace {
-
-struct Sheet_Entry {
-    const char* Name;
-    const char* Caption;  // until the language is applied
-};
-constexpr Sheet_Entry Sheets[Main_Page::Count] = {
-    {"TabSheet_General", "F1 General"},         {"TabSheet_Configuration", "F2 Configuration"},
-    {"TabSheet_Calibration", "F3 Calibration"}, {"TabSheet_Oscilloscope", "F4 Oscilloscope"},
-    {"TabSheet_AutoCalibration", "F5 AutoCalibration"}, {"TabSheet_Errors", "F6 Errors"},
-    {"TabSheet_Settings", "F7 Settings"},       {"TabSheet_About", "F8 About"},
-};
-
-}  // namespace
-
 TForm_ZelmarGAS::TForm_ZelmarGAS(const QString& program_path, const Link_Timing& timing) : Program_Main_Window(nullptr)
 {
     Form_ZelmarGAS = this;
@@ -144,8 +129,10 @@ void TForm_ZelmarGAS::Build_Frame()
                                           &TabSheet_Settings,     &TabSheet_About};
     for (int page = 0; page < Main_Page::Count; ++page) {
         auto* sheet = new QWidget;
-        sheet->setObjectName(QLatin1String(Sheets[page].Name));
-        PageControl_ZelmarGAS->addTab(sheet, QLatin1String(Sheets[page].Caption));
+        const QString name = QLatin1String(Main_Page::Sheet_Names[page]);
+        sheet->setObjectName(name);
+        // Until the language is applied: the key and the sheet's own name.
+        PageControl_ZelmarGAS->addTab(sheet, QStringLiteral("F%1 ").arg(page + 1) + name.section(QLatin1Char('_'), 1));
         *sheets[page] = sheet;
     }
     Gen_Page_Build(TabSheet_General, GEN);

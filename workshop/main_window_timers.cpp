@@ -11,7 +11,6 @@
 #include <QTabWidget>
 
 #include "config/param_change.h"
-#include "config/acb_state.h"
 #include "config/views/configuration_show.h"
 #include "config/views/rpm_depend_grid.h"
 #include "tools/views/osc_page_handlers.h"
@@ -63,8 +62,8 @@ void TForm_ZelmarGAS::Bind_Timers()
     Timer_Cut_Off->OnTimer = [this] { Timer_Cut_Off->Set_Enabled(false); };
     Timer_ACB_View->OnTimer = [this] {
         Timer_ACB_View->Set_Enabled(false);
-        // Back from the Calibration page an animated transfer showed: a page of the main window.
-        Show_Page(ACB_View_Page);
+        // Back from the Calibration page an animated transfer showed.
+        Show_Page(Main_Page::AutoCalibration);
     };
     Timer_Resize->OnTimer = [this] { Timer_ResizeTimer(); };
     Timer_TT->OnTimer = [this] {

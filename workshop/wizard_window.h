@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/control_names.h"
 #include "link/link_host.h"
 
@@ -51,14 +52,7 @@ struct Wizard_Steps_View;
     X(Panel_Control, Panel_EngineStatus)            \
     X(QGroupBox, GroupBox_IN_Car)                   \
     X(QLabel, Label_Car_File)                       \
-    X(QLabel, Label_Car_Num)                        \
-    X(QLineEdit, Edit_Car_Num)                      \
-    X(QLabel, Label_Car_Model)                      \
-    X(QLineEdit, Edit_Car_Model)                    \
-    X(QLabel, Label_Car_Engine)                     \
-    X(QLineEdit, Edit_Car_Engine)                   \
-    X(QLabel, Label_Car_Jet)                        \
-    X(QLineEdit, Edit_Car_Jet)                      \
+    CAR_FIELD_CONTROLS(X)                           \
     X(QLabel, Label_CFG_AutoSave)                   \
     X(QGroupBox, GroupBox_IN_Car_Date)              \
     X(QLabel, Label_Date_Current)                   \
@@ -69,12 +63,7 @@ struct Wizard_Steps_View;
     X(QLineEdit, Edit_Date_Mounting_set)            \
     X(QGroupBox, GroupBox_IN_Information)           \
     X(QGroupBox, GroupBox_IN_User)                  \
-    X(QLabel, Label_User_Name)                      \
-    X(QLineEdit, Edit_User_Name)                    \
-    X(QLabel, Label_User_Phone)                     \
-    X(QLineEdit, Edit_User_Phone)                   \
-    X(QLabel, Label_User_Address)                   \
-    X(QLineEdit, Edit_User_Address)                 \
+    CAR_OWNER_CONTROLS(X)                           \
     X(QGroupBox, GroupBox_IN_Comments)              \
     X(QPlainTextEdit, Memo_Car_Comments)            \
     X(QGroupBox, GroupBox_IN_Config)                \

@@ -25,6 +25,58 @@ int Workshop_Frame_Host::Active_Page() const
     return window_.PageControl_ZelmarGAS ? window_.PageControl_ZelmarGAS->currentIndex() : -1;
 }
 
+bool Workshop_Frame_Host::Shown(Main_Page::Index page) const
+{
+    return Active_Page() == page;
+}
+
+bool Workshop_Frame_Host::General_Shown() const
+{
+    return Shown(Main_Page::General);
+}
+
+bool Workshop_Frame_Host::Configuration_Shown() const
+{
+    return Shown(Main_Page::Configuration);
+}
+
+bool Workshop_Frame_Host::Calibration_Shown() const
+{
+    return Shown(Main_Page::Calibration);
+}
+
+bool Workshop_Frame_Host::Oscilloscope_Shown() const
+{
+    return Shown(Main_Page::Oscilloscope);
+}
+
+bool Workshop_Frame_Host::Automatic_Calibration_Shown() const
+{
+    return Shown(Main_Page::AutoCalibration);
+}
+
+// As a click on the tab: the page's change steps run only if it changes.
+void Workshop_Frame_Host::Show_Calibration()
+{
+    if (window_.PageControl_ZelmarGAS)
+        window_.PageControl_ZelmarGAS->setCurrentIndex(Main_Page::Calibration);
+}
+
+void Workshop_Frame_Host::Show_Function_Key_Page(int number)
+{
+    const int page = Main_Page::General + number - 1;
+    if (window_.PageControl_ZelmarGAS && page >= 0 && page < Main_Page::Count)
+        window_.PageControl_ZelmarGAS->setCurrentIndex(page);
+}
+
+QStringList Workshop_Frame_Host::Page_Sheets() const
+{
+    QStringList sheets;
+    for (const char* name : Main_Page::Sheet_Names)
+        sheets << QLatin1String(name);
+    return sheets;
+}
+
 int Workshop_Frame_Host::Maximised_Height() const
 {
     return window_.isMaximized() ? window_.height() : 0;

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
-#include <QTabWidget>
 
 #include <algorithm>
 #include <memory>
@@ -90,12 +89,6 @@ public:
     }
 
     void Lambda_Diagram() override { ACB_Draw_Lambda(); }
-
-    void Show_Main_Page(int page) override
-    {
-        if (auto* pages = Main_Control_As<QTabWidget>(QStringLiteral("PageControl_ZelmarGAS")))
-            pages->setCurrentIndex(page);
-    }
 
     void Start_View_Timer() override
     {

@@ -15,8 +15,8 @@ void Ext_Show_Value(Up_Down* up_down, QLineEdit* edit, int value, int divisor);
 void Ext_Show_Text(QLineEdit* edit, int value, int divisor);
 // The up-down's position, or fallback when there is no up-down.
 int Ext_Position(const Up_Down* up_down, int fallback);
-// A check box or radio button shows flag; this fires its click handler as the
-// original's controls do on programmatic changes.
+// A check box or radio button shows flag; its change handler runs as after a
+// click, so the page's rules follow a value set in code too.
 void Ext_Check(QAbstractButton* box, bool flag);
 
 // The group's up-downs get the range up to max and show the record's values.

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <QTabWidget>
 #include <QTableWidget>
 #include <algorithm>
 #include <memory>
@@ -547,8 +546,7 @@ private:
         if ((page_key || key == Qt::Key_F10) && Current_Profile().Main_Window_Takes_Function_Keys)
             return true;
         if (page_key) {
-            if (auto* pages = Main_Control_As<QTabWidget>(QStringLiteral("PageControl_ZelmarGAS")))
-                pages->setCurrentIndex(key - Qt::Key_F1);
+            Frame_Host_Get().Show_Function_Key_Page(key - Qt::Key_F1 + 1);
             return true;
         }
         if (key == Qt::Key_F10) {

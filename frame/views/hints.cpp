@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "config/views/cfg_help_panel.h"
+#include "frame/frame_host.h"
 #include "frame/language.h"
 #include "frame/views/main_controls.h"
 #include "frame/settings.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr char Hint_Property[] = "Hint";
 constexpr char Show_Hint_Property[] = "ShowHint";
-constexpr int CFG_Page = 1;
 
 void Update_Tool_Tip(QWidget* control)
 {
@@ -203,7 +203,7 @@ void Lang_Frame_Hints()
     if (!Settings || !Settings->English_Menu)
         return;
     Saved_Language = Settings->Language;
-    if (Main_Page_Shown() != CFG_Page)
+    if (!Frame_Host_Get().Configuration_Shown())
         Settings->Language = QStringLiteral("English");
     Lang_Load();
     Frame_Button_Hints();
@@ -304,7 +304,7 @@ void Set_CFG_Label_Cursor(bool help_cursor)
 void Update_Hints()
 {
     Lang_Frame_Hints();
-    if (Main_Page_Shown() == CFG_Page) {
+    if (Frame_Host_Get().Configuration_Shown()) {
         Set_Label_Cursor(false);
         Set_CFG_Show_Hint(false);
         CFG_Help_Select_Topic(CFG_Help_Topic);

@@ -177,7 +177,7 @@ bool Store_Reply_Wait(Up_Down* Stg_View::*control, int Settings_Class::*field)
         return false;
     Settings->*field = (View_STG->*control)->Position();
     // Waits of a run are counted in replies of Reply_Delay + Delay_Compensation.
-    if (Main_Page_Shown() == 4) {
+    if (Frame_Host_Get().Automatic_Calibration_Shown()) {
         if (ACB_Page_Shown() == 0)
             ACB_Prepare_Run();
         else
@@ -392,7 +392,7 @@ void Button_INI_SaveClick()
 {
     if (!Settings)
         return;
-    if (!Settings_Save_All(Main_Page_Shown(), [] { Run_Hook(View_Steps.OSC_Save_Settings); }))
+    if (!Settings_Save_All(Frame_Host_Get().Active_Page(), [] { Run_Hook(View_Steps.OSC_Save_Settings); }))
         Tell(Key_File_Error);
     if (View_STG)
         Enable_Control(View_STG->Button_INI_Load, Ini_File_Found);

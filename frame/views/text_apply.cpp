@@ -48,9 +48,6 @@ constexpr int Button_Caption_Frame = 8;
 // A caption is never shrunk below this share of its font.
 constexpr double Smallest_Caption_Fit = 0.75;
 
-const char* const Main_Tabs[] = {"TabSheet_General",        "TabSheet_Configuration", "TabSheet_Calibration",
-                                 "TabSheet_Oscilloscope",   "TabSheet_AutoCalibration", "TabSheet_Errors",
-                                 "TabSheet_Settings",       "TabSheet_About"};
 
 // Labels beside check boxes whose key is not simply "CheckBox" for "Label".
 struct Label_Key {
@@ -209,6 +206,15 @@ void Caption(QWidget* window, const char* name, const QString& text)
     Set_Control_Caption(Window_Control(window, QLatin1String(name)), text);
 }
 
+// Each page's tab: its function key, then its caption.
+void Page_Tab_Captions(QWidget* window)
+{
+    int key = 1;
+    for (const QString& sheet : Frame_Host_Get().Page_Sheets())
+        Set_Control_Caption(Window_Control(window, sheet),
+                            QStringLiteral("F%1 ").arg(key++) + Lang_Lookup(sheet));
+}
+
 void Set_Font(QWidget* control)
 {
     if (!control || !Settings)
@@ -328,8 +334,7 @@ void Lang_Window_Captions(QWidget* window)
         if (!qobject_cast<QCheckBox*>(control))
             Set_Control_Caption(control, Lang_Lookup(name));
     }
-    for (int page = 0; page < 8; ++page)
-        Caption(window, Main_Tabs[page], QStringLiteral("F%1 ").arg(page + 1) + Text(Main_Tabs[page]));
+    Page_Tab_Captions(window);
     for (const Label_Key& entry : Check_Box_Labels)
         Caption(window, entry.Label, Text(entry.Key));
     Composed_Captions(window);
@@ -444,8 +449,7 @@ void Lang_Tab_Captions()
         Settings->Language = English;
     Lang_Load();
     for (QWidget* window : Control_Windows()) {
-        for (int page = 0; page < 8; ++page)
-            Caption(window, Main_Tabs[page], QStringLiteral("F%1 ").arg(page + 1) + Text(Main_Tabs[page]));
+        Page_Tab_Captions(window);
         Caption(window, "TabSheet_ACB_AutoCalibr", Text("TabSheet_ACB_AutoCalibration"));
         Caption(window, "TabSheet_ACB_Adjustment", Text("TabSheet_ACB_Adjustment"));
     }
@@ -565,8 +569,8 @@ QString Main_Window_Caption()
 std::vector<QString> Lang_Control_Names()
 {
     std::vector<QString> names;
-    for (const char* name : Main_Tabs)
-        names.push_back(QLatin1String(name));
+    for (const QString& name : Frame_Host_Get().Page_Sheets())
+        names.push_back(name);
     const auto add_labels = [&](const auto& table) {
         for (const Label_Key& entry : table)
             names.push_back(QLatin1String(entry.Label));

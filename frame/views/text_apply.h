@@ -46,8 +46,9 @@ void Lang_Windows_Captions();
 // made before is undone first. Fit_Captions does it for every control under root.
 void Fit_Caption_Font(QWidget* control);
 void Fit_Captions(QWidget* root);
-// Tab captions "F1 " .. "F8 ", the clients-database window's caption and the
-// page hints, in English while English_Menu is on.
+// The page tabs' captions (the frame host's Page_Sheets, each after its
+// function key), the clients-database window's caption and the page hints,
+// in English while English_Menu is on.
 void Lang_Tab_Captions();
 // The window's caption in English while English_Menu is on; otherwise nothing.
 void Lang_Form_Caption(QWidget* window, const QString& caption_key);

@@ -133,6 +133,10 @@ public:
     explicit Drova_Frame_Host(TForm_DrovaGAS& window);
 
     void Set_Window_Position() override;
+    // One main window without pages: its page is the first, and none of the
+    // views the shared units ask about is ever in front of it (the
+    // configuration and calibration have windows of their own).
+    int Active_Page() const override { return 0; }
     // A locked ECU: the diagram's and configuration's panels, Start and the
     // button column but Password and About (the password can still be given)
     // and the forcing buttons are off; whatever was forced goes to petrol.

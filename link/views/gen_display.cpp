@@ -13,6 +13,7 @@
 #include "config/views/calibration_chart_page.h"
 #include "config/views/configuration_handlers.h"
 #include "config/views/configuration_show.h"
+#include "frame/frame_host.h"
 #include "frame/views/digit_display.h"
 #include "frame/views/frame_handlers.h"
 #include "frame/views/main_controls.h"
@@ -235,15 +236,17 @@ void Live_Display_Host::ECU_Error_Lines(const QStringList& lines)
     View_ERR->Memo_ERR_Current->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-void Live_Display_Host::Show_Page_Values(int page)
+void Live_Display_Host::Show_Page_Values(int /*page*/)
 {
-    if (page == 0)
+    // The values of the view in front, as the program tells it.
+    const Frame_Host& program = Frame_Host_Get();
+    if (program.General_Shown())
         GEN_Show_Values();
-    else if (page == 1)
+    else if (program.Configuration_Shown())
         CFG_Show_Values();
-    else if (page == 2)
+    else if (program.Calibration_Shown())
         CLB_Show_Values();
-    else if (page == 3)
+    else if (program.Oscilloscope_Shown())
         OSC_Show_Values();
 }
 

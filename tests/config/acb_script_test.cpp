@@ -30,6 +30,7 @@
 #include "link/request_codes.h"
 #include "support/message_capture.h"
 #include "support/profile_scope.h"
+#include "support/test_hosts.h"
 
 namespace {
 
@@ -675,7 +676,6 @@ TEST_F(ACB_Script_Test, Start_Runs_The_Chosen_Program_And_Stop_Its_Stop_Program)
     EXPECT_EQ(page.controls_enabled, 0);
     EXPECT_EQ(page.script_controls_enabled, 0);
     EXPECT_EQ(page.cut_off, 5000);
-    EXPECT_EQ(ACB_View_Page, 4);
 
     page.start_down = false;
     ACB_Start_Stop();
@@ -690,6 +690,19 @@ TEST_F(ACB_Script_Test, Start_Runs_The_Chosen_Program_And_Stop_Its_Stop_Program)
     Run_To_End();
     EXPECT_EQ(Trace, Join({{"40", "36", "37"}, Repeat("38", 31), {"39", "199", "99"}}));
     EXPECT_EQ(ACB_Running, 0);
+}
+
+// An animated run brings the curve to the front through the program's frame
+// host; without the animation the view stays as the user left it.
+TEST_F(ACB_Script_Test, Animated_Transfer_Asks_The_Program_To_Show_The_Calibration)
+{
+    for (const bool animate : {false, true}) {
+        SCOPED_TRACE(animate ? "animated" : "still");
+        test_support::Test_Frame_Host program;
+        Settings->ACB_Animate = animate;
+        ACB_Animate_Show();
+        EXPECT_EQ(program.calls, animate ? QStringList{"show calibration"} : QStringList{});
+    }
 }
 
 TEST_F(ACB_Script_Test, Start_Is_Refused_From_Stop_Until_The_Release)

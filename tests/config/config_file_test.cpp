@@ -14,6 +14,7 @@ namespace {
 
 using test_support::Read_Bytes;
 using test_support::Write_Bytes;
+using View = test_support::Shown_View;
 
 // The factors shown on the adjustment page: "ADJ_Show" once per showing.
 struct Factor_Show_Recorder : ACB_Page_View {
@@ -72,24 +73,24 @@ TEST_F(Car_Files_Test, SaveWritesEachPartWhereItBelongs)
         bool installer;
         bool car_num_set;
         bool save_load_data;
-        int page;
+        test_support::Shown_View shown;
         bool configuration;  // the configuration keys with the extended ones and the errors
         QStringList steps;
         bool unsaved_after;
     } cases[] = {
-        {"car number", false, true, false, 0, true, {"ADJ", "CLB"}, false},
-        {"save and load together", false, false, true, 5, true, {"ADJ", "CLB"}, false},
-        {"configuration page", false, false, false, 1, true, {"ADJ"}, true},
-        {"calibration page", false, false, false, 2, false, {"ADJ", "CLB"}, true},
-        {"other page", false, false, false, 0, false, {"ADJ"}, true},
-        {"installer", true, false, false, 0, true, {"ADJ", "CLB"}, false},
+        {"car number", false, true, false, View::General, true, {"ADJ", "CLB"}, false},
+        {"save and load together", false, false, true, View::None, true, {"ADJ", "CLB"}, false},
+        {"configuration page", false, false, false, View::Configuration, true, {"ADJ"}, true},
+        {"calibration page", false, false, false, View::Calibration, false, {"ADJ", "CLB"}, true},
+        {"other page", false, false, false, View::General, false, {"ADJ"}, true},
+        {"installer", true, false, false, View::General, true, {"ADJ", "CLB"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Set_Current_Profile(c.installer ? Program_Profile::Installer() : Program_Profile::Workshop());
         Step_Recorder recorder;
         test_support::Test_Frame_Host frame;
-        frame.page = c.page;
+        frame.shown = c.shown;
         Defaults();
         ErrPress_Flags = 0x01;  // one error entry goes with the configuration
         Car_Num_Set = c.car_num_set;
@@ -165,21 +166,21 @@ TEST_F(Car_Files_Test, LoadReadsEachPartWhereItBelongs)
         const char* name;
         bool installer;
         bool save_load_data;
-        int page;
+        test_support::Shown_View shown;
         QStringList steps;
     } cases[] = {
-        {"save and load together", false, true, 0, QStringList{"ADJ_Show"} + configuration + calibration},
-        {"configuration page", false, false, 1, QStringList{"ADJ_Show"} + configuration},
-        {"calibration page", false, false, 2, QStringList{"ADJ_Show", "Hours", "Gates"} + calibration},
-        {"other page", false, false, 3, {"ADJ_Show"}},
-        {"installer", true, false, 3, QStringList{"ADJ_Show"} + configuration + calibration},
+        {"save and load together", false, true, View::General, QStringList{"ADJ_Show"} + configuration + calibration},
+        {"configuration page", false, false, View::Configuration, QStringList{"ADJ_Show"} + configuration},
+        {"calibration page", false, false, View::Calibration, QStringList{"ADJ_Show", "Hours", "Gates"} + calibration},
+        {"other page", false, false, View::Oscilloscope, {"ADJ_Show"}},
+        {"installer", true, false, View::Oscilloscope, QStringList{"ADJ_Show"} + configuration + calibration},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Set_Current_Profile(c.installer ? Program_Profile::Installer() : Program_Profile::Workshop());
         Step_Recorder recorder;
         test_support::Test_Frame_Host frame;
-        frame.page = c.page;
+        frame.shown = c.shown;
         Settings->Save_Load_Data = c.save_load_data;
         Car_Num_Changed = true;
         Inject_Factor.fill(0);

@@ -24,6 +24,7 @@
 #include "link/live_status.h"
 #include "link/value_codecs.h"
 #include "platform/vcl_timer.h"
+#include "support/configuration_page_fixture.h"
 
 // Readable failures for texts and key lists.
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -86,25 +87,17 @@ struct Counting_Configuration_Page : Configuration_Page {
     }
 };
 
-class Page_Test : public Extended_Test {
+class Page_Test : public Extended_Test,
+                  protected test_support::Configuration_Page_Fixture<Counting_Configuration_Page> {
 protected:
-    std::unique_ptr<QWidget> sheet;
-    Cfg_View view;
-    Counting_Configuration_Page page;  // the configuration logic reaches the page through it
-
     void SetUp() override
     {
         Extended_Test::SetUp();
-        sheet = std::make_unique<QWidget>();
-        Cfg_Page_Build(sheet.get(), view);
-        View_CFG = &view;
-        Configuration_Set_View(&page);
+        Show_Page();
     }
     void TearDown() override
     {
-        Configuration_Set_View(nullptr);
-        View_CFG = nullptr;
-        sheet.reset();
+        Hide_Page();
         Extended_Test::TearDown();
     }
 };

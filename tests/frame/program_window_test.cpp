@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -15,11 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "frame/english_text.h"
 #include "frame/views/key_preview.h"
 #include "frame/views/program_shut_down.h"
+#include "frame/views/text_apply.h"
+#include "frame/views/window_controls.h"
 #include "platform/exit_signals.h"
 #include "platform/vcl_timer.h"
 #include "support/qt_wait.h"
+#include "support/test_hosts.h"
 
 namespace {
 
@@ -228,6 +233,35 @@ TEST_F(Program_Window, Keys_Are_Seen_Once_And_Never_While_The_Window_Is_Held)
     EXPECT_TRUE(w->seen.empty());
     EXPECT_EQ(w->steps, 0);
     EXPECT_FALSE(w->isHidden());
+}
+
+// The page tabs a window's captions take are the ones the program's frame
+// host names, in its order, each after its function key; under a program
+// that names none a sheet takes its caption as any control does, no key.
+TEST(Program_Window_Texts, Page_Tabs_Are_Captioned_As_The_Program_Lists_Them)
+{
+    QWidget window;
+    auto* tabs = new QTabWidget(&window);
+    for (const char* name : {"TabSheet_Errors", "TabSheet_General", "TabSheet_Test"}) {
+        auto* sheet = new QWidget;
+        sheet->setObjectName(QLatin1String(name));
+        tabs->addTab(sheet, QStringLiteral("as made"));
+    }
+    Register_Control_Window(&window);
+    {
+        test_support::Test_Frame_Host none;
+        Lang_Window_Captions(&window);
+        EXPECT_EQ(tabs->tabText(0), English_Text(QStringLiteral("TabSheet_Errors")));
+        EXPECT_EQ(tabs->tabText(1), English_Text(QStringLiteral("TabSheet_General")));
+        EXPECT_EQ(tabs->tabText(2), QStringLiteral("as made"));
+    }
+    test_support::Test_Frame_Host program;
+    program.page_sheets = {QStringLiteral("TabSheet_Errors"), QStringLiteral("TabSheet_General")};
+    Lang_Window_Captions(&window);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("F1 ") + English_Text(QStringLiteral("TabSheet_Errors")));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("F2 ") + English_Text(QStringLiteral("TabSheet_General")));
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("as made"));
+    Unregister_Control_Window(&window);
 }
 
 }  // namespace

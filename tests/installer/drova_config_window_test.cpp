@@ -27,6 +27,8 @@
 #include "config/rpm_depend.h"
 #include "config/views/cfg_help_panel.h"
 #include "drova_link_fixture.h"
+#include "frame/frame_host.h"
+#include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "frame/views/hints.h"
 #include "frame/views/pages/cfg_page.h"
@@ -34,6 +36,7 @@
 #include "frame/views/window_controls.h"
 #include "installer/views/drova_calibration_window.h"
 #include "installer/views/drova_config_window.h"
+#include "installer/views/drova_hosts.h"
 #include "link/param_codes.h"
 #include "link/request_codes.h"
 #include "support/scripted_dialogs.h"
@@ -119,6 +122,32 @@ TEST_F(Config_Window, Opens_Only_While_Connected_And_Free_And_Closes_On_Disconne
     window->Enable_ECU_Controls(false);
     EXPECT_FALSE(drova::Config_Window_Open());
     EXPECT_FALSE(drova::Form_CFG->isVisible());
+}
+
+// The installer's frame host answers the shared units' questions about the
+// main window's views as for a window without pages, even with the
+// configuration in its own window: no view in front, page 0 kept, no tabs.
+TEST_F(Config_Window, Frame_Host_Shows_No_Page_View_With_The_Configuration_Window_Open)
+{
+    Open(Script_ECU);
+    using Question = bool (Frame_Host::*)() const;
+    const struct {
+        const char* name;
+        Question shown;
+    } questions[] = {
+        {"general", &Frame_Host::General_Shown},
+        {"configuration", &Frame_Host::Configuration_Shown},
+        {"calibration", &Frame_Host::Calibration_Shown},
+        {"oscilloscope", &Frame_Host::Oscilloscope_Shown},
+        {"automatic calibration", &Frame_Host::Automatic_Calibration_Shown},
+    };
+    const Frame_Host& host = Frame_Host_Get();
+    ASSERT_NE(dynamic_cast<const drova::Drova_Frame_Host*>(&host), nullptr);
+    for (const auto& q : questions)
+        EXPECT_FALSE((host.*q.shown)()) << q.name;
+    EXPECT_EQ(host.Active_Page(), 0);
+    EXPECT_TRUE(host.Page_Sheets().isEmpty());
+    EXPECT_EQ(Program_Profile::Installer().Page_Count, 1);
 }
 
 TEST_F(Config_Window, Has_No_Service_Display_Nor_Saved_Map_Period_And_Set_All_Stays_Hidden)

@@ -22,6 +22,7 @@
 #include "link/live_work_mode.h"
 #include "link/views/gen_display.h"
 #include "support/fake_engine.h"
+#include "support/test_hosts.h"
 
 namespace chain_test {
 namespace {
@@ -91,9 +92,15 @@ void PrintTo(const Engine_Case& c, std::ostream* os)
 // The General page in front, with its cylinder rows, as the workshop shows it.
 class General_Page_Host : public Live_Display_Host {
 public:
-    General_Page_Host() : Live_Display_Host(nullptr, nullptr, nullptr) {}
+    General_Page_Host() : Live_Display_Host(nullptr, nullptr, nullptr)
+    {
+        program.shown = test_support::Shown_View::General;
+    }
     int Page_Shown() override { return 0; }
     void GEN_Cylinders_Show(bool preheating) override { ::GEN_Cylinders_Show(preheating); }
+
+private:
+    test_support::Test_Frame_Host program;
 };
 
 class Live_Engine : public Exchange_Test, public ::testing::WithParamInterface<Engine_Case> {

@@ -40,6 +40,7 @@
 #include "link/temperature_table.h"
 #include "platform/views/vcl_controls.h"
 #include "support/test_files.h"
+#include "support/test_hosts.h"
 
 namespace {
 
@@ -640,10 +641,12 @@ struct General_Display_Test : Live_Data_Test {
     TTimer error_timer;
     Live_Display_Host display{&error_timer, nullptr, nullptr};
     std::unique_ptr<Bound_Host> display_bound;
+    test_support::Test_Frame_Host program;  // the General page in front
 
     void SetUp() override
     {
         Live_Data_Test::SetUp();
+        program.shown = test_support::Shown_View::General;
         sheet.resize(772, 426);
         panel.resize(780, 520);
         Gen_Page_Build(&sheet, gen);
@@ -675,6 +678,29 @@ TEST_F(General_Display_Test, Digit_Displays_Show_The_Values)
     EXPECT_EQ(Digit_GEN_PressureCollector.Last_Drawn, shown(Digit_GEN_PressureCollector, 95));
     EXPECT_EQ(Digit_GEN_PressureDifferential.Last_Drawn, shown(Digit_GEN_PressureDifferential, 95));
     EXPECT_TRUE(Digit_GEN_Liambda.Last_Drawn.isEmpty()) << "no lambda sensor";
+}
+
+// The General page's values are drawn while the program has the General view
+// in front, as its frame host tells, and only then.
+TEST_F(General_Display_Test, General_Values_Follow_The_View_The_Program_Has_In_Front)
+{
+    using View = test_support::Shown_View;
+    const struct {
+        const char* name;
+        View shown;
+        bool drawn;
+    } cases[] = {
+        {"general", View::General, true},           {"configuration", View::Configuration, false},
+        {"calibration", View::Calibration, false},  {"oscilloscope", View::Oscilloscope, false},
+        {"none", View::None, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.shown = c.shown;
+        Digit_GEN_RPM.Last_Drawn.clear();
+        Decode(Running().Word(2, 10000));
+        EXPECT_EQ(!Digit_GEN_RPM.Last_Drawn.isEmpty(), c.drawn);
+    }
 }
 
 TEST_F(General_Display_Test, Lambda_Labels_Follow_The_Selection)

@@ -16,28 +16,19 @@
 #include "link/views/param_controls.h"
 #include "param_test_fixture.h"
 #include "platform/views/vcl_controls.h"
+#include "support/configuration_page_fixture.h"
 
 namespace {
 
-struct Controls_Test : param_test::Param_Test {
-    std::unique_ptr<QWidget> sheet;
-    Cfg_View view;
-    Cfg_View* saved_view = View_CFG;
-    Configuration_Page page;  // the configuration logic reaches the page through it
-
+struct Controls_Test : param_test::Param_Test, test_support::Configuration_Page_Fixture<> {
     void SetUp() override
     {
         Param_Test::SetUp();
-        sheet = std::make_unique<QWidget>();
-        Cfg_Page_Build(sheet.get(), view);
-        View_CFG = &view;
-        Configuration_Set_View(&page);
+        Show_Page();
     }
     void TearDown() override
     {
-        Configuration_Set_View(nullptr);
-        View_CFG = saved_view;
-        sheet.reset();
+        Hide_Page();
         Param_Test::TearDown();
     }
     // The control's own state, whatever its parents'.

@@ -16,8 +16,13 @@
 
 namespace test_support {
 
+// The view a test's main window has in front.
+enum class Shown_View { None, General, Configuration, Calibration, Oscilloscope, Automatic_Calibration };
+
 struct Test_Frame_Host : Frame_Host {
     int page = -1;
+    Shown_View shown = Shown_View::None;
+    QStringList page_sheets;
     bool enabled = true;
     bool simulator = false;
     int maximised_height = 0;
@@ -42,6 +47,14 @@ struct Test_Frame_Host : Frame_Host {
     }
     bool Main_Window_Enabled() const override { return enabled; }
     int Active_Page() const override { return page; }
+    bool General_Shown() const override { return shown == Shown_View::General; }
+    bool Configuration_Shown() const override { return shown == Shown_View::Configuration; }
+    bool Calibration_Shown() const override { return shown == Shown_View::Calibration; }
+    bool Oscilloscope_Shown() const override { return shown == Shown_View::Oscilloscope; }
+    bool Automatic_Calibration_Shown() const override { return shown == Shown_View::Automatic_Calibration; }
+    void Show_Calibration() override { calls << QStringLiteral("show calibration"); }
+    void Show_Function_Key_Page(int number) override { calls << QStringLiteral("page key %1").arg(number); }
+    QStringList Page_Sheets() const override { return page_sheets; }
     int Maximised_Height() const override { return maximised_height; }
     bool Simulator_Running() const override { return simulator; }
     void Simulator_Refresh() override { ++refreshes; }

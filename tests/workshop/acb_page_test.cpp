@@ -72,7 +72,6 @@ TEST_F(ACB_Page, View_Timer_Shows_The_Main_Page_And_Leaves_The_Inner_One)
     TForm_ZelmarGAS& w = Start();
     w.Show_Page(2);
     w.ACB.PageControl_ACB->setCurrentIndex(0);
-    ACB_View_Page = 4;
     w.Timer_ACB_View->Set_Enabled(true);
     w.Timer_ACB_View->OnTimer();
     EXPECT_EQ(w.PageControl_ZelmarGAS->currentIndex(), 4);

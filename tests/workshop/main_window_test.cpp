@@ -26,8 +26,10 @@
 
 #include "record/configuration_record.h"
 #include "frame/english_text.h"
+#include "frame/frame_host.h"
 #include "frame/frame_state.h"
 #include "shell/views/general_page_handlers.h"
+#include "frame/program_profile.h"
 #include "frame/views/handler_families.h"
 #include "frame/views/hints.h"
 #include "frame/views/main_controls.h"
@@ -68,6 +70,50 @@ TEST_F(Main_Window_Test, Each_Named_Page_Is_The_Sheet_Of_Its_Name)
     ASSERT_EQ(std::size(pages), static_cast<std::size_t>(Main_Page::Count));
     for (const auto& p : pages)
         EXPECT_EQ(w.Tab_Sheet(p.page)->objectName(), QLatin1String(p.sheet)) << p.sheet;
+}
+
+// What the shared units ask the program about its views, answered by the
+// workshop's own frame host from the page in front: each view is shown on
+// its own page alone, and the page number the settings keep is the page's.
+TEST_F(Main_Window_Test, Frame_Host_Tells_The_View_Of_Each_Page)
+{
+    TForm_ZelmarGAS& w = Start();
+    using Question = bool (Frame_Host::*)() const;
+    const struct {
+        const char* name;
+        Question shown;
+        int page;  // where the answer is yes
+    } questions[] = {
+        {"general", &Frame_Host::General_Shown, Main_Page::General},
+        {"configuration", &Frame_Host::Configuration_Shown, Main_Page::Configuration},
+        {"calibration", &Frame_Host::Calibration_Shown, Main_Page::Calibration},
+        {"oscilloscope", &Frame_Host::Oscilloscope_Shown, Main_Page::Oscilloscope},
+        {"automatic calibration", &Frame_Host::Automatic_Calibration_Shown, Main_Page::AutoCalibration},
+    };
+    Frame_Host& host = Frame_Host_Get();
+    for (int page = 0; page < Main_Page::Count; ++page) {
+        SCOPED_TRACE(Sheet_Names[page]);
+        w.Show_Page(page);
+        EXPECT_EQ(host.Active_Page(), page);
+        for (const auto& q : questions)
+            EXPECT_EQ((host.*q.shown)(), page == q.page) << q.name;
+    }
+
+    // The tabs the language captions, in the order of their keys.
+    QStringList sheets;
+    for (const char* name : Sheet_Names)
+        sheets << QLatin1String(name);
+    EXPECT_EQ(host.Page_Sheets(), sheets);
+    EXPECT_EQ(Program_Profile::Workshop().Page_Count, Main_Page::Count);
+
+    // What the host is asked to show.
+    w.Show_Page(Main_Page::Errors);
+    host.Show_Calibration();
+    EXPECT_EQ(w.PageControl_ZelmarGAS->currentIndex(), Main_Page::Calibration);
+    host.Show_Function_Key_Page(2);
+    EXPECT_EQ(w.PageControl_ZelmarGAS->currentIndex(), Main_Page::Configuration);
+    host.Show_Function_Key_Page(9);  // no page of its own
+    EXPECT_EQ(w.PageControl_ZelmarGAS->currentIndex(), Main_Page::Configuration);
 }
 
 TEST_F(Main_Window_Test, Starts_In_An_Empty_Folder_With_Eight_Pages_And_Its_Frame)

@@ -6,6 +6,8 @@
 // trail, and the ways out of the grid: its own button, the page keys, a tab.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -28,7 +30,9 @@
 #include "main_window_fixture.h"
 #include "platform/views/vcl_controls.h"
 #include "support/message_capture.h"
+#include "support/profile_scope.h"
 #include "support/qt_wait.h"
+#include "support/test_hosts.h"
 #include "workshop/main_window.h"
 
 namespace {
@@ -481,6 +485,23 @@ TEST_F(RPM_Grid_Page, PageKeysWorkWhileTheGridIsShownWithoutAClickInIt)
         // Coming back by its key, the page shows the section list.
         EXPECT_FALSE(v.Panel_CFG_Depend->isVisible()) << c.focus;
     }
+}
+
+// Where the main window leaves the function keys to the grid, the grid asks
+// the program for the page of the key; F10 is not a page key.
+TEST_F(RPM_Grid_Page, APageKeyTheMainWindowLeavesToTheGridAsksTheProgramForItsPage)
+{
+    Cfg_View& v = Grid_Shown();
+    Program_Profile profile = Program_Profile::Workshop();
+    profile.Main_Window_Takes_Function_Keys = false;
+    const test_support::Profile_Scope scope(profile);
+    test_support::Test_Frame_Host program;
+    v.Grid_RPM->setFocus();
+    QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+    QCoreApplication::sendEvent(v.Grid_RPM, &f3);
+    QKeyEvent f8(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+    QCoreApplication::sendEvent(v.Grid_RPM, &f8);
+    EXPECT_EQ(program.calls, (QStringList{"page key 3", "page key 8"}));
 }
 
 TEST_F(RPM_Grid_Page, LeavingByATabAndComingBackShowsTheSectionList)

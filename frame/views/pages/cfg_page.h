@@ -312,9 +312,9 @@ class Up_Down;
     X(QLabel, Label_CFG_Supp_Lambda_Dim)                                                             \
     CFG_EDIT_UP_DOWN(X, Infl_Lambda)
 
-// Sections 16 to 18: the car, the comments and the owner.
-#define CFG_CAR_CONTROLS(X)                                                                          \
-    X(QGroupBox, GroupBox_IN_Car)                                                                    \
+// The car's fields and the owner's, with their labels: on this page and on
+// the workshop's new-car wizard, under the same names.
+#define CAR_FIELD_CONTROLS(X)                                                                        \
     X(QLabel, Label_Car_Num)                                                                         \
     X(QLineEdit, Edit_Car_Num)                                                                       \
     X(QLabel, Label_Car_Model)                                                                       \
@@ -322,7 +322,19 @@ class Up_Down;
     X(QLabel, Label_Car_Engine)                                                                      \
     X(QLineEdit, Edit_Car_Engine)                                                                    \
     X(QLabel, Label_Car_Jet)                                                                         \
-    X(QLineEdit, Edit_Car_Jet)                                                                       \
+    X(QLineEdit, Edit_Car_Jet)
+#define CAR_OWNER_CONTROLS(X)                                                                        \
+    X(QLabel, Label_User_Name)                                                                       \
+    X(QLineEdit, Edit_User_Name)                                                                     \
+    X(QLabel, Label_User_Phone)                                                                      \
+    X(QLineEdit, Edit_User_Phone)                                                                    \
+    X(QLabel, Label_User_Address)                                                                    \
+    X(QLineEdit, Edit_User_Address)
+
+// Sections 16 to 18: the car, the comments and the owner.
+#define CFG_CAR_CONTROLS(X)                                                                          \
+    X(QGroupBox, GroupBox_IN_Car)                                                                    \
+    CAR_FIELD_CONTROLS(X)                                                                            \
     X(QLabel, Label_Date_Mounting)                                                                   \
     X(QLineEdit, Edit_Date_Mounting_set)                                                             \
     X(QLabel, Label_Date_Save)                                                                       \
@@ -332,12 +344,7 @@ class Up_Down;
     X(QPlainTextEdit, Memo_Car_Comments)                                                             \
     X(Speed_Button, Button_CFG_Clear_Comments)                                                       \
     X(QGroupBox, GroupBox_IN_User)                                                                   \
-    X(QLabel, Label_User_Name)                                                                       \
-    X(QLineEdit, Edit_User_Name)                                                                     \
-    X(QLabel, Label_User_Phone)                                                                      \
-    X(QLineEdit, Edit_User_Phone)                                                                    \
-    X(QLabel, Label_User_Address)                                                                    \
-    X(QLineEdit, Edit_User_Address)
+    CAR_OWNER_CONTROLS(X)
 
 // X(Kind, Name) for every control of the page, in creation order.
 #define CFG_PAGE_CONTROLS(X)  \
