@@ -12,7 +12,7 @@
 
 cmake_policy(VERSION 3.20)
 
-set(ZELMAR_LAYERS platform frame record link config tools shell programs)
+set(ZELMAR_LAYERS platform record frame link config tools shell programs)
 set(ZELMAR_PROGRAM_FOLDERS workshop installer)
 # Folders that hold windows only, and so have no views/ of their own.
 set(ZELMAR_WINDOW_FOLDERS workshop)

@@ -25,7 +25,7 @@
 namespace {
 
 // Lowest first; the order cmake/layer_check.cmake keeps.
-const std::vector<std::string> Layers = {"platform", "frame", "record", "link", "config", "tools", "shell"};
+const std::vector<std::string> Layers = {"platform", "record", "frame", "link", "config", "tools", "shell"};
 const std::vector<std::string> Programs = {"workshop", "installer"};
 
 int Rank(const std::string& folder)

@@ -17,7 +17,7 @@ if(MODE STREQUAL "table")
   set(cases
     "link/a.cpp=>config/b.h|refused"             # climbs one layer
     "platform/a.cpp=>frame/b.h|refused"
-    "record/a.h=>link/b.h|refused"
+    "record/a.h=>frame/b.h|refused"
     "frame/views/a.cpp=>tools/views/b.h|refused"
     "link/d.cpp=>link/views/b.h|refused"         # logic never includes views
     "config/c.cpp=>frame/views/b.h|refused"
