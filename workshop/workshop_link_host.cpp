@@ -25,7 +25,7 @@
 #include "workshop/main_window.h"
 #include "link/colour_values.h"
 #include "link/firmware_gates.h"
-#include "link/views/firmware_gates_view.h"
+#include "config/views/firmware_gates_view.h"
 #include "link/link_state.h"
 #include "link/param_neighbours.h"
 #include "link/views/port_search.h"

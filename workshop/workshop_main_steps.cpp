@@ -9,7 +9,7 @@
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/text_apply.h"
 #include "frame/views/window_controls.h"
-#include "link/views/firmware_gates_view.h"
+#include "config/views/firmware_gates_view.h"
 
 namespace {
 

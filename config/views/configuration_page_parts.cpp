@@ -33,7 +33,7 @@
 #include "link/live_status.h"
 #include "link/live_work_mode.h"
 #include "link/status_messages.h"
-#include "link/views/firmware_gates_view.h"
+#include "config/views/firmware_gates_view.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
 

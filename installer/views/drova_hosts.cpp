@@ -34,7 +34,7 @@
 #include "link/live_work_mode.h"
 #include "link/protocol_families.h"
 #include "link/firmware_gates.h"
-#include "link/views/firmware_gates_view.h"
+#include "config/views/firmware_gates_view.h"
 #include "link/views/port_search.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"

@@ -18,7 +18,7 @@
 #include "frame/views/image_control.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/cfg_page.h"
-#include "link/views/firmware_gates_view.h"
+#include "config/views/firmware_gates_view.h"
 #include "platform/views/vcl_controls.h"
 #include "workshop_ecu_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "link/views/firmware_gates_view.h"
+#include "config/views/firmware_gates_view.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
