@@ -40,7 +40,7 @@
 #include "shell/views/program_start.h"
 #include "frame/views/settings_page.h"
 #include "frame/views/settings_page_handlers.h"
-#include "frame/views/text_apply.h"
+#include "shell/views/language_apply.h"
 #include "frame/work_paths.h"
 #include "link/live_data.h"
 #include "link/live_work_mode.h"

@@ -40,7 +40,7 @@
 #include "frame/user_message.h"
 #include "frame/views/hints.h"
 #include "frame/views/qt_user_dialogs.h"
-#include "frame/views/text_apply.h"
+#include "shell/views/language_apply.h"
 #include "frame/view_steps.h"
 #include "link/firmware_versions.h"
 #include "link/link_state.h"

@@ -34,7 +34,7 @@
 #include "frame/views/pages/err_page.h"
 #include "frame/views/pages/stg_page.h"
 #include "frame/views/settings_page.h"
-#include "frame/views/text_apply.h"
+#include "shell/views/language_apply.h"
 #include "frame/view_steps.h"
 #include "config/views/acb_page_handlers.h"
 #include "config/views/psw_window.h"

@@ -23,7 +23,7 @@
 #include "frame/views/key_preview.h"
 #include "frame/views/message_popups.h"
 #include "frame/views/pages/page_layout.h"
-#include "frame/views/text_apply.h"
+#include "shell/views/language_apply.h"
 #include "frame/views/window_controls.h"
 #include "installer/drova_link_state.h"
 #include "installer/views/drova_info_windows.h"

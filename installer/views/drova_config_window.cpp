@@ -30,7 +30,7 @@
 #include "frame/views/pages/clb_page.h"
 #include "frame/views/pages/page_layout.h"
 #include "frame/views/qt_user_dialogs.h"
-#include "frame/views/text_apply.h"
+#include "shell/views/language_apply.h"
 #include "frame/views/window_controls.h"
 #include "installer/drova_link_state.h"
 #include "installer/views/drova_info_windows.h"

@@ -27,7 +27,7 @@
 #include "installer/views/drova_set_window.h"
 #include "frame/settings.h"
 #include "frame/views/pages/stg_page.h"
-#include "frame/views/text_apply.h"
+#include "shell/views/language_apply.h"
 #include "link/colour_values.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"

@@ -34,7 +34,7 @@
 #include "link/identification.h"
 #include "link/request_codes.h"
 #include "frame/settings.h"
-#include "frame/views/text_apply.h"
+#include "shell/views/language_apply.h"
 #include "platform/exit_signals.h"
 #include "workshop/main_window.h"
 #include "platform/views/vcl_controls.h"
