@@ -21,7 +21,7 @@
 #include "frame/views/history_window.h"
 #include "frame/user_message.h"
 #include "frame/views/message_popups.h"
-#include "frame/views/settings_page.h"
+#include "shell/views/settings_page.h"
 #include "link/views/port_search.h"
 #include "platform/views/vcl_controls.h"
 #include "tools/views/drive_window.h"

@@ -1,4 +1,4 @@
-#include "frame/views/settings_page.h"
+#include "shell/views/settings_page.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "frame/views/settings_page_handlers.h"
+#include "shell/views/settings_page_handlers.h"
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
@@ -33,7 +33,7 @@
 #include "frame/views/pages/about_page.h"
 #include "frame/views/pages/err_page.h"
 #include "frame/views/pages/stg_page.h"
-#include "frame/views/settings_page.h"
+#include "shell/views/settings_page.h"
 #include "frame/views/window_position.h"
 #include "shell/views/language_apply.h"
 #include "frame/view_steps.h"
