@@ -15,7 +15,7 @@
 #include "frame/run_hook.h"
 #include "frame/language.h"
 #include "frame/settings.h"
-#include "frame/views/hints.h"
+#include "config/views/hints.h"
 #include "link/link_state.h"
 #include "frame/view_steps.h"
 #include "frame/views/history_window.h"

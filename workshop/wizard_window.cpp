@@ -38,7 +38,7 @@
 #include "frame/settings.h"
 #include "frame/user_dialogs.h"
 #include "frame/user_message.h"
-#include "frame/views/hints.h"
+#include "config/views/hints.h"
 #include "frame/views/qt_user_dialogs.h"
 #include "shell/views/language_apply.h"
 #include "frame/view_steps.h"

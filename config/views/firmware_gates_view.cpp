@@ -18,7 +18,7 @@
 #include "config/rpm_depend.h"
 #include "config/views/cfg_help_panel.h"
 #include "config/type_tables.h"
-#include "frame/views/hints.h"
+#include "config/views/hints.h"
 #include "frame/views/image_control.h"
 #include "frame/language.h"
 #include "frame/views/main_controls.h"

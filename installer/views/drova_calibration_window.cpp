@@ -18,7 +18,7 @@
 #include "config/views/calibration_handlers.h"
 #include "frame/language.h"
 #include "frame/settings.h"
-#include "frame/views/hints.h"
+#include "config/views/hints.h"
 #include "frame/views/image_control.h"
 #include "frame/views/key_preview.h"
 #include "frame/views/message_popups.h"

@@ -23,7 +23,7 @@
 #include "config/views/rpm_depend_grid.h"
 #include "frame/frame_state.h"
 #include "frame/language.h"
-#include "frame/views/hints.h"
+#include "config/views/hints.h"
 #include "frame/views/image_control.h"
 #include "frame/views/key_preview.h"
 #include "frame/views/message_popups.h"

@@ -3,7 +3,7 @@
 #include <QEvent>
 
 #include "frame/language.h"
-#include "frame/views/hints.h"
+#include "config/views/hints.h"
 #include "frame/views/main_digit_displays.h"
 #include "frame/views/pages/page_layout.h"
 #include "shell/views/language_apply.h"

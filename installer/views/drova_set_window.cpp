@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "frame/language.h"
-#include "frame/views/hints.h"
+#include "config/views/hints.h"
 #include "shell/views/settings_page.h"
 #include "shell/views/settings_page_handlers.h"
 #include "shell/views/language_apply.h"

@@ -10,7 +10,7 @@
 #include "config/views/dtb_window.h"
 #include "frame/english_text.h"
 #include "frame/frame_host.h"
-#include "frame/views/hints.h"
+#include "config/views/hints.h"
 #include "frame/language.h"
 #include "frame/views/main_controls.h"
 #include "frame/settings.h"

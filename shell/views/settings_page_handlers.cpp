@@ -27,7 +27,7 @@
 #include "frame/user_dialogs.h"
 #include "frame/user_message.h"
 #include "frame/views/frame_handlers.h"
-#include "frame/views/hints.h"
+#include "config/views/hints.h"
 #include "frame/views/history_window.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/about_page.h"

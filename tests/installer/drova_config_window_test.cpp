@@ -28,7 +28,7 @@
 #include "config/views/cfg_help_panel.h"
 #include "drova_link_fixture.h"
 #include "frame/settings.h"
-#include "frame/views/hints.h"
+#include "config/views/hints.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/clb_page.h"
 #include "frame/views/window_controls.h"

@@ -29,7 +29,7 @@
 #include "frame/frame_state.h"
 #include "shell/views/general_page_handlers.h"
 #include "frame/views/handler_families.h"
-#include "frame/views/hints.h"
+#include "config/views/hints.h"
 #include "frame/views/main_controls.h"
 #include "link/identification.h"
 #include "link/request_codes.h"
