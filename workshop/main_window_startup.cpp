@@ -25,7 +25,7 @@
 #include "config/views/calibration_handlers.h"
 #include "config/views/configuration_handlers.h"
 #include "config/views/gen_cylinders.h"
-#include "frame/views/frame_handlers.h"
+#include "link/views/frame_handlers.h"
 #include "frame/frame_state.h"
 #include "shell/views/general_page_handlers.h"
 #include "frame/views/handler_families.h"

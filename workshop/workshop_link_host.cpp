@@ -17,7 +17,7 @@
 #include "config/views/configuration_show.h"
 #include "config/views/gen_cylinders.h"
 #include "shell/views/general_page_handlers.h"
-#include "frame/views/frame_handlers.h"
+#include "link/views/frame_handlers.h"
 #include "frame/language.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/text_apply.h"

@@ -5,7 +5,7 @@
 #include "config/views/acb_page_handlers.h"
 #include "frame/language.h"
 #include "frame/settings.h"
-#include "frame/views/frame_handlers.h"
+#include "link/views/frame_handlers.h"
 #include "frame/views/pages/cfg_page.h"
 #include "shell/views/language_apply.h"
 #include "frame/views/window_controls.h"

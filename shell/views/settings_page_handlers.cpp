@@ -26,7 +26,7 @@
 #include "frame/settings.h"
 #include "frame/user_dialogs.h"
 #include "frame/user_message.h"
-#include "frame/views/frame_handlers.h"
+#include "link/views/frame_handlers.h"
 #include "config/views/hints.h"
 #include "frame/views/history_window.h"
 #include "frame/views/main_controls.h"

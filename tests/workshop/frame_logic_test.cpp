@@ -12,7 +12,7 @@
 
 #include "config/configuration_record.h"
 #include "frame/english_text.h"
-#include "frame/views/frame_handlers.h"
+#include "link/views/frame_handlers.h"
 #include "frame/views/handler_families.h"
 #include "config/views/hints.h"
 #include "frame/views/main_controls.h"

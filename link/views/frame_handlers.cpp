@@ -1,4 +1,4 @@
-#include "frame/views/frame_handlers.h"
+#include "link/views/frame_handlers.h"
 
 #include <QCheckBox>
 #include <QPushButton>
