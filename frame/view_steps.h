@@ -17,6 +17,10 @@
 
 #include "frame/run_hook.h"
 
+// Who opens the injection-type detection (Inject_Detect_Window_Show's caller),
+// and whose button it releases when it closes.
+enum Inject_Detect_Callers { Inject_Detect_By_Chart = 1, Inject_Detect_By_Main_Window = 2, Inject_Detect_By_Wizard = 3 };
+
 // X(name, signature)
 #define ZELMAR_VIEW_STEPS(X)                                                                  \
     /* start-up of units (main window creation, in this order) */                                \
@@ -64,6 +68,7 @@
     X(Lambda_Write_Keys, void())                                                                 \
     X(Lambda_Window_Show, void(int top, int left))                                               \
     X(Lambda_Scale_Changed, void()) /* the lambda type's scale changed: the traces' scale again */ \
+    X(Lambda_Show_Corrector, void()) /* the record's words on its window and button */           \
     /* tool windows */                                                                           \
     X(Inject_Window_Show, void(bool)) /* Button_GEN_Inject down / up */                          \
     X(Min_Max_Window_Show, void(bool))

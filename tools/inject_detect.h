@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "frame/view_steps.h"
+
 inline constexpr int Inject_Detect_Idle_Min = 600;
 inline constexpr int Inject_Detect_Idle_Max = 950;
 // Seconds the result stays shown before the window closes (then half a second more).
@@ -13,8 +15,7 @@ inline constexpr int Inject_Detect_Countdown_Start = 3;
 inline constexpr int Inject_Detect_Tick_Ms = 1000;
 inline constexpr int Inject_Detect_Last_Tick_Ms = 500;
 
-// Who opened the window (and whose button it releases when it closes).
-enum Inject_Detect_Callers { Inject_Detect_By_Chart = 1, Inject_Detect_By_Main_Window = 2, Inject_Detect_By_Wizard = 3 };
+// Who opened the window: Inject_Detect_Callers (frame/view_steps.h).
 
 extern bool Inject_Detect_Running;     // the request is out; each answer turns the wheel
 extern int Inject_Detect_Caller;       // 1..3

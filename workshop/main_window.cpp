@@ -18,7 +18,7 @@
 #include "frame/frame_state.h"
 #include "frame/program_profile.h"
 #include "shell/views/general_page_handlers.h"
-#include "frame/views/hints.h"
+#include "config/views/hints.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/message_popups.h"
 #include "frame/views/program_shut_down.h"

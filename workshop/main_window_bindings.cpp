@@ -16,7 +16,7 @@
 #include "config/views/psw_window.h"
 #include "frame/frame_host.h"
 #include "frame/views/qt_user_dialogs.h"
-#include "frame/views/settings_page.h"
+#include "shell/views/settings_page.h"
 #include "frame/frame_state.h"
 #include "frame/view_steps.h"
 #include "link/exchange_host.h"

@@ -7,7 +7,7 @@
 #include <QAbstractButton>
 
 #include "config/views/cfg_help_panel.h"
-#include "frame/views/frame_handlers.h"
+#include "link/views/frame_handlers.h"
 #include "frame/views/handler_families.h"
 #include "frame/views/key_preview.h"
 #include "frame/views/main_controls.h"

@@ -5,11 +5,11 @@
 #include "config/views/acb_page_handlers.h"
 #include "frame/language.h"
 #include "frame/settings.h"
-#include "frame/views/frame_handlers.h"
+#include "link/views/frame_handlers.h"
 #include "frame/views/pages/cfg_page.h"
-#include "frame/views/text_apply.h"
+#include "shell/views/language_apply.h"
 #include "frame/views/window_controls.h"
-#include "link/views/firmware_gates_view.h"
+#include "config/views/firmware_gates_view.h"
 
 namespace {
 

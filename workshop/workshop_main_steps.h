@@ -1,7 +1,7 @@
 #pragma once
 // The workshop's bodies of main-window steps that the installer has under the
 // same names with bodies of its own: the language appliers (built on the
-// shared ones of frame/views/text_apply.h) and the controls that need a
+// shared ones of shell/views/language_apply.h) and the controls that need a
 // connected ECU. The shared units reach them through the workshop's hosts.
 
 // Captions of the workshop's windows, hints of its pages; Label_Car_File last.

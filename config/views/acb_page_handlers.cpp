@@ -29,7 +29,7 @@
 #include "frame/views/main_digit_displays.h"
 #include "frame/views/pages/acb_page.h"
 #include "frame/views/pages/clb_page.h"
-#include "frame/views/settings_page.h"
+#include "frame/view_steps.h"
 #include "link/link_state.h"
 #include "link/reply_ticks.h"
 #include "link/request_codes.h"
@@ -180,7 +180,7 @@ void Step_Time_Click(Step_Time which, Up_Down* up_down)
         steps[ACB_Current_Step] = ms;
         ACB_Prepare_Run();
     }
-    Settings_Mark_Non_Default();
+    Run_Hook(View_Steps.Settings_Mark_Non_Default);
 }
 
 void UpDown_ACB_Compar_RangeClick()
@@ -189,7 +189,7 @@ void UpDown_ACB_Compar_RangeClick()
     if (!Settings || !v->UpDown_ACB_Compar_Range || ACB_Current_Step < 1 || ACB_Current_Step > 6)
         return;
     Settings->ACB_Compar_Step[ACB_Current_Step] = v->UpDown_ACB_Compar_Range->Position();
-    Settings_Mark_Non_Default();
+    Run_Hook(View_Steps.Settings_Mark_Non_Default);
 }
 
 void Step_Button_Click(int n)

@@ -13,7 +13,7 @@
 #include <map>
 
 #include "frame/language.h"
-#include "frame/views/hints.h"
+#include "config/views/hints.h"
 #include "frame/views/image_control.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/cfg_page.h"

@@ -146,9 +146,6 @@ void Button_CFG_RPM_setClick()
         Run_Hook(View_Steps.Close_RPM_Window);
 }
 
-// The injection-type detection knows who opened it: 2 is the main window.
-constexpr int Inject_Detect_By_Main_Window = 2;
-
 void Button_Inject_DetectClick()
 {
     const Speed_Button* b = View_CFG->Button_Inject_Detect;

@@ -36,7 +36,7 @@
 #include "link/link_state.h"
 #include "link/live_work_mode.h"
 #include "link/param_neighbours.h"
-#include "link/views/firmware_gates_view.h"
+#include "config/views/firmware_gates_view.h"
 #include "platform/views/vcl_controls.h"
 
 using namespace cfg_handlers;

@@ -30,7 +30,7 @@
 #include "link/calc_unit.h"
 #include "link/link_state.h"
 #include "link/value_codecs.h"
-#include "link/views/firmware_gates_view.h"
+#include "config/views/firmware_gates_view.h"
 #include "platform/views/vcl_controls.h"
 #include "config/calibration_chart.h"
 

@@ -20,7 +20,7 @@
 #include "frame/views/main_digit_displays.h"
 #include "frame/views/pages/cfg_page.h"
 #include "link/live_work_mode.h"
-#include "link/views/firmware_gates_view.h"
+#include "config/views/firmware_gates_view.h"
 #include "link/views/param_controls.h"
 #include "link/value_codecs.h"
 #include "platform/views/vcl_controls.h"

@@ -19,7 +19,7 @@
 #include "frame/key_file.h"
 #include "platform/regular_file.h"
 #include "frame/settings.h"
-#include "frame/views/frame_handlers.h"
+#include "link/views/frame_handlers.h"
 #include "frame/views/image_control.h"
 #include "frame/views/main_digit_displays.h"
 #include "frame/views/pages/acb_page.h"
@@ -33,7 +33,7 @@
 #include "link/live_status.h"
 #include "link/live_work_mode.h"
 #include "link/status_messages.h"
-#include "link/views/firmware_gates_view.h"
+#include "config/views/firmware_gates_view.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
 

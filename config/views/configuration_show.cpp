@@ -30,7 +30,6 @@
 #include "link/firmware_versions.h"
 #include "link/link_state.h"
 #include "link/value_codecs.h"
-#include "tools/views/lambda_window.h"
 
 namespace {
 
@@ -284,7 +283,7 @@ void Configuration_Show()
     c.Inject_Period = timing.Inject_Period;
     c.Inject_Accelerator = timing.Inject_Accelerator;
     Configuration_Mark_Changed();
-    Lambda_Show_Corrector();
+    Run_Hook(View_Steps.Lambda_Show_Corrector);
 }
 
 void About_Program_Show()

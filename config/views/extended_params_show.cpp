@@ -13,7 +13,7 @@
 #include "frame/views/pages/cfg_page.h"
 #include "frame/run_hook.h"
 #include "frame/view_steps.h"
-#include "link/views/firmware_gates_view.h"
+#include "config/views/firmware_gates_view.h"
 #include "platform/views/vcl_controls.h"
 
 namespace {

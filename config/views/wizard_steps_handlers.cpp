@@ -31,7 +31,6 @@
 #include "frame/views/pages/cfg_page.h"
 #include "frame/view_steps.h"
 #include "link/calc_unit.h"
-#include "tools/inject_detect.h"
 #include "platform/views/vcl_controls.h"
 
 namespace {

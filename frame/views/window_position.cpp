@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "frame/settings.h"
+#include "frame/views/main_controls.h"
 
 void Set_Main_Window_Position(QWidget& window)
 {
@@ -28,4 +29,21 @@ void Set_Main_Window_Position(QWidget& window)
         window.move(area.left() + (area.width() - window.frameGeometry().width()) / 2,
                     area.top() + (area.height() - window.frameGeometry().height()) / 2);
     }
+}
+
+void Set_Stay_On_Top(QWidget* window, bool on)
+{
+    if (!window || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
+        return;
+    const bool shown = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (shown)
+        window->show();
+}
+
+void Main_Window_Form_Style()
+{
+    QWidget* root = Main_Controls_Root();
+    if (Settings)
+        Set_Stay_On_Top(root ? root->window() : nullptr, Settings->Form_Style);
 }

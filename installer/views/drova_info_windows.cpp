@@ -11,7 +11,7 @@
 #include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "frame/views/message_popups.h"
-#include "frame/views/settings_page_handlers.h"
+#include "shell/views/settings_page_handlers.h"
 #include "frame/views/text_apply.h"
 #include "frame/work_paths.h"
 #include "installer/drova_link_state.h"

@@ -3,10 +3,10 @@
 #include <QEvent>
 
 #include "frame/language.h"
-#include "frame/views/hints.h"
+#include "config/views/hints.h"
 #include "frame/views/main_digit_displays.h"
 #include "frame/views/pages/page_layout.h"
-#include "frame/views/text_apply.h"
+#include "shell/views/language_apply.h"
 #include "frame/views/window_controls.h"
 #include "installer/views/drova_info_windows.h"
 #include "platform/vcl_timer.h"

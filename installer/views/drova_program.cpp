@@ -6,7 +6,7 @@
 #include "frame/views/history_window.h"
 #include "frame/views/message_popups.h"
 #include "frame/views/program_shut_down.h"
-#include "frame/views/settings_page.h"
+#include "shell/views/settings_page.h"
 #include "frame/views/window_screens.h"
 #include "installer/views/drova_calibration_window.h"
 #include "installer/views/drova_info_windows.h"

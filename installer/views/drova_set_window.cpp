@@ -10,10 +10,10 @@
 #include <utility>
 
 #include "frame/language.h"
-#include "frame/views/hints.h"
-#include "frame/views/settings_page.h"
-#include "frame/views/settings_page_handlers.h"
-#include "frame/views/text_apply.h"
+#include "config/views/hints.h"
+#include "shell/views/settings_page.h"
+#include "shell/views/settings_page_handlers.h"
+#include "shell/views/language_apply.h"
 #include "frame/views/window_controls.h"
 #include "frame/work_paths.h"
 #include "installer/views/drova_info_windows.h"

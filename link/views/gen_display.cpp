@@ -15,7 +15,7 @@
 #include "config/views/configuration_show.h"
 #include "frame/frame_host.h"
 #include "frame/views/digit_display.h"
-#include "frame/views/frame_handlers.h"
+#include "link/views/frame_handlers.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/stg_page.h"
 #include "frame/views/main_digit_displays.h"

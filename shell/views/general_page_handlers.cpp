@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <utility>
 
-#include "frame/views/frame_handlers.h"
+#include "link/views/frame_handlers.h"
 #include "frame/language.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/main_digit_displays.h"

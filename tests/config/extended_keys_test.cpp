@@ -2,7 +2,7 @@
 // key/value store and a temporary file, and the error-counter entries.
 #include "config/car_file_ranges.h"
 #include <QLabel>
-#include "link/views/firmware_gates_view.h"
+#include "config/views/firmware_gates_view.h"
 #include "frame/program_profile.h"
 #include <QTemporaryDir>
 

@@ -16,7 +16,7 @@
 #include "frame/english_text.h"
 #include "frame/frame_host.h"
 #include "frame/settings.h"
-#include "frame/views/text_apply.h"
+#include "shell/views/language_apply.h"
 #include "frame/views/window_controls.h"
 #include "frame/program_profile.h"
 

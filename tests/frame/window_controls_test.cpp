@@ -16,7 +16,7 @@
 #include "frame/views/image_control.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/clb_page.h"
-#include "frame/views/text_apply.h"
+#include "shell/views/language_apply.h"
 #include "frame/views/window_controls.h"
 #include "platform/views/vcl_controls.h"
 

@@ -30,7 +30,7 @@
 #include "frame/frame_host.h"
 #include "frame/program_profile.h"
 #include "frame/settings.h"
-#include "frame/views/hints.h"
+#include "config/views/hints.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/clb_page.h"
 #include "frame/views/window_controls.h"

@@ -7,7 +7,7 @@
 
 #include "drova_link_fixture.h"
 #include "frame/settings.h"
-#include "frame/views/hints.h"
+#include "config/views/hints.h"
 #include "frame/views/pages/osc_page.h"
 #include "installer/views/drova_osc_window.h"
 #include "link/osc_record_writer.h"

@@ -24,7 +24,7 @@
 #include "record/type_tables.h"
 #include "frame/frame_state.h"
 #include "frame/views/image_control.h"
-#include "frame/views/settings_page_handlers.h"
+#include "shell/views/settings_page_handlers.h"
 #include "frame/work_paths.h"
 #include "installer/views/drova_panels.h"
 #include "link/link_state.h"

@@ -29,7 +29,7 @@
 #include "frame/view_steps.h"
 #include "link/firmware_gates.h"
 #include "link/frame_buffers.h"
-#include "link/views/firmware_gates_view.h"
+#include "config/views/firmware_gates_view.h"
 #include "link/link_host.h"
 #include "link/link_state.h"
 #include "link/param_neighbours.h"

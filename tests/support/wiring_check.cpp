@@ -150,6 +150,7 @@ QSet<QString> Tool_Window_Steps()
         QStringLiteral("Lambda_Write_Keys"),
         QStringLiteral("Lambda_Window_Show"),
         QStringLiteral("Lambda_Scale_Changed"),
+        QStringLiteral("Lambda_Show_Corrector"),
         QStringLiteral("Inject_Window_Show"),
         QStringLiteral("Inject_Detect_Window_Show"),
         QStringLiteral("Min_Max_Window_Show"),

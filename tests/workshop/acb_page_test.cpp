@@ -24,7 +24,7 @@
 #include "frame/views/image_control.h"
 #include "link/firmware_gates.h"
 #include "link/link_state.h"
-#include "link/views/firmware_gates_view.h"
+#include "config/views/firmware_gates_view.h"
 #include "main_window_fixture.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"

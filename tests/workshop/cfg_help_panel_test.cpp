@@ -14,11 +14,11 @@
 
 #include "config/views/cfg_help_panel.h"
 #include "frame/views/handler_families.h"
-#include "frame/views/hints.h"
+#include "config/views/hints.h"
 #include "frame/views/image_control.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/cfg_page.h"
-#include "link/views/firmware_gates_view.h"
+#include "config/views/firmware_gates_view.h"
 #include "platform/views/vcl_controls.h"
 #include "workshop_ecu_fixture.h"
 

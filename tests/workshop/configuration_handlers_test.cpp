@@ -26,7 +26,7 @@
 #include "link/request_codes.h"
 #include "link/calc_unit.h"
 #include "link/firmware_gates.h"
-#include "link/views/firmware_gates_view.h"
+#include "config/views/firmware_gates_view.h"
 #include "link/link_state.h"
 #include "link/value_codecs.h"
 #include "main_window_fixture.h"

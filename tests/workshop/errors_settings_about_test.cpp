@@ -24,7 +24,7 @@
 #include "frame/english_text.h"
 #include "frame/views/history_window.h"
 #include "frame/views/main_controls.h"
-#include "frame/views/settings_page_handlers.h"
+#include "shell/views/settings_page_handlers.h"
 #include "frame/view_steps.h"
 #include "frame/work_paths.h"
 #include "link/live_status.h"

@@ -12,9 +12,9 @@
 
 #include "record/configuration_record.h"
 #include "frame/english_text.h"
-#include "frame/views/frame_handlers.h"
+#include "link/views/frame_handlers.h"
 #include "frame/views/handler_families.h"
-#include "frame/views/hints.h"
+#include "config/views/hints.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/frame_controls.h"
 #include "link/request_codes.h"

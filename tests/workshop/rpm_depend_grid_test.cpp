@@ -26,7 +26,7 @@
 #include "config/views/rpm_depend_grid.h"
 #include "frame/views/pages/cfg_page.h"
 #include "link/link_state.h"
-#include "link/views/firmware_gates_view.h"
+#include "config/views/firmware_gates_view.h"
 #include "main_window_fixture.h"
 #include "platform/views/vcl_controls.h"
 #include "support/message_capture.h"

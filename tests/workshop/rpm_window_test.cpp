@@ -19,7 +19,7 @@
 #include "frame/frame_host.h"
 #include "frame/settings.h"
 #include "frame/views/pages/cfg_page.h"
-#include "frame/views/settings_page.h"
+#include "shell/views/settings_page.h"
 #include "main_window_fixture.h"
 #include "platform/views/vcl_controls.h"
 #include "support/profile_scope.h"

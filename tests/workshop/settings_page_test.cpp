@@ -14,7 +14,7 @@
 
 #include "frame/english_text.h"
 #include "frame/settings.h"
-#include "frame/views/settings_page.h"
+#include "shell/views/settings_page.h"
 #include "frame/view_steps.h"
 #include "link/link_driver.h"
 #include "link/views/port_search.h"

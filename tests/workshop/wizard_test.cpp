@@ -17,7 +17,7 @@
 #include "config/views/wizard_steps.h"
 #include "config/wizard_save.h"
 #include "frame/settings.h"
-#include "frame/views/hints.h"
+#include "config/views/hints.h"
 #include "frame/views/image_control.h"
 #include "link/link_state.h"
 #include "main_window_fixture.h"

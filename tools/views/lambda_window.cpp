@@ -818,11 +818,13 @@ void Bind_Lambda_Window(bool on)
     View_Step_Table& h = View_Steps;
     if (!Tool_Window_Keep(Form_Lambda, on)) {
         Unbind_Hooks(h.Lambda_Window_Open, h.Lambda_Build_Corrector, h.Lambda_Set_Defaults, h.Lambda_Translation_Mode,
-                     h.Lambda_Read_Keys, h.Lambda_Write_Keys, h.Lambda_Window_Show, h.Lambda_Scale_Changed);
+                     h.Lambda_Read_Keys, h.Lambda_Write_Keys, h.Lambda_Window_Show, h.Lambda_Scale_Changed,
+                     h.Lambda_Show_Corrector);
         Lambda_Window_Open = false;
         return;
     }
     h.Lambda_Window_Open = [] { return Lambda_Window_Open; };
+    h.Lambda_Show_Corrector = [] { Lambda_Show_Corrector(); };
     h.Lambda_Build_Corrector = [] {
         if (Form_Lambda && Lambda_Window_Open)
             Form_Lambda->Lambda_Build_Corrector();

@@ -20,7 +20,7 @@
 #include "frame/user_message.h"
 #include "frame/views/message_popups.h"
 #include "frame/views/pages/page_layout.h"
-#include "frame/views/settings_page_handlers.h"
+#include "frame/views/window_position.h"
 #include "frame/views/text_apply.h"
 #include "frame/view_steps.h"
 #include "frame/work_paths.h"

@@ -1,4 +1,4 @@
-#include "frame/views/frame_handlers.h"
+#include "link/views/frame_handlers.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -16,7 +16,6 @@
 #include "frame/settings.h"
 #include "frame/view_steps.h"
 #include "link/live_work_mode.h"
-#include "link/views/firmware_gates_view.h"
 #include "link/views/port_search.h"
 #include "platform/views/vcl_controls.h"
 

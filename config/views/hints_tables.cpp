@@ -1,6 +1,6 @@
 // The hint keys of the main window's controls and the controls that show the
 // help cursor: data only, walked by frame/hints.cpp.
-#include "frame/views/hints.h"
+#include "config/views/hints.h"
 
 const std::vector<Hot_Key_Hint>& Page_Hot_Key_Hints()
 {

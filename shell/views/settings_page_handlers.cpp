@@ -1,4 +1,4 @@
-#include "frame/views/settings_page_handlers.h"
+#include "shell/views/settings_page_handlers.h"
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
@@ -26,15 +26,16 @@
 #include "frame/settings.h"
 #include "frame/user_dialogs.h"
 #include "frame/user_message.h"
-#include "frame/views/frame_handlers.h"
-#include "frame/views/hints.h"
+#include "link/views/frame_handlers.h"
+#include "config/views/hints.h"
 #include "frame/views/history_window.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/about_page.h"
 #include "frame/views/pages/err_page.h"
 #include "frame/views/pages/stg_page.h"
-#include "frame/views/settings_page.h"
-#include "frame/views/text_apply.h"
+#include "shell/views/settings_page.h"
+#include "frame/views/window_position.h"
+#include "shell/views/language_apply.h"
 #include "frame/view_steps.h"
 #include "config/views/acb_page_handlers.h"
 #include "config/views/psw_window.h"
@@ -99,17 +100,6 @@ QWidget* Main_Window()
 {
     QWidget* root = Main_Controls_Root();
     return root ? root->window() : nullptr;
-}
-
-// Qt recreates the native window when a window flag changes, which hides it.
-void Set_Stay_On_Top(QWidget* window, bool on)
-{
-    if (!window || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
-        return;
-    const bool shown = window->isVisible();
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (shown)
-        window->show();
 }
 
 // A click on a read-only field gives the focus back to its page, so the
@@ -302,12 +292,6 @@ void CheckBox_Form_StyleClick(bool checked)
     // installer's settings window.
     QCheckBox* box = View_STG ? View_STG->CheckBox_Form_Style : nullptr;
     Set_Stay_On_Top(box ? box->window() : Main_Window(), checked);
-}
-
-void Main_Window_Form_Style()
-{
-    if (Settings)
-        Set_Stay_On_Top(Main_Window(), Settings->Form_Style);
 }
 
 void ComboBox_LanguageChange(const QString& text)

@@ -9,9 +9,6 @@
 // Settings page.
 // Form_Style := checked; the window carrying the box stays on top or not.
 void CheckBox_Form_StyleClick(bool checked);
-// The main window on top by Form_Style (after the firmware loader, which
-// needs it normal).
-void Main_Window_Form_Style();
 void ComboBox_LanguageChange(const QString& text);
 void Button_Setup_FontClick();
 void UpDown_Reply_DelayClick();

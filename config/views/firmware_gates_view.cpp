@@ -1,4 +1,4 @@
-#include "link/views/firmware_gates_view.h"
+#include "config/views/firmware_gates_view.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -19,7 +19,7 @@
 #include "config/views/cfg_help_panel.h"
 #include "config/level_types.h"
 #include "record/type_tables.h"
-#include "frame/views/hints.h"
+#include "config/views/hints.h"
 #include "frame/views/image_control.h"
 #include "frame/language.h"
 #include "frame/views/main_controls.h"

@@ -1,4 +1,4 @@
-#include "frame/views/hints.h"
+#include "config/views/hints.h"
 
 #include "frame/views/text_apply.h"
 

@@ -1,4 +1,4 @@
-#include "frame/views/settings_page.h"
+#include "shell/views/settings_page.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,7 +14,7 @@
 #include "frame/views/pages/clb_page.h"
 #include "frame/views/pages/gen_page.h"
 #include "frame/views/pages/stg_page.h"
-#include "frame/views/text_apply.h"
+#include "shell/views/language_apply.h"
 #include "frame/view_steps.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
