@@ -20,6 +20,7 @@
 #include "frame/views/key_preview.h"
 #include "frame/views/program_shut_down.h"
 #include "frame/views/text_apply.h"
+#include "shell/views/language_apply.h"
 #include "frame/views/window_controls.h"
 #include "platform/exit_signals.h"
 #include "platform/vcl_timer.h"
