@@ -13,9 +13,5 @@ void Level_Sensor_Box_Create_List(int n)
 
 QStringList Level_Combo_Names()
 {
-    QStringList names;
-    for (const Level_Sensor_Box_Class& box : Level_Sensor_Box_List)
-        if (box.Name != Level_Type_Software || Level_Software_On)
-            names << box.Name;
-    return names;
+    return Level_Type_Names(Level_Software_On);
 }

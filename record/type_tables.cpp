@@ -237,3 +237,12 @@ void Type_Tables_Reset()
     Level_Sensor_Box_Count = Level_Type_Table_Size;
     MAP_Sensor_Box_List.assign(std::begin(MAP_Types), std::end(MAP_Types));
 }
+
+QStringList Level_Type_Names(bool software_offered)
+{
+    QStringList names;
+    for (const Level_Sensor_Box_Class& box : Level_Sensor_Box_List)
+        if (box.Name != Level_Type_Software || software_offered)
+            names << box.Name;
+    return names;
+}

@@ -76,6 +76,9 @@ extern const QString Level_Type_Software;  // "SOFTWARE"
 // Keeps the first n (at most 7) level types; the page's combo box follows
 // Level_Sensor_Box_Create_List (config/level_types.h).
 void Level_Sensor_Box_Keep_First(int n);
+// The names of the level types kept, as a combo box offers them: "SOFTWARE"
+// only where the firmware offers it.
+QStringList Level_Type_Names(bool software_offered);
 
 int Level_Type_Index_Of(const QString& name);
 QString Level_Type_Name_Of(int index);

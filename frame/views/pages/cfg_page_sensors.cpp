@@ -7,7 +7,6 @@
 #include <QRadioButton>
 #include <QSlider>
 
-#include "config/level_types.h"
 #include "record/type_tables.h"
 #include "frame/views/image_control.h"
 #include "frame/views/pages/page_layout.h"
@@ -147,7 +146,8 @@ void Setup_Gas_Level(Cfg_View& v)
         // 0 V at the top, as the level picture beside them draws it.
         bar->setInvertedAppearance(true);
     }
-    v.ComboBox_CFG_Level_Type->addItems(Level_Combo_Names());
+    // Made before any ECU is read: the firmware's gates offer "SOFTWARE" later.
+    v.ComboBox_CFG_Level_Type->addItems(Level_Type_Names(false));
     // The edit shows tenths of the position, written by the program.
     Page_Up_Down(v.UpDown_CFG_Level_Etalon, 0, 1200, 1);
 }
