@@ -4,6 +4,7 @@
 #include "workshop/main_window.h"
 
 #include <utility>
+#include <vector>
 
 #include "config/config_file_hooks.h"
 #include "config/configuration_view.h"
@@ -22,6 +23,8 @@
 #include "link/exchange_host.h"
 #include "link/link_host.h"
 #include "link/live_data_host.h"
+#include "link/reply_ticks.h"
+#include "link/views/gen_display.h"
 #include "tools/views/loader_window.h"
 #include "tools/views/osc_page_handlers.h"
 #include "tools/views/diagnostic_windows.h"
@@ -51,6 +54,13 @@ Configuration_Page& Workshop_Configuration_Page()
     return page;
 }
 
+// The main window's views on the live record, while its live host is bound.
+std::vector<Reply_Tick_List::Registration>& Live_Views()
+{
+    static std::vector<Reply_Tick_List::Registration> views;
+    return views;
+}
+
 }  // namespace
 
 void TForm_ZelmarGAS::Bind_Frame_Host(bool on)
@@ -64,6 +74,10 @@ void TForm_ZelmarGAS::Bind_Neighbours(bool on)
 {
     Bind_Host<Link_Host>(on, link_host_.get(), &Link_Host_Get(), Set_Link_Host);
     Bind_Host<Live_Data_Host>(on, live_host_.get(), &Live_Host(), Set_Live_Data_Host);
+    if (on && live_host_)
+        Live_Views() = Subscribe_Live_Views(*live_host_);
+    else
+        Live_Views().clear();
     Bind_Host<Exchange_Host>(on, exchange_host_.get(), &Exchange_Host_Get(), Set_Exchange_Host);
     Bind_Host<Car_File_View>(on, car_view_.get(), CAR_View(), Car_File_Set_View);
     Bind_Host<Configuration_View>(on, &Workshop_Configuration_Page(), CFG_View(), Configuration_Set_View);

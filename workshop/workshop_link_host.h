@@ -54,7 +54,10 @@ public:
     bool ACB_Running() override;
     void ACB_Engine(bool running) override;
     void ACB_Petrol_Mean(int petrol_time_avg) override;
-    void Show_Page_Values(int page) override;
+    // The pages by the workshop's list.
+    bool General_Shown() override;
+    bool Configuration_Shown() override;
+    void Show_Page_Values() override;
 
 private:
     TForm_ZelmarGAS& window_;
