@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "config/calibration_chart.h"
+#include "config/calibration_curve.h"
 #include "config/config_file_hooks.h"
 #include "config/configuration_view.h"
 #include "config/acb_script.h"
@@ -54,10 +56,28 @@ Configuration_Page& Workshop_Configuration_Page()
     return page;
 }
 
-// The main window's views on the live record, while its live host is bound.
+// The main window's views on the live record and the curve, while its hosts
+// are bound.
 std::vector<Reply_Tick_List::Registration>& Live_Views()
 {
     static std::vector<Reply_Tick_List::Registration> views;
+    return views;
+}
+
+std::vector<Reply_Tick_List::Registration>& Record_Views()
+{
+    static std::vector<Reply_Tick_List::Registration> views;
+    return views;
+}
+
+// Every read, load and write of the curve shows on the calibration chart: no
+// path has to remember it. (The Configuration page's show also sets what a
+// write is about to send, so its paths keep calling it themselves.)
+std::vector<Reply_Tick_List::Registration> Subscribe_Record_Views()
+{
+    std::vector<Reply_Tick_List::Registration> views;
+    // The user's chosen point stays chosen: a write is no new curve to them.
+    views.push_back(CLB_Curve_Notice().Subscribe(QStringLiteral("Calibration chart"), [] { CLB_Draw(); }));
     return views;
 }
 
@@ -84,6 +104,10 @@ void TForm_ZelmarGAS::Bind_Neighbours(bool on)
 
     Bind_Settings_Page(on);
     Bind_Calibration_Chart(on ? &CLB : nullptr, Timer_KnikPoint, [this] { return PageControl_ZelmarGAS->currentIndex() == Main_Page::Calibration; });
+    if (on)
+        Record_Views() = Subscribe_Record_Views();
+    else
+        Record_Views().clear();
     Bind_Qt_User_Dialogs(on ? this : nullptr);
     Bind_PSW_Window(on);
     Bind_Loader_Window(on ? this : nullptr);
