@@ -261,10 +261,6 @@ std::vector<Reply_Tick_List::Registration> Subscribe_Live_Views(Live_Display_Hos
     });
     subscribe("RPM windows", [v](const Live_Record&) { v->RPM_Decoded(); });
     subscribe("Calibration trace", CLB_Trace_Sample);
-    subscribe("Injector diagnostic", [v](const Live_Record&) {
-        if (v->PID_Collecting())
-            v->PID_Show_Intervals();
-    });
     subscribe("Automatic calibration", [v](const Live_Record&) { v->ACB_Petrol_Mean(Petrol_Time_Avg); });
     subscribe("Adjustment", [](const Live_Record&) { ADJ_Live_Sample(); });
     subscribe("Oscilloscope record", [](const Live_Record&) { OSC_Record_Sample(); });

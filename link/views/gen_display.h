@@ -66,8 +66,6 @@ public:
     virtual void Gas_Fors_Any_Down();
     // The RPM windows (and each program's own) take the engine speed.
     virtual void RPM_Decoded() {}
-    // The injector diagnostic's intervals, while it collects.
-    virtual void PID_Show_Intervals() {}
     // Automatic calibration: the petrol mean of this answer.
     virtual void ACB_Petrol_Mean(int /*petrol_time_avg*/) {}
     // Level LEDs from the live level, unless the level is the software one.
@@ -92,7 +90,7 @@ private:
 
 // The displays, samplers and recorders of a program that follow every live
 // answer, subscribed to the live record in their order: the frame strip, the
-// RPM windows, the calibration trace, the injector diagnostic, the automatic
+// RPM windows, the calibration trace, the automatic
 // calibration, the adjustment, the oscilloscope record, the Configuration
 // page's level, the level LEDs, the page shown, the General page's
 // cylinders, the program's live display, the tool windows. Dropping the list

@@ -70,11 +70,13 @@ void Host_Defaults::Expect_Hosts_Replaced() const
     EXPECT_NE(&Link_Host_Get(), link_);
     EXPECT_NE(&Live_Host(), live_);
     EXPECT_NE(&Exchange_Host_Get(), exchange_);
-    // Both programs' views follow every live answer, in this order.
-    EXPECT_EQ(Live_Record_Subscribers(),
-              (QStringList{"Frame strip", "RPM windows", "Calibration trace", "Injector diagnostic",
-                           "Automatic calibration", "Adjustment", "Oscilloscope record", "Configuration level",
-                           "Level LEDs", "Page values", "General cylinders", "Live display", "Tool windows"}));
+    // Both programs' views follow every live answer, in this order; the
+    // diagnostic windows subscribe as they are bound.
+    QStringList views = Live_Record_Subscribers();
+    EXPECT_EQ(views.removeAll(QStringLiteral("Injector diagnostic")), 1);
+    EXPECT_EQ(views, (QStringList{"Frame strip", "RPM windows", "Calibration trace", "Automatic calibration",
+                                  "Adjustment", "Oscilloscope record", "Configuration level", "Level LEDs",
+                                  "Page values", "General cylinders", "Live display", "Tool windows"}));
 }
 
 void Host_Defaults::Expect_All_Replaced() const
