@@ -579,6 +579,35 @@ TEST_F(Live_Data_Test, Injector_Intervals_Are_Averaged_While_Collecting)
     EXPECT_EQ(PID_Intervals[7], 150);
 }
 
+// Each decoded answer reaches the subscribed views once, after the live
+// values hold it; a reset of the list (between tests) leaves none behind, and
+// a registration that outlives it is harmless.
+TEST_F(Live_Data_Test, Subscribers_Hear_Each_Answer_Once_Until_Reset)
+{
+    QStringList heard;
+    auto first = Live_Record_Subscribe(QStringLiteral("First"), [&](const Live_Record& r) {
+        heard << QStringLiteral("First %1 %2").arg(r.RPM).arg(RPM_Current);
+    });
+    auto second = Live_Record_Subscribe(QStringLiteral("Second"), [&](const Live_Record& r) {
+        heard << QStringLiteral("Second %1").arg(r.Petrol_Time[0]);
+    });
+    EXPECT_EQ(Live_Record_Subscribers(), (QStringList{"First", "Second"}));
+    Decode(Running().Word(2, 10007).Petrol(1, 2451));
+    EXPECT_EQ(heard, (QStringList{"First 2997 2997", "Second 2451"}));
+
+    Live_Record_Subscribers_Reset();
+    EXPECT_TRUE(Live_Record_Subscribers().isEmpty());
+    EXPECT_FALSE(first.Active());
+    Decode(Running());
+    EXPECT_EQ(heard.size(), 2) << "no view left after the reset";
+    first.Reset();
+    second = {};
+
+    auto later = Live_Record_Subscribe(QStringLiteral("Later"), [&](const Live_Record&) { heard << QStringLiteral("Later"); });
+    Decode(Running());
+    EXPECT_EQ(heard.last(), QStringLiteral("Later"));
+}
+
 struct OSC_Record_Test : Live_Data_Test {
     QString path;
     Reply_Tick_List::Registration recorder;
