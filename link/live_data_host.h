@@ -45,7 +45,7 @@ public:
 
     // CheckBox_Sim of the main window.
     virtual bool Sim_Checked() { return false; }
-    // The General page, the Configuration page is the one shown.
+    // Whether the General page, or the Configuration page, is the one shown.
     virtual bool General_Shown() { return false; }
     virtual bool Configuration_Shown() { return false; }
 
