@@ -57,16 +57,16 @@ Configuration_Page& Workshop_Configuration_Page()
 }
 
 // The main window's views on the live record and the curve, while its hosts
-// are bound.
-std::vector<Reply_Tick_List::Registration>& Live_Views()
-{
-    static std::vector<Reply_Tick_List::Registration> views;
-    return views;
-}
+// are bound; only the window that subscribed them drops them.
+struct Window_Views {
+    const TForm_ZelmarGAS* Owner = nullptr;
+    std::vector<Reply_Tick_List::Registration> Live;
+    std::vector<Reply_Tick_List::Registration> Records;
+};
 
-std::vector<Reply_Tick_List::Registration>& Record_Views()
+Window_Views& Views()
 {
-    static std::vector<Reply_Tick_List::Registration> views;
+    static Window_Views views;
     return views;
 }
 
@@ -94,20 +94,18 @@ void TForm_ZelmarGAS::Bind_Neighbours(bool on)
 {
     Bind_Host<Link_Host>(on, link_host_.get(), &Link_Host_Get(), Set_Link_Host);
     Bind_Host<Live_Data_Host>(on, live_host_.get(), &Live_Host(), Set_Live_Data_Host);
-    if (on && live_host_)
-        Live_Views() = Subscribe_Live_Views(*live_host_);
-    else
-        Live_Views().clear();
     Bind_Host<Exchange_Host>(on, exchange_host_.get(), &Exchange_Host_Get(), Set_Exchange_Host);
     Bind_Host<Car_File_View>(on, car_view_.get(), CAR_View(), Car_File_Set_View);
     Bind_Host<Configuration_View>(on, &Workshop_Configuration_Page(), CFG_View(), Configuration_Set_View);
 
     Bind_Settings_Page(on);
     Bind_Calibration_Chart(on ? &CLB : nullptr, Timer_KnikPoint, [this] { return PageControl_ZelmarGAS->currentIndex() == Main_Page::Calibration; });
-    if (on)
-        Record_Views() = Subscribe_Record_Views();
-    else
-        Record_Views().clear();
+    if (on && live_host_) {
+        Views() = {};  // another window's, if any, before this one's take their places
+        Views() = {this, Subscribe_Live_Views(*live_host_), Subscribe_Record_Views()};
+    } else if (Views().Owner == this) {
+        Views() = {};
+    }
     Bind_Qt_User_Dialogs(on ? this : nullptr);
     Bind_PSW_Window(on);
     Bind_Loader_Window(on ? this : nullptr);
