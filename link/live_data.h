@@ -1,13 +1,21 @@
 #pragma once
 // The live data: each answer to the live-data request ('#') is decoded into
-// the live values below, which the pages and tool windows read. Written only
-// here (and through here by the simulator). Per-cylinder arrays hold cylinder
-// 1 in element 0.
+// a Live_Record (link/live_record.h) and published here, once: the live values
+// below take it in (with the averages and checks that need earlier answers),
+// then every subscriber hears of it. The pages, samplers, recorders and tool
+// windows subscribe in each program's start-up; the decoder knows none of
+// them. Written only here (and through here by the simulator). Per-cylinder
+// arrays hold cylinder 1 in element 0.
 
+#include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "link/live_averages.h"
+#include "link/live_record.h"
+#include "link/reply_ticks.h"
 
 extern std::int32_t RPM_Current;                  // rpm
 extern std::int32_t TempVap_Current;              // 0.1 °C, reducer
@@ -30,8 +38,6 @@ extern std::int32_t Level_Current;
 // that type).
 extern std::uint32_t Level_Soft_Raw;
 extern std::int32_t Level_Soft_Count;
-
-using Cylinder_Values = std::array<std::int32_t, 8>;
 
 extern Cylinder_Values Petrol_Time;        // µs
 extern Cylinder_Values Gas_Time;           // µs
@@ -70,11 +76,27 @@ void Receiv_Work_Data();
 // put right in the buffer; nothing past the received data is read (it counts as 0).
 void Receiv_Work_Data(std::uint8_t* frame, int length, int block_len);
 
+// The last answer as decoded (an empty record before the first).
+const Live_Record& Live_Last_Record();
+
+// Who follows every answer: show runs once per decoded answer, after the live
+// values took it in, in the order of subscription. A subscription ends with
+// its registration (a window that closes drops it).
+[[nodiscard]] Reply_Tick_List::Registration Live_Record_Subscribe(const QString& name,
+                                                                  std::function<void(const Live_Record&)> show);
+QStringList Live_Record_Subscribers();
+// Every subscription dropped (their registrations then hold nothing).
+void Live_Record_Subscribers_Reset();
+
+// While the Configuration page shows the "SOFTWARE" level type, the level is
+// the software counter's (its top bits in gas mode, else 0).
+void Configuration_Page_Level();
+
 // Auto_Gas_Partial for a cylinder count (4, 5, 6 or 8; other counts keep current).
 bool Auto_Gas_Partial_Of(int work_mode, std::int32_t gas_avg, const Cylinder_Values& gas, int inject_num, bool current);
 // Petrol and gas sample buffers of all cylinders start again.
 void Clear_Pulse_Samples();
 
-// Every live value above back to its start value (0, empty buffers), as
-// before the first answer.
+// Every live value above and the last record back to their start values (0,
+// empty buffers), as before the first answer. The subscribers stay.
 void Live_Data_Reset();

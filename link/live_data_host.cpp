@@ -1,6 +1,7 @@
 #include "link/live_data_host.h"
 
 #include "record/configuration_record.h"
+#include "frame/frame_host.h"
 #include "frame/run_hook.h"
 #include "tools/osc_scope.h"
 
@@ -42,4 +43,14 @@ void Live_Data_Host::OSC_Record_Block_Done()
 void Live_Data_Host::OSC_Record_Stop()
 {
     Run_Hook(OSC_Record_Page.Stop);
+}
+
+bool Live_Data_Host::General_Shown()
+{
+    return Frame_Host_Get().General_Shown();
+}
+
+bool Live_Data_Host::Configuration_Shown()
+{
+    return Frame_Host_Get().Configuration_Shown();
 }

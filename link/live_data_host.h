@@ -1,13 +1,15 @@
 #pragma once
 // What the live data, the status messages and the temperature table ask of
-// the windows around them. The decoder stays free of widgets; each program
-// implements this for its own windows and binds it with Set_Live_Data_Host.
-// Every operation has a do-nothing default, so a window that does not exist
-// yet, or that a program lacks, is simply left out.
+// the windows around them: the questions the decoding needs answered and the
+// effects of the status byte and the work mode. The displays, samplers and
+// recorders that follow every answer are no part of it: they subscribe to the
+// live record (link/live_data.h). Each program implements this for its own
+// windows and binds it with Set_Live_Data_Host. Every operation has a
+// do-nothing default, so a window that does not exist yet, or that a program
+// lacks, is simply left out.
 
 #include <QString>
 #include <QStringList>
-#include <array>
 
 class TTimer;
 
@@ -43,14 +45,15 @@ public:
 
     // CheckBox_Sim of the main window.
     virtual bool Sim_Checked() { return false; }
-    // PageControl_ZelmarGAS: index of the page shown, -1 for none.
-    virtual int Page_Shown() { return -1; }
+    // Whether the General view, or the Configuration view, is the one in
+    // front: as the program's frame host tells it.
+    virtual bool General_Shown();
+    virtual bool Configuration_Shown();
 
-    // CheckBox_GEN_Inject_Set: the ECU's injector test mode.
+    // CheckBox_GEN_Inject_Set follows the ECU's injector test mode (its click
+    // handler runs as on a click, before the status byte is taken in).
     virtual void Inject_Set_Box(bool /*checked*/) {}
     virtual bool Inject_Set_Checked() { return false; }
-    // Label_ERR_CPU_Freq_MHz and Label_ERR_Quartz_Freq_Err.
-    virtual void Show_CPU_Freq(const QString& /*mhz*/, bool /*quartz_error*/) {}
 
     // Panel_WorkMode with its text and colour.
     virtual void Work_Mode_Panel(const QString& /*text*/, unsigned /*colour*/) {}
@@ -65,11 +68,6 @@ public:
     // Label_CFG_Level_Mode with its hint; Level_Sensor_Show.
     virtual void Level_Mode_Label(const QString& /*text*/, const QString& /*hint*/) {}
     virtual void Level_Sensor_Show() {}
-    // Level LEDs from the live level, after every work-data answer.
-    virtual void Level_Leds_Show() {}
-
-    // Tool windows fed right after the engine speed: the test drive and the RPM sweep.
-    virtual void RPM_Decoded() {}
 
     // Status byte effects.
     // The engine runs or not, at every status byte; each program answers for
@@ -92,24 +90,9 @@ public:
     // The injector-interval diagnostic collects (PID_Running, Timer_PID off).
     virtual bool PID_Collecting() { return false; }
     virtual int PID_Interval_In_Order(int /*n*/) { return 0; }
-    virtual void PID_Show_Intervals() {}
-
-    // Calibration trace: the cylinder chosen (1..8) while Button_CLB_Trace is
-    // down, else 0; the number of steps; one step (1-based) gets a gas time.
-    virtual int Trace_Cylinder() { return 0; }
-    virtual int Trace_Learn_Count() { return 0; }
-    virtual void Trace_Store(int /*step*/, int /*gas_time*/) {}
-
-    // Button_Gas_Fors1 .. Button_Gas_Fors<count> down or up by the cylinders'
-    // gas flags (flags[0] is cylinder 1); Gas_Fors_Any_Down.
-    virtual void Gas_Fors_Buttons(const std::array<bool, 8>& /*flags*/, int /*count*/) {}
-    virtual void Gas_Fors_Any_Down() {}
 
     // Memo_ERR_Current gets these lines.
     virtual void ECU_Error_Lines(const QStringList& /*lines*/) {}
-
-    // Automatic calibration: the petrol mean of this answer.
-    virtual void ACB_Petrol_Mean(int /*petrol_time_avg*/) {}
 
     // Oscilloscope recording (Button_OSC_Record and Button_OSC_StartStop down).
     // By default the oscilloscope's own page answers (tools/osc_scope.h).
@@ -118,11 +101,6 @@ public:
     virtual void OSC_Record_Block_Done();
     // The record button released: the recording ends.
     virtual void OSC_Record_Stop();
-
-    // Displays of the page shown (General 0 ... AutoCalibration 4).
-    virtual void Show_Page_Values(int /*page*/) {}
-    // GEN_Cylinders_Show.
-    virtual void GEN_Cylinders_Show(bool /*partial*/) {}
 
     // Injection-type detection result (script action 150): the type the
     // Configuration page now shows; the detection window marks it, copies it
@@ -133,13 +111,6 @@ public:
     // program takes that up itself (the installer's check offers the choice
     // by hand); otherwise the user is told the engine must idle.
     virtual bool Inject_Detect_No_Result() { return false; }
-
-    // The program's own live display after each decoded answer, whatever page
-    // is shown (the installer's dials, switch panel and work-mode panels).
-    virtual void Show_Live_Data() {}
-    // Tool windows at the end of each answer: the RPM window's speed, the
-    // wizard's speed edit, the lambda corrector's sample, the min/max table.
-    virtual void Tool_Windows_Update() {}
 };
 
 // The bound host; a do-nothing host while none is bound. Never null.

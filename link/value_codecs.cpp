@@ -40,10 +40,14 @@ std::int32_t Clamp_To_Int(long double v)
 
 // Raw counts per bar of the pressure sensor; 0 or less means unusable (a
 // sensor scale of 0 from a file, or a damaged value).
+long double Pressure_Counts_Per_Bar(int pressure_1_bar, double press_factor)
+{
+    return static_cast<long double>(pressure_1_bar) * Counts_Per_Millivolt * static_cast<long double>(press_factor);
+}
+
 long double Pressure_Counts_Per_Bar()
 {
-    return static_cast<long double>(Configuration.Pressure_1_Bar) * Counts_Per_Millivolt *
-           static_cast<long double>(Press_Factor);
+    return Pressure_Counts_Per_Bar(Configuration.Pressure_1_Bar, Press_Factor);
 }
 
 // The decoded hundredths of a bar of a raw code, unmasked.
@@ -105,7 +109,12 @@ void Encode_RPM(int rpm, std::uint8_t& hi, std::uint8_t& lo)
 
 int Decode_Pressure(std::uint8_t hi, std::uint8_t lo)
 {
-    const long double k = Pressure_Counts_Per_Bar();
+    return Decode_Pressure(hi, lo, Configuration.Pressure_1_Bar, Press_Factor);
+}
+
+int Decode_Pressure(std::uint8_t hi, std::uint8_t lo, int pressure_1_bar, double press_factor)
+{
+    const long double k = Pressure_Counts_Per_Bar(pressure_1_bar, press_factor);
     if ((hi == 0 && lo == 0) || !(k > 0))
         return 0;
     return Clamp_To_Int(static_cast<long double>(Pressure_Of_Raw(Make_Word(hi, lo) & Code_Mask, k)));

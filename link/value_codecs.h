@@ -36,6 +36,8 @@ void Encode_RPM(int rpm, std::uint8_t& hi, std::uint8_t& lo);
 // 10-bit pressure-sensor code -> hundredths of a bar, from
 // Configuration.Pressure_1_Bar and Press_Factor; 0 when the sensor scale is unusable.
 int Decode_Pressure(std::uint8_t hi, std::uint8_t lo);
+// The same from a sensor scale (mV at 1 bar) and a pressure factor given here.
+int Decode_Pressure(std::uint8_t hi, std::uint8_t lo, int pressure_1_bar, double press_factor);
 // The raw code whose decoded pressure, in units of 1/scale bar, equals value;
 // when no code decodes to exactly that, the smallest code that decodes above
 // it. Always ends; 0 for an unusable sensor scale.

@@ -4,7 +4,10 @@
 #include "workshop/main_window.h"
 
 #include <utility>
+#include <vector>
 
+#include "config/calibration_chart.h"
+#include "config/calibration_curve.h"
 #include "config/config_file_hooks.h"
 #include "config/configuration_view.h"
 #include "config/acb_script.h"
@@ -22,6 +25,8 @@
 #include "link/exchange_host.h"
 #include "link/link_host.h"
 #include "link/live_data_host.h"
+#include "link/reply_ticks.h"
+#include "link/views/gen_display.h"
 #include "tools/views/loader_window.h"
 #include "tools/views/osc_page_handlers.h"
 #include "tools/views/diagnostic_windows.h"
@@ -51,6 +56,31 @@ Configuration_Page& Workshop_Configuration_Page()
     return page;
 }
 
+// The main window's views on the live record and the curve, while its hosts
+// are bound; only the window that subscribed them drops them.
+struct Window_Views {
+    const TForm_ZelmarGAS* Owner = nullptr;
+    std::vector<Reply_Tick_List::Registration> Live;
+    std::vector<Reply_Tick_List::Registration> Records;
+};
+
+Window_Views& Views()
+{
+    static Window_Views views;
+    return views;
+}
+
+// Every read, load and write of the curve shows on the calibration chart: no
+// path has to remember it. (The Configuration page's show also sets what a
+// write is about to send, so its paths keep calling it themselves.)
+std::vector<Reply_Tick_List::Registration> Subscribe_Record_Views()
+{
+    std::vector<Reply_Tick_List::Registration> views;
+    // The user's chosen point stays chosen: a write is no new curve to them.
+    views.push_back(CLB_Curve_Notice().Subscribe(QStringLiteral("Calibration chart"), [] { CLB_Draw(); }));
+    return views;
+}
+
 }  // namespace
 
 void TForm_ZelmarGAS::Bind_Frame_Host(bool on)
@@ -70,6 +100,12 @@ void TForm_ZelmarGAS::Bind_Neighbours(bool on)
 
     Bind_Settings_Page(on);
     Bind_Calibration_Chart(on ? &CLB : nullptr, Timer_KnikPoint, [this] { return PageControl_ZelmarGAS->currentIndex() == Main_Page::Calibration; });
+    if (on && live_host_) {
+        Views() = {};  // another window's, if any, before this one's take their places
+        Views() = {this, Subscribe_Live_Views(*live_host_), Subscribe_Record_Views()};
+    } else if (Views().Owner == this) {
+        Views() = {};
+    }
     Bind_Qt_User_Dialogs(on ? this : nullptr);
     Bind_PSW_Window(on);
     Bind_Loader_Window(on ? this : nullptr);

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <vector>
 
+#include "config/views/configuration_show.h"
+#include "config/views/gen_cylinders.h"
 #include "frame/language.h"
 #include "frame/settings.h"
 #include "link/colour_values.h"
@@ -17,8 +19,10 @@
 #include "link/live_work_mode.h"
 #include "link/value_codecs.h"
 #include "record/read_bytes.h"
+#include "link/views/gen_display.h"
 #include "link/views/tour_connected_parts.h"
 #include "platform/vcl_timer.h"
+#include "tools/views/lambda_rpm_windows.h"
 #include "workshop/main_window.h"
 #include "workshop/window_tour.h"
 
@@ -59,10 +63,10 @@ void Tour_Connected_View(TForm_ZelmarGAS& w, const Tour_Visit& visit)
     Show_Work_Mode();
     Work_Mode_Shown = mode_shown;
     // The answer was shown on the General page only.
-    live.Show_Page_Values(0);
-    live.GEN_Cylinders_Show(Auto_Gas_Partial);
-    live.Level_Leds_Show();
-    live.Tool_Windows_Update();
+    GEN_Show_Values();
+    GEN_Cylinders_Show(Auto_Gas_Partial);
+    Level_Leds_Show();
+    Lambda_RPM_Windows_Update();
     for (std::size_t i = 0; i < std::size(timers); ++i)
         if (timers[i])
             timers[i]->Set_Enabled(timer_on[i]);

@@ -14,6 +14,7 @@
 #include "record/configuration_record.h"
 #include "config/views/acb_page_handlers.h"
 #include "config/views/configuration_page.h"
+#include "config/views/calibration_chart_page.h"
 #include "config/views/configuration_show.h"
 #include "config/views/gen_cylinders.h"
 #include "shell/views/general_page_handlers.h"
@@ -22,6 +23,7 @@
 #include "frame/views/main_controls.h"
 #include "frame/views/text_apply.h"
 #include "frame/view_steps.h"
+#include "tools/views/osc_page_handlers.h"
 #include "workshop/main_window.h"
 #include "link/colour_values.h"
 #include "link/firmware_gates.h"
@@ -260,10 +262,3 @@ void Workshop_Live_Host::ACB_Petrol_Mean(int petrol_time_avg)
         ACB_Add_Live_Sample(petrol_time_avg);
 }
 
-void Workshop_Live_Host::Show_Page_Values(int page)
-{
-    if (page == Main_Page::AutoCalibration)
-        ACB_Show_Values();
-    else
-        Live_Display_Host::Show_Page_Values(page);
-}

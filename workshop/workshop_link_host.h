@@ -54,7 +54,7 @@ public:
     bool ACB_Running() override;
     void ACB_Engine(bool running) override;
     void ACB_Petrol_Mean(int petrol_time_avg) override;
-    void Show_Page_Values(int page) override;
+    // The pages by the workshop's list.
 
 private:
     TForm_ZelmarGAS& window_;

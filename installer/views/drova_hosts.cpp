@@ -528,6 +528,7 @@ Drova_Link_Wiring::Drova_Link_Wiring(TForm_DrovaGAS& window, TComPort& port, con
     Set_Frame_Host(&frame_host_);
     Set_Link_Host(&link_host_);
     Set_Live_Data_Host(&live_host_);
+    live_views_ = Subscribe_Live_Views(live_host_);
     Set_Exchange_Host(&exchange_host_);
     Register_Protocol_Families(*link_);
     link_->Bind_Events();
@@ -559,6 +560,7 @@ Drova_Link_Wiring::Drova_Link_Wiring(TForm_DrovaGAS& window, TComPort& port, con
 Drova_Link_Wiring::~Drova_Link_Wiring()
 {
     gate_registration_ = {};
+    live_views_.clear();
     Bind_Config_Window(nullptr);
     Bind_Calibration_Window(nullptr);
     Bind_SET_Window(nullptr, nullptr, nullptr);

@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "shell/views/program_main_window.h"
 #include "link/link_host.h"
@@ -73,7 +74,6 @@ public:
     void Status_Panel_Show(unsigned colour, const QString& text) override;
     void Status_Panel_Text(unsigned colour, const QString& text) override;
     void Status_Panel_Hide() override;
-    int Page_Shown() override { return -1; }  // the installer has no pages
     void Transfer_Gauge_Hide() override;
     void Gas_Fors_Enable(bool on) override;
     void ECU_Error_Lines(const QStringList& lines) override;
@@ -180,6 +180,8 @@ private:
     Drova_Frame_Host frame_host_;
     Reply_Step_Gate gate_;
     Reply_Step_Gate::Registration gate_registration_;
+    // The live display, samplers and tool windows on the live record.
+    std::vector<Reply_Tick_List::Registration> live_views_;
 };
 
 }  // namespace drova

@@ -8,8 +8,10 @@
 #include <QSlider>
 #include <QVariant>
 
+#include "config/acb_adjust.h"
 #include "record/calibration_curve.h"
 #include "record/configuration_record.h"
+#include "record/type_tables.h"
 #include "config/views/calibration_chart_page.h"
 #include "config/views/configuration_handlers.h"
 #include "config/views/configuration_show.h"
@@ -26,6 +28,8 @@
 #include "link/colour_values.h"
 #include "link/link_state.h"
 #include "link/live_data.h"
+#include "link/live_record.h"
+#include "link/osc_record_writer.h"
 #include "platform/views/vcl_controls.h"
 #include "tools/views/osc_page_handlers.h"
 
@@ -151,10 +155,6 @@ bool Live_Display_Host::Sim_Checked()
     return box && box->isChecked();
 }
 
-int Live_Display_Host::Page_Shown()
-{
-    return Main_Page_Shown();
-}
 
 void Live_Display_Host::Inject_Set_Box(bool checked)
 {
@@ -168,12 +168,12 @@ bool Live_Display_Host::Inject_Set_Checked()
     return View_GEN && View_GEN->CheckBox_GEN_Inject_Set && View_GEN->CheckBox_GEN_Inject_Set->isChecked();
 }
 
-void Live_Display_Host::Show_CPU_Freq(const QString& mhz, bool quartz_error)
+void Live_Display_Host::Show_CPU_Freq(int mhz, bool quartz_error)
 {
     if (!View_ERR)
         return;
     if (View_ERR->Label_ERR_CPU_Freq_MHz)
-        View_ERR->Label_ERR_CPU_Freq_MHz->setText(mhz);
+        View_ERR->Label_ERR_CPU_Freq_MHz->setText(QString::number(mhz));
     if (View_ERR->Label_ERR_Quartz_Freq_Err)
         View_ERR->Label_ERR_Quartz_Freq_Err->setVisible(quartz_error);
 }
@@ -236,7 +236,7 @@ void Live_Display_Host::ECU_Error_Lines(const QStringList& lines)
     View_ERR->Memo_ERR_Current->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-void Live_Display_Host::Show_Page_Values(int /*page*/)
+void Live_Display_Host::Show_Page_Values()
 {
     // The values of the view in front, as the program tells it.
     const Frame_Host& program = Frame_Host_Get();
@@ -250,17 +250,50 @@ void Live_Display_Host::Show_Page_Values(int /*page*/)
         OSC_Show_Values();
 }
 
-int Live_Display_Host::Trace_Cylinder()
+void CLB_Trace_Sample(const Live_Record& record)
 {
-    return CLB_Trace_Cylinder();
+    const int k = CLB_Trace_Cylinder();
+    if (const int step = Live_Trace_Step(record, k, CLB_Learn_Count))
+        CLB_Trace_Store(step, record.Gas_Time[static_cast<std::size_t>(k - 1)]);
 }
 
-int Live_Display_Host::Trace_Learn_Count()
+std::vector<Reply_Tick_List::Registration> Subscribe_Live_Views(Live_Display_Host& views)
 {
-    return CLB_Learn_Count;
-}
-
-void Live_Display_Host::Trace_Store(int step, int gas_time)
-{
-    CLB_Trace_Store(step, gas_time);
+    std::vector<Reply_Tick_List::Registration> list;
+    auto subscribe = [&list](const char* name, std::function<void(const Live_Record&)> show) {
+        list.push_back(Live_Record_Subscribe(QLatin1String(name), std::move(show)));
+    };
+    Live_Display_Host* v = &views;
+    subscribe("Frame strip", [v](const Live_Record& r) {
+        v->Show_CPU_Freq(r.CPU_MHz, r.Quartz_Error);
+        if (Work_Mode == 4) {
+            v->Gas_Fors_Buttons(Gas_Flags, r.Counted);
+            v->Gas_Fors_Any_Down();
+        }
+        if (v->Inject_Set_Checked())
+            v->Gas_Fors_Buttons(Gas_Flags, 8);
+    });
+    subscribe("RPM windows", [v](const Live_Record&) { v->RPM_Decoded(); });
+    subscribe("Calibration trace", CLB_Trace_Sample);
+    subscribe("Automatic calibration", [v](const Live_Record&) { v->ACB_Petrol_Mean(Petrol_Time_Avg); });
+    subscribe("Adjustment", [](const Live_Record&) { ADJ_Live_Sample(); });
+    subscribe("Oscilloscope record", [](const Live_Record&) { OSC_Record_Sample(); });
+    subscribe("Configuration level", [v](const Live_Record&) {
+        if (v->Configuration_Shown())
+            Configuration_Page_Level();
+    });
+    // The software sensor's LEDs follow its mode and, while it works, its
+    // count against the reference (the page's values): not the track bars.
+    subscribe("Level LEDs", [v](const Live_Record&) {
+        if (Configuration.Level_Type != Level_Type_Software)
+            v->Level_Leds_Show();
+    });
+    subscribe("Page values", [v](const Live_Record&) { v->Show_Page_Values(); });
+    subscribe("General cylinders", [v](const Live_Record&) {
+        if (v->General_Shown())
+            v->GEN_Cylinders_Show(Auto_Gas_Partial);
+    });
+    subscribe("Live display", [v](const Live_Record&) { v->Show_Live_Data(); });
+    subscribe("Tool windows", [v](const Live_Record&) { v->Tool_Windows_Update(); });
+    return list;
 }

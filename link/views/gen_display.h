@@ -7,8 +7,13 @@
 // windows of later Parts: automatic calibration, oscilloscope, wizard, tools).
 
 #include <QString>
+#include <array>
+#include <vector>
 
 #include "link/live_data_host.h"
+#include "link/reply_ticks.h"
+
+struct Live_Record;
 
 class QSlider;
 class TTimer;
@@ -21,6 +26,9 @@ void Set_Track_Bar_Selection(QSlider* bar, int start, int end);
 
 // The General page (View_GEN) from the live values; controls it lacks are skipped.
 void GEN_Show_Values();
+// The calibration trace: the cylinder chosen on the calibration page takes
+// the gas time of the answer's petrol time as its step.
+void CLB_Trace_Sample(const Live_Record& record);
 
 class Live_Display_Host : public Live_Data_Host {
 public:
@@ -39,25 +47,53 @@ public:
     void Show_Temperature_Controls(bool on) override;
 
     bool Sim_Checked() override;
-    int Page_Shown() override;
     void Inject_Set_Box(bool checked) override;
     bool Inject_Set_Checked() override;
-    void Show_CPU_Freq(const QString& mhz, bool quartz_error) override;
     void Work_Mode_Panel(const QString& text, unsigned colour) override;
     void Gas_Fors_Set_All(bool down) override;
     void Transfer_Gauge_Hide() override;
     void Gas_Fors_Enable(bool on) override;
     bool Inject_Windows_Active() override;
-    void Gas_Fors_Buttons(const std::array<bool, 8>& flags, int count) override;
-    void Gas_Fors_Any_Down() override;
     void ECU_Error_Lines(const QStringList& lines) override;
-    void Show_Page_Values(int page) override;
-    int Trace_Cylinder() override;
-    int Trace_Learn_Count() override;
-    void Trace_Store(int step, int gas_time) override;
+
+    // The views that follow every answer; Subscribe_Live_Views subscribes
+    // them to the live record in this order.
+    // Label_ERR_CPU_Freq_MHz and Label_ERR_Quartz_Freq_Err.
+    virtual void Show_CPU_Freq(int mhz, bool quartz_error);
+    // Button_Gas_Fors1 .. Button_Gas_Fors<count> down or up by the cylinders'
+    // gas flags (flags[0] is cylinder 1); Gas_Fors_Any_Down.
+    virtual void Gas_Fors_Buttons(const std::array<bool, 8>& flags, int count);
+    virtual void Gas_Fors_Any_Down();
+    // The RPM windows (and each program's own) take the engine speed.
+    virtual void RPM_Decoded() {}
+    // Automatic calibration: the petrol mean of this answer.
+    virtual void ACB_Petrol_Mean(int /*petrol_time_avg*/) {}
+    // Level LEDs from the live level, unless the level is the software one.
+    virtual void Level_Leds_Show() {}
+    // Displays of the page shown: GEN_Show_Values, CFG_Show_Values,
+    // CLB_Show_Values, OSC_Show_Values; each program knows its pages.
+    // The values of the view the program has in front (Frame_Host).
+    virtual void Show_Page_Values();
+    // The General page's cylinder rows, while it is shown.
+    virtual void GEN_Cylinders_Show(bool /*preheating*/) {}
+    // The program's own live display, whatever page is shown (the
+    // installer's dials, switch panel and work-mode panels).
+    virtual void Show_Live_Data() {}
+    // Tool windows at the end of each answer: the RPM window's speed, the
+    // wizard's speed edit, the lambda corrector's sample, the min/max table.
+    virtual void Tool_Windows_Update() {}
 
 private:
     TTimer* timer_error_;
     TTimer* timer_short_pulse_;
     TTimer* timer_cut_off_;
 };
+
+// The displays, samplers and recorders of a program that follow every live
+// answer, subscribed to the live record in their order: the frame strip, the
+// RPM windows, the calibration trace, the automatic
+// calibration, the adjustment, the oscilloscope record, the Configuration
+// page's level, the level LEDs, the page shown, the General page's
+// cylinders, the program's live display, the tool windows. Dropping the list
+// ends them all.
+std::vector<Reply_Tick_List::Registration> Subscribe_Live_Views(Live_Display_Host& views);

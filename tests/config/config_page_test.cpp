@@ -29,6 +29,7 @@
 #include "workshop/main_window.h"
 #include "link/live_data.h"
 #include "link/live_data_host.h"
+#include "link/views/gen_display.h"
 #include "link/live_work_mode.h"
 #include "platform/views/vcl_controls.h"
 #include "workshop/main_window_fixture.h"
@@ -413,7 +414,7 @@ TEST_F(Workshop_Config_Page, WindowBindsThePageAndBuildsTheRows)
     EXPECT_EQ(Configuration.Inject_Num, 8) << "showing never stores a value the offline range clamps";
     EXPECT_EQ(int(w.GEN.Panel_GEN_Petrol_Injectors->findChildren<Image_Control*>().size()), 8);
 
-    Live_Host().GEN_Cylinders_Show(true);
+    dynamic_cast<Live_Display_Host&>(Live_Host()).GEN_Cylinders_Show(true);
     EXPECT_FALSE(GEN_Cylinder_Rows()[7].Preheating_Label->isHidden());
 
     Finish();

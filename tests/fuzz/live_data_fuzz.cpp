@@ -24,6 +24,7 @@
 #include "fuzz_work_folder.h"
 #include "record/configuration_record.h"
 #include "record/type_tables.h"
+#include "config/acb_adjust.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
 #include "link/calc_unit.h"
@@ -33,6 +34,7 @@
 #include "link/live_data_host.h"
 #include "link/live_status.h"
 #include "link/live_work_mode.h"
+#include "link/osc_record_writer.h"
 #include "link/status_messages.h"
 #include "link/value_codecs.h"
 #include "platform/vcl_timer.h"
@@ -51,12 +53,11 @@ struct Fuzz_Host : Live_Data_Host {
     TTimer* Timer_Short_Pulse() override { return &pulse_timer; }
     TTimer* Timer_Cut_Off() override { return Bit(0) ? &cut_off_timer : nullptr; }
     bool Sim_Checked() override { return Bit(1); }
-    int Page_Shown() override { return Bit(2) ? (answers >> 5) : -1; }
+    bool General_Shown() override { return Bit(2) && (answers >> 5) == 0; }
+    bool Configuration_Shown() override { return Bit(2) && (answers >> 5) == 1; }
     bool Inject_Windows_Active() override { return Bit(3); }
     bool PID_Collecting() override { return Bit(4); }
     int PID_Interval_In_Order(int n) override { return n * 37 - answers; }
-    int Trace_Cylinder() override { return answers % 10; }
-    int Trace_Learn_Count() override { return answers; }
     bool ACB_Running() override { return Bit(5); }
     bool OSC_Recording() override { return Bit(7); }
 };
@@ -73,7 +74,20 @@ struct Fixture : Fuzz_Work_Folder {
         Settings = &settings;
         Type_Lists_Fill();
         Set_Live_Data_Host(&host);
+        // The samplers and recorders of the logic follow every answer, as in the programs.
+        recorders.push_back(Live_Record_Subscribe(QStringLiteral("Adjustment"), [](const Live_Record&) { ADJ_Live_Sample(); }));
+        recorders.push_back(
+            Live_Record_Subscribe(QStringLiteral("Oscilloscope record"), [](const Live_Record&) { OSC_Record_Sample(); }));
+        recorders.push_back(Live_Record_Subscribe(QStringLiteral("Configuration level"), [this](const Live_Record& r) {
+            if (host.Configuration_Shown())
+                Configuration_Page_Level();
+            // The calibration trace's step stays in the learnt range.
+            const int step = Live_Trace_Step(r, host.answers % 10, host.answers);
+            if (step < 0 || step > host.answers)
+                std::abort();
+        }));
     }
+    std::vector<Reply_Tick_List::Registration> recorders;
 };
 
 std::int16_t Int16_At(const std::uint8_t* d)

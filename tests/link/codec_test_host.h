@@ -31,16 +31,14 @@ struct Recording_Host : Live_Data_Host {
     unsigned Work_Panel_Colour = 0;
     int Controls_Shown = -1;
     bool Inject_Box = false;
-    std::array<bool, 8> Gas_Buttons{};
 
     // Answers.
     bool Sim = false;
-    int Page = -1;
+    bool General = false;
+    bool Config_Shown = false;
     bool Inject_Windows = false;
     bool ACB_Down = false;
     bool OSC_Record = false;
-    int Trace_Cyl = 0;
-    int Learn_Count = 0;
     bool PID = false;
     std::array<int, 10> PID_Values{};
 
@@ -73,7 +71,8 @@ struct Recording_Host : Live_Data_Host {
     void Temperature_Warning(const QString& text) override { Warnings << text; }
     void Show_Temperature_Controls(bool on) override { Controls_Shown = on; }
     bool Sim_Checked() override { return Sim; }
-    int Page_Shown() override { return Page; }
+    bool General_Shown() override { return General; }
+    bool Configuration_Shown() override { return Config_Shown; }
     void Inject_Set_Box(bool checked) override { Inject_Box = checked; }
     void Work_Mode_Panel(const QString& text, unsigned colour) override
     {
@@ -86,14 +85,6 @@ struct Recording_Host : Live_Data_Host {
     bool Inject_Windows_Active() override { return Inject_Windows; }
     bool PID_Collecting() override { return PID; }
     int PID_Interval_In_Order(int n) override { return PID_Values[static_cast<std::size_t>(n)]; }
-    int Trace_Cylinder() override { return Trace_Cyl; }
-    int Trace_Learn_Count() override { return Learn_Count; }
-    void Trace_Store(int step, int gas_time) override { Log << QStringLiteral("Trace %1 %2").arg(step).arg(gas_time); }
-    void Gas_Fors_Buttons(const std::array<bool, 8>& flags, int count) override
-    {
-        for (int k = 0; k < count; ++k)
-            Gas_Buttons[static_cast<std::size_t>(k)] = flags[static_cast<std::size_t>(k)];
-    }
     void ECU_Error_Lines(const QStringList& lines) override { Error_Lines = lines; }
     bool OSC_Recording() override { return OSC_Record; }
     void OSC_Record_Stop() override

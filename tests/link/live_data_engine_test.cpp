@@ -96,7 +96,6 @@ public:
     {
         program.shown = test_support::Shown_View::General;
     }
-    int Page_Shown() override { return 0; }
     void GEN_Cylinders_Show(bool preheating) override { ::GEN_Cylinders_Show(preheating); }
 
 private:
@@ -122,10 +121,12 @@ protected:
         View_GEN = &gen;
         Digit_Create_All(&sheet);
         Set_Live_Data_Host(&page_host);
+        page_views = Subscribe_Live_Views(page_host);
     }
 
     void TearDown() override
     {
+        page_views.clear();
         Set_Live_Data_Host(nullptr);
         GEN_Cylinders_Free();
         View_GEN = nullptr;
@@ -171,6 +172,7 @@ protected:
     QWidget sheet;
     Gen_View gen;
     General_Page_Host page_host;
+    std::vector<Reply_Tick_List::Registration> page_views;
 };
 
 // |decoded - physical| within what one step of the code is worth.
@@ -277,15 +279,17 @@ TEST_P(Live_Engine, The_Program_Follows_The_Engine)
 
 // The installer's display: no page of values, its own live display after
 // every decoded answer, from the one decoder, in its program's build.
-class Installer_Display : public Live_Data_Host {
+class Installer_Display : public Live_Display_Host {
 public:
+    Installer_Display() : Live_Display_Host(nullptr, nullptr, nullptr) {}
     void Show_Live_Data() override
     {
         ++Shown;
         RPM = RPM_Current;
         Mode = Work_Mode;
     }
-    void Show_Page_Values(int) override { ++Pages; }
+    // A page's cylinder rows follow only the page shown: none here.
+    void GEN_Cylinders_Show(bool) override { ++Pages; }
     int Shown = 0;
     int Pages = 0;
     int RPM = 0;
@@ -296,6 +300,8 @@ TEST_P(Live_Engine, The_Installers_Display_Takes_Every_Decoded_Answer)
 {
     Set_Current_Profile(Program_Profile::Installer());
     Installer_Display display;
+    page_views.clear();
+    auto views = Subscribe_Live_Views(display);
     Set_Live_Data_Host(&display);
     Engine_State s = Running_On_Gas();
     s.rpm = 2437;
@@ -307,8 +313,50 @@ TEST_P(Live_Engine, The_Installers_Display_Takes_Every_Decoded_Answer)
     EXPECT_TRUE(Within("rpm", display.RPM, s.rpm, s.rpm * s.rpm / 30e6 + 1));
     EXPECT_EQ(display.Mode, 4);
     EXPECT_EQ(display.Pages, 0);
+    views.clear();
     Set_Live_Data_Host(&page_host);
+    page_views = Subscribe_Live_Views(page_host);
     Set_Current_Profile(Program_Profile::Workshop());
+}
+
+// A view subscribed to the live record hears of every answer the link
+// decodes, once, after the live values took it in; a view whose subscription
+// ended (a window that closed) is never called again.
+TEST_P(Live_Engine, A_Subscribed_View_Sees_Each_Answer_And_An_Unsubscribed_One_None)
+{
+    Engine_State s = Running_On_Gas();
+    s.rpm = 2437;
+    int seen = 0, stale = 0, never = 0, closed = 0;
+    std::vector<int> rpms;
+    auto view = Live_Record_Subscribe(QStringLiteral("Test view"), [&](const Live_Record& r) {
+        ++seen;
+        rpms.push_back(r.RPM);
+        if (r.RPM != RPM_Current || r.Work_Mode != Work_Mode || &r != &Live_Last_Record())
+            ++stale;
+    });
+    Live_Record_Subscribe(QStringLiteral("Dropped at once"), [&](const Live_Record&) { ++never; }).Reset();
+    auto closing = Live_Record_Subscribe(QStringLiteral("Closing view"), [&](const Live_Record&) { ++closed; });
+    EXPECT_TRUE(Live_Record_Subscribers().contains(QStringLiteral("Test view")));
+    EXPECT_FALSE(Live_Record_Subscribers().contains(QStringLiteral("Dropped at once")));
+
+    auto engine = Start(s);
+    ASSERT_TRUE(Next_Answers());
+    ASSERT_TRUE(Next_Answers());
+    closing.Reset();
+    const int closed_at = closed;
+    EXPECT_GE(closed_at, 2);
+    ASSERT_TRUE(Next_Answers());
+    ASSERT_TRUE(Next_Answers());
+
+    // Every answer sent is decoded and seen once; the last may still be on its way.
+    const long answers = engine->Answers();
+    EXPECT_TRUE(seen == answers || seen + 1 == answers) << seen << " seen of " << answers;
+    EXPECT_EQ(stale, 0) << "a view sees the live values already holding its record";
+    EXPECT_EQ(never, 0);
+    EXPECT_EQ(closed, closed_at) << "a closed view hears nothing more";
+    ASSERT_FALSE(rpms.empty());
+    EXPECT_TRUE(Within("rpm", rpms.back(), s.rpm, s.rpm * s.rpm / 30e6 + 1));
+    EXPECT_FALSE(Live_Record_Subscribers().contains(QStringLiteral("Closing view")));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -340,8 +340,21 @@ TEST_F(Live_Data_Test, Status_Byte_Is_Ignored_Unless_Connected_Or_Simulating)
     EXPECT_EQ(ECU_Version, 160) << "the simulator's frames use the 1.60 layout";
 }
 
+// The frame strip's gas-forcing buttons, as a program's views subscribe them.
+struct Gas_Button_Views : Live_Display_Host {
+    std::array<bool, 8> Gas_Buttons{};
+    Gas_Button_Views() : Live_Display_Host(nullptr, nullptr, nullptr) {}
+    void Gas_Fors_Buttons(const std::array<bool, 8>& flags, int count) override
+    {
+        for (int k = 0; k < count; ++k)
+            Gas_Buttons[static_cast<std::size_t>(k)] = flags[static_cast<std::size_t>(k)];
+    }
+};
+
 TEST_F(Live_Data_Test, Gas_Flags_By_Firmware_And_Cylinder_Count)
 {
+    Gas_Button_Views views;
+    const auto subscribed = Subscribe_Live_Views(views);
     struct Case {
         int version, inject_num;
         std::array<bool, 8> flags;
@@ -350,10 +363,10 @@ TEST_F(Live_Data_Test, Gas_Flags_By_Firmware_And_Cylinder_Count)
                           Case{400, 5, {1, 1, 1, 1, 1, 0, 0, 0}}, Case{160, 4, {1, 1, 1, 1, 0, 0, 0, 0}}}) {
         ECU_Version = c.version;
         Configuration.Inject_Num = c.inject_num;
-        host.Gas_Buttons.fill(false);
+        views.Gas_Buttons.fill(false);
         Decode(Running().Byte(4, 0x40).Byte(8, 0xFC).Byte(16, 0xC0));
         EXPECT_EQ(Gas_Flags, c.flags) << c.version << " " << c.inject_num;
-        EXPECT_EQ(host.Gas_Buttons, c.flags) << "gas mode shows the flags on the buttons";
+        EXPECT_EQ(views.Gas_Buttons, c.flags) << "gas mode shows the flags on the buttons";
     }
     // Below 1.60 the flag is bit 7 of each gas time's high byte, cleared before reading.
     ECU_Version = 159;
@@ -528,11 +541,13 @@ TEST_F(Live_Data_Test, Error_List_Is_Written_Again_Only_On_A_Listed_Change)
 
 TEST_F(Live_Data_Test, Calibration_Trace_Writes_Only_Steps_In_Range)
 {
-    host.Trace_Cyl = 2;
-    host.Learn_Count = 100;
-    for (const int petrol : {555, 5, 1009, 1010})
+    QStringList stored;
+    for (const int petrol : {555, 5, 1009, 1010}) {
         Decode(Running().Petrol(2, petrol).Gas(2, 700));
-    EXPECT_EQ(host.Log.filter(QStringLiteral("Trace")), (QStringList{"Trace 55 700", "Trace 100 700"}));
+        if (const int step = Live_Trace_Step(Live_Last_Record(), 2, 100))
+            stored << QStringLiteral("Trace %1 %2").arg(step).arg(Live_Last_Record().Gas_Time[1]);
+    }
+    EXPECT_EQ(stored, (QStringList{"Trace 55 700", "Trace 100 700"}));
 }
 
 TEST_F(Live_Data_Test, Injector_Windows_Read_Timing_By_Layout)
@@ -565,11 +580,42 @@ TEST_F(Live_Data_Test, Injector_Intervals_Are_Averaged_While_Collecting)
     EXPECT_EQ(PID_Intervals[7], 150);
 }
 
+// Each decoded answer reaches the subscribed views once, after the live
+// values hold it; a reset of the list (between tests) leaves none behind, and
+// a registration that outlives it is harmless.
+TEST_F(Live_Data_Test, Subscribers_Hear_Each_Answer_Once_Until_Reset)
+{
+    QStringList heard;
+    auto first = Live_Record_Subscribe(QStringLiteral("First"), [&](const Live_Record& r) {
+        heard << QStringLiteral("First %1 %2").arg(r.RPM).arg(RPM_Current);
+    });
+    auto second = Live_Record_Subscribe(QStringLiteral("Second"), [&](const Live_Record& r) {
+        heard << QStringLiteral("Second %1").arg(r.Petrol_Time[0]);
+    });
+    EXPECT_EQ(Live_Record_Subscribers(), (QStringList{"First", "Second"}));
+    Decode(Running().Word(2, 10007).Petrol(1, 2451));
+    EXPECT_EQ(heard, (QStringList{"First 2997 2997", "Second 2451"}));
+
+    Live_Record_Subscribers_Reset();
+    EXPECT_TRUE(Live_Record_Subscribers().isEmpty());
+    EXPECT_FALSE(first.Active());
+    Decode(Running());
+    EXPECT_EQ(heard.size(), 2) << "no view left after the reset";
+    first.Reset();
+    second = {};
+
+    auto later = Live_Record_Subscribe(QStringLiteral("Later"), [&](const Live_Record&) { heard << QStringLiteral("Later"); });
+    Decode(Running());
+    EXPECT_EQ(heard.last(), QStringLiteral("Later"));
+}
+
 struct OSC_Record_Test : Live_Data_Test {
     QString path;
+    Reply_Tick_List::Registration recorder;
     void SetUp() override
     {
         Live_Data_Test::SetUp();
+        recorder = Live_Record_Subscribe(QStringLiteral("Oscilloscope record"), [](const Live_Record&) { OSC_Record_Sample(); });
         Settings->OSC_File_Path = dir.path();
         Settings->OSC_File_Name = QStringLiteral("record.osc");
         path = dir.filePath(QStringLiteral("record.osc"));
@@ -639,9 +685,15 @@ struct General_Display_Test : Live_Data_Test {
     Gen_View gen;
     Frame_View frame;
     TTimer error_timer;
-    Live_Display_Host display{&error_timer, nullptr, nullptr};
+    // The General page in front, as the workshop shows it.
+    struct General_Page_Display : Live_Display_Host {
+        using Live_Display_Host::Live_Display_Host;
+        bool General_Shown() override { return true; }
+        void Show_Page_Values() override { GEN_Show_Values(); }
+    } display{&error_timer, nullptr, nullptr};
     std::unique_ptr<Bound_Host> display_bound;
     test_support::Test_Frame_Host program;  // the General page in front
+    std::vector<Reply_Tick_List::Registration> views;
 
     void SetUp() override
     {
@@ -655,9 +707,11 @@ struct General_Display_Test : Live_Data_Test {
         View_Frame = &frame;
         Digit_Create_All(&sheet);
         display_bound = std::make_unique<Bound_Host>(display);
+        views = Subscribe_Live_Views(display);
     }
     void TearDown() override
     {
+        views.clear();
         display_bound.reset();
         View_GEN = nullptr;
         View_Frame = nullptr;

@@ -12,6 +12,7 @@
 #include "link/config_steps.h"
 #include "link/exchange_host.h"
 #include "link/link_host.h"
+#include "link/live_data.h"
 #include "link/live_data_host.h"
 
 namespace {
@@ -107,6 +108,13 @@ void Host_Defaults::Expect_Hosts_Replaced() const
     EXPECT_NE(&Link_Host_Get(), link_);
     EXPECT_NE(&Live_Host(), live_);
     EXPECT_NE(&Exchange_Host_Get(), exchange_);
+    // Both programs' views follow every live answer, in this order; the
+    // diagnostic windows subscribe as they are bound.
+    QStringList views = Live_Record_Subscribers();
+    EXPECT_EQ(views.removeAll(QStringLiteral("Injector diagnostic")), 1);
+    EXPECT_EQ(views, (QStringList{"Frame strip", "RPM windows", "Calibration trace", "Automatic calibration",
+                                  "Adjustment", "Oscilloscope record", "Configuration level", "Level LEDs",
+                                  "Page values", "General cylinders", "Live display", "Tool windows"}));
 }
 
 void Host_Defaults::Expect_All_Replaced() const
@@ -124,6 +132,7 @@ void Host_Defaults::Expect_All_Back() const
     EXPECT_EQ(&Exchange_Host_Get(), exchange_);
     EXPECT_EQ(CAR_View(), nullptr);
     EXPECT_EQ(CFG_View(), nullptr);
+    EXPECT_EQ(Live_Record_Subscribers(), QStringList{}) << "a view left on the live record";
 }
 
 QSet<QString> Tool_Window_Steps()

@@ -53,10 +53,11 @@ public:
     Host_Defaults();
     // Each host is the program's own (and the configuration page's views are bound).
     void Expect_All_Replaced() const;
-    // Each host is the program's own; a program whose configuration window is
-    // not made yet leaves the configuration page's views unbound.
+    // Each host is the program's own and the program's views follow the live
+    // record; a program whose configuration window is not made yet leaves the
+    // configuration page's views unbound.
     void Expect_Hosts_Replaced() const;
-    // Each host is the default again, and the views unbound.
+    // Each host is the default again, the views unbound, nothing left on the live record.
     void Expect_All_Back() const;
 
 private:

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QTabWidget>
 
+#include <cstdlib>
+
 #include "config/calibration_chart.h"
 #include "record/calibration_curve.h"
 #include "config/calibration_geometry.h"
@@ -64,6 +66,21 @@ TEST_F(Calibration_Chart_Window, DefaultPointsAreRedDotsWhereTheCoordinatesPutTh
         EXPECT_EQ(Dot(w, i), Red) << i;
     // The frame's bottom band.
     EXPECT_EQ(w.CLB.Image_CLB->Picture().pixel(5, 355) | 0xFF000000u, qRgb(0xFF, 0xFF, 0));
+}
+
+// A path that only says the curve changed (a read, a load, a write) shows it
+// on the chart: the chart follows the curve's notice, no path draws it itself.
+TEST_F(Calibration_Chart_Window, The_Curves_Change_Notice_Redraws_The_Chart)
+{
+    TForm_ZelmarGAS& w = Start();
+    ASSERT_EQ(CLB_Last_Point, 8);
+    const QPoint before = Point_Pixel(4);
+    CLB_Gas_Point[4] += CLB_Gas_Point[4] / 3;
+    const QPoint after = Point_Pixel(4);
+    ASSERT_GT(std::abs(after.y() - before.y()), 6) << "the point must move clear of its old dot";
+    ASSERT_NE(Dot(w, 4), Red) << "nothing drew the moved point yet";
+    CLB_Curve_Changed();
+    EXPECT_EQ(Dot(w, 4), Red);
 }
 
 // With Transmit_Now a release that moved the curve sends it in the workshop;

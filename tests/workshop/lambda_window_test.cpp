@@ -24,6 +24,7 @@
 #include "frame/view_steps.h"
 #include "link/live_data.h"
 #include "link/live_data_host.h"
+#include "link/views/gen_display.h"
 #include "frame/views/text_apply.h"
 #include "main_window_fixture.h"
 #include "platform/views/vcl_controls.h"
@@ -260,7 +261,7 @@ TEST_F(Lambda_Window, Defaults_Translation_And_Live_Samples)
     for (int i = 0; i < 15; ++i) {
         Liambda_Current = i % 2 ? 10 : 80;
         Liambda_Out_Current = 50;
-        Live_Host().Tool_Windows_Update();
+        dynamic_cast<Live_Display_Host&>(Live_Host()).Tool_Windows_Update();
     }
     EXPECT_EQ(f.Traces.Last, 9);
     EXPECT_EQ(f.Label_Lambda_Input->text(), "Input signal 0.8 v");
@@ -290,7 +291,7 @@ int Input_Y_After(TForm_Lambda& f, int hundredths)
 {
     Liambda_Current = hundredths;
     Liambda_Out_Current = 0;
-    Live_Host().Tool_Windows_Update();
+    dynamic_cast<Live_Display_Host&>(Live_Host()).Tool_Windows_Update();
     return f.Traces.In[f.Traces.Last];
 }
 

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 
+#include "config/calibration_curve.h"
 #include "frame/views/window_controls.h"
 #include "main_window_fixture.h"
 #include "support/wiring_check.h"
@@ -49,9 +50,12 @@ TEST_F(Main_Window_Test, The_Windows_Bind_Every_Host_And_Every_View_Step_Of_The_
     std::unique_ptr<TForm_ZelmarGAS> main_window = Create_Workshop_Windows(Path(QStringLiteral("ZelmarGAS")));
     defaults.Expect_All_Replaced();
     Expect_Steps_Bound_As_Wired(Workshop_Wiring);
+    // The calibration chart hears of every read, load and write of the curve.
+    EXPECT_EQ(CLB_Curve_Notice().Names(), QStringList{QStringLiteral("Calibration chart")});
 
     Destroy_Workshop_Windows(main_window);
     defaults.Expect_All_Back();
+    EXPECT_EQ(CLB_Curve_Notice().Names(), QStringList{});
     Expect_No_Step_Bound();
 }
 

@@ -16,6 +16,8 @@
 namespace {
 
 Reply_Tick_List::Registration Live_Feed;
+// The firing-order diagnostic shows its intervals after every answer it collects.
+Reply_Tick_List::Registration Intervals_Shown;
 
 // After every answer: the chart is drawn again (Qt paints it at most once
 // until the next) and the table follows the live values.
@@ -108,9 +110,14 @@ void Bind_Diagnostic_Windows(bool on, std::function<void()> want_reread)
         View_Steps.Min_Max_Window_Show = Min_Max_Window_Show;
         View_Steps.Inject_Detect_Window_Show = Inject_Detect_Window_Show;
         Live_Feed = Register_Reply_Tick(QStringLiteral("Diagnostic windows"), Diagnostic_Windows_Tick);
+        Intervals_Shown = Live_Record_Subscribe(QStringLiteral("Injector diagnostic"), [](const Live_Record&) {
+            if (Diagnostic_PID_Collecting())
+                Diagnostic_PID_Show_Intervals();
+        });
         return;
     }
     Live_Feed.Reset();
+    Intervals_Shown.Reset();
     View_Steps.Inject_Window_Show = nullptr;
     View_Steps.Min_Max_Window_Show = nullptr;
     View_Steps.Inject_Detect_Window_Show = nullptr;

@@ -2,7 +2,8 @@
 // The diagnostic windows of the program: the injection chart, the
 // injection-type detection, the firing-order diagnostic and the min/max
 // table. Made at start-up, they live for the whole run; their openers, their
-// step after every answer and the live decoder's feeds are bound here.
+// step after every answer, their subscription to the live record and the
+// live decoder's questions are bound here.
 
 #include <functional>
 
@@ -24,7 +25,8 @@ void Inject_Window_Show(bool down);
 // CheckBox_Extremum ticked or not.
 void Min_Max_Window_Show(bool on);
 
-// What the live decoder asks of the windows (the program's Live_Data_Host forwards here).
+// What the live decoder asks of the windows (the program's Live_Data_Host forwards
+// here), and what they show of each answer.
 // The injection windows want the injection timing.
 bool Diagnostic_Inject_Windows_Active();
 bool Diagnostic_PID_Collecting();

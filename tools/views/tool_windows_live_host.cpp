@@ -18,11 +18,6 @@ int Tool_Windows_Live_Host::PID_Interval_In_Order(int n)
     return Diagnostic_PID_Interval_In_Order(n);
 }
 
-void Tool_Windows_Live_Host::PID_Show_Intervals()
-{
-    Diagnostic_PID_Show_Intervals();
-}
-
 void Tool_Windows_Live_Host::Inject_Detect_Show(Inject_Detect_Kind kind)
 {
     Diagnostic_Inject_Detect_Show(kind);

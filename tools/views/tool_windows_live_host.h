@@ -14,7 +14,6 @@ public:
     bool Inject_Windows_Active() override;
     bool PID_Collecting() override;
     int PID_Interval_In_Order(int n) override;
-    void PID_Show_Intervals() override;
     void Inject_Detect_Show(Inject_Detect_Kind kind) override;
     // The RPM windows take the engine speed as soon as it is decoded.
     void RPM_Decoded() override;
