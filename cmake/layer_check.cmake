@@ -5,10 +5,6 @@
 # Run at configure time from the top CMakeLists.txt, and on its own:
 #   cmake -DLAYER_ROOT=<tree> -P cmake/layer_check.cmake
 # which prints every climbing include and fails if there is one.
-#
-# LAYER_DEBTS names a file of "source -> header" lines that still climb while
-# they are being moved; a line that no longer climbs fails too, so the list
-# only shrinks.
 
 cmake_policy(VERSION 3.20)
 
@@ -64,29 +60,14 @@ function(zelmar_layer_breaks root out)
   set(${out} ${breaks} PARENT_SCOPE)
 endfunction()
 
-function(zelmar_check_layers root debts_file)
+function(zelmar_check_layers root)
   zelmar_layer_breaks(${root} breaks)
-  set(debts)
-  if(debts_file AND EXISTS ${debts_file})
-    file(STRINGS ${debts_file} debts REGEX "->")
-  endif()
-  set(failures)
-  foreach(break IN LISTS breaks)
-    if(NOT break IN_LIST debts)
-      list(APPEND failures "include climbs a layer: ${break}")
-    endif()
-  endforeach()
-  foreach(debt IN LISTS debts)
-    if(NOT debt IN_LIST breaks)
-      list(APPEND failures "listed as climbing but no longer does (take it off ${debts_file}): ${debt}")
-    endif()
-  endforeach()
-  if(failures)
-    list(JOIN failures "\n  " text)
-    message(FATAL_ERROR "Layers (${ZELMAR_LAYERS}):\n  ${text}")
+  if(breaks)
+    list(JOIN breaks "\n  include climbs a layer: " text)
+    message(FATAL_ERROR "Layers (${ZELMAR_LAYERS}):\n  include climbs a layer: ${text}")
   endif()
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE AND LAYER_ROOT)
-  zelmar_check_layers(${LAYER_ROOT} "${LAYER_DEBTS}")
+  zelmar_check_layers(${LAYER_ROOT})
 endif()

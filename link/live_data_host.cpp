@@ -3,7 +3,6 @@
 #include "record/configuration_record.h"
 #include "frame/frame_host.h"
 #include "frame/run_hook.h"
-#include "tools/osc_scope.h"
 
 namespace {
 
@@ -28,21 +27,6 @@ Inject_Detect_Kind Live_Data_Host::CFG_Injection_Kind()
     if (!Configuration.NoSequentInject && !Configuration.MonoInject)
         return Inject_Detect_Kind::Sequent;
     return Configuration.NoSequentInject ? Inject_Detect_Kind::NoSequent : Inject_Detect_Kind::Mono;
-}
-
-bool Live_Data_Host::OSC_Recording()
-{
-    return OSC_Record_Down && OSC_Start_Down;
-}
-
-void Live_Data_Host::OSC_Record_Block_Done()
-{
-    Run_Hook(OSC_Record_Page.Block_Done);
-}
-
-void Live_Data_Host::OSC_Record_Stop()
-{
-    Run_Hook(OSC_Record_Page.Stop);
 }
 
 bool Live_Data_Host::General_Shown()

@@ -95,12 +95,12 @@ public:
     virtual void ECU_Error_Lines(const QStringList& /*lines*/) {}
 
     // Oscilloscope recording (Button_OSC_Record and Button_OSC_StartStop down).
-    // By default the oscilloscope's own page answers (tools/osc_scope.h).
-    virtual bool OSC_Recording();
+    // The programs' display host answers from the oscilloscope's page.
+    virtual bool OSC_Recording() { return false; }
     // A block went to the file: record button enabled, Timer_OSC_Record started, label lime.
-    virtual void OSC_Record_Block_Done();
+    virtual void OSC_Record_Block_Done() {}
     // The record button released: the recording ends.
-    virtual void OSC_Record_Stop();
+    virtual void OSC_Record_Stop() {}
 
     // Injection-type detection result (script action 150): the type the
     // Configuration page now shows; the detection window marks it, copies it

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "config/calibration_chart.h"
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 #include "config/config_file_hooks.h"
 #include "config/configuration_view.h"
 #include "config/acb_script.h"
@@ -26,7 +26,7 @@
 #include "link/link_host.h"
 #include "link/live_data_host.h"
 #include "link/reply_ticks.h"
-#include "link/views/gen_display.h"
+#include "shell/views/gen_display.h"
 #include "tools/views/loader_window.h"
 #include "tools/views/osc_page_handlers.h"
 #include "tools/views/diagnostic_windows.h"

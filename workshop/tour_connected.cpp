@@ -19,7 +19,7 @@
 #include "link/live_work_mode.h"
 #include "link/value_codecs.h"
 #include "record/read_bytes.h"
-#include "link/views/gen_display.h"
+#include "shell/views/gen_display.h"
 #include "link/views/tour_connected_parts.h"
 #include "platform/vcl_timer.h"
 #include "tools/views/lambda_rpm_windows.h"

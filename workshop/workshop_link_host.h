@@ -5,7 +5,7 @@
 
 #include "link/link_host.h"
 #include "link/views/port_search.h"
-#include "tools/views/tool_windows_live_host.h"
+#include "shell/views/tool_windows_live_host.h"
 
 class TForm_ZelmarGAS;
 

@@ -11,7 +11,6 @@
 #include "frame/views/main_digit_displays.h"
 #include "frame/views/pages/clb_page.h"
 #include "link/live_data.h"
-#include "link/views/gen_display.h"
 #include "platform/views/vcl_controls.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "link/link_timing.h"
 #include "link/reply_step_gate.h"
 #include "tools/views/loader_exchange_host.h"
-#include "tools/views/tool_windows_live_host.h"
+#include "shell/views/tool_windows_live_host.h"
 
 class Link_Driver;
 class TComPort;

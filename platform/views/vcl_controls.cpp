@@ -1,5 +1,7 @@
 #include "platform/views/vcl_controls.h"
 
+#include <QSlider>
+
 #include <QProgressBar>
 #include <QPushButton>
 #include <QCheckBox>
@@ -303,4 +305,12 @@ void Set_Gauge_Progress(QProgressBar* gauge, int step, bool done)
 {
     if (gauge)
         gauge->setValue(done ? gauge->maximum() : qBound(gauge->minimum(), step, gauge->maximum()));
+}
+
+void Set_Track_Bar_Selection(QSlider* bar, int start, int end)
+{
+    if (!bar)
+        return;
+    bar->setProperty(Track_Bar_Sel_Start, start);
+    bar->setProperty(Track_Bar_Sel_End, end);
 }

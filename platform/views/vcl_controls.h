@@ -15,6 +15,7 @@ class QCheckBox;
 class QPushButton;
 class QLineEdit;
 class QProgressBar;
+class QSlider;
 
 enum class Up_Down_Button { Up, Down };
 
@@ -140,6 +141,12 @@ private:
 };
 
 // Controls that one program lacks are null: these do nothing for them.
+// A track bar's selection (the lambda bar's lean/rich range) lives in these
+// dynamic int properties of the slider: a QSlider has no selection of its own.
+inline constexpr char Track_Bar_Sel_Start[] = "SelStart";
+inline constexpr char Track_Bar_Sel_End[] = "SelEnd";
+void Set_Track_Bar_Selection(QSlider* bar, int start, int end);
+
 void Enable_Control(QWidget* control, bool on);
 void Show_Control(QWidget* control, bool on);
 void Set_Text(QLineEdit* edit, const QString& text);

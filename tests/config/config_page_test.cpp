@@ -29,7 +29,7 @@
 #include "workshop/main_window.h"
 #include "link/live_data.h"
 #include "link/live_data_host.h"
-#include "link/views/gen_display.h"
+#include "shell/views/gen_display.h"
 #include "link/live_work_mode.h"
 #include "platform/views/vcl_controls.h"
 #include "workshop/main_window_fixture.h"

@@ -34,7 +34,7 @@
 #include "link/live_data_host.h"
 #include "link/live_status.h"
 #include "link/live_work_mode.h"
-#include "link/osc_record_writer.h"
+#include "tools/osc_record_writer.h"
 #include "link/status_messages.h"
 #include "link/value_codecs.h"
 #include "platform/vcl_timer.h"

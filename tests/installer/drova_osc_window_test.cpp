@@ -10,7 +10,7 @@
 #include "config/views/hints.h"
 #include "frame/views/pages/osc_page.h"
 #include "installer/views/drova_osc_window.h"
-#include "link/osc_record_writer.h"
+#include "tools/osc_record_writer.h"
 #include "link/reply_ticks.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_files.h"

@@ -1,4 +1,4 @@
-# The layer check on small trees written here: run with -DMODE=table|climb|stale
+# The layer check on small trees written here: run with -DMODE=table|climb
 # -DWORK=<empty folder> -DCHECK=<cmake/layer_check.cmake>.
 include(${CHECK})
 
@@ -52,9 +52,5 @@ if(MODE STREQUAL "table")
   message(STATUS "layer table ok")
 elseif(MODE STREQUAL "climb")
   write_tree(${WORK} "config/a.cpp=>link/b.h" "link/a.cpp=>config/b.h")
-  zelmar_check_layers(${WORK} "")
-elseif(MODE STREQUAL "stale")
-  write_tree(${WORK} "config/a.cpp=>link/b.h")
-  file(WRITE ${WORK}/debts.txt "link/gone.cpp -> config/b.h\n")
-  zelmar_check_layers(${WORK} ${WORK}/debts.txt)
+  zelmar_check_layers(${WORK})
 endif()

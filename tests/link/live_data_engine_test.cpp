@@ -20,7 +20,7 @@
 #include "link/live_data.h"
 #include "frame/program_profile.h"
 #include "link/live_work_mode.h"
-#include "link/views/gen_display.h"
+#include "shell/views/gen_display.h"
 #include "support/fake_engine.h"
 #include "support/test_hosts.h"
 

@@ -9,7 +9,7 @@
 #include "link/live_data.h"
 #include "link/live_status.h"
 #include "link/live_work_mode.h"
-#include "link/osc_record_writer.h"
+#include "tools/osc_record_writer.h"
 #include "link/simulator.h"
 #include "link/status_messages.h"
 #include "link/temperature_table.h"

@@ -23,7 +23,7 @@
 #include "frame/views/pages/osc_page.h"
 #include "frame/view_steps.h"
 #include "link/live_data.h"
-#include "link/osc_record_writer.h"
+#include "tools/osc_record_writer.h"
 #include "link/reply_ticks.h"
 #include "platform/views/vcl_controls.h"
 #include "support/fake_engine.h"

@@ -14,7 +14,7 @@
 #include "frame/settings.h"
 #include "frame/work_paths.h"
 #include "link/live_data_host.h"
-#include "link/osc_record_writer.h"
+#include "tools/osc_record_writer.h"
 #include "support/hang_guard.h"
 #include "support/message_capture.h"
 #include "support/profile_scope.h"

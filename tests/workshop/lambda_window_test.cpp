@@ -24,7 +24,7 @@
 #include "frame/view_steps.h"
 #include "link/live_data.h"
 #include "link/live_data_host.h"
-#include "link/views/gen_display.h"
+#include "shell/views/gen_display.h"
 #include "frame/views/text_apply.h"
 #include "main_window_fixture.h"
 #include "platform/views/vcl_controls.h"

@@ -6,7 +6,7 @@
 #include <QSet>
 #include <QString>
 
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 #include "frame/views/window_controls.h"
 #include "main_window_fixture.h"
 #include "support/wiring_check.h"

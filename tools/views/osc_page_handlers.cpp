@@ -22,7 +22,7 @@
 #include "frame/views/image_control.h"
 #include "frame/views/pages/osc_page.h"
 #include "frame/view_steps.h"
-#include "link/osc_record_writer.h"
+#include "tools/osc_record_writer.h"
 #include "link/reply_ticks.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"

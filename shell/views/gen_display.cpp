@@ -1,4 +1,4 @@
-#include "link/views/gen_display.h"
+#include "shell/views/gen_display.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -16,6 +16,7 @@
 #include "config/views/configuration_handlers.h"
 #include "config/views/configuration_show.h"
 #include "frame/frame_host.h"
+#include "frame/run_hook.h"
 #include "frame/views/digit_display.h"
 #include "link/views/frame_handlers.h"
 #include "frame/views/main_controls.h"
@@ -29,8 +30,9 @@
 #include "link/link_state.h"
 #include "link/live_data.h"
 #include "link/live_record.h"
-#include "link/osc_record_writer.h"
+#include "tools/osc_record_writer.h"
 #include "platform/views/vcl_controls.h"
+#include "tools/osc_scope.h"
 #include "tools/views/osc_page_handlers.h"
 
 namespace {
@@ -76,14 +78,6 @@ void Show_Lambda(Gen_View& v)
 }
 
 }  // namespace
-
-void Set_Track_Bar_Selection(QSlider* bar, int start, int end)
-{
-    if (!bar)
-        return;
-    bar->setProperty(Track_Bar_Sel_Start, start);
-    bar->setProperty(Track_Bar_Sel_End, end);
-}
 
 void GEN_Show_Values()
 {
@@ -234,6 +228,21 @@ void Live_Display_Host::ECU_Error_Lines(const QStringList& lines)
     if (!View_ERR || !View_ERR->Memo_ERR_Current)
         return;
     View_ERR->Memo_ERR_Current->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+bool Live_Display_Host::OSC_Recording()
+{
+    return OSC_Record_Down && OSC_Start_Down;
+}
+
+void Live_Display_Host::OSC_Record_Block_Done()
+{
+    Run_Hook(OSC_Record_Page.Block_Done);
+}
+
+void Live_Display_Host::OSC_Record_Stop()
+{
+    Run_Hook(OSC_Record_Page.Stop);
 }
 
 void Live_Display_Host::Show_Page_Values()

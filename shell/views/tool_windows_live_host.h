@@ -4,7 +4,7 @@
 // the lambda corrector and the RPM windows follow the live data through it.
 // Each program's live host derives from it and adds its own windows.
 
-#include "link/views/gen_display.h"
+#include "shell/views/gen_display.h"
 
 class Tool_Windows_Live_Host : public Live_Display_Host {
 public:

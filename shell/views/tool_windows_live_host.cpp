@@ -1,4 +1,4 @@
-#include "tools/views/tool_windows_live_host.h"
+#include "shell/views/tool_windows_live_host.h"
 
 #include "tools/views/diagnostic_windows.h"
 #include "tools/views/lambda_rpm_windows.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "link/live_data_host.h"
+#include "platform/views/vcl_controls.h"
 #include "link/reply_ticks.h"
 
 struct Live_Record;
@@ -18,11 +19,6 @@ struct Live_Record;
 class QSlider;
 class TTimer;
 
-// TrackBar_GEN_Liambda's lean/rich selection lives in these dynamic int
-// properties of the slider (a QSlider has no selection of its own).
-inline constexpr char Track_Bar_Sel_Start[] = "SelStart";
-inline constexpr char Track_Bar_Sel_End[] = "SelEnd";
-void Set_Track_Bar_Selection(QSlider* bar, int start, int end);
 
 // The General page (View_GEN) from the live values; controls it lacks are skipped.
 void GEN_Show_Values();
@@ -38,6 +34,11 @@ public:
     TTimer* Timer_Error() override { return timer_error_; }
     TTimer* Timer_Short_Pulse() override { return timer_short_pulse_; }
     TTimer* Timer_Cut_Off() override { return timer_cut_off_; }
+
+    // The oscilloscope page's record and start buttons, and its record steps.
+    bool OSC_Recording() override;
+    void OSC_Record_Block_Done() override;
+    void OSC_Record_Stop() override;
 
     void Status_Panel_Show(unsigned colour, const QString& text) override;
     void Status_Panel_Text(unsigned colour, const QString& text) override;

@@ -1,4 +1,4 @@
-#include "link/osc_record_writer.h"
+#include "tools/osc_record_writer.h"
 
 #include "frame/language.h"
 #include "frame/program_profile.h"
