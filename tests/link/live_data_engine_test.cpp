@@ -280,6 +280,8 @@ TEST_P(Live_Engine, The_Program_Follows_The_Engine)
 // The installer's display: no page of values, its own live display after
 // every decoded answer, from the one decoder, in its program's build.
 class Installer_Display : public Live_Display_Host {
+    test_support::Test_Frame_Host program_;  // the installer's window: no page in front
+
 public:
     Installer_Display() : Live_Display_Host(nullptr, nullptr, nullptr) {}
     void Show_Live_Data() override

@@ -685,12 +685,8 @@ struct General_Display_Test : Live_Data_Test {
     Gen_View gen;
     Frame_View frame;
     TTimer error_timer;
-    // The General page in front, as the workshop shows it.
-    struct General_Page_Display : Live_Display_Host {
-        using Live_Display_Host::Live_Display_Host;
-        bool General_Shown() override { return true; }
-        void Show_Page_Values() override { GEN_Show_Values(); }
-    } display{&error_timer, nullptr, nullptr};
+    // The page's display; which view is in front is the frame host's (below).
+    Live_Display_Host display{&error_timer, nullptr, nullptr};
     std::unique_ptr<Bound_Host> display_bound;
     test_support::Test_Frame_Host program;  // the General page in front
     std::vector<Reply_Tick_List::Registration> views;
