@@ -12,6 +12,7 @@
 #include "link/link_state.h"
 #include "link/value_codecs.h"
 #include "config/type_tables.h"
+#include "platform/state_reset.h"
 
 Configuration_Class Configuration;
 
@@ -172,3 +173,7 @@ QString Work_Hours_Text(int minutes)
     locale.setNumberOptions(QLocale::OmitGroupSeparator);  // fixed notation has no thousands
     return locale.toString(minutes / 60.0, 'f', 2);
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/configuration_record", Unit,
+    Configuration);

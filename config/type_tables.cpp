@@ -3,6 +3,7 @@
 #include "config/configuration_record.h"
 #include "config/configuration_view.h"
 #include "link/link_state.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 #include <iterator>
@@ -250,3 +251,9 @@ void Type_Tables_Reset()
     Level_Sensor_Box_Count = Level_Type_Table_Size;
     MAP_Sensor_Box_List.assign(std::begin(MAP_Types), std::end(MAP_Types));
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/type_tables", Unit,
+    Level_Sensor_Box_Count);
+ZELMAR_STATE_START_VALUES("config/type_tables lists", Unit,
+    RPM_Source_List, Inject_Type_List, Liambda_Type_List, Level_Sensor_Box_List, MAP_Sensor_Box_List);

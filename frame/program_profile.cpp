@@ -4,6 +4,7 @@
 
 #include "config/acb_script_records.h"
 #include "link/script_library.h"
+#include "platform/state_reset.h"
 
 namespace {
 
@@ -127,3 +128,6 @@ QString Program_Start_Path(const QString& argv0, const QString& program_file)
         return program_file;
     return QFileInfo(program_file).absolutePath() + QLatin1Char('/') + name;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("frame/program_profile", Profile, current);

@@ -12,6 +12,7 @@
 #include "frame/program_profile.h"
 #include "frame/work_paths.h"
 #include "platform/shell.h"
+#include "platform/state_reset.h"
 
 Settings_Class* Settings = nullptr;
 bool Ini_File_Found = false;
@@ -661,3 +662,13 @@ QString Wrap_Text(const QString& text)
 {
     return Wrap_Text(text, Settings ? Settings->Hint_Length : 30);
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("frame/settings", Unit,
+    Ini_File_Found, writing_language);
+ZELMAR_STATE_START_VALUES("frame/settings bindings", Binding,
+    Settings);
+ZELMAR_STATE_RESET("frame/settings object", Unit, [] {
+    Settings = nullptr;
+    settings_object.reset();
+});

@@ -2,6 +2,7 @@
 
 #include "config/configuration_record.h"
 #include "frame/run_hook.h"
+#include "platform/state_reset.h"
 #include "tools/osc_scope.h"
 
 namespace {
@@ -43,3 +44,7 @@ void Live_Data_Host::OSC_Record_Stop()
 {
     Run_Hook(OSC_Record_Page.Stop);
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("link/live_data_host bindings", Binding,
+    bound_host);

@@ -13,6 +13,7 @@
 #include "config/configuration_record.h"
 #include "link/firmware_versions.h"
 #include "link/link_state.h"
+#include "platform/state_reset.h"
 
 double Press_Factor = 1.0;
 
@@ -365,3 +366,7 @@ void Value_Codecs_Reset()
     Press_Factor = 1.0;
     Forget_Read_Bytes();
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("link/value_codecs", Unit,
+    Press_Factor, kept_bytes);

@@ -1,9 +1,8 @@
 #pragma once
-// What a main window's run leaves in the units it drives, back to the start
-// of a program: the last answer in the frame buffers (a new window decodes it
-// at its start and draws its values), the live values decoded, the status
-// queue, the record, the car file's and the transfer's state, the codecs'
-// remembered bytes. Each window test starts as a program does.
+// The whole program's state back to how a program starts: every unit's
+// registered reset (platform/state_reset.h). The test main does this before
+// every test; a test that runs a second program start within itself (a window
+// closed and a new one made) calls it between them.
 
 namespace test_support {
 

@@ -1,5 +1,6 @@
 // Test main for every test binary: a QApplication on the headless platform,
-// so widgets, timers and queued calls work the same as in the programs.
+// so widgets, timers and queued calls work the same as in the programs, and
+// every test starts from the state a program starts with, whatever ran before.
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <system_error>
 
 #include "frame/views/message_popups.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -46,6 +48,17 @@ private:
     std::filesystem::path root_;
 };
 
+// Before each test (and before its fixture is made): the program's state as
+// at start-up, and what this main sets up for the whole run put back on it.
+class Program_Start_Each_Test : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        test_support::Program_State_Reset();
+        Bind_Popup_Message_Sink();
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -58,6 +71,7 @@ int main(int argc, char** argv)
         QApplication app(argc, argv);
         Bind_Popup_Message_Sink();  // messages show as in the programs
         ::testing::InitGoogleTest(&argc, argv);
+        ::testing::UnitTest::GetInstance()->listeners().Append(new Program_Start_Each_Test);
         result = RUN_ALL_TESTS();
     }
     return result;
