@@ -18,4 +18,5 @@ void Frame_State_Reset()
 
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("frame/frame_state", Unit,
-    Main_Shown, Controls_Ready, Last_Page_Index, Reread_Wanted, Application_Title);
+    Main_Shown, Controls_Ready, Last_Page_Index, Reread_Wanted);
+ZELMAR_STATE_START_VALUES("frame/frame_state title", Start_Up, Application_Title);

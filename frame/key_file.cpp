@@ -639,5 +639,6 @@ QString Find_File_Any_Case(const QString& path)
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("frame/key_file", Unit,
     Key_List, Value_List, Remark_List, Key_Index, Key_Value, Key_Remark, Key_Int, Key_Bool, Split_Dir, Split_Name,
-    Key_File_Error, Key_File_Code_Page, Key_File_Bom, Key_Spellings, Spelling_Paths, Unreadable_Path,
-    Unreadable_Reason);
+    Key_File_Error, Key_File_Code_Page, Key_File_Bom, Key_Spellings, Unreadable_Path, Unreadable_Reason);
+// The files that keep their keys' spelling are named at start-up.
+ZELMAR_STATE_START_VALUES("frame/key_file spellings", Start_Up, Spelling_Paths);

@@ -210,5 +210,5 @@ QString Lang_Text_Menu(const QString& key)
 }
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("frame/language", Unit,
+ZELMAR_STATE_START_VALUES("frame/language", Start_Up,
     Saved_Language, loaded, last_parsed);

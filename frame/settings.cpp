@@ -664,11 +664,10 @@ QString Wrap_Text(const QString& text)
 }
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("frame/settings", Unit,
+ZELMAR_STATE_START_VALUES("frame/settings", Start_Up,
     Ini_File_Found, writing_language);
-ZELMAR_STATE_START_VALUES("frame/settings bindings", Binding,
-    Settings);
-ZELMAR_STATE_RESET("frame/settings object", Unit, [] {
+// Made by the program's start-up; the pointer and its object go together.
+ZELMAR_STATE_RESET("frame/settings object", Start_Up, [] {
     Settings = nullptr;
     settings_object.reset();
 });

@@ -30,5 +30,5 @@ void Work_Paths_Init(const QString& work_dir, const QString& program_path, const
 }
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("frame/work_paths", Unit,
+ZELMAR_STATE_START_VALUES("frame/work_paths", Start_Up,
     Work_Dir, Exe_Name, Program_Dir, Language_Dir, Help_Dir, Ini_File_Name, Table_File_Name, Command_Word);

@@ -41,10 +41,11 @@ bool State_Reset_Register(const char* name, State_Reset_Order order, std::functi
     return true;
 }
 
-void State_Reset_All()
+void State_Reset_All(State_Reset_Order first, State_Reset_Order last)
 {
     for (const Registered_Reset& entry : Registry())
-        entry.reset();
+        if (entry.order >= first && entry.order <= last)
+            entry.reset();
 }
 
 std::vector<std::string> State_Reset_Names()

@@ -18,16 +18,20 @@
 // (the program profile) runs after that unit's own.
 enum class State_Reset_Order {
     Profile,   // the program profile the other resets read
-    Unit,      // a unit's own globals
-    Binding,   // hosts and views bound to a window, last: a reset above may still reach them
+    Start_Up,  // what a program's start-up sets once: work paths, settings, language
+    Unit,      // a unit's own values, changed as the program runs
+    Binding,   // what a window binds as it is made (hosts, views, their geometry), last
 };
 
 // Registers a reset under a name unique among the registered ones; returns
 // true, so that a unit can register in a static initialiser.
 bool State_Reset_Register(const char* name, State_Reset_Order order, std::function<void()> reset);
 
-// Runs every registered reset.
-void State_Reset_All();
+// Runs every registered reset whose order lies within [first, last]: Unit to
+// Unit puts the values back and leaves the program and what is bound to a
+// window as the caller set them.
+void State_Reset_All(State_Reset_Order first = State_Reset_Order::Profile,
+                     State_Reset_Order last = State_Reset_Order::Binding);
 
 // The registered names, in the order State_Reset_All runs them.
 std::vector<std::string> State_Reset_Names();

@@ -183,5 +183,5 @@ void IN_Hide_New_Car_Panel(TForm_ZelmarGAS& window)
 }
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("workshop/new_car_panel", Unit,
+ZELMAR_STATE_START_VALUES("workshop/new_car_panel", Binding,
     IN_Main_Width, IN_Main_Height);

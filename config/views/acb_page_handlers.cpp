@@ -525,5 +525,5 @@ void Unbind_ACB_Page()
 }
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("config/views/acb_page_handlers", Unit,
+ZELMAR_STATE_START_VALUES("config/views/acb_page_handlers", Binding,
     start_lock, start_question_open);

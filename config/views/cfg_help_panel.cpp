@@ -384,6 +384,6 @@ void Bind_Configuration_Help()
 }
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("config/views/cfg_help_panel", Unit,
+ZELMAR_STATE_START_VALUES("config/views/cfg_help_panel", Binding,
     CFG_Help_Order, CFG_Help_Count, CFG_Help_Topic, CFG_Help_Pos, CFG_Help_Scale_Width, CFG_Help_Scale_Height,
     Topic_Before_Grid, help_filter);

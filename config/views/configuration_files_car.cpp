@@ -266,5 +266,5 @@ void Bind_Car_Data_Edits(Cfg_View& v)
 }
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("config/views/configuration_files_car", Unit,
+ZELMAR_STATE_START_VALUES("config/views/configuration_files_car", Binding,
     Find_Saved_Car_Num_Changed);

@@ -458,5 +458,5 @@ void Configuration_Page::Allow_Inject_Corr()
 }
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("config/views/configuration_page", Unit,
+ZELMAR_STATE_START_VALUES("config/views/configuration_page", Binding,
     Level_Image_Width, Level_Image_Height);

@@ -376,5 +376,5 @@ void CFG_Show_Values()
 }
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("config/views/configuration_page_parts", Unit,
+ZELMAR_STATE_START_VALUES("config/views/configuration_page_parts", Binding,
     Level_Led_Colors, Led_Blink_Phase);

@@ -226,5 +226,5 @@ void GEN_Cylinders_Show(bool preheating)
 }
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("config/views/gen_cylinders", Unit,
+ZELMAR_STATE_START_VALUES("config/views/gen_cylinders", Binding,
     rows);

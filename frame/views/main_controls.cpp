@@ -125,5 +125,5 @@ void Set_Control_Enabled(QWidget* control, bool on)
 }
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("frame/views/main_controls", Unit,
+ZELMAR_STATE_START_VALUES("frame/views/main_controls", Binding,
     root_widget);

@@ -397,7 +397,7 @@ void Show_Timed_Message(const QString& text, int ms)
 }
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("frame/views/message_popups", Unit,
+ZELMAR_STATE_START_VALUES("frame/views/message_popups", Binding,
     main_window, waiting_for_main);
 // The pop-ups are made on first use and outlive a window: gone, they come back fresh.
 ZELMAR_STATE_RESET("frame/views/message_popups windows", Binding, Message_Popups_Destroy);

@@ -322,5 +322,5 @@ bool Calibration_Window_Open()
 }  // namespace drova
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("installer/views/drova_calibration_window", Unit,
+ZELMAR_STATE_START_VALUES("installer/views/drova_calibration_window", Binding,
     drova::clb_open);

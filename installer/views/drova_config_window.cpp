@@ -317,7 +317,7 @@ bool Config_Window_Open()
 }  // namespace drova
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("installer/views/drova_config_window", Unit,
+ZELMAR_STATE_START_VALUES("installer/views/drova_config_window", Binding,
     drova::cfg_open);
 ZELMAR_STATE_START_VALUES("installer/views/drova_config_window bindings", Binding,
     drova::cfg_owner);

@@ -581,5 +581,5 @@ Drova_Link_Wiring::~Drova_Link_Wiring()
 }  // namespace drova
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("installer/views/drova_hosts", Unit,
+ZELMAR_STATE_START_VALUES("installer/views/drova_hosts", Binding,
     drova::ECU_Controls_On);

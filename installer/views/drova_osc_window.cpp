@@ -123,5 +123,5 @@ void OSC_Window_Live_Answer()
 }  // namespace drova
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("installer/views/drova_osc_window", Unit,
+ZELMAR_STATE_START_VALUES("installer/views/drova_osc_window", Binding,
     drova::OSC_Window_Open);

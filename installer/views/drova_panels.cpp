@@ -833,7 +833,7 @@ Key_Act Gas_Inject_Key(const Virtual_Key& key)
 }
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("installer/views/drova_panels", Unit,
+ZELMAR_STATE_START_VALUES("installer/views/drova_panels", Binding,
     inject_enabled, script_cylinders);
 ZELMAR_STATE_START_VALUES("installer/views/drova_panels bindings", Binding,
     bound_diagram, bound_config, bound_injectors);

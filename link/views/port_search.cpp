@@ -518,7 +518,7 @@ bool Port_Search_Link_Host::Port_Search_Active()
 }
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("link/views/port_search", Unit,
+ZELMAR_STATE_START_VALUES("link/views/port_search", Binding,
     Port_Count, Port_Search_Pos, Port_Search_List, Port_Preferred_Found, Saved_Port_Name, Port_Wheel_Step,
     Last_Listing, Search_Label_Green, Memo_Names, Port_Reasons, Cycle_Opened, Search_Told);
 ZELMAR_STATE_START_VALUES("link/views/port_search bindings", Binding,

@@ -151,6 +151,25 @@ int Own_Reset_Calls = 0;
 ZELMAR_STATE_START_VALUES("tests/state_reset own values", Unit, Own_Counter, Own_Table, Own_Text);
 ZELMAR_STATE_RESET("tests/state_reset own function", Binding, [] { ++Own_Reset_Calls; });
 
+// A fixture resets the units' values only: the program it chose and what it
+// bound stay.
+TEST(State_Reset, The_Units_Values_Alone_Leave_The_Program_And_Its_Bindings)
+{
+    const bool start = Main_Shown;
+    const int calls = Own_Reset_Calls;
+    Set_Current_Profile(Program_Profile::Installer());
+    Main_Shown = !start;
+
+    State_Reset_All(State_Reset_Order::Unit, State_Reset_Order::Unit);
+
+    EXPECT_EQ(&Current_Profile(), &Program_Profile::Installer());
+    EXPECT_EQ(Main_Shown, start);
+    EXPECT_EQ(Own_Reset_Calls, calls) << "a binding's reset";
+    State_Reset_All();
+    EXPECT_EQ(&Current_Profile(), &Program_Profile::Workshop());
+    EXPECT_EQ(Own_Reset_Calls, calls + 1);
+}
+
 TEST(State_Reset, Start_Values_Of_Any_Kind_And_Reset_Functions_Are_Registered)
 {
     Own_Counter = 8;

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "frame/views/message_popups.h"
-#include "support/program_state.h"
+#include "platform/state_reset.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ class Program_Start_Each_Test : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override
     {
-        test_support::Program_State_Reset();
+        State_Reset_All();
         Bind_Popup_Message_Sink();
     }
 };

@@ -365,5 +365,5 @@ void Drive_Window_Destroy()
 }
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("tools/views/drive_window", Unit,
+ZELMAR_STATE_START_VALUES("tools/views/drive_window", Binding,
     Drive_Window_Open);

@@ -858,5 +858,5 @@ void Bind_Lambda_Window(bool on)
 }
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("tools/views/lambda_window", Unit,
+ZELMAR_STATE_START_VALUES("tools/views/lambda_window", Binding,
     Lambda_Window_Open);

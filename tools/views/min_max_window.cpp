@@ -177,5 +177,5 @@ void TForm_Min_Max::closeEvent(QCloseEvent* event)
 }
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("tools/views/min_max_window", Unit,
+ZELMAR_STATE_START_VALUES("tools/views/min_max_window", Binding,
     Min_Max_Shown, Min_Max_Seconds);

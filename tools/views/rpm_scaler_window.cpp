@@ -289,5 +289,5 @@ void Bind_RPM_Scaler_Window(bool on)
 }
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("tools/views/rpm_scaler_window", Unit,
+ZELMAR_STATE_START_VALUES("tools/views/rpm_scaler_window", Binding,
     RPM_Scaler_Running);

@@ -740,5 +740,5 @@ void Bind_RPM_Window(bool on)
 }
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("tools/views/rpm_window", Unit,
+ZELMAR_STATE_START_VALUES("tools/views/rpm_window", Binding,
     RPM_Window_Open, RPM_Form_Running, RPM_Sweep_Values, RPM_Ticks);
