@@ -3,24 +3,18 @@
 // before main, as in the shared units' check (tests/platform/state_reset_test).
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <string>
 #include <vector>
 
 #include "installer/drova_link_state.h"
 #include "installer/install_check.h"
 #include "platform/state_reset.h"
+#include "support/start_values.h"
 
 namespace {
 
-struct Global_Row {
-    std::string name;
-    std::function<void()> set_odd;
-    std::function<bool()> at_start;
-};
+using test_support::Global_Row;
 
-#define ROW(global, odd) \
-    Global_Row { #global, [] { global = odd; }, [start = global] { return global == start; } }
+#define ROW(global, odd) ZELMAR_START_VALUE_ROW(global, odd)
 
 const std::vector<Global_Row> Drova_State_Rows = {
     ROW(drova::Check_Demonstration, true),
@@ -44,15 +38,9 @@ const std::vector<Global_Row> Drova_State_Rows = {
 
 TEST(Drova_State_Reset, Every_Global_Gets_Its_Start_Value_Back)
 {
-    State_Reset_All();
-    for (const Global_Row& row : Drova_State_Rows) {
-        row.set_odd();
-        EXPECT_FALSE(row.at_start()) << row.name << ": the odd value must differ from the start value";
-    }
+    test_support::Expect_Reset_Restores(Drova_State_Rows, [] { State_Reset_All(); });
     drova::Check_Tool_Steps.ACB_Start = [] {};
     State_Reset_All();
-    for (const Global_Row& row : Drova_State_Rows)
-        EXPECT_TRUE(row.at_start()) << row.name;
     EXPECT_FALSE(drova::Check_Tool_Steps.ACB_Start) << "the check's tools are bound by a window";
 }
 

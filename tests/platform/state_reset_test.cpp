@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +31,7 @@
 #include "link/value_codecs.h"
 #include "platform/com_port_error.h"
 #include "platform/state_reset.h"
+#include "support/start_values.h"
 #include "tools/inject_detect.h"
 #include "tools/inject_order.h"
 #include "tools/loader_exchange.h"
@@ -39,16 +39,9 @@
 
 namespace {
 
-struct Global_Row {
-    std::string name;
-    std::function<void()> set_odd;
-    std::function<bool()> at_start;
-};
+using test_support::Global_Row;
 
-// set_odd gives the global a value its definition never has; at_start
-// compares it with the value captured now, at static initialisation.
-#define ROW(global, odd) \
-    Global_Row { #global, [] { global = odd; }, [start = global] { return global == start; } }
+#define ROW(global, odd) ZELMAR_START_VALUE_ROW(global, odd)
 
 const std::vector<Global_Row> Program_State_Rows = {
     // frame
@@ -113,14 +106,7 @@ const std::vector<Global_Row> Program_State_Rows = {
 
 TEST(State_Reset, Every_Global_Gets_Its_Start_Value_Back)
 {
-    State_Reset_All();
-    for (const Global_Row& row : Program_State_Rows) {
-        row.set_odd();
-        EXPECT_FALSE(row.at_start()) << row.name << ": the odd value must differ from the start value";
-    }
-    State_Reset_All();
-    for (const Global_Row& row : Program_State_Rows)
-        EXPECT_TRUE(row.at_start()) << row.name;
+    test_support::Expect_Reset_Restores(Program_State_Rows, [] { State_Reset_All(); });
 }
 
 // Values that are not plain assignments: whole tables, an atomic, the profile.
