@@ -25,6 +25,7 @@
 #include "link/param_neighbours.h"
 #include "link/request_codes.h"
 #include "link/status_messages.h"
+#include "platform/state_reset.h"
 
 namespace {
 
@@ -460,3 +461,7 @@ void Register_ACB_Actions()
     ACB_Register_Condition(213, ACB_Offset_Correct);
     ACB_Register_Condition(214, [] { return !ACB_Offset_Correct(); });
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/acb_actions", Unit,
+    Support_Count, Run_End_Shown);

@@ -25,6 +25,7 @@
 #include "link/link_state.h"
 #include "link/live_data.h"
 #include "link/param_neighbours.h"
+#include "platform/state_reset.h"
 
 namespace {
 
@@ -545,3 +546,7 @@ void ACB_Restore_Calibration()
     }
     ACB_Wait_For_Transfer();
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/acb_actions_curve", Unit,
+    Samples_Missing, Idle_Computed);

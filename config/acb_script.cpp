@@ -17,6 +17,7 @@
 #include "frame/user_message.h"
 #include "frame/view_steps.h"
 #include "link/live_data.h"
+#include "platform/state_reset.h"
 
 std::array<ACB_SCR_Class, ACB_SCR_Max> ACB_SCR_List{};
 std::uint8_t ACB_SCR_Count = 0;
@@ -408,3 +409,7 @@ void Register_ACB_Script()
     ACB_Register_Condition(211, Condition_RPM_Idle);
     ACB_Register_Condition(212, Condition_Var_Zero);
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/acb_script", Unit,
+    ACB_SCR_List, ACB_SCR_Count, Slice_Aborted);

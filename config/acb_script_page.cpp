@@ -22,6 +22,7 @@
 #include "link/live_data.h"
 #include "link/link_state.h"
 #include "link/request_codes.h"
+#include "platform/state_reset.h"
 
 namespace {
 
@@ -437,3 +438,7 @@ void ADJ_Save_Settings()
     Key_Set(QStringLiteral("ADJ_Stabil_Time"), QString::number(Settings->ADJ_Stabil_Time / 1000),
             Lang_Lookup(QStringLiteral("ADJ_Stabil_Time_Rem")));
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/acb_script_page", Unit,
+    Run_Adjustment);

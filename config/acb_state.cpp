@@ -1,6 +1,7 @@
 #include "config/acb_state.h"
 
 #include "config/acb_page_view.h"
+#include "platform/state_reset.h"
 
 std::array<std::int32_t, ACB_Script_Cells> ACB_Script_Code{};
 std::int32_t ACB_Script_Pos = 0;
@@ -152,3 +153,19 @@ void ACB_Show_Prompt(const QString& text)
     ACB_Prompt_Str = text;
     ACB_View().Prompt(ACB_Prompt_Str);
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/acb_state", Unit,
+    ACB_Script_Code, ACB_Script_Pos, ACB_Var, ACB_Yield, ACB_Script_Error_Shown, ACB_Run_String, ACB_Str_Pos,
+    ACB_Ticks_500ms, ACB_Ticks_1s, ACB_Ticks_2s, ADJ_Pause_Ticks, ADJ_Stabil_Ticks, ACB_Step_Pause_Ticks_Of,
+    ACB_Step_Stabil_Ticks_Of, ACB_Running, ACB_Countdown, ACB_Transfer_Wait, ACB_Step, ACB_Step_Count,
+    ACB_Step_Pause_Ticks, ACB_Step_Stabil_Ticks, ACB_Current_Step, ACB_Progress_Held, ACB_Prompt_Str,
+    ACB_Final_Prompt, ACB_Stopping, ACB_View_Page, ACB_Default_Last_Gas, ACB_Group_Cylinders, ACB_Lambda_Trace, ACB_Lambda_Count,
+    ACB_Lambda_Y_Scale, ACB_Lambda_X_Step, ACB_Lambda_W, ACB_Lambda_H, ACB_Pause, ACB_Petrol_Phase,
+    ACB_Petrol_Count, ACB_Petrol_Sum, ACB_Gas_Count, ACB_Gas_Sum, ACB_Gas_Average, ACB_Best_Diff,
+    ACB_Best_Last_Gas, ACB_Prev_Gas_Point, ACB_Shift_Count, ACB_Correction_Failed, ACB_Idle_Petrol, ACB_Idle_Gas,
+    ACB_Saved_Influence, ACB_Influences_Saved, ADJ_Saved_Factors, ADJ_Factors_Cleared, ACB_ECU_Changed,
+    ACB_ECU_Restoring, ACB_ECU_Not_Written, ACB_Support_Sum, ACB_Saved_Gas_Point, ACB_Saved_Petrol_Point,
+    ACB_Saved_Idle_Point);
+ZELMAR_STATE_START_VALUES("config/acb_state bindings", Binding,
+    Bound_View);

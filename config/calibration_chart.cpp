@@ -2,6 +2,7 @@
 
 #include "config/calibration_draw.h"
 #include "config/calibration_geometry.h"
+#include "platform/state_reset.h"
 
 int CLB_Selected_Point = -1;
 int CLB_Knik_Point = 0;
@@ -95,3 +96,11 @@ void CLB_Chart_Reset()
     CLB_Trace_Min_X = 0;
     CLB_Trace_Min_Y = 0;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/calibration_chart", Unit,
+    CLB_Selected_Point, CLB_Knik_Point, CLB_Drag_Petrol, CLB_Drag_Gas, CLB_Gas_Point_Grab, CLB_Left_Down,
+    CLB_Right_Down, CLB_Knik_Armed, CLB_Key_Selected, CLB_Knik_Mode, CLB_Trace_Max_Y, CLB_Trace_Max_X,
+    CLB_Trace_Max_Text, CLB_Trace_Min_X, CLB_Trace_Min_Y);
+ZELMAR_STATE_START_VALUES("config/calibration_chart bindings", Binding,
+    Chart_View);

@@ -13,6 +13,7 @@
 #include "link/firmware_versions.h"
 #include "link/link_state.h"
 #include "link/param_neighbours.h"
+#include "platform/state_reset.h"
 
 namespace {
 
@@ -354,3 +355,7 @@ void CLB_Mouse_Move(int x, int y)
     }
     CLB_Drag_Point(petrol, gas);
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/calibration_editing", Unit,
+    Cursor_Now);

@@ -4,6 +4,7 @@
 
 #include "record/calibration_curve.h"
 #include "link/calc_unit.h"
+#include "platform/state_reset.h"
 
 int CLB_Image_Width = 0;
 int CLB_Image_Height = 0;
@@ -87,3 +88,8 @@ void CLB_Geometry_Reset()
     CLB_Set_Geometry(0, 0);
     CLB_Set_Scale();
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/calibration_geometry", Unit,
+    CLB_Image_Width, CLB_Image_Height, CLB_Plot_Width, CLB_Plot_Height, CLB_X_Per_Petrol, CLB_Petrol_Per_X,
+    CLB_Y_Per_Gas, CLB_Gas_Per_Y, CLB_Y_Per_Press);

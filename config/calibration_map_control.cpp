@@ -13,6 +13,7 @@
 #include "link/link_state.h"
 #include "link/param_neighbours.h"
 #include "link/request_codes.h"
+#include "platform/state_reset.h"
 
 CLB_Points Map_Ctrl_Gas_Point{};
 
@@ -237,3 +238,7 @@ void Calibr_Map_Control(const Map_Ctrl_Page& page)
         });
     });
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/calibration_map_control", Unit,
+    Map_Ctrl_Gas_Point, Running);

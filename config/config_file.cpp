@@ -29,6 +29,7 @@
 #include "link/request_codes.h"
 #include "config/calibration_chart.h"
 #include "record/calibration_curve.h"
+#include "platform/state_reset.h"
 
 namespace {
 
@@ -376,3 +377,7 @@ QString Car_File_State()
         view->Show_Car_File_State(!look.Key.isEmpty(), look.Key.isEmpty() ? QString() : Lang_Text(look.Key), look.Colour);
     return look.Key;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/config_file", Unit,
+    question_open);

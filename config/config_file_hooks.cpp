@@ -4,6 +4,7 @@
 
 #include "config/config_file.h"
 #include "frame/user_message.h"
+#include "platform/state_reset.h"
 
 Car_File_Sources CAR_Sources;
 
@@ -43,3 +44,8 @@ void Car_File_Tell(const QString& text)
     Show_Msg_OK(false, text, 1);
 }
 
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/config_file_hooks", Unit,
+    CAR_Sources);
+ZELMAR_STATE_START_VALUES("config/config_file_hooks bindings", Binding,
+    bound_view);

@@ -11,6 +11,7 @@
 #include "config/configuration_view.h"
 #include "frame/key_file.h"
 #include "frame/settings.h"
+#include "platform/state_reset.h"
 
 Find_Search_Record Find_Search_Rec;
 bool Find_Found = false;
@@ -207,3 +208,7 @@ void Enable_Car_Fields(bool on)
     for (const QString& name : Car_Field_Names())
         view->Enable_Control(name, on);
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/config_search", Unit,
+    Find_Search_Rec, Find_Found, Find_Saved_File_Name);

@@ -1,5 +1,7 @@
 #include "config/configuration_view.h"
 
+#include "platform/state_reset.h"
+
 namespace {
 Configuration_View* bound_view = nullptr;
 }
@@ -32,3 +34,7 @@ void CFG_View_Show_Car_Data()
     if (bound_view)
         bound_view->Show_Car_Data();
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/configuration_view bindings", Binding,
+    bound_view);

@@ -6,6 +6,7 @@
 #include "config/param_change.h"
 #include "frame/frame_state.h"
 #include "link/link_state.h"
+#include "platform/state_reset.h"
 #include "platform/vcl_timer.h"
 
 TTimer* Timer_Transmit_Curve = nullptr;
@@ -62,3 +63,7 @@ void Curve_Transmit_Reset()
     if (Timer_Transmit_Curve)
         Timer_Transmit_Curve->Set_Enabled(false);
 }
+
+// Back to how the program starts, before every test.
+// The timer lives as long as the application: stopped, never dropped.
+ZELMAR_STATE_RESET("config/curve_transmit_wait", Unit, Curve_Transmit_Reset);

@@ -15,6 +15,7 @@
 #include "link/request_builders.h"
 #include "link/script_actions.h"
 #include "platform/code_page.h"
+#include "platform/state_reset.h"
 
 QString PSW_Password;
 QString PSW_Owner_Text;
@@ -420,3 +421,10 @@ void Register_PSW_Script_Steps(bool on)
     step(83, [] { PSW_Unpack(Receiv_Buf + 2); });
     Register_Script_Condition(211, on ? std::function<bool()>([] { return PSW_Feature_On; }) : std::function<bool()>{});
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/ecu_password", Unit,
+    PSW_Password, PSW_Owner_Text, PSW_Access, PSW_Lock_Applied, PSW_Feature_On, PSW_Owner_Fields, Lookup_Waiting,
+    Lookup_Serial);
+ZELMAR_STATE_START_VALUES("config/ecu_password bindings", Binding,
+    Bound_Host);

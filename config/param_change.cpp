@@ -12,6 +12,7 @@
 #include "link/exchange_scripts.h"
 #include "link/link_state.h"
 #include "link/request_codes.h"
+#include "platform/state_reset.h"
 #include "platform/vcl_timer.h"
 
 std::uint8_t Changed_Param_Code = 0;
@@ -122,3 +123,9 @@ void Param_Change_Reset()
         Timer_Transmit_Save->Set_Interval(Transmit_Save_Interval);
     }
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/param_change", Unit,
+    Changed_Param_Code);
+// The timers live as long as the application: stopped and back to their intervals.
+ZELMAR_STATE_RESET("config/param_change timers", Unit, Param_Change_Reset);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "link/link_state.h"
+#include "platform/state_reset.h"
 
 std::uint8_t RPM_Depend_Cols = RPM_Depend_Cols_Max;
 std::uint8_t RPM_Depend_Rows = RPM_Depend_Rows_Max;
@@ -294,3 +295,9 @@ bool RPM_Depend_In_Trail(int c, int r)
     }
     return false;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/rpm_depend", Unit,
+    RPM_Depend_Cols, RPM_Depend_Rows, RPM_Grid, RPM_Depend_Live, RPM_Depend_Trail, RPM_Depend_Trail_Count);
+ZELMAR_STATE_START_VALUES("config/rpm_depend bindings", Binding,
+    Bound_View);

@@ -10,6 +10,7 @@
 #include "link/param_codes.h"
 #include "link/request_builders.h"
 #include "link/script_actions.h"
+#include "platform/state_reset.h"
 
 std::array<std::uint8_t, RPM_Depend_Image_Max> RPM_Depend_Block{};
 int RPM_Depend_Block_Size = 0;
@@ -262,3 +263,7 @@ void Unregister_RPM_Depend_Script()
     Register_Script_Condition(209, {});
     Register_Script_Condition(210, {});
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/rpm_depend_image", Unit,
+    RPM_Depend_Block, RPM_Depend_Block_Size, RPM_Depend_Block_Pos, Read_Cols, Read_Rows, Read_Refused);

@@ -12,6 +12,7 @@
 #include "frame/language.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
+#include "platform/state_reset.h"
 
 int IN_Step = 1;
 
@@ -100,3 +101,7 @@ Wizard_Save_Result Wizard_Save_Steps(int last, const QString& car_number)
     }
     return Wizard_Save_Result::Saved;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/wizard_save", Unit,
+    IN_Step);

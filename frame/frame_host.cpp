@@ -1,5 +1,7 @@
 #include "frame/frame_host.h"
 
+#include "platform/state_reset.h"
+
 namespace {
 
 Frame_Host Default_Host;
@@ -16,3 +18,7 @@ void Set_Frame_Host(Frame_Host* host)
 {
     Bound_Host = host;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("frame/frame_host bindings", Binding,
+    Bound_Host);

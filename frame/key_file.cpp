@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/regular_file.h"
+#include "platform/state_reset.h"
 
 QStringList Key_List;
 QStringList Value_List;
@@ -634,3 +635,10 @@ QString Find_File_Any_Case(const QString& path)
             return dir.filePath(entry);
     return path;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("frame/key_file", Unit,
+    Key_List, Value_List, Remark_List, Key_Index, Key_Value, Key_Remark, Key_Int, Key_Bool, Split_Dir, Split_Name,
+    Key_File_Error, Key_File_Code_Page, Key_File_Bom, Key_Spellings, Unreadable_Path, Unreadable_Reason);
+// The files that keep their keys' spelling are named at start-up.
+ZELMAR_STATE_START_VALUES("frame/key_file spellings", Start_Up, Spelling_Paths);

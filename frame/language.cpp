@@ -14,6 +14,7 @@
 #include "frame/settings.h"
 #include "frame/work_paths.h"
 #include "platform/code_page.h"
+#include "platform/state_reset.h"
 
 QString Saved_Language;
 
@@ -207,3 +208,7 @@ QString Lang_Text_Menu(const QString& key)
         return English_Text(key);
     return Lang_Text(key);
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("frame/language", Start_Up,
+    Saved_Language, loaded, last_parsed);

@@ -134,6 +134,9 @@ struct Program_Profile {
 // The profile chosen in main(); the workshop's until a program says otherwise.
 const Program_Profile& Current_Profile();
 void Set_Current_Profile(const Program_Profile& profile);
+// The profile a run starts with, and which a reset of the program's state
+// puts back (the test main's: each test starts as the workshop does).
+void Set_Start_Profile(const Program_Profile& profile);
 
 // The program file as the user started it: the name from argv[0], so that a
 // link named for a workshop keeps that name for the branding and the settings

@@ -12,6 +12,7 @@
 #include "frame/program_profile.h"
 #include "frame/work_paths.h"
 #include "platform/shell.h"
+#include "platform/state_reset.h"
 
 Settings_Class* Settings = nullptr;
 bool Ini_File_Found = false;
@@ -660,3 +661,12 @@ QString Wrap_Text(const QString& text)
 {
     return Wrap_Text(text, Settings ? Settings->Hint_Length : 30);
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("frame/settings", Start_Up,
+    Ini_File_Found, writing_language);
+// Made by the program's start-up; the pointer and its object go together.
+ZELMAR_STATE_RESET("frame/settings object", Start_Up, [] {
+    Settings = nullptr;
+    settings_object.reset();
+});

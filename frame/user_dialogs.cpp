@@ -1,5 +1,7 @@
 #include "frame/user_dialogs.h"
 
+#include "platform/state_reset.h"
+
 namespace {
 
 // Nothing to ask with: every question is cancelled at once.
@@ -48,3 +50,7 @@ User_Dialogs* Set_Dialogs(User_Dialogs* dialogs)
     Bound = dialogs;
     return old;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("frame/user_dialogs bindings", Binding,
+    Bound);

@@ -3,6 +3,8 @@
 #include <QtDebug>
 #include <utility>
 
+#include "platform/state_reset.h"
+
 namespace {
 User_Message_Sink& Sink()
 {
@@ -34,3 +36,6 @@ int Show_Msg_OK(const QString& key, int severity)
 {
     return Show_Msg_OK(true, key, severity);
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_RESET("frame/user_message", Binding, [] { Sink() = {}; });

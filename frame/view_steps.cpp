@@ -1,5 +1,7 @@
 #include "frame/view_steps.h"
 
+#include "platform/state_reset.h"
+
 View_Step_Table View_Steps;
 
 std::vector<Hook_State> View_Step_States()
@@ -10,3 +12,7 @@ std::vector<Hook_State> View_Step_States()
 #undef ZELMAR_HOOK_STATE
     return out;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("frame/view_steps", Unit,
+    View_Steps);

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "platform/state_reset.h"
+
 QString Work_Dir;
 QString Exe_Name;
 QString Program_Dir;
@@ -26,3 +28,7 @@ void Work_Paths_Init(const QString& work_dir, const QString& program_path, const
     Table_File_Name = Work_Dir + Exe_Name + QStringLiteral(".dat");
     Command_Word = command_word;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("frame/work_paths", Start_Up,
+    Work_Dir, Exe_Name, Program_Dir, Language_Dir, Help_Dir, Ini_File_Name, Table_File_Name, Command_Word);

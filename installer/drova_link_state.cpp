@@ -1,4 +1,5 @@
 #include "installer/drova_link_state.h"
+#include "platform/state_reset.h"
 
 namespace drova {
 
@@ -14,3 +15,7 @@ void Link_State_Reset()
 }
 
 }  // namespace drova
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("installer/drova_link_state", Unit,
+    drova::ERR_Window_Open, drova::OLD_Version_Shown, drova::Wizard_Running);

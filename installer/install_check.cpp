@@ -14,6 +14,7 @@
 #include "link/request_codes.h"
 #include "platform/vcl_timer.h"
 #include "tools/inject_detect.h"
+#include "platform/state_reset.h"
 
 namespace drova {
 
@@ -285,3 +286,12 @@ void Check_Reset()
 }
 
 }  // namespace drova
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("installer/install_check", Unit,
+    drova::Check_Times, drova::Check_Demonstration, drova::Wizard_Step_Pos, drova::Wizard_Steps, drova::Wizard_Code_Pos, drova::Wizard_Code,
+    drova::Wizard_Hold, drova::Wizard_Code_Error_Shown, drova::Wizard_Step_Error_Shown, drova::Wizard_Value_Text,
+    drova::Wizard_Engine_Off_Allowed, drova::Wizard_Data_Saved, drova::Tightness_Reference, drova::ACB_Completed,
+    drova::Wizard_Msg_Text, drova::run);
+ZELMAR_STATE_START_VALUES("installer/install_check bindings", Binding,
+    drova::Check_Tool_Steps, drova::bound_view);

@@ -31,6 +31,7 @@
 #include "link/temperature_table.h"
 #include "link/value_codecs.h"
 #include "record/calibration_curve.h"
+#include "platform/state_reset.h"
 
 std::array<std::int32_t, MAP_Points_Count> MAP_Points_Gas{};
 std::array<std::int32_t, MAP_Points_Count> MAP_Points_Petrol{};
@@ -823,3 +824,7 @@ bool Car_ID_Differs()
         path += QLatin1Char('/');
     return QFileInfo(Find_File_Any_Case(path + Settings->CFG_File_Name)).isFile();
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("link/block_decoders", Unit,
+    MAP_Points_Gas, MAP_Points_Petrol, unknown_types);

@@ -23,6 +23,7 @@
 #include "link/live_data.h"
 #include "link/live_data_host.h"
 #include "link/request_builders.h"
+#include "platform/state_reset.h"
 #include "platform/vcl_timer.h"
 
 namespace {
@@ -318,3 +319,7 @@ void Reply_Dispatch()
     if (ECU_Link)
         ECU_Link->Arm_Watchdog();
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("link/chain_dispatch", Unit,
+    Write_Running);

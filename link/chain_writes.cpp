@@ -12,6 +12,7 @@
 #include "link/param_encoders.h"
 #include "link/request_builders.h"
 #include "link/request_codes.h"
+#include "platform/state_reset.h"
 
 namespace {
 
@@ -185,3 +186,7 @@ void Chain_Car_Name_Answered()
         break;
     }
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("link/chain_writes", Unit,
+    Name_Then_Kind);

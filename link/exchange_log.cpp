@@ -13,6 +13,7 @@
 #include "link/frame_buffers.h"
 #include "link/link_driver.h"
 #include "platform/code_page.h"
+#include "platform/state_reset.h"
 #include "platform/vcl_timer.h"
 
 Exchange_Log_State Exchange_Log;
@@ -401,3 +402,9 @@ Link_Driver* Exchange_Log_Driver()
 {
     return Log_Driver;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("link/exchange_log", Unit,
+    Exchange_Log);
+ZELMAR_STATE_START_VALUES("link/exchange_log bindings", Binding,
+    Bound_View, Log_Driver);

@@ -17,6 +17,7 @@
 #include "link/param_encoders.h"
 #include "link/script_actions.h"
 #include "link/script_library.h"
+#include "platform/state_reset.h"
 #include "platform/vcl_timer.h"
 
 std::int32_t Script_Buf[Script_Buf_Cells] = {};
@@ -314,3 +315,7 @@ void Exchange_Scripts_Reset()
     Connect_Running = false;
     Connect_Reads_Owed = false;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("link/exchange_scripts", Unit,
+    Script_Buf, Script_Pos, Transfer_Open, Connect_Running, Connect_Reads_Owed);

@@ -13,6 +13,7 @@
 #include "link/param_neighbours.h"
 #include "link/request_builders.h"
 #include "link/status_messages.h"
+#include "platform/state_reset.h"
 #include "platform/vcl_timer.h"
 
 namespace {
@@ -109,3 +110,7 @@ void Report_Send_Refusal(Param_Send result)
     if (!text.isEmpty())
         Show_Msg_OK(false, text, 1);
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("link/exchange_transfer", Unit,
+    Write_Ended);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/state_reset.h"
+
 std::uint8_t Sending_Buf[Sending_Buf_Size] = {};
 std::uint8_t Sending_Quantity = Short_Frame_Len;
 std::uint8_t Sent_Buf[Sending_Buf_Size] = {};
@@ -39,3 +41,7 @@ void Frame_Buffers_Reset()
     Sending_Ready = 0;
     Command_Flags = 0;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("link/frame_buffers", Unit,
+    Sending_Buf, Sending_Quantity, Sent_Buf, Receiv_Buf, Receiv_Quantity, Sending_Ready, Command_Flags);

@@ -23,6 +23,7 @@
 #include "link/watchdog_messages.h"
 #include "platform/com_port.h"
 #include "platform/serial_port_list.h"
+#include "platform/state_reset.h"
 #include "platform/vcl_timer.h"
 
 Link_Driver* ECU_Link = nullptr;
@@ -498,3 +499,7 @@ void Link_Driver::Set_Disconnected()
         Wizard_Open = false;
     }
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("link/link_driver bindings", Binding,
+    ECU_Link);

@@ -1,5 +1,7 @@
 #include "link/link_state.h"
 
+#include "platform/state_reset.h"
+
 int ECU_Version = 0;
 int ECU_Protocol_Level = 0;
 QString ECU_Model_Text;
@@ -80,3 +82,12 @@ void Link_State_Reset()
     Block_Len_Cyl = 4;
     Block_Len_MAP = 32;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("link/link_state", Unit,
+    ECU_Version, ECU_Protocol_Level, ECU_Model_Text, ECU_Connected, Port_Opened, Pending_Command, Next_Command,
+    Petrol_Mode_Owed, Gas_Forced_By_Hand, Work_Mode, Wizard_Open, Read_All_Data, Loader_Mode, Port_Searching,
+    Connect_Error_Shown, Map_Ctrl_Supported, Save_Map_Packed, Idle_Point_Supported, RPM_Sensitiv_On,
+    Level_Software_On, CNG_On, RPM_Depend_On, RPM_Depend_Small, ERR_KS_On, PMC_On, Inject_Detect_On,
+    GP_Link_Enabled, Gas_Accident_Count, CFG_Corrected, Block_Len_Data, Block_Len_CFG, Block_Len_CLB,
+    Block_Len_Cyl, Block_Len_MAP);

@@ -15,6 +15,7 @@
 #include "link/live_work_mode.h"
 #include "link/temperature_table.h"
 #include "link/value_codecs.h"
+#include "platform/state_reset.h"
 #include "platform/vcl_timer.h"
 
 std::int32_t RPM_Current = 0;
@@ -339,3 +340,12 @@ void Live_Data_Reset()
     Auto_Gas_Partial = false;
     last_record = Live_Record{};
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("link/live_data", Unit,
+    RPM_Current, TempVap_Current, TempGas_Current, TempInside_Current, PressureVap_Current,
+    PressureCollector_Current, PressureDifferential_Current, Liambda_Current, Liambda_Out_Current, Liambda_Bar,
+    Power_Current, Level_Code, Level_Current, Level_Soft_Raw, Level_Soft_Count, Petrol_Time, Gas_Time,
+    Petrol_Time_Smooth, Gas_Time_Smooth, Petrol_Time_Avg, Gas_Time_Avg, Petrol_Time_Avg_10, Gas_Time_Avg_10,
+    Gas_Flags, Diag_Petrol_Time, Diag_Gas_Time, Diag_Timing, Petrol_Samples, Gas_Samples, PID_Average_Bufs,
+    PID_Intervals, Cut_Off_Petrol, Auto_Gas_Partial);

@@ -3,6 +3,7 @@
 #include "record/configuration_record.h"
 #include "frame/frame_host.h"
 #include "frame/run_hook.h"
+#include "platform/state_reset.h"
 
 namespace {
 
@@ -38,3 +39,7 @@ bool Live_Data_Host::Configuration_Shown()
 {
     return Frame_Host_Get().Configuration_Shown();
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("link/live_data_host bindings", Binding,
+    bound_host);

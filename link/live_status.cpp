@@ -8,6 +8,7 @@
 #include "link/link_state.h"
 #include "link/live_data_host.h"
 #include "link/status_messages.h"
+#include "platform/state_reset.h"
 #include "platform/vcl_timer.h"
 
 bool Engine_Running = false;
@@ -207,3 +208,8 @@ void Live_Status_Reset()
     Short_Pulse_Msg.clear();
     Short_Pulse_Max = 0;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("link/live_status", Unit,
+    Engine_Running, ECU_Data_Saved, Saved_Data_Latch, ErrTemp_Flags, ErrPress_Flags, Err_Refresh, Short_Pulse_Msg,
+    Short_Pulse_Max);

@@ -6,6 +6,7 @@
 #include "frame/settings.h"
 #include "link/colour_values.h"
 #include "link/link_state.h"
+#include "platform/state_reset.h"
 
 std::array<std::uint8_t, 2> Level_Mode{};
 std::uint8_t Work_Mode_Shown = 0;
@@ -131,3 +132,7 @@ void Live_Work_Mode_Reset()
     Level_Mode = {};
     Work_Mode_Shown = 0;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("link/live_work_mode", Unit,
+    Level_Mode, Work_Mode_Shown);

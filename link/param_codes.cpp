@@ -8,6 +8,7 @@
 #include "link/firmware_versions.h"
 #include "link/link_state.h"
 #include "link/param_neighbours.h"
+#include "platform/state_reset.h"
 
 std::uint8_t Param_List[Param_List_Size] = {};
 std::uint8_t Param_Count = 0;
@@ -257,3 +258,7 @@ void Set_Car_Name_Quantity()
 {
     Block_Quantity = Car_Name_Block_Len;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("link/param_codes", Unit,
+    Param_List, Param_Count, Receiv_Pos, Block_Quantity);

@@ -5,6 +5,7 @@
 #include "frame/user_message.h"
 #include "platform/com_port.h"
 #include "platform/com_port_error.h"
+#include "platform/state_reset.h"
 
 namespace {
 
@@ -58,3 +59,7 @@ void Forget_Port_Failure()
 {
     Last_Told.clear();
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("link/port_opening", Unit,
+    Last_Told);

@@ -15,6 +15,7 @@
 #include "link/link_state.h"
 #include "link/live_data_host.h"
 #include "platform/code_page.h"
+#include "platform/state_reset.h"
 
 int Port_Probe_Count = 0;
 std::function<void()> Port_Search_Open_Next;
@@ -224,3 +225,7 @@ void Send_Mode_Automat()
 {
     Send_Data_2(Cmd_Mode, 0, 2, Short_Answer_Len);
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("link/request_builders", Unit,
+    Port_Probe_Count);

@@ -14,6 +14,7 @@
 #include "link/param_neighbours.h"
 #include "link/temperature_table.h"
 #include "link/value_codecs.h"
+#include "platform/state_reset.h"
 
 std::array<std::uint8_t, Sim_Buf_Size> Sim_Buf{};
 double Sim_Factor_Temp = 1.0;
@@ -329,3 +330,7 @@ void Simulator_Reset()
     Sim_Sweep_Up = 1;
     Sim_Batch = 0;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("link/simulator", Unit,
+    Sim_Buf, Sim_Factor_Temp, Sim_Factor_Press, Sim_Factor_Manifold, Sim_Factor_Lambda, Sim_Sweep_Up, Sim_Batch);

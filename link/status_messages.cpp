@@ -3,6 +3,7 @@
 #include "frame/language.h"
 #include "link/colour_values.h"
 #include "link/live_data_host.h"
+#include "platform/state_reset.h"
 #include "platform/vcl_timer.h"
 
 ZelmarMSG_Class Msg_Queue;
@@ -93,3 +94,7 @@ void Status_Messages_Reset()
     Msg_Queue = ZelmarMSG_Class{};
     Status_Panel_Shown = false;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("link/status_messages", Unit,
+    Msg_Queue, Status_Panel_Shown);

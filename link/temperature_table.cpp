@@ -14,6 +14,7 @@
 #include "frame/work_paths.h"
 #include "link/live_data_host.h"
 #include "link/value_codecs.h"
+#include "platform/state_reset.h"
 
 bool Table_File_OK = true;
 
@@ -95,3 +96,7 @@ void Temperature_Table_Reset()
 {
     Table_File_OK = true;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("link/temperature_table", Unit,
+    Table_File_OK);

@@ -13,6 +13,7 @@
 #include "link/firmware_versions.h"
 #include "link/link_state.h"
 #include "record/read_bytes.h"
+#include "platform/state_reset.h"
 
 double Press_Factor = 1.0;
 
@@ -336,3 +337,7 @@ void Value_Codecs_Reset()
     Press_Factor = 1.0;
     Forget_Read_Bytes();
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("link/value_codecs", Unit,
+    Press_Factor);

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/state_reset.h"
+
 std::atomic<std::uint8_t> ComPort_Error{0};
 
 namespace {
@@ -106,3 +108,6 @@ QString Open_Error_Text(Port_Open_Error kind, const QString& path, int error_num
     }
     return QStringLiteral("%1: cannot open the port: %2").arg(path, QString::fromLocal8Bit(std::strerror(error_number)));
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_RESET("platform/com_port_error", Unit, [] { ComPort_Error = 0; });

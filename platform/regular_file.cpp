@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/state_reset.h"
+
 namespace {
 
 int opens = 0;
@@ -490,3 +492,9 @@ void Use_Memory_Files(Memory_Files* store)
 {
     memory = store;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("platform/regular_file", Unit,
+    opens);
+ZELMAR_STATE_START_VALUES("platform/regular_file bindings", Binding,
+    memory);

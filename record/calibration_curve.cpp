@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/state_reset.h"
 std::uint8_t CLB_Last_Point = CLB_Last_Point_Nine;
 std::array<std::int32_t, CLB_Points_Max> CLB_Petrol_Point{};
 std::array<std::int32_t, CLB_Points_Max> CLB_Gas_Point{};
@@ -66,3 +67,8 @@ void CLB_Curve_Changed()
 {
     CLB_Curve_Notice().Raise();
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("record/calibration_curve", Unit,
+    CLB_Last_Point, CLB_Petrol_Point, CLB_Gas_Point, CLB_Petrol_Range, CLB_Gas_Range, CLB_Petrol_Abscissa,
+    CLB_Learn_Count, Trace_Points);

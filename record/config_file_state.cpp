@@ -1,5 +1,7 @@
 #include "record/config_file_state.h"
 
+#include "platform/state_reset.h"
+
 QString CFG_Load_Path;
 bool Car_Num_Set = false;
 bool Car_Num_Changed = false;
@@ -24,3 +26,8 @@ void Config_File_State_Reset()
     Car_Name_Pos = 0;
     ErrorStatus_Was_Visible = false;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("record/config_file_state", Unit,
+    CFG_Load_Path, Car_Num_Set, Car_Num_Changed, CFG_Unsaved, Transmit_Kind, Transmit_Step, Transmit_Busy,
+    Transmit_CLB_After_CFG, Car_Name_Pos, ErrorStatus_Was_Visible);

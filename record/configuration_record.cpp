@@ -1,5 +1,7 @@
 #include "record/configuration_record.h"
 
+#include "platform/state_reset.h"
+
 #include <QLocale>
 
 #include "record/read_bytes.h"
@@ -74,3 +76,6 @@ QString Work_Hours_Text(int minutes)
     locale.setNumberOptions(QLocale::OmitGroupSeparator);  // fixed notation has no thousands
     return locale.toString(minutes / 60.0, 'f', 2);
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("record/configuration_record", Unit, Configuration);

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "platform/state_reset.h"
+
 namespace {
 
 struct Kept_Byte {
@@ -39,3 +41,6 @@ bool Read_Bytes_Kept()
 {
     return !kept_bytes.empty();
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("record/read_bytes", Unit, kept_bytes);

@@ -1,6 +1,7 @@
 #include "record/type_tables.h"
 
 #include "record/configuration_record.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 #include <iterator>
@@ -246,3 +247,9 @@ QStringList Level_Type_Names(bool software_offered)
             names << box.Name;
     return names;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("record/type_tables", Unit,
+    Level_Sensor_Box_Count);
+ZELMAR_STATE_START_VALUES("record/type_tables lists", Unit,
+    RPM_Source_List, Inject_Type_List, Liambda_Type_List, Level_Sensor_Box_List, MAP_Sensor_Box_List);

@@ -3,6 +3,7 @@
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/request_codes.h"
+#include "platform/state_reset.h"
 
 bool Inject_Detect_Running = false;
 int Inject_Detect_Caller = Inject_Detect_By_Main_Window;
@@ -61,3 +62,8 @@ void Inject_Detect_Reset()
     Inject_Detect_Cycle = -1;
     Inject_Detect_Idle_Text.clear();
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("tools/inject_detect", Unit,
+    Inject_Detect_Running, Inject_Detect_Caller, Inject_Detect_Wait_Idle, Inject_Detect_Countdown,
+    Inject_Detect_Wheel, Inject_Detect_Cycle, Inject_Detect_Idle_Text);

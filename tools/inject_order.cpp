@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/state_reset.h"
 #include "tools/fixed_number_text.h"
 
 bool PID_Running = false;
@@ -79,3 +80,7 @@ void Inject_Order_Reset()
     PID_Detecting_Order = false;
     Injector_Order = {1, 0, 0, 0, 0, 0, 0, 0};
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("tools/inject_order", Unit,
+    PID_Running, PID_Detecting_Order, Injector_Order);

@@ -8,6 +8,7 @@
 #include "link/link_driver.h"
 #include "link/link_state.h"
 #include "link/exchange_scripts.h"
+#include "platform/state_reset.h"
 #include "platform/vcl_timer.h"
 #include "tools/loader_version.h"
 
@@ -352,3 +353,11 @@ void Loader_Port_Lost()
     Loader_Broken();
     Loader_Show_Disconnected();
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("tools/loader_exchange", Unit,
+    Loader_Connected, Loader_Browse_Allowed, Loader_Restart_Pending, Loader_File_Open, Loader_Version,
+    Loader_Version_Text, Loader_Device_Type, Loader_Record_Pos, Loader_Record_Class, Loader_Record_Len,
+    Loader_Progress, Loader_Image);
+ZELMAR_STATE_START_VALUES("tools/loader_exchange bindings", Binding,
+    bound_view);

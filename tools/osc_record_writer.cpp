@@ -8,6 +8,7 @@
 #include "frame/work_paths.h"
 #include "link/live_data.h"
 #include "link/live_data_host.h"
+#include "platform/state_reset.h"
 
 std::array<std::int16_t, OSC_Record_Block> OSC_Record_Buf{};
 int OSC_Record_Count = 0;
@@ -71,3 +72,7 @@ void OSC_Record_Reset()
     OSC_Record_Buf = {};
     OSC_Record_Count = 0;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("tools/osc_record_writer", Unit,
+    OSC_Record_Buf, OSC_Record_Count, write_error_shown);

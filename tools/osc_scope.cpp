@@ -9,6 +9,7 @@
 #include "frame/language.h"
 #include "frame/settings.h"
 #include "link/live_data.h"
+#include "platform/state_reset.h"
 
 OSC_Set OSC_Set_1;
 OSC_Set OSC_Set_2;
@@ -365,3 +366,10 @@ void OSC_Reset()
     OSC_Record_Down = false;
     OSC_Slot_Files = {};
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("tools/osc_scope", Unit,
+    OSC_Set_1, OSC_Set_2, OSC_Plot_Width, OSC_Plot_Height, OSC_Rows, OSC_Sample_X, OSC_Grid_X, OSC_Capacity, OSC_Px_Per_Sample,
+    OSC_Last_Index, OSC_Row_ms, OSC_File_Slot, OSC_File_1_Loaded, OSC_File_2_Loaded, OSC_Boxes_Updating,
+    OSC_View_2, OSC_Start_Down, OSC_Record_Down, OSC_Record_Page, OSC_Slot_Files);
+ZELMAR_STATE_START_VALUES("tools/osc_scope rows", Unit, OSC_Row_RPM, OSC_Row_Bar, OSC_Row_Deg);

@@ -17,6 +17,7 @@
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
 #include "workshop/main_window.h"
+#include "platform/state_reset.h"
 
 int IN_Main_Width = Frame_Client_Width;
 int IN_Main_Height = Frame_Client_Height;
@@ -180,3 +181,7 @@ void IN_Hide_New_Car_Panel(TForm_ZelmarGAS& window)
     window.resize(IN_Main_Width, IN_Main_Height);
     panel->hide();
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("workshop/new_car_panel", Binding,
+    IN_Main_Width, IN_Main_Height);

@@ -33,6 +33,7 @@
 #include "link/link_state.h"
 #include "link/reply_ticks.h"
 #include "link/request_codes.h"
+#include "platform/state_reset.h"
 #include "platform/views/vcl_controls.h"
 
 // Also in acb_page_display.cpp and acb_page_view_impl.cpp.
@@ -522,3 +523,7 @@ void Unbind_ACB_Page()
     Bind_ACB_Page_View(false);
     start_question_open = false;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/views/acb_page_handlers", Binding,
+    start_lock, start_question_open);

@@ -19,6 +19,7 @@
 #include "frame/views/pages/cfg_page.h"
 #include "frame/view_steps.h"
 #include "link/link_state.h"
+#include "platform/state_reset.h"
 #include "platform/views/vcl_controls.h"
 
 std::array<int, 17> CFG_Help_Order{};
@@ -381,3 +382,8 @@ void Bind_Configuration_Help()
         help_filter->Add_Topic(Cfg_Topic_Picture(*View_CFG, topic, true), topic);
     }
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/views/cfg_help_panel", Binding,
+    CFG_Help_Order, CFG_Help_Count, CFG_Help_Topic, CFG_Help_Pos, CFG_Help_Scale_Width, CFG_Help_Scale_Height,
+    Topic_Before_Grid, help_filter);

@@ -19,6 +19,7 @@
 #include "config/views/dtb_window.h"
 #include "frame/settings.h"
 #include "frame/views/pages/cfg_page.h"
+#include "platform/state_reset.h"
 #include "platform/views/vcl_controls.h"
 
 namespace {
@@ -263,3 +264,7 @@ void Bind_Car_Data_Edits(Cfg_View& v)
         if (QLineEdit* edit = v.*member)
             edit->installEventFilter(new Ring_Keys(edit));
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/views/configuration_files_car", Binding,
+    Find_Saved_Car_Num_Changed);

@@ -23,6 +23,7 @@
 #include "config/views/firmware_gates_view.h"
 #include "link/views/param_controls.h"
 #include "link/value_codecs.h"
+#include "platform/state_reset.h"
 #include "platform/views/vcl_controls.h"
 
 int Level_Image_Width = 0;
@@ -455,3 +456,7 @@ void Configuration_Page::Allow_Inject_Corr()
 {
     ::Allow_Inject_Corr();
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/views/configuration_page", Binding,
+    Level_Image_Width, Level_Image_Height);

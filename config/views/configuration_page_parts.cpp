@@ -34,6 +34,7 @@
 #include "link/live_work_mode.h"
 #include "link/status_messages.h"
 #include "config/views/firmware_gates_view.h"
+#include "platform/state_reset.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
 
@@ -373,3 +374,7 @@ void CFG_Show_Values()
     Set_Text(v.Edit_CFG_RPM_Source, rpm);
     Set_Text(v.Edit_CFG_GP_RPM_Current, rpm);
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/views/configuration_page_parts", Binding,
+    Level_Led_Colors, Led_Blink_Phase);

@@ -13,6 +13,7 @@
 #include "frame/views/pages/gen_page.h"
 #include "frame/views/text_apply.h"
 #include "link/live_data.h"
+#include "platform/state_reset.h"
 #include "platform/views/vcl_controls.h"
 
 
@@ -223,3 +224,7 @@ void GEN_Cylinders_Show(bool preheating)
         Set_Gauge(row.Petrol_Gauge, Petrol_Time[k]);
     }
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/views/gen_cylinders", Binding,
+    rows);

@@ -14,6 +14,7 @@
 #include "frame/views/image_control.h"
 #include "frame/views/pages/page_layout.h"
 #include "frame/views/pages/page_pictures.h"
+#include "platform/state_reset.h"
 #include "platform/views/vcl_controls.h"
 
 Radio_Group::Radio_Group(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this))
@@ -259,3 +260,7 @@ std::array<QWidget*, 9> Wizard_Steps_Groups(const Wizard_Steps_View& v)
             v.GroupBox_IN_Inject_Petrol, v.GroupBox_IN_Switch_Gas,    v.GroupBox_IN_Switch_Petrol,
             v.RadioGroup_IN_Lambda,      v.RadioGroup_IN_MAP,         v.RadioGroup_IN_Level};
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/views/wizard_steps bindings", Binding,
+    View_Wizard_Steps);

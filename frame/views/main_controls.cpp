@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+#include "platform/state_reset.h"
+
 namespace {
 
 QPointer<QWidget> root_widget;
@@ -121,3 +123,7 @@ void Set_Control_Enabled(QWidget* control, bool on)
         tabs->setTabEnabled(tabs->indexOf(control), on);
     control->setEnabled(on);
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("frame/views/main_controls", Binding,
+    root_widget);

@@ -17,6 +17,7 @@
 #include "frame/frame_state.h"
 #include "frame/language.h"
 #include "frame/settings.h"
+#include "platform/state_reset.h"
 #include "platform/vcl_timer.h"
 
 TForm_MsgOK* Form_MsgOK = nullptr;
@@ -394,3 +395,9 @@ void Show_Timed_Message(const QString& text, int ms)
     form->MSG_Close_Text = Lang_Text(QStringLiteral("URL_Msg_Loader_Close"));
     form->MSG_Unit_Text = Lang_Text(QStringLiteral("Dim_Sec_Long"));
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("frame/views/message_popups", Binding,
+    main_window, waiting_for_main);
+// The pop-ups are made on first use and outlive a window: gone, they come back fresh.
+ZELMAR_STATE_RESET("frame/views/message_popups windows", Binding, Message_Popups_Destroy);

@@ -18,6 +18,7 @@
 #include "installer/views/drova_main_window.h"
 #include "installer/views/drova_panels.h"
 #include "platform/views/vcl_controls.h"
+#include "platform/state_reset.h"
 
 namespace drova {
 
@@ -298,3 +299,7 @@ void Check_ACB_Engine(bool running)
 }
 
 }  // namespace drova
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("installer/views/check_calibration bindings", Binding,
+    drova::bound_view, drova::bound_wiring);

@@ -31,6 +31,7 @@
 #include "link/request_codes.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
+#include "platform/state_reset.h"
 
 namespace drova {
 
@@ -319,3 +320,7 @@ bool Calibration_Window_Open()
 }
 
 }  // namespace drova
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("installer/views/drova_calibration_window", Binding,
+    drova::clb_open);

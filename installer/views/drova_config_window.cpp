@@ -38,6 +38,7 @@
 #include "link/request_codes.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
+#include "platform/state_reset.h"
 
 namespace drova {
 
@@ -314,3 +315,9 @@ bool Config_Window_Open()
 }
 
 }  // namespace drova
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("installer/views/drova_config_window", Binding,
+    drova::cfg_open);
+ZELMAR_STATE_START_VALUES("installer/views/drova_config_window bindings", Binding,
+    drova::cfg_owner);

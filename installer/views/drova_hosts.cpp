@@ -42,6 +42,7 @@
 #include "tools/views/loader_window.h"
 #include "tools/views/rpm_scaler_window.h"
 #include "tools/views/rpm_window.h"
+#include "platform/state_reset.h"
 
 namespace drova {
 
@@ -580,3 +581,7 @@ Drova_Link_Wiring::~Drova_Link_Wiring()
 }
 
 }  // namespace drova
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("installer/views/drova_hosts", Binding,
+    drova::ECU_Controls_On);

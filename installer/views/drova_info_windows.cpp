@@ -19,6 +19,7 @@
 #include "link/live_status.h"
 #include "link/request_codes.h"
 #include "platform/views/vcl_controls.h"
+#include "platform/state_reset.h"
 
 namespace drova {
 
@@ -346,3 +347,7 @@ void Open_Info_Window(QWidget* window)
 }
 
 }  // namespace drova
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("installer/views/drova_info_windows bindings", Binding,
+    drova::info_owner);

@@ -12,6 +12,7 @@
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
 #include "tools/views/osc_page_handlers.h"
+#include "platform/state_reset.h"
 
 namespace drova {
 
@@ -120,3 +121,7 @@ void OSC_Window_Live_Answer()
 }
 
 }  // namespace drova
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("installer/views/drova_osc_window", Binding,
+    drova::OSC_Window_Open);

@@ -42,6 +42,7 @@
 #include "link/link_state.h"
 #include "link/request_codes.h"
 #include "platform/views/vcl_controls.h"
+#include "platform/state_reset.h"
 
 namespace {
 
@@ -832,3 +833,9 @@ Key_Act Gas_Inject_Key(const Virtual_Key& key)
         Gas_Inject_Click();
     });
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("installer/views/drova_panels", Binding,
+    inject_enabled, script_cylinders);
+ZELMAR_STATE_START_VALUES("installer/views/drova_panels bindings", Binding,
+    bound_diagram, bound_config, bound_injectors);

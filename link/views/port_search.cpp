@@ -25,6 +25,7 @@
 #include "link/request_builders.h"
 #include "platform/com_port.h"
 #include "platform/serial_port_list.h"
+#include "platform/state_reset.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
 
@@ -515,3 +516,10 @@ bool Port_Search_Link_Host::Port_Search_Active()
 {
     return Port_Search_Running();
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("link/views/port_search", Binding,
+    Port_Count, Port_Search_Pos, Port_Search_List, Port_Preferred_Found, Saved_Port_Name, Port_Wheel_Step,
+    Last_Listing, Search_Label_Green, Memo_Names, Port_Reasons, Cycle_Opened, Search_Told);
+ZELMAR_STATE_START_VALUES("link/views/port_search bindings", Binding,
+    Search_Driver);

@@ -17,6 +17,7 @@
 #include "frame/view_steps.h"
 #include "link/live_data.h"
 #include "link/live_status.h"
+#include "platform/state_reset.h"
 #include "platform/views/vcl_controls.h"
 
 Panel_Control* Inject_Set_Panel = nullptr;
@@ -167,3 +168,7 @@ void Bind_General_Page_Handlers()
         QObject::connect(v.CheckBox_Extremum, &QCheckBox::toggled, v.CheckBox_Extremum,
                          [](bool on) { CheckBox_ExtremumClick(on); });
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("shell/views/general_page_handlers bindings", Binding,
+    Inject_Set_Panel);

@@ -7,7 +7,9 @@
 # group's COST is its time in seconds, so that CTest starts the slow ones first
 # even in a fresh build with no timing history, and the run does not end
 # waiting on one long group. Tests of a binary are written to run in one
-# process, as GoogleTest runs them.
+# process, as GoogleTest runs them, in any order: a group runs its tests
+# shuffled (the seed is in the output), and every test starts from the
+# program's start state (tests/support/test_main.cpp).
 #
 # Inputs: TEST_EXECUTABLE, CTEST_FILE, GROUP_SIZE, GROUP_MS, TIMES_FILE,
 # PROPERTIES_FILE (the tests' properties as set_tests_properties takes them),
@@ -130,7 +132,7 @@ foreach(g RANGE 1 ${groups})
   math(EXPR millis "1000 + ${group_${g}_ms} % 1000")
   string(SUBSTRING "${millis}" 1 3 millis)
   string(APPEND script
-    "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
+    "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==] --gtest_shuffle)\n"
     "set_tests_properties([==[${name}]==] PROPERTIES COST ${seconds}.${millis} ${TEST_PROPERTIES})\n")
 endforeach()
 

@@ -44,6 +44,17 @@ protected:
         Exchange_Test::TearDown();
     }
 
+    // A curve the display cannot show exactly, rising as a curve the ECU takes must.
+    static void Seed_Curve()
+    {
+        if (CLB_Petrol_Range == 0)
+            CLB_Set_Points_Count(true);
+        for (int i = 0; i <= CLB_Last_Index(); ++i) {
+            CLB_Petrol_Point[static_cast<std::size_t>(i)] = 1937 + 1013 * i;
+            CLB_Gas_Point[static_cast<std::size_t>(i)] = 2411 + 1187 * i;
+        }
+    }
+
     QWidget sheet;
     Clb_View view;
 };
@@ -55,13 +66,7 @@ TEST_P(Installer_Calibration_Buttons, Transmit_Sends_The_Curve_Alone_With_Save_L
     Seed(memory, memory.Version());
     ASSERT_TRUE(Connect_To(memory));
     ASSERT_EQ(view.Panel_CLB, nullptr);
-    if (CLB_Petrol_Range == 0)
-        CLB_Set_Points_Count(true);
-    // A curve the display cannot show exactly.
-    for (int i = 0; i <= CLB_Last_Index(); ++i) {
-        CLB_Petrol_Point[static_cast<std::size_t>(i)] = 1937 + 1013 * i;
-        CLB_Gas_Point[static_cast<std::size_t>(i)] = 2411 + 1187 * i;
-    }
+    Seed_Curve();
     Settings->Save_Load_Data = true;
     Controls_Ready = true;
     const auto rpm_filter = memory.Get(0x81);
@@ -97,6 +102,7 @@ TEST_P(Installer_Calibration_Buttons, Transmit_Gives_The_ECU_Back_The_Factors_It
     for (const auto& [code, pair] : factors)
         memory.Set(code, pair);
     ASSERT_TRUE(Connect_To(memory));
+    Seed_Curve();
     Controls_Ready = true;
     const std::size_t from = fake.Received_Count();
 

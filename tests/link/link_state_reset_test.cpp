@@ -4,24 +4,16 @@
 // default itself.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <string>
 #include <vector>
 
 #include "link/link_state.h"
+#include "support/start_values.h"
 
 namespace {
 
-struct Global_Row {
-    std::string name;
-    std::function<void()> set_odd;
-    std::function<bool()> at_start;
-};
+using test_support::Global_Row;
 
-// set_odd gives the global a value its definition never has; at_start
-// compares it with the value captured now, at static initialisation.
-#define ROW(global, odd) \
-    Global_Row { #global, [] { global = odd; }, [start = global] { return global == start; } }
+#define ROW(global, odd) ZELMAR_START_VALUE_ROW(global, odd)
 
 const std::vector<Global_Row> Link_State_Rows = {
     ROW(ECU_Version, 452),
@@ -61,14 +53,7 @@ const std::vector<Global_Row> Link_State_Rows = {
 
 TEST(Link_State_Reset, Every_Global_Gets_Its_Definitions_Value_Back)
 {
-    Link_State_Reset();
-    for (const Global_Row& row : Link_State_Rows) {
-        row.set_odd();
-        EXPECT_FALSE(row.at_start()) << row.name << ": the odd value must differ from the start value";
-    }
-    Link_State_Reset();
-    for (const Global_Row& row : Link_State_Rows)
-        EXPECT_TRUE(row.at_start()) << row.name;
+    test_support::Expect_Reset_Restores(Link_State_Rows, Link_State_Reset);
 }
 
 }  // namespace

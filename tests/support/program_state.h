@@ -1,9 +1,10 @@
 #pragma once
-// What a main window's run leaves in the units it drives, back to the start
-// of a program: the last answer in the frame buffers (a new window decodes it
-// at its start and draws its values), the live values decoded, the status
-// queue, the record, the car file's and the transfer's state, the codecs'
-// remembered bytes. Each window test starts as a program does.
+// The values the program changes as it runs back to how a program starts:
+// the registered resets of the units (platform/state_reset.h), not the
+// profile's, the start-up's or the bindings', so the program a fixture chose,
+// the settings and paths it set up and the hosts, views and message sink it
+// bound stay. The test main resets everything before every test; a fixture or
+// test that runs the program again within itself calls this between them.
 
 namespace test_support {
 

@@ -1,5 +1,6 @@
 // Test main for every test binary: a QApplication on the headless platform,
-// so widgets, timers and queued calls work the same as in the programs.
+// so widgets, timers and queued calls work the same as in the programs, and
+// every test starts from the state a program starts with, whatever ran before.
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "frame/program_profile.h"
 #include "config/config_steps.h"
 #include "frame/views/message_popups.h"
+#include "platform/state_reset.h"
 
 namespace {
 
@@ -48,6 +50,17 @@ private:
     std::filesystem::path root_;
 };
 
+// Before each test (and before its fixture is made): the program's state as
+// at start-up, and what this main sets up for the whole run put back on it.
+class Program_Start_Each_Test : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        State_Reset_All();
+        Bind_Popup_Message_Sink();
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -59,9 +72,10 @@ int main(int argc, char** argv)
     {
         QApplication app(argc, argv);
         Bind_Popup_Message_Sink();  // messages show as in the programs
-        Set_Current_Profile(Program_Profile::Workshop());  // as the workshop's main() does
+        Set_Start_Profile(Program_Profile::Workshop());  // as the workshop's main() does
         Bind_Config_Steps();        // as both programs bind them at start-up
         ::testing::InitGoogleTest(&argc, argv);
+        ::testing::UnitTest::GetInstance()->listeners().Append(new Program_Start_Each_Test);
         result = RUN_ALL_TESTS();
     }
     return result;

@@ -14,6 +14,7 @@
 #include "frame/views/pages/page_layout.h"
 #include "frame/views/text_apply.h"
 #include "link/live_data.h"
+#include "platform/state_reset.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
 #include "tools/osc_scope.h"
@@ -362,3 +363,7 @@ void Drive_Window_Destroy()
 {
     Window.reset();
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("tools/views/drive_window", Binding,
+    Drive_Window_Open);

@@ -22,6 +22,7 @@
 #include "frame/views/text_apply.h"
 #include "frame/view_steps.h"
 #include "link/live_data.h"
+#include "platform/state_reset.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
 #include "tools/views/tool_window_parts.h"
@@ -857,3 +858,7 @@ void Bind_Lambda_Window(bool on)
         Form_Lambda->raise();
     };
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("tools/views/lambda_window", Binding,
+    Lambda_Window_Open);

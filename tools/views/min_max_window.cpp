@@ -14,6 +14,7 @@
 #include "record/configuration_record.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/gen_page.h"
+#include "platform/state_reset.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
 
@@ -174,3 +175,7 @@ void TForm_Min_Max::closeEvent(QCloseEvent* event)
     if (Min_Max_Shown)
         FormClose();
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("tools/views/min_max_window", Binding,
+    Min_Max_Shown, Min_Max_Seconds);

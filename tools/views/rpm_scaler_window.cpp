@@ -21,6 +21,7 @@
 #include "link/link_state.h"
 #include "link/live_data.h"
 #include "link/request_codes.h"
+#include "platform/state_reset.h"
 #include "platform/views/vcl_controls.h"
 #include "tools/views/tool_window_parts.h"
 #include "tools/views/rpm_window.h"
@@ -286,3 +287,7 @@ void Bind_RPM_Scaler_Window(bool on)
         Form_RPM_Scaler->raise();
     };
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("tools/views/rpm_scaler_window", Binding,
+    RPM_Scaler_Running);

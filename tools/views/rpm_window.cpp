@@ -33,6 +33,7 @@
 #include "link/link_state.h"
 #include "link/live_data.h"
 #include "link/request_codes.h"
+#include "platform/state_reset.h"
 #include "platform/views/vcl_controls.h"
 #include "tools/views/tool_window_parts.h"
 
@@ -737,3 +738,7 @@ void Bind_RPM_Window(bool on)
         Form_RPM->RPM_Draw_Chart();
     };
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("tools/views/rpm_window", Binding,
+    RPM_Window_Open, RPM_Form_Running, RPM_Sweep_Values, RPM_Ticks);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "frame/views/pages/page_layout.h"
+#include "platform/state_reset.h"
 
 About_View* View_ABOUT = nullptr;
 
@@ -121,3 +122,7 @@ const std::vector<Control_Name>& About_Page_Names()
     static const std::vector<Control_Name> names{ABOUT_PAGE_CONTROLS(ZG_VIEW_NAME)};
     return names;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("frame/views/pages/about_page bindings", Binding,
+    View_ABOUT);

@@ -14,6 +14,7 @@
 #include "frame/views/image_control.h"
 #include "frame/views/pages/acb_page_parts.h"
 #include "frame/views/pages/page_layout.h"
+#include "platform/state_reset.h"
 #include "platform/views/vcl_controls.h"
 
 Acb_View* View_ACB = nullptr;
@@ -85,3 +86,7 @@ const std::vector<Control_Name>& Acb_Page_Names()
     static const std::vector<Control_Name> names{ACB_PAGE_CONTROLS(ZG_VIEW_NAME)};
     return names;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("frame/views/pages/acb_page bindings", Binding,
+    View_ACB);

@@ -15,6 +15,7 @@
 #include "frame/views/image_control.h"
 #include "frame/views/pages/cfg_page_sections.h"
 #include "frame/views/pages/page_layout.h"
+#include "platform/state_reset.h"
 #include "platform/views/vcl_controls.h"
 
 Cfg_View* View_CFG = nullptr;
@@ -170,3 +171,7 @@ Image_Control* Cfg_Topic_Picture(const Cfg_View& v, int topic, bool on)
         return nullptr;
     return on ? on_pictures[topic - 1] : off_pictures[topic - 1];
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("frame/views/pages/cfg_page bindings", Binding,
+    View_CFG);

@@ -9,6 +9,7 @@
 
 #include "frame/views/image_control.h"
 #include "frame/views/pages/page_layout.h"
+#include "platform/state_reset.h"
 #include "platform/views/vcl_controls.h"
 
 Clb_View* View_CLB = nullptr;
@@ -169,3 +170,7 @@ const std::vector<Control_Name>& Clb_Page_Names()
     static const std::vector<Control_Name> names{CLB_PAGE_CONTROLS(ZG_VIEW_NAME)};
     return names;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("frame/views/pages/clb_page bindings", Binding,
+    View_CLB);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "frame/views/pages/page_layout.h"
+#include "platform/state_reset.h"
 
 Err_View* View_ERR = nullptr;
 
@@ -31,3 +32,7 @@ const std::vector<Control_Name>& Err_Page_Names()
     static const std::vector<Control_Name> names{ERR_PAGE_CONTROLS(ZG_VIEW_NAME)};
     return names;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("frame/views/pages/err_page bindings", Binding,
+    View_ERR);

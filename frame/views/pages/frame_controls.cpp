@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "frame/views/image_control.h"
+#include "platform/state_reset.h"
 #include "platform/views/vcl_controls.h"
 
 Frame_View* View_Frame = nullptr;
@@ -149,3 +150,7 @@ const std::vector<Control_Name>& Frame_Controls_Names()
     static const std::vector<Control_Name> names{FRAME_CONTROLS(ZG_VIEW_NAME)};
     return names;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("frame/views/pages/frame_controls bindings", Binding,
+    View_Frame);

@@ -7,6 +7,7 @@
 
 #include "frame/views/image_control.h"
 #include "frame/views/pages/page_layout.h"
+#include "platform/state_reset.h"
 #include "platform/views/vcl_controls.h"
 
 Gen_View* View_GEN = nullptr;
@@ -102,3 +103,7 @@ const std::vector<Control_Name>& Gen_Page_Names()
     static const std::vector<Control_Name> names{GEN_PAGE_CONTROLS(ZG_VIEW_NAME)};
     return names;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("frame/views/pages/gen_page bindings", Binding,
+    View_GEN);

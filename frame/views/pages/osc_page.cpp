@@ -9,6 +9,7 @@
 
 #include "frame/views/image_control.h"
 #include "frame/views/pages/page_layout.h"
+#include "platform/state_reset.h"
 #include "platform/views/vcl_controls.h"
 
 Osc_View* View_OSC = nullptr;
@@ -183,3 +184,7 @@ const std::vector<Control_Name>& Osc_Page_Names()
     static const std::vector<Control_Name> names{OSC_PAGE_CONTROLS(ZG_VIEW_NAME)};
     return names;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("frame/views/pages/osc_page bindings", Binding,
+    View_OSC);

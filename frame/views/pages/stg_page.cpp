@@ -9,6 +9,7 @@
 
 #include "frame/settings.h"
 #include "frame/views/pages/page_layout.h"
+#include "platform/state_reset.h"
 #include "platform/views/vcl_controls.h"
 
 Stg_View* View_STG = nullptr;
@@ -133,3 +134,7 @@ const std::vector<Control_Name>& Stg_Page_Names()
     static const std::vector<Control_Name> names{STG_PAGE_CONTROLS(ZG_VIEW_NAME)};
     return names;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("frame/views/pages/stg_page bindings", Binding,
+    View_STG);

@@ -33,7 +33,7 @@ constexpr std::uint8_t Threshold_Code = 0x80;
 
 // What the ECU was sent, in order: 'F' a change of the automatic filter, 'M'
 // petrol mode, 'T' a threshold; with the pair of each parameter.
-struct Sent {
+struct Sent_Frame {
     char what;
     Pair pair;
 };
@@ -65,9 +65,9 @@ protected:
             ms);
     }
 
-    std::vector<Sent> Sent_Since(std::size_t from) const
+    std::vector<Sent_Frame> Sent_Since(std::size_t from) const
     {
-        std::vector<Sent> out;
+        std::vector<Sent_Frame> out;
         const auto frames = fake.Received();
         for (std::size_t i = from; i < frames.size(); ++i) {
             const test_support::Bytes& f = frames[i].bytes;
@@ -89,10 +89,10 @@ protected:
         return out;
     }
 
-    static std::string Kinds(const std::vector<Sent>& sent)
+    static std::string Kinds(const std::vector<Sent_Frame>& sent)
     {
         std::string s;
-        for (const Sent& x : sent)
+        for (const Sent_Frame& x : sent)
             s += x.what;
         return s;
     }
@@ -109,8 +109,8 @@ protected:
 
     std::size_t Thresholds_Since(std::size_t from) const
     {
-        const std::vector<Sent> sent = Sent_Since(from);
-        return std::size_t(std::count_if(sent.begin(), sent.end(), [](const Sent& x) { return x.what == 'T'; }));
+        const std::vector<Sent_Frame> sent = Sent_Since(from);
+        return std::size_t(std::count_if(sent.begin(), sent.end(), [](const Sent_Frame& x) { return x.what == 'T'; }));
     }
 
     // The prescaler window, opened from the Configuration page.
@@ -161,7 +161,7 @@ TEST_P(RPM_Windows_ECU, The_Sweep_Sends_The_73_Thresholds_Records_The_Speeds_And
     ASSERT_TRUE(RPM_Form_Running);
     EXPECT_TRUE(Run_Until([] { return !RPM_Form_Running; }));
 
-    const std::vector<Sent> sent = Sent_Since(from);
+    const std::vector<Sent_Frame> sent = Sent_Since(from);
     const std::string kinds = Kinds(sent);
     EXPECT_EQ(kinds, "FM" + std::string(73, 'T') + "TF") << kinds;
     ASSERT_EQ(sent.size(), 77u);
@@ -218,7 +218,7 @@ TEST_P(RPM_Windows_ECU, Stopped_Mid_Sweep_It_Still_Restores)
     f.Button_RPM_StartStop->click();  // Stop
     EXPECT_FALSE(f.Button_RPM_StartStop->Down());
     EXPECT_TRUE(Run_Until([] { return !RPM_Form_Running; }));
-    const std::vector<Sent> sent = Sent_Since(from);
+    const std::vector<Sent_Frame> sent = Sent_Since(from);
     const std::string kinds = Kinds(sent);
     ASSERT_GE(kinds.size(), 3u);
     EXPECT_EQ(kinds.substr(kinds.size() - 2), "TF") << kinds;
@@ -290,8 +290,8 @@ TEST_P(RPM_Windows_ECU, Every_Sweep_Ends_With_The_Measuring_Bit_Clear)
         }
         ASSERT_TRUE(Run_Until([] { return !RPM_Form_Running; }));
         ASSERT_TRUE(Run_Until([&] { return !Transmit_Now_Waiting() && Pending_Command == 0 && Polls_Since(from) >= 2; }));
-        std::vector<Sent> thresholds;
-        for (const Sent& x : Sent_Since(from))
+        std::vector<Sent_Frame> thresholds;
+        for (const Sent_Frame& x : Sent_Since(from))
             if (x.what == 'T')
                 thresholds.push_back(x);
         ASSERT_GE(thresholds.size(), 3u);
@@ -321,8 +321,8 @@ TEST_P(RPM_Windows_ECU, Every_Search_Ends_With_The_Measuring_Bit_Clear)
         ASSERT_TRUE(Run_Until([] { return !RPM_Scaler_Running; }));
         EXPECT_EQ(s.Search.Good(), !stopped);
         ASSERT_TRUE(Run_Until([&] { return !Transmit_Now_Waiting() && Pending_Command == 0 && Polls_Since(from) >= 2; }));
-        std::vector<Sent> thresholds;
-        for (const Sent& x : Sent_Since(from))
+        std::vector<Sent_Frame> thresholds;
+        for (const Sent_Frame& x : Sent_Since(from))
             if (x.what == 'T')
                 thresholds.push_back(x);
         ASSERT_GE(thresholds.size(), 2u);
