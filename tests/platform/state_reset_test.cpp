@@ -11,10 +11,10 @@
 
 #include "config/acb_state.h"
 #include "config/calibration_chart.h"
-#include "config/calibration_curve.h"
+#include "record/calibration_curve.h"
 #include "config/calibration_geometry.h"
-#include "config/config_file_state.h"
-#include "config/configuration_record.h"
+#include "record/config_file_state.h"
+#include "record/configuration_record.h"
 #include "config/ecu_password.h"
 #include "config/rpm_depend.h"
 #include "frame/frame_state.h"
