@@ -349,3 +349,5 @@ ZELMAR_STATE_START_VALUES("link/live_data", Unit,
     Petrol_Time_Smooth, Gas_Time_Smooth, Petrol_Time_Avg, Gas_Time_Avg, Petrol_Time_Avg_10, Gas_Time_Avg_10,
     Gas_Flags, Diag_Petrol_Time, Diag_Gas_Time, Diag_Timing, Petrol_Samples, Gas_Samples, PID_Average_Bufs,
     PID_Intervals, Cut_Off_Petrol, Auto_Gas_Partial);
+ZELMAR_STATE_RESET("link/live_data record", Unit, [] { last_record = Live_Record{}; });
+ZELMAR_STATE_RESET("link/live_data subscribers", Binding, Live_Record_Subscribers_Reset);
