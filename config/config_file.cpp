@@ -156,7 +156,8 @@ bool Configuration_Load_File()
     if (whole || calibration)
         Load_Calibration(CFG_Load_Path);
     Car_Num_Changed = false;
-    Configuration_Changed();
+    // The page showed the record above, before the number's edit is settled.
+    Configuration_Changed_Page_As_Is();
     CLB_Curve_Changed();
     return true;
 }

@@ -48,7 +48,7 @@ void Start_Steps(std::uint8_t kind, int gauge_maximum)
     Configuration_Stamp();
     // What goes to the ECU is what its views show from now on.
     if (kind == Cmd_Transmit_CFG || kind == Cmd_Transmit_All)
-        Configuration_Changed();
+        Configuration_Changed_Page_As_Is();
     if (kind == Cmd_Transmit_CLB || kind == Cmd_Transmit_All)
         CLB_Curve_Changed();
 }

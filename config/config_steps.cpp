@@ -40,7 +40,6 @@ void Limit_Influences(std::uint8_t code)
 void Bind_Config_Steps()
 {
     Config_Steps_Table& s = Config_Steps;
-    s.Show_Record = [] { CFG_View_Show_Record(); };
     s.Inject_Num_Gate = [](bool four_only) {
         if (Configuration_View* view = CFG_View())
             view->Inject_Num_Enable(!four_only);

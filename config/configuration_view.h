@@ -85,9 +85,15 @@ public:
     virtual void Allow_Inject_Corr() {}
 };
 
-// The bound page, or nullptr.
+// The bound page, or nullptr. Binding a page subscribes it to the record's
+// change notice: every read shows on it, no path has to remember it.
 Configuration_View* CFG_View();
 void Configuration_Set_View(Configuration_View* view);
+
+// The record's change notice that leaves the bound page as it is: at a write's
+// start the page holds what the write sends and checks, and a car-file load
+// has shown the record on it in its own order.
+void Configuration_Changed_Page_As_Is();
 
 // The bound page's Show_Record, Mark_Changed and Show_Car_Data; nothing while
 // no page is bound.

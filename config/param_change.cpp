@@ -87,7 +87,7 @@ void Timer_Transmit_NowTimer()
     if (Configuration_View* view = CFG_View())
         view->Enable_Parameter_Controls(Changed_Param_Code, false);
     // The value goes to the ECU: every view of the record shows it.
-    Configuration_Changed();
+    Configuration_Changed_Page_As_Is();
 }
 
 void Timer_Transmit_SaveTimer()

@@ -464,7 +464,7 @@ void After_CFG_Block(bool with_identifier)
         if (Car_ID_Differs())
             Show_Msg_OK(true, QStringLiteral("Error_ID"), 0);
     }
-    Run_Hook(Config_Steps.Show_Record);
+    // The bound page shows the record through the notice, with every other view.
     Configuration_Changed();
     if (Configuration.MonoInject) {
         Inject_Mode_Changed = 0;

@@ -15,8 +15,6 @@
 #include "link/param_codes.h"
 
 struct Config_Steps_Table {
-    // A configuration block was taken: the page shows the record.
-    std::function<void()> Show_Record;
     // The cylinder count was taken: its control is off while the firmware has
     // four cylinders only.
     std::function<void(bool four_only)> Inject_Num_Gate;

@@ -71,8 +71,7 @@ Window_Views& Views()
 }
 
 // Every read, load and write of the curve shows on the calibration chart: no
-// path has to remember it. (The Configuration page's show also sets what a
-// write is about to send, so its paths keep calling it themselves.)
+// path has to remember it. (The Configuration page subscribes as it is bound.)
 std::vector<Reply_Tick_List::Registration> Subscribe_Record_Views()
 {
     std::vector<Reply_Tick_List::Registration> views;

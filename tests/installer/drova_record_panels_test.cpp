@@ -146,7 +146,9 @@ TEST_F(Drova_Window_Test, The_Panels_Follow_The_Record_And_The_Curve_While_The_W
     ASSERT_EQ(Configuration_Notice().Names(), none);
     ASSERT_EQ(CLB_Curve_Notice().Names(), none);
     Start();
-    EXPECT_EQ(Configuration_Notice().Names(), QStringList{QStringLiteral("Drova panels")});
+    // The configuration window's page first, as it is bound with the window's hosts.
+    EXPECT_EQ(Configuration_Notice().Names(),
+              (QStringList{QStringLiteral("Configuration page"), QStringLiteral("Drova panels")}));
     EXPECT_EQ(CLB_Curve_Notice().Names(), QStringList{QStringLiteral("Drova panels")});
     Finish();
     EXPECT_EQ(Configuration_Notice().Names(), none);

@@ -65,7 +65,6 @@ void Expect_Config_Steps_Bound()
 {
     const Config_Steps_Table& s = Config_Steps;
     const std::pair<const char*, bool> steps[] = {
-        {"Show_Record", bool(s.Show_Record)},
         {"Inject_Num_Gate", bool(s.Inject_Num_Gate)},
         {"Check_Configuration", bool(s.Check_Configuration)},
         {"After_CLB_Block", bool(s.After_CLB_Block)},

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "record/calibration_curve.h"
+#include "record/configuration_record.h"
 #include "frame/views/window_controls.h"
 #include "main_window_fixture.h"
 #include "support/wiring_check.h"
@@ -52,10 +53,13 @@ TEST_F(Main_Window_Test, The_Windows_Bind_Every_Host_And_Every_View_Step_Of_The_
     Expect_Steps_Bound_As_Wired(Workshop_Wiring);
     // The calibration chart hears of every read, load and write of the curve.
     EXPECT_EQ(CLB_Curve_Notice().Names(), QStringList{QStringLiteral("Calibration chart")});
+    // The Configuration page of every read and change of the record.
+    EXPECT_EQ(Configuration_Notice().Names(), QStringList{QStringLiteral("Configuration page")});
 
     Destroy_Workshop_Windows(main_window);
     defaults.Expect_All_Back();
     EXPECT_EQ(CLB_Curve_Notice().Names(), QStringList{});
+    EXPECT_EQ(Configuration_Notice().Names(), QStringList{});
     Expect_No_Step_Bound();
 }
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "record/calibration_curve.h"
+#include "record/configuration_record.h"
 #include "config/car_file_ranges.h"
 #include "config/config_file_transmit.h"
 #include "frame/frame_state.h"
@@ -262,6 +263,26 @@ TEST_P(Workshop_Car_File, A_Far_Number_From_The_File_Reaches_The_ECU_Within_Its_
     EXPECT_EQ(memory.Get('A'), Encoded('A'));
     EXPECT_EQ(memory.Get('A'), (Pair{0, 0}));
     EXPECT_EQ(memory.Get('E')->B2, 255);
+}
+
+// The Configuration page shows the record after a read from the ECU and after
+// anything else that raises the record's notice: no path calls its show itself.
+TEST_P(Workshop_Car_File, The_Configuration_Page_Shows_The_Record_After_A_Read_And_Every_Notice)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    const int before = Configuration.PG_RPM;
+    Workshop_ECU_Test::ECU_Holds([](Configuration_Class& c) { c.PG_RPM = 2730; });
+    ASSERT_TRUE(Queue_Pending_Command(Cmd_Receive_CFG));
+    EXPECT_TRUE(Wait_Until([&] {
+        return Configuration.PG_RPM != before && w.CFG.Edit_CFG_PG_RPM->text() == QString::number(Configuration.PG_RPM);
+    }, 5000)) << Configuration.PG_RPM << " shown as " << w.CFG.Edit_CFG_PG_RPM->text().toStdString();
+    EXPECT_EQ(w.CFG.UpDown_CFG_PG_RPM->Position(), Configuration.PG_RPM);
+    // A path that only changes the record and raises its notice.
+    Configuration.PG_RPM += 100;
+    Configuration_Changed();
+    EXPECT_EQ(w.CFG.Edit_CFG_PG_RPM->text(), QString::number(Configuration.PG_RPM));
+    EXPECT_EQ(w.CFG.UpDown_CFG_PG_RPM->Position(), Configuration.PG_RPM);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Workshop_Car_File,
