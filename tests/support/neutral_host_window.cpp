@@ -11,6 +11,7 @@
 #include "config/views/configuration_handlers.h"
 #include "config/views/configuration_page.h"
 #include "config/views/configuration_show.h"
+#include "config/views/psw_window.h"
 #include "frame/frame_state.h"
 #include "frame/program_profile.h"
 #include "frame/views/main_controls.h"
@@ -43,6 +44,7 @@ Neutral_Host_Window::Neutral_Host_Window() : configuration_page_(std::make_uniqu
     Bind_Configuration_Help();
     Bind_Configuration_Handlers();
     Bind_ACB_Page();
+    Bind_PSW_Window(true);
     Set_Live_Data_Host(&Live_Host);
     live_views_ = Subscribe_Live_Views(Live_Host);
     Program_Start_Settings();
@@ -54,6 +56,7 @@ Neutral_Host_Window::~Neutral_Host_Window()
     live_views_.clear();
     if (&::Live_Host() == &Live_Host)
         Set_Live_Data_Host(nullptr);
+    Bind_PSW_Window(false);
     Unbind_ACB_Page();
     if (View_ACB == &ACB)
         View_ACB = nullptr;

@@ -1,12 +1,12 @@
 #pragma once
 // A plain window made of shared code only, for tests of shared views: the
 // Configuration and AutoCalibration pages' controls on sheets of their own,
-// the configuration logic's view of them, the shared handlers and the shared
-// live displays bound as a program's start-up binds them, and a test frame
-// host that tells which page is in front. No program's main window is
-// linked. The fixture runs it in an empty work folder, the current
-// directory, under the program name of the profile in force (its settings
-// file is that name's).
+// the configuration logic's view of them, the shared handlers (the password
+// window too) and the shared live displays bound as a program's start-up
+// binds them, and a test frame host that tells which page is in front. No
+// program's main window is linked. The fixture runs it in an empty work
+// folder, the current directory, under the program name of the profile in
+// force (its settings file is that name's).
 
 #include <gtest/gtest.h>
 
