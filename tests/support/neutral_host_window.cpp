@@ -6,8 +6,13 @@
 
 #include "config/configuration_create.h"
 #include "config/configuration_view.h"
+#include "config/calibration_chart.h"
+#include "config/calibration_keys.h"
 #include "config/views/acb_page_handlers.h"
+#include "config/views/calibration_chart_page.h"
+#include "config/views/calibration_handlers.h"
 #include "config/views/cfg_help_panel.h"
+#include "config/views/configuration_files.h"
 #include "config/views/configuration_handlers.h"
 #include "config/views/configuration_page.h"
 #include "config/views/configuration_show.h"
@@ -17,7 +22,10 @@
 #include "frame/views/main_controls.h"
 #include "frame/work_paths.h"
 #include "link/live_data_host.h"
+#include "platform/vcl_timer.h"
+#include "record/calibration_curve.h"
 #include "shell/views/program_start.h"
+#include "shell/views/settings_page.h"
 #include "support/program_state.h"
 
 namespace test_support {
@@ -32,6 +40,11 @@ Neutral_Host_Window::Neutral_Host_Window() : configuration_page_(std::make_uniqu
     Sheet_Configuration->setObjectName(QStringLiteral("TabSheet_Configuration"));
     Cfg_Page_Build(Sheet_Configuration, CFG);
     View_CFG = &CFG;
+    Sheet_Calibration = new QWidget(this);
+    Sheet_Calibration->setObjectName(QStringLiteral("TabSheet_Calibration"));
+    Clb_Page_Build(Sheet_Calibration, CLB);
+    View_CLB = &CLB;
+    Timer_KnikPoint = Make_Timer(this, "Timer_KnikPoint", 200);
     Sheet_AutoCalibration = new QWidget(this);
     Sheet_AutoCalibration->setObjectName(QStringLiteral("TabSheet_AutoCalibration"));
     Acb_Page_Build(Sheet_AutoCalibration, ACB);
@@ -41,14 +54,22 @@ Neutral_Host_Window::Neutral_Host_Window() : configuration_page_(std::make_uniqu
     // As a program's start-up binds them: the controls are looked up in this window.
     Main_Controls_Set_Root(this);
     Configuration_Set_View(configuration_page_.get());
+    Bind_Configuration_File_Handlers();
     Bind_Configuration_Help();
     Bind_Configuration_Handlers();
+    Bind_Calibration_Handlers();
+    Bind_Calibration_Chart(&CLB, Timer_KnikPoint, [this] { return Frame_Host.Calibration_Shown(); });
+    // Every read, load and write of the curve shows on the chart.
+    curve_view_ = CLB_Curve_Notice().Subscribe(QStringLiteral("Calibration chart"), [] { CLB_Draw(); });
     Bind_ACB_Page();
     Bind_PSW_Window(true);
     Set_Live_Data_Host(&Live_Host);
     live_views_ = Subscribe_Live_Views(Live_Host);
     Program_Start_Settings();
+    Settings_To_Page();
     Configuration_Create();
+    CLB_Init_Curve();
+    CLB_Redraw();
 }
 
 Neutral_Host_Window::~Neutral_Host_Window()
@@ -57,6 +78,10 @@ Neutral_Host_Window::~Neutral_Host_Window()
     if (&::Live_Host() == &Live_Host)
         Set_Live_Data_Host(nullptr);
     Bind_PSW_Window(false);
+    curve_view_ = {};
+    Bind_Calibration_Chart(nullptr, nullptr, {});
+    if (View_CLB == &CLB)
+        View_CLB = nullptr;
     Unbind_ACB_Page();
     if (View_ACB == &ACB)
         View_ACB = nullptr;

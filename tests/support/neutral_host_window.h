@@ -1,6 +1,7 @@
 #pragma once
 // A plain window made of shared code only, for tests of shared views: the
-// Configuration and AutoCalibration pages' controls on sheets of their own,
+// Configuration, Calibration and AutoCalibration pages' controls on sheets
+// of their own,
 // the configuration logic's view of them, the shared handlers (the password
 // window too) and the shared live displays bound as a program's start-up
 // binds them, and a test frame host that tells which page is in front. No
@@ -18,6 +19,7 @@
 
 #include "frame/views/pages/acb_page.h"
 #include "frame/views/pages/cfg_page.h"
+#include "frame/views/pages/clb_page.h"
 #include "link/reply_ticks.h"
 #include "shell/views/gen_display.h"
 #include "support/test_hosts.h"
@@ -35,11 +37,14 @@ public:
     Neutral_Host_Window& operator=(const Neutral_Host_Window&) = delete;
 
     QWidget* Sheet_Configuration = nullptr;
+    QWidget* Sheet_Calibration = nullptr;
     QWidget* Sheet_AutoCalibration = nullptr;
     Cfg_View CFG;
+    Clb_View CLB;
     Acb_View ACB;
     // The automatic level mode's blink, as a program's window owns it.
     TTimer* Timer_Led_Automat = nullptr;
+    TTimer* Timer_KnikPoint = nullptr;
     Test_Frame_Host Frame_Host;
     // The shared displays that follow every answer.
     Live_Display_Host Live_Host{nullptr, nullptr, nullptr};
@@ -47,6 +52,7 @@ public:
 private:
     std::unique_ptr<Configuration_Page> configuration_page_;
     std::vector<Reply_Tick_List::Registration> live_views_;
+    Reply_Tick_List::Registration curve_view_;
 };
 
 class Neutral_Window_Test : public ::testing::Test {
