@@ -1,8 +1,8 @@
 // The Calibration page's buttons, offline on a plain window of shared pages
 // and on a fake ECU in the workshop's real window: the default curve, the
-// idle and grid boxes, Save, the curve and the configuration sent to and read from a fake ECU
-// through the real port and link in both families, the map view reading both
-// MAP tables, and map control sending the curve it proposes.
+// idle and grid boxes, Save, the curve and the configuration sent to and read
+// from a fake ECU through the real port and link in both families, the map
+// view reading both MAP tables, and map control sending the curve it proposes.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QWindow>
 
 #include "config/configuration_create.h"
 #include "config/configuration_view.h"
@@ -27,6 +28,7 @@
 #include "shell/views/program_start.h"
 #include "shell/views/settings_page.h"
 #include "support/program_state.h"
+#include "support/qt_wait.h"
 
 namespace test_support {
 
@@ -112,6 +114,14 @@ Neutral_Host_Window& Neutral_Window_Test::Start()
     Finish();
     window = std::make_unique<Neutral_Host_Window>();
     return *window;
+}
+
+void Neutral_Window_Test::Show(Neutral_Host_Window& w)
+{
+    w.show();
+    ASSERT_TRUE(Wait_Until([&] { return w.windowHandle() && w.windowHandle()->isExposed(); }, 2000));
+    w.activateWindow();
+    Wait_Until([&] { return w.isActiveWindow(); }, 2000);
 }
 
 void Neutral_Window_Test::Write_File(const QString& name, const QByteArray& bytes) const

@@ -63,6 +63,8 @@ protected:
     // A new neutral window; the previous one goes first.
     Neutral_Host_Window& Start();
     void Finish() { window.reset(); }
+    // Shows the window and waits until it is exposed and active.
+    void Show(Neutral_Host_Window& w);
     void Write_File(const QString& name, const QByteArray& bytes) const;
 
     QString Path(const QString& name) const { return work.path() + QLatin1Char('/') + name; }
