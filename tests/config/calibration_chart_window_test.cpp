@@ -1,5 +1,6 @@
-// The calibration chart on the workshop's real window: the curve's dots where
-// the coordinates put them, the axis of a six-point firmware, dragging a point
+// The calibration chart offline on a plain window of shared pages, and on the
+// workshop's real window with a fake ECU: the curve's dots where the
+// coordinates put them, the axis of a six-point firmware, dragging a point
 // with the mouse (also on a rescaled chart), and the trace from live data of
 // the fake ECU through the real link.
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "link/request_codes.h"
 #include "platform/views/vcl_controls.h"
 #include "support/fake_engine.h"
+#include "support/neutral_host_window.h"
 #include "support/profile_scope.h"
 #include "workshop_ecu_fixture.h"
 
@@ -33,8 +35,9 @@ using workshop_test::Workshop_ECU_Test;
 
 const QRgb Red = qRgb(0xFF, 0, 0);
 
-// The chart bitmap's pixel at a curve point.
-QRgb Dot(TForm_ZelmarGAS& w, int i)
+// The chart bitmap's pixel at a curve point, on either window.
+template <class Window>
+QRgb Dot(Window& w, int i)
 {
     const QImage& bits = w.CLB.Image_CLB->Picture();
     const QPoint at(CLB_Margin_X + CLB_X_Of_Petrol(CLB_Petrol_Point[i]), CLB_Margin_Y + CLB_Y_Of_Gas(CLB_Gas_Point[i]));
@@ -42,7 +45,8 @@ QRgb Dot(TForm_ZelmarGAS& w, int i)
 }
 
 // A mouse event on the chart control, at a bitmap position shown at scale.
-void Mouse(TForm_ZelmarGAS& w, QEvent::Type type, QPoint bitmap, int scale, Qt::MouseButton button = Qt::NoButton)
+template <class Window>
+void Mouse(Window& w, QEvent::Type type, QPoint bitmap, int scale, Qt::MouseButton button = Qt::NoButton)
 {
     const QPointF at(bitmap * scale);
     QMouseEvent event(type, at, w.CLB.Image_CLB->mapToGlobal(at), button,
@@ -55,11 +59,11 @@ QPoint Point_Pixel(int i)
     return {CLB_Margin_X + CLB_X_Of_Petrol(CLB_Petrol_Point[i]), CLB_Margin_Y + CLB_Y_Of_Gas(CLB_Gas_Point[i])};
 }
 
-class Calibration_Chart_Window : public Main_Window_Test {};
+class Calibration_Chart_Window : public test_support::Neutral_Window_Test {};
 
 TEST_F(Calibration_Chart_Window, DefaultPointsAreRedDotsWhereTheCoordinatesPutThem)
 {
-    TForm_ZelmarGAS& w = Start();
+    test_support::Neutral_Host_Window& w = Start();
     ASSERT_EQ(CLB_Last_Point, 8);
     EXPECT_EQ(w.CLB.Image_CLB->Picture().size(), QSize(545, 360));
     for (int i = 0; i < 8; ++i)  // the last point's centre lies on the plot's right edge
@@ -72,7 +76,7 @@ TEST_F(Calibration_Chart_Window, DefaultPointsAreRedDotsWhereTheCoordinatesPutTh
 // on the chart: the chart follows the curve's notice, no path draws it itself.
 TEST_F(Calibration_Chart_Window, The_Curves_Change_Notice_Redraws_The_Chart)
 {
-    TForm_ZelmarGAS& w = Start();
+    test_support::Neutral_Host_Window& w = Start();
     ASSERT_EQ(CLB_Last_Point, 8);
     const QPoint before = Point_Pixel(4);
     CLB_Gas_Point[4] += CLB_Gas_Point[4] / 3;
@@ -87,9 +91,9 @@ TEST_F(Calibration_Chart_Window, The_Curves_Change_Notice_Redraws_The_Chart)
 // the installer sends only on its Transmit.
 TEST_F(Calibration_Chart_Window, A_Release_Sends_The_Curve_Where_The_Program_Does)
 {
-    TForm_ZelmarGAS& w = Start();
+    test_support::Neutral_Host_Window& w = Start();
     Show(w);
-    w.PageControl_ZelmarGAS->setCurrentIndex(2);
+    w.Frame_Host.shown = test_support::Shown_View::Calibration;
     w.CLB.Image_CLB->resize(545, 360);  // shown at the bitmap's size
     Settings->Transmit_Now = true;
     Settings->Save_Load_Data = false;

@@ -1,7 +1,8 @@
-// The Calibration page's buttons in the workshop's real window: the default
-// curve, the curve and the configuration sent to and read from a fake ECU
-// through the real port and link in both families, the map view reading both
-// MAP tables, and map control sending the curve it proposes.
+// The Calibration page's buttons, offline on a plain window of shared pages
+// and on a fake ECU in the workshop's real window: the default curve, the
+// idle and grid boxes, Save, the curve and the configuration sent to and read
+// from a fake ECU through the real port and link in both families, the map
+// view reading both MAP tables, and map control sending the curve it proposes.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -28,6 +29,7 @@
 #include "link/param_neighbours.h"
 #include "link/request_codes.h"
 #include "main_window_fixture.h"
+#include "support/neutral_host_window.h"
 #include "platform/views/vcl_controls.h"
 #include "support/default_curves.h"
 #include "support/message_capture.h"
@@ -49,19 +51,19 @@ Curve Points(const std::array<std::int32_t, CLB_Points_Max>& a)
     return Curve(a.begin(), a.begin() + CLB_Last_Point + 1);
 }
 
-class Calibration_Page : public Main_Window_Test {
+class Calibration_Page : public test_support::Neutral_Window_Test {
 protected:
     void SetUp() override
     {
-        Main_Window_Test::SetUp();
+        Neutral_Window_Test::SetUp();
         w = &Start();
     }
     void TearDown() override
     {
         Configuration_Reset();
-        Main_Window_Test::TearDown();
+        Neutral_Window_Test::TearDown();
     }
-    TForm_ZelmarGAS* w = nullptr;
+    test_support::Neutral_Host_Window* w = nullptr;
 };
 
 TEST_F(Calibration_Page, Default_Gives_The_Line_Of_The_Injector_Type)

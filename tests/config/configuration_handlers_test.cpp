@@ -1,4 +1,4 @@
-// The Configuration page's handlers in the workshop's real window, without an
+// The Configuration page's handlers on a plain window of shared pages, without an
 // ECU: the rules that keep values consistent (pairs, the break-point chain,
 // the cylinder count, the gas-temperature support), the level sensor's
 // reference and thresholds, the gas type, the virtual RPM signal and the
@@ -29,9 +29,8 @@
 #include "config/views/firmware_gates_view.h"
 #include "link/link_state.h"
 #include "link/value_codecs.h"
-#include "main_window_fixture.h"
+#include "support/neutral_host_window.h"
 #include "platform/views/vcl_controls.h"
-#include "workshop/main_window.h"
 
 namespace {
 
@@ -107,11 +106,11 @@ TEST(Configuration_Rules, Pairs_Part_When_One_Reaches_Or_Passes_The_Other)
             << c.changed << " vs " << c.other;
 }
 
-class Configuration_Handlers : public Main_Window_Test {
+class Configuration_Handlers : public test_support::Neutral_Window_Test {
 protected:
     void SetUp() override
     {
-        Main_Window_Test::SetUp();
+        Neutral_Window_Test::SetUp();
         QLocale::setDefault(QLocale::c());
         w = &Start();
         v = &w->CFG;
@@ -121,7 +120,7 @@ protected:
     {
         Controls_Ready = false;
         ECU_Version = 0;
-        Main_Window_Test::TearDown();
+        Neutral_Window_Test::TearDown();
     }
 
     // The control and the record agree on a value, as after a show.
@@ -131,7 +130,7 @@ protected:
         field = value;
     }
 
-    TForm_ZelmarGAS* w = nullptr;
+    test_support::Neutral_Host_Window* w = nullptr;
     Cfg_View* v = nullptr;
 };
 

@@ -1,7 +1,7 @@
-// The Configuration page of the started workshop window shows the record:
+// The Configuration page, started on a plain window, shows the record:
 // marks what differs from its defaults, limits the influences by their
 // supports, lights the level LEDs and follows a new cylinder count.
-#include "main_window_fixture.h"
+#include "support/neutral_host_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,7 +26,6 @@
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
 #include "support/fake_engine.h"
-#include "workshop/main_window.h"
 
 namespace {
 
@@ -38,14 +37,14 @@ bool Marked(const QWidget* control)
     return control->palette().color(role) == Mark;
 }
 
-class Configuration_Show_Test : public Main_Window_Test {
+class Configuration_Show_Test : public test_support::Neutral_Window_Test {
 protected:
     void TearDown() override
     {
         ECU_Version = 0;
         Work_Mode = 0;
         Level_Current = 0;
-        Main_Window_Test::TearDown();
+        Neutral_Window_Test::TearDown();
     }
 
     Cfg_View& Page() { return window->CFG; }
@@ -364,9 +363,9 @@ TEST_F(Configuration_Show_Test, LevelLedsFollowTheLiveLevelInGasMode)
 // red from 5t on, yellow out. The count is the counter's bits above 21.
 TEST_F(Configuration_Show_Test, SoftwareLevelLedsTellTheCountAgainstTheReference)
 {
-    TForm_ZelmarGAS& w = Start();
+    test_support::Neutral_Host_Window& w = Start();
     Cfg_View& v = Page();
-    w.Show_Page(1);
+    w.Frame_Host.shown = test_support::Shown_View::Configuration;  // the page in front
     Configuration.Level_Type = Level_Type_Software;
     Configuration.Level_Etalon = 605;  // t = 100
     // Track bars that would light other LEDs if they were asked.
@@ -410,7 +409,7 @@ TEST_F(Configuration_Show_Test, SoftwareLevelLedsTellTheCountAgainstTheReference
 
 TEST_F(Configuration_Show_Test, AutomaticModeBlinksGreenFiveBesideTheYellowLed)
 {
-    TForm_ZelmarGAS& w = Start();
+    test_support::Neutral_Host_Window& w = Start();
     Cfg_View& v = Page();
     std::vector<bool> green5;
     for (int tick = 0; tick < 3; ++tick) {

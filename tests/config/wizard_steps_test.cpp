@@ -1,4 +1,4 @@
-// The wizard's configuration steps beside the workshop's real main window:
+// The wizard's configuration steps beside a Configuration page on a plain window:
 // filling them from the record changes nothing in it, the firmware gates, and
 // each handler storing into the record and mirroring onto the Configuration page.
 #include <QApplication>
@@ -23,18 +23,17 @@
 #include "frame/views/pages/cfg_page.h"
 #include "link/link_state.h"
 #include "platform/views/vcl_controls.h"
-#include "workshop/main_window.h"
-#include "workshop/main_window_fixture.h"
+#include "support/neutral_host_window.h"
 
 namespace {
 
 using C = Configuration_Class;
 
-class Wizard_Steps : public Main_Window_Test {
+class Wizard_Steps : public test_support::Neutral_Window_Test {
 protected:
     void SetUp() override
     {
-        Main_Window_Test::SetUp();
+        Neutral_Window_Test::SetUp();
         QLocale::setDefault(QLocale::c());
         Start();
         page = View_CFG;
@@ -58,7 +57,7 @@ protected:
         Controls_Ready = false;
         ECU_Connected = false;
         ECU_Version = 0;
-        Main_Window_Test::TearDown();
+        Neutral_Window_Test::TearDown();
     }
 
     // The page and the wizard show the record, as when the wizard opens.
