@@ -31,7 +31,6 @@
 #include "frame/view_steps.h"
 #include "config/views/psw_window.h"
 #include "config/views/car_file_page_view.h"
-#include "workshop/workshop_exchange_host.h"
 #include "workshop/workshop_frame_host.h"
 #include "workshop/workshop_link_host.h"
 #include "link/link_driver.h"

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "frame/views/pages/about_page.h"
+#include "shell/views/page_hosts.h"
 #include "shell/views/program_main_window.h"
 #include "frame/views/pages/acb_page.h"
 #include "frame/views/pages/cfg_page.h"
@@ -33,7 +34,7 @@ class Panel_Control;
 class Program_Shut_Down;
 class Run_Close_Guard;
 class Car_File_Page_View;
-class Workshop_Exchange_Host;
+class Pages_Exchange_Host;
 class Workshop_Frame_Host;
 class Workshop_Link_Host;
 class Workshop_Live_Host;
@@ -121,11 +122,14 @@ private:
     void Bind_Keys();
     void Shut_Down_Steps();
 
+    // The pages and timers the shared hosts show on.
+    Page_Views Page_Views_Of() const;
+
     bool shown_once_ = false;
     QSize remembered_size_;
     std::unique_ptr<Workshop_Link_Host> link_host_;
     std::unique_ptr<Workshop_Live_Host> live_host_;
-    std::unique_ptr<Workshop_Exchange_Host> exchange_host_;
+    std::unique_ptr<Pages_Exchange_Host> exchange_host_;
     std::unique_ptr<Car_File_Page_View> car_view_;
     std::unique_ptr<Workshop_Frame_Host> frame_host_;
 };

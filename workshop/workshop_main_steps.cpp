@@ -8,18 +8,9 @@
 #include "link/views/frame_handlers.h"
 #include "frame/views/pages/cfg_page.h"
 #include "shell/views/language_apply.h"
+#include "shell/views/page_hosts.h"
 #include "frame/views/window_controls.h"
 #include "config/views/firmware_gates_view.h"
-
-namespace {
-
-const char* const ECU_Controls[] = {
-    "CheckBox_CLB_Idling",   "Label_CLB_Idling",       "Button_WorkMode",        "Button_CFG_Receiv",
-    "Button_CFG_Transmitt",  "Button_CLB_Receiv",      "Button_CLB_Transmitt",   "Button_ACB_StartStop",
-    "Button_ACB_Test_Transmitt", "Button_ACB_Test_Receiv", "Button_ERR_Clear",
-};
-
-}  // namespace
 
 void Lang_Main_Captions()
 {
@@ -53,12 +44,5 @@ void Lang_Apply_Fonts()
 
 void Enable_ECU_Controls(bool on)
 {
-    for (const char* name : ECU_Controls)
-        for (QWidget* control : Controls_Named(QLatin1String(name)))
-            control->setEnabled(on);
-    if (on)
-        Allow_Password_SC();
-    else if (View_CFG && View_CFG->Button_CFG_User_Password)
-        View_CFG->Button_CFG_User_Password->setEnabled(false);
-    Gas_Fors_Enable(on);
+    Pages_Enable_ECU_Controls(on);
 }
