@@ -1,5 +1,5 @@
 // A step on a Configuration page control reaches the ECU the way the user's
-// settings say, through the workshop's real window, link and port against a
+// settings say, through a window of the shared pages, link and port against a
 // fake ECU of either family: at once (about 700 ms after the last step) with
 // Transmit_Now, only with the configuration from the Transmit button without
 // it, never while disconnected. The gas-accident counter is cleared by
@@ -25,33 +25,33 @@
 #include "support/message_capture.h"
 #include "support/record_encoding.h"
 #include "support/scripted_dialogs.h"
-#include "workshop_ecu_fixture.h"
+#include "support/neutral_ecu_fixture.h"
 
 namespace {
 
-using namespace workshop_test;
+using namespace test_support;
 using test_support::Class_Chain;
 using test_support::Class_Script;
 
-class Configuration_Steps : public Workshop_ECU_Test {
+class Configuration_Steps : public Neutral_ECU_Test {
 protected:
     void TearDown() override
     {
         Controls_Ready = false;
         Command_Flags = 0;
-        Workshop_ECU_Test::TearDown();
+        Neutral_ECU_Test::TearDown();
     }
 
     // Connected, with the user's choice of sending each change at once.
     void SetUp() override
     {
-        Workshop_ECU_Test::SetUp();
+        Neutral_ECU_Test::SetUp();
         Param_Change_Reset();
     }
 
     Cfg_View& Connected(bool transmit_now)
     {
-        TForm_ZelmarGAS& w = Start_Connected();
+        Neutral_Host_Window& w = Start_Connected();
         Settings->Transmit_Now = transmit_now;
         Controls_Ready = true;
         return w.CFG;
@@ -125,7 +125,7 @@ TEST_P(Configuration_Steps, With_Transmit_Now_A_Step_Sends_Its_Parameter_Once_Af
 // before the window goes (the send timer outlives the window's own timers).
 TEST_P(Configuration_Steps, A_Close_In_The_Pause_After_A_Step_Waits_Until_The_ECU_Holds_It)
 {
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     Settings->Transmit_Now = true;
     Controls_Ready = true;
     Step_Inject_Start(w.CFG);
@@ -139,7 +139,7 @@ TEST_P(Configuration_Steps, A_Close_In_The_Pause_After_A_Step_Waits_Until_The_EC
 // told so before the window goes.
 TEST_P(Configuration_Steps, A_Change_Lost_With_The_Cable_During_The_Close_Is_Told)
 {
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     test_support::Scripted_Dialogs dialogs;  // after the window's own
     Settings->Transmit_Now = true;
     Controls_Ready = true;
@@ -171,7 +171,7 @@ TEST_P(Configuration_Steps, Without_Transmit_Now_Steps_Wait_For_The_Transmit_But
 
 TEST_P(Configuration_Steps, Disconnected_A_Step_Is_Kept_And_Nothing_Is_Sent)
 {
-    TForm_ZelmarGAS& w = Start(Test_Timing());  // never started up: the port stays closed
+    Neutral_Host_Window& w = Start(Window_Test_Timing());  // never started up: the port stays closed
     Settings->Transmit_Now = true;
     Controls_Ready = true;
     const int start = Configuration.Inject_Start;
@@ -264,7 +264,7 @@ using Off_Grid_Values = Configuration_Steps;
 
 TEST_P(Off_Grid_Values, A_Read_And_An_Unchanged_Transmit_Leave_The_ECU_Its_Own_Bytes)
 {
-    TForm_ZelmarGAS& w = Start(Test_Timing());
+    Neutral_Host_Window& w = Start(Window_Test_Timing());
     // The ECU's type indices no list holds are told once: caught, not shown.
     test_support::Message_Capture capture;
     test_support::Seed_Off_Grid(memory, memory.Version());

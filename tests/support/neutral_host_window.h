@@ -1,58 +1,107 @@
 #pragma once
-// A plain window made of shared code only, for tests of shared views: the
-// Configuration, Calibration and AutoCalibration pages' controls on sheets
-// of their own,
-// the configuration logic's view of them, the shared handlers (the password
-// window too) and the shared live displays bound as a program's start-up
-// binds them, and a test frame host that tells which page is in front. No
-// program's main window is linked. The fixture runs it in an empty work
-// folder, the current directory, under the program name of the profile in
-// force (its settings file is that name's).
+// A plain window made of shared code only, for tests of shared views: every
+// shared page (General to About) on a sheet of its own and the frame strip
+// below them, the port and the link, bound through the shared hosts as a
+// program's start-up binds them, and a test frame host that tells which page
+// is in front (Show_Sheet turns to it). No program's main window is linked.
+// The fixture runs it in an empty work folder, the current directory, under
+// the program name of the profile in force (its settings file is that name's).
 
 #include <gtest/gtest.h>
 
 #include <QString>
 #include <QTemporaryDir>
-#include <QWidget>
 #include <memory>
-#include <vector>
 
+#include "frame/views/pages/about_page.h"
 #include "frame/views/pages/acb_page.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/clb_page.h"
-#include "link/reply_ticks.h"
-#include "shell/views/gen_display.h"
+#include "frame/views/pages/err_page.h"
+#include "frame/views/pages/frame_controls.h"
+#include "frame/views/pages/gen_page.h"
+#include "frame/views/pages/osc_page.h"
+#include "frame/views/pages/stg_page.h"
+#include "link/link_timing.h"
+#include "shell/views/page_hosts.h"
+#include "shell/views/program_main_window.h"
 #include "support/test_hosts.h"
 
-class Configuration_Page;
+class Car_File_Page_View;
+class QStackedWidget;
 class TTimer;
 
 namespace test_support {
 
-class Neutral_Host_Window : public QWidget {
+class Neutral_Host_Window;
+
+// The test frame host of the plain window: the page in front is the sheet
+// shown, and the steps that turn a page turn the sheet.
+struct Neutral_Frame_Host : Test_Frame_Host {
+    explicit Neutral_Frame_Host(Neutral_Host_Window& window) : window_(window) {}
+    void Show_Calibration() override;
+    void Show_Function_Key_Page(int number) override;
+    void Lang_Apply() override;
+
+private:
+    Neutral_Host_Window& window_;
+};
+
+class Neutral_Host_Window : public Program_Main_Window {
 public:
-    Neutral_Host_Window();
+    explicit Neutral_Host_Window(const Link_Timing& timing = Product_Link_Timing);
     ~Neutral_Host_Window() override;
     Neutral_Host_Window(const Neutral_Host_Window&) = delete;
     Neutral_Host_Window& operator=(const Neutral_Host_Window&) = delete;
 
+    // The port (or its search) starts, as a program's start does once its windows exist.
+    void Start_Up();
+    // Turns to the sheet of view and tells the frame host it is in front.
+    void Show_Sheet(Shown_View view);
+
+    QStackedWidget* Sheets = nullptr;
+    QWidget* Sheet_General = nullptr;
     QWidget* Sheet_Configuration = nullptr;
     QWidget* Sheet_Calibration = nullptr;
+    QWidget* Sheet_Oscilloscope = nullptr;
     QWidget* Sheet_AutoCalibration = nullptr;
+    QWidget* Sheet_Errors = nullptr;
+    QWidget* Sheet_Settings = nullptr;
+    QWidget* Sheet_About = nullptr;
+    Panel_Control* Panel_Strip = nullptr;
+    Frame_View Frame;
+    Gen_View GEN;
     Cfg_View CFG;
     Clb_View CLB;
+    Osc_View OSC;
     Acb_View ACB;
+    Err_View ERR;
+    Stg_View STG;
+    About_View ABOUT;
+    TTimer* Timer_ACB_View = nullptr;
     // The automatic level mode's blink, as a program's window owns it.
     TTimer* Timer_Led_Automat = nullptr;
     TTimer* Timer_KnikPoint = nullptr;
-    Test_Frame_Host Frame_Host;
-    // The shared displays that follow every answer.
-    Live_Display_Host Live_Host{nullptr, nullptr, nullptr};
+    TTimer* Timer_CFG_RPM_Tail = nullptr;
+    TTimer* Timer_OSC_Record = nullptr;
+    Neutral_Frame_Host Frame_Host{*this};
+    // The shared pages' hosts, bound while the window lives.
+    std::unique_ptr<Pages_Link_Host> Link_Host;
+    std::unique_ptr<Pages_Live_Host> Live_Host;
+    std::unique_ptr<Pages_Exchange_Host> Exchange_Host;
+
+protected:
+    void FormShow() override;
+    void FormActivate() override;
 
 private:
-    std::unique_ptr<Configuration_Page> configuration_page_;
-    std::vector<Reply_Tick_List::Registration> live_views_;
-    Reply_Tick_List::Registration curve_view_;
+    Page_Views Views();
+    void Build_Pages();
+    void Create_Timers();
+    void Bind(bool on);
+    void Shut_Down_Steps();
+
+    std::unique_ptr<Car_File_Page_View> car_view_;
 };
 
 class Neutral_Window_Test : public ::testing::Test {
@@ -61,7 +110,7 @@ protected:
     void TearDown() override;
 
     // A new neutral window; the previous one goes first.
-    Neutral_Host_Window& Start();
+    Neutral_Host_Window& Start(const Link_Timing& timing = Product_Link_Timing);
     void Finish() { window.reset(); }
     // Shows the window and waits until it is exposed and active.
     void Show(Neutral_Host_Window& w);

@@ -25,6 +25,7 @@
 #include "main_window_fixture.h"
 #include "platform/com_port_error.h"
 #include "support/ecu_families.h"
+#include "support/ecu_window_steps.h"
 #include "support/fake_ecu.h"
 #include "support/fake_ecu_memory.h"
 #include "support/link_test_timing.h"
@@ -47,16 +48,19 @@ using test_support::Identity_Of;
 using test_support::Temperature_Table_Bytes;
 using test_support::Version_Number;
 
-// The mode frame's command byte (petrol, gas, forcing).
-inline constexpr std::uint8_t Mode_Command = 0x22;
+using test_support::Mode_Command;
 
 inline Link_Timing Test_Timing()
 {
     return test_support::Window_Test_Timing();
 }
 
-class Workshop_ECU_Test : public Main_Window_Test, public ::testing::WithParamInterface<Family> {
+class Workshop_ECU_Test : public Main_Window_Test,
+                          public ::testing::WithParamInterface<Family>,
+                          public test_support::ECU_Window_Steps {
 protected:
+    Workshop_ECU_Test() : ECU_Window_Steps(GetParam()) {}
+
     void SetUp() override
     {
         Main_Window_Test::SetUp();
@@ -90,7 +94,6 @@ protected:
     }
 
     QString Port_Path() const { return QString::fromStdString(fake.Port_Path()); }
-    std::uint8_t Cls() const { return GetParam().cls; }
 
     // The window on the fake, connected and through the full read after it.
     TForm_ZelmarGAS& Start_Connected()
@@ -103,59 +106,6 @@ protected:
         return w;
     }
 
-    // The ECU holds what the new window's record says, so the read after
-    // connecting finds a sound configuration.
-    void Seed() { test_support::Seed_From_Record(memory, memory.Version()); }
-
-    // The ECU holds the record as change leaves it; the window's record stays as it was.
-    void ECU_Holds(const std::function<void(Configuration_Class&)>& change)
-    {
-        const Configuration_Class before = Configuration;
-        change(Configuration);
-        for (const std::uint8_t code : CFG_Codes())
-            if (const auto pair = Encoded(code))
-                memory.Set(code, *pair);
-        Configuration = before;
-    }
-
-    // The bytes the family's encoder makes of the record now.
-    std::optional<Pair> Encoded(std::uint8_t code) const { return test_support::Record_Pair(code, Cls()); }
-
-    // The codes of the family's configuration write.
-    std::vector<std::uint8_t> CFG_Codes() const
-    {
-        return Cls() == Class_Chain ? Chain_CFG_Write_Order(ECU_Version) : CFG_Param_Codes(ECU_Version);
-    }
-
-    int Polls_Since(std::size_t from) const { return test_support::Polls_Since(fake, from); }
-
-    bool Received_Since(std::size_t from, const std::function<bool(const Bytes&)>& match) const
-    {
-        const auto frames = fake.Received();
-        for (std::size_t i = from; i < frames.size(); ++i)
-            if (match(frames[i].bytes))
-                return true;
-        return false;
-    }
-
-    // The running write is through and polling goes on.
-    bool Write_Done(std::size_t from)
-    {
-        return Wait_Until([&] { return !Transmit_Busy && Pending_Command == 0 && Polls_Since(from) >= 2; }, 10000);
-    }
-
-    void Expect_ECU_Holds_The_Configuration()
-    {
-        for (const std::uint8_t code : CFG_Codes()) {
-            const std::optional<Pair> expected = Encoded(code);
-            if (expected) {
-                EXPECT_EQ(memory.Get(code), expected) << "code " << int(code) << " '" << char(code) << "'";
-            }
-        }
-    }
-
-    test_support::Fake_ECU fake;
-    Fake_ECU_Memory memory{GetParam().cls, Identity_Of(GetParam())};
 };
 
 }  // namespace workshop_test
