@@ -8,15 +8,15 @@
 #include "link/request_codes.h"
 #include "frame/views/pages/cfg_page.h"
 #include "platform/views/vcl_controls.h"
+#include "support/neutral_ecu_fixture.h"
 #include "tools/views/lambda_window.h"
-#include "workshop_ecu_fixture.h"
 
 #include <QRadioButton>
 
 namespace {
 
-using namespace workshop_test;
-using Lambda_ECU = Workshop_ECU_Test;
+using namespace test_support;
+using Lambda_ECU = Neutral_ECU_Test;
 
 
 TForm_Lambda& Open_Window()
@@ -72,7 +72,7 @@ TEST_P(Lambda_ECU, Words_Read_From_The_ECU_Go_Back_Unchanged_With_The_Window_Ope
         EXPECT_EQ(memory.Get(code), Encoded(code)) << int(code);
 }
 
-INSTANTIATE_TEST_SUITE_P(Script, Lambda_ECU, ::testing::Values(workshop_test::Family{test_support::Class_Script, "4.50"}),
+INSTANTIATE_TEST_SUITE_P(Script, Lambda_ECU, ::testing::Values(Family{test_support::Class_Script, "4.50"}),
                          [](const auto&) { return "Script"; });
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The lambda corrector window on the workshop's real main window: opened from
+// The lambda corrector window on a window of the shared pages: opened from
 // the Configuration page's button, its controls pack into the three words and
 // show them back, its factor rows, signs and zone boundaries behave as the
 // installer works them, a focus change keeps unsent edits, and the words the
@@ -19,6 +19,7 @@
 #include "record/configuration_record.h"
 #include "record/type_tables.h"
 #include "config/views/configuration_show.h"
+#include "frame/frame_host.h"
 #include "frame/key_file.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/view_steps.h"
@@ -26,13 +27,10 @@
 #include "link/live_data_host.h"
 #include "shell/views/gen_display.h"
 #include "frame/views/text_apply.h"
-#include "main_window_fixture.h"
 #include "platform/views/vcl_controls.h"
+#include "support/neutral_host_window.h"
 #include "support/qt_wait.h"
 #include "tools/views/lambda_window.h"
-#include "workshop/main_window.h"
-#include "workshop/workshop_main_steps.h"
-#include "workshop_ecu_fixture.h"
 
 namespace {
 
@@ -60,11 +58,11 @@ void Step(Up_Down* u, int times)
         u->Step(times > 0 ? Up_Down_Button::Up : Up_Down_Button::Down);
 }
 
-class Lambda_Window : public Main_Window_Test {
+class Lambda_Window : public test_support::Neutral_Window_Test {
 protected:
     void SetUp() override
     {
-        Main_Window_Test::SetUp();
+        Neutral_Window_Test::SetUp();
         Start();
         ASSERT_NE(Form_Lambda, nullptr);
         ASSERT_FALSE(Lambda_Window_Open);
@@ -102,13 +100,13 @@ TEST_F(Lambda_Window, A_Language_Pass_Keeps_The_Mode_On_The_Button)
 {
     Lambda_Set_Words({0x5000, 150, 350});
     Configuration_Show();
-    Lang_Apply();
+    Frame_Host_Get().Lang_Apply();
     EXPECT_EQ(View_CFG->Button_CFG_Lambda->text(), "Corrector. Mode : Emulation");
 
     // An open window's choice, not sent yet, names the button.
     TForm_Lambda& f = Open_Lambda({0x5000, 150, 350});
     f.RadioButton_Lambda_Correction->setChecked(true);
-    Lang_Apply();
+    Frame_Host_Get().Lang_Apply();
     EXPECT_EQ(View_CFG->Button_CFG_Lambda->text(), "Corrector. Mode : Correction");
     EXPECT_TRUE(f.RadioButton_Lambda_Correction->isChecked());
 }

@@ -1,7 +1,8 @@
-// The RPM settings window on the real main window, without an ECU: opened and
-// closed by the Configuration page's button, the chart's cursor and flat-range
-// selection with the mouse (columns held to the 73 steps), the source combo
-// that takes only names of the source list, and the waits it counts in answers.
+// The RPM settings window on a window of the shared pages, without an ECU:
+// opened and closed by the Configuration page's button, the chart's cursor and
+// flat-range selection with the mouse (columns held to the 73 steps), the
+// source combo that takes only names of the source list, and the waits it
+// counts in answers.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,25 +18,27 @@
 #include "config/extended_params.h"
 #include "frame/english_text.h"
 #include "frame/frame_host.h"
+#include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "frame/views/pages/cfg_page.h"
 #include "shell/views/settings_page.h"
-#include "main_window_fixture.h"
 #include "platform/views/vcl_controls.h"
+#include "support/neutral_host_window.h"
 #include "support/profile_scope.h"
 #include "tools/views/inject_window.h"
 #include "tools/views/lambda_window.h"
 #include "tools/views/rpm_scaler_window.h"
 #include "tools/views/rpm_window.h"
-#include "workshop/main_window.h"
 
 namespace {
 
-class RPM_Window : public Main_Window_Test {
+using test_support::Neutral_Window_Test;
+
+class RPM_Window : public Neutral_Window_Test {
 protected:
     void SetUp() override
     {
-        Main_Window_Test::SetUp();
+        Neutral_Window_Test::SetUp();
         Start();
         for (QWidget* w = View_CFG->Button_CFG_RPM_set; w; w = w->parentWidget())
             w->setEnabled(true);
@@ -75,13 +78,14 @@ TEST_F(RPM_Window, The_Mouse_Sets_The_Cursor_On_The_Curve_And_Selects_A_Flat_Ran
     EXPECT_EQ(f.Edit_RPM_Cursor->text(), "900");
 }
 
-class RPM_Window_Language : public Main_Window_Test {};
+class RPM_Window_Language : public Neutral_Window_Test {};
 
 TEST_F(RPM_Window_Language, Opens_In_The_Languages_Texts_And_Font)
 {
     Write_File(QStringLiteral("Language/Deutsch.lng"),
                "ZelmarGAS: Deutsch\r\nForm_RPM   Drehzahl\r\nLabel_RPM_Filter   Filter D\r\n");
-    Write_File(QStringLiteral("ZelmarGAS.ini"), "Language           Deutsch {}\r\nDeutsch_N          DejaVu Serif {}\r\n");
+    Write_File(Current_Profile().Standard_Names.value(0) + QStringLiteral(".ini"),
+               "Language           Deutsch {}\r\nDeutsch_N          DejaVu Serif {}\r\n");
     Start();
     for (QWidget* w = View_CFG->Button_CFG_RPM_set; w; w = w->parentWidget())
         w->setEnabled(true);
@@ -199,7 +203,7 @@ TEST_F(RPM_Window, Stop_Shows_The_Threshold_And_A_New_Sweep_Clears_The_Cursor_Fi
     RPM_Form_Running = false;
 }
 
-class RPM_Tools_By_Program : public Main_Window_Test {};
+class RPM_Tools_By_Program : public test_support::Neutral_Window_Test {};
 
 // The sweep's short wait, and its step time while its window is closed, are
 // each program's own; so is whether the prescaler search holds the main window.

@@ -1,7 +1,8 @@
-// The RPM settings window's sensitivity sweep and the prescaler search on the
-// real window, against a fake ECU whose engine speed depends on the source and
-// threshold it holds, through the real port and link: what the ECU is sent and
-// in which order, what is restored, what the chart and the record keep.
+// The RPM settings window's sensitivity sweep and the prescaler search on a
+// window of the shared pages, against a fake ECU whose engine speed depends on
+// the source and threshold it holds, through the real port and link: what the
+// ECU is sent and in which order, what is restored, what the chart and the
+// record keep.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -13,20 +14,22 @@
 
 #include "config/param_change.h"
 #include "frame/frame_host.h"
+#include "frame/program_profile.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/clb_page.h"
 #include "link/link_state.h"
 #include "link/request_codes.h"
 #include "platform/views/vcl_controls.h"
 #include "support/fake_rpm_signal.h"
+#include "support/neutral_ecu_fixture.h"
 #include "tools/views/rpm_scaler_window.h"
 #include "tools/views/rpm_window.h"
-#include "workshop_ecu_fixture.h"
 
 namespace {
 
-using namespace workshop_test;
+using namespace test_support;
 using test_support::Fake_Threshold;
+using Pair = Fake_ECU_Memory::Pair;
 
 constexpr std::uint8_t Auto_Filter_Code = '\\';
 constexpr std::uint8_t Threshold_Code = 0x80;
@@ -38,14 +41,14 @@ struct Sent_Frame {
     Pair pair;
 };
 
-class RPM_Windows_ECU : public Workshop_ECU_Test {
+class RPM_Windows_ECU : public Neutral_ECU_Test {
 protected:
     // Waits counted in few answers: one answer stands for about a second.
     void Few_Answers_Per_Wait()
     {
-        Write_File(QStringLiteral("ZelmarGAS.ini"), "Port_Name          " + Port_Path().toUtf8()
-                                                        + " {}\r\nReply_Delay        5 {}\r\n"
-                                                          "Delay_Compensation 999 {}\r\n");
+        Write_File(Current_Profile().Standard_Names.value(0) + QStringLiteral(".ini"),
+                   "Port_Name          " + Port_Path().toUtf8()
+                       + " {}\r\nReply_Delay        5 {}\r\nDelay_Compensation 999 {}\r\n");
     }
 
     void Engine(test_support::RPM_Signal signal)
@@ -334,14 +337,14 @@ TEST_P(RPM_Windows_ECU, Every_Search_Ends_With_The_Measuring_Bit_Clear)
 }
 
 INSTANTIATE_TEST_SUITE_P(Script, RPM_Windows_ECU,
-                         ::testing::Values(workshop_test::Family{test_support::Class_Script, "4.50"}),
+                         ::testing::Values(Family{test_support::Class_Script, "4.50"}),
                          [](const auto&) { return "Script"; });
 
 }  // namespace
 
 namespace {
 
-using namespace workshop_test;
+using namespace test_support;
 
 // The prescaler window closed in the middle of a search, in either family:
 // closing is Stop, so the factory source "1:3" (and, where the firmware has
@@ -352,7 +355,7 @@ TEST_P(RPM_Scaler_Close, Closing_Mid_Search_Sets_The_Factory_Values)
 {
     // No source reads an idle speed: the search would try them all.
     Engine([](int, int) { return 300; });
-    TForm_ZelmarGAS& w = Start(Test_Timing());
+    Neutral_Host_Window& w = Start(Window_Test_Timing());
     Configuration.RPM_Source = QStringLiteral("1:5");
     Configuration.RPM_Sensitiv = 341;  // 3.41 V: not the factory 2.50 V
     Seed();
