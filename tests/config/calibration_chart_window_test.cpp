@@ -1,5 +1,5 @@
-// The calibration chart offline on a plain window of shared pages, and on the
-// workshop's real window with a fake ECU: the curve's dots where the
+// The calibration chart on a plain window of shared pages, offline and with a
+// fake ECU: the curve's dots where the
 // coordinates put them, the axis of a six-point firmware, dragging a point
 // with the mouse (also on a rescaled chart), and the trace from live data of
 // the fake ECU through the real link.
@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QTabWidget>
 
 #include <cstdlib>
 
@@ -24,14 +23,15 @@
 #include "link/request_codes.h"
 #include "platform/views/vcl_controls.h"
 #include "support/fake_engine.h"
-#include "support/neutral_host_window.h"
+#include "support/neutral_ecu_fixture.h"
 #include "support/profile_scope.h"
-#include "workshop_ecu_fixture.h"
 
 namespace {
 
-using workshop_test::Family;
-using workshop_test::Workshop_ECU_Test;
+using test_support::Family;
+using test_support::Neutral_ECU_Test;
+using test_support::Neutral_Host_Window;
+using test_support::Shown_View;
 
 const QRgb Red = qRgb(0xFF, 0, 0);
 
@@ -124,12 +124,12 @@ TEST_F(Calibration_Chart_Window, A_Release_Sends_The_Curve_Where_The_Program_Doe
     Transmit_Step = 0;
 }
 
-class Calibration_Chart_ECU : public Workshop_ECU_Test {};
+class Calibration_Chart_ECU : public Neutral_ECU_Test {};
 
 TEST_P(Calibration_Chart_ECU, FirmwareSetsThePointCountAndTheAxis)
 {
     const bool nine = GetParam().version == "2.58";
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     EXPECT_EQ(CLB_Last_Point, nine ? 8 : 5);
     EXPECT_EQ(CLB_Petrol_Range, nine ? 25000 : 20000);
     // The plot's right edge is 25 or 20 ms; the point at 12 ms sits accordingly.
@@ -140,12 +140,12 @@ TEST_P(Calibration_Chart_ECU, FirmwareSetsThePointCountAndTheAxis)
 
 TEST_P(Calibration_Chart_ECU, MouseDragMovesOnePointBySnappedStepsAndAClickSendsNothing)
 {
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     Show(w);
     ASSERT_TRUE(Controls_Ready);
     Settings->Transmit_Now = true;
     const auto not_a_poll = [](const std::vector<std::uint8_t>& f) { return f.size() >= 2 && f[1] != '#'; };
-    w.PageControl_ZelmarGAS->setCurrentIndex(2);
+    w.Show_Sheet(Shown_View::Calibration);
 
     for (const int scale : {1, 2}) {
         w.CLB.Image_CLB->resize(545 * scale, 360 * scale);
@@ -203,9 +203,9 @@ TEST_P(Calibration_Chart_ECU, TraceFollowsLivePetrolAndGasTimes)
         state.gas_us[k] = 10000;
         state.on_gas[k] = true;
     }
-    const auto engine = test_support::Add_Engine(fake, Cls(), workshop_test::Identity_Of(GetParam()), {}, state);
-    TForm_ZelmarGAS& w = Start_Connected();
-    w.PageControl_ZelmarGAS->setCurrentIndex(2);
+    const auto engine = test_support::Add_Engine(fake, Cls(), test_support::Identity_Of(GetParam()), {}, state);
+    Neutral_Host_Window& w = Start_Connected();
+    w.Show_Sheet(Shown_View::Calibration);
     // The Trace button down, as its handler leaves the markers.
     w.CLB.Button_CLB_Trace->Set_Down(true);
     CLB_Trace_Reset_Markers();

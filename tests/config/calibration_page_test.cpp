@@ -1,5 +1,5 @@
-// The Calibration page's buttons, offline on a plain window of shared pages
-// and on a fake ECU in the workshop's real window: the default curve, the
+// The Calibration page's buttons on a plain window of shared pages, offline
+// and on a fake ECU: the default curve, the
 // idle and grid boxes, Save, the curve and the configuration sent to and read
 // from a fake ECU through the real port and link in both families, the map
 // view reading both MAP tables, and map control sending the curve it proposes.
@@ -28,22 +28,23 @@
 #include "link/link_state.h"
 #include "link/param_neighbours.h"
 #include "link/request_codes.h"
-#include "main_window_fixture.h"
-#include "support/neutral_host_window.h"
+#include "support/neutral_ecu_fixture.h"
 #include "platform/views/vcl_controls.h"
 #include "support/default_curves.h"
 #include "support/message_capture.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_files.h"
-#include "workshop/main_window.h"
-#include "workshop_ecu_fixture.h"
 
 namespace {
 
-using namespace workshop_test;
 using test_support::Class_Chain;
 using test_support::Class_Script;
+using test_support::Family;
+using test_support::Neutral_ECU_Test;
+using test_support::Neutral_Host_Window;
 using test_support::Point_Code;
+using test_support::Wait_Until;
+using Pair = test_support::Fake_ECU_Memory::Pair;
 using Curve = std::vector<std::int32_t>;
 
 Curve Points(const std::array<std::int32_t, CLB_Points_Max>& a)
@@ -189,11 +190,11 @@ TEST_F(Calibration_Page, Save_Writes_The_Curve_Keys_Point_By_Point)
 
 // ---- with a fake ECU ----
 
-class Calibration_ECU : public Workshop_ECU_Test {
+class Calibration_ECU : public Neutral_ECU_Test {
 protected:
     void SetUp() override
     {
-        Workshop_ECU_Test::SetUp();
+        Neutral_ECU_Test::SetUp();
         // The idle lock's point and the curve of an earlier window.
         CLB_Idle_Point = 0;
         CLB_Curve_Reset();
@@ -228,7 +229,7 @@ bool Calibration_Or_Configuration_Code(std::uint8_t c)
 
 TEST_P(Calibration_ECU, Transmit_Sends_The_Chart_And_With_Save_Load_Data_The_Configuration_First)
 {
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     ASSERT_TRUE(ECU_Connected);
     Configuration.Inject_Num = 4;
     Configuration.Inject_Type = QStringLiteral("VALTEK 3 Om");
@@ -287,7 +288,7 @@ TEST_P(Calibration_ECU, Transmit_Sends_The_Chart_And_With_Save_Load_Data_The_Con
 
 TEST_P(Calibration_ECU, Receive_Reads_The_ECU_Curve)
 {
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     ASSERT_TRUE(ECU_Connected);
     Settings->Save_Load_Data = false;
     const Curve gas = Points(CLB_Gas_Point);
@@ -309,7 +310,7 @@ TEST_P(Calibration_ECU, Receive_Reads_The_ECU_Curve)
 // ECU's next calibration block is taken whole.
 TEST_P(Calibration_ECU, A_Load_While_Connected_Keeps_The_Firmware_Point_Count)
 {
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     ASSERT_TRUE(ECU_Connected);
     const int last = CLB_Last_Point;
     ASSERT_EQ(last, Cls() == Class_Chain ? 5 : 8);
@@ -368,7 +369,7 @@ TEST_P(Calibration_Map_ECU, Map_View_Reads_Both_Maps_And_Map_Control_Sends_Its_C
     memory.Set_Map(false, Example_Petrol_Map);
     memory.Set_Map(true, Example_Gas_Map);
     memory.Set_Live(0x40, 0xC0);  // gas
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     ASSERT_TRUE(ECU_Connected);
     ASSERT_TRUE(Map_Ctrl_Supported);
     ASSERT_TRUE(Wait_Until([] { return Work_Mode == 4; }, 3000));
@@ -416,7 +417,7 @@ TEST_P(Calibration_Map_ECU, The_Map_Clear_Buttons_Clear_Their_Map_And_Map_Contro
 {
     memory.Set_Map(false, Example_Petrol_Map);
     memory.Set_Map(true, Example_Gas_Map);
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     ASSERT_TRUE(ECU_Connected);
     Clb_View& v = w.CLB;
     v.Button_MAP_Clear_Gas->click();

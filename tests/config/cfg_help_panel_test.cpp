@@ -1,6 +1,6 @@
-// The Configuration page's help panel on the real workshop window: the section
-// list the firmware gives, the keys and clicks that choose a section, and the
-// explanation of the control under the mouse.
+// The Configuration page's help panel on a plain window of shared pages: the
+// section list the firmware gives, the steps and clicks that choose a section,
+// and the explanation of the control under the mouse or the focus.
 #include <QEnterEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,12 +20,14 @@
 #include "frame/views/pages/cfg_page.h"
 #include "config/views/firmware_gates_view.h"
 #include "platform/views/vcl_controls.h"
-#include "workshop_ecu_fixture.h"
+#include "support/neutral_ecu_fixture.h"
 
 namespace {
 
-using workshop_test::Family;
-using workshop_test::Workshop_ECU_Test;
+using test_support::Family;
+using test_support::Neutral_ECU_Test;
+using test_support::Neutral_Host_Window;
+using test_support::Shown_View;
 
 // The sections the list shows, top to bottom.
 std::vector<int> Listed_Topics()
@@ -76,28 +78,28 @@ QString Help_Text()
     return View_CFG->Label_CFG_Help->text();
 }
 
-class CFG_Help_Window : public Main_Window_Test {
+class CFG_Help_Window : public test_support::Neutral_Window_Test {
 protected:
     // The window shown on the Configuration page, the page itself holding the focus.
-    TForm_ZelmarGAS& Start_On_Configuration()
+    Neutral_Host_Window& Start_On_Configuration()
     {
-        TForm_ZelmarGAS& w = Start();
+        Neutral_Host_Window& w = Start();
         Show(w);
-        w.Show_Page(Main_Page::Configuration);
-        w.TabSheet_Configuration->setFocusPolicy(Qt::StrongFocus);
-        w.TabSheet_Configuration->setFocus();
-        EXPECT_TRUE(test_support::Wait_Until([&] { return w.focusWidget() == w.TabSheet_Configuration; }));
+        w.Show_Sheet(Shown_View::Configuration);
+        w.Sheet_Configuration->setFocusPolicy(Qt::StrongFocus);
+        w.Sheet_Configuration->setFocus();
+        EXPECT_TRUE(test_support::Wait_Until([&] { return w.focusWidget() == w.Sheet_Configuration; }));
         return w;
     }
 
-    static void Key(TForm_ZelmarGAS& w, Qt::Key key) { QTest::keyClick(w.windowHandle(), key); }
+    static void Key(Neutral_Host_Window& w, Qt::Key key) { QTest::keyClick(w.windowHandle(), key); }
 
     // Down from the first section to past the last: every section reached.
-    static std::vector<int> Walk_Down(TForm_ZelmarGAS& w)
+    static std::vector<int> Walk_Down()
     {
         std::vector<int> reached{CFG_Help_Topic};
         for (int step = 0; step < 20; ++step) {
-            Key(w, Qt::Key_Down);
+            CFG_Help_Key(QLatin1Char('D'));
             if (CFG_Help_Topic != reached.back())
                 reached.push_back(CFG_Help_Topic);
         }
@@ -133,24 +135,25 @@ TEST_F(CFG_Help_Window, The_List_Follows_The_Order_And_Its_First_Section_Is_Chos
     EXPECT_FALSE(View_CFG->Label_CFG_1->text().isEmpty());
 }
 
-TEST_F(CFG_Help_Window, Arrows_Walk_The_Order_And_Stop_At_Its_Ends)
+// The steps up and down that a program's arrow keys take on this page.
+TEST_F(CFG_Help_Window, The_Steps_Walk_The_Order_And_Stop_At_Its_Ends)
 {
-    TForm_ZelmarGAS& w = Start_On_Configuration();
+    Start_On_Configuration();
     CFG_Help_Set_Extended();
-    Key(w, Qt::Key_Up);  // at the first section: nothing
+    CFG_Help_Key(QLatin1Char('U'));  // at the first section: nothing
     EXPECT_EQ(CFG_Help_Topic, 4);
-    EXPECT_EQ(Walk_Down(w), CFG_Help_Extended_Order());
+    EXPECT_EQ(Walk_Down(), CFG_Help_Extended_Order());
     EXPECT_EQ(CFG_Help_Topic, 17);  // the last one stays
     EXPECT_EQ(CFG_Help_Pos, 17);
-    Key(w, Qt::Key_Up);
+    CFG_Help_Key(QLatin1Char('U'));
     EXPECT_EQ(CFG_Help_Topic, 18);
 
     // The basic order never reaches the RPM-dependent section, either way.
     CFG_Help_Set_Basic();
-    EXPECT_EQ(Walk_Down(w), CFG_Help_Basic_Order());
+    EXPECT_EQ(Walk_Down(), CFG_Help_Basic_Order());
     std::vector<int> back{CFG_Help_Topic};
     for (int step = 0; step < 20; ++step) {
-        Key(w, Qt::Key_Up);
+        CFG_Help_Key(QLatin1Char('U'));
         EXPECT_NE(CFG_Help_Topic, 14);
         if (CFG_Help_Topic != back.back())
             back.push_back(CFG_Help_Topic);
@@ -281,7 +284,7 @@ TEST_F(CFG_Help_Window, Hovering_Highlights_The_Label_And_The_Next_Hover_Takes_I
 
 TEST_F(CFG_Help_Window, The_Car_Edits_Explain_Themselves_On_Focus_And_On_Every_Key)
 {
-    TForm_ZelmarGAS& w = Start_On_Configuration();
+    Neutral_Host_Window& w = Start_On_Configuration();
     QTest::mouseClick(View_CFG->Label_CFG_16, Qt::LeftButton, {}, QPoint(2, 2));
     QLineEdit* number = View_CFG->Edit_Car_Num;
     number->setFocus();
@@ -293,14 +296,12 @@ TEST_F(CFG_Help_Window, The_Car_Edits_Explain_Themselves_On_Focus_And_On_Every_K
     EXPECT_FALSE(Orange(Label("Label_Car_Num")));
     Key(w, Qt::Key_K);
     EXPECT_TRUE(Orange(Label("Label_Car_Num")));
-    // The arrows in a car edit move between the fields, never the section.
-    Key(w, Qt::Key_Down);
     EXPECT_EQ(CFG_Help_Topic, 16);
 }
 
 TEST_F(CFG_Help_Window, Up_And_Down_In_A_Focused_Value_Edit_Step_Only_The_Value)
 {
-    TForm_ZelmarGAS& w = Start_On_Configuration();
+    Neutral_Host_Window& w = Start_On_Configuration();
     CFG_Help_Set_Extended();
     CFG_Help_Select_Topic(1);
     // The page's handlers give each value edit its arrow keys like this.
@@ -322,13 +323,6 @@ TEST_F(CFG_Help_Window, Up_And_Down_In_A_Focused_Value_Edit_Step_Only_The_Value)
     EXPECT_EQ(changed, 3);
     EXPECT_EQ(CFG_Help_Topic, 1);
     EXPECT_EQ(Shown_Groups(), std::vector<int>{1});
-
-    // Away from the value the arrows choose the section again.
-    w.TabSheet_Configuration->setFocus();
-    ASSERT_TRUE(test_support::Wait_Until([&] { return w.focusWidget() == w.TabSheet_Configuration; }));
-    Key(w, Qt::Key_Down);
-    EXPECT_EQ(CFG_Help_Topic, 2);
-    EXPECT_EQ(up_down->Position(), start - 1);
 }
 
 TEST_F(CFG_Help_Window, The_Firmware_Gate_Of_The_RPM_Switch_Chooses_The_Order)
@@ -349,12 +343,12 @@ TEST_F(CFG_Help_Window, The_Firmware_Gate_Of_The_RPM_Switch_Chooses_The_Order)
 }
 
 // The firmware an identification finds decides the list.
-class CFG_Help_On_ECU : public Workshop_ECU_Test {};
+class CFG_Help_On_ECU : public Neutral_ECU_Test {};
 
 TEST_P(CFG_Help_On_ECU, Identification_Lists_The_Sections_Of_Its_Firmware)
 {
     Start_Connected();
-    const bool early = workshop_test::Version_Number(GetParam().version) <= 230;
+    const bool early = test_support::Version_Number(GetParam().version) <= 230;
     const std::vector<int>& order = early ? CFG_Help_Basic_Order() : CFG_Help_Extended_Order();
     EXPECT_EQ(CFG_Help_Count, early ? 16 : 17);
     EXPECT_EQ(Listed_Topics(), order);

@@ -26,13 +26,12 @@
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/gen_page.h"
 #include "frame/view_steps.h"
-#include "workshop/main_window.h"
 #include "link/live_data.h"
 #include "link/live_data_host.h"
 #include "shell/views/gen_display.h"
 #include "link/live_work_mode.h"
 #include "platform/views/vcl_controls.h"
-#include "workshop/main_window_fixture.h"
+#include "support/neutral_host_window.h"
 
 namespace {
 
@@ -396,13 +395,13 @@ TEST_F(Page_Config_Test, CreationFillsEachListOnceAndShowsTheMapTypeByPressure)
     EXPECT_EQ(selected, 1315);
 }
 
-// ---- the workshop window ----
+// ---- a window of the shared pages ----
 
-using Workshop_Config_Page = Main_Window_Test;
+using Config_Page_Window = test_support::Neutral_Window_Test;
 
-TEST_F(Workshop_Config_Page, WindowBindsThePageAndBuildsTheRows)
+TEST_F(Config_Page_Window, WindowBindsThePageAndBuildsTheRows)
 {
-    TForm_ZelmarGAS& w = Start();
+    test_support::Neutral_Host_Window& w = Start();
     ASSERT_NE(CFG_View(), nullptr);
     EXPECT_EQ(w.CFG.Label_CFG_Pult_Name->text(), QStringLiteral("ZELMAR"));
     EXPECT_EQ(GEN_Cylinders_Count(), Configuration.Inject_Num);
@@ -425,9 +424,9 @@ TEST_F(Workshop_Config_Page, WindowBindsThePageAndBuildsTheRows)
 // Showing the car data is no edit of the comments: the record keeps the bytes
 // it was given (a lone break of an older file too), and only a change of the
 // memo stores its text, each line break as 0x1D 0x1A.
-TEST_F(Workshop_Config_Page, ShowingCommentsKeepsTheRecordAndAnEditStoresTheWindowsForm)
+TEST_F(Config_Page_Window, ShowingCommentsKeepsTheRecordAndAnEditStoresTheWindowsForm)
 {
-    TForm_ZelmarGAS& w = Start();
+    test_support::Neutral_Host_Window& w = Start();
     const QString stored = QStringLiteral("one") + QChar(0x1D) + QStringLiteral("two") + QChar(0x1A) +
                            QStringLiteral("three") + QChar(0x1D) + QChar(0x1A) + QStringLiteral("four");
     Configuration.Car_Comments = stored;

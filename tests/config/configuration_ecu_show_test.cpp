@@ -1,9 +1,9 @@
-// A configuration read from the ECU shows on the Configuration page in the
-// user's number format, for both protocol families.
+// A configuration read from the ECU shows on the Configuration page of a
+// plain window of shared pages in the user's number format, and the page's
+// live fields follow the engine, for both protocol families.
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QTabWidget>
 
 #include <cmath>
 
@@ -14,24 +14,23 @@
 #include "link/link_state.h"
 #include "link/request_codes.h"
 #include "platform/views/vcl_controls.h"
-#include "config/views/wizard_steps.h"
 #include "support/fake_engine.h"
-#include "workshop/wizard_window.h"
-#include "workshop_ecu_fixture.h"
+#include "support/neutral_ecu_fixture.h"
 
-namespace workshop_test {
 namespace {
 
-class Configuration_ECU_Show : public Workshop_ECU_Test {
+using namespace test_support;
+
+class Configuration_ECU_Show : public Neutral_ECU_Test {
 protected:
     void SetUp() override
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        Workshop_ECU_Test::SetUp();
+        Neutral_ECU_Test::SetUp();
     }
     void TearDown() override
     {
-        Workshop_ECU_Test::TearDown();
+        Neutral_ECU_Test::TearDown();
         QLocale::setDefault(QLocale::system());
     }
 };
@@ -44,7 +43,7 @@ struct Shown_Value {
 
 TEST_P(Configuration_ECU_Show, ARecordReadFromTheECUShowsWithTheLocalesSeparator)
 {
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     ASSERT_TRUE(ECU_Connected);
     ECU_Holds([](Configuration_Class& c) {
         c.GP_Time = 15;
@@ -95,7 +94,7 @@ TEST_P(Configuration_ECU_Show, ARecordReadFromTheECUShowsWithTheLocalesSeparator
 // bytes it had, with every handler of the page bound.
 TEST_P(Configuration_ECU_Show, ReceiveShowsAndMarksTransmitGivesTheECUItsOwnBytes)
 {
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     ASSERT_TRUE(ECU_Connected);
     ECU_Holds([](Configuration_Class& c) {
         c.GP_Time = 15;
@@ -136,7 +135,7 @@ TEST_P(Configuration_ECU_Show, ReceiveShowsAndMarksTransmitGivesTheECUItsOwnByte
 
 // While the page is shown every answer fills its live fields: the engine
 // speed beside the RPM source and the switch to petrol, the sensor's voltage,
-// the two pressures; the wizard's RPM step shows the same speed.
+// the two pressures.
 TEST_P(Configuration_ECU_Show, The_Live_Fields_Follow_The_Engine)
 {
     test_support::Engine_State state;
@@ -151,9 +150,9 @@ TEST_P(Configuration_ECU_Show, The_Live_Fields_Follow_The_Engine)
     if (Gates_By_Version(Version_Number(GetParam().version)).PMC)
         sensors.pressure_input_ratio = test_support::PMC_Input_Ratio;
     const auto engine = test_support::Add_Engine(fake, Cls(), Identity_Of(GetParam()), sensors, state);
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     ASSERT_TRUE(ECU_Connected);
-    w.PageControl_ZelmarGAS->setCurrentIndex(1);
+    w.Show_Sheet(Shown_View::Configuration);
     const Cfg_View& v = w.CFG;
     ASSERT_TRUE(Wait_Until([&] { return !v.Edit_CFG_RPM_Source->text().isEmpty(); }, 5000));
     const QLocale locale;
@@ -172,14 +171,6 @@ TEST_P(Configuration_ECU_Show, The_Live_Fields_Follow_The_Engine)
 
     engine->Change([](test_support::Engine_State& s) { s.rpm = 3050; });
     ASSERT_TRUE(Wait_Until([&] { return std::abs(number(v.Edit_CFG_RPM_Source) - 3050) <= 5; }, 5000));
-
-    w.Frame.Button_Input->click();
-    ASSERT_TRUE(Form_ZK_Input && Form_ZK_Input->isVisible());
-    QLineEdit* wizard_rpm = Form_ZK_Input->Steps->Edit_CFG_RPM_Source;
-    wizard_rpm->clear();
-    ASSERT_TRUE(Wait_Until([&] { return !wizard_rpm->text().isEmpty(); }, 5000));
-    EXPECT_EQ(wizard_rpm->text(), v.Edit_CFG_RPM_Source->text());
-    Form_ZK_Input->Button_IN_Cancel->click();
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Configuration_ECU_Show,
@@ -191,4 +182,3 @@ INSTANTIATE_TEST_SUITE_P(Both, Configuration_ECU_Show,
                          });
 
 }  // namespace
-}  // namespace workshop_test
