@@ -79,6 +79,17 @@ void Neutral_Frame_Host::Show_Function_Key_Page(int number)
         window_.Show_Sheet(Sheet_Views[number - 1]);
 }
 
+void Neutral_Frame_Host::Enable_Main_Window(bool on)
+{
+    Test_Frame_Host::Enable_Main_Window(on);
+    window_.setEnabled(on);
+}
+
+bool Neutral_Frame_Host::Main_Window_Enabled() const
+{
+    return window_.isEnabled();
+}
+
 void Neutral_Frame_Host::Lang_Apply()
 {
     Lang_Load();

@@ -42,6 +42,9 @@ struct Neutral_Frame_Host : Test_Frame_Host {
     void Show_Calibration() override;
     void Show_Function_Key_Page(int number) override;
     void Lang_Apply() override;
+    // The window takes input or not, as a program's main window does.
+    void Enable_Main_Window(bool on) override;
+    bool Main_Window_Enabled() const override;
 
 private:
     Neutral_Host_Window& window_;

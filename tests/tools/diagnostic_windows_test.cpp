@@ -1,5 +1,5 @@
-// The injection chart, the firing-order diagnostic and the min/max table on
-// the workshop's real main window, fed by a fake ECU through the real port and
+// The injection chart, the firing-order diagnostic and the min/max table on a
+// window of the shared pages, fed by a fake ECU through the real port and
 // link: the windows open from their controls and follow the live answers.
 #include <gtest/gtest.h>
 
@@ -18,31 +18,33 @@
 #include "platform/views/vcl_controls.h"
 #include "support/fake_engine.h"
 #include "support/fake_engine_timing.h"
+#include "support/neutral_ecu_fixture.h"
 #include "tools/inject_chart.h"
 #include "tools/inject_order.h"
 #include "tools/views/inject_chart_view.h"
 #include "tools/views/inject_diagnostic_window.h"
 #include "tools/views/inject_window.h"
 #include "tools/views/min_max_window.h"
-#include "workshop_ecu_fixture.h"
 
 namespace {
 
 using test_support::Engine_Mode;
 using test_support::Engine_State;
 using test_support::Wait_Until;
-using workshop_test::Family;
+using test_support::Family;
+using test_support::Neutral_ECU_Test;
+using test_support::Neutral_Host_Window;
 
 // The whole live-data block, so that the injection timing travels with it.
 constexpr std::uint8_t Full_Block = 94;
 
-class Diagnostic_Windows : public workshop_test::Workshop_ECU_Test {
+class Diagnostic_Windows : public Neutral_ECU_Test {
 protected:
     void SetUp() override
     {
-        Workshop_ECU_Test::SetUp();
+        Neutral_ECU_Test::SetUp();
         QLocale::setDefault(QLocale::c());
-        id = workshop_test::Identity_Of(GetParam());
+        id = test_support::Identity_Of(GetParam());
         id.block_len_data = Full_Block;
         memory = test_support::Fake_ECU_Memory(Cls(), id);
         memory.Set_Live(0x10, 0xC0);
@@ -52,13 +54,13 @@ protected:
         start.pressure_normal = true;
         start.rpm = 800;
         engine = test_support::Add_Engine(fake, Cls(), id, {}, start);
-        timing = test_support::Add_Injection_Timing(fake, Cls(), workshop_test::Version_Number(id.version), engine);
+        timing = test_support::Add_Injection_Timing(fake, Cls(), test_support::Version_Number(id.version), engine);
     }
 
     void TearDown() override
     {
         QLocale::setDefault(QLocale::system());
-        Workshop_ECU_Test::TearDown();
+        Neutral_ECU_Test::TearDown();
     }
 
     // Two more live answers went through the window.
@@ -83,7 +85,7 @@ protected:
 
 TEST_P(Diagnostic_Windows, Min_Max_Table_Follows_The_Live_Speed_From_The_Extremum_Box)
 {
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     ASSERT_NE(Form_Min_Max, nullptr);
     w.GEN.CheckBox_Extremum->click();
     ASSERT_TRUE(Form_Min_Max->isVisible());
@@ -160,7 +162,7 @@ int Pixels_Of(const QImage& image, const QRect& area, const QColor& colour)
 
 TEST_P(Diagnostic_Windows, Injection_Chart_Draws_The_Bars_The_Span_And_Scale_Give)
 {
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     ASSERT_NE(Form_Inject, nullptr);
     w.GEN.Button_GEN_Inject->click();
     ASSERT_TRUE(w.GEN.Button_GEN_Inject->Down());
@@ -223,7 +225,7 @@ TEST_P(Diagnostic_Windows, Injection_Chart_Draws_The_Bars_The_Span_And_Scale_Giv
 
 TEST_P(Diagnostic_Windows, Firing_Order_And_Intervals_From_The_ECUs_Offsets)
 {
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     timing->Set({20000, 15000, 5000, 10000, 0, 0, 0, 0});
     Engine([](Engine_State& s) { s.petrol_us = {3000, 3000, 3000, 3000, 0, 0, 0, 0}; });
     w.GEN.Button_GEN_Inject->click();

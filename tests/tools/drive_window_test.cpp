@@ -18,20 +18,22 @@
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
 #include "support/fake_engine.h"
+#include "support/neutral_ecu_fixture.h"
 #include "tools/views/drive_window.h"
-#include "workshop/workshop_ecu_fixture.h"
 
 namespace {
 
 using test_support::Wait_Until;
-using workshop_test::Family;
-using workshop_test::Workshop_ECU_Test;
+using test_support::Family;
+using test_support::Neutral_ECU_Test;
+using test_support::Neutral_Host_Window;
+using test_support::Neutral_Window_Test;
 
-class Drive_Window_Test : public Main_Window_Test {
+class Drive_Window_Test : public Neutral_Window_Test {
 protected:
     TForm_ZK_Drive& Open()
     {
-        TForm_ZelmarGAS& w = Start();
+        Neutral_Host_Window& w = Start();
         w.OSC.Button_OSC_Test_Drive->click();
         return Drive_Window();
     }
@@ -39,7 +41,7 @@ protected:
 
 TEST_F(Drive_Window_Test, Opens_Centred_On_The_Main_Window_And_Always_On_The_Screen)
 {
-    TForm_ZelmarGAS& w = Start();
+    Neutral_Host_Window& w = Start();
     w.showNormal();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -181,7 +183,7 @@ TEST_F(Drive_Window_Test, Measurement_States_By_Engine_Speed)
     EXPECT_EQ(d.SpinEdit_Drive_RPM_To->value(), 4000) << "reopening keeps the bounds";
 }
 
-class Drive_On_ECU : public Workshop_ECU_Test {};
+class Drive_On_ECU : public Neutral_ECU_Test {};
 
 TEST_P(Drive_On_ECU, A_Speed_Sequence_From_The_ECU_Goes_Through_The_States)
 {
@@ -189,8 +191,8 @@ TEST_P(Drive_On_ECU, A_Speed_Sequence_From_The_ECU_Goes_Through_The_States)
     state.engine_running = true;
     state.pressure_normal = true;
     state.rpm = 2500;
-    const auto engine = test_support::Add_Engine(fake, Cls(), workshop_test::Identity_Of(GetParam()), {}, state);
-    TForm_ZelmarGAS& w = Start_Connected();
+    const auto engine = test_support::Add_Engine(fake, Cls(), test_support::Identity_Of(GetParam()), {}, state);
+    Neutral_Host_Window& w = Start_Connected();
     w.OSC.Button_OSC_Test_Drive->click();
     TForm_ZK_Drive& d = Drive_Window();
     ASSERT_TRUE(Drive_Window_Open);

@@ -1,5 +1,5 @@
-// The injection-type detection window on the workshop's real main window and
-// a fake ECU of the script family, through the real port and link: the
+// The injection-type detection window on a window of the shared pages and a
+// fake ECU of the script family, through the real port and link: the
 // request goes out only at idling speed and only once per opening; the ECU's
 // result marks the type the configuration read back holds; the window closes
 // itself, and one closed early calls the detection off.
@@ -18,30 +18,31 @@
 #include "link/request_codes.h"
 #include "platform/views/vcl_controls.h"
 #include "support/fake_engine.h"
+#include "support/neutral_ecu_fixture.h"
 #include "tools/inject_detect.h"
 #include "tools/views/inject_detect_window.h"
 #include "tools/views/inject_window.h"
-#include "workshop/main_window.h"
-#include "workshop_ecu_fixture.h"
 
 namespace {
 
 using test_support::Engine_State;
 using test_support::Wait_Until;
-using workshop_test::Family;
+using test_support::Family;
+using test_support::Neutral_ECU_Test;
+using test_support::Neutral_Host_Window;
 
 const QColor Found(0, 255, 0);
 
-class Inject_Detect_Window : public workshop_test::Workshop_ECU_Test {
+class Inject_Detect_Window : public Neutral_ECU_Test {
 protected:
     void SetUp() override
     {
-        Workshop_ECU_Test::SetUp();
+        Neutral_ECU_Test::SetUp();
         Engine_State start;
         start.engine_running = true;
         start.pressure_normal = true;
         start.rpm = 800;
-        engine = test_support::Add_Engine(fake, Cls(), workshop_test::Identity_Of(GetParam()), {}, start);
+        engine = test_support::Add_Engine(fake, Cls(), test_support::Identity_Of(GetParam()), {}, start);
     }
 
     // The commands the fake received since from, as text.
@@ -73,7 +74,7 @@ protected:
 
 TEST_P(Inject_Detect_Window, At_Idle_The_ECU_Detects_And_The_Window_Shows_The_Type_Then_Closes)
 {
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     ASSERT_TRUE(Inject_Detect_On);
     ASSERT_TRUE(Wait_Until([] { return RPM_Current == 800; }, 5000));
     Reread_Wanted = false;
@@ -128,7 +129,7 @@ TEST_P(Inject_Detect_Window, At_Idle_The_ECU_Detects_And_The_Window_Shows_The_Ty
 
 TEST_P(Inject_Detect_Window, Below_Idle_It_Prompts_And_Asks_Once_The_Engine_Idles)
 {
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     engine->Change([](Engine_State& s) { s.rpm = 500; });
     ASSERT_TRUE(Wait_Until([] { return RPM_Current == 500; }, 5000));
     const std::size_t from = fake.Received_Count();
@@ -159,7 +160,7 @@ TEST_P(Inject_Detect_Window, Below_Idle_It_Prompts_And_Asks_Once_The_Engine_Idle
 
 TEST_P(Inject_Detect_Window, Nothing_Is_Asked_Without_A_Connected_ECU)
 {
-    TForm_ZelmarGAS& w = Start(workshop_test::Test_Timing());
+    Neutral_Host_Window& w = Start(test_support::Window_Test_Timing());
     RPM_Current = 800;  // a last value from before the connection went
     w.CFG.Button_Inject_Detect->Set_Down(true);
     Inject_Detect_Window_Show(Inject_Detect_By_Main_Window, true);
@@ -187,7 +188,7 @@ class Inject_Detect_PMC : public Inject_Detect_Window {};
 
 TEST_P(Inject_Detect_PMC, Asks_At_Once_Whatever_The_Speed)
 {
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     ASSERT_TRUE(PMC_On);
     engine->Change([](Engine_State& s) { s.rpm = 2500; });
     ASSERT_TRUE(Wait_Until([] { return RPM_Current == 2500; }, 5000));

@@ -1,8 +1,8 @@
-// The firmware loader window on the real workshop window, talking to a fake
+// The firmware loader window on a window of the shared pages, talking to a fake
 // boot loader on a pseudo-terminal through the real port and link: polling,
 // the transfer of a generated image, refused files, lost answers, silence,
 // a pulled cable and a backup that cannot be written.
-#include "workshop/workshop_ecu_fixture.h"
+#include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QDirIterator>
@@ -22,16 +22,18 @@
 #include "frame/work_paths.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
+#include "link/views/port_search.h"
+#include "platform/serial_port_list.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
 #include "support/fake_boot_loader.h"
 #include "support/hang_guard.h"
 #include "support/test_files.h"
 #include "support/message_capture.h"
+#include "support/neutral_ecu_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "tools/loader_exchange.h"
 #include "tools/views/loader_window.h"
-#include "workshop/main_window.h"
 
 namespace {
 
@@ -41,6 +43,9 @@ using loader_test::Firmware_Image_Builder;
 using test_support::Fake_Boot_Loader;
 using test_support::Class_Chain;
 using test_support::Class_Script;
+using test_support::Neutral_ECU_Test;
+using test_support::Neutral_Host_Window;
+using test_support::Neutral_Window_Test;
 using test_support::Wait_Until;
 
 const Bytes Poll_Frame{0xF1, 0x81, 0x81, 0x81, 0x74};
@@ -60,17 +65,21 @@ Firmware_Image_Builder Small_Image()
     return b;
 }
 
-class Loader_Window : public Main_Window_Test {
+class Loader_Window : public Neutral_Window_Test {
 protected:
     void SetUp() override
     {
-        Main_Window_Test::SetUp();
+        Neutral_Window_Test::SetUp();
+        // A port search lists only the test's ports (ECU_EXTRA_PORTS): no port
+        // of the machine is touched.
+        const QString no_sysfs = work.path() + QStringLiteral("/no-sysfs");
+        Port_Search_Lister = [no_sysfs] { return Serial_Port_List(no_sysfs, no_sysfs); };
         ComPort_Error = 0;
         Port_Opened = false;
         qputenv("ECU_EXTRA_PORTS", QByteArray::fromStdString(fake.Port_Path()));
         Write_File(QStringLiteral("ZelmarGAS.ini"), "Port_Name          " + QByteArray::fromStdString(fake.Port_Path()) +
                                                         " {}\r\nReply_Delay        5 {}\r\n");
-        Write_File(QStringLiteral("ZelmarGAS.dat"), workshop_test::Temperature_Table_Bytes());
+        Write_File(QStringLiteral("ZelmarGAS.dat"), test_support::Temperature_Table_Bytes());
         boot.Attach(fake);
     }
 
@@ -78,16 +87,17 @@ protected:
     {
         dialogs.reset();
         fake.Stop_Answering();
-        Main_Window_Test::TearDown();
+        Neutral_Window_Test::TearDown();
+        Port_Search_Lister = nullptr;
         qunsetenv("ECU_EXTRA_PORTS");
         Port_Opened = false;
         ComPort_Error = 0;
     }
 
     // The program started on the fake and the loader opened by its button.
-    TForm_ZelmarGAS& Open_Loader()
+    Neutral_Host_Window& Open_Loader()
     {
-        TForm_ZelmarGAS& w = Start(workshop_test::Test_Timing());
+        Neutral_Host_Window& w = Start(test_support::Window_Test_Timing());
         w.Start_Up();
         EXPECT_TRUE(Wait_Until([] { return Port_Opened; }, 5000));
         main_enabled_before = w.isEnabled();
@@ -152,7 +162,7 @@ protected:
 TEST_F(Loader_Window, OnlyPollsGoOutUntilTheBootLoaderAnswersThenItShowsItsVersion)
 {
     fake.Set_Silent(true);  // the ignition is off
-    TForm_ZelmarGAS& w = Open_Loader();
+    Neutral_Host_Window& w = Open_Loader();
     EXPECT_TRUE(Loader_Mode);
     EXPECT_FALSE(w.isEnabled());
     EXPECT_EQ(L().Panel_Connect_Loader->text(), QStringLiteral("No connection"));
@@ -191,7 +201,7 @@ TEST_F(Loader_Window, OnlyPollsGoOutUntilTheBootLoaderAnswersThenItShowsItsVersi
 
 TEST_F(Loader_Window, LoadSendsTheCheckedImageAfterTheBackup)
 {
-    TForm_ZelmarGAS& w = Open_Loader();
+    Neutral_Host_Window& w = Open_Loader();
     ASSERT_TRUE(Wait_Until([] { return Loader_Connected; }, 5000));
     Settings->Service_Display = true;
     const Firmware_Image_Builder image = Small_Image();
@@ -522,7 +532,7 @@ TEST_F(Loader_Window, ExitHandsTheLinkBackAndTheMainWindowAsItWas)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fake.Set_Silent(!c.boot_loader_answers);
-        TForm_ZelmarGAS& w = Open_Loader();
+        Neutral_Host_Window& w = Open_Loader();
         if (c.boot_loader_answers) {
             ASSERT_TRUE(Wait_Until([] { return Loader_Connected; }, 5000));
         }
@@ -547,11 +557,11 @@ TEST_F(Loader_Window, ExitHandsTheLinkBackAndTheMainWindowAsItWas)
 // Opened from a connected ECU: the script family first runs its exchange
 // before loading (request 22), the chain family opens at once; both tick the
 // version check, poll only the boot loader, and Exit hands the link back.
-class Loader_From_ECU : public workshop_test::Workshop_ECU_Test {};
+class Loader_From_ECU : public Neutral_ECU_Test {};
 
 TEST_P(Loader_From_ECU, OpensWithTheVersionCheckAndExitReconnectsTheECU)
 {
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     ASSERT_TRUE(ECU_Connected);
     ASSERT_TRUE(Form_Loader);
     Form_Loader->CheckBox_Loader_Check_Version->setChecked(false);
@@ -592,7 +602,7 @@ TEST_P(Loader_From_ECU, OpensWithTheVersionCheckAndExitReconnectsTheECU)
 
 TEST_P(Loader_From_ECU, AnOldBootLoaderAfterAConnectedECUWantsTheIgnitionCycledBeforeBrowse)
 {
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     ASSERT_TRUE(ECU_Connected);
     w.ABOUT.Button_HEX_Loader->click();
     ASSERT_TRUE(Wait_Until([] { return Loader_Mode && Form_Loader->isVisible(); }, 5000));
@@ -618,7 +628,7 @@ TEST_P(Loader_From_ECU, AnOldBootLoaderAfterAConnectedECUWantsTheIgnitionCycledB
 }
 
 INSTANTIATE_TEST_SUITE_P(Loader, Loader_From_ECU,
-                         ::testing::Values(workshop_test::Family{Class_Script, "4.52"},
-                                           workshop_test::Family{Class_Chain, "2.30"}));
+                         ::testing::Values(test_support::Family{Class_Script, "4.52"},
+                                           test_support::Family{Class_Chain, "2.30"}));
 
 }  // namespace

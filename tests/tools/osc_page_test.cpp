@@ -1,6 +1,6 @@
-// The Oscilloscope page on the real window: live samples and recording from the
-// fake ECU through the real port and link, the record file's question, replay
-// of two files, and its keys in the settings file after exit.
+// The Oscilloscope page on a window of the shared pages: live samples and
+// recording from the fake ECU through the real port and link, the record
+// file's question, replay of two files, and its keys in the settings file.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -29,19 +29,21 @@
 #include "support/fake_engine.h"
 #include "support/hang_guard.h"
 #include "support/message_capture.h"
+#include "support/neutral_ecu_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_files.h"
 #include "tools/osc_scope.h"
 #include "tools/views/osc_draw.h"
 #include "tools/views/osc_page_handlers.h"
-#include "workshop/workshop_ecu_fixture.h"
 
 namespace {
 
 using test_support::Scripted_Dialogs;
 using test_support::Wait_Until;
-using workshop_test::Family;
-using workshop_test::Workshop_ECU_Test;
+using test_support::Family;
+using test_support::Neutral_ECU_Test;
+using test_support::Neutral_Host_Window;
+using test_support::Neutral_Window_Test;
 
 // A press of the mouse on a control, as the user's.
 void Press(QWidget* w)
@@ -56,11 +58,11 @@ qint64 Size_Of(const QString& path)
     return QFileInfo(path).exists() ? QFileInfo(path).size() : -1;
 }
 
-class OSC_On_ECU : public Workshop_ECU_Test {
+class OSC_On_ECU : public Neutral_ECU_Test {
 protected:
     void SetUp() override
     {
-        Workshop_ECU_Test::SetUp();
+        Neutral_ECU_Test::SetUp();
         test_support::Engine_State state;
         state.engine_running = true;
         state.pressure_normal = true;
@@ -75,15 +77,23 @@ protected:
         test_support::Engine_Sensors sensors;
         for (int i = 0; i < Temperature_Table_Entries; ++i)
             sensors.temperature_table.push_back(static_cast<std::int16_t>(1500 - 10 * i));
-        engine = test_support::Add_Engine(fake, Cls(), workshop_test::Identity_Of(GetParam()), sensors, state);
+        engine = test_support::Add_Engine(fake, Cls(), test_support::Identity_Of(GetParam()), sensors, state);
         ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("rec"))));
     }
 
-    TForm_ZelmarGAS& Window_On_Page()
+    Neutral_Host_Window& Window_On_Page()
     {
-        TForm_ZelmarGAS& w = Start_Connected();
-        w.Show_Page(3);
+        Neutral_Host_Window& w = Start_Connected();
+        w.Show_Sheet(test_support::Shown_View::Oscilloscope);
         return w;
+    }
+
+    // The value of key in the settings file, or a null string.
+    QString Ini_Value(const QString& key) const
+    {
+        if (!Key_File_Read(Path(QStringLiteral("ZelmarGAS.ini")), key))
+            return {};
+        return Key_Value;
     }
 
     // Samples recorded so far in this recording: written ones and those in the buffer.
@@ -98,7 +108,7 @@ protected:
 
 TEST_P(OSC_On_ECU, Recording_250_Answers_Writes_200_Samples_Of_The_Live_Values)
 {
-    TForm_ZelmarGAS& w = Window_On_Page();
+    Neutral_Host_Window& w = Window_On_Page();
     Osc_View& v = w.OSC;
     Scripted_Dialogs dialogs;
     const QString path = Path(QStringLiteral("rec/drive.osc"));
@@ -160,7 +170,7 @@ TEST_P(OSC_On_ECU, Recording_250_Answers_Writes_200_Samples_Of_The_Live_Values)
 
 TEST_P(OSC_On_ECU, An_Existing_Record_File_Is_Kept_Replaced_Or_Left_Alone)
 {
-    TForm_ZelmarGAS& w = Window_On_Page();
+    Neutral_Host_Window& w = Window_On_Page();
     Osc_View& v = w.OSC;
     const QString path = Path(QStringLiteral("rec/old.osc"));
     struct Case {
@@ -205,7 +215,7 @@ TEST_P(OSC_On_ECU, An_Existing_Record_File_Is_Kept_Replaced_Or_Left_Alone)
 
 TEST_P(OSC_On_ECU, The_Value_Edits_Follow_The_Live_Values_While_The_Page_Is_Shown)
 {
-    TForm_ZelmarGAS& w = Window_On_Page();
+    Neutral_Host_Window& w = Window_On_Page();
     Osc_View& v = w.OSC;
     ASSERT_FALSE(v.Button_OSC_StartStop->Down());
     EXPECT_TRUE(Wait_Until(
@@ -216,7 +226,7 @@ TEST_P(OSC_On_ECU, The_Value_Edits_Follow_The_Live_Values_While_The_Page_Is_Show
 
 TEST_P(OSC_On_ECU, A_Replayed_Record_Keeps_Its_Sample_In_The_Value_Edits_While_The_ECU_Answers)
 {
-    TForm_ZelmarGAS& w = Window_On_Page();
+    Neutral_Host_Window& w = Window_On_Page();
     Osc_View& v = w.OSC;
     ASSERT_TRUE(Wait_Until(
         [&] { return RPM_Current > 0 && v.Edit_OSC_RPM->text() == QString::number(RPM_Current); }, 10000));
@@ -282,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(Both, OSC_On_ECU,
                          });
 
 // Without an ECU: the page's files and settings.
-class OSC_Page : public Main_Window_Test {
+class OSC_Page : public Neutral_Window_Test {
 protected:
     void Write_Samples(const QString& name, int count)
     {
@@ -301,7 +311,7 @@ TEST_F(OSC_Page, Two_Files_Replay_Overlaid_Until_Clear)
 {
     Write_Samples(QStringLiteral("osc/long.osc"), 100);
     Write_Samples(QStringLiteral("osc/short.osc"), 50);
-    TForm_ZelmarGAS& w = Start();
+    Neutral_Host_Window& w = Start();
     Osc_View& v = w.OSC;
     Scripted_Dialogs dialogs;
     dialogs.Answer_Path(Path(QStringLiteral("osc/long.osc")));
@@ -342,7 +352,7 @@ TEST_F(OSC_Page, Two_Files_Replay_Overlaid_Until_Clear)
 TEST_F(OSC_Page, After_Clear_A_Live_Screen_Is_Never_Read_From_The_Last_Record)
 {
     Write_Samples(QStringLiteral("osc/old.osc"), 100);
-    TForm_ZelmarGAS& w = Start();
+    Neutral_Host_Window& w = Start();
     Osc_View& v = w.OSC;
     Scripted_Dialogs dialogs;
     dialogs.Answer_Path(Path(QStringLiteral("osc/old.osc")));
@@ -371,7 +381,7 @@ TEST_F(OSC_Page, A_Name_Edit_Drops_Only_An_Osc_Extension)
     for (const Case c : {Case{"osc/trip.osc", "trip"}, Case{"osc/trip.OSC", "trip"}, Case{"osc/trip.bin", "trip.bin"},
                          Case{"osc/ab", "ab"}}) {
         Write_Samples(QLatin1String(c.file), 3);
-        TForm_ZelmarGAS& w = Start();
+        Neutral_Host_Window& w = Start();
         Scripted_Dialogs dialogs;
         dialogs.Answer_Path(Path(QLatin1String(c.file)));
         w.OSC.Button_OSC_FromFile->click();
@@ -383,7 +393,7 @@ TEST_F(OSC_Page, A_Record_File_That_Cannot_Be_Deleted_Is_Reported_And_Nothing_Re
 {
     // A folder full of files by the record's name: no user can delete it as a file.
     Write_File(QStringLiteral("rec/old.osc/inside"), "kept");
-    TForm_ZelmarGAS& w = Start();
+    Neutral_Host_Window& w = Start();
     Osc_View& v = w.OSC;
     test_support::Message_Capture messages;
     Scripted_Dialogs dialogs;
@@ -401,7 +411,7 @@ TEST_F(OSC_Page, A_Record_File_That_Cannot_Be_Deleted_Is_Reported_And_Nothing_Re
 
 TEST_F(OSC_Page, A_File_Gone_Before_It_Opens_Leaves_Start_Enabled)
 {
-    TForm_ZelmarGAS& w = Start();
+    Neutral_Host_Window& w = Start();
     Scripted_Dialogs dialogs;
     dialogs.Answer_Path(Path(QStringLiteral("osc/none.osc")));
     w.OSC.Button_OSC_FromFile->click();
@@ -418,7 +428,7 @@ TEST_F(OSC_Page, From_File_Refuses_A_Fifo_Or_A_Device_With_A_Message)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString zero = Path(QStringLiteral("osc/zero.osc"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
-    TForm_ZelmarGAS& w = Start();
+    Neutral_Host_Window& w = Start();
     Osc_View& v = w.OSC;
     for (const QString& path : {fifo, zero}) {
         SCOPED_TRACE(path.toStdString());
@@ -458,7 +468,7 @@ TEST_F(OSC_Page, Recording_Is_Armed_Only_On_A_Regular_File_At_Its_Own_Path)
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
     const QString link = Path(QStringLiteral("rec/link.osc"));
     ASSERT_TRUE(QFile::link(outside, link));
-    TForm_ZelmarGAS& w = Start();
+    Neutral_Host_Window& w = Start();
     Osc_View& v = w.OSC;
     // "No - save in old file" would append to what is there: refused at once.
     for (const QString& path : {fifo, zero, link}) {
@@ -490,7 +500,7 @@ TEST_F(OSC_Page, Recording_Is_Armed_Only_On_A_Regular_File_At_Its_Own_Path)
 
 TEST_F(OSC_Page, Presets_Per_Slot_And_Both)
 {
-    TForm_ZelmarGAS& w = Start();
+    Neutral_Host_Window& w = Start();
     Osc_View& v = w.OSC;
     EXPECT_EQ(v.CheckBox_OSC_TempVap->isChecked(), Settings->OSC_View_DegGas);
     v.CheckBox_OSC_TempVap->setChecked(true);
@@ -518,7 +528,7 @@ TEST_F(OSC_Page, Presets_Per_Slot_And_Both)
 
 TEST_F(OSC_Page, Scales_And_Time_Base_From_The_Controls)
 {
-    TForm_ZelmarGAS& w = Start();
+    Neutral_Host_Window& w = Start();
     Osc_View& v = w.OSC;
     EXPECT_EQ(v.Image_OSC->height(), 303);
     EXPECT_EQ(v.TrackBar_OSC_Step_Grid->value(), 4);
@@ -543,7 +553,7 @@ TEST_F(OSC_Page, Scales_And_Time_Base_From_The_Controls)
 // and Stop.
 TEST_F(OSC_Page, A_Live_Screen_Drawn_Answer_By_Answer_Is_Its_Full_Redraw)
 {
-    TForm_ZelmarGAS& w = Start();
+    Neutral_Host_Window& w = Start();
     Osc_View& v = w.OSC;
     for (QCheckBox* box : {v.CheckBox_OSC_RPM, v.CheckBox_OSC_Gas, v.CheckBox_OSC_TempGas, v.CheckBox_OSC_Liambda,
                            v.CheckBox_OSC_View_Grid})
@@ -584,7 +594,7 @@ TEST_F(OSC_Page, A_Live_Screen_Drawn_Answer_By_Answer_Is_Its_Full_Redraw)
 // the plot, the bar labels left of the right ticks, the degrees right of them.
 TEST_F(OSC_Page, Axis_Texts_Keep_To_Their_Columns_At_Every_Scale)
 {
-    TForm_ZelmarGAS& w = Start();
+    Neutral_Host_Window& w = Start();
     Osc_View& v = w.OSC;
     const struct {
         int Rpm, Bar, Deg, Ms;
@@ -615,12 +625,13 @@ TEST_F(OSC_Page, Axis_Texts_Keep_To_Their_Columns_At_Every_Scale)
     }
 }
 
-TEST_F(OSC_Page, Its_Keys_Are_In_The_Settings_File_After_Exit_In_Order_With_Remarks)
+// The Settings page's Save writes them with the rest, as a program's exit does.
+TEST_F(OSC_Page, Its_Keys_Are_Saved_In_The_Settings_File_In_Order_With_Remarks)
 {
-    TForm_ZelmarGAS& w = Start();
+    Neutral_Host_Window& w = Start();
     w.OSC.UpDown_OSC_Scale_mls->Step(Up_Down_Button::Down);
     w.OSC.CheckBox_OSC_RPM->setChecked(true);
-    Finish();
+    w.STG.Button_INI_Save->click();
     const QString text = QString::fromLatin1(test_support::Read_Bytes(Path(QStringLiteral("ZelmarGAS.ini"))));
     struct Key {
         const char* name;
