@@ -42,6 +42,7 @@ struct Neutral_Frame_Host : Test_Frame_Host {
     void Show_Calibration() override;
     void Show_Function_Key_Page(int number) override;
     void Lang_Apply() override;
+    void Lang_Apply_Fonts() override;
 
 private:
     Neutral_Host_Window& window_;
@@ -49,7 +50,9 @@ private:
 
 class Neutral_Host_Window : public Program_Main_Window {
 public:
-    explicit Neutral_Host_Window(const Link_Timing& timing = Product_Link_Timing);
+    // program: the name the window runs under (its settings file's); the
+    // profile's standard name when empty.
+    explicit Neutral_Host_Window(const Link_Timing& timing = Product_Link_Timing, const QString& program = {});
     ~Neutral_Host_Window() override;
     Neutral_Host_Window(const Neutral_Host_Window&) = delete;
     Neutral_Host_Window& operator=(const Neutral_Host_Window&) = delete;
@@ -84,6 +87,8 @@ public:
     TTimer* Timer_KnikPoint = nullptr;
     TTimer* Timer_CFG_RPM_Tail = nullptr;
     TTimer* Timer_OSC_Record = nullptr;
+    // The service indicators' timer: the service display runs it by its name.
+    TTimer* Timer_TT = nullptr;
     Neutral_Frame_Host Frame_Host{*this};
     // The shared pages' hosts, bound while the window lives.
     std::unique_ptr<Pages_Link_Host> Link_Host;
@@ -110,7 +115,7 @@ protected:
     void TearDown() override;
 
     // A new neutral window; the previous one goes first.
-    Neutral_Host_Window& Start(const Link_Timing& timing = Product_Link_Timing);
+    Neutral_Host_Window& Start(const Link_Timing& timing = Product_Link_Timing, const QString& program = {});
     void Finish() { window.reset(); }
     // Shows the window and waits until it is exposed and active.
     void Show(Neutral_Host_Window& w);
