@@ -97,12 +97,18 @@ void Neutral_Frame_Host::Lang_Apply()
     Lang_Release();
 }
 
-Neutral_Host_Window::Neutral_Host_Window(const Link_Timing& timing)
+void Neutral_Frame_Host::Lang_Apply_Fonts()
+{
+    Lang_Windows_Fonts();
+}
+
+Neutral_Host_Window::Neutral_Host_Window(const Link_Timing& timing, const QString& program)
 {
     setObjectName(QStringLiteral("Neutral_Host_Window"));
     resize(780, 520);
     Frame_State_Reset();
-    Work_Paths_Init(QDir::currentPath(), QDir::currentPath() + QLatin1Char('/') + Current_Profile().Standard_Names.value(0));
+    const QString name = program.isEmpty() ? Current_Profile().Standard_Names.value(0) : program;
+    Work_Paths_Init(QDir::currentPath(), QDir::currentPath() + QLatin1Char('/') + name);
     Frame_Host.page_sheets = {QStringLiteral("TabSheet_General"),     QStringLiteral("TabSheet_Configuration"),
                               QStringLiteral("TabSheet_Calibration"), QStringLiteral("TabSheet_Oscilloscope"),
                               QStringLiteral("TabSheet_AutoCalibration"), QStringLiteral("TabSheet_Errors"),
@@ -243,6 +249,7 @@ void Neutral_Host_Window::Create_Timers()
     Timer_KnikPoint = Make_Timer(this, "Timer_KnikPoint", 200);
     Timer_Cut_Off = Make_Timer(this, "Timer_Cut_Off", 2000, true);
     Timer_Short_Pulse = Make_Timer(this, "Timer_Short_Pulse", 10000);
+    Timer_TT = Make_Timer(this, "Timer_TT", 100);
     Timer_Led_Automat = Create_Led_Automat_Timer(this);
     Timer_CFG_RPM_Tail = Create_CFG_RPM_Tail_Timer(this);
     Timer_OSC_Record = Create_OSC_Record_Timer(this);
@@ -337,10 +344,10 @@ void Neutral_Window_Test::TearDown()
     QDir::setCurrent(old_dir);
 }
 
-Neutral_Host_Window& Neutral_Window_Test::Start(const Link_Timing& timing)
+Neutral_Host_Window& Neutral_Window_Test::Start(const Link_Timing& timing, const QString& program)
 {
     Finish();
-    window = std::make_unique<Neutral_Host_Window>(timing);
+    window = std::make_unique<Neutral_Host_Window>(timing, program);
     return *window;
 }
 

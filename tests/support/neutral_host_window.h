@@ -45,6 +45,7 @@ struct Neutral_Frame_Host : Test_Frame_Host {
     // The window takes input or not, as a program's main window does.
     void Enable_Main_Window(bool on) override;
     bool Main_Window_Enabled() const override;
+    void Lang_Apply_Fonts() override;
 
 private:
     Neutral_Host_Window& window_;
@@ -52,7 +53,9 @@ private:
 
 class Neutral_Host_Window : public Program_Main_Window {
 public:
-    explicit Neutral_Host_Window(const Link_Timing& timing = Product_Link_Timing);
+    // program: the name the window runs under (its settings file's); the
+    // profile's standard name when empty.
+    explicit Neutral_Host_Window(const Link_Timing& timing = Product_Link_Timing, const QString& program = {});
     ~Neutral_Host_Window() override;
     Neutral_Host_Window(const Neutral_Host_Window&) = delete;
     Neutral_Host_Window& operator=(const Neutral_Host_Window&) = delete;
@@ -87,6 +90,8 @@ public:
     TTimer* Timer_KnikPoint = nullptr;
     TTimer* Timer_CFG_RPM_Tail = nullptr;
     TTimer* Timer_OSC_Record = nullptr;
+    // The service indicators' timer: the service display runs it by its name.
+    TTimer* Timer_TT = nullptr;
     Neutral_Frame_Host Frame_Host{*this};
     // The shared pages' hosts, bound while the window lives.
     std::unique_ptr<Pages_Link_Host> Link_Host;
@@ -113,7 +118,7 @@ protected:
     void TearDown() override;
 
     // A new neutral window; the previous one goes first.
-    Neutral_Host_Window& Start(const Link_Timing& timing = Product_Link_Timing);
+    Neutral_Host_Window& Start(const Link_Timing& timing = Product_Link_Timing, const QString& program = {});
     void Finish() { window.reset(); }
     // Shows the window and waits until it is exposed and active.
     void Show(Neutral_Host_Window& w);

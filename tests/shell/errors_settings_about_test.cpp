@@ -1,8 +1,8 @@
-// The Errors, Settings and About pages' handlers, driven through the started
-// window's own controls: what each option changes at once, what reaches the
-// settings file and when, the documents the About page opens, and the error
-// list's Clear against a fake ECU of each family.
-#include "workshop_ecu_fixture.h"
+// The Errors, Settings and About pages' handlers, driven through the controls
+// of a started window of the shared pages: what each option changes at once,
+// what reaches the settings file and when, the documents the About page
+// opens, and the error list's Clear against a fake ECU of each family.
+#include "settings_window_fixture.h"
 #include "config/acb_state.h"
 
 #include <QCheckBox>
@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QTest>
 
 #include <linux/capability.h>
@@ -33,15 +33,17 @@
 #include "platform/views/vcl_controls.h"
 #include "support/fake_engine.h"
 #include "support/message_capture.h"
+#include "support/neutral_ecu_fixture.h"
 #include "support/scripted_dialogs.h"
 
 namespace {
 
+using shell_test::Light_Red;
 using test_support::Message_Capture;
+using test_support::Neutral_Host_Window;
 using test_support::Scripted_Dialogs;
+using test_support::Shown_View;
 using test_support::Wait_Until;
-
-const QColor Light_Red(255, 176, 176);
 
 // Records what the About page hands to the desktop instead of opening it.
 struct Opened_Documents {
@@ -57,21 +59,13 @@ struct Opened_Documents {
     ~Opened_Documents() { Set_Document_Opener(std::move(previous)); }
 };
 
-class Last_Pages : public Main_Window_Test {
-protected:
-    TForm_ZelmarGAS& Start_With(const QByteArray& ini)
-    {
-        if (!ini.isEmpty())
-            Write_File(QStringLiteral("ZelmarGAS.ini"), ini);
-        return Start();
-    }
-};
+class Last_Pages : public shell_test::Settings_Window_Test {};
 
 // ---- Settings page ----
 
 TEST_F(Last_Pages, Each_Stored_Switch_Writes_Its_Setting_At_Once_And_The_File_Only_On_Save)
 {
-    TForm_ZelmarGAS& w = Start_With({});
+    Neutral_Host_Window& w = Start_With({});
     const Stg_View& v = w.STG;
     struct Box_Case {
         QCheckBox* box;
@@ -113,7 +107,7 @@ TEST_F(Last_Pages, Each_Stored_Switch_Writes_Its_Setting_At_Once_And_The_File_On
 
 TEST_F(Last_Pages, No_More_Show_Is_Written_The_Moment_It_Changes)
 {
-    TForm_ZelmarGAS& w = Start_With({});
+    Neutral_Host_Window& w = Start_With({});
     ASSERT_TRUE(Settings->Show_New_Car);
     w.STG.CheckBox_New_Car->click();
     EXPECT_FALSE(Settings->Show_New_Car);
@@ -122,7 +116,7 @@ TEST_F(Last_Pages, No_More_Show_Is_Written_The_Moment_It_Changes)
 
 TEST_F(Last_Pages, Stay_On_Top_Follows_Its_Box_And_The_Loader_Always_Lifts_It)
 {
-    TForm_ZelmarGAS& w = Start_With({});
+    Neutral_Host_Window& w = Start_With({});
     w.STG.CheckBox_Form_Style->click();
     EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     w.STG.CheckBox_Form_Style->click();
@@ -136,13 +130,13 @@ TEST_F(Last_Pages, Stay_On_Top_Follows_Its_Box_And_The_Loader_Always_Lifts_It)
 
 TEST_F(Last_Pages, Stay_On_Top_From_The_Settings_File_Holds_From_The_Start)
 {
-    TForm_ZelmarGAS& w = Start_With("Form_Style         True {}\r\n");
+    Neutral_Host_Window& w = Start_With("Form_Style         True {}\r\n");
     EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 TEST_F(Last_Pages, A_Click_On_A_Read_Only_Field_Gives_The_Focus_Back_To_Its_Page)
 {
-    TForm_ZelmarGAS& w = Start_With({});
+    Neutral_Host_Window& w = Start_With({});
     Show(w);
     const struct {
         int page;
@@ -152,7 +146,7 @@ TEST_F(Last_Pages, A_Click_On_A_Read_Only_Field_Gives_The_Focus_Back_To_Its_Page
                  {7, w.ABOUT.Edit_About_Ver, "TabSheet_About"},
                  {7, w.ABOUT.Edit_About_Work_Petrol, "TabSheet_About"}};
     for (const auto& c : cases) {
-        w.PageControl_ZelmarGAS->setCurrentIndex(c.page);
+        w.Sheets->setCurrentIndex(c.page);
         QTest::mouseClick(c.field, Qt::LeftButton);
         EXPECT_TRUE(Main_Control(QLatin1String(c.sheet))->hasFocus()) << c.sheet;
     }
@@ -160,7 +154,7 @@ TEST_F(Last_Pages, A_Click_On_A_Read_Only_Field_Gives_The_Focus_Back_To_Its_Page
 
 TEST_F(Last_Pages, Save_Position_Is_Enabled_With_Auto_Position_And_Writes_Its_Two_Keys_At_Once)
 {
-    TForm_ZelmarGAS& w = Start_With({});
+    Neutral_Host_Window& w = Start_With({});
     const Stg_View& v = w.STG;
     ASSERT_FALSE(v.CheckBox_Auto_Position->isChecked());
     EXPECT_FALSE(v.Button_Save_Position->isEnabled());
@@ -181,7 +175,7 @@ TEST_F(Last_Pages, Save_Position_Is_Enabled_With_Auto_Position_And_Writes_Its_Tw
 
 TEST_F(Last_Pages, Default_Then_Save_Leaves_The_Defaults_And_Keeps_Port_And_Language)
 {
-    TForm_ZelmarGAS& w = Start_With("Port_Name          /dev/ttyUSB3 {}\r\n"
+    Neutral_Host_Window& w = Start_With("Port_Name          /dev/ttyUSB3 {}\r\n"
                                     "Reply_Delay        85 {}\r\n"
                                     "Delay_Compensation 40 {}\r\n"
                                     "Transmit_Now       True {}\r\n"
@@ -211,7 +205,7 @@ TEST_F(Last_Pages, Default_Then_Save_Leaves_The_Defaults_And_Keeps_Port_And_Lang
 
 TEST_F(Last_Pages, Load_Shows_The_Files_Values)
 {
-    TForm_ZelmarGAS& w = Start_With("Reply_Delay        60 {}\r\n");
+    Neutral_Host_Window& w = Start_With("Reply_Delay        60 {}\r\n");
     const Stg_View& v = w.STG;
     Write_File(QStringLiteral("ZelmarGAS.ini"), "Reply_Delay        120 {}\r\n"
                                                 "Transmit_Now       True {}\r\n"
@@ -228,7 +222,7 @@ TEST_F(Last_Pages, Load_Shows_The_Files_Values)
 
 TEST_F(Last_Pages, The_Reply_Delay_Steps_Mark_And_Recompute_The_Counted_Waits_Only_On_AutoCalibration)
 {
-    TForm_ZelmarGAS& w = Start_With({});
+    Neutral_Host_Window& w = Start_With({});
     const Stg_View& v = w.STG;
     // A step pause of 5 s counts 5000 div (Reply_Delay + Delay_Compensation) answers.
     Settings->ACB_Pause_Step[1] = 5000;
@@ -241,7 +235,7 @@ TEST_F(Last_Pages, The_Reply_Delay_Steps_Mark_And_Recompute_The_Counted_Waits_On
     EXPECT_EQ(Settings->Delay_Compensation, 95);
     EXPECT_EQ(ACB_Step_Pause_Ticks_Of[1], 0) << "not on the AutoCalibration page";
 
-    w.PageControl_ZelmarGAS->setCurrentIndex(4);
+    w.Show_Sheet(Shown_View::Automatic_Calibration);
     v.UpDown_Reply_Delay->Step(Up_Down_Button::Down);
     EXPECT_EQ(Settings->Reply_Delay, 60);
     EXPECT_NE(v.Edit_Reply_Delay->palette().color(QPalette::Base), Light_Red);
@@ -249,39 +243,33 @@ TEST_F(Last_Pages, The_Reply_Delay_Steps_Mark_And_Recompute_The_Counted_Waits_On
     ACB_State_Reset();
 }
 
-TEST_F(Last_Pages, A_Listed_Language_Changes_Tab_Captions_And_Fonts_At_Once)
+TEST_F(Last_Pages, A_Listed_Language_Changes_Captions_And_Fonts_At_Once)
 {
-    Write_File(QStringLiteral("Language/Deutsch.lng"), "ZelmarGAS: Deutsch\r\nTabSheet_General      Allgemein\r\n");
-    TForm_ZelmarGAS& w = Start_With("English_Menu       True {}\r\nDeutsch_N          DejaVu Serif {}\r\n");
+    Write_File(QStringLiteral("Language/Deutsch.lng"), "ZelmarGAS: Deutsch\r\nCheckBox_Show_Hint    Hinweise zeigen\r\n");
+    Neutral_Host_Window& w = Start_With("English_Menu       True {}\r\nDeutsch_N          DejaVu Serif {}\r\n");
     const Stg_View& v = w.STG;
-    const QString english = QStringLiteral("F1 ") + English_Text(QStringLiteral("TabSheet_General"));
-    ASSERT_EQ(w.PageControl_ZelmarGAS->tabText(0), english);
+    ASSERT_EQ(v.Label_Show_Hint->text(), English_Text(QStringLiteral("CheckBox_Show_Hint")));
 
     v.ComboBox_Language->setCurrentIndex(1);
     emit v.ComboBox_Language->textActivated(QStringLiteral("Deutsch"));
     EXPECT_EQ(Settings->Language, QStringLiteral("Deutsch"));
     EXPECT_FALSE(Settings->English_Menu) << "a chosen language turns the English menu off";
     EXPECT_FALSE(v.CheckBox_English_Menu->isChecked());
-    EXPECT_EQ(w.PageControl_ZelmarGAS->tabText(0), QStringLiteral("F1 Allgemein"));
+    EXPECT_EQ(v.Label_Show_Hint->text(), QStringLiteral("Hinweise zeigen"));
     EXPECT_EQ(Settings->Font_Name, QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(w.font().family(), QStringLiteral("DejaVu Serif"));
-
-    // The English menu puts the captions back in English at once.
-    v.CheckBox_English_Menu->click();
-    EXPECT_EQ(w.PageControl_ZelmarGAS->tabText(0), english);
-    v.CheckBox_English_Menu->click();
 
     // A name that is no listed language keeps the current one.
     v.ComboBox_Language->setEditText(QStringLiteral("../Klingon"));
     emit v.ComboBox_Language->lineEdit()->returnPressed();
     EXPECT_EQ(Settings->Language, QStringLiteral("Deutsch"));
     EXPECT_EQ(v.ComboBox_Language->currentText(), QStringLiteral("Deutsch"));
-    EXPECT_EQ(w.PageControl_ZelmarGAS->tabText(0), QStringLiteral("F1 Allgemein"));
+    EXPECT_EQ(v.Label_Show_Hint->text(), QStringLiteral("Hinweise zeigen"));
 }
 
 TEST_F(Last_Pages, The_Font_Dialog_Sets_The_Languages_Font_At_Once)
 {
-    TForm_ZelmarGAS& w = Start_With({});
+    Neutral_Host_Window& w = Start_With({});
     Scripted_Dialogs dialogs;
     dialogs.Answer_Font(QFont(QStringLiteral("DejaVu Serif")));
     w.STG.Button_Setup_Font->click();
@@ -326,7 +314,7 @@ private:
 
 TEST_F(Last_Pages, Priority_Set_Stores_The_Class_In_Force_And_A_Refusal_Says_Why)
 {
-    TForm_ZelmarGAS& w = Start_With({});
+    Neutral_Host_Window& w = Start_With({});
     const Stg_View& v = w.STG;
     const Without_Raising_Priority restricted;
     Message_Capture messages;
@@ -357,7 +345,7 @@ TEST_F(Last_Pages, Priority_Set_Stores_The_Class_In_Force_And_A_Refusal_Says_Why
 
 TEST_F(Last_Pages, New_File_Name_Makes_The_File_Current_And_The_Car_Number_Follows)
 {
-    TForm_ZelmarGAS& w = Start_With({});
+    Neutral_Host_Window& w = Start_With({});
     const Stg_View& v = w.STG;
     Scripted_Dialogs dialogs;
     Message_Capture messages;
@@ -394,7 +382,7 @@ TEST_F(Last_Pages, New_File_Name_Makes_The_File_Current_And_The_Car_Number_Follo
 
 TEST_F(Last_Pages, The_Service_Display_Shows_And_Hides_Exactly_Its_Controls)
 {
-    TForm_ZelmarGAS& w = Start_With({});
+    Neutral_Host_Window& w = Start_With({});
     ASSERT_FALSE(Settings->Service_Display);
     const QStringList names = Main_Control_Names();
     QMap<QString, bool> hidden;
@@ -453,7 +441,7 @@ class Diagram : public Last_Pages, public ::testing::WithParamInterface<Diagram_
 TEST_P(Diagram, Opens_The_Picture_Of_The_Program_In_The_Language_Else_English_Else_Asks)
 {
     const Diagram_Case& c = GetParam();
-    TForm_ZelmarGAS& w = Start_With({});
+    Neutral_Host_Window& w = Start_With({});
     for (const QString& file : c.files)
         Write_File(QStringLiteral("Language/") + file, "jpg");
     Write_File(QStringLiteral("x_Rus.jpg"), "jpg");  // beside the language folder: never reached
@@ -505,7 +493,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Last_Pages, Help_Asks_In_The_Help_Folder_And_Opens_The_Chosen_File)
 {
-    TForm_ZelmarGAS& w = Start_With({});
+    Neutral_Host_Window& w = Start_With({});
     Write_File(QStringLiteral("Help/F1_Eng.pdf"), "pdf");
     Scripted_Dialogs dialogs;
     Opened_Documents opened;
@@ -520,10 +508,9 @@ TEST_F(Last_Pages, Help_Asks_In_The_Help_Folder_And_Opens_The_Chosen_File)
     EXPECT_EQ(opened.Paths, QStringList{Path(QStringLiteral("Help/F1_Eng.pdf"))});
 }
 
-TEST_F(Last_Pages, Help_And_The_H_Key_Without_Their_Files_Say_Where_They_Belong)
+TEST_F(Last_Pages, Help_And_A_Pages_Help_Without_Their_Files_Say_Where_They_Belong)
 {
-    TForm_ZelmarGAS& w = Start_With({});
-    Show(w);
+    Neutral_Host_Window& w = Start_With({});
     Scripted_Dialogs dialogs;
     Opened_Documents opened;
     {
@@ -542,20 +529,17 @@ TEST_F(Last_Pages, Help_And_The_H_Key_Without_Their_Files_Say_Where_They_Belong)
         Expect_Told_Folder(messages, Help_Dir, "Help files");
     }
     {
-        // H names the page's own file.
-        w.Show_Page(1);
-        w.TabSheet_Configuration->setFocus();
-        ASSERT_TRUE(Wait_Until([&] { return w.focusWidget() == w.TabSheet_Configuration; }));
+        // A page's own file, missing.
         Message_Capture messages;
-        QTest::keyClick(w.windowHandle(), Qt::Key_H);
+        Open_Page_Help(QStringLiteral("F2_Eng.pdf"));
         Expect_Told_Folder(messages, Help_Dir, "F2_Eng.pdf file not found. Help files");
         EXPECT_TRUE(opened.Paths.isEmpty());
     }
     {
-        // Present, in the letter case a copy from Windows gave it: H opens it.
+        // Present, in the letter case a copy from Windows gave it: it opens.
         ASSERT_TRUE(QDir(Path(QStringLiteral("Help"))).rename(QStringLiteral("notes.txt"), QStringLiteral("F2_ENG.PDF")));
         Message_Capture messages;
-        QTest::keyClick(w.windowHandle(), Qt::Key_H);
+        Open_Page_Help(QStringLiteral("F2_Eng.pdf"));
         EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join('|').toStdString();
         EXPECT_EQ(opened.Paths, QStringList{Help_Dir + QStringLiteral("F2_ENG.PDF")});
     }
@@ -564,7 +548,7 @@ TEST_F(Last_Pages, Help_And_The_H_Key_Without_Their_Files_Say_Where_They_Belong)
 
 TEST_F(Last_Pages, A_Document_No_Program_Opens_Is_Reported)
 {
-    TForm_ZelmarGAS& w = Start_With({});
+    Neutral_Host_Window& w = Start_With({});
     Write_File(QStringLiteral("Language/KV4_Eng.jpg"), "jpg");
     Configuration.Program_Name = QStringLiteral("KV4");
     Settings->Language = QStringLiteral("English");
@@ -579,7 +563,7 @@ TEST_F(Last_Pages, A_Document_No_Program_Opens_Is_Reported)
 
 TEST_F(Last_Pages, History_Shows_The_Version_History)
 {
-    TForm_ZelmarGAS& w = Start_With({});
+    Neutral_Host_Window& w = Start_With({});
     Write_File(QStringLiteral("History.ver"), "3.00 first\r\n");
     w.ABOUT.Button_About_History->click();
     ASSERT_NE(Form_History, nullptr);
@@ -601,7 +585,7 @@ class Loader : public Last_Pages, public ::testing::WithParamInterface<Loader_Ca
 TEST_P(Loader, Runs_The_Prelude_Or_Shows_The_Loader_By_Firmware_And_Connection)
 {
     const Loader_Case& c = GetParam();
-    TForm_ZelmarGAS& w = Start_With({});
+    Neutral_Host_Window& w = Start_With({});
     int shown = -1;
     View_Steps.Loader_Show = [&](bool check_version) { shown = check_version ? 1 : 0; };
     ECU_Version = c.version;
@@ -632,10 +616,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Errors page, against the fake ECU ----
 
-using workshop_test::Family;
-using workshop_test::Workshop_ECU_Test;
+using test_support::Family;
+using test_support::Neutral_ECU_Test;
 
-class Errors_Clear : public Workshop_ECU_Test {
+class Errors_Clear : public Neutral_ECU_Test {
 protected:
     bool Clear_Sent(std::size_t from) const
     {
@@ -645,7 +629,7 @@ protected:
 
 TEST_P(Errors_Clear, Connected_Sends_The_Clear_And_Writes_The_List_Again)
 {
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     ASSERT_TRUE(ECU_Connected);
     w.ERR.Memo_ERR_Current->setPlainText(QStringLiteral("stale"));
     const std::size_t from = fake.Received_Count();
@@ -657,7 +641,7 @@ TEST_P(Errors_Clear, Connected_Sends_The_Clear_And_Writes_The_List_Again)
 
 TEST_P(Errors_Clear, Disconnected_Sends_Nothing_And_The_Next_Answer_Writes_The_List)
 {
-    TForm_ZelmarGAS& w = Start(workshop_test::Test_Timing());
+    Neutral_Host_Window& w = Start(test_support::Window_Test_Timing());
     ASSERT_FALSE(ECU_Connected);
     // The button waits for a connection; the handler itself (a connection
     // lost between the click and its handling) must queue nothing.
@@ -678,7 +662,7 @@ TEST_P(Errors_Clear, Disconnected_Sends_Nothing_And_The_Next_Answer_Writes_The_L
 // The reply delay takes effect with the next request.
 TEST_P(Errors_Clear, A_Stepped_Reply_Delay_Holds_Each_Request_Back)
 {
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     Set_Position(w.STG.UpDown_Reply_Delay, 60);
     w.STG.UpDown_Reply_Delay->Step(Up_Down_Button::Up);
     ASSERT_EQ(Settings->Reply_Delay, 65);
@@ -708,7 +692,7 @@ TEST_P(Errors_Clear, A_Stepped_Reply_Delay_Holds_Each_Request_Back)
 
 // The injector-link errors are listed exactly while the firmware offers the
 // link option on the Configuration page.
-class Link_Errors : public Workshop_ECU_Test {};
+class Link_Errors : public Neutral_ECU_Test {};
 
 TEST_P(Link_Errors, Are_Listed_While_The_Link_Option_Is_Enabled)
 {
@@ -717,8 +701,8 @@ TEST_P(Link_Errors, Are_Listed_While_The_Link_Option_Is_Enabled)
     state.engine_running = true;
     state.pressure_normal = true;
     state.err_press = 0x0E;  // injector link, gas leak, short circuit
-    const auto engine = test_support::Add_Engine(fake, Cls(), workshop_test::Identity_Of(GetParam()), {}, state);
-    TForm_ZelmarGAS& w = Start_Connected();
+    const auto engine = test_support::Add_Engine(fake, Cls(), test_support::Identity_Of(GetParam()), {}, state);
+    Neutral_Host_Window& w = Start_Connected();
     EXPECT_EQ(GP_Link_Enabled, Own_Enabled(w.CFG.Label_CFG_GP_Link));
     EXPECT_EQ(GP_Link_Enabled, listed);
 

@@ -23,8 +23,8 @@
 #include "frame/view_steps.h"
 #include "frame/work_paths.h"
 #include "platform/views/vcl_controls.h"
+#include "shell/views/language_apply.h"
 #include "support/test_hosts.h"
-#include "workshop/workshop_main_steps.h"
 
 namespace {
 
@@ -255,7 +255,7 @@ TEST_F(Frame_Logic, Captions_By_Key_Kind_And_Composition)
     Main_Controls_Set_Root(&panel);
     Port_Opened = false;
     Work_Mode = 4;
-    Lang_Apply();
+    Lang_Windows_Captions();
 
     EXPECT_TRUE(static_cast<QCheckBox*>(show_hint)->text().isEmpty());
     EXPECT_EQ(static_cast<QLabel*>(show_hint_label)->text(), English_Text(QStringLiteral("CheckBox_Show_Hint")));
@@ -270,7 +270,7 @@ TEST_F(Frame_Logic, Captions_By_Key_Kind_And_Composition)
 
     // A mode without a text leaves the panel as it was.
     Work_Mode = 3;
-    Lang_Apply();
+    Lang_Windows_Captions();
     EXPECT_EQ(view.Panel_WorkMode->text(), QStringLiteral("Gas"));
 
     // Hot-key prefixes, and the hint display of the two groups.

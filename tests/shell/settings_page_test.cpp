@@ -1,7 +1,8 @@
-// The settings as the started window shows them: the Settings page, the
-// switches of other pages, the service display, the language, the About
-// page's boxes; the port chosen in the setup dialog; what a save writes back.
-#include "main_window_fixture.h"
+// The settings as a started window of the shared pages shows them: the
+// Settings page, the switches of other pages, the service display, the
+// language, the About page's boxes; the port chosen in the setup dialog;
+// what a save writes back.
+#include "settings_window_fixture.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 
 #include "frame/english_text.h"
 #include "frame/settings.h"
@@ -24,11 +24,11 @@
 #include "platform/views/vcl_controls.h"
 #include "support/fake_ecu.h"
 #include "support/qt_wait.h"
-#include "workshop/main_window.h"
 
 namespace {
 
-const QColor Light_Red(255, 176, 176);
+using shell_test::Light_Red;
+using test_support::Neutral_Host_Window;
 
 QColor Base(const QWidget* control)
 {
@@ -40,17 +40,7 @@ QColor Window_Colour(const QWidget* control)
     return QApplication::palette(control).color(QPalette::Base);
 }
 
-class Settings_Page : public Main_Window_Test {
-protected:
-    TForm_ZelmarGAS& Start_With(const QByteArray& ini, const QString& program = QStringLiteral("ZelmarGAS"))
-    {
-        if (!ini.isEmpty())
-            Write_File(program + QStringLiteral(".ini"), ini);
-        Finish();
-        window = std::make_unique<TForm_ZelmarGAS>(Path(program));
-        return *window;
-    }
-};
+class Settings_Page : public shell_test::Settings_Window_Test {};
 
 struct Check_Case {
     QCheckBox* box;
@@ -82,7 +72,7 @@ TEST_F(Settings_Page, Shows_The_Settings_File_After_Start)
                            "GEN_Averaging      False {}\r\n"
                            "GEN_Averaging_Num  35 {}\r\n"
                            "CLB_View_Grid      False {}\r\n";
-    TForm_ZelmarGAS& w = Start_With(ini + "CFG_File_Path      " + Path(QStringLiteral("Cars")).toUtf8() + " {}\r\n");
+    Neutral_Host_Window& w = Start_With(ini + "CFG_File_Path      " + Path(QStringLiteral("Cars")).toUtf8() + " {}\r\n");
     const Stg_View& v = w.STG;
 
     EXPECT_EQ(v.Edit_Port_Name->text(), QStringLiteral("/dev/ttyUSB7"));
@@ -125,7 +115,7 @@ TEST_F(Settings_Page, Shows_The_Settings_File_After_Start)
 
 TEST_F(Settings_Page, Shows_The_Defaults_Without_A_File_And_Marks_Nothing)
 {
-    TForm_ZelmarGAS& w = Start_With({});
+    Neutral_Host_Window& w = Start_With({});
     const Stg_View& v = w.STG;
     EXPECT_EQ(v.UpDown_Reply_Delay->Position(), 60);
     EXPECT_EQ(v.UpDown_INI_Delay_Compensation->Position(), 100);
@@ -153,14 +143,14 @@ TEST_F(Settings_Page, Shows_The_Defaults_Without_A_File_And_Marks_Nothing)
 
 TEST_F(Settings_Page, The_Car_File_Path_Is_Out_Of_Reach_While_The_Car_File_Is_Default)
 {
-    TForm_ZelmarGAS& w = Start_With("CFG_File_Name      Default {}\r\n");
+    Neutral_Host_Window& w = Start_With("CFG_File_Name      Default {}\r\n");
     EXPECT_FALSE(w.STG.Edit_CFG_File_Path->isEnabled());
 }
 
 TEST_F(Settings_Page, The_Service_Controls_Follow_The_Service_Display)
 {
     for (const bool service : {false, true}) {
-        TForm_ZelmarGAS& w =
+        Neutral_Host_Window& w =
             Start_With(service ? "Secret_Key         Bmcool6713 {}\r\n" : "Reply_Delay        60 {}\r\n");
         ASSERT_EQ(Settings->Service_Display, service);
         for (QWidget* control : {static_cast<QWidget*>(w.Frame.Edit_Tx_buf), static_cast<QWidget*>(w.Frame.Edit_Rx_byte),
@@ -177,7 +167,7 @@ TEST_F(Settings_Page, The_Service_Controls_Follow_The_Service_Display)
 TEST_F(Settings_Page, The_Language_List_And_Its_Switch)
 {
     Write_File(QStringLiteral("Language/Deutsch.lng"), "ZelmarGAS: Deutsch\r\nTabSheet_General      Allgemein\r\n");
-    TForm_ZelmarGAS& w = Start_With("Language           Deutsch {}\r\nEnglish_Menu       True {}\r\n");
+    Neutral_Host_Window& w = Start_With("Language           Deutsch {}\r\nEnglish_Menu       True {}\r\n");
     const Stg_View& v = w.STG;
     ASSERT_EQ(v.ComboBox_Language->count(), 2);
     EXPECT_EQ(v.ComboBox_Language->itemText(1), QStringLiteral("Deutsch"));
@@ -189,38 +179,37 @@ TEST_F(Settings_Page, The_Language_List_And_Its_Switch)
 
 TEST_F(Settings_Page, A_Language_Whose_File_Is_Missing_Stays_Chosen_With_English_Texts)
 {
-    TForm_ZelmarGAS& w = Start_With("Language           Deutsch {}\r\n");
+    Neutral_Host_Window& w = Start_With("Language           Deutsch {}\r\n");
     EXPECT_EQ(Settings->Language, QStringLiteral("Deutsch"));
     EXPECT_EQ(w.STG.ComboBox_Language->currentText(), QStringLiteral("Deutsch"));
-    EXPECT_EQ(w.PageControl_ZelmarGAS->tabText(0), QStringLiteral("F1 ") + English_Text(QStringLiteral("TabSheet_General")));
-    Finish();
+    EXPECT_EQ(w.STG.Label_Show_Hint->text(), English_Text(QStringLiteral("CheckBox_Show_Hint")));
+    w.STG.Button_INI_Save->click();
     EXPECT_EQ(Ini_Value(QStringLiteral("Language")), QStringLiteral("Deutsch"));
 }
 
 TEST_F(Settings_Page, With_The_English_Menu_The_Font_Is_Saved_Under_The_Chosen_Language)
 {
     Write_File(QStringLiteral("Language/Deutsch.lng"), "ZelmarGAS: Deutsch\r\n");
-    Start_With("Language           Deutsch {}\r\nEnglish_Menu       True {}\r\nDeutsch_N          Arial {}\r\n"
-               "Deutsch_C          204 {}\r\n");
+    Neutral_Host_Window& w = Start_With("Language           Deutsch {}\r\nEnglish_Menu       True {}\r\n"
+                                        "Deutsch_N          Arial {}\r\nDeutsch_C          204 {}\r\n");
     EXPECT_EQ(Settings->Font_Name, QStringLiteral("Arial"));
-    Finish();  // saves everything: Save_by_Closed is on by default
+    w.STG.Button_INI_Save->click();
     EXPECT_EQ(Ini_Value(QStringLiteral("Deutsch_N")), QStringLiteral("Arial"));
     EXPECT_EQ(Ini_Value(QStringLiteral("Deutsch_C")), QStringLiteral("204"));
     EXPECT_TRUE(Ini_Value(QStringLiteral("English_N")).isNull());
     EXPECT_EQ(Ini_Value(QStringLiteral("Language")), QStringLiteral("Deutsch"));
 }
 
-// Every save of the settings file (the Save button, a key written at once,
-// the exit) keeps each key as it is spelled: the program's own keys as the
-// program writes them, a key the user added as the user wrote it.
+// Every save of the settings file (the Save button, a key written at once)
+// keeps each key as it is spelled: the program's own keys as the program
+// writes them, a key the user added as the user wrote it.
 TEST_F(Settings_Page, Saves_Keep_The_Spelling_Of_Every_Key)
 {
-    TForm_ZelmarGAS& w = Start_With("CFG_File_Path      " + Path(QStringLiteral("Config")).toUtf8() + " {}\r\n"
-                                    "CFG_File_Name      AB1.cfg {}\r\nReply_Delay        40 {}\r\n"
-                                    "My_Own_Note        kept {mine}\r\nOSC_File_Name      a.osc {}\r\n");
+    Neutral_Host_Window& w = Start_With("CFG_File_Path      " + Path(QStringLiteral("Config")).toUtf8() + " {}\r\n"
+                                        "CFG_File_Name      AB1.cfg {}\r\nReply_Delay        40 {}\r\n"
+                                        "My_Own_Note        kept {mine}\r\nOSC_File_Name      a.osc {}\r\n");
     w.STG.Button_INI_Save->click();
     w.Frame.CheckBox_Show_New_Car->setChecked(!w.Frame.CheckBox_Show_New_Car->isChecked());
-    Finish();
     QFile file(Path(QStringLiteral("ZelmarGAS.ini")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QStringList keys;
@@ -238,7 +227,7 @@ TEST_F(Settings_Page, Saves_Keep_The_Spelling_Of_Every_Key)
 
 TEST_F(Settings_Page, A_Hand_Edited_Reply_Delay_Stays_Within_The_Page_Range)
 {
-    TForm_ZelmarGAS& w = Start_With("Reply_Delay        2147483647 {}\r\nDelay_Compensation -5 {}\r\n");
+    Neutral_Host_Window& w = Start_With("Reply_Delay        2147483647 {}\r\nDelay_Compensation -5 {}\r\n");
     EXPECT_EQ(w.STG.UpDown_Reply_Delay->Position(), 999);
     EXPECT_EQ(w.STG.UpDown_INI_Delay_Compensation->Position(), 1);
     EXPECT_EQ(Send_Delay_Ms(), 999);
@@ -251,7 +240,7 @@ TEST_F(Settings_Page, The_About_Boxes_Follow_The_Program_Name)
                             "Firm_Address       Main Street 1 {}\r\nFirm_Phone         555-0100 {}\r\n"
                             "Firm_eMail         shop@shop.example {}\r\nFirm_Site          shop.example {}\r\n";
     {
-        TForm_ZelmarGAS& w = Start_With(firm, QStringLiteral("GasShop"));
+        Neutral_Host_Window& w = Start_With(firm, QStringLiteral("GasShop"));
         const About_View& a = w.ABOUT;
         EXPECT_FALSE(a.GroupBox_About_Technic->isHidden());
         EXPECT_FALSE(a.GroupBox_About_ZelmarAddress->isHidden());
@@ -265,14 +254,14 @@ TEST_F(Settings_Page, The_About_Boxes_Follow_The_Program_Name)
     }
     {
         // Without the keys another name shows neither box.
-        TForm_ZelmarGAS& w = Start_With("Reply_Delay        60 {}\r\n", QStringLiteral("OtherShop"));
+        Neutral_Host_Window& w = Start_With("Reply_Delay        60 {}\r\n", QStringLiteral("OtherShop"));
         EXPECT_TRUE(w.ABOUT.GroupBox_About_Technic->isHidden());
         EXPECT_TRUE(w.ABOUT.GroupBox_About_ZelmarAddress->isHidden());
         Finish();
     }
     {
         // The standard name shows its own texts whatever the file says.
-        TForm_ZelmarGAS& w = Start_With(firm);
+        Neutral_Host_Window& w = Start_With(firm);
         EXPECT_FALSE(w.ABOUT.GroupBox_About_ZelmarAddress->isHidden());
         EXPECT_EQ(w.ABOUT.GroupBox_About_ZelmarAddress->title(), Settings->Firm_Box_Name);
         EXPECT_NE(Settings->Firm_Box_Name, QStringLiteral("Gas Shop"));
@@ -282,7 +271,7 @@ TEST_F(Settings_Page, The_About_Boxes_Follow_The_Program_Name)
 
 TEST_F(Settings_Page, The_Averaging_Up_Down_Follows_The_Setting_Both_Ways)
 {
-    TForm_ZelmarGAS& w = Start_With("GEN_Averaging_Num  35 {}\r\n");
+    Neutral_Host_Window& w = Start_With("GEN_Averaging_Num  35 {}\r\n");
     Up_Down* up_down = w.GEN.UpDown_GEN_Averaging;
     EXPECT_EQ(up_down->Position(), 35);
     EXPECT_EQ(up_down->Max(), 100);
@@ -304,7 +293,7 @@ TEST_F(Settings_Page, The_Port_Chosen_In_The_Setup_Dialog_Is_Tried_First_By_The_
     test_support::Fake_ECU fake;
     const QString port = QString::fromStdString(fake.Port_Path());
     qputenv("ECU_EXTRA_PORTS", port.toUtf8());
-    TForm_ZelmarGAS& w = Start_With({});
+    Neutral_Host_Window& w = Start_With({});
     Saved_Port_Name = QStringLiteral("/dev/ttyS9");
 
     w.STG.Button_Setup_Port->click();
