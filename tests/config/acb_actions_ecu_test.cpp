@@ -1,7 +1,7 @@
-// The phases and the end of an automatic calibration on the real window,
-// through the real port and link, against a fake ECU of either family: the
-// mode frames the ECU is sent for each phase, that forcing never names no
-// cylinder, and that the petrol mode at the end survives a lost link.
+// The phases and the end of an automatic calibration on a window of the
+// shared pages, through the real port and link, against a fake ECU of either
+// family: the mode frames the ECU is sent for each phase, that forcing never
+// names no cylinder, and that the petrol mode at the end survives a lost link.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -14,18 +14,22 @@
 #include "link/link_state.h"
 #include "link/request_codes.h"
 #include "platform/views/vcl_controls.h"
-#include "workshop/main_window.h"
-#include "workshop_ecu_fixture.h"
+#include "support/neutral_ecu_fixture.h"
 
 namespace {
 
-using namespace workshop_test;
+using test_support::Bytes;
+using test_support::Family;
+using test_support::Mode_Command;
+using test_support::Neutral_ECU_Test;
+using test_support::Neutral_Host_Window;
+using test_support::Wait_Until;
 
 
 // The forcing buttons as the page presses them: exactly the group's down.
 class Forcing_Buttons_View : public ACB_Page_View {
 public:
-    explicit Forcing_Buttons_View(TForm_ZelmarGAS& window) : window_(window) {}
+    explicit Forcing_Buttons_View(Neutral_Host_Window& window) : window_(window) {}
     void Gas_Fors_Press(const QString& cylinders) override
     {
         for (int n = 1; n <= 8; ++n)
@@ -34,7 +38,7 @@ public:
     }
 
 private:
-    TForm_ZelmarGAS& window_;
+    Neutral_Host_Window& window_;
 };
 
 bool Mode_Frame(const Bytes& f)
@@ -47,13 +51,13 @@ bool Plain_Petrol(const Bytes& f)
     return Mode_Frame(f) && f[2] == 0 && (f[3] & 0x4F) == 0x01;
 }
 
-class ACB_Actions_ECU : public Workshop_ECU_Test {
+class ACB_Actions_ECU : public Neutral_ECU_Test {
 protected:
     void TearDown() override
     {
         Set_ACB_View(nullptr);
         ACB_State_Reset();
-        Workshop_ECU_Test::TearDown();
+        Neutral_ECU_Test::TearDown();
     }
 
     // The mode frames the ECU received from frame 'from' on.
@@ -70,7 +74,7 @@ protected:
 
 TEST_P(ACB_Actions_ECU, Each_Phase_Sends_Its_Mode_Frame_And_Forcing_Always_Names_A_Cylinder)
 {
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     Configuration.Inject_Num = 4;
     Forcing_Buttons_View view(w);
     Set_ACB_View(&view);
@@ -113,7 +117,7 @@ TEST_P(ACB_Actions_ECU, Each_Phase_Sends_Its_Mode_Frame_And_Forcing_Always_Names
 
 TEST_P(ACB_Actions_ECU, The_Petrol_Mode_Of_The_End_Goes_Out_Even_After_A_Lost_Link)
 {
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     Configuration.Inject_Num = 4;
     Forcing_Buttons_View view(w);
     Set_ACB_View(&view);

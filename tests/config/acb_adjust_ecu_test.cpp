@@ -1,8 +1,8 @@
-// The injection factors on the real window, through the real port and link,
-// against a fake ECU of either family: the factor write (request 15) takes
-// the up-downs' factors to the ECU and the same up-downs give the same frames
-// again; factors read from the ECU go back as the same bytes; the car file
-// holds the factor keys.
+// The injection factors on a window of the shared pages, through the real
+// port and link, against a fake ECU of either family: the factor write
+// (request 15) takes the up-downs' factors to the ECU and the same up-downs
+// give the same frames again; factors read from the ECU go back as the same
+// bytes; the car file holds the factor keys.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -17,21 +17,26 @@
 #include "link/param_neighbours.h"
 #include "link/request_codes.h"
 #include "support/adjust_view_recorder.h"
-#include "workshop_ecu_fixture.h"
+#include "support/neutral_ecu_fixture.h"
 
 namespace {
 
-using namespace workshop_test;
+using test_support::Bytes;
+using test_support::Family;
+using test_support::Neutral_ECU_Test;
+using test_support::Wait_Until;
+using test_support::Window_Test_Timing;
+using Pair = test_support::Fake_ECU_Memory::Pair;
 // The fake's class bytes, before the link's of the same names.
 using test_support::Class_Chain;
 using test_support::Class_Script;
 
-class ACB_Adjust_ECU : public Workshop_ECU_Test {
+class ACB_Adjust_ECU : public Neutral_ECU_Test {
 protected:
     void TearDown() override
     {
         Inject_Factor.fill(Inject_Factor_100);
-        Workshop_ECU_Test::TearDown();
+        Neutral_ECU_Test::TearDown();
     }
 
     // The frames of the factor write since from: the chain family's 's', 't',
@@ -116,7 +121,7 @@ TEST_P(ACB_Adjust_ECU, Factors_Read_From_The_ECU_Go_Back_As_The_Same_Bytes)
 
 TEST_P(ACB_Adjust_ECU, Without_A_Connection_The_Factors_Are_Only_Collected)
 {
-    Start(Test_Timing());  // never connected
+    Start(Window_Test_Timing());  // never connected
     Set_ACB_View(&page);
     ASSERT_FALSE(ECU_Connected);
     Configuration.Inject_Num = 4;
@@ -129,7 +134,7 @@ TEST_P(ACB_Adjust_ECU, Without_A_Connection_The_Factors_Are_Only_Collected)
 
 TEST_P(ACB_Adjust_ECU, The_Car_File_Holds_The_Factor_Keys)
 {
-    Start(Test_Timing());
+    Start(Window_Test_Timing());
     Set_ACB_View(&page);
     Configuration.Inject_Num = 4;
     page.position = {0, 80, 120, 101, 100, 99, 110};

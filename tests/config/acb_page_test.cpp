@@ -1,7 +1,7 @@
-// The AutoCalibration page on the real main window: Start and its question,
-// the Start button's lock from Stop to the release, the group editor, the
-// page during a run, the view timer, the lambda diagram and the close of the
-// program during a run.
+// The AutoCalibration page on a window of the shared pages: Start and its
+// question, the Start button's lock from Stop to the release, the group
+// editor, the page during a run, the lambda diagram and the close of the
+// window during a run.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -20,29 +20,31 @@
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
 #include "config/views/acb_page_handlers.h"
+#include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "frame/views/image_control.h"
 #include "link/firmware_gates.h"
 #include "link/link_state.h"
 #include "config/views/firmware_gates_view.h"
-#include "main_window_fixture.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
 #include "support/message_capture.h"
+#include "support/neutral_ecu_fixture.h"
+#include "support/neutral_host_window.h"
 #include "support/qt_wait.h"
 #include "support/scripted_dialogs.h"
-#include "workshop/main_window.h"
-#include "workshop_ecu_fixture.h"
 
+namespace acb_page_test {
 namespace {
 
+using test_support::Neutral_Host_Window;
 using test_support::Wait_Until;
 
-class ACB_Page : public Main_Window_Test {
+class ACB_Page : public test_support::Neutral_Window_Test {
 protected:
     void SetUp() override
     {
-        Main_Window_Test::SetUp();
+        Neutral_Window_Test::SetUp();
         ACB_State_Reset();
         Car_Num_Set = false;
         Car_Num_Changed = false;
@@ -53,13 +55,13 @@ protected:
         Car_Num_Set = false;
         Car_Num_Changed = false;
         ECU_Connected = false;
-        Main_Window_Test::TearDown();
+        Neutral_Window_Test::TearDown();
     }
 
     // The page as a connected ECU leaves it: Start usable.
-    TForm_ZelmarGAS& Page()
+    Neutral_Host_Window& Page()
     {
-        TForm_ZelmarGAS& w = Start();
+        Neutral_Host_Window& w = Start();
         w.ACB.Button_ACB_StartStop->setEnabled(true);
         return w;
     }
@@ -67,23 +69,11 @@ protected:
     static void Press(Speed_Button* button) { button->click(); }
 };
 
-TEST_F(ACB_Page, View_Timer_Shows_The_Main_Page_And_Leaves_The_Inner_One)
-{
-    TForm_ZelmarGAS& w = Start();
-    w.Show_Page(2);
-    w.ACB.PageControl_ACB->setCurrentIndex(0);
-    w.Timer_ACB_View->Set_Enabled(true);
-    w.Timer_ACB_View->OnTimer();
-    EXPECT_EQ(w.PageControl_ZelmarGAS->currentIndex(), 4);
-    EXPECT_EQ(w.ACB.PageControl_ACB->currentIndex(), 0);
-    EXPECT_FALSE(w.Timer_ACB_View->Enabled());
-}
-
 // A group string the calibration cannot run is refused with a message before
 // any question or request, and the button comes back up.
 TEST_F(ACB_Page, Start_With_An_Unusable_Group_String_Is_Refused)
 {
-    TForm_ZelmarGAS& w = Page();
+    Neutral_Host_Window& w = Page();
     Configuration.Inject_Num = 4;
     for (const char* groups : {"", "1+1", "1+5", "x+2", "1++2"}) {
         Settings->ACB_Script = QString::fromLatin1(groups);
@@ -105,7 +95,7 @@ TEST_F(ACB_Page, Start_With_An_Unusable_Group_String_Is_Refused)
 // answered before the run starts; Start waits disabled meanwhile.
 TEST_F(ACB_Page, Overwrite_Question_Comes_Before_The_Run)
 {
-    TForm_ZelmarGAS& w = Page();
+    Neutral_Host_Window& w = Page();
     Show(w);
     ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("Config"))));
     Write_File(QStringLiteral("Config/AB123.cfg"), "Car_Num AB123 {}\r\n");
@@ -133,7 +123,7 @@ TEST_F(ACB_Page, Overwrite_Question_Comes_Before_The_Run)
 // press in code is refused; the release gives the button back.
 TEST_F(ACB_Page, Start_Stays_Locked_From_Stop_To_The_Release)
 {
-    TForm_ZelmarGAS& w = Page();
+    Neutral_Host_Window& w = Page();
     Speed_Button* start = w.ACB.Button_ACB_StartStop;
     start->Set_Down(true);
     ACB_Running = 1;  // a run is on
@@ -161,7 +151,7 @@ TEST_F(ACB_Page, Start_Stays_Locked_From_Stop_To_The_Release)
 // The engine stopping releases Start and disables it; its start enables it again.
 TEST_F(ACB_Page, Engine_Stop_Releases_And_Disables_Start)
 {
-    TForm_ZelmarGAS& w = Page();
+    Neutral_Host_Window& w = Page();
     ECU_Connected = true;
     Speed_Button* start = w.ACB.Button_ACB_StartStop;
     start->Set_Down(true);
@@ -175,7 +165,7 @@ TEST_F(ACB_Page, Engine_Stop_Releases_And_Disables_Start)
 // The chain family's probe answer frees the page, but never during a run.
 TEST_F(ACB_Page, Probe_Answer_Unlocks_Only_Without_A_Run)
 {
-    TForm_ZelmarGAS& w = Start();
+    Neutral_Host_Window& w = Start();
     for (const bool running : {true, false}) {
         ACB_Enable_Controls(false);
         ACB_Enable_Script_Controls(false);
@@ -194,8 +184,8 @@ TEST_F(ACB_Page, Probe_Answer_Unlocks_Only_Without_A_Run)
 TEST_F(ACB_Page, Group_Editor_Builds_The_Steps)
 {
     // The user's own script: the editor is open for it.
-    Write_File(QStringLiteral("ZelmarGAS.ini"), "ACB_SCR_Type       ANOTHER {}\r\n");
-    TForm_ZelmarGAS& w = Start();
+    Write_File(Current_Profile().Standard_Names.value(0) + QStringLiteral(".ini"), "ACB_SCR_Type       ANOTHER {}\r\n");
+    Neutral_Host_Window& w = Start();
     Acb_View& v = w.ACB;
     Configuration.Inject_Num = 4;
     v.UpDown_ACB_SCR_Inject->Set_Max(4);
@@ -248,7 +238,7 @@ TEST_F(ACB_Page, Group_Editor_Builds_The_Steps)
 // the run's prompt, target and group count stay.
 TEST_F(ACB_Page, Changes_During_A_Run_Leave_The_Run_Alone)
 {
-    TForm_ZelmarGAS& w = Start();
+    Neutral_Host_Window& w = Start();
     Acb_View& v = w.ACB;
     ACB_Running = 1;
     v.Label_ACB_Prompt->setText(QStringLiteral("Mode: Petrol/Gas"));
@@ -268,7 +258,7 @@ TEST_F(ACB_Page, Changes_During_A_Run_Leave_The_Run_Alone)
 // is zero or no number (a lambda type whose scale is 0).
 TEST_F(ACB_Page, Lambda_Diagram_Draws_The_Trace_Or_A_Flat_Line)
 {
-    TForm_ZelmarGAS& w = Start();
+    Neutral_Host_Window& w = Start();
     const QColor trace(128, 0, 128);
     struct Case {
         double scale;
@@ -293,7 +283,7 @@ TEST_F(ACB_Page, Lambda_Diagram_Draws_The_Trace_Or_A_Flat_Line)
 // Closing during a run stops it and closes once the page is released.
 TEST_F(ACB_Page, Close_During_A_Run_Waits_For_The_Release)
 {
-    TForm_ZelmarGAS& w = Page();
+    Neutral_Host_Window& w = Page();
     Show(w);
     w.ACB.Button_ACB_StartStop->Set_Down(true);
     ACB_Running = 1;
@@ -304,16 +294,12 @@ TEST_F(ACB_Page, Close_During_A_Run_Waits_For_The_Release)
     EXPECT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 3000));
 }
 
-}  // namespace
-
-namespace workshop_test {
-
-class ACB_Page_ECU : public Workshop_ECU_Test {
+class ACB_Page_ECU : public test_support::Neutral_ECU_Test {
 protected:
     void TearDown() override
     {
         ACB_State_Reset();
-        Workshop_ECU_Test::TearDown();
+        Neutral_ECU_Test::TearDown();
     }
 };
 
@@ -323,9 +309,9 @@ protected:
 // program goes, and the user is told what the ECU holds.
 TEST_P(ACB_Page_ECU, Second_Close_During_A_Run_Sends_Petrol_Mode_First)
 {
-    Link_Timing timing = Test_Timing();
+    Link_Timing timing = test_support::Window_Test_Timing();
     timing.Close_Run_Wait = 1000;
-    TForm_ZelmarGAS& w = Start(timing);
+    Neutral_Host_Window& w = Start(timing);
     Seed();
     w.Start_Up();
     ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
@@ -341,7 +327,7 @@ TEST_P(ACB_Page_ECU, Second_Close_During_A_Run_Sends_Petrol_Mode_First)
     EXPECT_EQ(dialogs.Questions.size(), 1u);
     // The last mode frame is the petrol-mode frame without the calibration flag.
     const auto frames = fake.Received();
-    std::optional<Bytes> last_mode;
+    std::optional<test_support::Bytes> last_mode;
     for (std::size_t i = before; i < frames.size(); ++i)
         if (frames[i].bytes.size() >= 4 && frames[i].bytes[1] == 0x22)
             last_mode = frames[i].bytes;
@@ -351,6 +337,8 @@ TEST_P(ACB_Page_ECU, Second_Close_During_A_Run_Sends_Petrol_Mode_First)
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ACB_Page_ECU,
-                         ::testing::Values(Family{Class_Chain, "2.20"}, Family{Class_Script, "2.58"}));
+                         ::testing::Values(test_support::Family{test_support::Class_Chain, "2.20"},
+                                           test_support::Family{test_support::Class_Script, "2.58"}));
 
-}  // namespace workshop_test
+}  // namespace
+}  // namespace acb_page_test

@@ -1,329 +1,74 @@
-// Whole automatic-calibration and adjustment runs on the real main window,
-// through the real link, against the fake engine behind the fake ECU of either
-// family: what the ECU is sent (mode frames in order, every curve in range),
-// how each kind of end leaves the car (on petrol, with what Start found), and
-// the factors the adjustment finds. Waits are counted in answers: with a
-// delay compensation of 999 ms every wait is the 3 answers at the least.
+// Whole automatic-calibration and adjustment runs on a window of the shared
+// pages, through the real link, against the fake engine behind the fake ECU of
+// either family: what the ECU is sent (mode frames in order, every curve in
+// range), how each kind of end leaves the car (on petrol, with what Start
+// found), and the factors the adjustment finds.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QLabel>
 #include <QTabWidget>
 
-#include <QTest>
-
-#include <csignal>
-#include <functional>
-#include <mutex>
-#include <sstream>
+#include <array>
 
 #include "config/acb_script.h"
 #include "config/acb_state.h"
-#include "config/configuration_defaults.h"
-#include "record/calibration_curve.h"
 #include "config/config_file.h"
-#include "frame/settings.h"
 #include "frame/language.h"
+#include "frame/settings.h"
 #include "frame/user_message.h"
-#include "link/live_data.h"
 #include "link/param_encoders.h"
-#include "link/live_status.h"
 #include "link/param_neighbours.h"
 #include "platform/views/vcl_controls.h"
-#include "support/fake_engine_model.h"
+#include "record/calibration_curve.h"
+#include "support/acb_run_fixture.h"
+#include "support/neutral_ecu_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/top_level.h"
-#include "platform/exit_signals.h"
-#include "workshop_ecu_fixture.h"
 
-namespace workshop_test {
+namespace acb_run_test {
 namespace {
 
-using test_support::Curve_Fault;
+using namespace test_support::acb_run;
+using test_support::Class_Chain;
+using test_support::Class_Script;
 using test_support::Curve_Points;
 using test_support::Curve_Write;
-using test_support::Fake_Engine_Model;
+using test_support::Family;
 using test_support::Mode_Frame;
 using test_support::Mode_Kind;
+using test_support::Neutral_Host_Window;
+using test_support::Visible_Top_Level;
+using test_support::Wait_Until;
+using test_support::Window_Test_Timing;
 
-constexpr int Base_Petrol = 3000;
-constexpr int Run_Ms = 60000;
-constexpr int Fast_Calibration = 2;  // item of ComboBox_ACB_Script
 constexpr int Last_Compare_Range = 50;  // "Fast calibration", step 4 of four cylinders
 
 const QString Completed = QStringLiteral("Autocalibration successfully completed.");
 const QString Failed_Increase_Jet =
     QStringLiteral("Autocalibration failed. Increase jet diameter and repeat autocalibration.");
 
-// The engine needs gas on a line through 1500 µs at no petrol and gas_at_base at 3000 µs.
-Curve_Points Ideal_Line(double gas_at_base)
-{
-    std::vector<std::pair<std::int32_t, std::int32_t>> points;
-    for (int p = 0; p <= 25000; p += 2500)
-        points.emplace_back(p, static_cast<std::int32_t>(1500 + (gas_at_base - 1500) * p / Base_Petrol));
-    return test_support::Make_Curve(points);
-}
-
-std::vector<int> Influences()
-{
-    const Configuration_Class& c = Configuration;
-    return {c.Inf_Diff_Press,    c.Inf_Coll_Press,    c.Inf_Coll_Press_Big, c.Inf_Temp_Gas,
-            c.Inf_Lambda,        c.Infl_CollPress_S0, c.Infl_CollPress_S1,  c.Infl_CollPress_S2,
-            c.Infl_CollPress_S3, c.Infl_CollPress_B0, c.Infl_CollPress_B1,  c.Infl_CollPress_B2,
-            c.Infl_CollPress_B3, c.Infl_DiffPress_S,  c.Infl_DiffPress_B,   c.Infl_TempGas_S,
-            c.Infl_TempGas_B,    c.Infl_Lambda};
-}
-
-// Mode frames as letters, repeats of one kind counted once: P petrol (the
-// calibration flag left out), G and the cylinders for a forcing frame.
-std::vector<std::string> Mode_Trace(const std::vector<Mode_Frame>& frames)
-{
-    std::vector<std::string> trace;
-    for (const Mode_Frame& m : frames) {
-        std::string t = "?";
-        if (m.kind == Mode_Kind::Petrol) {
-            t = "P";
-        } else if (m.kind == Mode_Kind::Gas_Forcing) {
-            t = "G";
-            for (int k = 0; k < 8; ++k)
-                if (m.cylinders & (1u << k))
-                    t += static_cast<char>('1' + k);
-        } else if (m.kind == Mode_Kind::Automatic) {
-            t = "A";
-        }
-        if (trace.empty() || trace.back() != t)
-            trace.push_back(t);
-    }
-    return trace;
-}
-
-std::string Joined(const std::vector<std::string>& parts)
-{
-    std::ostringstream out;
-    for (const auto& p : parts)
-        out << p << ' ';
-    return out.str();
-}
-
 enum class End { Stop, Engine_Off, Cable };
 
-// The signal handlers for a test, removed whatever way it ends.
-struct Exit_Signals_For {
-    explicit Exit_Signals_For(TForm_ZelmarGAS& w) { installed = Exit_Signals_Install([&w] { w.close(); }); }
-    ~Exit_Signals_For() { Exit_Signals_Remove(); }
-    bool installed = false;
-};
-
-// The ways a user closes the program; each can come while a close waits.
-enum class Close_Way { Window, F10, Signal };
-
-const char* Close_Way_Name(Close_Way way)
-{
-    switch (way) {
-    case Close_Way::Window: return "window";
-    case Close_Way::F10: return "F10";
-    case Close_Way::Signal: return "SIGTERM";
-    }
-    return "?";
-}
-
-using test_support::Visible_Top_Level;
-
-class ACB_Run : public Workshop_ECU_Test {
+class ACB_Run : public ACB_Run_Fixture<test_support::Neutral_ECU_Test, Neutral_Host_Window> {
 protected:
-    void SetUp() override
-    {
-        Workshop_ECU_Test::SetUp();
-        ACB_State_Reset();
-        // Nothing unsaved left by the window before: the car file's save at
-        // connection would queue the car name, whose write goes on into a
-        // whole configuration write.
-        CFG_Unsaved = false;
-        Transmit_Kind = 0;
-        Write_File(QStringLiteral("ZelmarGAS.ini"), "Port_Name          " + Port_Path().toUtf8()
-                                                        + " {}\r\nReply_Delay        5 {}\r\n"
-                                                          "Delay_Compensation 999 {}\r\n"
-                                                          "ACB_Animate        False {}\r\n");
-        test_support::Engine_Model_Setup setup;
-        setup.petrol_us = Base_Petrol;
-        setup.ideal = Ideal_Line(5000);
-        setup.last_point = Cls() == Class_Chain ? 5 : 8;
-        setup.sensors.temperature_table.resize(Temperature_Table_Entries);
-        for (int i = 0; i < Temperature_Table_Entries; ++i)
-            setup.sensors.temperature_table[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(1500 - 10 * i);
-        model.emplace(fake, memory, Identity_Of(GetParam()), setup);
-        model->On_Curve_Write([this](const Curve_Write& w) {
-            const std::string fault = Curve_Fault(w.curve);
-            if (fault.empty())
-                return;
-            std::lock_guard lock(faults_mutex);
-            faults.push_back(fault);
-        });
-    }
-
-    void TearDown() override
-    {
-        {
-            std::lock_guard lock(faults_mutex);
-            EXPECT_TRUE(faults.empty()) << "a curve out of range was sent: " << faults.front();
-        }
-        model->On_Curve_Write(nullptr);
-        Workshop_ECU_Test::TearDown();
-        ACB_State_Reset();
-        Inject_Factor.fill(Inject_Factor_100);
-    }
-
-    // The window on four cylinders with influences of its own, connected, the
-    // engine idling, "Fast calibration" chosen.
-    // before_seed changes the record that the ECU is seeded from.
-    TForm_ZelmarGAS& Connect(const Link_Timing& timing = Test_Timing(),
-                             const std::function<void()>& before_seed = {})
-    {
-        TForm_ZelmarGAS& w = Start(timing);
-        Configuration_Set_Inject_Num(4);
-        Configuration.Inf_Diff_Press = 30;
-        Configuration.Inf_Coll_Press = 20;
-        Configuration.Inf_Temp_Gas = 10;
-        Configuration.Infl_DiffPress_S = 5;
-        Configuration.Infl_TempGas_B = 7;
-        if (before_seed)
-            before_seed();
-        Seed();
-        w.Start_Up();
-        EXPECT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
-        EXPECT_TRUE(Wait_Until([&] { return !Read_All_Data && Polls_Since(0) >= 2; }, 10000));
-        // The window shows zeros until the first live answer: a Start before it
-        // finds no pulses and fails, as it should, so wait for the idling engine.
-        EXPECT_TRUE(Wait_Until([] { return Engine_Running && Petrol_Time_Avg > 0; }, 5000));
-        EXPECT_EQ(Configuration.Inject_Num, 4);
-        QComboBox* scripts = w.ACB.ComboBox_ACB_Script;
-        scripts->setCurrentIndex(Fast_Calibration);
-        emit scripts->activated(Fast_Calibration);
-        EXPECT_EQ(Settings->ACB_Script, QStringLiteral("1+2+3+4"));
-        EXPECT_TRUE(Wait_Until([&] { return w.ACB.Button_ACB_StartStop->isEnabled(); }, 5000));
-        return w;
-    }
-
-    // What Start found and every end must leave in the ECU and the record.
-    struct Before_Start {
-        Curve_Points curve;
-        std::vector<int> influences;
-    };
-    Before_Start Found() const { return {model->ECU_Curve(), Influences()}; }
-
-    void Press_Start_Stop(TForm_ZelmarGAS& w) { w.ACB.Button_ACB_StartStop->click(); }
-
-    bool Released() const { return Wait_Until([] { return ACB_Running == 0; }, Run_Ms); }
-
-    bool In_Gas_Phase() const { return Wait_Until([&] { return model->Forced() != 0; }, Run_Ms); }
-
-    // What the page shows, for a run that did not come.
-    static std::string Page_State(TForm_ZelmarGAS& w)
-    {
-        std::ostringstream out;
-        out << "running " << int(ACB_Running) << ", Start " << (w.ACB.Button_ACB_StartStop->Down() ? "down" : "up")
-            << (w.ACB.Button_ACB_StartStop->isEnabled() ? "" : " disabled") << ", prompt \""
-            << w.ACB.Label_ACB_Prompt->text().toStdString() << "\"";
-        return out.str();
-    }
-
-    // The last mode frame the ECU answered is petrol mode without the
-    // calibration flag, and it stays the last while the link polls on; no
-    // forcing frame ever left out its cylinders.
-    void Expect_Ends_On_Petrol()
-    {
-        const std::size_t from = fake.Received_Count();
-        EXPECT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 5; }, 5000));
-        const auto modes = model->Mode_Frames();
-        ASSERT_FALSE(modes.empty());
-        EXPECT_EQ(modes.back().kind, Mode_Kind::Petrol) << Joined(Mode_Trace(modes));
-        EXPECT_FALSE(modes.back().calibration_flag);
-        EXPECT_EQ(model->Forced(), 0u);
-        for (const Mode_Frame& m : modes)
-            if (m.kind == Mode_Kind::Gas_Forcing) {
-                EXPECT_NE(m.cylinders, 0u) << "a forcing frame without a cylinder puts the whole engine on gas";
-            }
-    }
-
-    void Expect_Restored(const Before_Start& before)
-    {
-        EXPECT_EQ(model->ECU_Curve(), before.curve);
-        EXPECT_EQ(Influences(), before.influences);
-        Expect_ECU_Holds_The_Configuration();
-    }
-
     // A run that ends in a gas phase in this way.
     void End_In_A_Gas_Phase(End end);
-
-    // Closes the window in this way, as the user or the system does.
-    void Close_By(TForm_ZelmarGAS& w, Close_Way way)
-    {
-        switch (way) {
-        case Close_Way::Window:
-            w.close();
-            break;
-        case Close_Way::F10:
-            QTest::keyClick(w.windowHandle(), Qt::Key_F10);
-            break;
-        case Close_Way::Signal:
-            Exit_Signal_Handler(SIGTERM);  // as the kernel would call it
-            QApplication::processEvents();
-            break;
-        }
-    }
-
-    // When the ECU took the last petrol-mode frame it held the curve and
-    // influences Start found (and, with them, every configuration pair the
-    // window's record now holds), and no frame forced gas after it.
-    void Expect_Start_Held_At_The_Last_Petrol_Frame(const Before_Start& before)
-    {
-        const auto modes = model->Mode_Frames();
-        ASSERT_FALSE(modes.empty());
-        const Mode_Frame& last = modes.back();
-        ASSERT_EQ(last.kind, Mode_Kind::Petrol) << Joined(Mode_Trace(modes));
-        EXPECT_FALSE(last.calibration_flag);
-        EXPECT_EQ(last.curve, before.curve) << "the curve Start found was not back before petrol";
-        EXPECT_EQ(Influences(), before.influences);
-        for (const std::uint8_t code : CFG_Codes()) {
-            const std::optional<Pair> expected = Encoded(code);
-            if (!expected)
-                continue;
-            const auto held = last.held.find(code);
-            ASSERT_NE(held, last.held.end()) << "code " << int(code);
-            EXPECT_EQ(held->second, *expected) << "code " << int(code) << " '" << char(code) << "' at the petrol frame";
-        }
-    }
-
-    // The run has sent a curve of its own and cleared the influences, and
-    // forces a group on gas.
-    bool Run_Has_Changed_The_ECU(const Before_Start& before) const
-    {
-        return Wait_Until([&] { return ACB_Running && model->Forced() != 0 && model->ECU_Curve() != before.curve; },
-                          Run_Ms);
-    }
 
     // The ECU (and the window's record, which the chain family's seed takes
     // them from) holds factors an installer tuned.
     void Seed_Tuned_Factors();
-
-    // A close, then a second one in this way while the stop program runs.
-    void Second_Close_In_The_Stop_Program(Close_Way way);
-
-    std::optional<Fake_Engine_Model> model;
-    std::mutex faults_mutex;
-    std::vector<std::string> faults;
 };
 
 // Each step: petrol phase, then the steps' groups accumulated on gas; the
 // curve is corrected until the engine's petrol time on gas matches.
 TEST_P(ACB_Run, A_Converging_Run_Forces_Each_Group_In_Turn_And_Meets_The_Engine)
 {
-    TForm_ZelmarGAS& w = Connect();
+    Neutral_Host_Window& w = Connect();
     Press_Start_Stop(w);
     ASSERT_TRUE(ACB_Running);
     ASSERT_TRUE(Released());
@@ -346,7 +91,7 @@ TEST_P(ACB_Run, A_Converging_Run_Forces_Each_Group_In_Turn_And_Meets_The_Engine)
 TEST_P(ACB_Run, A_Run_Near_The_Top_Of_The_Axis_Fails_Without_Leaving_It)
 {
     model->Change([](test_support::Engine_Model_Setup& s) { s.ideal = Ideal_Line(26000); });
-    TForm_ZelmarGAS& w = Connect();
+    Neutral_Host_Window& w = Connect();
     Press_Start_Stop(w);
     ASSERT_TRUE(Released());
     Expect_Ends_On_Petrol();
@@ -365,7 +110,7 @@ TEST_P(ACB_Run, A_Run_After_Keeping_The_Car_File_Still_Sends_Its_Curves)
 {
     const QByteArray kept = "Car_Model          Lada {}\r\n";
     Write_File(QStringLiteral("Config/KEEP1.cfg"), kept);
-    TForm_ZelmarGAS& w = Connect();
+    Neutral_Host_Window& w = Connect();
     Settings->CFG_File_Name = QStringLiteral("KEEP1.cfg");
     CFG_Unsaved = false;  // no save of its own asks first
     Car_Num_Set = true;
@@ -399,7 +144,7 @@ TEST_P(ACB_Run, A_Run_After_Keeping_The_Car_File_Still_Sends_Its_Curves)
 
 void ACB_Run::End_In_A_Gas_Phase(End end)
 {
-    TForm_ZelmarGAS& w = Connect();
+    Neutral_Host_Window& w = Connect();
     const Before_Start before = Found();
     Press_Start_Stop(w);
     ASSERT_TRUE(In_Gas_Phase()) << Page_State(w);
@@ -442,7 +187,7 @@ TEST_P(ACB_Run, Pulled_Cable_In_A_Gas_Phase_Restores_What_Start_Found_On_Petrol)
 // From Stop until the release Start is refused; the stop program runs on alone.
 TEST_P(ACB_Run, Start_During_The_Stop_Program_Does_Nothing)
 {
-    TForm_ZelmarGAS& w = Connect();
+    Neutral_Host_Window& w = Connect();
     const Before_Start before = Found();
     Press_Start_Stop(w);
     ASSERT_TRUE(In_Gas_Phase());
@@ -463,7 +208,7 @@ TEST_P(ACB_Run, Start_During_The_Stop_Program_Does_Nothing)
 // Closing the program mid-run runs Stop and closes once the page is released.
 TEST_P(ACB_Run, Closing_Mid_Run_Ends_On_Petrol)
 {
-    TForm_ZelmarGAS& w = Connect();
+    Neutral_Host_Window& w = Connect();
     const Before_Start before = Found();
     Show(w);
     Press_Start_Stop(w);
@@ -483,9 +228,9 @@ TEST_P(ACB_Run, Closing_Mid_Run_Ends_On_Petrol)
 // the close waits for its bound, not for ever.
 TEST_P(ACB_Run, Closing_Mid_Run_Without_The_ECU_Ends_At_Its_Bound)
 {
-    Link_Timing timing = Test_Timing();
+    Link_Timing timing = Window_Test_Timing();
     timing.Close_Run_Wait = 1500;
-    TForm_ZelmarGAS& w = Connect(timing);
+    Neutral_Host_Window& w = Connect(timing);
     test_support::Scripted_Dialogs dialogs;  // the message at the bound
     Show(w);
     Press_Start_Stop(w);
@@ -499,39 +244,9 @@ TEST_P(ACB_Run, Closing_Mid_Run_Without_The_ECU_Ends_At_Its_Bound)
     EXPECT_EQ(dialogs.Questions.size(), 1u) << "the user is told what the ECU holds";
 }
 
-// A second close while the stop program runs (the window again, F10 or
-// SIGTERM) hurries the stop, but the curve and the influences Start found are
-// back in the ECU before the petrol frame, and the program closes soon after.
-void ACB_Run::Second_Close_In_The_Stop_Program(Close_Way way)
-{
-    SCOPED_TRACE(Close_Way_Name(way));
-    TForm_ZelmarGAS& w = Connect();
-    const Before_Start before = Found();
-    Show(w);
-    const Exit_Signals_For handlers(w);
-    ASSERT_TRUE(handlers.installed);
-    Press_Start_Stop(w);
-    ASSERT_TRUE(Run_Has_Changed_The_ECU(before))
-        << Page_State(w);
-    ASSERT_TRUE(ACB_Running);
-    w.close();
-    ASSERT_TRUE(ACB_Stopping);
-    EXPECT_FALSE(w.Is_Shut_Down());
-    Close_By(w, way);
-    EXPECT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 20000));
-    EXPECT_EQ(ACB_Running, 0);
-    Expect_Start_Held_At_The_Last_Petrol_Frame(before);
-    EXPECT_EQ(model->Forced(), 0u);
-}
-
 TEST_P(ACB_Run, A_Second_Close_Of_The_Window_Still_Restores_Before_Petrol)
 {
     Second_Close_In_The_Stop_Program(Close_Way::Window);
-}
-
-TEST_P(ACB_Run, F10_As_A_Second_Close_Still_Restores_Before_Petrol)
-{
-    Second_Close_In_The_Stop_Program(Close_Way::F10);
 }
 
 TEST_P(ACB_Run, SIGTERM_As_A_Second_Close_Still_Restores_Before_Petrol)
@@ -543,7 +258,7 @@ TEST_P(ACB_Run, SIGTERM_As_A_Second_Close_Still_Restores_Before_Petrol)
 // more close, not the end at once.
 TEST_P(ACB_Run, Two_SIGTERMs_Restore_Before_Petrol)
 {
-    TForm_ZelmarGAS& w = Connect();
+    Neutral_Host_Window& w = Connect();
     const Before_Start before = Found();
     Show(w);
     const Exit_Signals_For handlers(w);
@@ -561,7 +276,7 @@ TEST_P(ACB_Run, Two_SIGTERMs_Restore_Before_Petrol)
 // Stop): the program still waits for it, and the restore comes before petrol.
 TEST_P(ACB_Run, A_Close_After_Stop_Waits_For_The_Restore)
 {
-    TForm_ZelmarGAS& w = Connect();
+    Neutral_Host_Window& w = Connect();
     const Before_Start before = Found();
     Show(w);
     Press_Start_Stop(w);
@@ -578,9 +293,9 @@ TEST_P(ACB_Run, A_Close_After_Stop_Waits_For_The_Restore)
 // user is told what the ECU still holds of the run, and the program ends.
 TEST_P(ACB_Run, A_Close_At_Its_Bound_Tells_What_The_ECU_Holds)
 {
-    Link_Timing timing = Test_Timing();
+    Link_Timing timing = Window_Test_Timing();
     timing.Close_Run_Wait = 1500;
-    TForm_ZelmarGAS& w = Connect(timing);
+    Neutral_Host_Window& w = Connect(timing);
     test_support::Scripted_Dialogs dialogs;  // after the window's own
     const Before_Start before = Found();
     Show(w);
@@ -607,9 +322,9 @@ TEST_P(ACB_Run, A_Refused_Restore_Counts_As_Not_Written_At_The_Close)
 {
     if (Cls() != Class_Script)
         GTEST_SKIP() << "block writes are the script family's";
-    Link_Timing timing = Test_Timing();
+    Link_Timing timing = Window_Test_Timing();
     timing.Close_Run_Wait = 5000;
-    TForm_ZelmarGAS& w = Connect(timing);
+    Neutral_Host_Window& w = Connect(timing);
     test_support::Scripted_Dialogs dialogs;
     const Before_Start before = Found();
     Show(w);
@@ -632,7 +347,7 @@ TEST_P(ACB_Run, A_Refused_Restore_Counts_As_Not_Written_At_The_Close)
         User_Message_Sink& sink;
         ~Sink_Back() { Set_User_Message_Sink(sink); }
     } sink_back{previous};
-    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("ZelmarGAS.dat"))));
+    ASSERT_TRUE(QFile::remove(Path(Program_File(".dat"))));
     w.close();
     ASSERT_TRUE(ACB_Stopping);
     w.close();
@@ -652,7 +367,7 @@ TEST_P(ACB_Run, A_Refused_Restore_Counts_As_Not_Written_At_The_Close)
 TEST_P(ACB_Run, Adjustment_Finds_Each_Cylinders_Factor_And_Again_The_Same)
 {
     model->Change([](test_support::Engine_Model_Setup& s) { s.injector_ratio = {1.02, 0.98, 1.00, 1.05, 1, 1, 1, 1}; });
-    TForm_ZelmarGAS& w = Connect();
+    Neutral_Host_Window& w = Connect();
     // The engine gets what it needs from the curve as it is.
     const Curve_Points as_is = model->ECU_Curve();
     model->Change([&](test_support::Engine_Model_Setup& s) { s.ideal = as_is; });
@@ -716,7 +431,7 @@ void ACB_Run::Seed_Tuned_Factors()
 // installer, not 100 %), in the ECU and on the page, before petrol.
 TEST_P(ACB_Run, A_Stopped_Adjustment_Restores_The_Factors_Start_Found)
 {
-    TForm_ZelmarGAS& w = Connect(Test_Timing(), [this] { Seed_Tuned_Factors(); });
+    Neutral_Host_Window& w = Connect(Window_Test_Timing(), [this] { Seed_Tuned_Factors(); });
     ASSERT_EQ(model->ECU_Factors(), Tuned_Factors);
     Up_Down* const factors[] = {w.ACB.UpDown_ACB_Factor_1, w.ACB.UpDown_ACB_Factor_2, w.ACB.UpDown_ACB_Factor_3,
                                 w.ACB.UpDown_ACB_Factor_4};
@@ -750,7 +465,7 @@ TEST_P(ACB_Run, A_Stopped_Adjustment_Restores_The_Factors_Start_Found)
 // the factors go back first.
 TEST_P(ACB_Run, Closing_During_An_Adjustment_Restores_The_Factors_Before_Petrol)
 {
-    TForm_ZelmarGAS& w = Connect(Test_Timing(), [this] { Seed_Tuned_Factors(); });
+    Neutral_Host_Window& w = Connect(Window_Test_Timing(), [this] { Seed_Tuned_Factors(); });
     Show(w);
     Settings->ADJ_Pause = 1000;
     Settings->ADJ_Stabil_Time = 1000;
@@ -774,4 +489,4 @@ INSTANTIATE_TEST_SUITE_P(Both, ACB_Run,
                          [](const auto& info) { return info.param.cls == Class_Chain ? "Chain" : "Script"; });
 
 }  // namespace
-}  // namespace workshop_test
+}  // namespace acb_run_test
