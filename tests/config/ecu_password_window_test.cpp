@@ -1,4 +1,4 @@
-// The ECU password on the workshop's real window, with a fake ECU of the
+// The ECU password on a window of the shared pages, with a fake ECU of the
 // script family through the real port and link: the record read at connect,
 // the lock and the check, the remembered passwords that never hold a
 // password, Set and Delete with their frames, and a write the ECU never
@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QKeyEvent>
 #include <QTest>
 #include <chrono>
@@ -23,19 +23,18 @@
 #include "frame/language.h"
 #include "frame/settings.h"
 #include "frame/user_dialogs.h"
-#include "frame/views/main_controls.h"
 #include "platform/views/vcl_controls.h"
 #include "link/param_neighbours.h"
 #include "link/request_codes.h"
 #include "support/fake_ecu_password.h"
 #include "support/message_capture.h"
+#include "support/neutral_ecu_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_files.h"
-#include "workshop_ecu_fixture.h"
 
 namespace {
 
-using namespace workshop_test;
+using namespace test_support;
 using test_support::Class_Script;
 using test_support::Fake_ECU_Password;
 using test_support::Make_Frame;
@@ -82,9 +81,8 @@ private:
     User_Dialogs* previous_ = nullptr;
 };
 
-class Workshop_Password : public Workshop_ECU_Test {
+class ECU_Password_Window : public Neutral_ECU_Test {
 protected:
-    QTabWidget* Pages() const { return Main_Control_As<QTabWidget>(QStringLiteral("PageControl_ZelmarGAS")); }
     QString Password_File() const { return Path(QStringLiteral("Passwords.txt")); }
 
     // The record was read (a '9' request went out) and the connect went on to polling.
@@ -93,7 +91,7 @@ protected:
         return Received_Since(from, [](const Bytes& f) { return f == Make_Frame(Class_Script, '9', {64, 64}); });
     }
 
-    bool Locked() const { return !Pages()->isEnabled() && !window->Frame.Button_Input->isEnabled(); }
+    bool Locked() const { return !window->Sheets->isEnabled() && !window->Frame.Button_Input->isEnabled(); }
 
     // The record the window sends for Set: today's date and the owner fields.
     static Bytes Record_Sent(const std::string& password, const std::string& rest)
@@ -119,10 +117,10 @@ protected:
     }
 };
 
-TEST_P(Workshop_Password, A_Locked_ECU_Opens_With_Its_Password_Which_Is_Then_Remembered_Without_Clear_Text)
+TEST_P(ECU_Password_Window, A_Locked_ECU_Opens_With_Its_Password_Which_Is_Then_Remembered_Without_Clear_Text)
 {
     memory.Password().Set_Record(Fake_ECU_Password::Record_Of("1234", "14.12.2026/Ivan//555"));
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     Show(w);
     ASSERT_TRUE(Record_Read(0));
     ASSERT_TRUE(Wait_Until([] { return Form_PSW && Form_PSW->isVisible(); }, 3000));
@@ -167,13 +165,13 @@ TEST_P(Workshop_Password, A_Locked_ECU_Opens_With_Its_Password_Which_Is_Then_Rem
     EXPECT_EQ(Form_PSW->Edit_PSW_pass2->text(), QStringLiteral("1234"));
 }
 
-TEST_P(Workshop_Password, Start_Up_Migrates_An_Old_File_Before_Any_ECU_Connects)
+TEST_P(ECU_Password_Window, Start_Up_Migrates_An_Old_File_Before_Any_ECU_Connects)
 {
     Write_File(QStringLiteral("Passwords.txt"), "1234               2011.01.01 10:00:00 {01.01.2011/Petr}\r\n"
                                                 "ab12               2011.01.02 10:00:00 {02.01.2011}\r\n");
     memory.Password().Set_Record(Fake_ECU_Password::Record_Of("1234", "14.12.2026/Ivan"));
     fake.Pull_Cable();  // no ECU yet
-    TForm_ZelmarGAS& w = Start(Test_Timing());
+    Neutral_Host_Window& w = Start(Window_Test_Timing());
     Seed();
     w.Start_Up();
     ASSERT_TRUE(Store_Idle());
@@ -201,7 +199,7 @@ TEST_P(Workshop_Password, Start_Up_Migrates_An_Old_File_Before_Any_ECU_Connects)
 // rounds). The ECU's password is none of theirs, so it is looked up in full.
 // The real cost sits in the iteration cap and the store's own tests; here the
 // polling only must go on.
-TEST_P(Workshop_Password, Hostile_Password_Files_Do_Not_Hold_Up_Polling)
+TEST_P(ECU_Password_Window, Hostile_Password_Files_Do_Not_Hold_Up_Polling)
 {
     const QByteArray salt = QByteArray::fromHex("00112233445566778899AABBCCDDEEFF");
     QByteArray clear_lines = Format_Key_Line(QLatin1String(PSW_Salt_Key), PSW_Salt_Value(salt, PSW_Store_Iterations),
@@ -233,7 +231,7 @@ TEST_P(Workshop_Password, Hostile_Password_Files_Do_Not_Hold_Up_Polling)
         Finish();
         Write_File(QStringLiteral("Passwords.txt"), c.bytes);
         fake.Clear_Received();
-        TForm_ZelmarGAS& w = Start(Test_Timing());
+        Neutral_Host_Window& w = Start(Window_Test_Timing());
         Seed();
         test_support::Message_Capture capture;
         w.Start_Up();
@@ -263,13 +261,14 @@ TEST_P(Workshop_Password, Hostile_Password_Files_Do_Not_Hold_Up_Polling)
     }
 }
 
-TEST_P(Workshop_Password, Without_A_Password_The_Window_Opens_Only_When_Asked_To_Check)
+TEST_P(ECU_Password_Window, Without_A_Password_The_Window_Opens_Only_When_Asked_To_Check)
 {
     for (const bool check : {false, true}) {
         Finish();  // the window writes its settings as it goes
-        Write_File(QStringLiteral("ZelmarGAS.ini"), "Port_Name          " + Port_Path().toUtf8()
-                                                        + " {}\r\nReply_Delay        5 {}\r\nCheckPassword      "
-                                                        + (check ? "True" : "False") + " {}\r\n");
+        const QString settings = Current_Profile().Standard_Names.value(0) + QStringLiteral(".ini");
+        Write_File(settings, "Port_Name          " + Port_Path().toUtf8()
+                                 + " {}\r\nReply_Delay        5 {}\r\nCheckPassword      "
+                                 + (check ? "True" : "False") + " {}\r\n");
         fake.Clear_Received();
         Start_Connected();
         ASSERT_TRUE(Record_Read(0));
@@ -282,9 +281,9 @@ TEST_P(Workshop_Password, Without_A_Password_The_Window_Opens_Only_When_Asked_To
     }
 }
 
-TEST_P(Workshop_Password, Set_Sends_The_Record_Built_And_Delete_Sends_The_Date_Only)
+TEST_P(ECU_Password_Window, Set_Sends_The_Record_Built_And_Delete_Sends_The_Date_Only)
 {
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     test_support::Scripted_Dialogs dialogs;
     PSW_Show();
     TForm_PSW& p = *Form_PSW;
@@ -340,7 +339,7 @@ TEST_P(Workshop_Password, Set_Sends_The_Record_Built_And_Delete_Sends_The_Date_O
     EXPECT_TRUE(p.Edit_PSW_Name->text().isEmpty());
 }
 
-TEST_P(Workshop_Password, Silence_At_The_Write_Says_Data_Not_Transmitted)
+TEST_P(ECU_Password_Window, Silence_At_The_Write_Says_Data_Not_Transmitted)
 {
     Start_Connected();
     test_support::Scripted_Dialogs dialogs;
@@ -356,7 +355,7 @@ TEST_P(Workshop_Password, Silence_At_The_Write_Says_Data_Not_Transmitted)
         << capture.Messages.join(QLatin1Char(' ')).toStdString();
 }
 
-TEST_P(Workshop_Password, A_Lock_Does_Not_Stick_On_The_Next_ECU_Without_The_Feature)
+TEST_P(ECU_Password_Window, A_Lock_Does_Not_Stick_On_The_Next_ECU_Without_The_Feature)
 {
     memory.Password().Set_Record(Fake_ECU_Password::Record_Of("1234", "14.12.2026/Ivan"));
     Show(Start_Connected());
@@ -375,7 +374,24 @@ TEST_P(Workshop_Password, A_Lock_Does_Not_Stick_On_The_Next_ECU_Without_The_Feat
     EXPECT_FALSE(window->windowTitle().contains(QStringLiteral("Ivan")));
 }
 
-TEST_P(Workshop_Password, Default_Sends_An_Empty_Record_And_The_Factory_Configuration)
+// The window closed without the password: the lock stays and the program
+// is asked for its first page.
+TEST_P(ECU_Password_Window, Closing_The_Window_Without_Access_Keeps_The_Lock_And_Shows_The_First_Page)
+{
+    memory.Password().Set_Record(Fake_ECU_Password::Record_Of("1234", "14.12.2026/Ivan"));
+    Neutral_Host_Window& w = Start_Connected();
+    Show(w);
+    ASSERT_TRUE(Wait_Until([] { return Form_PSW && Form_PSW->isVisible(); }, 3000));
+    ASSERT_TRUE(Locked());
+    w.Show_Sheet(Shown_View::Calibration);
+    Form_PSW->close();
+    EXPECT_TRUE(w.Frame_Host.General_Shown());
+    EXPECT_EQ(w.Sheets->currentWidget(), w.Sheet_General);
+    EXPECT_TRUE(Locked());
+    EXPECT_FALSE(PSW_Access);
+}
+
+TEST_P(ECU_Password_Window, Default_Sends_An_Empty_Record_And_The_Factory_Configuration)
 {
     memory.Password().Set_Record(Fake_ECU_Password::Record_Of("1234", "14.12.2026/Ivan"));
     Start_Connected();
@@ -400,9 +416,9 @@ TEST_P(Workshop_Password, Default_Sends_An_Empty_Record_And_The_Factory_Configur
     EXPECT_TRUE(Received_Since(from, [](const Bytes& f) { return f.size() > 5 && f[1] == '2'; }));
 }
 
-TEST_P(Workshop_Password, Fields_Keep_The_Record_Whole_And_Nothing_Goes_Without_A_Connection)
+TEST_P(ECU_Password_Window, Fields_Keep_The_Record_Whole_And_Nothing_Goes_Without_A_Connection)
 {
-    TForm_ZelmarGAS& w = Start(Test_Timing());
+    Neutral_Host_Window& w = Start(Window_Test_Timing());
     (void)w;
     test_support::Scripted_Dialogs dialogs;
     PSW_Show();
@@ -448,7 +464,7 @@ TEST_P(Workshop_Password, Fields_Keep_The_Record_Whole_And_Nothing_Goes_Without_
     EXPECT_TRUE(PSW_Password.isEmpty());
 }
 
-TEST_P(Workshop_Password, A_Cable_Pulled_While_Asking_Sends_Nothing_And_Says_So)
+TEST_P(ECU_Password_Window, A_Cable_Pulled_While_Asking_Sends_Nothing_And_Says_So)
 {
     memory.Password().Set_Record(Fake_ECU_Password::Record_Of("1234", "14.12.2026/Ivan"));
     Start_Connected();
@@ -471,7 +487,7 @@ TEST_P(Workshop_Password, A_Cable_Pulled_While_Asking_Sends_Nothing_And_Says_So)
     EXPECT_TRUE(Locked());
 }
 
-INSTANTIATE_TEST_SUITE_P(Script, Workshop_Password, ::testing::Values(Family{Class_Script, "4.52"}),
+INSTANTIATE_TEST_SUITE_P(Script, ECU_Password_Window, ::testing::Values(Family{Class_Script, "4.52"}),
                          [](const auto&) { return "Script"; });
 
 }  // namespace
