@@ -1,4 +1,4 @@
-// The RPM-dependence grid through the workshop's real window, link and port
+// The RPM-dependence grid through a window of the shared pages, link and port
 // against the fake ECU's grid: read in chunks at connect, a refused size,
 // an edited cell written after the pause, a read-write cycle that keeps
 // every byte, also through a car file's Save and Load, "Clear and Default"
@@ -23,20 +23,20 @@
 #include "frame/views/pages/cfg_page.h"
 #include "platform/views/vcl_controls.h"
 #include "support/message_capture.h"
+#include "support/neutral_ecu_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_files.h"
-#include "workshop_ecu_fixture.h"
 
 namespace {
 
-using namespace workshop_test;
+using namespace test_support;
 using test_support::Class_Script;
 
-class RPM_Grid_ECU : public Workshop_ECU_Test {
+class RPM_Grid_ECU : public Neutral_ECU_Test {
 protected:
     void SetUp() override
     {
-        Workshop_ECU_Test::SetUp();
+        Neutral_ECU_Test::SetUp();
         Param_Change_Reset();
         CFG_Unsaved = false;  // a grid write marks it; the next window must not start with it
     }
@@ -44,7 +44,7 @@ protected:
     {
         Controls_Ready = false;
         CFG_Unsaved = false;
-        Workshop_ECU_Test::TearDown();
+        Neutral_ECU_Test::TearDown();
     }
 
     bool Small() const { return memory.Version() < 400; }
@@ -131,11 +131,11 @@ TEST_P(RPM_Grid_ECU, ASizeTheGridCannotTakeReadsNoChunkAndKeepsTheGrid)
 
 TEST_P(RPM_Grid_ECU, AnEditedCellIsWrittenWholeAfterThePause)
 {
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     Show(w);
     Settings->Transmit_Now = true;
     Controls_Ready = true;
-    w.PageControl_ZelmarGAS->setCurrentIndex(1);
+    w.Show_Sheet(Shown_View::Configuration);
     CFG_Help_Select_Topic(14);
     Cfg_View& v = w.CFG;
     ASSERT_TRUE(v.Panel_CFG_Depend->isVisible());
@@ -190,7 +190,7 @@ TEST_P(RPM_Grid_ECU, AReadWriteCycleWithoutAnEditKeepsEveryByte)
     for (auto& b : image)
         b = static_cast<std::uint8_t>(random());
     memory.Grid().Set(Cols(), Rows(), image);
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     ASSERT_EQ(RPM_Grid.Cols, Cols()) << Frames('7').size() << " chunks read";
 
     const std::size_t from = fake.Received_Count();
@@ -236,7 +236,7 @@ TEST_P(RPM_Grid_ECU, AGridReadFromTheECUGoesBackByteForByteAfterASaveAndALoad)
 {
     const Bytes image = ECU_Only_Image(Cols(), Rows(), Small());
     memory.Grid().Set(Cols(), Rows(), image);
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     ASSERT_EQ(RPM_Grid.Cols, Cols());
     EXPECT_EQ(RPM_Grid.Col_Headers[2], QStringLiteral("2499"));
     EXPECT_EQ(RPM_Grid.Col_Headers[static_cast<std::size_t>(Cols() - 1)], QStringLiteral("8000"));
@@ -271,7 +271,7 @@ TEST_P(RPM_Grid_ECU, ClearAndDefaultSendsTheGridAtItsDefaultSize)
 {
     if (Small())
         GTEST_SKIP() << "the small grid has one size";
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     w.CFG.UpDown_CFG_Grid_RPM_Cols->Step(Up_Down_Button::Down);
     ASSERT_EQ(RPM_Grid.Cols, Cols() - 1);
     PSW_Show();
@@ -289,7 +289,7 @@ TEST_P(RPM_Grid_ECU, ClearAndDefaultSendsTheGridAtItsDefaultSize)
 
 TEST_P(RPM_Grid_ECU, AnUnansweredChunkIsReportedAsDataNotTransmitted)
 {
-    TForm_ZelmarGAS& w = Start_Connected();
+    Neutral_Host_Window& w = Start_Connected();
     test_support::Message_Capture messages;
     memory.Drop_Next('6', -1);
     w.CFG.Button_CFG_Transmitt->click();  // the grid was read: its first write differs

@@ -1,19 +1,19 @@
-// The RPM-dependence grid on the workshop's real window, without an ECU:
+// The RPM-dependence grid on a window of the shared pages, without an ECU:
 // shown with its help topic, header edits held between the neighbours, the
 // size up-downs rebuilding it and the Default buttons restoring its size,
 // cell edits refusing what does not parse, values read from the ECU kept by
 // an edit that changes nothing, the cell colours of the live point and its
-// trail, and the ways out of the grid: its own button, the page keys, a tab.
+// trail, its own way back to the section list, and the page keys it leaves
+// to a main window that takes them or asks the program for.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QTableWidget>
-#include <QTabBar>
 #include <QTest>
-#include <QWindow>
 
 #include "config/config_file.h"
 #include "record/config_file_state.h"
@@ -27,32 +27,33 @@
 #include "frame/views/pages/cfg_page.h"
 #include "link/link_state.h"
 #include "config/views/firmware_gates_view.h"
-#include "main_window_fixture.h"
 #include "platform/views/vcl_controls.h"
 #include "support/message_capture.h"
+#include "support/neutral_host_window.h"
 #include "support/profile_scope.h"
 #include "support/qt_wait.h"
 #include "support/test_hosts.h"
-#include "workshop/main_window.h"
 
 namespace {
 
+using test_support::Neutral_Host_Window;
+using test_support::Shown_View;
 using test_support::Wait_Until;
 
-class RPM_Grid_Page : public Main_Window_Test {
+class RPM_Grid_Page : public test_support::Neutral_Window_Test {
 protected:
     void TearDown() override
     {
         RPM_Depend_Small = false;
         Work_Mode = 0;
-        Main_Window_Test::TearDown();
+        Neutral_Window_Test::TearDown();
     }
 
     Cfg_View& Grid_Shown(bool small = false)
     {
-        TForm_ZelmarGAS& w = Start();
+        Neutral_Host_Window& w = Start();
         Show(w);
-        w.PageControl_ZelmarGAS->setCurrentIndex(1);
+        w.Show_Sheet(Shown_View::Configuration);
         RPM_Depend_On = true;
         RPM_Depend_Small = small;
         RPM_Depend_Default();
@@ -75,14 +76,6 @@ protected:
         const QPoint centre = control->mapTo(top, control->rect().center());
         QWidget* at = top->childAt(centre);
         return at == control || control->isAncestorOf(at);
-    }
-
-    static void Key(TForm_ZelmarGAS& w, Qt::Key key) { QTest::keyClick(w.windowHandle(), key); }
-
-    static void Click_Tab(TForm_ZelmarGAS& w, int page)
-    {
-        QTabBar* tabs = w.PageControl_ZelmarGAS->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
     }
 };
 
@@ -458,35 +451,6 @@ TEST_F(RPM_Grid_Page, TheGridHasAVisibleWayBackToTheSectionList)
     EXPECT_TRUE(Cfg_Topic_Group(v, 7)->isVisible());
 }
 
-TEST_F(RPM_Grid_Page, PageKeysWorkWhileTheGridIsShownWithoutAClickInIt)
-{
-    Cfg_View& v = Grid_Shown();
-    struct Case {
-        const char* focus;
-        QWidget* control;
-    };
-    for (const Case c : {Case{"page", nullptr}, Case{"grid", v.Grid_RPM}, Case{"value edit", v.Edit_CFG_Depend}}) {
-        window->Show_Page(1);
-        CFG_Help_Select_Topic(14);
-        ASSERT_TRUE(v.Panel_CFG_Depend->isVisible()) << c.focus;
-        if (c.control == v.Edit_CFG_Depend) {
-            Header(v, QStringLiteral("RPM_Col_3"))->click();  // a header edit in progress
-            ASSERT_FALSE(v.Edit_CFG_Depend->isReadOnly());
-        } else if (c.control) {
-            c.control->setFocus();
-        }
-        if (c.control) {
-            ASSERT_TRUE(Wait_Until([&] { return window->focusWidget() == c.control; })) << c.focus;
-        }
-        Key(*window, Qt::Key_F3);
-        EXPECT_EQ(window->PageControl_ZelmarGAS->currentIndex(), 2) << c.focus;
-        Key(*window, Qt::Key_F2);
-        EXPECT_EQ(window->PageControl_ZelmarGAS->currentIndex(), 1) << c.focus;
-        // Coming back by its key, the page shows the section list.
-        EXPECT_FALSE(v.Panel_CFG_Depend->isVisible()) << c.focus;
-    }
-}
-
 // Where the main window leaves the function keys to the grid, the grid asks
 // the program for the page of the key; F10 is not a page key.
 TEST_F(RPM_Grid_Page, APageKeyTheMainWindowLeavesToTheGridAsksTheProgramForItsPage)
@@ -504,22 +468,23 @@ TEST_F(RPM_Grid_Page, APageKeyTheMainWindowLeavesToTheGridAsksTheProgramForItsPa
     EXPECT_EQ(program.calls, (QStringList{"page key 3", "page key 8"}));
 }
 
-TEST_F(RPM_Grid_Page, LeavingByATabAndComingBackShowsTheSectionList)
+// Where the main window takes the function keys wherever the focus is, the
+// grid leaves them to it: it turns no page and closes nothing a second time.
+TEST_F(RPM_Grid_Page, APageKeyTheMainWindowTakesIsLeftToItByTheGrid)
 {
     Cfg_View& v = Grid_Shown();
-    CFG_Help_Select_Topic(5);
-    CFG_Help_Select_Topic(14);
-    ASSERT_TRUE(v.Panel_CFG_Depend->isVisible());
-    Click_Tab(*window, 0);
-    ASSERT_EQ(window->PageControl_ZelmarGAS->currentIndex(), 0);
-    Click_Tab(*window, 1);
-    ASSERT_EQ(window->PageControl_ZelmarGAS->currentIndex(), 1);
-    EXPECT_FALSE(v.Panel_CFG_Depend->isVisible());
-    EXPECT_EQ(CFG_Help_Topic, 5);
-    EXPECT_TRUE(Visible_On_Top(Cfg_Topic_Label(v, 5)));
-    EXPECT_TRUE(Visible_On_Top(Cfg_Topic_Label(v, 14)));
-    // The grid is its section's again when chosen.
-    CFG_Help_Select_Topic(14);
+    Program_Profile profile = Program_Profile::Workshop();
+    profile.Main_Window_Takes_Function_Keys = true;
+    const test_support::Profile_Scope scope(profile);
+    window->Frame_Host.calls.clear();
+    v.Grid_RPM->setFocus();
+    for (const Qt::Key key : {Qt::Key_F3, Qt::Key_F8, Qt::Key_F10}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(v.Grid_RPM, &press);
+    }
+    EXPECT_TRUE(window->Frame_Host.calls.isEmpty()) << window->Frame_Host.calls.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(window->Sheets->currentWidget(), window->Sheet_Configuration);
+    EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(v.Panel_CFG_Depend->isVisible());
 }
 

@@ -21,6 +21,7 @@
 #include "config/views/configuration_show.h"
 #include "config/views/gen_cylinders.h"
 #include "config/views/hints.h"
+#include "config/views/psw_window.h"
 #include "config/views/rpm_depend_grid.h"
 #include "frame/frame_state.h"
 #include "frame/language.h"
@@ -88,6 +89,17 @@ void Neutral_Frame_Host::Enable_Main_Window(bool on)
 bool Neutral_Frame_Host::Main_Window_Enabled() const
 {
     return window_.isEnabled();
+}
+
+void Neutral_Frame_Host::Apply_Access_Lock(bool access)
+{
+    Set_Control_Enabled(window_.Sheets, access);
+    Set_Control_Enabled(window_.Frame.Button_Input, access);
+}
+
+void Neutral_Frame_Host::Access_Window_Closed_Locked()
+{
+    window_.Show_Sheet(Shown_View::General);
 }
 
 void Neutral_Frame_Host::Lang_Apply()
@@ -312,6 +324,7 @@ void Neutral_Host_Window::Show_Sheet(Shown_View view)
 void Neutral_Host_Window::FormShow()
 {
     Main_Shown = true;
+    PSW_Title();  // the owner's name joins the caption once the window shows
     Popup_Main_Window_Shown();
 }
 

@@ -46,6 +46,11 @@ struct Neutral_Frame_Host : Test_Frame_Host {
     void Enable_Main_Window(bool on) override;
     bool Main_Window_Enabled() const override;
     void Lang_Apply_Fonts() override;
+    // As a program's window: a locked ECU turns the sheets and the
+    // step-by-step button off, and the password window closed locked shows
+    // the General sheet.
+    void Apply_Access_Lock(bool access) override;
+    void Access_Window_Closed_Locked() override;
 
 private:
     Neutral_Host_Window& window_;
