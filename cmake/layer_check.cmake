@@ -1,6 +1,8 @@
 # The folders are layers, lowest first. A source may include its own folder
 # and the folders below it, never one above it, and never a program's folder
 # that is not its own. Logic (a folder's root) never includes a views/ header.
+# A test folder includes no program's folder but its own (tests/workshop/
+# the workshop's), so tests of shared code never lean on a program's window.
 #
 # Run at configure time from the top CMakeLists.txt, and on its own:
 #   cmake -DLAYER_ROOT=<tree> -P cmake/layer_check.cmake
@@ -55,6 +57,20 @@ function(zelmar_layer_breaks root out)
           list(APPEND breaks "${source} -> ${header}")
         endif()
       endforeach()
+    endforeach()
+  endforeach()
+  # Tests of shared code run on shared code only: a test folder includes no
+  # program but its own.
+  file(GLOB_RECURSE test_sources RELATIVE ${root} ${root}/tests/*.h ${root}/tests/*.cpp)
+  foreach(source IN LISTS test_sources)
+    string(REGEX REPLACE "^tests/([^/]+)/.*" "\\1" test_folder "${source}")
+    file(STRINGS ${root}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z_]+/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+      string(REGEX REPLACE "/.*" "" target_folder "${header}")
+      if(target_folder IN_LIST ZELMAR_PROGRAM_FOLDERS AND NOT target_folder STREQUAL test_folder)
+        list(APPEND breaks "${source} -> ${header}")
+      endif()
     endforeach()
   endforeach()
   set(${out} ${breaks} PARENT_SCOPE)

@@ -29,7 +29,12 @@ if(MODE STREQUAL "table")
     "workshop/a.cpp=>frame/views/b.h|allowed"    # the workshop's folder is windows
     "installer/main.cpp=>installer/views/b.h|allowed"
     "installer/views/a.cpp=>shell/views/b.h|allowed"
-    "tools/a.cpp=>generated/b.h|allowed")        # not one of our folders
+    "tools/a.cpp=>generated/b.h|allowed"         # not one of our folders
+    "tests/config/a.cpp=>workshop/b.h|refused"   # tests of shared code: no program
+    "tests/support/a.h=>installer/b.h|refused"
+    "tests/workshop/c.cpp=>installer/b.h|refused"
+    "tests/workshop/a.cpp=>workshop/b.h|allowed"
+    "tests/installer/a.cpp=>config/views/b.h|allowed")
   set(pairs)
   set(expected)
   foreach(case IN LISTS cases)
