@@ -39,10 +39,11 @@
 #include "platform/com_port.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
+#include "shell/views/page_set.h"
 
 TForm_ZelmarGAS* Form_ZelmarGAS = nullptr;
 
-TForm_ZelmarGAS::TForm_ZelmarGAS(const QString& program_path, const Link_Timing& timing) : Program_Main_Window(nullptr)
+TForm_ZelmarGAS::TForm_ZelmarGAS(const QString& program_path, const Link_Timing& timing) : Pages_Main_Window(nullptr)
 {
     Form_ZelmarGAS = this;
     // Before any control takes its font from the application (the window
@@ -76,24 +77,13 @@ TForm_ZelmarGAS::~TForm_ZelmarGAS()
 {
     Shut_Down();
     // Before the port goes: the driver unbinds the port's events.
-    Unbind_Link_Units();
+    Unbind_Page_Units();
     if (Form_ZelmarGAS == this)
         Form_ZelmarGAS = nullptr;
     if (Popup_Main_Window() == this)
         Set_Popup_Main_Window(nullptr);
     Bind_Frame_Host(false);
     Main_Controls_Set_Root(nullptr);
-    Inject_Set_Panel = nullptr;  // a child of the General sheet, going with it
-    if (View_Frame == &Frame)
-        View_Frame = nullptr;
-    if (View_GEN == &GEN) View_GEN = nullptr;
-    if (View_CFG == &CFG) View_CFG = nullptr;
-    if (View_CLB == &CLB) View_CLB = nullptr;
-    if (View_OSC == &OSC) View_OSC = nullptr;
-    if (View_ACB == &ACB) View_ACB = nullptr;
-    if (View_ERR == &ERR) View_ERR = nullptr;
-    if (View_STG == &STG) View_STG = nullptr;
-    if (View_ABOUT == &ABOUT) View_ABOUT = nullptr;
     Main_Shown = false;
     Controls_Ready = false;
 }
@@ -134,24 +124,8 @@ void TForm_ZelmarGAS::Build_Frame()
         PageControl_ZelmarGAS->addTab(sheet, QStringLiteral("F%1 ").arg(page + 1) + name.section(QLatin1Char('_'), 1));
         *sheets[page] = sheet;
     }
-    Gen_Page_Build(TabSheet_General, GEN);
-    Cfg_Page_Build(TabSheet_Configuration, CFG);
-    Clb_Page_Build(TabSheet_Calibration, CLB);
-    Osc_Page_Build(TabSheet_Oscilloscope, OSC);
-    Acb_Page_Build(TabSheet_AutoCalibration, ACB);
-    Err_Page_Build(TabSheet_Errors, ERR);
-    Stg_Page_Build(TabSheet_Settings, STG);
-    About_Page_Build(TabSheet_About, ABOUT);
-    Frame_Controls_Build(Panel_ZelmarGAS, Frame);
-    View_GEN = &GEN;
-    View_CFG = &CFG;
-    View_CLB = &CLB;
-    View_OSC = &OSC;
-    View_ACB = &ACB;
-    View_ERR = &ERR;
-    View_STG = &STG;
-    View_ABOUT = &ABOUT;
-    View_Frame = &Frame;
+    Build_Pages({TabSheet_General, TabSheet_Configuration, TabSheet_Calibration, TabSheet_Oscilloscope,
+                 TabSheet_AutoCalibration, TabSheet_Errors, TabSheet_Settings, TabSheet_About, Panel_ZelmarGAS});
 
     connect(PageControl_ZelmarGAS, &QTabWidget::currentChanged, this, [this] { PageControl_ZelmarGASChange(); });
 }

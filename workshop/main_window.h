@@ -9,17 +9,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "frame/views/pages/about_page.h"
-#include "shell/views/page_hosts.h"
-#include "shell/views/program_main_window.h"
-#include "frame/views/pages/acb_page.h"
-#include "frame/views/pages/cfg_page.h"
-#include "frame/views/pages/clb_page.h"
-#include "frame/views/pages/err_page.h"
-#include "frame/views/pages/frame_controls.h"
-#include "frame/views/pages/gen_page.h"
-#include "frame/views/pages/osc_page.h"
-#include "frame/views/pages/stg_page.h"
+#include "shell/views/pages_main_window.h"
 #include "link/link_timing.h"
 #include "workshop/main_pages.h"
 
@@ -33,13 +23,9 @@ class TTimer;
 class Panel_Control;
 class Program_Shut_Down;
 class Run_Close_Guard;
-class Car_File_Page_View;
-class Pages_Exchange_Host;
 class Workshop_Frame_Host;
-class Workshop_Link_Host;
-class Workshop_Live_Host;
 
-class TForm_ZelmarGAS : public Program_Main_Window {
+class TForm_ZelmarGAS : public Pages_Main_Window {
     Q_OBJECT
 
 public:
@@ -63,25 +49,10 @@ public:
     QWidget* TabSheet_About = nullptr;
     QWidget* Tab_Sheet(int page) const;
 
-    Frame_View Frame;
-    Gen_View GEN;
-    Cfg_View CFG;
-    Clb_View CLB;
-    Osc_View OSC;
-    Acb_View ACB;
-    Err_View ERR;
-    Stg_View STG;
-    About_View ABOUT;
-
     // ---- timers (all start stopped but Timer_Cut_Off): the shared ones
-    // (Program_Main_Window) and the window's own ----
-    TTimer* Timer_ACB_View = nullptr;
-    TTimer* Timer_KnikPoint = nullptr;
+    // (Program_Main_Window, Pages_Main_Window) and the window's own ----
     TTimer* Timer_TT = nullptr;
     TTimer* Timer_Tc = nullptr;
-    TTimer* Timer_Led_Automat = nullptr;
-    TTimer* Timer_CFG_RPM_Tail = nullptr;
-    TTimer* Timer_OSC_Record = nullptr;
 
     // ---- operations ----
     // After all windows exist: branding icon, remembered passwords, port, updater.
@@ -114,23 +85,18 @@ private:
     void FormCreate(const QString& program_path);
     void FormShow() override;
     void FormActivate() override;
-    void Bind_Link_Units();
-    void Unbind_Link_Units();
-    // Binds the hosts and the neighbour steps (on), or unbinds what is still ours.
-    void Bind_Neighbours(bool on);
     void Bind_Frame_Host(bool on);
+    // The workshop's hosts over the pages (its wizard, simulator and title),
+    // and the wizard bound after the pages' units.
+    std::unique_ptr<Pages_Link_Host> Make_Link_Host() override;
+    std::unique_ptr<Pages_Live_Host> Make_Live_Host() override;
+    QWidget* Car_File_Dialog_Parent() override;
+    void Bind_Own_Units(bool on) override;
     void Bind_Keys();
     void Shut_Down_Steps();
 
-    // The pages and timers the shared hosts show on.
-    Page_Views Page_Views_Of() const;
-
     bool shown_once_ = false;
     QSize remembered_size_;
-    std::unique_ptr<Workshop_Link_Host> link_host_;
-    std::unique_ptr<Workshop_Live_Host> live_host_;
-    std::unique_ptr<Pages_Exchange_Host> exchange_host_;
-    std::unique_ptr<Car_File_Page_View> car_view_;
     std::unique_ptr<Workshop_Frame_Host> frame_host_;
 };
 

@@ -1,63 +1,30 @@
-// The main window's link: one Link_Driver on the window's port, whose timers
-// are the window's link timers, and the hosts through which the link, the
-// live data, the exchange and the car files show on the window (bound with
-// the neighbour steps in main_window_bindings.cpp).
+// The workshop's part of its link: the hosts over the pages with its own
+// windows (the wizard, the simulator, the title), and the wizard bound after
+// the pages' units (shell/views/pages_main_window.h).
 
 #include "workshop/main_window.h"
 
 #include "link/link_state.h"
 #include "workshop/wizard_window.h"
-#include "config/views/car_file_page_view.h"
 #include "workshop/workshop_link_host.h"
-#include "link/link_driver.h"
-#include "platform/com_port.h"
 
-Page_Views TForm_ZelmarGAS::Page_Views_Of() const
+std::unique_ptr<Pages_Link_Host> TForm_ZelmarGAS::Make_Link_Host()
 {
-    Page_Views views;
-    views.Frame = const_cast<Frame_View*>(&Frame);
-    views.GEN = const_cast<Gen_View*>(&GEN);
-    views.CFG = const_cast<Cfg_View*>(&CFG);
-    views.CLB = const_cast<Clb_View*>(&CLB);
-    views.OSC = const_cast<Osc_View*>(&OSC);
-    views.ACB = const_cast<Acb_View*>(&ACB);
-    views.ERR = const_cast<Err_View*>(&ERR);
-    views.STG = const_cast<Stg_View*>(&STG);
-    views.ABOUT = const_cast<About_View*>(&ABOUT);
-    views.Timer_ACB_View = Timer_ACB_View;
-    views.Timer_Led_Automat = Timer_Led_Automat;
-    views.Timer_KnikPoint = Timer_KnikPoint;
-    views.Timer_OSC_Record = Timer_OSC_Record;
-    views.Timer_Error = Timer_Error;
-    views.Timer_Short_Pulse = Timer_Short_Pulse;
-    views.Timer_Cut_Off = Timer_Cut_Off;
-    return views;
+    return std::make_unique<Workshop_Link_Host>(*this, Pages());
 }
 
-void TForm_ZelmarGAS::Bind_Link_Units()
+std::unique_ptr<Pages_Live_Host> TForm_ZelmarGAS::Make_Live_Host()
 {
-    Link->Bind_Events();
-    const Page_Views views = Page_Views_Of();
-    link_host_ = std::make_unique<Workshop_Link_Host>(*this, views);
-    live_host_ = std::make_unique<Workshop_Live_Host>(views);
-    exchange_host_ = std::make_unique<Pages_Exchange_Host>(views);
-    // While the wizard is open the main window is disabled: the overwrite question is the wizard's.
-    car_view_ = std::make_unique<Car_File_Page_View>(&CFG, &STG, &Frame, [this]() -> QWidget* {
-        return Wizard_Open && Form_ZK_Input ? static_cast<QWidget*>(Form_ZK_Input) : this;
-    });
-    // The tool windows and pages that follow every answer register their
-    // own steps as they are bound (main_window_bindings.cpp).
-    Bind_Neighbours(true);
+    return std::make_unique<Workshop_Live_Host>(Pages());
 }
 
-void TForm_ZelmarGAS::Unbind_Link_Units()
+// While the wizard is open the main window is disabled: the overwrite question is the wizard's.
+QWidget* TForm_ZelmarGAS::Car_File_Dialog_Parent()
 {
-    Bind_Neighbours(false);
-    // The driver unbinds the port's events as it goes.
-    delete Link;
-    Link = nullptr;
-    link_host_.reset();
-    live_host_.reset();
-    exchange_host_.reset();
-    car_view_.reset();
+    return Wizard_Open && Form_ZK_Input ? static_cast<QWidget*>(Form_ZK_Input) : this;
+}
+
+void TForm_ZelmarGAS::Bind_Own_Units(bool on)
+{
+    Bind_Wizard_Window(on, this);
 }

@@ -37,6 +37,7 @@
 #include "frame/views/message_popups.h"
 #include "frame/program_profile.h"
 #include "frame/settings.h"
+#include "shell/views/page_set.h"
 #include "shell/views/program_start.h"
 #include "shell/views/settings_page.h"
 #include "shell/views/settings_page_handlers.h"
@@ -79,74 +80,26 @@ void TForm_ZelmarGAS::FormCreate(const QString& program_path)
     client_size_at_create_ = QSize(Frame_Client_Width, Frame_Client_Height);
 
     // The link units bind their hooks first: the start-up below runs them.
-    Bind_Link_Units();
+    Bind_Page_Units();
 
     // State of the other units, before any of them starts.
-    ComPort_Error = 0;
-    Port_Opened = false;
-    ECU_Connected = false;
-    Pending_Command = 0;
-    Reread_Wanted = false;
-    Link_State_Reset();
-    Temperature_Table_Reset();  // a missing table is told at each start
-    Work_Mode = 2;  // automatic
+    Program_Start_Link_State();
 
     Main_Controls_Set_Root(this);
     Set_Popup_Main_Window(this);
     Bind_Popup_Message_Sink();
     Bind_Frame_Host(true);
-    Hints_Init_Display();
-    Bind_Handler_Families();
-    Bind_Frame_Handlers();
-    Bind_General_Page_Handlers();
-    Bind_Configuration_File_Handlers();
-    Bind_Configuration_Help();
-    Bind_Errors_Settings_About_Handlers();
-    Bind_Configuration_Handlers();
-    Bind_Calibration_Handlers();
-    Bind_Port_Setup_Button(STG.Button_Setup_Port, *Link, this, Frame.Panel_PortStatus, STG.Edit_Port_Name);
+    Page_Handlers_Bind(*Link, Pages(), *this);
 
     // The units, in this order.
-    Digit_Create_All(this);
-    Program_Start_Settings();
-    Register_ADJ_Actions();
-    if (View_Steps.Settings_To_Page)
-        View_Steps.Settings_To_Page();
-    else
-        Apply_Language();
-    Settings_Page_Start();
-    // The hint switch's handler acts only when the box changes; the start applies the setting itself.
-    if (Settings->Show_Hint)
-        Apply_Show_Hint();
-    Configuration_Create();
-    CLB_Init_Curve();
-    CLB_Redraw();
-    Run_Hook(View_Steps.OSC_Init);
-    ACB_Page_Init();
-
-    Run_Hook(View_Steps.RPM_Chart_Clear);
-    Msg_Queue = ZelmarMSG_Class{};
-
-    Show_Work_Mode();
-    Enable_ECU_Controls(false);
+    Page_Set_Start(*this);
     Set_Window_Position();
     Select_Start_Page();
-    GEN_Cylinders_Build();
-    Receiv_Work_Data();
-
-    if (auto* mhz = Main_Control_As<QLabel>(QStringLiteral("Label_ERR_CPU_Freq_MHz")))
-        mhz->setText(QStringLiteral("0"));
-    if (QWidget* quartz = Main_Control(QStringLiteral("Label_ERR_Quartz_Freq_Err")))
-        quartz->hide();
+    Page_Set_Show_Start_Values();
 
     if (!Settings->Show_New_Car) {
         IN_Show_New_Car_Panel(*this);
     }
-
-    Msg_Queue.Flags = 0xC0;
-    Show_Level_Mode();
-    Run_Hook(View_Steps.Settings_Mark_Non_Default);
-    Update_Hints();
 }
 
 void TForm_ZelmarGAS::Start_Up()

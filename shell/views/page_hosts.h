@@ -36,6 +36,7 @@ struct Page_Views {
     TTimer* Timer_ACB_View = nullptr;
     TTimer* Timer_Led_Automat = nullptr;
     TTimer* Timer_KnikPoint = nullptr;
+    TTimer* Timer_CFG_RPM_Tail = nullptr;
     TTimer* Timer_OSC_Record = nullptr;
     TTimer* Timer_Error = nullptr;
     TTimer* Timer_Short_Pulse = nullptr;

@@ -3,58 +3,27 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QStackedWidget>
 #include <QWindow>
 
-#include "config/acb_adjust.h"
-#include "config/calibration_chart.h"
-#include "config/calibration_keys.h"
-#include "config/configuration_create.h"
 #include "config/param_change.h"
-#include "config/views/acb_page_handlers.h"
-#include "config/views/calibration_handlers.h"
-#include "config/views/car_file_page_view.h"
-#include "config/views/cfg_help_panel.h"
-#include "config/views/configuration_files.h"
-#include "config/views/configuration_handlers.h"
-#include "config/views/configuration_show.h"
-#include "config/views/gen_cylinders.h"
-#include "config/views/hints.h"
 #include "config/views/psw_window.h"
-#include "config/views/rpm_depend_grid.h"
 #include "frame/frame_state.h"
 #include "frame/language.h"
 #include "frame/program_profile.h"
-#include "frame/settings.h"
-#include "frame/view_steps.h"
-#include "frame/views/handler_families.h"
 #include "frame/views/main_controls.h"
-#include "frame/views/main_digit_displays.h"
 #include "frame/views/message_popups.h"
 #include "frame/work_paths.h"
 #include "link/link_driver.h"
-#include "link/link_state.h"
-#include "link/live_data.h"
-#include "link/live_status.h"
-#include "link/status_messages.h"
-#include "link/live_work_mode.h"
 #include "link/protocol_families.h"
-#include "link/temperature_table.h"
-#include "link/views/frame_handlers.h"
-#include "link/views/port_setup.h"
 #include "platform/com_port.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
-#include "shell/views/general_page_handlers.h"
 #include "shell/views/language_apply.h"
-#include "shell/views/page_bindings.h"
+#include "shell/views/page_set.h"
 #include "shell/views/program_start.h"
-#include "shell/views/settings_page.h"
-#include "shell/views/settings_page_handlers.h"
 #include "support/program_state.h"
 #include "support/qt_wait.h"
-#include "tools/views/osc_page_handlers.h"
 
 namespace test_support {
 
@@ -125,92 +94,41 @@ Neutral_Host_Window::Neutral_Host_Window(const Link_Timing& timing, const QStrin
                               QStringLiteral("TabSheet_Calibration"), QStringLiteral("TabSheet_Oscilloscope"),
                               QStringLiteral("TabSheet_AutoCalibration"), QStringLiteral("TabSheet_Errors"),
                               QStringLiteral("TabSheet_Settings"),    QStringLiteral("TabSheet_About")};
-    Build_Pages();
+    Build_Sheets();
+    Build_Pages({Sheet_General, Sheet_Configuration, Sheet_Calibration, Sheet_Oscilloscope, Sheet_AutoCalibration,
+                 Sheet_Errors, Sheet_Settings, Sheet_About, Panel_Strip});
 
     ComPort = new TComPort(this);
     ComPort->setObjectName(QStringLiteral("ComPort"));
     Link = new Link_Driver(*ComPort, timing, this);
     Register_Protocol_Families(*Link);
     Bind_Shut_Down(*Link, [this] { Shut_Down_Steps(); });
-    Create_Timers();
+    Create_Page_Timers([this] { Show_Sheet(Shown_View::Automatic_Calibration); });
+    Timer_TT = Make_Timer(this, "Timer_TT", 100);
 
     // As a program's start-up binds them: the controls are looked up in this window.
-    Link->Bind_Events();
-    Link_Host = std::make_unique<Pages_Link_Host>(Views());
-    Live_Host = std::make_unique<Pages_Live_Host>(Views());
-    Exchange_Host = std::make_unique<Pages_Exchange_Host>(Views());
-    car_view_ = std::make_unique<Car_File_Page_View>(&CFG, &STG, &Frame, [this]() -> QWidget* { return this; });
-    Bind(true);
-
-    ComPort_Error = 0;
-    Port_Opened = false;
-    ECU_Connected = false;
-    Pending_Command = 0;
-    Reread_Wanted = false;
-    Link_State_Reset();
-    Temperature_Table_Reset();
-    Work_Mode = 2;  // automatic
-
+    Bind_Page_Units();
+    Program_Start_Link_State();
     Main_Controls_Set_Root(this);
     Set_Popup_Main_Window(this);
     Bind_Popup_Message_Sink();
-    Hints_Init_Display();
-    Bind_Handler_Families();
-    Bind_Frame_Handlers();
-    Bind_General_Page_Handlers();
-    Bind_Configuration_File_Handlers();
-    Bind_Configuration_Help();
-    Bind_Errors_Settings_About_Handlers();
-    Bind_Configuration_Handlers();
-    Bind_Calibration_Handlers();
-    Bind_Port_Setup_Button(STG.Button_Setup_Port, *Link, this, Frame.Panel_PortStatus, STG.Edit_Port_Name);
-
-    Digit_Create_All(this);
-    Program_Start_Settings();
-    Register_ADJ_Actions();
-    Settings_To_Page();
-    Settings_Page_Start();
-    Configuration_Create();
-    CLB_Init_Curve();
-    CLB_Redraw();
-    Run_Hook(View_Steps.OSC_Init);
-    ACB_Page_Init();
-    Run_Hook(View_Steps.RPM_Chart_Clear);
-    Show_Work_Mode();
-    Pages_Enable_ECU_Controls(false);
-    GEN_Cylinders_Build();
-    Receiv_Work_Data();
-    Show_Level_Mode();
-    Update_Hints();
+    Page_Handlers_Bind(*Link, Pages(), *this);
+    Page_Set_Start(*this);
+    Page_Set_Show_Start_Values();
 }
 
 Neutral_Host_Window::~Neutral_Host_Window()
 {
     Shut_Down();
-    Bind(false);
-    delete Link;
-    Link = nullptr;
-    Link_Host.reset();
-    Live_Host.reset();
-    Exchange_Host.reset();
-    car_view_.reset();
+    Unbind_Page_Units();
     if (Popup_Main_Window() == this)
         Set_Popup_Main_Window(nullptr);
     Main_Controls_Set_Root(nullptr);
-    if (View_Frame == &Frame) View_Frame = nullptr;
-    if (View_GEN == &GEN) View_GEN = nullptr;
-    if (View_CFG == &CFG) View_CFG = nullptr;
-    if (View_CLB == &CLB) View_CLB = nullptr;
-    if (View_OSC == &OSC) View_OSC = nullptr;
-    if (View_ACB == &ACB) View_ACB = nullptr;
-    if (View_ERR == &ERR) View_ERR = nullptr;
-    if (View_STG == &STG) View_STG = nullptr;
-    if (View_ABOUT == &ABOUT) View_ABOUT = nullptr;
     Main_Shown = false;
     Controls_Ready = false;
 }
 
-void Neutral_Host_Window::Build_Pages()
+void Neutral_Host_Window::Build_Sheets()
 {
     Panel_Strip = new Panel_Control(this);
     Panel_Strip->setObjectName(QStringLiteral("Panel_Strip"));
@@ -227,83 +145,6 @@ void Neutral_Host_Window::Build_Pages()
         Sheets->addWidget(sheet);
         *sheets[page] = sheet;
     }
-    Gen_Page_Build(Sheet_General, GEN);
-    Cfg_Page_Build(Sheet_Configuration, CFG);
-    Clb_Page_Build(Sheet_Calibration, CLB);
-    Osc_Page_Build(Sheet_Oscilloscope, OSC);
-    Acb_Page_Build(Sheet_AutoCalibration, ACB);
-    Err_Page_Build(Sheet_Errors, ERR);
-    Stg_Page_Build(Sheet_Settings, STG);
-    About_Page_Build(Sheet_About, ABOUT);
-    Frame_Controls_Build(Panel_Strip, Frame);
-    View_GEN = &GEN;
-    View_CFG = &CFG;
-    View_CLB = &CLB;
-    View_OSC = &OSC;
-    View_ACB = &ACB;
-    View_ERR = &ERR;
-    View_STG = &STG;
-    View_ABOUT = &ABOUT;
-    View_Frame = &Frame;
-}
-
-void Neutral_Host_Window::Create_Timers()
-{
-    Timer_Sending = Name_Timer(Link->Timer_Sending, "Timer_Sending");
-    Timer_Connect = Name_Timer(Link->Timer_Connect, "Timer_Connect");
-    Timer_Check_Tx = Name_Timer(Link->Timer_Check_Tx, "Timer_Check_Tx");
-    Timer_Wait = Name_Timer(Link->Timer_Wait, "Timer_Wait");
-    Timer_Error = Make_Timer(this, "Timer_Error", 2000);
-    Param_Change_Create();
-    Timer_Transmit_Now = ::Timer_Transmit_Now;
-    Timer_Transmit_Save = ::Timer_Transmit_Save;
-    Timer_ACB_View = Make_Timer(this, "Timer_ACB_View", 2000);
-    Timer_KnikPoint = Make_Timer(this, "Timer_KnikPoint", 200);
-    Timer_Cut_Off = Make_Timer(this, "Timer_Cut_Off", 2000, true);
-    Timer_Short_Pulse = Make_Timer(this, "Timer_Short_Pulse", 10000);
-    Timer_TT = Make_Timer(this, "Timer_TT", 100);
-    Timer_Led_Automat = Create_Led_Automat_Timer(this);
-    Timer_CFG_RPM_Tail = Create_CFG_RPM_Tail_Timer(this);
-    Timer_OSC_Record = Create_OSC_Record_Timer(this);
-
-    Timer_Error->OnTimer = [] { Show_Next_Status_Message(); };
-    Timer_KnikPoint->OnTimer = [this] { Timer_KnikPoint->Set_Enabled(false); };
-    Timer_Cut_Off->OnTimer = [this] { Timer_Cut_Off->Set_Enabled(false); };
-    Timer_ACB_View->OnTimer = [this] {
-        Timer_ACB_View->Set_Enabled(false);
-        Show_Sheet(Shown_View::Automatic_Calibration);
-    };
-    Timer_Short_Pulse->OnTimer = [] { Timer_Short_PulseTimer(); };
-}
-
-Page_Views Neutral_Host_Window::Views()
-{
-    Page_Views views;
-    views.Frame = &Frame;
-    views.GEN = &GEN;
-    views.CFG = &CFG;
-    views.CLB = &CLB;
-    views.OSC = &OSC;
-    views.ACB = &ACB;
-    views.ERR = &ERR;
-    views.STG = &STG;
-    views.ABOUT = &ABOUT;
-    views.Timer_ACB_View = Timer_ACB_View;
-    views.Timer_Led_Automat = Timer_Led_Automat;
-    views.Timer_KnikPoint = Timer_KnikPoint;
-    views.Timer_OSC_Record = Timer_OSC_Record;
-    views.Timer_Error = Timer_Error;
-    views.Timer_Short_Pulse = Timer_Short_Pulse;
-    views.Timer_Cut_Off = Timer_Cut_Off;
-    return views;
-}
-
-void Neutral_Host_Window::Bind(bool on)
-{
-    Bind_Pages(on, *this, Views(), {Link_Host.get(), Live_Host.get(), Exchange_Host.get(), car_view_.get()},
-               [] { Reread_Wanted = true; });
-    if (!on)
-        GEN_Cylinders_Free();  // the rows are children of this window's General page
 }
 
 void Neutral_Host_Window::Start_Up()

@@ -13,21 +13,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "frame/views/pages/about_page.h"
-#include "frame/views/pages/acb_page.h"
-#include "frame/views/pages/cfg_page.h"
-#include "frame/views/pages/clb_page.h"
-#include "frame/views/pages/err_page.h"
-#include "frame/views/pages/frame_controls.h"
-#include "frame/views/pages/gen_page.h"
-#include "frame/views/pages/osc_page.h"
-#include "frame/views/pages/stg_page.h"
 #include "link/link_timing.h"
-#include "shell/views/page_hosts.h"
-#include "shell/views/program_main_window.h"
+#include "shell/views/pages_main_window.h"
 #include "support/test_hosts.h"
 
-class Car_File_Page_View;
 class QStackedWidget;
 class TTimer;
 
@@ -56,7 +45,7 @@ private:
     Neutral_Host_Window& window_;
 };
 
-class Neutral_Host_Window : public Program_Main_Window {
+class Neutral_Host_Window : public Pages_Main_Window {
 public:
     // program: the name the window runs under (its settings file's); the
     // profile's standard name when empty.
@@ -80,41 +69,17 @@ public:
     QWidget* Sheet_Settings = nullptr;
     QWidget* Sheet_About = nullptr;
     Panel_Control* Panel_Strip = nullptr;
-    Frame_View Frame;
-    Gen_View GEN;
-    Cfg_View CFG;
-    Clb_View CLB;
-    Osc_View OSC;
-    Acb_View ACB;
-    Err_View ERR;
-    Stg_View STG;
-    About_View ABOUT;
-    TTimer* Timer_ACB_View = nullptr;
-    // The automatic level mode's blink, as a program's window owns it.
-    TTimer* Timer_Led_Automat = nullptr;
-    TTimer* Timer_KnikPoint = nullptr;
-    TTimer* Timer_CFG_RPM_Tail = nullptr;
-    TTimer* Timer_OSC_Record = nullptr;
     // The service indicators' timer: the service display runs it by its name.
     TTimer* Timer_TT = nullptr;
     Neutral_Frame_Host Frame_Host{*this};
-    // The shared pages' hosts, bound while the window lives.
-    std::unique_ptr<Pages_Link_Host> Link_Host;
-    std::unique_ptr<Pages_Live_Host> Live_Host;
-    std::unique_ptr<Pages_Exchange_Host> Exchange_Host;
 
 protected:
     void FormShow() override;
     void FormActivate() override;
 
 private:
-    Page_Views Views();
-    void Build_Pages();
-    void Create_Timers();
-    void Bind(bool on);
+    void Build_Sheets();
     void Shut_Down_Steps();
-
-    std::unique_ptr<Car_File_Page_View> car_view_;
 };
 
 class Neutral_Window_Test : public ::testing::Test {
