@@ -33,6 +33,7 @@
 #include "support/neutral_host_window.h"
 #include "support/qt_wait.h"
 #include "support/scripted_dialogs.h"
+#include "support/window_page_probes.h"
 
 namespace acb_page_test {
 namespace {
@@ -285,13 +286,7 @@ TEST_F(ACB_Page, Close_During_A_Run_Waits_For_The_Release)
 {
     Neutral_Host_Window& w = Page();
     Show(w);
-    w.ACB.Button_ACB_StartStop->Set_Down(true);
-    ACB_Running = 1;
-    w.close();
-    EXPECT_FALSE(w.Is_Shut_Down());
-    EXPECT_FALSE(w.ACB.Button_ACB_StartStop->Down());  // Stop ran
-    ACB_Running = 0;  // the stop program released the page
-    EXPECT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 3000));
+    test_support::Expect_Close_During_A_Run_Waits_For_The_Release(w);
 }
 
 class ACB_Page_ECU : public test_support::Neutral_ECU_Test {

@@ -1,32 +1,33 @@
 // The Configuration page's help panel on a plain window of shared pages: the
 // section list the firmware gives, the steps and clicks that choose a section,
 // and the explanation of the control under the mouse or the focus.
-#include <QEnterEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QSet>
 #include <QTest>
-#include <QWindow>
 
 #include <algorithm>
 #include <map>
 
 #include "config/views/cfg_help_panel.h"
-#include "frame/views/handler_families.h"
 #include "config/views/hints.h"
 #include "frame/views/image_control.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/cfg_page.h"
 #include "config/views/firmware_gates_view.h"
 #include "platform/views/vcl_controls.h"
+#include "support/help_panel_probe.h"
 #include "support/neutral_ecu_fixture.h"
 
 namespace {
 
 using test_support::Family;
+using test_support::Hover;
+using test_support::Label;
 using test_support::Neutral_ECU_Test;
 using test_support::Neutral_Host_Window;
+using test_support::Orange;
+using test_support::Shown_Groups;
 using test_support::Shown_View;
 
 // The sections the list shows, top to bottom.
@@ -44,35 +45,6 @@ std::vector<int> Listed_Topics()
     return topics;
 }
 
-// The sections whose group box is shown.
-std::vector<int> Shown_Groups()
-{
-    std::vector<int> topics;
-    for (int topic = 1; topic <= 18; ++topic)
-        if (!Cfg_Topic_Group(*View_CFG, topic)->isHidden())
-            topics.push_back(topic);
-    return topics;
-}
-
-void Hover(const char* name)
-{
-    QWidget* control = Main_Control(QLatin1String(name));
-    ASSERT_NE(control, nullptr) << name;
-    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-    QCoreApplication::sendEvent(control, &enter);
-}
-
-QLabel* Label(const char* name)
-{
-    return Main_Control_As<QLabel>(QLatin1String(name));
-}
-
-bool Orange(const QLabel* label)
-{
-    return CFG_Help_Marked(label) && label->autoFillBackground()
-        && label->palette().color(QPalette::Window) == QColor(255, 198, 0);
-}
-
 QString Help_Text()
 {
     return View_CFG->Label_CFG_Help->text();
@@ -86,24 +58,8 @@ protected:
         Neutral_Host_Window& w = Start();
         Show(w);
         w.Show_Sheet(Shown_View::Configuration);
-        w.Sheet_Configuration->setFocusPolicy(Qt::StrongFocus);
-        w.Sheet_Configuration->setFocus();
-        EXPECT_TRUE(test_support::Wait_Until([&] { return w.focusWidget() == w.Sheet_Configuration; }));
+        test_support::Focus_The_Page(w, w.Sheet_Configuration);
         return w;
-    }
-
-    static void Key(Neutral_Host_Window& w, Qt::Key key) { QTest::keyClick(w.windowHandle(), key); }
-
-    // Down from the first section to past the last: every section reached.
-    static std::vector<int> Walk_Down()
-    {
-        std::vector<int> reached{CFG_Help_Topic};
-        for (int step = 0; step < 20; ++step) {
-            CFG_Help_Key(QLatin1Char('D'));
-            if (CFG_Help_Topic != reached.back())
-                reached.push_back(CFG_Help_Topic);
-        }
-        return reached;
     }
 };
 
@@ -139,27 +95,8 @@ TEST_F(CFG_Help_Window, The_List_Follows_The_Order_And_Its_First_Section_Is_Chos
 TEST_F(CFG_Help_Window, The_Steps_Walk_The_Order_And_Stop_At_Its_Ends)
 {
     Start_On_Configuration();
-    CFG_Help_Set_Extended();
-    CFG_Help_Key(QLatin1Char('U'));  // at the first section: nothing
-    EXPECT_EQ(CFG_Help_Topic, 4);
-    EXPECT_EQ(Walk_Down(), CFG_Help_Extended_Order());
-    EXPECT_EQ(CFG_Help_Topic, 17);  // the last one stays
-    EXPECT_EQ(CFG_Help_Pos, 17);
-    CFG_Help_Key(QLatin1Char('U'));
-    EXPECT_EQ(CFG_Help_Topic, 18);
-
-    // The basic order never reaches the RPM-dependent section, either way.
-    CFG_Help_Set_Basic();
-    EXPECT_EQ(Walk_Down(), CFG_Help_Basic_Order());
-    std::vector<int> back{CFG_Help_Topic};
-    for (int step = 0; step < 20; ++step) {
-        CFG_Help_Key(QLatin1Char('U'));
-        EXPECT_NE(CFG_Help_Topic, 14);
-        if (CFG_Help_Topic != back.back())
-            back.push_back(CFG_Help_Topic);
-    }
-    std::reverse(back.begin(), back.end());
-    EXPECT_EQ(back, CFG_Help_Basic_Order());
+    test_support::Expect_Steps_Walk_The_Order([] { CFG_Help_Key(QLatin1Char('U')); },
+                                              [] { CFG_Help_Key(QLatin1Char('D')); });
 }
 
 TEST_F(CFG_Help_Window, A_Section_Label_Or_Picture_Click_Shows_Only_Its_Group_And_Buttons)
@@ -284,45 +221,12 @@ TEST_F(CFG_Help_Window, Hovering_Highlights_The_Label_And_The_Next_Hover_Takes_I
 
 TEST_F(CFG_Help_Window, The_Car_Edits_Explain_Themselves_On_Focus_And_On_Every_Key)
 {
-    Neutral_Host_Window& w = Start_On_Configuration();
-    QTest::mouseClick(View_CFG->Label_CFG_16, Qt::LeftButton, {}, QPoint(2, 2));
-    QLineEdit* number = View_CFG->Edit_Car_Num;
-    number->setFocus();
-    ASSERT_TRUE(test_support::Wait_Until([&] { return w.focusWidget() == number; }));
-    EXPECT_TRUE(Orange(Label("Label_Car_Num")));
-    EXPECT_EQ(Help_Text(), Control_Hint(Label("Label_Car_Num")));
-
-    Hover("Button_CFG_User_New");
-    EXPECT_FALSE(Orange(Label("Label_Car_Num")));
-    Key(w, Qt::Key_K);
-    EXPECT_TRUE(Orange(Label("Label_Car_Num")));
-    EXPECT_EQ(CFG_Help_Topic, 16);
+    test_support::Expect_Car_Edit_Explains_Itself(Start_On_Configuration());
 }
 
 TEST_F(CFG_Help_Window, Up_And_Down_In_A_Focused_Value_Edit_Step_Only_The_Value)
 {
-    Neutral_Host_Window& w = Start_On_Configuration();
-    CFG_Help_Set_Extended();
-    CFG_Help_Select_Topic(1);
-    // The page's handlers give each value edit its arrow keys like this.
-    Up_Down* up_down = View_CFG->UpDown_CFG_GP_Time;
-    QLineEdit* edit = View_CFG->Edit_CFG_GP_Time;
-    int changed = 0;
-    Bind_Value_Edit_Keys(edit, up_down, Value_Key_Form::By_Key, [&] { ++changed; });
-    up_down->Set_Position((up_down->Min() + up_down->Max()) / 2);
-    const int start = up_down->Position();
-
-    edit->setFocus();
-    ASSERT_TRUE(test_support::Wait_Until([&] { return w.focusWidget() == edit; }));
-    Key(w, Qt::Key_Up);
-    EXPECT_EQ(up_down->Position(), start + 1);
-    EXPECT_EQ(CFG_Help_Topic, 1);
-    Key(w, Qt::Key_Down);
-    Key(w, Qt::Key_Down);
-    EXPECT_EQ(up_down->Position(), start - 1);
-    EXPECT_EQ(changed, 3);
-    EXPECT_EQ(CFG_Help_Topic, 1);
-    EXPECT_EQ(Shown_Groups(), std::vector<int>{1});
+    test_support::Expect_Value_Edit_Keys_Step_Only_The_Value(Start_On_Configuration());
 }
 
 TEST_F(CFG_Help_Window, The_Firmware_Gate_Of_The_RPM_Switch_Chooses_The_Order)

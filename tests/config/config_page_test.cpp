@@ -32,6 +32,7 @@
 #include "link/live_work_mode.h"
 #include "platform/views/vcl_controls.h"
 #include "support/neutral_host_window.h"
+#include "support/window_page_probes.h"
 
 namespace {
 
@@ -401,24 +402,7 @@ using Config_Page_Window = test_support::Neutral_Window_Test;
 
 TEST_F(Config_Page_Window, WindowBindsThePageAndBuildsTheRows)
 {
-    test_support::Neutral_Host_Window& w = Start();
-    ASSERT_NE(CFG_View(), nullptr);
-    EXPECT_EQ(w.CFG.Label_CFG_Pult_Name->text(), QStringLiteral("ZELMAR"));
-    EXPECT_EQ(GEN_Cylinders_Count(), Configuration.Inject_Num);
-    EXPECT_EQ(int(w.GEN.Panel_GEN_Gas_Injectors->findChildren<QProgressBar*>().size()), Configuration.Inject_Num);
-
-    // A count from a file or the ECU: the page's show makes the rows follow it.
-    Configuration.Inject_Num = 8;
-    CFG_View_Show_Record();
-    EXPECT_EQ(Configuration.Inject_Num, 8) << "showing never stores a value the offline range clamps";
-    EXPECT_EQ(int(w.GEN.Panel_GEN_Petrol_Injectors->findChildren<Image_Control*>().size()), 8);
-
-    dynamic_cast<Live_Display_Host&>(Live_Host()).GEN_Cylinders_Show(true);
-    EXPECT_FALSE(GEN_Cylinder_Rows()[7].Preheating_Label->isHidden());
-
-    Finish();
-    EXPECT_EQ(GEN_Cylinders_Count(), 0);
-    EXPECT_EQ(CFG_View(), nullptr);
+    test_support::Expect_Window_Binds_The_Page_And_Builds_The_Rows(Start(), [this] { Finish(); });
 }
 
 // Showing the car data is no edit of the comments: the record keeps the bytes

@@ -15,6 +15,7 @@
 #include "link/request_codes.h"
 #include "platform/views/vcl_controls.h"
 #include "support/fake_engine.h"
+#include "support/family_params.h"
 #include "support/neutral_ecu_fixture.h"
 
 namespace {
@@ -173,12 +174,6 @@ TEST_P(Configuration_ECU_Show, The_Live_Fields_Follow_The_Engine)
     ASSERT_TRUE(Wait_Until([&] { return std::abs(number(v.Edit_CFG_RPM_Source) - 3050) <= 5; }, 5000));
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, Configuration_ECU_Show,
-                         ::testing::Values(Family{Class_Chain, "2.20"}, Family{Class_Script, "2.58"},
-                                           Family{Class_Script, "4.52"}),
-                         [](const auto& info) {
-                             return std::string(info.param.cls == Class_Chain ? "Chain_" : "Script_") +
-                                    info.param.version.substr(0, 1) + info.param.version.substr(2);
-                         });
+INSTANTIATE_TEST_SUITE_P(Both, Configuration_ECU_Show, test_support::Both_Families(), test_support::Family_Name);
 
 }  // namespace

@@ -32,12 +32,15 @@
 #include "support/neutral_host_window.h"
 #include "support/profile_scope.h"
 #include "support/qt_wait.h"
+#include "support/rpm_grid_probe.h"
 #include "support/test_hosts.h"
 
 namespace {
 
+using test_support::Grid_Header;
 using test_support::Neutral_Host_Window;
 using test_support::Shown_View;
+using test_support::Visible_On_Top;
 using test_support::Wait_Until;
 
 class RPM_Grid_Page : public test_support::Neutral_Window_Test {
@@ -54,28 +57,8 @@ protected:
         Neutral_Host_Window& w = Start();
         Show(w);
         w.Show_Sheet(Shown_View::Configuration);
-        RPM_Depend_On = true;
-        RPM_Depend_Small = small;
-        RPM_Depend_Default();
-        CFG_Help_Set_Extended();  // as firmware with the grid lists its sections
-        CFG_Help_Select_Topic(14);
+        test_support::Show_RPM_Grid(small);
         return w.CFG;
-    }
-
-    Speed_Button* Header(const Cfg_View& v, const QString& name) const
-    {
-        return v.Panel_CFG_Depend->findChild<Speed_Button*>(name);
-    }
-
-    // Shown, and the topmost control at its own centre: nothing covers it.
-    static bool Visible_On_Top(QWidget* control)
-    {
-        if (!control || !control->isVisible())
-            return false;
-        QWidget* top = control->window();
-        const QPoint centre = control->mapTo(top, control->rect().center());
-        QWidget* at = top->childAt(centre);
-        return at == control || control->isAncestorOf(at);
     }
 };
 
@@ -109,14 +92,14 @@ TEST_F(RPM_Grid_Page, TheCollectorTopicShowsTheGridWithItsHeadersAndSizeControls
     EXPECT_TRUE(v.UpDown_CFG_Grid_RPM_Cols->isVisible());
     EXPECT_EQ(v.Grid_RPM->columnCount(), 13);
     EXPECT_EQ(v.Grid_RPM->rowCount(), 24);
-    ASSERT_NE(Header(v, QStringLiteral("RPM_Col_13")), nullptr);
-    EXPECT_EQ(Header(v, QStringLiteral("RPM_Col_13"))->text(), QStringLiteral("6000"));
-    ASSERT_NE(Header(v, QStringLiteral("RPM_Row_24")), nullptr);
+    ASSERT_NE(Grid_Header(v, QStringLiteral("RPM_Col_13")), nullptr);
+    EXPECT_EQ(Grid_Header(v, QStringLiteral("RPM_Col_13"))->text(), QStringLiteral("6000"));
+    ASSERT_NE(Grid_Header(v, QStringLiteral("RPM_Row_24")), nullptr);
     auto* corner = v.Panel_CFG_Depend->findChild<QLabel*>(QStringLiteral("Panel_CFG_Grid_RPM"));
     ASSERT_NE(corner, nullptr);
     EXPECT_EQ(corner->text(), QStringLiteral("ms\\RPM"));
     // Column buttons sit on the grid's column borders, left to right.
-    EXPECT_LT(Header(v, QStringLiteral("RPM_Col_1"))->x(), Header(v, QStringLiteral("RPM_Col_2"))->x());
+    EXPECT_LT(Grid_Header(v, QStringLiteral("RPM_Col_1"))->x(), Grid_Header(v, QStringLiteral("RPM_Col_2"))->x());
     EXPECT_TRUE(v.Edit_CFG_Depend->isReadOnly());
 
     CFG_Help_Select_Topic(13);
@@ -133,7 +116,7 @@ TEST_F(RPM_Grid_Page, TheCollectorTopicShowsTheGridWithItsHeadersAndSizeControls
 TEST_F(RPM_Grid_Page, AHeaderEditStaysBetweenItsNeighbours)
 {
     Cfg_View& v = Grid_Shown();
-    Speed_Button* col3 = Header(v, QStringLiteral("RPM_Col_3"));  // 1000, between 500 and 1500
+    Speed_Button* col3 = Grid_Header(v, QStringLiteral("RPM_Col_3"));  // 1000, between 500 and 1500
     ASSERT_NE(col3, nullptr);
     col3->click();
     ASSERT_TRUE(col3->Down());
@@ -175,7 +158,7 @@ TEST_F(RPM_Grid_Page, AHeaderEditStaysBetweenItsNeighbours)
     EXPECT_EQ(RPM_Grid.Col_Headers[2], QStringLiteral("600"));
 
     // A row header: tenths, with its own range.
-    Speed_Button* row2 = Header(v, QStringLiteral("RPM_Row_2"));  // 1.0 between 0.0 and 2.0
+    Speed_Button* row2 = Grid_Header(v, QStringLiteral("RPM_Row_2"));  // 1.0 between 0.0 and 2.0
     ASSERT_NE(row2, nullptr);
     row2->click();
     EXPECT_FALSE(col3->Down());  // one header of either axis down at a time
@@ -188,7 +171,7 @@ TEST_F(RPM_Grid_Page, KeysInTheEditRecordThePageTheyWereTypedOn)
 {
     Cfg_View& v = Grid_Shown();
     Last_Page_Index = 0;
-    Speed_Button* col3 = Header(v, QStringLiteral("RPM_Col_3"));
+    Speed_Button* col3 = Grid_Header(v, QStringLiteral("RPM_Col_3"));
     ASSERT_NE(col3, nullptr);
     col3->click();
     QTest::keyClick(v.Edit_CFG_Depend, Qt::Key_Up);
@@ -198,11 +181,11 @@ TEST_F(RPM_Grid_Page, KeysInTheEditRecordThePageTheyWereTypedOn)
 TEST_F(RPM_Grid_Page, AFirmwareWithoutTheGridFreesItsHeadersAndTheGridBringsThemBack)
 {
     Cfg_View& v = Grid_Shown();
-    ASSERT_NE(Header(v, QStringLiteral("RPM_Col_1")), nullptr);
+    ASSERT_NE(Grid_Header(v, QStringLiteral("RPM_Col_1")), nullptr);
     RPM_Depend_Work_Point(750, 2500);
     Enable_RPM_Depend(false);
     EXPECT_FALSE(v.Panel_CFG_Depend->isVisible());
-    EXPECT_EQ(Header(v, QStringLiteral("RPM_Col_1")), nullptr);
+    EXPECT_EQ(Grid_Header(v, QStringLiteral("RPM_Col_1")), nullptr);
     EXPECT_EQ(v.Panel_CFG_Depend->findChild<QLabel*>(QStringLiteral("Panel_CFG_Grid_RPM")), nullptr);
     EXPECT_FALSE(RPM_Depend_In_Trail(1, 2));
 
@@ -210,8 +193,8 @@ TEST_F(RPM_Grid_Page, AFirmwareWithoutTheGridFreesItsHeadersAndTheGridBringsThem
     CFG_Help_Select_Topic(13);
     CFG_Help_Select_Topic(14);
     EXPECT_TRUE(v.Panel_CFG_Depend->isVisible());
-    ASSERT_NE(Header(v, QStringLiteral("RPM_Col_13")), nullptr);
-    EXPECT_EQ(Header(v, QStringLiteral("RPM_Col_13"))->text(), QStringLiteral("6000"));
+    ASSERT_NE(Grid_Header(v, QStringLiteral("RPM_Col_13")), nullptr);
+    EXPECT_EQ(Grid_Header(v, QStringLiteral("RPM_Col_13"))->text(), QStringLiteral("6000"));
 }
 
 TEST_F(RPM_Grid_Page, ACellEditAppliesToTheSelectedBlockAndRefusesWhatDoesNotParse)
@@ -287,8 +270,8 @@ TEST_F(RPM_Grid_Page, TheSizeUpDownsRebuildTheGridWithDefaults)
     RPM_Grid.Cell(0, 0) = QStringLiteral("1,50");
     v.UpDown_CFG_Grid_RPM_Cols->Step(Up_Down_Button::Down);
     EXPECT_EQ(v.Grid_RPM->columnCount(), 12);
-    EXPECT_EQ(Header(v, QStringLiteral("RPM_Col_13")), nullptr);
-    EXPECT_EQ(Header(v, QStringLiteral("RPM_Col_12"))->text(), QStringLiteral("6000"));
+    EXPECT_EQ(Grid_Header(v, QStringLiteral("RPM_Col_13")), nullptr);
+    EXPECT_EQ(Grid_Header(v, QStringLiteral("RPM_Col_12"))->text(), QStringLiteral("6000"));
     EXPECT_EQ(RPM_Depend_Parse(RPM_Grid.Cell(0, 0), 2), 100);
     v.UpDown_CFG_Grid_RPM_Rows->Step(Up_Down_Button::Down);
     EXPECT_EQ(v.Grid_RPM->rowCount(), 22);
@@ -369,7 +352,7 @@ TEST_F(RPM_Grid_Page, BothDefaultButtonsRestoreTheDefaultSizeAfterAResize)
         EXPECT_EQ(v.Grid_RPM->columnCount(), 13) << c.name;
         EXPECT_EQ(v.UpDown_CFG_Grid_RPM_Cols->Position(), 13) << c.name;
         EXPECT_EQ(v.UpDown_CFG_Grid_RPM_Rows->Position(), 24) << c.name;
-        ASSERT_NE(Header(v, QStringLiteral("RPM_Col_13")), nullptr) << c.name;
+        ASSERT_NE(Grid_Header(v, QStringLiteral("RPM_Col_13")), nullptr) << c.name;
     }
 }
 
@@ -406,7 +389,7 @@ TEST_F(RPM_Grid_Page, ValuesReadFromTheECUAreInsideTheirRangesAndEnterKeepsTheir
 
     // 2499 rpm and 8000 rpm, 25.5 ms: Enter on the header as it stands keeps its bytes.
     for (const char* name : {"RPM_Col_6", "RPM_Col_13", "RPM_Row_24"}) {
-        Speed_Button* header = Header(v, QString::fromLatin1(name));
+        Speed_Button* header = Grid_Header(v, QString::fromLatin1(name));
         ASSERT_NE(header, nullptr);
         header->click();
         ASSERT_FALSE(edit->isReadOnly()) << name;
@@ -421,7 +404,7 @@ TEST_F(RPM_Grid_Page, ValuesReadFromTheECUAreInsideTheirRangesAndEnterKeepsTheir
     EXPECT_EQ(RPM_Grid.Col_Headers[5], QStringLiteral("2499"));
     EXPECT_EQ(RPM_Grid.Col_Headers[12], QStringLiteral("8000"));
     // A step from 8000 goes down by one step, not to the default axis' 6000.
-    Header(v, QStringLiteral("RPM_Col_13"))->click();
+    Grid_Header(v, QStringLiteral("RPM_Col_13"))->click();
     QTest::keyClick(edit, Qt::Key_Down);
     EXPECT_EQ(RPM_Grid.Col_Headers[12], QStringLiteral("7900"));
     QTest::keyClick(edit, Qt::Key_Up);

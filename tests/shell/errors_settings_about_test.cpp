@@ -35,29 +35,18 @@
 #include "support/message_capture.h"
 #include "support/neutral_ecu_fixture.h"
 #include "support/scripted_dialogs.h"
+#include "support/settings_file_probe.h"
 
 namespace {
 
 using shell_test::Light_Red;
+using test_support::Expect_Told_Folder;
 using test_support::Message_Capture;
 using test_support::Neutral_Host_Window;
+using test_support::Opened_Documents;
 using test_support::Scripted_Dialogs;
 using test_support::Shown_View;
 using test_support::Wait_Until;
-
-// Records what the About page hands to the desktop instead of opening it.
-struct Opened_Documents {
-    QStringList Paths;
-    Document_Opener previous;
-    Opened_Documents()
-    {
-        previous = Set_Document_Opener([this](const QString& path) {
-            Paths << path;
-            return true;
-        });
-    }
-    ~Opened_Documents() { Set_Document_Opener(std::move(previous)); }
-};
 
 class Last_Pages : public shell_test::Settings_Window_Test {};
 
@@ -427,15 +416,6 @@ struct Diagram_Case {
     const char* opened;   // the file opened, or null: the dialog asks, or with no picture there a message tells
 };
 
-// The one message that says where files of a kind belong.
-void Expect_Told_Folder(const Message_Capture& messages, const QString& dir, const char* kind)
-{
-    ASSERT_EQ(messages.Texts.size(), 1) << messages.Texts.join('|').toStdString();
-    const QString text = messages.Texts[0];
-    EXPECT_TRUE(text.contains(QLatin1String(kind))) << text.toStdString();
-    EXPECT_TRUE(text.endsWith(QStringLiteral("belong in the folder ") + QDir::cleanPath(dir))) << text.toStdString();
-}
-
 class Diagram : public Last_Pages, public ::testing::WithParamInterface<Diagram_Case> {};
 
 TEST_P(Diagram, Opens_The_Picture_Of_The_Program_In_The_Language_Else_English_Else_Asks)
@@ -528,21 +508,9 @@ TEST_F(Last_Pages, Help_And_A_Pages_Help_Without_Their_Files_Say_Where_They_Belo
         EXPECT_TRUE(dialogs.Questions.empty());
         Expect_Told_Folder(messages, Help_Dir, "Help files");
     }
-    {
-        // A page's own file, missing.
-        Message_Capture messages;
-        Open_Page_Help(QStringLiteral("F2_Eng.pdf"));
-        Expect_Told_Folder(messages, Help_Dir, "F2_Eng.pdf file not found. Help files");
-        EXPECT_TRUE(opened.Paths.isEmpty());
-    }
-    {
-        // Present, in the letter case a copy from Windows gave it: it opens.
-        ASSERT_TRUE(QDir(Path(QStringLiteral("Help"))).rename(QStringLiteral("notes.txt"), QStringLiteral("F2_ENG.PDF")));
-        Message_Capture messages;
-        Open_Page_Help(QStringLiteral("F2_Eng.pdf"));
-        EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join('|').toStdString();
-        EXPECT_EQ(opened.Paths, QStringList{Help_Dir + QStringLiteral("F2_ENG.PDF")});
-    }
+    // A page's own file.
+    test_support::Expect_Page_Help_Told_Then_Opened(opened, Path(QStringLiteral("Help")),
+                                                     [] { Open_Page_Help(QStringLiteral("F2_Eng.pdf")); });
     EXPECT_TRUE(dialogs.Questions.empty());
 }
 

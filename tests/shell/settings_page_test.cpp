@@ -24,6 +24,7 @@
 #include "platform/views/vcl_controls.h"
 #include "support/fake_ecu.h"
 #include "support/qt_wait.h"
+#include "support/settings_file_probe.h"
 
 namespace {
 
@@ -194,10 +195,7 @@ TEST_F(Settings_Page, With_The_English_Menu_The_Font_Is_Saved_Under_The_Chosen_L
                                         "Deutsch_N          Arial {}\r\nDeutsch_C          204 {}\r\n");
     EXPECT_EQ(Settings->Font_Name, QStringLiteral("Arial"));
     w.STG.Button_INI_Save->click();
-    EXPECT_EQ(Ini_Value(QStringLiteral("Deutsch_N")), QStringLiteral("Arial"));
-    EXPECT_EQ(Ini_Value(QStringLiteral("Deutsch_C")), QStringLiteral("204"));
-    EXPECT_TRUE(Ini_Value(QStringLiteral("English_N")).isNull());
-    EXPECT_EQ(Ini_Value(QStringLiteral("Language")), QStringLiteral("Deutsch"));
+    test_support::Expect_Font_Saved_Under_Deutsch(Path(QStringLiteral("ZelmarGAS.ini")));
 }
 
 // Every save of the settings file (the Save button, a key written at once)
@@ -205,24 +203,10 @@ TEST_F(Settings_Page, With_The_English_Menu_The_Font_Is_Saved_Under_The_Chosen_L
 // writes them, a key the user added as the user wrote it.
 TEST_F(Settings_Page, Saves_Keep_The_Spelling_Of_Every_Key)
 {
-    Neutral_Host_Window& w = Start_With("CFG_File_Path      " + Path(QStringLiteral("Config")).toUtf8() + " {}\r\n"
-                                        "CFG_File_Name      AB1.cfg {}\r\nReply_Delay        40 {}\r\n"
-                                        "My_Own_Note        kept {mine}\r\nOSC_File_Name      a.osc {}\r\n");
+    Neutral_Host_Window& w = Start_With(test_support::Mixed_Spelling_Settings(Path(QStringLiteral("Config"))));
     w.STG.Button_INI_Save->click();
     w.Frame.CheckBox_Show_New_Car->setChecked(!w.Frame.CheckBox_Show_New_Car->isChecked());
-    QFile file(Path(QStringLiteral("ZelmarGAS.ini")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QStringList keys;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (!line.trimmed().isEmpty())
-            keys << QString::fromLatin1(line.left(line.indexOf(' ')));
-    for (const char* key : {"CFG_File_Path", "CFG_File_Name", "Reply_Delay", "My_Own_Note", "OSC_File_Name",
-                            "Language", "Show_New_Car", "Port_Name"})
-        EXPECT_EQ(keys.count(QString::fromLatin1(key)), 1) << key << "\n" << keys.join(' ').toStdString();
-    for (const QString& key : keys)
-        EXPECT_NE(key, key.toUpper()) << key.toStdString();
-    EXPECT_EQ(Ini_Value(QStringLiteral("CFG_File_Name")), QStringLiteral("AB1.cfg"));
-    EXPECT_EQ(Ini_Value(QStringLiteral("My_Own_Note")), QStringLiteral("kept"));
+    test_support::Expect_Every_Key_Keeps_Its_Spelling(Path(QStringLiteral("ZelmarGAS.ini")));
 }
 
 TEST_F(Settings_Page, A_Hand_Edited_Reply_Delay_Stays_Within_The_Page_Range)

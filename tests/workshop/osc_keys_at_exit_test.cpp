@@ -2,11 +2,9 @@
 // saves them into the settings file with the rest.
 #include "main_window_fixture.h"
 
-#include <QRegularExpression>
-
 #include "frame/views/pages/osc_page.h"
 #include "platform/views/vcl_controls.h"
-#include "support/test_files.h"
+#include "support/osc_keys_table.h"
 #include "workshop/main_window.h"
 
 namespace {
@@ -19,38 +17,7 @@ TEST_F(OSC_Page, Its_Keys_Are_In_The_Settings_File_After_Exit_In_Order_With_Rema
     w.OSC.UpDown_OSC_Scale_mls->Step(Up_Down_Button::Down);
     w.OSC.CheckBox_OSC_RPM->setChecked(true);
     Finish();
-    const QString text = QString::fromLatin1(test_support::Read_Bytes(Path(QStringLiteral("ZelmarGAS.ini"))));
-    struct Key {
-        const char* name;
-        const char* value;
-        const char* remark;
-    };
-    const Key keys[] = {
-        {"OSC_Max_mls", "31", "Oscilloscope : scale mls"},
-        {"OSC_Max_RPM", "8000", "Oscilloscope : scale RPM"},
-        {"OSC_Max_Deg", "1000", "Oscilloscope : scale /10 = \xB0" "C"},
-        {"OSC_Max_Bar", "200", "Oscilloscope : scale /100 = bar"},
-        {"OSC_View_RPM", "True", "Oscilloscope : view rpm"},
-        {"OSC_View_Gas", "True", "Oscilloscope : view gas (mc)"},
-        {"OSC_View_Petrol", "True", "Oscilloscope : view petrol (mc)"},
-        {"OSC_View_DegVap", "False", "Oscilloscope : view vaporizer temperature (\xB0" "C)"},
-        {"OSC_View_DegGas", "False", "Oscilloscope : view gas temperature (\xB0" "C)"},
-        {"OSC_View_PressDiff", "True", "Oscilloscope : view differential pressure (bar)"},
-        {"OSC_View_PressColl", "True", "Oscilloscope : view manifold pressure (bar)"},
-        {"OSC_View_Liamb", "True", "Oscilloscope : view lambda sensor (V)"},
-        {"OSC_View_Grid", "True", "Oscilloscope : view grid"},
-        {"OSC_Step_Grid", "4", "Oscilloscope : grid step"},
-    };
-    qsizetype at = 0;
-    for (const Key& k : keys) {
-        const QRegularExpression line(QStringLiteral("(?m)^%1\\s+%2\\s+\\{%3\\}\\r$")
-                                          .arg(QLatin1String(k.name), QLatin1String(k.value),
-                                               QRegularExpression::escape(QString::fromLatin1(k.remark))),
-                                      QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch m = line.match(text, at);
-        ASSERT_TRUE(m.hasMatch()) << k.name << " after offset " << at;
-        at = m.capturedEnd();
-    }
+    test_support::Expect_OSC_Keys_In_Order(Path(QStringLiteral("ZelmarGAS.ini")));
 }
 
 }  // namespace

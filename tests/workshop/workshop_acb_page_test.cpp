@@ -11,11 +11,10 @@
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
 #include "support/qt_wait.h"
+#include "support/window_page_probes.h"
 #include "workshop/main_window.h"
 
 namespace {
-
-using test_support::Wait_Until;
 
 class Workshop_ACB_Page : public Main_Window_Test {
 protected:
@@ -44,13 +43,7 @@ TEST_F(Workshop_ACB_Page, Close_During_A_Run_Waits_For_The_Release)
     TForm_ZelmarGAS& w = Start();
     w.ACB.Button_ACB_StartStop->setEnabled(true);  // as a connected ECU leaves it
     Show(w);
-    w.ACB.Button_ACB_StartStop->Set_Down(true);
-    ACB_Running = 1;
-    w.close();
-    EXPECT_FALSE(w.Is_Shut_Down());
-    EXPECT_FALSE(w.ACB.Button_ACB_StartStop->Down());  // Stop ran
-    ACB_Running = 0;  // the stop program released the page
-    EXPECT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 3000));
+    test_support::Expect_Close_During_A_Run_Waits_For_The_Release(w);
 }
 
 }  // namespace

@@ -17,10 +17,13 @@
 #include "main_window_fixture.h"
 #include "platform/views/vcl_controls.h"
 #include "support/qt_wait.h"
+#include "support/rpm_grid_probe.h"
 #include "workshop/main_window.h"
 
 namespace {
 
+using test_support::Grid_Header;
+using test_support::Visible_On_Top;
 using test_support::Wait_Until;
 
 class Workshop_RPM_Grid : public Main_Window_Test {
@@ -30,28 +33,8 @@ protected:
         TForm_ZelmarGAS& w = Start();
         Show(w);
         w.PageControl_ZelmarGAS->setCurrentIndex(1);
-        RPM_Depend_On = true;
-        RPM_Depend_Small = false;
-        RPM_Depend_Default();
-        CFG_Help_Set_Extended();  // as firmware with the grid lists its sections
-        CFG_Help_Select_Topic(14);
+        test_support::Show_RPM_Grid(false);
         return w.CFG;
-    }
-
-    Speed_Button* Header(const Cfg_View& v, const QString& name) const
-    {
-        return v.Panel_CFG_Depend->findChild<Speed_Button*>(name);
-    }
-
-    // Shown, and the topmost control at its own centre: nothing covers it.
-    static bool Visible_On_Top(QWidget* control)
-    {
-        if (!control || !control->isVisible())
-            return false;
-        QWidget* top = control->window();
-        const QPoint centre = control->mapTo(top, control->rect().center());
-        QWidget* at = top->childAt(centre);
-        return at == control || control->isAncestorOf(at);
     }
 
     static void Key(TForm_ZelmarGAS& w, Qt::Key key) { QTest::keyClick(w.windowHandle(), key); }
@@ -75,7 +58,7 @@ TEST_F(Workshop_RPM_Grid, PageKeysWorkWhileTheGridIsShownWithoutAClickInIt)
         CFG_Help_Select_Topic(14);
         ASSERT_TRUE(v.Panel_CFG_Depend->isVisible()) << c.focus;
         if (c.control == v.Edit_CFG_Depend) {
-            Header(v, QStringLiteral("RPM_Col_3"))->click();  // a header edit in progress
+            Grid_Header(v, QStringLiteral("RPM_Col_3"))->click();  // a header edit in progress
             ASSERT_FALSE(v.Edit_CFG_Depend->isReadOnly());
         } else if (c.control) {
             c.control->setFocus();
