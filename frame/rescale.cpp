@@ -30,13 +30,12 @@ QSize Rescale_Room(QSize client, int design_width, int design_height)
                  std::min(client.height(), design_height * Rescale_Max_Ratio));
 }
 
-QString Rescale_Indicator_Style(int height, int design_height)
+int Rescale_Indicator_Box(int height, int design_height)
 {
     constexpr int Design_Box = 13;
     if (design_height <= 0 || height <= design_height + design_height / 20)
-        return {};
-    const int box = Mul_Div(Design_Box, height, design_height);
-    return QStringLiteral("QCheckBox::indicator, QRadioButton::indicator { width: %1px; height: %1px; }").arg(box);
+        return 0;
+    return Mul_Div(Design_Box, height, design_height);
 }
 
 QPoint Rescale_Panel_Position(QSize client, QSize panel)

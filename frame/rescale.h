@@ -32,7 +32,7 @@ QSize Rescale_Room(QSize client, int design_width, int design_height);
 // or above the area's corner.
 QPoint Rescale_Panel_Position(QSize client, QSize panel);
 
-// A style sheet that gives the boxes of check boxes and radio buttons the
-// scale of a panel height high (designed design_height high); empty at the
-// design size, where the style's own boxes are kept.
-QString Rescale_Indicator_Style(int height, int design_height);
+// The side in pixels of the boxes of check boxes and radio buttons at the
+// scale of a panel height high (designed design_height high); 0 at the design
+// size, where the style's own boxes are kept.
+int Rescale_Indicator_Box(int height, int design_height);

@@ -1,6 +1,10 @@
 #include "frame/views/rescale_panel.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QFont>
+#include <QProxyStyle>
+#include <QRadioButton>
 #include <QLayout>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -64,6 +68,49 @@ void Scale_Font(const Font_Size& entry, int m, int d)
     entry.Widget->setFont(font);
 }
 
+// The boxes of check boxes and radio buttons at a size of its own. Not a style
+// sheet: re-polishing under a changed sheet gives each widget back the font
+// it had when the sheet was set, undoing the rescale's fonts.
+class Indicator_Style : public QProxyStyle {
+public:
+    explicit Indicator_Style(int box) : box_(box) { setObjectName(QStringLiteral("Indicator_Style")); }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+            return box_;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+
+private:
+    int box_;
+};
+
+// box 0: the style's own boxes.
+void Scale_Indicators(QWidget& panel, int box)
+{
+    QStyle* style = nullptr;
+    if (box > 0) {
+        style = new Indicator_Style(box);
+        style->setParent(&panel);
+    }
+    for (QAbstractButton* button : panel.findChildren<QAbstractButton*>())
+        if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)) {
+            button->setStyle(style);
+            button->updateGeometry();
+        }
+    // The earlier sizes' styles serve nobody now.
+    for (QStyle* old : panel.findChildren<QStyle*>(QStringLiteral("Indicator_Style"), Qt::FindDirectChildrenOnly))
+        if (old != style)
+            delete old;
+}
+
 }  // namespace
 
 void Scale_Widget_Tree(QWidget* root, int m, int d)
@@ -92,5 +139,5 @@ void Rescale_Panel(QWidget& window, QWidget& panel, QSize design_size)
     panel.move(Rescale_Panel_Position(window.size(), panel.size()));
     // The style draws the boxes of check boxes and radio buttons at one size:
     // they grow with the panel.
-    panel.setStyleSheet(Rescale_Indicator_Style(panel.height(), design_size.height()));
+    Scale_Indicators(panel, Rescale_Indicator_Box(panel.height(), design_size.height()));
 }

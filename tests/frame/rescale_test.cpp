@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QFont>
+#include <QStyle>
 #include <QLabel>
 #include <QWidget>
 
@@ -67,6 +70,48 @@ TEST(Rescale, Geometry_And_Fonts_Scale_Once)
     EXPECT_DOUBLE_EQ(follows->font().pointSizeF(), 20.0);
     EXPECT_DOUBLE_EQ(own->font().pointSizeF(), 20.0);
     EXPECT_EQ(own->font().family(), QStringLiteral("DejaVu Serif"));
+}
+
+// Up, back to the design size and up again, as a user maximises, restores
+// and maximises on another screen: the fonts and the check boxes' boxes are
+// those of the scale each time, never those of an earlier one.
+TEST(Rescale, Fonts_And_Boxes_Follow_The_Scale_There_And_Back)
+{
+    const QSize design(780, 520);
+    QWidget window;
+    window.resize(design);
+    auto* panel = new QWidget(&window);
+    panel->setObjectName(QStringLiteral("Panel"));
+    panel->setGeometry(QRect(QPoint(0, 0), design));
+    QFont base = panel->font();
+    base.setPointSizeF(10);
+    panel->setFont(base);
+    auto* box = new QCheckBox(QStringLiteral("Averaging"), panel);
+    box->setObjectName(QStringLiteral("CheckBox_Own"));
+    box->setGeometry(10, 20, 150, 20);
+    QFont small = box->font();
+    small.setPointSizeF(7);
+    box->setFont(small);
+    window.show();
+    const int design_box = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box);
+
+    struct Step {
+        int Scale;
+        double Panel_Points, Box_Points;
+        int Indicator;
+    };
+    const Step steps[] = {{2, 20, 14, 26}, {1, 10, 7, design_box}, {3, 30, 21, 39}, {1, 10, 7, design_box}};
+    for (const Step& step : steps) {
+        window.resize(design * step.Scale);
+        Rescale_Panel(window, *panel, design);
+        QApplication::processEvents();
+        EXPECT_EQ(panel->height(), design.height() * step.Scale) << "scale " << step.Scale;
+        // The plan's ratios are rounded to a ten-thousandth.
+        EXPECT_NEAR(panel->font().pointSizeF(), step.Panel_Points, 0.01) << "scale " << step.Scale;
+        EXPECT_NEAR(box->font().pointSizeF(), step.Box_Points, 0.01) << "scale " << step.Scale;
+        EXPECT_EQ(box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box), step.Indicator)
+            << "scale " << step.Scale;
+    }
 }
 
 }  // namespace
