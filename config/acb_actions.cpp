@@ -42,7 +42,7 @@ constexpr std::array<int C::*, ACB_Influence_Count> Cleared_Influences{
     &C::Infl_TempGas_B,    &C::Infl_Lambda,
 };
 
-// The programs take 31 support samples; the Part's divisions are by 30 and 31.
+// Both programs take 31 support samples; the averages divide by 30 and 31.
 constexpr int Support_Samples = 31;
 // Support samples taken with the engine running.
 int Support_Count = 0;

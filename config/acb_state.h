@@ -117,7 +117,7 @@ enum ACB_ECU_Part : std::uint8_t {
 };
 extern std::uint8_t ACB_ECU_Changed;
 extern std::uint8_t ACB_ECU_Restoring;
-// Parts whose putting back was tried and refused (the write never went out).
+// The pieces whose putting back was tried and refused (the write never went out).
 extern std::uint8_t ACB_ECU_Not_Written;
 
 // Everything above back to its start-up value (tests, and a new main window).

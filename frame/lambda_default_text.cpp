@@ -16,7 +16,7 @@ constexpr std::array<Default_Text_Pair, 24> lambda_pairs{{
     {"Label_Lambda_Period", "Period"},
     {"Lambda_Settings_On", "Show corrector settings"},
     {"Lambda_Settings_Off", "Hide corrector settings"},
-    {"GroupBox_Lambda_Mode", "Corrctor work mode"},
+    {"GroupBox_Lambda_Mode", "Corrector work mode"},
     {"GroupBox_Lambda_Work", "Work on"},
     {"Label_Lambda_Gas", "Gas"},
     {"Label_Lambda_Petrol", "Petrol"},

@@ -16,7 +16,7 @@ constexpr std::array<Default_Text_Pair, 21> loader_pairs{{
     {"Label_Loader_File_Data", "Data"},
     {"Label_Loader_File_Ver", "Version"},
     {"Label_Loader_Prompt", "The present ECU cannot change the program. Available only from version"},
-    {"Label_Loader_Check_Version", "auto cheking version"},
+    {"Label_Loader_Check_Version", "auto checking version"},
     {"Loader_Save_CFG", "Configuration data is saved to a file"},
     {"Loader_File_Error", "Error in file"},
     {"Compatible_File_Error", "Not compatible system and HEX file"},

@@ -1,10 +1,10 @@
 #pragma once
-// The live data on the workshop's windows as far as its own Part draws them:
+// The live data on the shared windows of both programs (each subscribes the same list):
 // the General page's displays, the status panel, the work-mode panel and the
 // gas-forcing buttons of the frame strip, the CPU frequency labels and the
 // error list of the Errors page, the OK pop-up and the temperature warning.
 // The main window binds a Live_Display_Host (or a subclass that adds the
-// windows of later Parts: automatic calibration, oscilloscope, wizard, tools).
+// windows it has beside them: automatic calibration, oscilloscope, wizard, tools).
 
 #include <QString>
 #include <array>

@@ -186,7 +186,7 @@ TEST_F(ACB_Actions_Test, The_Curve_Is_Corrected_By_Ratio_Or_Shift_And_Never_Leav
         EXPECT_EQ(ACB_Correction_Failed, 1);
         Expect_Sendable();
     }
-    // The middle points follow the Part's rounding: 2000 + trunc(1.08 x 2250 + 0.5).
+    // The middle points follow the run's rounding: 2000 + trunc(1.08 x 2250 + 0.5).
     CLB_Gas_Point = Line(2000, 20000);
     Samples(5000, 5400);
     ASSERT_TRUE(ACB_Correct_Calibration());

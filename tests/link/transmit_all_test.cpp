@@ -74,7 +74,7 @@ struct Name_Case {
     std::uint8_t family;
     bool installer;
     std::uint8_t kind;    // Cmd_Transmit_CLB or Cmd_Transmit_All
-    bool save_load_data;  // the Part's car-name script went by this instead of the kind
+    bool save_load_data;  // the car-name script once went by this instead of the kind
     std::string expected;
 };
 
