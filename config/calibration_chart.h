@@ -59,6 +59,8 @@ public:
     // Label_CLB_Point_Num, Edit_CLB_Petrol and Edit_CLB_Gas for a point; none.
     virtual void Show_Point(int /*index*/, std::int32_t /*petrol*/, std::int32_t /*gas*/) {}
     virtual void Show_No_Point() {}
+    // No point and no values: the window's chart was closed.
+    virtual void Show_Point_Cleared() {}
     virtual void Set_Cursor(CLB_Cursor /*cursor*/) {}
     virtual void Show_Hint(const QString& /*hint*/) {}
     virtual void Focus_Edit_X() {}

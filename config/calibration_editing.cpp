@@ -10,6 +10,7 @@
 #include "config/calibration_curve_rules.h"
 #include "record/calibration_curve.h"
 #include "config/calibration_geometry.h"
+#include "config/curve_transmit_wait.h"
 #include "link/firmware_versions.h"
 #include "link/link_state.h"
 #include "link/param_neighbours.h"
@@ -177,6 +178,8 @@ void CLB_Drag_Point(std::int32_t petrol, std::int32_t gas)
         CLB_Drag_Petrol = Snap(CLB_Drag_Petrol, petrol);
         CLB_Drag_Gas = Snap(CLB_Drag_Gas, gas);
         Show_Position(CLB_Drag_Petrol, CLB_Drag_Gas);
+        const auto petrol_before = CLB_Petrol_Point;
+        const auto gas_before = CLB_Gas_Point;
         std::copy(CLB_Gas_Point_Grab.begin(), CLB_Gas_Point_Grab.end(), CLB_Gas_Point.begin());
         if (s == 0)
             Drag_Point_0(CLB_Drag_Gas);
@@ -184,6 +187,8 @@ void CLB_Drag_Point(std::int32_t petrol, std::int32_t gas)
             Drag_Last_Point(CLB_Drag_Gas);
         else
             Drag_Inner_Point(s, CLB_Drag_Petrol, CLB_Drag_Gas);
+        if (CLB_Petrol_Point != petrol_before || CLB_Gas_Point != gas_before)
+            CLB_Curve_Edited();
         CLB_Gas_Point_Grab = CLB_Gas_Point;
         CLB_Draw();
     }
@@ -354,6 +359,21 @@ void CLB_Mouse_Move(int x, int y)
             gas = CLB_Drag_Gas;
     }
     CLB_Drag_Point(petrol, gas);
+}
+
+void CLB_Chart_Closed()
+{
+    CLB_Selected_Point = -1;
+    CLB_Left_Down = false;
+    CLB_Right_Down = false;
+    CLB_Key_Selected = false;
+    CLB_Knik_Mode = false;
+    if (Calibration_Chart_View* view = CLB_Chart_View())
+        view->Show_Point_Cleared();
+    Set_Cursor(CLB_Cursor::Default);
+    // The diagram's step that may wait would now write what the ECU holds.
+    if (CLB_Curve_Give_Back())
+        Curve_Transmit_Reset();
 }
 
 // Back to how the program starts, before every test.

@@ -33,3 +33,7 @@ void CLB_Knik_O();
 // A position on the bitmap (pixels) to the drag; while dragging, the dragged
 // point's own pixel stands for its own times.
 void CLB_Mouse_Move(int x, int y);
+// The window that holds the chart closed: nothing chosen, no drag, no key
+// selection, no pin half made (a pinned break point stays), and an edit that
+// was never sent goes back to what the ECU holds.
+void CLB_Chart_Closed();

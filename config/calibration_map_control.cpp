@@ -232,6 +232,8 @@ void Calibr_Map_Control(const Map_Ctrl_Page& page)
                 std::copy_n(Map_Ctrl_Gas_Point.begin(), last + 1, CLB_Gas_Point.begin());
                 // The block sends each point's slope with it.
                 Calc_CLB_Slopes();
+                // This request writes the curve: it is what the ECU holds from now on.
+                CLB_Curve_Hold();
                 Queue_Pending_Command(Cmd_Clear_Curve_Map);
             }
             Finish(page);

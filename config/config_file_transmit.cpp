@@ -49,8 +49,10 @@ void Start_Steps(std::uint8_t kind, int gauge_maximum)
     // What goes to the ECU is what its views show from now on.
     if (kind == Cmd_Transmit_CFG || kind == Cmd_Transmit_All)
         Configuration_Changed_Page_As_Is();
-    if (kind == Cmd_Transmit_CLB || kind == Cmd_Transmit_All)
+    if (kind == Cmd_Transmit_CLB || kind == Cmd_Transmit_All) {
+        CLB_Curve_Hold();
         CLB_Curve_Changed();
+    }
 }
 
 }  // namespace

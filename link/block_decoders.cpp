@@ -779,6 +779,7 @@ void Receiv_CLB_Block()
         return;
     }
     Calc_CLB_Slopes();
+    CLB_Curve_Hold();
     Run_Hook(Config_Steps.After_CLB_Block);
     CLB_Curve_Changed();
 }

@@ -14,6 +14,12 @@ std::array<std::int32_t, CLB_Trace_Bins> Trace_Points{};
 
 namespace {
 
+// The points as the ECU holds them, once known; whether a chart's edit waits.
+bool Held_Known = false;
+std::array<std::int32_t, CLB_Points_Max> Held_Petrol{};
+std::array<std::int32_t, CLB_Points_Max> Held_Gas{};
+bool Edit_Unsent = false;
+
 constexpr std::array<std::uint8_t, CLB_Points_Max> Abscissa_Nine{0, 2, 4, 6, 9, 12, 16, 20, 25};
 constexpr std::array<std::uint8_t, CLB_Points_Max> Abscissa_Six{0, 2, 5, 10, 15, 20, 0, 0, 0};
 
@@ -65,10 +71,41 @@ Change_Notice& CLB_Curve_Notice()
 
 void CLB_Curve_Changed()
 {
+    Edit_Unsent = false;
     CLB_Curve_Notice().Raise();
+}
+
+void CLB_Curve_Hold()
+{
+    Held_Known = true;
+    Held_Petrol = CLB_Petrol_Point;
+    Held_Gas = CLB_Gas_Point;
+    Edit_Unsent = false;
+}
+
+void CLB_Curve_Edited()
+{
+    Edit_Unsent = true;
+}
+
+bool CLB_Curve_Edit_Unsent()
+{
+    return Edit_Unsent;
+}
+
+bool CLB_Curve_Give_Back()
+{
+    if (!Edit_Unsent || !Held_Known)
+        return false;
+    CLB_Petrol_Point = Held_Petrol;
+    CLB_Gas_Point = Held_Gas;
+    CLB_Curve_Changed();
+    return true;
 }
 
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("record/calibration_curve", Unit,
     CLB_Last_Point, CLB_Petrol_Point, CLB_Gas_Point, CLB_Petrol_Range, CLB_Gas_Range, CLB_Petrol_Abscissa,
     CLB_Learn_Count, Trace_Points);
+ZELMAR_STATE_START_VALUES("record/calibration_curve held", Unit,
+    Held_Known, Held_Petrol, Held_Gas, Edit_Unsent);

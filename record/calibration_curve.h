@@ -53,5 +53,19 @@ void CLB_Shift_Gas_Points(std::int32_t delta);
 Change_Notice& CLB_Curve_Notice();
 void CLB_Curve_Changed();
 
+// What the ECU holds. An edit in a chart lives in its window until it is
+// sent: the points the ECU holds are taken at every read of the calibration
+// block and at the start of every write that carries the curve, and a window
+// closed unsent gives the points back to them, so that nothing else (a
+// diagram step, another window's write, an automatic run) sends the edit.
+void CLB_Curve_Hold();
+// A chart moved the points (drag, keys, Default, map control); any change
+// notice after it (a read, a file, a write) ends the edit.
+void CLB_Curve_Edited();
+bool CLB_Curve_Edit_Unsent();
+// The points back to what the ECU holds, with the change notice, when a
+// chart's edit is unsent and the ECU's points are known; true when they went back.
+bool CLB_Curve_Give_Back();
+
 // The curve and its axes back to their start values: nine zero points, no range.
 void CLB_Curve_Reset();

@@ -83,6 +83,14 @@ public:
         Set_Palette_Colour(v_.Edit_CLB_Petrol, QPalette::Base, Qt::white);
     }
 
+    void Show_Point_Cleared() override
+    {
+        Show_No_Point();
+        Set_Text(v_.Label_CLB_Point_Num, QStringLiteral("0"));
+        for (QLineEdit* edit : {v_.Edit_CLB_Gas, v_.Edit_CLB_Petrol, v_.Edit_x_pos, v_.Edit_y_pos})
+            Set_Text(edit, QString());
+    }
+
     void Set_Cursor(CLB_Cursor cursor) override
     {
         if (!v_.Image_CLB)

@@ -40,6 +40,7 @@ void Redraw()
 void Button_CLB_DefaultClick()
 {
     CLB_Default_Points();
+    CLB_Curve_Edited();
     CLB_Deselect_Draw();
 }
 

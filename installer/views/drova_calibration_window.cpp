@@ -273,6 +273,10 @@ bool TForm_CLB::event(QEvent* event)
 void TForm_CLB::closeEvent(QCloseEvent* event)
 {
     clb_open = false;
+    // An edit lives here until Transmit: closed unsent, it goes, and the
+    // curve is the ECU's again for every other window and write.
+    if (View_CLB == &View)
+        CLB_Chart_Closed();
     QWidget::closeEvent(event);
 }
 

@@ -311,3 +311,57 @@ TEST_F(Calibration_Editing_Test, SegmentMovesNeverLeaveTheCurveOrTheAxis)
 }
 
 }  // namespace
+
+// Closing the chart's window: an edit by the chart that was never sent goes
+// back to the points the ECU holds; what came from elsewhere, or was sent,
+// stays. The selection goes either way; a pinned break point stays.
+TEST_F(Calibration_Editing_Test, ClosingTheChartDropsOnlyItsOwnUnsentEdit)
+{
+    Points ecu_gas = Gas_Default;
+    ecu_gas[3] = 7537;  // a value of the ECU's own
+    const struct {
+        const char* what;
+        void (*after_edit)();
+        bool given_back;
+    } cases[] = {
+        {"an edit left as it is", [] {}, true},
+        {"an edit sent", [] { CLB_Curve_Hold(); CLB_Curve_Changed(); }, false},
+        {"an edit replaced by a car file", [] { CLB_Curve_Changed(); }, false},
+    };
+    for (const auto& c : cases) {
+        CLB_Petrol_Point = Petrol_Default;
+        CLB_Gas_Point = ecu_gas;
+        CLB_Curve_Hold();  // as the ECU's block was read
+        CLB_Knik_P(true);
+        Key('4');
+        CLB_Knik_P(false);
+        ASSERT_EQ(CLB_Knik_Point, 4);
+        Key('3');
+        CLB_Key_Move_Point(Qt::Key_Up);
+        CLB_Key_Move_Point(Qt::Key_Right);
+        ASSERT_EQ(CLB_Gas_Point[3], 7587) << c.what;
+        const Points petrol_edited = CLB_Petrol_Point, gas_edited = CLB_Gas_Point;
+        c.after_edit();
+
+        CLB_Chart_Closed();
+        EXPECT_EQ(CLB_Gas_Point, c.given_back ? ecu_gas : gas_edited) << c.what;
+        EXPECT_EQ(CLB_Petrol_Point, c.given_back ? Petrol_Default : petrol_edited) << c.what;
+        EXPECT_EQ(CLB_Selected_Point, -1) << c.what;
+        EXPECT_FALSE(CLB_Key_Selected) << c.what;
+        EXPECT_FALSE(CLB_Left_Down) << c.what;
+        EXPECT_EQ(CLB_Knik_Point, 4) << c.what;
+        // The arrows move nothing now.
+        const Points now = CLB_Gas_Point;
+        CLB_Key_Move_Point(Qt::Key_Up);
+        EXPECT_EQ(CLB_Gas_Point, now) << c.what;
+        CLB_Knik_O();
+        Key('4');
+    }
+
+    // A change the chart did not make (the diagram's step) is not its edit.
+    CLB_Gas_Point = ecu_gas;
+    CLB_Curve_Hold();
+    CLB_Shift_Gas_Points(100);
+    CLB_Chart_Closed();
+    EXPECT_EQ(CLB_Gas_Point[0], ecu_gas[0] + 100);
+}

@@ -3,13 +3,17 @@
 // and write nothing; 'T' writes exactly the curve shown, the curve alone even
 // with Save_Load_Data on; a new connection closes the window.
 #include <algorithm>
+#include <cmath>
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 
+#include "config/calibration_chart.h"
 #include "record/calibration_curve.h"
 #include "record/config_file_state.h"
 #include "config/curve_transmit_wait.h"
@@ -19,6 +23,7 @@
 #include "link/block_decoders.h"
 #include "link/link_state.h"
 #include "link/live_data.h"
+#include "link/param_codes.h"
 #include "link/request_codes.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
@@ -26,11 +31,21 @@
 #include "frame/views/image_control.h"
 #include "frame/views/message_popups.h"
 #include "installer/views/drova_calibration_window.h"
+#include "installer/views/drova_config_window.h"
+#include "frame/views/pages/cfg_page.h"
 
 namespace drova_test {
 namespace {
 
 using Pair = test_support::Fake_ECU_Memory::Pair;
+
+QToolButton* Arrow(Up_Down* up_down, Qt::ArrowType arrow)
+{
+    for (QToolButton* b : up_down->findChildren<QToolButton*>())
+        if (b->arrowType() == arrow)
+            return b;
+    return nullptr;
+}
 
 class Calibration_Window : public Drova_Link_Test {
 protected:
@@ -53,6 +68,34 @@ protected:
         for (const auto& [code, pair] : held)
             memory->Set(code, pair);
         EXPECT_TRUE(Start_Connected());
+        return Reopen();
+    }
+
+    // The ECU holds a curve of its own, not the window's: gas times the
+    // display shows rounded (point 3 at 6113 µs shows 6.11).
+    drova::TForm_CLB& Open_On_Own_Curve(const Family& f)
+    {
+        Make_ECU(f);
+        Make_Windows();
+        const auto petrol = CLB_Petrol_Point, gas = CLB_Gas_Point;
+        CLB_Petrol_Point = Own_Petrol;
+        CLB_Gas_Point = Own_Gas;
+        Calc_CLB_Slopes();  // the slopes as an ECU holds them: from its points
+        test_support::Seed_From_Record(*memory, memory->Version());
+        CLB_Petrol_Point = petrol;
+        CLB_Gas_Point = gas;
+        EXPECT_TRUE(Start_Connected());
+        return Reopen();
+    }
+
+    static constexpr std::array<std::int32_t, CLB_Points_Max> Own_Petrol{37, 2037, 4037, 6037, 9037,
+                                                                        12037, 16037, 20037, 25000};
+    static constexpr std::array<std::int32_t, CLB_Points_Max> Own_Gas{2213, 3513, 4813, 6113, 7413,
+                                                                     8713, 10013, 11313, 12613};
+
+    // The diagram's double click, and the read of everything it queues.
+    drova::TForm_CLB& Reopen()
+    {
         const std::size_t from = fake.Received_Count();
         QTest::mouseDClick(window->View.Diagram->Image_Diagram, Qt::LeftButton);
         EXPECT_NE(drova::Form_CLB, nullptr);
@@ -80,6 +123,20 @@ protected:
         for (std::uint8_t code = 'v'; code <= '~'; ++code)
             codes.push_back(code);
         return codes;
+    }
+
+    // The gas time of a point as the ECU holds it (a word, high byte first).
+    std::int32_t ECU_Gas(int point) const
+    {
+        const auto pair = memory->Get(CLB_Gas_Code(point));
+        return pair ? pair->B2 * 256 + pair->B3 : -1;
+    }
+
+    bool Write_Done(std::size_t from)
+    {
+        return Wait_Until([&] { return Pending_Command == 0 && !Transmit_Busy && !Curve_Transmit_Waiting() &&
+                                       Polls_Since(from) >= 2; },
+                          15000);
     }
 
     bool Polls_Pass(int count)
@@ -134,6 +191,80 @@ TEST_F(Calibration_Window, A_Drag_And_The_Keys_Write_Nothing_And_T_Writes_The_Cu
     for (std::size_t i = blocks_before; i < blocks.size(); ++i) {
         EXPECT_NE(blocks[i].at(1), '2') << "a configuration block was written";
     }
+}
+
+// The fitter's path: point 3 moved by keys, the window closed without
+// sending, then Angl ▲ on the main window. The edit went with the window: the
+// curve written is the ECU's own, shifted, and the window opens again on the
+// ECU's curve with no point chosen.
+TEST_F(Calibration_Window, An_Edit_Closed_Unsent_Is_Dropped_And_Angl_Shifts_The_ECUs_Own_Curve)
+{
+    drova::TForm_CLB& clb = Open_On_Own_Curve(Family{Class_Script, "4.30"});
+    ASSERT_EQ(CLB_Gas_Point, Own_Gas);
+    QTest::keyClick(clb.windowHandle(), Qt::Key_3);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(clb.windowHandle(), Qt::Key_Up);
+    ASSERT_EQ(CLB_Gas_Point[3], Own_Gas[3] + 200);
+    EXPECT_EQ(clb.View.Edit_y_pos->text(), QStringLiteral("6.31"));
+    EXPECT_EQ(clb.View.Edit_CLB_Gas->text(), QLocale().toString(6.11, 'f', 2));
+
+    std::size_t from = fake.Received_Count();
+    clb.close();
+    EXPECT_EQ(CLB_Gas_Point, Own_Gas) << "the edit went with the window";
+    EXPECT_EQ(CLB_Petrol_Point, Own_Petrol);
+    ASSERT_TRUE(Polls_Pass(2));
+    EXPECT_EQ(Written_Since(from), "") << "closing writes nothing";
+
+    // Angl ▲ steps from the ECU's last point; the points above the first keep
+    // their share of the rise.
+    Up_Down* angl = window->View.Diagram->UpDown_D_Angl;
+    EXPECT_EQ(angl->Position(), Own_Gas[8] / 10);
+    from = fake.Received_Count();
+    QTest::mouseClick(Arrow(angl, Qt::UpArrow), Qt::LeftButton);
+    const std::int32_t last = (Own_Gas[8] / 10 + 5) * 10;
+    ASSERT_TRUE(Wait_Until([&] { return ECU_Gas(8) == last; }, 10000)) << Written_Since(from);
+    ASSERT_TRUE(Write_Done(from));
+    const double k = static_cast<double>(last - Own_Gas[0]) / (Own_Gas[8] - Own_Gas[0]);
+    for (int i = 1; i < CLB_Points_Max; ++i) {
+        const auto rise = static_cast<std::int32_t>(std::trunc((Own_Gas[i] - Own_Gas[0]) * k + 0.5));
+        EXPECT_EQ(ECU_Gas(i), Own_Gas[0] + rise) << "point " << i;
+    }
+    EXPECT_EQ(ECU_Gas(3), 6131) << "the ECU's 6113 shifted, not the dropped 6313";
+
+    // Open again: the ECU's curve, no point chosen, the arrows move nothing.
+    drova::TForm_CLB& again = Reopen();
+    EXPECT_EQ(CLB_Gas_Point[3], 6131);
+    EXPECT_EQ(CLB_Selected_Point, -1);
+    EXPECT_FALSE(CLB_Key_Selected);
+    EXPECT_TRUE(again.View.Edit_CLB_Gas->text().isEmpty()) << again.View.Edit_CLB_Gas->text().toStdString();
+    EXPECT_NE(again.View.Label_CLB_Point_Num->text(), QStringLiteral("3"));
+    const auto shown = CLB_Gas_Point;
+    QTest::keyClick(again.windowHandle(), Qt::Key_Up);
+    EXPECT_EQ(CLB_Gas_Point, shown);
+}
+
+// Another window's write after the close (the configuration window's
+// Transmit, which carries the curve) gives the ECU back its own curve.
+TEST_F(Calibration_Window, An_Edit_Closed_Unsent_Never_Rides_On_The_Configuration_Windows_Transmit)
+{
+    drova::TForm_CLB& clb = Open_On_Own_Curve(Family{Class_Script, "4.30"});
+    const auto ecu_before = ECU_Curve();
+    QTest::keyClick(clb.windowHandle(), Qt::Key_5);
+    QTest::keyClick(clb.windowHandle(), Qt::Key_Down);
+    QTest::keyClick(clb.windowHandle(), Qt::Key_Left);
+    ASSERT_NE(CLB_Petrol_Point, Own_Petrol);
+    clb.close();
+
+    QTest::mouseDClick(window->View.Config->Label_Config, Qt::LeftButton);
+    ASSERT_NE(drova::Form_CFG, nullptr);
+    ASSERT_TRUE(Wait_Until([&] { return Pending_Command == 0 && !Read_All_Data && !Transmit_Busy; }, 10000));
+    const std::size_t blocks_before = memory->Blocks().size();
+    const std::size_t from = fake.Received_Count();
+    drova::Form_CFG->View.Button_CFG_Transmitt->click();
+    ASSERT_TRUE(Write_Done(from));
+    ASSERT_GT(memory->Blocks().size(), blocks_before) << "the write took place: " << Written_Since(from);
+    EXPECT_EQ(ECU_Curve(), ecu_before) << Written_Since(from);
+    EXPECT_EQ(CLB_Gas_Point, Own_Gas);
 }
 
 // 'T' writes the per-cylinder factors with the curve: as the ECU held them,
