@@ -73,6 +73,13 @@ void CLB_Read_Keys()
         if (Key_Read_Int(Petrol_Key(i)))
             ++petrol_keys;
     const int last = petrol_keys - 1;
+    // A file that names no firmware, with no ECU to say otherwise (saved from
+    // the start's nine-point curve, or written by hand), keeps its own count:
+    // the gates of "no version" would turn a nine-point curve into the
+    // six-point default.
+    const bool file_count = last == CLB_Last_Point_Nine || last == CLB_Last_Point_Six;
+    if (file_count && ECU_Version == 0 && !ECU_Connected)
+        CLB_Set_Points_Count(last == CLB_Last_Point_Nine);
     if (last == CLB_Last_Point) {
         for (int i = 0; i <= last; ++i) {
             const auto k = static_cast<std::size_t>(i);

@@ -7,7 +7,9 @@
 // The curve from the open file. With as many petrol keys as the curve has
 // points each point key that reads as a number within what the ECU carries
 // replaces its point; any other count of petrol keys gives the default curve
-// of the point count in use. Then, while no ECU is connected, the MAP tables.
+// of the point count in use. A file that names no firmware (ECU_Version 0,
+// no ECU connected) sets the count itself when it has six or nine points.
+// Then, while no ECU is connected, the MAP tables.
 void CLB_Read_Keys();
 // Cells 1..Block_Len_MAP of both MAP tables from the open file; a cell
 // without a usable key is empty.

@@ -4,6 +4,7 @@
 
 #include "record/configuration_record.h"
 #include "link/link_state.h"
+#include "link/temperature_table.h"
 #include "link/value_codecs.h"
 
 namespace {
@@ -13,6 +14,7 @@ using C = Configuration_Class;
 struct Range_Row {
     int C::*Field;
     Value_Range Range;
+    bool Temperature = false;  // also what the table file in use can give
 };
 
 constexpr int Byte_Max = 255;
@@ -38,14 +40,14 @@ constexpr Value_Range Signed_Influence{-Signed_Influence_Max, Signed_Influence_M
 // the automatic calibration holds the supports it measures to them.
 const Range_Row Rows[] = {
     // switching
-    {&C::PG_Temper, Temperature_Reach},
+    {&C::PG_Temper, Temperature_Reach, true},
     {&C::PG_RPM, RPM_Reach},
     {&C::PG_Time, Byte_Reach},
     {&C::GP_Time, Byte_Reach},
     {&C::GP_RPM_Petrol, RPM_Reach},
     {&C::GP_RPM_Gas, RPM_Reach},
     {&C::GP_RPM_Petrol_Idle, RPM_Reach},
-    {&C::GP_TempVap, Temperature_Reach},
+    {&C::GP_TempVap, Temperature_Reach, true},
     {&C::GP_Cut_Off_Mode_Time, Byte_Reach},
     {&C::PG_Delay, Byte_Reach},
     {&C::PG_Preheating_ms, {0, Word_Max / 1000}},
@@ -60,7 +62,7 @@ const Range_Row Rows[] = {
     {&C::Sup_Lambda, {10, 500}},
     // map saving
     {&C::Period_Save_Map, Byte_Reach},
-    {&C::SaveMap_TempVap, Temperature_Reach},
+    {&C::SaveMap_TempVap, Temperature_Reach, true},
     {&C::SaveMap_RPM_From, RPM_Reach},
     {&C::SaveMap_RPM_To, RPM_Reach},
     // injectors
@@ -68,7 +70,7 @@ const Range_Row Rows[] = {
     {&C::Inject_Start, Word_Reach},
     {&C::Inject_Duty, Word_Reach},
     {&C::Inject_Period, Word_Reach},
-    {&C::Inject_AutoTempGas, Temperature_Reach},
+    {&C::Inject_AutoTempGas, Temperature_Reach, true},
     {&C::Inject_Corr_Count, Byte_Reach},
     {&C::Inject_Corr_Factor, {0, Factor_Max}},
     {&C::MAZDA_Factor_Inject, {0, Factor_Max}},
@@ -107,6 +109,19 @@ const Range_Row Rows[] = {
     {&C::Infl_TempGas_B, Signed_Influence},
 };
 
+// A temperature's span, widened to the degrees the table file in use gives
+// its codes: a temperature read from the ECU through a table that reaches
+// further (-111 degrees) must come back from the car file as it was read.
+Value_Range Temperature_Span()
+{
+    Value_Range range = Temperature_Reach;
+    if (const auto table = Temperature_Table_Degrees()) {
+        range.Min = std::min(range.Min, table->first);
+        range.Max = std::max(range.Max, table->second);
+    }
+    return range;
+}
+
 // The pressure switch points in tenths of a bar: up to what the sensor's top
 // code reads as on the record's sensor scale (a car file's is read first),
 // and never less than the page offers.
@@ -138,7 +153,7 @@ std::optional<Value_Range> Car_File_Range(int Configuration_Class::*field)
         return Pressure_Reach(40);
     for (const Range_Row& row : Rows)
         if (row.Field == field)
-            return row.Range;
+            return row.Temperature ? Temperature_Span() : row.Range;
     return std::nullopt;
 }
 

@@ -4,7 +4,8 @@
 // encoder that would cut it to its low bits nor overflow the arithmetic on it.
 // The ranges are what the ECU holds (what its decoders give), not what the
 // page's controls show: a value read from the ECU, saved and loaded again is
-// the value read, and a control that cannot show it leaves it as it is. The
+// the value read, and a control that cannot show it leaves it as it is (a
+// temperature also reaches what the table file in use gives its codes). The
 // supports keep the page's ranges (the automatic calibration's measured
 // supports are held to them through Car_File_Clamp).
 

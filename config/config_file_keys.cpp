@@ -28,7 +28,7 @@ using C = Configuration_Class;
 
 // How a base key is read back; Not_Here keys are read by another reader.
 enum class Read_Rule { Not_Here, Plain, RPM_Source, Inject_Type, Liambda_Type, Level_Type, Inject_Num, Pressure_1_Bar };
-enum class Write_Rule { Plain, Preheating_Remark, Car_ID, Inject_Accelerator, Comments };
+enum class Write_Rule { Plain, Program_Name, Preheating_Remark, Car_ID, Inject_Accelerator, Comments };
 
 struct Key_Row {
     const char* Key;
@@ -60,7 +60,7 @@ constexpr auto No = Read_Rule::Not_Here;
 
 // The base keys in the order they are written; the order is the file format.
 const std::array<Key_Row, 65> Base_Keys{{
-    Text("Program_Name", &C::Program_Name, "Program_Name_Rem"),
+    Text("Program_Name", &C::Program_Name, "Program_Name_Rem", No, Write_Rule::Program_Name),
     Text("Program_Version", &C::Program_Version, "Program_Version_Rem"),
     Text("Program_Date", &C::Program_Date, "Program_Date_Rem"),
     Number("Work_Gas", &C::Work_Gas, "Work_Gas_Rem", No),
@@ -142,6 +142,10 @@ QString Value_Text(const Key_Row& row)
         return Bool_Text(c.*row.Flag);
     if (row.Write == Write_Rule::Comments)
         return Car_Comments_To_File(c.*row.Text);
+    // A load names the model by its display name ("Kestra" becomes "Kestra 4");
+    // the file holds that name already, so that it loads as it was saved.
+    if (row.Write == Write_Rule::Program_Name)
+        return ECU_Display_Name(c.*row.Text);
     return c.*row.Text;
 }
 
@@ -318,8 +322,13 @@ void Configuration_Read_Program_Keys()
     // are read: with the last file's, a CNG file read after a petrol-only one
     // (or the reverse) would lose the pair.
     Parse_ECU_Version();
-    CNG_On = (ECU_Version > Firmware_Early_Set_Last ? Gates_By_Version(ECU_Version)
-                                                      : Early_Firmware_Gates(ECU_Version)).CNG;
+    const Firmware_Gates gates =
+        ECU_Version > Firmware_Early_Set_Last ? Gates_By_Version(ECU_Version) : Early_Firmware_Gates(ECU_Version);
+    CNG_On = gates.CNG;
+    // The grid's size likewise: the small fixed grid of the last file's
+    // firmware would cut a larger grid of this one's.
+    if (gates.RPM_Depend_Small)
+        RPM_Depend_Small = *gates.RPM_Depend_Small;
     c.Work_Gas = Key_Read_Int(QStringLiteral("Work_Gas")) ? Key_Int : 0;
     c.Work_Petrol = Key_Read_Int(QStringLiteral("Work_Petrol")) ? Key_Int : 0;
     Show_Work_Hours();

@@ -28,6 +28,11 @@ QString Get_ECU_Model_Name()
     return ECU_Model_Name_Of(Configuration.Program_Name, Display_Names());
 }
 
+QString ECU_Display_Name(const QString& program_name)
+{
+    return program_name.isEmpty() ? QString() : ECU_Model_Name_Of(program_name.trimmed(), Display_Names());
+}
+
 void Parse_ECU_Version()
 {
     // Another ECU (or a file's): bytes kept from the last one's answers go.

@@ -68,6 +68,9 @@ bool Receiv_ID_Block();      // script family
 void Parse_ECU_Version();
 // Trims Program_Name and returns its display name.
 QString Get_ECU_Model_Name();
+// The name Parse_ECU_Version leaves for a model name: its display name, or
+// empty for an empty one. The record is not touched.
+QString ECU_Display_Name(const QString& program_name);
 // The About page's identity and work counters.
 void Show_Work_Hours();
 // True after showing "Error_Version" when ECU_Protocol_Level is above 30.

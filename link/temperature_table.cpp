@@ -79,6 +79,19 @@ std::optional<std::vector<std::int16_t>> Temperature_Table_Read()
     return Temperature_Table_Parse(file.bytes);
 }
 
+std::optional<std::pair<int, int>> Temperature_Table_Degrees()
+{
+    const File_Read file = Read_Regular_File(Table_File_Name.isEmpty() ? QString() : Find_File_Any_Case(Table_File_Name),
+                                             Temperature_Table_Max_Bytes);
+    if (!file.Ok())
+        return std::nullopt;
+    const std::vector<std::int16_t> table = Temperature_Table_Parse(file.bytes);
+    if (table.empty())
+        return std::nullopt;
+    const auto [low, high] = std::minmax_element(table.begin(), table.end());
+    return std::pair{*low / 10 - 1, *high / 10 + 1};
+}
+
 int Decode_Temperature(std::uint8_t hi, std::uint8_t lo)
 {
     const auto table = Temperature_Table_Read();

@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The table file could be opened at the last lookup. Set at start-up.
@@ -32,6 +33,11 @@ int Temperature_Code_Of(const std::vector<std::int16_t>& table, int degrees);
 // step with it: the first failure after a success warns once (without
 // blocking the exchange) and hides the controls, the next success shows them.
 std::optional<std::vector<std::int16_t>> Temperature_Table_Read();
+
+// The whole degrees the decoder can give for a code of the table file, a
+// degree to spare either side; none without a readable, non-empty table.
+// Quiet: nothing is told and Table_File_OK stays as it is.
+std::optional<std::pair<int, int>> Temperature_Table_Degrees();
 
 // Tenths of a degree; 0 without a table.
 int Decode_Temperature(std::uint8_t hi, std::uint8_t lo);

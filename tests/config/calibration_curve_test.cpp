@@ -186,34 +186,45 @@ TEST_F(Calibration_Curve_Test, WrittenKeysFollowPointByPointWithTheirRemarks)
 }
 
 // The count stays the firmware's: the ECU's calibration block has that many
-// points, and a curve saved from the default must load back as itself.
+// points, and a curve saved from the default must load back as itself. A
+// file that names no firmware, offline, keeps a curve of six or nine points.
 TEST_F(Calibration_Curve_Test, AFileOfAnotherPointCountGivesTheDefaultCurveOfTheCountInUse)
 {
     const Curve nine_gas{2000, 3840, 5680, 7520, 10280, 13040, 16720, 20400, 25000};
     const Curve six_gas{2000, 4300, 7750, 13500, 19250, 25000};
     const struct {
         const char* name;
+        int version;  // 0: the file names none
+        bool connected;
         bool nine_in_use;
         int petrol_keys;
         int last_after;
         Curve gas_after;
     } cases[] = {
-        {"nine keys, six points", false, 9, 5, six_gas},
-        {"six keys, nine points", true, 6, 8, nine_gas},
-        {"no keys, six points", false, 0, 5, six_gas},
-        {"no keys, nine points", true, 0, 8, nine_gas},
-        {"seven keys, six points", false, 7, 5, six_gas},
-        {"seven keys, nine points", true, 7, 8, nine_gas},
+        {"nine keys, six points", 220, false, false, 9, 5, six_gas},
+        {"six keys, nine points", 452, false, true, 6, 8, nine_gas},
+        {"no keys, six points", 220, false, false, 0, 5, six_gas},
+        {"no keys, nine points", 452, false, true, 0, 8, nine_gas},
+        {"seven keys, six points", 220, false, false, 7, 5, six_gas},
+        {"seven keys, nine points", 452, false, true, 7, 8, nine_gas},
+        {"no firmware: nine keys, six points", 0, false, false, 9, 8, Curve(9, 3333)},
+        {"no firmware: six keys, nine points", 0, false, true, 6, 5, Curve(6, 3333)},
+        {"no firmware: seven keys, six points", 0, false, false, 7, 5, six_gas},
+        {"no firmware: no keys, nine points", 0, false, true, 0, 8, nine_gas},
+        {"an ECU of no version: nine keys, six points", 0, true, false, 9, 5, six_gas},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Write_File(Point_Lines(Curve(9, 3333), Curve(static_cast<std::size_t>(c.petrol_keys), 4444)));
+        ECU_Version = c.version;
+        ECU_Connected = c.connected;
         CLB_Set_Points_Count(c.nine_in_use);
         Load();
         EXPECT_EQ(CLB_Last_Point, c.last_after);
         EXPECT_EQ(CLB_Petrol_Range, c.last_after == 8 ? 25000 : 20000);
         EXPECT_EQ(Points(CLB_Gas_Point), c.gas_after);
     }
+    ECU_Connected = false;
 }
 
 TEST_F(Calibration_Curve_Test, MissingOrGarbagePointKeysLeaveThatPointSound)

@@ -3,7 +3,11 @@
 #include "record/calibration_curve.h"
 #include "config/extended_params_keys.h"
 
+#include "config/acb_adjust.h"
+#include "config/calibration_keys.h"
 #include "config/config_file_keys.h"
+#include "link/firmware_gates.h"
+#include "link/identification.h"
 #include "link/block_decoders.h"
 #include "link/param_encoders.h"
 #include "link/value_codecs.h"
@@ -241,6 +245,161 @@ TEST_F(Car_Files_Test, ExtendedKeysTravelWithTheCarFile)
         EXPECT_EQ(Configuration.Infl_Lambda, before.Infl_Lambda);
         EXPECT_EQ(Configuration.Petrol_Filter_Factor, before.Petrol_Filter_Factor);
         EXPECT_EQ(Configuration.GP_RPM_Petrol, before.GP_RPM_Petrol);
+    }
+    CNG_On = false;
+}
+
+// The program as it starts with the settings naming a car file: the record,
+// the firmware gates, the curve and the injection factors as the start-up
+// leaves them, from the file when it is there.
+void Start_As_The_Program()
+{
+    Configuration = Configuration_Class{};
+    ECU_Version = 0;
+    Configuration_Default();
+    Configuration_Initial_Types();
+    Configuration_Load_Start_File();
+    Check_Version_Gates();
+    CLB_Init_Curve();
+    ADJ_Reset_Factors();
+    if (Key_File_Load(Join_Path(Settings->CFG_File_Path, Settings->CFG_File_Name))) {
+        ADJ_Read_Factors();
+        Key_File_Close();
+    }
+}
+
+// A record an ECU of that firmware could hold, every field away from its
+// default: base and extended keys, the curve of the firmware's point count
+// and both MAP tables.
+void Unusual_Record_Of(const char* version, const char* name)
+{
+    Configuration_Default();
+    Configuration_Initial_Types();
+    Configuration.Program_Name = QString::fromLatin1(name);
+    Configuration.Program_Version = QString::fromLatin1(version);
+    Parse_ECU_Version();
+    Check_Version_Gates();
+    Fill_Unusual(CNG_On);
+    // The name as the identification leaves it: the display name of the model.
+    Configuration.Program_Name = QString::fromLatin1(name);
+    Configuration.Program_Version = QString::fromLatin1(version);
+    Parse_ECU_Version();
+    Configuration_Set_Inject_Num(6);
+    Configuration_Class& c = Configuration;
+    c.GP_RPM_Temp = true;
+    c.GP_RPM_Petrol = 3800;
+    c.GP_RPM_Gas = 3300;
+    c.RPM_Sensitiv = 155;
+    c.RPM_Filter = 15;
+    c.RPM_AutoFilter = false;
+    c.SaveMap_RPM_From = 1700;
+    c.SaveMap_RPM_To = 3300;
+    c.RPM_CollPress_1 = 900;
+    c.RPM_CollPress_2 = 1400;
+    c.RPM_CollPress_3 = 2800;
+    c.Supp_CollPress = 80;
+    c.Infl_CollPress_B0 = 25;
+    c.Infl_CollPress_S0 = -15;
+    c.Infl_CollPress_B1 = 5;
+    c.Infl_CollPress_S1 = -5;
+    c.Infl_CollPress_B2 = 35;
+    c.Infl_CollPress_S2 = 45;
+    c.Infl_CollPress_B3 = 25;
+    c.Infl_CollPress_S3 = -35;
+    c.Supp_DiffPress = 120;
+    c.Infl_DiffPress_B = 15;
+    c.Infl_DiffPress_S = -25;
+    c.Supp_TempGas = 55;
+    c.Infl_TempGas_B = 12;
+    c.Infl_TempGas_S = -12;
+    c.Supp_Lambda = 30;
+    c.Infl_Lambda = 20;
+    c.LPG_on = false;
+    c.CNG_Variator = true;
+    c.Petrol_Filter = 1500;
+    c.Petrol_Filter_ON = false;
+    c.Petrol_Pass_ON = true;
+    c.PG_Preheating_ms = 12;
+    c.GP_TempVap = 25;
+    c.Inject_Auto = false;
+    c.Inject_AutoTempGas = 35;
+    c.Auto_Corr_MAP = true;
+    c.GP_Link = true;
+    c.RPM_Virtual = true;
+    c.Inject_PMC = true;
+    c.Inject_SC = true;
+    c.Inject_Corr = true;
+    c.Inject_Corr_Count = 60;
+    c.Inject_Corr_Factor = 90;
+    c.PG_Petrol_Valve = true;
+    c.PG_GAS_Accident = false;
+    c.MAZDA_ON_Inject = true;
+    c.MAZDA_Factor_Inject = 80;
+    c.GAS_Accident_Count = 3;
+    c.GP_Pressure_High = 35;
+    c.GP_RPM_Petrol_Idle_ON = true;
+    c.GP_RPM_Petrol_Idle = 1300;
+    c.GP_Cut_Off_Mode_Time_ON = true;
+    c.GP_Cut_Off_Mode_Time = 25;
+    c.Petrol_Filter_Factor = 7;
+    for (int i = 0; i <= CLB_Last_Point; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        CLB_Petrol_Point[k] = 1003 + 2750 * i;
+        CLB_Gas_Point[k] = 1501 + 3331 * i;
+    }
+    for (std::size_t n = 0; n < MAP_Points_Gas.size(); n += 3) {
+        MAP_Points_Gas[n] = static_cast<std::int32_t>(111 + n);
+        MAP_Points_Petrol[n] = static_cast<std::int32_t>(97 + 2 * n);
+    }
+}
+
+// Save, load, save: the second file has the bytes of the first, whether the
+// load is the Load button's or the next start's, over the file or beside it.
+TEST_F(Car_Files_Test, A_Saved_File_Loads_And_Saves_Again_As_The_Same_Bytes)
+{
+    const QString every_key_file = Fixtures + QStringLiteral("/every_key.cfg");
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } states[] = {
+        {"offline defaults", [] { Start_As_The_Program(); }},
+        {"chain 2.20", [] { Unusual_Record_Of("2.20", "Kestra 4"); }},
+        {"script 2.30", [] { Unusual_Record_Of("2.30", "Kestra 4"); }},
+        {"script 2.58", [] { Unusual_Record_Of("2.58", "Kestra 6"); }},
+        {"script 4.02", [] { Unusual_Record_Of("4.02", "ZA rivozo 4"); }},
+        {"script 4.52 with CNG", [] { Unusual_Record_Of("4.52", "ZA rivozo 6"); }},
+        {"script 5.10", [] { Unusual_Record_Of("5.10", "ZA rivozo 8"); }},
+        {"script 6.50", [] { Unusual_Record_Of("6.50", "Unknow"); }},
+        {"script 8.50", [] { Unusual_Record_Of("8.50", "Kestra 4"); }},
+        {"a file with every key, loaded", [&] {
+             CFG_Load_Path = every_key_file;
+             ASSERT_TRUE(Configuration_Load_File());
+         }},
+    };
+    Settings->Save_Load_Data = true;
+    Car_Num_Set = true;
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.name);
+        QFile::remove(Cfg_Path(QStringLiteral("TRIP.cfg")));
+        Settings->CFG_File_Name = QStringLiteral("TRIP.cfg");
+        state.make();
+        ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+        const QByteArray first = Read_Bytes(Cfg_Path(QStringLiteral("TRIP.cfg")));
+
+        // The Load button, then a save beside it.
+        Unusual_Record_Of("2.58", "Kestra 6");
+        CFG_Load_Path = Cfg_Path(QStringLiteral("TRIP.cfg"));
+        ASSERT_TRUE(Configuration_Load_File());
+        Settings->CFG_File_Name = QStringLiteral("TRIP2.cfg");
+        QFile::remove(Cfg_Path(QStringLiteral("TRIP2.cfg")));
+        ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+        EXPECT_EQ(Read_Bytes(Cfg_Path(QStringLiteral("TRIP2.cfg"))).toStdString(), first.toStdString());
+
+        // The next start reads it; the save goes over it.
+        Settings->CFG_File_Name = QStringLiteral("TRIP.cfg");
+        Start_As_The_Program();
+        ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+        EXPECT_EQ(Read_Bytes(Cfg_Path(QStringLiteral("TRIP.cfg"))).toStdString(), first.toStdString());
     }
     CNG_On = false;
 }

@@ -2,7 +2,8 @@
 // without a fault, and what a load put into the record must survive a save and
 // a load of the saved file, so that the ECU is sent the same bytes after it:
 // every parameter encoder gives the same result before the save and after the
-// reload.
+// reload. A file that loads saves as it loaded: the saves after each reload
+// have the bytes of the first.
 //
 // The whole logic library links in; the fixture sets up what the program's
 // start-up would (settings, work folder with a temperature table, type lists).
@@ -10,6 +11,7 @@
 // skipped. The work folder's files are kept in memory: the program's own
 // readers and savers run, without a disk write and flush for every save.
 #include <QByteArray>
+#include <QDir>
 #include <QString>
 
 #include <cstdint>
@@ -94,6 +96,20 @@ std::vector<Encoded> Encode_All()
     return out;
 }
 
+// Saves the record into a new file of that name in the work folder: its bytes.
+QByteArray Save_As(Fixture& fixture, const QString& name)
+{
+    const QString path = Work_Dir + name;
+    fixture.Remove(path);
+    Settings->CFG_File_Name = name;
+    if (Configuration_Save_File() != CFG_Save_Result::Saved)
+        std::abort();
+    const auto saved = fixture.memory.Files.find(QDir::cleanPath(path));
+    if (saved == fixture.memory.Files.end())
+        std::abort();
+    return saved->second;
+}
+
 }  // namespace
 
 ZELMAR_FUZZ_TARGET(car_file)(const std::uint8_t* input, std::size_t size)
@@ -128,10 +144,7 @@ ZELMAR_FUZZ_TARGET(car_file)(const std::uint8_t* input, std::size_t size)
     Configuration_Load_File();
     const std::vector<Encoded> before = Encode_All();
     const int version_after_load = ECU_Version;
-    fixture.Remove(Work_Dir + QStringLiteral("out.cfg"));
-    Settings->CFG_File_Name = QStringLiteral("out.cfg");
-    if (Configuration_Save_File() != CFG_Save_Result::Saved)
-        std::abort();
+    const QByteArray first = Save_As(fixture, QStringLiteral("out.cfg"));
 
     // The saved file, loaded from the same start, sends the same bytes.
     Start_From(start);
@@ -150,6 +163,22 @@ ZELMAR_FUZZ_TARGET(car_file)(const std::uint8_t* input, std::size_t size)
                          Param_Encoder_Name(id), before[i].Triple.Code, before[i].Triple.B2, before[i].Triple.B3,
                          static_cast<int>(before[i].Status), after[i].Triple.Code, after[i].Triple.B2,
                          after[i].Triple.B3, static_cast<int>(after[i].Status));
+            std::abort();
+        }
+    }
+
+    // The record the saved file loaded into saves as the same bytes, and so
+    // does the record that save loads into: save, load and save is stable.
+    const QByteArray second = Save_As(fixture, QStringLiteral("out2.cfg"));
+    Start_From(start);
+    CFG_Load_Path = Work_Dir + QStringLiteral("out2.cfg");
+    if (!Configuration_Load_File())
+        std::abort();
+    const QByteArray third = Save_As(fixture, QStringLiteral("out3.cfg"));
+    for (const auto& [name, bytes] : {std::pair{"second", &second}, std::pair{"third", &third}}) {
+        if (*bytes != first) {
+            std::fprintf(stderr, "the %s save differs from the first:\n--- first\n%s\n--- %s\n%s\n", name,
+                         first.constData(), name, bytes->constData());
             std::abort();
         }
     }

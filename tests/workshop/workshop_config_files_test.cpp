@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,7 +30,10 @@
 #include "link/link_state.h"
 #include "link/request_codes.h"
 #include "platform/views/vcl_controls.h"
+#include "record/calibration_curve.h"
 #include "support/message_capture.h"
+#include "support/program_state.h"
+#include "support/top_level.h"
 #include "support/qt_wait.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_files.h"
@@ -143,6 +147,38 @@ TEST_F(Workshop_Files_Test, The_Calibration_Button_And_The_S_Key_Save_Too)
     EXPECT_TRUE(Car_File_Has(QStringLiteral("KEY1.cfg"), "PG_RPM             2200"));
     ECU_Connected = false;
     Pending_Command = 0;
+}
+
+// A car file saved without an ECU is read at the next start as it was saved:
+// saving again (after Yes to overwriting) writes the same bytes, the nine
+// points of the start's curve and the program's name included.
+TEST_F(Workshop_Files_Test, A_File_Saved_Offline_Loads_At_The_Next_Start_And_Saves_As_The_Same_Bytes)
+{
+    const auto save_with_keys = [this](TForm_ZelmarGAS& w) {
+        Show(w);
+        if (QWidget* focus = w.focusWidget())
+            focus->clearFocus();
+        QTest::keyClick(w.windowHandle(), Qt::Key_F2);
+        ASSERT_EQ(w.PageControl_ZelmarGAS->currentIndex(), 1);
+        QTest::keyClick(w.windowHandle(), Qt::Key_S);
+        // The number the start filled in names a file that is there: the
+        // question opens with the key, and Yes saves.
+        if (QMessageBox* question =
+                test_support::Visible_Top_Level<QMessageBox>(QStringLiteral("Overwrite_Question")))
+            question->button(QMessageBox::Yes)->click();
+    };
+    TForm_ZelmarGAS& first = Start_With("AB123.cfg");
+    ASSERT_FALSE(QFileInfo::exists(Path(QStringLiteral("Config/AB123.cfg"))));
+    save_with_keys(first);
+    const QByteArray saved = Car_File_Bytes(QStringLiteral("AB123.cfg"));
+    ASSERT_TRUE(Car_File_Has(QStringLiteral("AB123.cfg"), "Gas_Point_8        25000"));
+
+    Finish();
+    test_support::Program_State_Reset();
+    TForm_ZelmarGAS& again = Start_With("AB123.cfg");
+    EXPECT_EQ(CLB_Last_Point, 8);
+    save_with_keys(again);
+    EXPECT_EQ(Car_File_Bytes(QStringLiteral("AB123.cfg")), saved);
 }
 
 // "Default" is no file: it never shows as a car number, and neither Save nor
