@@ -9,6 +9,7 @@
 #include "config/acb_adjust.h"
 #include "config/acb_script.h"
 #include "config/calibration_keys.h"
+#include "config/car_file_journal.h"
 #include "config/car_name.h"
 #include "config/config_file_hooks.h"
 #include "frame/frame_host.h"
@@ -90,6 +91,7 @@ CFG_Save_Result Save_Now()
             Configuration_Write_Keys();
         if (whole || program.Calibration_Shown())
             CLB_Write_Keys();
+        Car_File_Journal_Before_Write(path);
         saved = Key_File_Save(path);
     }
     if (!saved) {
@@ -97,6 +99,7 @@ CFG_Save_Result Save_Now()
         Car_File_Tell(Key_File_Error);
         return CFG_Save_Result::Failed;
     }
+    Car_File_Journal_Written(path);
     // Only a save of configuration and calibration together catches up with
     // every parameter sent since the last one.
     if (whole)
@@ -115,6 +118,7 @@ bool Ensure_CFG_Folder()
     if (!Settings->CFG_File_Path.isEmpty() && QFileInfo(Settings->CFG_File_Path).isDir())
         return true;
     Settings->CFG_File_Path = Work_Dir + QStringLiteral("Config");
+    Car_File_Journal_Before_Folder(Settings->CFG_File_Path);
     if (QDir().mkpath(Settings->CFG_File_Path))
         return true;
     Car_File_Tell(QStringLiteral("Cannot create the configuration folder %1.").arg(Settings->CFG_File_Path));
@@ -276,8 +280,12 @@ void Remember_CFG_File()
         return;
     if (Car_File_View* view = CAR_View())
         view->Show_CFG_File(Settings->CFG_File_Path, Settings->CFG_File_Name);
-    if (!Settings_Write_CFG_File())
+    Car_File_Journal_Before_Write(Settings_File_Name());
+    if (!Settings_Write_CFG_File()) {
         Car_File_Tell(Key_File_Error);
+        return;
+    }
+    Car_File_Journal_Written(Settings_File_Name());
 }
 
 Chosen_File Take_Chosen_Save_File(const QString& path)

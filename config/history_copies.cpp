@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "config/car_file_journal.h"
 #include "config/car_name.h"
 #include "config/config_file_hooks.h"
 #include "record/config_file_state.h"
@@ -70,6 +71,7 @@ bool Backup_Config_To_History(const QString& folder, const QString& file_name, Q
     const QString history = Find_File_Any_Case(Join_Path(folder, History_Folder));
     const QString car = Find_File_Any_Case(Join_Path(history, Strip_Ext(file_name)));
     const QString month = Find_File_Any_Case(Join_Path(car, names.Month));
+    Car_File_Journal_Before_Folder(month);
     if (!QDir().mkpath(month))
         return Fail(error, QStringLiteral("Cannot create the history folder %1.").arg(month));
 
@@ -81,8 +83,10 @@ bool Backup_Config_To_History(const QString& folder, const QString& file_name, Q
         return Fail(error, QStringLiteral("No history copy was made. %1").arg(source.error));
     const QString copy_path = Join_Path(month, names.Copy);
     QString reason;
+    Car_File_Journal_Before_Write(copy_path);
     if (!Save_Regular_File(copy_path, source.bytes, &reason))
         return Fail(error, QStringLiteral("No history copy was made. %1").arg(reason));
+    Car_File_Journal_Written(copy_path);
     return true;
 }
 

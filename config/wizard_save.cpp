@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "config/car_file_journal.h"
 #include "config/car_name.h"
 #include "config/config_file.h"
 #include "config/config_file_hooks.h"
@@ -91,7 +92,10 @@ Wizard_Save_Result Wizard_Save_Steps(int last, const QString& car_number)
     Lang_Load();
     for (int step = 1; step <= last; ++step)
         Write_Step_Keys(step);
+    Car_File_Journal_Before_Write(path);
     const bool saved = Key_File_Save(path);
+    if (saved)
+        Car_File_Journal_Written(path);
     Lang_Release();
     Settings->Language = language;
     if (!saved) {

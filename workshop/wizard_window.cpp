@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +21,7 @@
 
 #include "config/acb_adjust.h"
 #include "config/acb_script.h"
+#include "config/car_file_journal.h"
 #include "config/car_name.h"
 #include "config/config_file.h"
 #include "config/config_file_hooks.h"
@@ -576,6 +578,8 @@ void TForm_ZK_Input::Open()
     file_path_at_open_ = Settings ? Settings->CFG_File_Path : QString();
     file_name_written_.clear();
     end_sent_ = false;
+    // What this opening writes can be taken back by Cancel until the ECU has the car.
+    Car_File_Journal_Begin();
     Sync_RPM_Set();
     // The wizard's questions belong to it: a dialog of the disabled main window could not be answered.
     Set_Qt_User_Dialogs_Parent(this);
@@ -609,6 +613,8 @@ void TForm_ZK_Input::Forget_Car_Number()
 
 void TForm_ZK_Input::Close_Wizard()
 {
+    // Whatever was not taken back by now stays written.
+    Car_File_Journal_End();
     Wizard_Open = false;
     asking_ = false;
     Timer_Wait_Save->Set_Enabled(false);
@@ -716,7 +722,8 @@ void TForm_ZK_Input::Arrive_At_End()
             Settings->CFG_File_Name = name;
     }
     Label_Date_Save_set->setText(Configuration.Date_Save);
-    end_sent_ = true;
+    // Unconnected, nothing goes: the car is still only on disk.
+    end_sent_ = ECU_Connected;
     if (ECU_Connected) {
         Transmit_CLB_After_CFG = false;
         Label_IN_ACB_Wait->show();
@@ -741,9 +748,12 @@ void TForm_ZK_Input::Button_IN_CancelClick()
     if (asking_)
         return;
     Frame_Host_Get().Enable_Main_Window(true);
+    const QString written = file_name_written_;
     Forget_Car_Number();
     if (!end_sent_)
         Restore_Settings_Found();
+    else if (!written.isEmpty())
+        Tell_User({false, Lang_Text(QStringLiteral("Error_Wizard_Car_Kept")) + QStringLiteral(" ") + written, 0});
     if (ECU_Connected)
         Queue_Pending_Command(ECU_Version < Firmware_Car_Name ? Cmd_Receive_CFG : Cmd_Receive_Car_Name);
     Close_Wizard();
@@ -755,11 +765,30 @@ void TForm_ZK_Input::Restore_Settings_Found()
         return;
     Settings->CFG_File_Name = file_name_at_open_;
     Settings->CFG_File_Path = file_path_at_open_;
-    // Each saved step wrote the new car's name into the settings file.
-    if (!file_name_written_.isEmpty()) {
-        Remember_CFG_File();
-        file_name_written_.clear();
+    file_name_written_.clear();
+    // The car files, history copies and folders this opening made or changed
+    // go back as they were, and the settings file with them.
+    const QString settings_file = Settings_File_Name();
+    QByteArray settings_before;
+    bool settings_existed = false;
+    const bool settings_written = Car_File_Journal_Original(settings_file, &settings_before, &settings_existed);
+    const Car_File_Undo undone = Car_File_Journal_Undo();
+    for (const QString& failure : undone.Failed)
+        Car_File_Tell(failure);
+    if (settings_written && undone.Kept.contains(QFileInfo(settings_file).absoluteFilePath()) && settings_existed) {
+        // Written meanwhile by something else: only the file's own keys go back.
+        const Key_File_Text found = Parse_Key_File(settings_before);
+        QList<std::pair<QString, QString>> keys;
+        for (const QString& key : {QStringLiteral("CFG_File_Path"), QStringLiteral("CFG_File_Name")}) {
+            const auto at = found.Keys.indexOf(Ascii_Upper(key));
+            if (at >= 0)
+                keys.append({key, found.Values[at]});
+        }
+        if (!keys.isEmpty() && !Settings_Write_Keys(keys))
+            Car_File_Tell(Key_File_Error);
     }
+    if (Car_File_View* view = CAR_View())
+        view->Show_CFG_File(Settings->CFG_File_Path, Settings->CFG_File_Name);
 }
 
 void TForm_ZK_Input::Button_IN_Start_ACBClick()
@@ -855,7 +884,7 @@ void TForm_ZK_Input::FormKeyDown(int key)
         IN_Focus_Next();
     else if (!edit && key == Qt::Key_G)
         Button_IN_CFG_LoadClick();
-    else if (!edit && key == Qt::Key_J)
+    else if (key == Qt::Key_Escape || (!edit && key == Qt::Key_J))
         click(Button_IN_Cancel);
 }
 

@@ -3,8 +3,8 @@
 // car's data to the gas settings, each Next saving the steps done so far into
 // the car's file; the end sends the configuration and offers the automatic
 // calibration. A top-level window without a Qt parent (the main window is
-// disabled while it is open); it has no close button: a close request acts as
-// Cancel while Cancel is enabled.
+// disabled while it is open); it has no close button: a close request or Esc
+// acts as Cancel while Cancel is enabled.
 
 #include <QPointer>
 #include <QWidget>
@@ -156,8 +156,9 @@ private:
     void Sync_RPM_Set();
     // The typed number names the car's file now (Error_CurrentWrite, green).
     void Show_Number_Taken();
-    // Cancel: the settings name the car file they named at the opening, in
-    // memory and in the settings file.
+    // Cancel before the ECU has the car: the settings name what they named at
+    // the opening, in memory and in the settings file, and the car files,
+    // history copies and folders this opening wrote are as they were.
     void Restore_Settings_Found();
 
     TForm_ZelmarGAS& main_;

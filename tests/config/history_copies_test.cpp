@@ -1,9 +1,11 @@
 #include "car_files_fixture.h"
 
 #include <QDirIterator>
+#include <QTemporaryDir>
 
 #include <sys/stat.h>
 
+#include "config/car_file_journal.h"
 #include "config/history_copies.h"
 #include "platform/regular_file.h"
 #include "support/hang_guard.h"
@@ -145,6 +147,65 @@ TEST_F(Car_Files_Test, ADatedCopyLoadsWhileTheCarFileStaysCurrent)
     EXPECT_EQ(Configuration.PG_Temper, 33);
     EXPECT_EQ(Settings->CFG_File_Path, cfg);
     EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("X1.cfg"));
+}
+
+// The journal of one undoable session of car-file saves (the new-car wizard's
+// Cancel): what it puts back, what it removes and what it leaves to another writer.
+// A session's write, as the savers make it: noted before, then written, then noted again.
+void Session_Write(const QString& path, const QByteArray& bytes)
+{
+    Car_File_Journal_Before_Folder(QFileInfo(path).absolutePath());
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    Car_File_Journal_Before_Write(path);
+    Write_Bytes(path, bytes);
+    Car_File_Journal_Written(path);
+}
+
+TEST(Car_File_Journal, Undo_Puts_Back_Each_File_As_The_Session_Found_It)
+{
+    QTemporaryDir dir;
+    const QString old_file = dir.filePath(QStringLiteral("Config/OLD.cfg"));
+    const QString new_file = dir.filePath(QStringLiteral("Config/NEW.cfg"));
+    const QString copy = dir.filePath(QStringLiteral("Config/History/NEW/2024.05/01_10.00.cfg"));
+    const QString other = dir.filePath(QStringLiteral("Config/OTHER.cfg"));
+    const QString elsewhere = dir.filePath(QStringLiteral("Config/History/KEEP/x.cfg"));
+    QDir().mkpath(dir.filePath(QStringLiteral("Config")));
+    Write_Bytes(old_file, "a 1\n");
+    Write_Bytes(other, "o 1\n");
+    Car_File_Journal_Begin();
+    Session_Write(old_file, "a 2\r\n");
+    Session_Write(old_file, "a 3\r\n");  // twice: the first state counts
+    Session_Write(new_file, "n 1\r\n");
+    Session_Write(copy, "n 1\r\n");
+    Session_Write(other, "o 2\r\n");
+    Write_Bytes(other, "o 3 by someone else\r\n");
+    // Something outside the session puts a file into a folder the session made.
+    Session_Write(dir.filePath(QStringLiteral("Config/History/KEEP/y.cfg")), "y\r\n");
+    Write_Bytes(elsewhere, "kept\r\n");
+
+    const Car_File_Undo undone = Car_File_Journal_Undo();
+    EXPECT_FALSE(Car_File_Journal_Open());
+    EXPECT_EQ(Read_Bytes(old_file), QByteArray("a 1\n"));
+    EXPECT_FALSE(QFileInfo::exists(new_file));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Config/History/NEW"))));
+    EXPECT_EQ(Read_Bytes(other), QByteArray("o 3 by someone else\r\n"));
+    EXPECT_EQ(undone.Kept, QStringList{QFileInfo(other).absoluteFilePath()});
+    EXPECT_EQ(Read_Bytes(elsewhere), QByteArray("kept\r\n"));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("Config/History"))).isDir());
+    EXPECT_TRUE(undone.Failed.isEmpty());
+}
+
+TEST(Car_File_Journal, Without_An_Open_Journal_Nothing_Is_Noted_Or_Undone)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("A.cfg"));
+    Session_Write(file, "a\r\n");
+    Car_File_Journal_Begin();
+    Car_File_Journal_End();
+    Session_Write(file, "b\r\n");
+    const Car_File_Undo undone = Car_File_Journal_Undo();
+    EXPECT_EQ(Read_Bytes(file), QByteArray("b\r\n"));
+    EXPECT_TRUE(undone.Removed.isEmpty() && undone.Restored.isEmpty());
 }
 
 }  // namespace

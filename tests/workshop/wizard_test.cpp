@@ -43,6 +43,12 @@ protected:
         return *window;
     }
 
+    QByteArray Read(const QString& name) const
+    {
+        QFile f(Path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     TForm_ZK_Input& Open_Wizard(TForm_ZelmarGAS& w)
     {
         w.Frame.Button_Input->click();
@@ -250,6 +256,42 @@ TEST_F(Wizard_Test, Cancel_Leaves_The_File_Name_As_It_Was)
     QTest::qWait(250);
     EXPECT_TRUE(z.Edit_Car_Num->text().isEmpty());
     EXPECT_FALSE(Car_Num_Set);
+}
+
+// Unconnected, nothing ever reaches an ECU: however the wizard is left, even
+// at the end, the new car's file and the settings file are as they were.
+TEST_F(Wizard_Test, Cancel_Without_An_ECU_Takes_Back_What_Was_Written)
+{
+    enum class Way { Button, Escape, Close };
+    const struct {
+        Way way;
+        int step;
+    } cases[] = {{Way::Button, 13}, {Way::Escape, 3}, {Way::Close, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        TForm_ZelmarGAS& w = Start_Named(QStringLiteral("ZelmarGAS"), false);
+        const QByteArray ini = Read(QStringLiteral("ZelmarGAS.ini"));
+        TForm_ZK_Input& z = Open_Wizard(w);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&z));
+        z.Button_IN_Next->setEnabled(true);  // as a running engine leaves it
+        z.Button_IN_Next->click();
+        z.Edit_Car_Num->setText(QStringLiteral("NC1"));
+        for (int i = 0; i < IN_Step_Count && IN_Step < c.step; ++i)
+            z.Button_IN_Next->click();
+        ASSERT_EQ(IN_Step, c.step);
+        ASSERT_TRUE(QFile::exists(Path(QStringLiteral("Config/NC1.cfg"))));
+        ASSERT_NE(Read(QStringLiteral("ZelmarGAS.ini")), ini);
+        ASSERT_TRUE(z.Button_IN_Cancel->isEnabled());
+        switch (c.way) {
+        case Way::Button: z.Button_IN_Cancel->click(); break;
+        case Way::Escape: QTest::keyClick(z.windowHandle(), Qt::Key_Escape); break;
+        case Way::Close: z.close(); break;
+        }
+        EXPECT_FALSE(z.isVisible());
+        EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Config/NC1.cfg"))));
+        EXPECT_EQ(Read(QStringLiteral("ZelmarGAS.ini")), ini);
+        Finish();
+    }
 }
 
 // Step 7: choosing the type already chosen keeps the values a file gave it;
