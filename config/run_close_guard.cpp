@@ -203,11 +203,13 @@ void Run_Close_Guard::Close_After_Run(bool released)
     // A released run has put the engine on petrol; only a frame still owed
     // (the answer lost) goes out again. A run that did not end in time
     // gets it now, whatever it was doing.
+    // Asked before the petrol frame drops what is queued.
+    const bool temporary_owed = Temporary_Values_Owed();
     const bool sent = (!released || Petrol_Mode_Owed) && link_ && Send_Petrol_Mode_Now(*link_);
     stage_ = Stage::Petrol;
     QElapsedTimer since;
     since.start();
-    Poll_Until([this, released, sent, since] {
+    Poll_Until([this, released, sent, since, temporary_owed] {
         if (sent && Petrol_Mode_Owed && since.elapsed() < Petrol_Mode_Answer_Wait_Ms)
             return false;
         if (released) {
@@ -228,7 +230,7 @@ void Run_Close_Guard::Close_After_Run(bool released)
                 text += QStringLiteral("\n\nConnect the ECU again and send the car's configuration and calibration "
                                        "(Transmit) to put them back.");
         }
-        if (Temporary_Values_Owed())
+        if (temporary_owed)
             text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + Temporary_Report();
         Report_Then_Close(text, Stage::Report, Stage::Done);
         return true;
