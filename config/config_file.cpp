@@ -21,6 +21,7 @@
 #include "record/configuration_record.h"
 #include "config/configuration_view.h"
 #include "config/history_copies.h"
+#include "config/temporary_runs.h"
 #include "frame/key_file.h"
 #include "frame/language.h"
 #include "frame/settings.h"
@@ -220,6 +221,10 @@ void Configuration_Live_Request_Step()
         return;
     // A run changes the curve and influences as it goes: the file takes them after its release.
     if (ACB_Holds_Car_File_Saves())
+        return;
+    // A sweep or search tries values the car keeps only until it ends: the
+    // file takes what the record holds once they are given back.
+    if (Temporary_Runs_Hold_Car_File_Saves())
         return;
     // A question still open saves when it is answered.
     if (Overwrite_Question_Open())

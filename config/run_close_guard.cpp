@@ -7,6 +7,7 @@
 #include "config/acb_script.h"
 #include "config/acb_state.h"
 #include "config/param_change.h"
+#include "config/temporary_runs.h"
 #include "frame/program_profile.h"
 #include "frame/user_dialogs.h"
 #include "link/link_state.h"
@@ -45,9 +46,22 @@ Run_Close_Guard::Run_Close_Guard(QObject& owner, Link_Driver& link, std::functio
 {
 }
 
-bool Run_Close_Guard::Run_Active() const
+bool Run_Close_Guard::Program_Run_Active() const
 {
     return running_ ? running_() : ACB_Running != 0;
+}
+
+bool Run_Close_Guard::Temporary_Values_Owed() const
+{
+    // Given back, the values are on their way until the ECU has taken them.
+    return Temporary_Run_Holds() || (gave_back_ && Parameter_Write_Waits());
+}
+
+bool Run_Close_Guard::Run_Active() const
+{
+    // A sweep or search needs the ECU to give its values back: without it
+    // the close waits no longer, and tells what the ECU was left with.
+    return Program_Run_Active() || (ECU_Connected && Temporary_Values_Owed());
 }
 
 void Run_Close_Guard::Poll_Until(std::function<bool()> step)
@@ -77,6 +91,7 @@ bool Run_Close_Guard::Close_Waits()
         // A further close (the window, the key, a signal): what Start found
         // still goes back first, only sooner.
         ACB_Hurry_Stop();
+        Temporary_Runs_Give_Back();
         return true;
     case Stage::Waiting_Write:
     case Stage::Petrol:
@@ -87,6 +102,17 @@ bool Run_Close_Guard::Close_Waits()
     }
     if (!link_)
         return false;
+    if (!Run_Active() && Temporary_Values_Owed()) {
+        // The ECU went while a sweep or search had values of its own in it:
+        // nothing can give them back now. Told from the event loop.
+        Temporary_Runs_Hold_Saves_For_Close();
+        stage_ = Stage::Report;
+        Poll_Until([this] {
+            Report_Then_Close(Temporary_Report(), Stage::Report, Stage::Done);
+            return true;
+        });
+        return true;
+    }
     if (!Run_Active()) {
         // A change the user made a moment ago (the pause before its send, or
         // its request queued) goes to the ECU first; then the close is asked
@@ -147,10 +173,18 @@ bool Run_Close_Guard::Close_Waits()
         return true;
     }
     stage_ = Stage::Waiting_Run;
+    program_run_ = Program_Run_Active();
+    // A sweep or search puts back the values it found at its start; no car
+    // file is saved meanwhile, nor a question about one asked.
+    if (Temporary_Run_Holds()) {
+        gave_back_ = true;
+        Temporary_Runs_Hold_Saves_For_Close();
+        Temporary_Runs_Give_Back();
+    }
     // Stop: the stop program restores the curve, the influences or the
     // factors, puts the engine on petrol and releases the page; the close
     // follows that.
-    if (press_stop_)
+    if (program_run_ && press_stop_)
         press_stop_();
     QElapsedTimer since;
     since.start();
@@ -158,7 +192,7 @@ bool Run_Close_Guard::Close_Waits()
     Poll_Until([this, since, wait_ms] {
         if (Run_Active() && since.elapsed() < wait_ms)
             return false;
-        Close_After_Run(!Run_Active());
+        Close_After_Run(!Program_Run_Active() && !Temporary_Values_Owed());
         return true;
     });
     return true;
@@ -169,11 +203,13 @@ void Run_Close_Guard::Close_After_Run(bool released)
     // A released run has put the engine on petrol; only a frame still owed
     // (the answer lost) goes out again. A run that did not end in time
     // gets it now, whatever it was doing.
+    // Asked before the petrol frame drops what is queued.
+    const bool temporary_owed = Temporary_Values_Owed();
     const bool sent = (!released || Petrol_Mode_Owed) && link_ && Send_Petrol_Mode_Now(*link_);
     stage_ = Stage::Petrol;
     QElapsedTimer since;
     since.start();
-    Poll_Until([this, released, sent, since] {
+    Poll_Until([this, released, sent, since, temporary_owed] {
         if (sent && Petrol_Mode_Owed && since.elapsed() < Petrol_Mode_Answer_Wait_Ms)
             return false;
         if (released) {
@@ -182,15 +218,20 @@ void Run_Close_Guard::Close_After_Run(bool released)
                 close_window_();
             return true;
         }
-        // The bound ran out: say what the ECU holds now. The window closes
-        // when the message is read, or at a further close.
-        QString text = ACB_ECU_Report();
-        text += sent && !Petrol_Mode_Owed
-                    ? QStringLiteral("\n- petrol mode, confirmed by the ECU.")
-                    : QStringLiteral("\n- petrol mode NOT confirmed by the ECU: make sure the car runs on petrol.");
-        if (ACB_ECU_Changed)
-            text += QStringLiteral("\n\nConnect the ECU again and send the car's configuration and calibration "
-                                   "(Transmit) to put them back.");
+        // The bound ran out (or the ECU went): say what the ECU holds now.
+        // The window closes when the message is read, or at a further close.
+        QString text;
+        if (program_run_) {
+            text = ACB_ECU_Report();
+            text += sent && !Petrol_Mode_Owed
+                        ? QStringLiteral("\n- petrol mode, confirmed by the ECU.")
+                        : QStringLiteral("\n- petrol mode NOT confirmed by the ECU: make sure the car runs on petrol.");
+            if (ACB_ECU_Changed)
+                text += QStringLiteral("\n\nConnect the ECU again and send the car's configuration and calibration "
+                                       "(Transmit) to put them back.");
+        }
+        if (temporary_owed)
+            text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + Temporary_Report();
         Report_Then_Close(text, Stage::Report, Stage::Done);
         return true;
     });
@@ -208,4 +249,21 @@ void Run_Close_Guard::Report_Then_Close(const QString& text, Stage report, Stage
         if (close_window_)
             close_window_();
     });
+}
+
+QString Run_Close_Guard::Temporary_Report() const
+{
+    QString text = QStringLiteral("A run that tries values of its own (the RPM sensitivity sweep, the prescaler "
+                                  "search) could not put back what it found at its start before the program closed. "
+                                  "The ECU now holds:");
+    const QString runs = Temporary_Runs_ECU_Report();
+    if (!runs.isEmpty())
+        text += QLatin1Char('\n') + runs;
+    else
+        text += QStringLiteral("\n- the values found at the start sent again, but NOT confirmed by the ECU.");
+    if (Petrol_Mode_Owed)
+        text += QStringLiteral("\n- petrol mode NOT confirmed by the ECU: make sure the car runs on petrol.");
+    text += QStringLiteral("\n\nConnect the ECU again and set these values again (the RPM settings window, or the "
+                           "car's file loaded and sent with Transmit).");
+    return text;
 }

@@ -3,7 +3,10 @@
 // or SIGINT) while an automatic calibration or adjustment runs: the run is
 // stopped and the window closes once the stop program has put back what
 // Start found (the curve and influences, or the factors) and the engine is on
-// petrol. A further close only hurries the stop program. At the end of the
+// petrol. The same for a run that tries values of its own (the RPM sweep, the
+// prescaler search: config/temporary_runs.h): it puts back what it found at
+// its start, and the close waits until the ECU has taken them; an ECU that
+// goes meanwhile ends the wait, and the user is told what it holds. A further close only hurries the stop program. At the end of the
 // link timing's Close_Run_Wait the petrol-mode frame goes out at once, and
 // the user is told what the ECU still holds before the window closes. A close
 // while petrol is still owed (no run active) sends it now and waits for its
@@ -51,7 +54,13 @@ private:
     void Report_Then_Close(const QString& text, Stage report, Stage after);
     // Calls step every poll until it answers true.
     void Poll_Until(std::function<bool()> step);
+    // The program's own run (the calibration's, or the guided check's).
+    bool Program_Run_Active() const;
+    // A sweep or search holds values of its own, or they are on their way back.
+    bool Temporary_Values_Owed() const;
     bool Run_Active() const;
+    // What a sweep or search has left in the ECU, for the user.
+    QString Temporary_Report() const;
 
     QObject& owner_;
     QPointer<Link_Driver> link_;
@@ -59,4 +68,8 @@ private:
     std::function<void()> close_window_;
     std::function<bool()> running_;
     Stage stage_ = Stage::None;
+    // The program's own run was active when the close began.
+    bool program_run_ = false;
+    // The close asked the sweeps and searches to give their values back.
+    bool gave_back_ = false;
 };

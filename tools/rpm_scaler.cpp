@@ -33,6 +33,9 @@ void RPM_Scaler_Search::Start(bool with_threshold, int short_ticks, int change_t
     with_threshold_ = with_threshold;
     options_ = options;
     stopped_ = false;
+    given_back_ = false;
+    restore_sensitiv_ = RPM_Factory_Sensitiv;
+    restore_source_pos_ = RPM_Factory_Source_Pos;
     short_ = std::max(1, short_ticks);
     change_ = std::max(1, change_ticks);
     running_ = true;
@@ -64,6 +67,26 @@ void RPM_Scaler_Search::Stop()
     // Without a threshold only the source goes back: the text says so.
     result_key_ = with_threshold_ ? QStringLiteral("Label_RPM_Comment_Set_Stopped")
                                   : QStringLiteral("Label_RPM_Comment_Set_Stopped_S");
+}
+
+void RPM_Scaler_Search::Give_Back(int sensitiv, int source_pos)
+{
+    // Ended, or the last step has sent the result: nothing of the search's
+    // own is left to put back.
+    if (!running_ || state_ == 10)
+        return;
+    if (!given_back_) {
+        given_back_ = true;
+        stopped_ = true;
+        good_ = false;
+        restore_sensitiv_ = sensitiv;
+        restore_source_pos_ = source_pos;
+        // A restore already under way starts again with these values.
+        state_ = 7;
+        result_key_ = with_threshold_ ? QStringLiteral("Label_RPM_Comment_Set_Stopped")
+                                      : QStringLiteral("Label_RPM_Comment_Set_Stopped_S");
+    }
+    countdown_ = 1;
 }
 
 void RPM_Scaler_Search::Abort()
@@ -179,11 +202,11 @@ RPM_Scaler_Search::Step RPM_Scaler_Search::Tick(int speed)
             step = Check(speed, next);
             break;
         case 7:
-            step = Set_Sensitiv(RPM_Factory_Sensitiv);
+            step = Set_Sensitiv(restore_sensitiv_);
             next = 8;
             break;
         case 8:
-            step = Set_Source(RPM_Factory_Source_Pos);
+            step = Set_Source(restore_source_pos_);
             if (options_.Restore_Source_Ticks > 0)
                 countdown_ = options_.Restore_Source_Ticks;
             next = 10;
@@ -206,13 +229,16 @@ RPM_Scaler_Search::Step RPM_Scaler_Search::Tick(int speed)
             step = Check(speed, next);
             break;
         case 7:
-            step = Set_Source(RPM_Factory_Source_Pos);
+            step = Set_Source(restore_source_pos_);
             next = 10;
             break;
         default:
             break;
         }
     }
+    // For a close each restored value goes one answer after the other.
+    if (given_back_ && (state_ == 7 || state_ == 8))
+        countdown_ = 1;
     if (state_ == 10) {
         running_ = false;
         comment_key_ = result_key_;

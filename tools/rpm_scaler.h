@@ -47,6 +47,12 @@ public:
     // The user stopped (or closed the window): the restore steps follow the
     // current wait and set the factory threshold and source; no success.
     void Stop();
+    // The program closes: the restore steps follow at the next answer and
+    // set the threshold and source found at the start (sensitiv in 0.01 V,
+    // source_pos 1..6) instead of the factory ones, one answer apart; a
+    // search that has sent its result keeps it. A second call hurries.
+    void Give_Back(int sensitiv, int source_pos);
+    bool Given_Back() const { return given_back_; }
     // Ends the search at once, without the restore (no ECU to send it to).
     void Abort();
     // One answer with the engine speed the ECU reported.
@@ -79,6 +85,9 @@ private:
     bool with_threshold_ = false;
     bool good_ = false;
     bool stopped_ = false;
+    bool given_back_ = false;
+    int restore_sensitiv_ = RPM_Factory_Sensitiv;
+    int restore_source_pos_ = RPM_Factory_Source_Pos;
     int state_ = 0;
     int countdown_ = 0;
     int source_pos_ = 1;

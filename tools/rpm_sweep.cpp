@@ -105,6 +105,7 @@ void RPM_Sweep::Start(const RPM_Tick_Counts& ticks, int saved_sensitiv, bool sav
     ticks_ = ticks;
     running_ = true;
     stopped_ = false;
+    given_back_ = false;
     state_ = 1;
     countdown_ = 1;
     position_ = RPM_Sensitiv_Min;
@@ -122,6 +123,15 @@ void RPM_Sweep::Stop()
     stopped_ = true;
     state_ = 4;
     position_ = RPM_Sensitiv_Max;
+}
+
+void RPM_Sweep::Give_Back()
+{
+    if (!running_)
+        return;
+    Stop();
+    given_back_ = true;
+    countdown_ = 1;
 }
 
 RPM_Sweep::Action RPM_Sweep::Tick(bool connected)
@@ -157,11 +167,11 @@ RPM_Sweep::Action RPM_Sweep::Tick(bool connected)
             gauge_ = 0;
         }
         state_ = 5;
-        countdown_ = ticks_.Long;
+        countdown_ = given_back_ ? 1 : ticks_.Long;
         return Action::Restore_Threshold;
     case 5:
         state_ = 6;
-        countdown_ = ticks_.Short;
+        countdown_ = given_back_ ? 1 : ticks_.Short;
         return Action::Restore_Auto_Filter;
     default:
         state_ = 7;

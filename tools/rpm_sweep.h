@@ -75,6 +75,10 @@ public:
     // The user stopped it: the threshold jumps to the top and the restore
     // follows when the current wait runs out.
     void Stop();
+    // The program closes: as Stop, but the restore follows at the next
+    // answer and waits one answer after each of its frames (the window
+    // queues them, so none waits for another); a second call hurries.
+    void Give_Back();
     // One answer; nothing while not connected.
     Action Tick(bool connected);
 
@@ -83,6 +87,7 @@ public:
     // Not once stopped, nor during the restore, whose frames end it.
     bool Measuring() const { return running_ && !stopped_ && state_ <= 4; }
     bool Stopped() const { return stopped_; }
+    bool Given_Back() const { return given_back_; }
     int State() const { return state_; }
     int Countdown() const { return countdown_; }
     int Position() const { return position_; }  // threshold in force, 0.01 V
@@ -96,6 +101,7 @@ private:
     RPM_Tick_Counts ticks_;
     bool running_ = false;
     bool stopped_ = false;
+    bool given_back_ = false;
     int state_ = 0;
     int countdown_ = 0;
     int position_ = RPM_Sensitiv_Min;

@@ -9,6 +9,7 @@
 
 #include "record/configuration_record.h"
 #include "config/param_change.h"
+#include "config/temporary_runs.h"
 #include "record/type_tables.h"
 #include "frame/language.h"
 #include "frame/program_profile.h"
@@ -92,6 +93,17 @@ Check_Prescaler_Wiring::Check_Prescaler_Wiring(TForm_DrovaGAS& window) : window_
     // Threshold frames sent while settings are tried carry the ECU's
     // measuring flag; the restore's and the result's do not.
     RPM_Scaler_Windowless = &search_;
+    // No car file takes the settings it tries. A close stops it through the
+    // check, which restores the factory settings.
+    temporary_ = Register_Temporary_Run(
+        {.Name = QStringLiteral("Prescaler search of the check"),
+         .Holds = [this] { return search_.Running(); },
+         .Give_Back = {},
+         .ECU_Report = [] {
+             return QStringLiteral("- the RPM source %1 and sensitivity threshold %2 V, tried by the check's prescaler "
+                                   "search.")
+                 .arg(Configuration.RPM_Source, Volts_Text(Configuration.RPM_Sensitiv));
+         }});
 }
 
 Check_Prescaler_Wiring::~Check_Prescaler_Wiring()

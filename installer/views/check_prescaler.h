@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "config/temporary_runs.h"
 #include "link/reply_ticks.h"
 #include "tools/rpm_scaler.h"
 
@@ -57,6 +58,7 @@ private:
     TForm_DrovaGAS& window_;
     RPM_Scaler_Search search_;
     Reply_Tick_List::Registration tick_;
+    Temporary_Run_Registration temporary_;
     QString stop_text_;
     bool stop_engine_off_ = false;
     bool stop_asked_ = false;

@@ -26,10 +26,11 @@ struct Trace {
     int answers = 0;
 };
 
-Trace Search_Run(RPM_Scaler_Search& s, Engine& e, int stop_after = -1)
+// Answers until the search ends (or for at most max_answers).
+Trace Search_Run(RPM_Scaler_Search& s, Engine& e, int stop_after = -1, int max_answers = 10000)
 {
     Trace t;
-    for (int answer = 0; s.Running() && answer < 10000; ++answer) {
+    for (int answer = 0; s.Running() && answer < max_answers; ++answer) {
         if (answer == stop_after)
             s.Stop();
         const RPM_Scaler_Search::Step step = s.Tick(e.speed(e.source, e.threshold));
@@ -175,6 +176,61 @@ TEST(RPM_Scaler, Check_Colours_Stop_And_Close)
     closed.Abort();
     EXPECT_FALSE(closed.Running());
     EXPECT_EQ(closed.Tick(0).What, Kind::None);
+}
+
+// A close of the program mid-search: the threshold and source found at the
+// start go back (not the factory ones), one answer apart, in whichever
+// state the search was, the restore of a Stop or a failure included. A
+// search that has sent its result keeps it.
+TEST(RPM_Scaler, Given_Back_For_A_Close_It_Restores_What_It_Found_At_Start)
+{
+    struct Case {
+        const char* what;
+        bool with_threshold;
+        int answers_before;
+        bool stopped_first;
+        Sent restore;
+    };
+    const Case cases[] = {
+        {"threshold, trying", true, 12, false, {{'S', 341}, {'P', 5}}},
+        {"threshold, restoring after Stop", true, 12, true, {{'S', 341}, {'P', 5}}},
+        {"threshold, before the first step", true, 0, false, {{'S', 341}, {'P', 5}}},
+        {"source only, trying", false, 12, false, {{'P', 5}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Engine e{5, 341, [](int, int) { return 300; }};  // never idle
+        RPM_Scaler_Search s;
+        s.Start(k.with_threshold, 5, 3);
+        Search_Run(s, e, -1 /* never stops */, k.answers_before);
+        ASSERT_TRUE(s.Running());
+        if (k.stopped_first) {
+            s.Stop();
+            s.Tick(0);
+        }
+        s.Give_Back(341, 5);
+        EXPECT_FALSE(s.Measuring());
+        const Trace t = Search_Run(s, e);
+        EXPECT_EQ(t.sent, k.restore);
+        EXPECT_LE(t.answers, 3) << "one answer apart";
+        EXPECT_FALSE(s.Running());
+        EXPECT_FALSE(s.Good());
+        EXPECT_EQ(e.threshold, 341);
+        EXPECT_EQ(e.source, 5);
+    }
+
+    // Found, the result sent: the close leaves it.
+    Engine e{5, 341, [](int source, int) { return source == 2 ? 800 : 300; }};
+    RPM_Scaler_Search found;
+    found.Start(false, 5, 3);
+    for (int answer = 0; found.Running() && found.State() != 10 && answer < 1000; ++answer)
+        Search_Run(found, e, -1, 1);
+    ASSERT_EQ(found.State(), 10);
+    found.Give_Back(341, 5);
+    const Trace t = Search_Run(found, e);
+    EXPECT_TRUE(t.sent.empty());
+    EXPECT_TRUE(found.Good());
+    EXPECT_EQ(e.source, 2);
 }
 
 // Started with the engine already on petrol: no petrol step, the first

@@ -139,6 +139,41 @@ TEST(RPM_Sweep, Measuring_Only_While_The_Thresholds_Are_Stepped)
     }
 }
 
+// A close of the program gives the sweep's values back at once, from any
+// state: the saved threshold and automatic filter one answer apart, then the
+// end; nothing of the measurement is sent after it. A second close hurries.
+TEST(RPM_Sweep, Given_Back_For_A_Close_It_Restores_At_Once_From_Any_State)
+{
+    const RPM_Tick_Counts t = RPM_Compute_Tick_Counts(40, 60, 960, 4000);
+    ASSERT_GT(t.Long, 5);
+    for (const int give_back_after : {0, 1, 45, 130, 500}) {
+        SCOPED_TRACE(give_back_after);
+        RPM_Sweep s;
+        s.Start(t, 204, false);
+        for (int answer = 0; answer < give_back_after && s.Running(); ++answer)
+            s.Tick(true);
+        s.Give_Back();
+        EXPECT_TRUE(s.Given_Back());
+        EXPECT_FALSE(s.Measuring());
+        std::vector<Action> actions;
+        for (int answer = 0; s.Running() && answer < 10; ++answer) {
+            s.Give_Back();  // a further close only hurries
+            if (const Action a = s.Tick(true); a != Action::None)
+                actions.push_back(a);
+        }
+        EXPECT_FALSE(s.Running());
+        EXPECT_EQ(actions, (std::vector<Action>{Action::Restore_Threshold, Action::Restore_Auto_Filter, Action::Done}));
+        EXPECT_EQ(s.Position(), 204);
+    }
+    // Ended, it gives nothing back.
+    RPM_Sweep done;
+    done.Start(t, 204, false);
+    Sweep_To_End(done);
+    done.Give_Back();
+    EXPECT_FALSE(done.Running());
+    EXPECT_EQ(done.Tick(true), Action::None);
+}
+
 TEST(RPM_Sweep, Speeds_Stay_In_Steps_1_To_73_And_The_Flat_Range_Is_The_Longest_Run)
 {
     RPM_Sweep_Values_Table table;

@@ -5,14 +5,21 @@
 // record keep.
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "config/config_file.h"
 #include "config/param_change.h"
+#include "frame/settings.h"
+#include "record/config_file_state.h"
+#include "support/scripted_dialogs.h"
 #include "frame/frame_host.h"
 #include "frame/program_profile.h"
 #include "frame/views/pages/cfg_page.h"
@@ -395,6 +402,176 @@ TEST_P(RPM_Scaler_Close, Closing_Mid_Search_Sets_The_Factory_Values)
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, RPM_Scaler_Close,
+                         ::testing::Values(Family{test_support::Class_Chain, "2.20"},
+                                           Family{test_support::Class_Script, "4.50"}),
+                         [](const auto& info) { return info.param.cls == test_support::Class_Chain ? "Chain" : "Script"; });
+
+}  // namespace
+
+namespace {
+
+using namespace test_support;
+
+// The program closed (its window, the shut-down key, a signal) while the
+// sweep or the search tries values of its own: the close stops the run,
+// waits until the ECU has taken back what the run found at its start, and
+// no car file takes the values tried meanwhile.
+class RPM_Runs_Close_Base : public RPM_Windows_ECU {
+protected:
+    // The window started on an ECU that holds a source, threshold and
+    // automatic filter none of the runs would choose, saved in the car's
+    // current file.
+    Neutral_Host_Window& Start_With_Car_File()
+    {
+        Neutral_Host_Window& w = Start(Window_Test_Timing());
+        Configuration.RPM_Source = QStringLiteral("1:5");
+        Configuration.RPM_Sensitiv = 204;  // 2.04 V
+        Configuration.RPM_AutoFilter = false;
+        Seed();
+        w.Start_Up();
+        EXPECT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+        EXPECT_TRUE(Wait_Until([&] { return !Read_All_Data && Polls_Since(0) >= 2; }, 10000));
+        // As the ECU's code reads back.
+        found_sensitiv = Configuration.RPM_Sensitiv;
+        EXPECT_NEAR(found_sensitiv, 204, 3);
+        Settings->CFG_File_Name = QStringLiteral("CLOSE1.cfg");
+        Car_Num_Set = true;
+        Car_Num_Changed = false;
+        EXPECT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+        CFG_Unsaved = false;
+        car_file = Car_File_Bytes();
+        EXPECT_TRUE(car_file.contains("RPM_Sensitiv")) << car_file.toStdString();
+        return w;
+    }
+
+    QByteArray Car_File_Bytes() const
+    {
+        QFile file(Path(QStringLiteral("Config/CLOSE1.cfg")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The car file and every History copy of it hold what was found.
+    void Expect_Car_Files_Keep_What_Was_Found()
+    {
+        EXPECT_EQ(Car_File_Bytes(), car_file) << "the car file was written during the run";
+        QDirIterator copies(Path(QStringLiteral("Config/History")), {QStringLiteral("*.cfg")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+        while (copies.hasNext()) {
+            QFile copy(copies.next());
+            ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+            const QByteArray bytes = copy.readAll();
+            for (const char* key : {"RPM_Sensitiv", "RPM_AutoFilter", "RPM_Source"}) {
+                const QRegularExpression line(QStringLiteral("\\n%1 +(\\S+)").arg(QLatin1String(key)));
+                EXPECT_EQ(line.match(QString::fromLatin1(bytes)).captured(1),
+                          line.match(QString::fromLatin1(car_file)).captured(1))
+                    << key << " in " << copy.fileName().toStdString();
+            }
+        }
+    }
+
+    // The first close waits; a further one only hurries.
+    static void Close_Twice(Neutral_Host_Window& w)
+    {
+        w.close();
+        EXPECT_FALSE(w.Is_Shut_Down()) << "the close waits for the run to give its values back";
+        w.close();
+        EXPECT_FALSE(w.Is_Shut_Down());
+    }
+
+    QByteArray car_file;
+    int found_sensitiv = 0;
+};
+
+// The sweep's window runs on the script family's firmware; the search on either.
+class RPM_Sweep_Program_Close : public RPM_Runs_Close_Base {};
+class RPM_Runs_Program_Close : public RPM_Runs_Close_Base {};
+
+TEST_P(RPM_Sweep_Program_Close, Mid_Sweep_The_ECU_Gets_The_Threshold_And_Filter_Found_At_Start_Before_It_Closes)
+{
+    Few_Answers_Per_Wait();
+    Engine(Three_Levels);
+    Neutral_Host_Window& w = Start_With_Car_File();
+    const Pair found_threshold = *memory.Get(Threshold_Code);
+    const Pair found_filter = *memory.Get(Auto_Filter_Code);
+    ASSERT_EQ(found_filter, Auto_Filter_Pair(false));
+    TForm_RPM& f = Open_RPM_Window();
+    const std::size_t from = fake.Received_Count();
+    f.Button_RPM_StartStop->click();
+    ASSERT_TRUE(RPM_Form_Running);
+    // Thresholds of the sweep went, and polls after them (each may save a car file).
+    ASSERT_TRUE(Run_Until([&] { return Thresholds_Since(from) >= 8; }));
+    const std::size_t sweeping = fake.Received_Count();
+    ASSERT_TRUE(Run_Until([&] { return Polls_Since(sweeping) >= 3; }));
+    ASSERT_EQ(memory.Get(Auto_Filter_Code), Auto_Filter_Pair(true));
+    ASSERT_NE(memory.Get(Threshold_Code), found_threshold);
+
+    Close_Twice(w);
+    ASSERT_TRUE(Run_Until([&] { return w.Is_Shut_Down(); }));
+    EXPECT_FALSE(RPM_Form_Running);
+    EXPECT_EQ(memory.Get(Threshold_Code), found_threshold);
+    EXPECT_FALSE(memory.Get(Threshold_Code)->B2 & 0x80) << "the ECU is left measuring";
+    EXPECT_EQ(memory.Get(Auto_Filter_Code), found_filter);
+    EXPECT_EQ(Configuration.RPM_Sensitiv, found_sensitiv);
+    EXPECT_FALSE(Configuration.RPM_AutoFilter);
+    Expect_Car_Files_Keep_What_Was_Found();
+}
+
+TEST_P(RPM_Runs_Program_Close, Mid_Search_The_ECU_Gets_The_Source_And_Threshold_Found_At_Start_Before_It_Closes)
+{
+    Engine([](int, int) { return 300; });  // no source reads an idle speed
+    Neutral_Host_Window& w = Start_With_Car_File();
+    const std::optional<Pair> found_source = memory.Get('E');
+    const std::optional<Pair> found_threshold = memory.Get(Threshold_Code);
+    ASSERT_TRUE(found_source);
+    TForm_RPM_Scaler& s = Open_Scaler();
+    const bool with_threshold = s.Search.With_Threshold();
+    s.Button_RPM_StartStop->click();
+    ASSERT_TRUE(RPM_Scaler_Running);
+    // A source other than Start's is in the ECU, and polls went after it.
+    ASSERT_TRUE(Run_Until([&] { return memory.Get('E') != found_source; }));
+    const std::size_t trying = fake.Received_Count();
+    ASSERT_TRUE(Run_Until([&] { return Polls_Since(trying) >= 3; }));
+
+    Close_Twice(w);
+    ASSERT_TRUE(Run_Until([&] { return w.Is_Shut_Down(); }));
+    EXPECT_FALSE(RPM_Scaler_Running);
+    EXPECT_EQ(memory.Get('E'), found_source) << "not the factory 1:3";
+    EXPECT_EQ(Configuration.RPM_Source, QStringLiteral("1:5"));
+    if (with_threshold) {
+        EXPECT_EQ(memory.Get(Threshold_Code), found_threshold);
+        EXPECT_EQ(Configuration.RPM_Sensitiv, found_sensitiv);
+    }
+    Expect_Car_Files_Keep_What_Was_Found();
+}
+
+// The cable pulled mid-sweep: nothing can go back, so a close does not wait
+// but tells what the ECU was left with before the window goes.
+TEST_P(RPM_Sweep_Program_Close, After_The_Cable_Went_Mid_Sweep_The_User_Is_Told_What_The_ECU_Holds)
+{
+    Few_Answers_Per_Wait();
+    Engine(Three_Levels);
+    Neutral_Host_Window& w = Start_With_Car_File();
+    TForm_RPM& f = Open_RPM_Window();
+    const std::size_t from = fake.Received_Count();
+    f.Button_RPM_StartStop->click();
+    ASSERT_TRUE(Run_Until([&] { return Thresholds_Since(from) >= 5; }));
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 10000));
+    Scripted_Dialogs dialogs;
+    w.close();
+    ASSERT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 10000));
+    ASSERT_EQ(dialogs.Questions.size(), 1u);
+    const QString text = dialogs.Questions.front().Text;
+    EXPECT_TRUE(text.contains(QStringLiteral("tried by the sweep"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("not the %1 V and off found at its start").arg(found_sensitiv / 100.0)))
+        << text.toStdString();
+    Expect_Car_Files_Keep_What_Was_Found();
+}
+
+INSTANTIATE_TEST_SUITE_P(Script, RPM_Sweep_Program_Close,
+                         ::testing::Values(Family{test_support::Class_Script, "4.50"}),
+                         [](const auto&) { return "Script"; });
+INSTANTIATE_TEST_SUITE_P(Both, RPM_Runs_Program_Close,
                          ::testing::Values(Family{test_support::Class_Chain, "2.20"},
                                            Family{test_support::Class_Script, "4.50"}),
                          [](const auto& info) { return info.param.cls == test_support::Class_Chain ? "Chain" : "Script"; });

@@ -9,6 +9,7 @@
 #include "record/configuration_record.h"
 #include "config/extended_params.h"
 #include "config/param_change.h"
+#include "config/temporary_runs.h"
 #include "record/type_tables.h"
 #include "frame/frame_host.h"
 #include "frame/language.h"
@@ -64,6 +65,33 @@ TForm_RPM_Scaler::TForm_RPM_Scaler()
     Build_Controls();
     Button_RPM_StartStop->OnClick = [this] { Button_RPM_StartStopClick(); };
     tick_ = Register_Reply_Tick(QStringLiteral("Prescaler search"), [this] { RPM_Scaler_Tick(); });
+    // From Start to the end of its restore the search holds settings of its
+    // own in the ECU and the record.
+    temporary_ = Register_Temporary_Run({.Name = QStringLiteral("Prescaler search"),
+                                         .Holds = [this] { return Search.Running(); },
+                                         .Give_Back = [this] { Give_Back_For_Close(); },
+                                         .ECU_Report = [this] { return Close_Report(); }});
+}
+
+void TForm_RPM_Scaler::Give_Back_For_Close()
+{
+    if (!Search.Running())
+        return;
+    Search.Give_Back(start_sensitiv_, start_source_pos_);
+    Button_RPM_StartStop->Set_Down(true);
+    Button_RPM_StartStop->setEnabled(false);
+}
+
+QString TForm_RPM_Scaler::Close_Report() const
+{
+    const QString start_source = List_Name_Of(start_source_pos_, RPM_Source_List);
+    if (!Search.With_Threshold())
+        return QStringLiteral("- the RPM source %1, tried by the prescaler search, not the %2 found at its start.")
+            .arg(Configuration.RPM_Source, start_source);
+    return QStringLiteral("- the RPM source %1 and sensitivity threshold %2 V, tried by the prescaler search, not the "
+                          "%3 and %4 V found at its start.")
+        .arg(Configuration.RPM_Source, Ext_Number_Text(Configuration.RPM_Sensitiv / 100.0), start_source,
+             Ext_Number_Text(start_sensitiv_ / 100.0));
 }
 
 void TForm_RPM_Scaler::Build_Controls()
@@ -184,6 +212,12 @@ void TForm_RPM_Scaler::Button_RPM_StartStopClick()
     }
     if (Form_RPM)
         Form_RPM->RPM_Compute_Tick_Counts();
+    // What a close puts back. A source the list does not know goes back as
+    // the factory one, the only one the search could send in its place.
+    start_sensitiv_ = Configuration.RPM_Sensitiv;
+    start_source_pos_ = List_Index_Of(Configuration.RPM_Source, RPM_Source_List);
+    if (start_source_pos_ < 1 || start_source_pos_ > RPM_Source_Count)
+        start_source_pos_ = RPM_Factory_Source_Pos;
     Search.Start(Search.With_Threshold(), RPM_Ticks.Short, RPM_Ticks.Change);
     RPM_Scaler_Running = true;
     RPM_Scaler_Wheel = -1;

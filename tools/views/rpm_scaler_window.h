@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/views/pages/control_names.h"
+#include "config/temporary_runs.h"
 #include "tools/rpm_scaler.h"
 #include "link/reply_ticks.h"
 
@@ -52,6 +53,9 @@ public:
     void RPM_Scaler_Tick();
     void Button_RPM_StartStopClick();
     void RPM_Scaler_Lang_Captions();
+    // The program closes: the search puts back the threshold and source it
+    // found at its start; asked again, it hurries.
+    void Give_Back_For_Close();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -65,12 +69,17 @@ private:
     void End();
     // The window was closed mid-search: it closes now that the restore is done.
     void Close_If_Asked();
+    QString Close_Report() const;
 
     // One step of the search after every answer, while the window lives.
     Reply_Tick_List::Registration tick_;
     bool main_was_enabled_ = true;
     bool close_when_ended_ = false;
     bool holding_main_ = false;
+    // The threshold (0.01 V) and source (1..6) the search found at its start.
+    int start_sensitiv_ = RPM_Factory_Sensitiv;
+    int start_source_pos_ = RPM_Factory_Source_Pos;
+    Temporary_Run_Registration temporary_;
 };
 
 extern TForm_RPM_Scaler* Form_RPM_Scaler;

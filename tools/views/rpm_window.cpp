@@ -19,6 +19,7 @@
 #include "record/configuration_record.h"
 #include "config/extended_params.h"
 #include "config/param_change.h"
+#include "config/temporary_runs.h"
 #include "record/type_tables.h"
 #include "config/views/wizard_steps.h"
 #include "frame/frame_state.h"
@@ -105,6 +106,12 @@ TForm_RPM::TForm_RPM()
     Bind_Focus_On_Press(Read_Only_Edits(this), Panel_RPM);
     Chart = RPM_Chart_For(Image_RPM->width(), Image_RPM->height());
     tick_ = Register_Reply_Tick(QStringLiteral("RPM sweep"), [this] { RPM_Sweep_Tick(); });
+    // From its first step to the end of its restore the sweep holds values
+    // of its own in the ECU and the record.
+    temporary_ = Register_Temporary_Run({.Name = QStringLiteral("RPM sweep"),
+                                         .Holds = [] { return RPM_Form_Running; },
+                                         .Give_Back = [this] { Give_Back_For_Close(); },
+                                         .ECU_Report = [this] { return Close_Report(); }});
 }
 
 void TForm_RPM::Build_Controls()
@@ -468,7 +475,7 @@ void TForm_RPM::RPM_Sweep_Tick()
         Button_RPM_StartStop->setEnabled(false);
         UpDown_RPM_Sensitiv->Set_Position(Configuration.RPM_Sensitiv);
         RPM_Sensitiv_Changed(true);
-        Parameter_Changed_Forced(Param_RPM_Sensitiv);
+        Send_Restored(Param_RPM_Sensitiv);
         break;
     case RPM_Sweep::Action::Restore_Auto_Filter: {
         Configuration.RPM_AutoFilter = Sweep.Saved_Auto_Filter();
@@ -477,7 +484,7 @@ void TForm_RPM::RPM_Sweep_Tick()
             const QSignalBlocker block(v->CheckBox_CFG_RPM_AutoFilter);
             v->CheckBox_CFG_RPM_AutoFilter->setChecked(Configuration.RPM_AutoFilter);
         }
-        Parameter_Changed_Forced(Param_Auto_Filter);
+        Send_Restored(Param_Auto_Filter);
         break;
     }
     case RPM_Sweep::Action::Done:
@@ -489,6 +496,38 @@ void TForm_RPM::RPM_Sweep_Tick()
         Button_RPM_StartStop->setText(Lang_Text(QStringLiteral("Button_RPM_Start")));
         break;
     }
+}
+
+void TForm_RPM::Send_Restored(std::uint8_t code)
+{
+    // For a close the restore does not wait for the change timer: each value
+    // is queued at once and none replaces the other.
+    if (Sweep.Given_Back())
+        Queue_Pending_Command(code);
+    else
+        Parameter_Changed_Forced(code);
+}
+
+void TForm_RPM::Give_Back_For_Close()
+{
+    if (!RPM_Form_Running)
+        return;
+    if (!Sweep.Given_Back() && Button_RPM_StartStop->Down()) {
+        // As the button's Stop, for what the window shows.
+        Button_RPM_StartStop->Set_Down(false);
+        Button_RPM_StartStopClick();
+    }
+    Sweep.Give_Back();
+    Button_RPM_StartStop->setEnabled(false);
+}
+
+QString TForm_RPM::Close_Report() const
+{
+    const auto filter = [](bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); };
+    return QStringLiteral("- the RPM sensitivity threshold %1 V and the automatic RPM filter %2, tried by the "
+                          "sweep, not the %3 V and %4 found at its start.")
+        .arg(Volts(Configuration.RPM_Sensitiv), filter(Configuration.RPM_AutoFilter), Volts(Sweep.Saved_Sensitiv()),
+             filter(Sweep.Saved_Auto_Filter()));
 }
 
 void TForm_RPM::Speed_Decoded()

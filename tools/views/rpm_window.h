@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frame/views/pages/control_names.h"
+#include "config/temporary_runs.h"
 #include "tools/rpm_sweep.h"
 #include "link/reply_ticks.h"
 
@@ -110,6 +111,9 @@ public:
     void Speed_Decoded();
     void RPM_Sweep_Tick();
     void Button_RPM_StartStopClick();
+    // The program closes: the sweep stops and puts back at once what it
+    // found at its start; asked again, it hurries.
+    void Give_Back_For_Close();
     void Select_Flat_Range(int a, int b);
     // The main window's controls mirrored here.
     void Show_Sensitiv(int increment, int position, const QString& text);
@@ -134,10 +138,14 @@ private:
     void Clear();
     void Show_Gauge();
     void Show_Cursor(int column);
+    // A restored value to the ECU.
+    void Send_Restored(std::uint8_t code);
+    QString Close_Report() const;
 
     std::vector<std::pair<QWidget*, bool>> enabled_before_;
     // One step of the sweep after every answer, while the window lives.
     Reply_Tick_List::Registration tick_;
+    Temporary_Run_Registration temporary_;
 };
 
 extern TForm_RPM* Form_RPM;
