@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -190,12 +191,14 @@ protected:
     }
 
     // A wait of the check ends at the first answer after its timer stopped
-    // itself. Shortened a hundredfold, a wait can pass on a loaded machine
-    // before the ECU answered what its step asked for (a switch to gas, a
-    // save), and the step would read the live data from before it: here
-    // the timer stops only once the wait's time has passed and the ECU has
-    // given Answers_After_A_Wait more live answers since.
-    static constexpr long Answers_After_A_Wait = 2;
+    // itself. On a loaded machine the wait's time can pass with far fewer
+    // answers than a quiet one gives in it: the step would read the live
+    // data from before the ECU took what it asked for (a switch to gas), or
+    // give up on a save still on its way. Here the timer stops only once
+    // the wait's time has passed and the ECU has answered as often as a
+    // quiet machine lets it in that time (an exchange every Quiet_Exchange_Ms
+    // or more), two answers at least.
+    static constexpr int Quiet_Exchange_Ms = 10;
     static constexpr int Answer_Watch_Ms = 4;  // no wait of the check is this long
     void Waits_Take_Answers()
     {
@@ -204,14 +207,23 @@ protected:
         timer->OnTimer = [this, timer] {
             const long answers = car->Live_Answers();
             if (timer->Interval() != Answer_Watch_Ms) {  // the wait's own time has just passed
-                time_passed_at = answers;
+                const int wanted = std::max(2, timer->Interval() / Quiet_Exchange_Ms);
+                wait_ends_at = answers + std::max(0, wanted - Requests_In_Last(timer->Interval()));
                 timer->Set_Interval(Answer_Watch_Ms);
-            } else if (answers >= time_passed_at + Answers_After_A_Wait) {
-                timer->Set_Enabled(false);
             }
+            if (answers >= wait_ends_at)
+                timer->Set_Enabled(false);
         };
     }
-    long time_passed_at = 0;
+    // The requests the ECU received in the last ms milliseconds.
+    int Requests_In_Last(int ms) const
+    {
+        const auto since = std::chrono::steady_clock::now() - std::chrono::milliseconds(ms);
+        const auto frames = fake.Received();
+        return static_cast<int>(std::count_if(frames.begin(), frames.end(),
+                                              [&](const auto& f) { return f.time >= since; }));
+    }
+    long wait_ends_at = 0;
 
     QLabel* Start_Label() const { return window->View.Label_Btn(Skin_Button::Start); }
 
