@@ -46,8 +46,8 @@
 // At a twentieth a whole healthy check runs in about 6 s.
 // A check's wait ends at the first answer after its time; on a loaded machine
 // a shortened wait can pass before the ECU answered what its step asked for,
-// so the window tests also hold each wait for two more live answers of the
-// car (Live_Answers) once its time has passed.
+// so the window tests also hold each wait until the ECU has answered as often
+// as a quiet machine lets it in that time (Live_Answers counts the car's).
 //
 // Use, in a test of Drova's window (Drova_Link_Test):
 //     Make_ECU(family);                      // the memory, attached to the fake
