@@ -525,7 +525,8 @@ TEST_F(Remembered_Passwords, A_Failed_Write_Is_Told)
     PSW_Remembered_Open(File());
     EXPECT_EQ(Find(QStringLiteral("5678")), false);
     PSW_Remembered_Add(QStringLiteral("5678"), "v", "r");
-    test_support::Pump_Events(20);
+    ASSERT_TRUE(Idle());
+    test_support::Wait_Until([&] { return capture.Texts.size() >= 2; }, 5000);
     EXPECT_FALSE(Is_Regular_File(File()));
     ASSERT_EQ(capture.Texts.size(), 2) << capture.Texts.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(capture.Texts[0].contains(QStringLiteral("not a regular file")));

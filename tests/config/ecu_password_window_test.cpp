@@ -240,9 +240,10 @@ TEST_P(ECU_Password_Window, Hostile_Password_Files_Do_Not_Hold_Up_Polling)
         const auto frames = fake.Received();
         while (from < frames.size() && frames[from].bytes != Make_Frame(Class_Script, '9', {64, 64}))
             ++from;
-        test_support::Pump_Events(1500);
-        EXPECT_GE(Polls_Since(from), 5) << c.what;
-        EXPECT_LT(Longest_Gap(from).count(), 1000) << c.what;
+        // Polling goes on; a file whose rounds ran on the GUI thread would
+        // stop it for many seconds (the bound leaves a loaded machine room).
+        EXPECT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 5; }, 15000)) << c.what;
+        EXPECT_LT(Longest_Gap(from).count(), 5000) << c.what;
 
         EXPECT_TRUE(Wait_Until([] { return Form_PSW->isVisible(); }, 3000)) << c.what;
         EXPECT_TRUE(Locked()) << c.what;

@@ -105,7 +105,8 @@ protected:
     void Signal(int number)
     {
         Exit_Signal_Handler(number);  // as the kernel would call it
-        Pump_Events(100);
+        // The handler only wakes the event loop; the close follows there.
+        test_support::Wait_Until([&] { return w->shut_down.Done(); }, 5000);
     }
 
     std::unique_ptr<Test_Window> w;

@@ -105,8 +105,8 @@ protected:
         if (!window)
             Make_Windows();
         Show(*window);
-        return Wait_Until([] { return ECU_Connected; }, 5000) &&
-               Wait_Until([&] { return !Read_All_Data && Polls_Since(0) >= 2; }, 10000);
+        return Wait_Until([] { return ECU_Connected; }, 20000) &&
+               Wait_Until([&] { return !Read_All_Data && Polls_Since(0) >= 2; }, 30000);
     }
 
     int Polls_Since(std::size_t from) const { return test_support::Polls_Since(fake, from); }

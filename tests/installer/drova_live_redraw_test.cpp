@@ -13,6 +13,7 @@
 #include "installer/views/drova_main_window.h"
 #include "link/live_data.h"
 #include "platform/views/vcl_controls.h"
+#include "support/qt_wait.h"
 
 namespace drova_test {
 namespace {
@@ -91,10 +92,10 @@ TEST_F(Drova_Window_Test, An_Answer_That_Changes_Nothing_Repaints_Nothing_Of_The
     qApp->installEventFilter(&counter);
     RPM_Current = 2400;
     Answer(w);
-    EXPECT_GE(counter.Of(live.Dial(Live_Dial::RPM).Image), 1);
+    EXPECT_TRUE(test_support::Wait_Until([&] { return counter.Of(live.Dial(Live_Dial::RPM).Image) >= 1; }, 5000));
     Liambda_Current = 80;
     Answer(w);
-    EXPECT_GE(counter.Of(live.Image_Lambda), 1);
+    EXPECT_TRUE(test_support::Wait_Until([&] { return counter.Of(live.Image_Lambda) >= 1; }, 5000));
     qApp->removeEventFilter(&counter);
 }
 

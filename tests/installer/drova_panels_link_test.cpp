@@ -67,7 +67,7 @@ TEST_P(Diagram_Curve_Write, OffsetStepsSendTheMovedCurveOnce)
     bool asked_for_a_parameter = false;
     for (int step = 0; step < 3; ++step) {
         diagram.UpDown_D_Offset->Step(Up_Down_Button::Up);
-        Wait_Until([&] { asked_for_a_parameter |= Pending_Command >= Cmd_Param_First; return false; }, 150);
+        test_support::Pump_Events(150, [&] { asked_for_a_parameter |= Pending_Command >= Cmd_Param_First; });
     }
     EXPECT_EQ(CLB_Gas_Point[0], 2410 + 150);
     EXPECT_EQ(CLB_Gas_Point[static_cast<std::size_t>(CLB_Last_Index())], last);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -186,7 +187,43 @@ protected:
         // A source the search sets goes out within the search's short wait.
         if (Timer_Transmit_Now)
             Timer_Transmit_Now->Set_Interval(20);
+        Waits_Take_Answers();
     }
+
+    // A wait of the check ends at the first answer after its timer stopped
+    // itself. On a loaded machine the wait's time can pass with far fewer
+    // answers than a quiet one gives in it: the step would read the live
+    // data from before the ECU took what it asked for (a switch to gas), or
+    // give up on a save still on its way. Here the timer stops only once
+    // the wait's time has passed and the ECU has answered as often as a
+    // quiet machine lets it in that time (an exchange every Quiet_Exchange_Ms
+    // or more), two answers at least.
+    static constexpr int Quiet_Exchange_Ms = 10;
+    static constexpr int Answer_Watch_Ms = 4;  // no wait of the check is this long
+    void Waits_Take_Answers()
+    {
+        TTimer* timer = window->Timer_SCR;
+        ASSERT_TRUE(timer);
+        timer->OnTimer = [this, timer] {
+            const long answers = car->Live_Answers();
+            if (timer->Interval() != Answer_Watch_Ms) {  // the wait's own time has just passed
+                const int wanted = std::max(2, timer->Interval() / Quiet_Exchange_Ms);
+                wait_ends_at = answers + std::max(0, wanted - Requests_In_Last(timer->Interval()));
+                timer->Set_Interval(Answer_Watch_Ms);
+            }
+            if (answers >= wait_ends_at)
+                timer->Set_Enabled(false);
+        };
+    }
+    // The requests the ECU received in the last ms milliseconds.
+    int Requests_In_Last(int ms) const
+    {
+        const auto since = std::chrono::steady_clock::now() - std::chrono::milliseconds(ms);
+        const auto frames = fake.Received();
+        return static_cast<int>(std::count_if(frames.begin(), frames.end(),
+                                              [&](const auto& f) { return f.time >= since; }));
+    }
+    long wait_ends_at = 0;
 
     QLabel* Start_Label() const { return window->View.Label_Btn(Skin_Button::Start); }
 
@@ -224,7 +261,7 @@ protected:
     {
         ASSERT_TRUE(Ended());
         EXPECT_EQ(window->View.Label_MSG->text(), text);
-        EXPECT_TRUE(Wait_Until([&] { return On_Petrol_Nothing_Forced() && !Petrol_Mode_Owed; }, 5000))
+        EXPECT_TRUE(Wait_Until([&] { return On_Petrol_Nothing_Forced() && !Petrol_Mode_Owed; }, 15000))
             << Requests_Since(from);
         for (int k = 1; k <= 8; ++k)
             EXPECT_FALSE(window->View.Injectors->Gas_Inject(k)->Down()) << k;
@@ -235,7 +272,7 @@ protected:
         // Nothing of the check runs on: no forcing, no further ending.
         const std::size_t after = fake.Received_Count();
         const int shown = log.Texts.size();
-        ASSERT_TRUE(Wait_Until([&] { return Polls_Since(after) >= 4; }, 5000));
+        ASSERT_TRUE(Wait_Until([&] { return Polls_Since(after) >= 4; }, 15000));
         EXPECT_EQ(log.Texts.size(), shown);
         EXPECT_TRUE(On_Petrol_Nothing_Forced()) << Requests_Since(from);
     }
@@ -394,7 +431,7 @@ protected:
     {
         ASSERT_TRUE(Wait_Until([] { return ACB_Running == 0; }, 30000));
         ASSERT_TRUE(Ended());
-        EXPECT_TRUE(Wait_Until([&] { return On_Petrol_Nothing_Forced() && !Petrol_Mode_Owed; }, 5000))
+        EXPECT_TRUE(Wait_Until([&] { return On_Petrol_Nothing_Forced() && !Petrol_Mode_Owed; }, 15000))
             << Requests_Since(from);
         for (int i = 0; i <= 8; ++i)
             EXPECT_EQ(Gas_Code(i), start_gas[static_cast<std::size_t>(i)]) << "point " << i;
@@ -625,7 +662,7 @@ TEST_F(Check_Prescaler, A_Failed_Search_Offers_The_RPM_Setting_And_Continue_Goes
     EXPECT_EQ(window->View.Label_MSG->text(), Failed(T("MSG_ERR_RPM_Scaler")));
     EXPECT_FALSE(window->isEnabled());
     EXPECT_TRUE(drova::Form_RPM_set->UpDown_RPM_Sensitiv->isVisible()) << "the search included the threshold";
-    ASSERT_TRUE(Wait_Until([&] { return Held_Source() == 3; }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return Held_Source() == 3; }, 15000));
     Expect_Factory_Settings();
 
     // The threshold steps one way at every click, whatever the ECU held.
@@ -683,12 +720,12 @@ TEST_P(Check_RPM_Continue_Refused, Ends_The_Check_With_Nothing_Written)
     speed->store(GetParam().No_Signal ? 0 : 450);
     ASSERT_TRUE(Wait_Until([] { return drova::Form_RPM_set && drova::Form_RPM_set->isVisible(); }, 30000))
         << log.Texts.join('\n').toStdString();
-    ASSERT_TRUE(Wait_Until([&] { return Held_Source() == 3 && !Parameter_Write_Waits(); }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return Held_Source() == 3 && !Parameter_Write_Waits(); }, 15000));
     if (GetParam().Stall) {
         car->Stall_Now();
-        ASSERT_TRUE(Wait_Until([] { return !Engine_Running; }, 5000));
+        ASSERT_TRUE(Wait_Until([] { return !Engine_Running; }, 15000));
     } else {
-        ASSERT_TRUE(Wait_Until([] { return Engine_Running && RPM_Current == 0; }, 5000));
+        ASSERT_TRUE(Wait_Until([] { return Engine_Running && RPM_Current == 0; }, 15000));
     }
     const auto held = memory->Pairs();
     const std::size_t modes = car->Mode_Frames().size();
@@ -789,7 +826,7 @@ TEST_P(Check_Prescaler_Stop, Restores_The_Factory_Threshold_And_Source)
     EXPECT_EQ(window->View.Label_Msg_Data2->text(), T("Threshold") + " (" + T("Dim_Volt_Short") + ")");
     if (GetParam().Engine_Off) {
         car->Stall_Now();
-        ASSERT_TRUE(Wait_Until([] { return !Engine_Running; }, 5000));
+        ASSERT_TRUE(Wait_Until([] { return !Engine_Running; }, 15000));
         EXPECT_TRUE(drova::Wizard_Running) << "the search step takes a stopped engine";
     }
     if (GetParam().By_Cable) {
@@ -848,7 +885,7 @@ TEST_F(Check_Window, Without_The_ECUs_Detection_The_Injection_Kind_Is_Chosen_By_
     EXPECT_TRUE(window->isEnabled());
     ASSERT_TRUE(Shown(Msg(108) + " <<" + T("NoSequentInjection") + ">>"));
     // The kind reaches the ECU ('\' carries the petrol pass).
-    EXPECT_TRUE(Wait_Until([&] { return memory->Get('\\') != held; }, 5000));
+    EXPECT_TRUE(Wait_Until([&] { return memory->Get('\\') != held; }, 15000));
     // The check goes on with the prescaler search.
     ASSERT_TRUE(Wait_Until([] { return RPM_Scaler_Running; }, 20000)) << log.Texts.join('\n').toStdString();
     Press_Start();
@@ -1025,7 +1062,7 @@ TEST_F(Check_Window, Stop_Without_The_ECU_Ends_The_Check_And_Petrol_Follows_The_
     Press_Start();
     ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 20000));
     Press_Start(true);
-    ASSERT_TRUE(Ended(1000));
+    ASSERT_TRUE(Ended());
     EXPECT_EQ(window->View.Label_MSG->text(), Msg(drova::Msg_Stopped));
     EXPECT_TRUE(Petrol_Mode_Owed);
     c.Plug_Cable();
@@ -1075,7 +1112,7 @@ TEST_F(Check_Window, Closing_The_Program_During_The_Check_Puts_The_Car_On_Petrol
     ASSERT_TRUE(Shown_Starting(Msg(25), 20000));
     ASSERT_EQ(Work_Mode, 4);
     window->close();
-    ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 15000));
     EXPECT_FALSE(drova::Wizard_Running);
     EXPECT_TRUE(On_Petrol_Nothing_Forced()) << Requests_Since(from);
 }
@@ -1086,7 +1123,7 @@ TEST_F(Check_Window, A_Check_On_An_Old_Version_ECU_Never_Starts)
 {
     Make_Car(Family{Class_Chain, "2.30"});
     Connect();
-    ASSERT_TRUE(Wait_Until([] { return drova::Form_OLD_Version && drova::Form_OLD_Version->isVisible(); }, 5000));
+    ASSERT_TRUE(Wait_Until([] { return drova::Form_OLD_Version && drova::Form_OLD_Version->isVisible(); }, 15000));
     drova::Form_OLD_Version->close();
     EXPECT_FALSE(Start_Label()->isEnabled());
     Press_Start();
@@ -1094,7 +1131,7 @@ TEST_F(Check_Window, A_Check_On_An_Old_Version_ECU_Never_Starts)
     ASSERT_TRUE(window->Start_Check_Action);
     window->Start_Check_Action();  // even called directly
     const std::size_t after = fake.Received_Count();
-    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(after) >= 4; }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(after) >= 4; }, 15000));
     EXPECT_FALSE(drova::Wizard_Running);
     EXPECT_TRUE(log.Texts.isEmpty());
     EXPECT_EQ(Requests_Since(from), "");

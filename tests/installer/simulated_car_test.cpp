@@ -58,7 +58,7 @@ protected:
     void Fresh()
     {
         const long from = car->Live_Answers();
-        ASSERT_TRUE(Wait_Until([&] { return car->Live_Answers() >= from + 2; }, 5000));
+        ASSERT_TRUE(Wait_Until([&] { return car->Live_Answers() >= from + 2; }, 15000));
     }
 
     Speed_Button* Gas_Button() const { return window->View.Injectors->Gas_Inject(1); }
@@ -76,7 +76,7 @@ protected:
     // returns to petrol.
     void Gas(bool on)
     {
-        ASSERT_TRUE(Wait_Until([&] { return Gas_Button()->isEnabled(); }, 3000));
+        ASSERT_TRUE(Wait_Until([&] { return Gas_Button()->isEnabled(); }, 15000));
         ASSERT_NE(Gas_Button()->Down(), on);
         Gas_Button()->click();
         ASSERT_EQ(Gas_Button()->Down(), on);
@@ -89,13 +89,13 @@ protected:
     {
         Gas(true);
         const std::size_t before = car->Mode_Frames().size();
-        EXPECT_TRUE(Wait_Until([&] { return car->Mode_Frames().size() > before; }, 3000));
+        EXPECT_TRUE(Wait_Until([&] { return car->Mode_Frames().size() > before; }, 15000));
         Fresh();
         Advance(Limit::Tightness_Reference_S);
         const int reference = PressureVap_Current;
         const bool on_gas = Work_Mode == 4;
         Gas(false);
-        EXPECT_TRUE(Wait_Until([&] { return car->Ends_On_Petrol(); }, 3000));
+        EXPECT_TRUE(Wait_Until([&] { return car->Ends_On_Petrol(); }, 15000));
         Fresh();
         Advance(Limit::Tightness_Closed_S);
         return {std::abs(reference - PressureVap_Current), on_gas};
@@ -148,7 +148,7 @@ TEST_P(Healthy_Car, Passes_Every_Limit_Heats_Up_And_Switches_Through_The_Windows
 
     // Gas on cylinder 1: the ECU answers the window's frame and reports gas.
     Gas(true);
-    ASSERT_TRUE(Wait_Until([] { return Work_Mode == 4; }, 3000));
+    ASSERT_TRUE(Wait_Until([] { return Work_Mode == 4; }, 15000));
     EXPECT_EQ(car->Model().Forced(), 1u);
     EXPECT_TRUE(Gas_Flags[0]);
     EXPECT_FALSE(Gas_Flags[1]);
@@ -157,7 +157,7 @@ TEST_P(Healthy_Car, Passes_Every_Limit_Heats_Up_And_Switches_Through_The_Windows
     Expect_Pressures_Pass();
     EXPECT_EQ(PressureDifferential_Current, 100);
     Gas(false);
-    ASSERT_TRUE(Wait_Until([] { return Work_Mode == 1; }, 3000));
+    ASSERT_TRUE(Wait_Until([] { return Work_Mode == 1; }, 15000));
     EXPECT_TRUE(car->Ends_On_Petrol());
     EXPECT_EQ(car->Model().Forced(), 0u);
 
@@ -191,7 +191,7 @@ TEST_F(Car_Test, At_A_Hundred_Times_Real_Time_The_Reducer_Is_Warm_Within_Seconds
     Make_ECU(Firmware_PMC);
     car.emplace(fake, *memory, fast);
     ASSERT_TRUE(Start_Connected());
-    EXPECT_TRUE(Wait_Until([] { return TempVap_Current >= Limit::Heating_Second; }, 5000)) << TempVap_Current;
+    EXPECT_TRUE(Wait_Until([] { return TempVap_Current >= Limit::Heating_Second; }, 15000)) << TempVap_Current;
     EXPECT_LT(car->Now(), 500);
 }
 
@@ -211,7 +211,7 @@ TEST_P(Dead_Sensor_Car, Reads_Outside_The_Sensor_Test_Alone)
     if (dead == Car_Sensor::Manifold_Pressure)
         Gas(true);
     if (dead == Car_Sensor::Reducer_Pressure || dead == Car_Sensor::Manifold_Pressure) {
-        ASSERT_TRUE(Wait_Until([] { return Work_Mode == 4; }, 3000));
+        ASSERT_TRUE(Wait_Until([] { return Work_Mode == 4; }, 15000));
         Advance(2);
     }
     const std::array<std::pair<Car_Sensor, int>, 4> readings{{{Car_Sensor::Reducer_Temperature, TempVap_Current},
@@ -320,7 +320,7 @@ TEST_F(Car_Test, Stalls_At_A_Frame_And_At_A_Time)
     Fresh();
     ASSERT_TRUE(Engine_Running);
     Gas(true);
-    ASSERT_TRUE(Wait_Until([] { return !Engine_Running; }, 3000));
+    ASSERT_TRUE(Wait_Until([] { return !Engine_Running; }, 15000));
     Fresh();
     EXPECT_EQ(RPM_Current, 0);
     EXPECT_EQ(Work_Mode, 1);
@@ -329,7 +329,7 @@ TEST_F(Car_Test, Stalls_At_A_Frame_And_At_A_Time)
     EXPECT_EQ(c.Model().Forced(), 0u);
 
     c.Start_Engine();
-    ASSERT_TRUE(Wait_Until([] { return Engine_Running; }, 3000));
+    ASSERT_TRUE(Wait_Until([] { return Engine_Running; }, 15000));
     Fresh();
     EXPECT_EQ(RPM_Current, 800);
     EXPECT_EQ(Work_Mode, 1);
@@ -373,11 +373,11 @@ TEST_F(Car_Test, The_Cable_Comes_Out_After_The_Chosen_Frame)
     ASSERT_TRUE(Start_Connected());
     Fresh();
     Gas(true);
-    ASSERT_TRUE(Wait_Until([&] { return c.Cable_Pulled(); }, 3000));
+    ASSERT_TRUE(Wait_Until([&] { return c.Cable_Pulled(); }, 15000));
     const auto sent = fake.Sent();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().bytes[1], test_support::Cmd_Mode);
-    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 5000));
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 15000));
     EXPECT_EQ(c.Model().Forced(), 1u);
 
     c.Plug_Cable();
@@ -403,7 +403,7 @@ TEST_P(Data_Saved, Rises_Once_After_A_Write_Unless_The_ECU_Never_Saves)
 
     const std::size_t from = fake.Received_Count();
     Configuration_Transmit();
-    ASSERT_TRUE(Wait_Until([&] { return Commands_Since(from).find('2') != std::string::npos; }, 3000));
+    ASSERT_TRUE(Wait_Until([&] { return Commands_Since(from).find('2') != std::string::npos; }, 15000));
     Fresh();
     EXPECT_EQ(ECU_Data_Saved, saves);
     EXPECT_EQ(c.Saves(), saves ? 1 : 0);
@@ -439,9 +439,9 @@ TEST_P(Injection_Detection, The_Found_Type_Is_Read_Back)
     Configuration.MonoInject = false;
 
     ASSERT_TRUE(Inject_Detect_Send_Request());
-    ASSERT_TRUE(Wait_Until([&] { return memory->Command_Flags() & 1; }, 3000));
+    ASSERT_TRUE(Wait_Until([&] { return memory->Command_Flags() & 1; }, 15000));
     clock.Advance(3.5);
-    ASSERT_TRUE(Wait_Until([&] { return (memory->Command_Flags() & 1) == 0 && Pending_Command == 0; }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return (memory->Command_Flags() & 1) == 0 && Pending_Command == 0; }, 15000));
     EXPECT_EQ(c.Detections(), d.detects ? 1 : 0);
     if (d.detects) {
         ASSERT_TRUE(Wait_Until([&] { return Configuration.NoSequentInject == (d.kind == Injection_Kind::Not_Sequential); },

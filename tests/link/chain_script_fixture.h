@@ -50,7 +50,7 @@ inline Link_Timing Exchange_Timing()
 {
     Link_Timing t = link_test::Short_Link_Timing();
     t.Reply_Time_Out = 300;
-    t.Watchdog = 1500;
+    t.Watchdog = 3000;
     return t;
 }
 

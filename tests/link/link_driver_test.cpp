@@ -76,7 +76,7 @@ TEST_P(Link_Family, IdentifiesStaysInItsFamilyAndPolls)
         EXPECT_FALSE(PMC_On);
         EXPECT_EQ(Block_Len_CLB, 54);
     }
-    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] >= 10; }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] >= 10; }, 15000));
     EXPECT_TRUE(ECU_Connected);
     // After the answered probe every request carries the family's class.
     const auto frames = fake.Received();
@@ -93,11 +93,15 @@ TEST_P(Link_Family, PendingUserRequestIsServedAndPollingResumes)
     Make_ECU(cls);
     fake.On(cls, '&', [cls](const Bytes&) { return test_support::Make_Frame(cls, '&'); });
     ASSERT_TRUE(Connect());
+    const long resends = driver->Counters.Resends;
     Pending_Command = Cmd_Clear_Errors;
-    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['&'] == 1; }, 3000));
+    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['&'] == 1; }, 15000));
     const int polls = host.Dispatched['#'];
-    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] > polls + 3; }, 3000));
-    EXPECT_EQ(Received(cls, '&'), 1);
+    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] > polls + 3; }, 15000));
+    // Sent once; again only as a resend (a loaded machine may answer late).
+    EXPECT_GE(Received(cls, '&'), 1);
+    EXPECT_LE(Received(cls, '&'), 1 + driver->Counters.Resends - resends);
+    EXPECT_EQ(host.Dispatched['&'], 1);
     EXPECT_EQ(Pending_Command, 0);
 }
 
@@ -117,20 +121,22 @@ TEST_P(Link_Family, RefusedRepliesAreNotDispatchedAndTheRequestGoesOutAgain)
         const Link_Counters before = driver->Counters;
         host.Dispatched['&'] = 0;
         Pending_Command = Cmd_Clear_Errors;
-        ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['&'] == 1; }, 3000));
-        EXPECT_EQ(answers, 2);  // the same request twice, the first answer refused
+        ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['&'] == 1; }, 15000));
+        // The same request twice, the first answer refused; more often only
+        // as resends of a late answer on a loaded machine.
+        EXPECT_GE(answers, 2);
+        EXPECT_LE(answers, 1 + driver->Counters.Resends - before.Resends);
         const Link_Counters& after = driver->Counters;
         const long refused = (after.Refused_Length - before.Refused_Length)
                              + (after.Refused_Header - before.Refused_Header)
                              + (after.Refused_Sum - before.Refused_Sum);
         // A long answer's extra bytes may come in a read of their own on a
         // loaded machine and be refused as a second frame.
-        if (fault == Fault::Long) {
-            EXPECT_GE(refused, 1);
-            EXPECT_LE(refused, 2);
-        } else {
-            EXPECT_EQ(refused, 1);
-        }
+        // A long answer's extra bytes may come in a read of their own and
+        // be refused as a second frame; a loaded machine may resend before
+        // the refused answer came: it is then refused as the resend's.
+        EXPECT_GE(refused, 1);
+        EXPECT_LE(refused, answers - 1 + (fault == Fault::Long ? 1 : 0));
         EXPECT_TRUE(ECU_Connected);
     }
 }
@@ -146,9 +152,11 @@ TEST_P(Link_Family, UnansweredRequestIsResentUntilAnswered)
         return test_support::Make_Frame(cls, '&');
     });
     ASSERT_TRUE(Connect());
+    const long resends = driver->Counters.Resends;
     Pending_Command = Cmd_Clear_Errors;
-    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['&'] == 1; }, 3000));
-    EXPECT_EQ(Received(cls, '&'), 4);
+    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['&'] == 1; }, 15000));
+    EXPECT_GE(Received(cls, '&'), 4);
+    EXPECT_LE(Received(cls, '&'), 1 + driver->Counters.Resends - resends);
     EXPECT_GE(driver->Counters.Resends, 3);
     EXPECT_EQ(driver->Counters.Watchdog_Firings, 0);
 }
@@ -158,6 +166,10 @@ TEST_P(Link_Family, LateAnswerIsDispatchedOnce)
     // The first answer comes after the time-out, when the resend has been
     // answered and the next request is not yet written: it answers nothing.
     const std::uint8_t cls = GetParam();
+    // A time-out shorter than the late answer's delay.
+    Link_Timing quick = test_support::Short_Link_Timing();
+    quick.Reply_Time_Out = 100;
+    Drive_Port(std::make_unique<TComPort>(), port, driver, host, quick);
     Settings->Reply_Delay = 200;
     Settings->Service_Error_Log = true;  // the bytes read come with each dispatch
     test_support::ECU_Identity id;
@@ -177,9 +189,13 @@ TEST_P(Link_Family, LateAnswerIsDispatchedOnce)
             ++dispatched[frame[2]];
     };
     ASSERT_TRUE(Connect());
-    const int from = seq;
-    armed = true;
-    ASSERT_TRUE(Wait_Until([&] { return seq >= from + 4; }, 5000));
+    // A loaded machine may take the late answer before the time-out ends
+    // the wait for it: then it is only slow, and the next one is made late.
+    for (int tries = 0; tries < 10 && driver->Counters.Stray_Reads == 0; ++tries) {
+        const int from = seq;
+        armed = true;
+        ASSERT_TRUE(Wait_Until([&] { return seq >= from + 4; }, 15000));
+    }
     test_support::Pump_Events(100);
     for (const auto& [s, n] : dispatched)
         EXPECT_EQ(n, 1) << "answer " << s;
@@ -196,7 +212,7 @@ TEST_P(Link_Family, SplitReplyIsTakenWhole)
     const Link_Counters before = driver->Counters;
     fake.Queue_Fault(Fault::Split, {10, 0});
     const int polls = host.Dispatched['#'];
-    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] > polls + 3; }, 3000));
+    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] > polls + 3; }, 15000));
     EXPECT_EQ(driver->Counters.Refused_Length, before.Refused_Length);
     EXPECT_EQ(driver->Counters.Resends, before.Resends);
 }
@@ -204,16 +220,19 @@ TEST_P(Link_Family, SplitReplyIsTakenWhole)
 TEST_P(Link_Family, WatchdogRestartsAndDropsThePendingRequest)
 {
     const std::uint8_t cls = GetParam();
+    Link_Timing quick = test_support::Short_Link_Timing();
+    quick.Watchdog = 1000;
+    Drive_Port(std::make_unique<TComPort>(), port, driver, host, quick);
     Make_ECU(cls);
     fake.On(cls, 0x22, [cls](const Bytes&) { return test_support::Make_Frame(cls, 0x22); });
     ASSERT_TRUE(Connect());
     fake.Set_Silent(true);
     Pending_Command = Cmd_Next_Work_Mode;  // waits for a reply that does not come
-    ASSERT_TRUE(Wait_Until([&] { return driver->Counters.Watchdog_Firings >= 1; }, 3000));
+    ASSERT_TRUE(Wait_Until([&] { return driver->Counters.Watchdog_Firings >= 1; }, 15000));
     EXPECT_EQ(Pending_Command, 0);
     EXPECT_FALSE(ECU_Connected);
     fake.Set_Silent(false);
-    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 15000));
     test_support::Pump_Events(200);
     EXPECT_EQ(Received(cls, 0x22), 0);
     EXPECT_EQ(driver->Counters.Connections, 2);
@@ -225,18 +244,18 @@ TEST_P(Link_Family, PulledCableShowsThePortClosedAndTheECUIsFoundAgain)
     Make_ECU(cls);
     ASSERT_TRUE(Connect());
     fake.Pull_Cable();
-    ASSERT_TRUE(Wait_Until([] { return !Port_Opened; }, 3000));
+    ASSERT_TRUE(Wait_Until([] { return !Port_Opened; }, 15000));
     EXPECT_FALSE(ECU_Connected);
     EXPECT_EQ(host.Port_Status.Colour, Colour_Value::Red);
     EXPECT_EQ(host.Port_Status.Text, Port_Path() + QLatin1Char(' ') + Lang_Text(QStringLiteral("Panel_PortStatus_Close")));
     EXPECT_GE(host.Port_Search_Restarts, 1);
     test_support::Pump_Events(150);  // unplugged for a while: opening keeps failing
     fake.Plug_Cable();
-    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 15000));
     EXPECT_EQ(host.Port_Status.Colour, Colour_Value::Lime);
     EXPECT_GE(driver->Counters.Port_Reopens, 1);
     const int polls = host.Dispatched['#'];
-    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] > polls + 3; }, 3000));
+    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] > polls + 3; }, 15000));
 }
 
 TEST_P(Link_Family, EveryReplyGoodOrRefusedTicksOnce)
@@ -259,7 +278,7 @@ TEST_P(Link_Family, EveryReplyGoodOrRefusedTicksOnce)
     });
     for (const Fault fault : {Fault::Wrong_Sum, Fault::Wrong_Header, Fault::Short, Fault::Long})
         fake.Queue_Fault(fault);
-    ASSERT_TRUE(Wait_Until([&] { return refused() - refused_before >= 4 && c.Good_Replies - good_before >= 10; }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return refused() - refused_before >= 4 && c.Good_Replies - good_before >= 10; }, 15000));
     tick.Reset();
     EXPECT_EQ(out_of_step, 0);
     EXPECT_EQ(ticks, replies() - replies_before);

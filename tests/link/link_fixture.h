@@ -101,11 +101,12 @@ inline void Reset_Link_State()
 // Puts a new driver on another port component; the old driver goes first,
 // since it unbinds the events of its port.
 inline void Drive_Port(std::unique_ptr<TComPort> replacement, std::unique_ptr<TComPort>& port,
-                       std::unique_ptr<Link_Driver>& driver, Recording_Host& host)
+                       std::unique_ptr<Link_Driver>& driver, Recording_Host& host,
+                       const Link_Timing& timing = Short_Link_Timing())
 {
     driver.reset();
     port = std::move(replacement);
-    driver = std::make_unique<Link_Driver>(*port, Short_Link_Timing());
+    driver = std::make_unique<Link_Driver>(*port, timing);
     Register_Protocol_Families(*driver);
     driver->Bind_Events();
     host.Driver = driver.get();

@@ -138,7 +138,8 @@ TEST_F(Script_Test, ECUThatFallsSilentDuringABlockEndsInTheWatchdogReport)
     // a consumed reply keeps the watchdog from firing.
     ASSERT_TRUE(Wait_Until([&] { return driver->Counters.Watchdog_Firings >= 1; }, 5000));
     EXPECT_TRUE(Popup_Shows("Error_Data_Transmitt"));
-    EXPECT_LE(Received(Class_Script, '1'), 8);
+    // One announcement per time-out until the watchdog, and the first.
+    EXPECT_LE(Received(Class_Script, '1'), driver->Timing.Watchdog / driver->Timing.Reply_Time_Out + 3);
     EXPECT_FALSE(Script_Transfer_Open());  // the connect script took over
 }
 

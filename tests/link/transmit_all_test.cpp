@@ -240,7 +240,7 @@ TEST_P(Curve_Moved, IsWrittenOnceAsTheCalibrationAfterTheQuietTime)
         CLB_Gas_Point[0] += 50;
         Curve_Changed();
         EXPECT_TRUE(Curve_Transmit_Waiting());
-        Wait_Until([&] { asked_for_a_parameter |= Pending_Command >= Cmd_Param_First; return false; }, 200);
+        test_support::Pump_Events(200, [&] { asked_for_a_parameter |= Pending_Command >= Cmd_Param_First; });
     }
     ASSERT_TRUE(Wait_Until([&] { return Transmit_Busy || Script_Transfer_Open() || Pending_Command != 0; }, 3000));
     ASSERT_TRUE(Write_Done(from));

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <time.h>
@@ -222,10 +223,13 @@ TEST_F(Com_Port_Test, Unread_Input_Is_Reported_Again_After_A_Pause_Not_In_A_Loop
     port->Port_Open();
     fake.Send_Raw({1, 2, 3, 4, 5});
     ASSERT_TRUE(Wait_Until([&] { return events > 0; }, 5000));
-    Pump_Events(500);
-    // About one event per Rx_Refire_Ms; a spinning thread would give thousands.
-    EXPECT_GE(events, 2);
-    EXPECT_LE(events, 500 / Rx_Refire_Ms + 10);
+    QElapsedTimer since_first;
+    since_first.start();
+    // Reported again, and at about one event per Rx_Refire_Ms of whatever
+    // time that took (a spinning thread would give thousands).
+    ASSERT_TRUE(Wait_Until([&] { return events >= 3; }, 10000));
+    Pump_Events(4 * Rx_Refire_Ms);
+    EXPECT_LE(events, since_first.elapsed() / Rx_Refire_Ms + 10);
     EXPECT_EQ(last_count, 5);
 
     // Once read, it stops.

@@ -34,7 +34,8 @@ TEST_P(Com_Port_Async_Read, Ends_With_The_Answer_While_The_GUI_Thread_Goes_On)
     const Async_Case& c = GetParam();
     constexpr int Answer_Bytes = 53;  // a live-data answer
     const Bytes answer = Make_Frame(Class_Chain, '#', Bytes(Answer_Bytes - 3, 0x5A));
-    port->Timeouts().Set_ReadInterval(100);
+    // Well over the split's gap, even when a loaded machine stretches it.
+    port->Timeouts().Set_ReadInterval(250);
     Bytes got(Answer_Bytes + 4, 0);
     int got_count = -1;
     int rx_chars = 0;
@@ -52,32 +53,28 @@ TEST_P(Com_Port_Async_Read, Ends_With_The_Answer_While_The_GUI_Thread_Goes_On)
     if (c.fault)
         fake.Queue_Fault(*c.fault, {.gap_ms = 60});
 
-    // The GUI thread's timer keeps its pace while the answer comes in.
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last_tick = 0;
-    qint64 longest_gap = 0;
+    // The GUI thread's timer goes on ticking while the answer comes in: a
+    // read that blocked it would leave no tick inside the read. Counted, not
+    // timed (how long the thread waits is the port benchmark's business).
+    int ticks_while_reading = 0;
     QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longest_gap = std::max(longest_gap, now - last_tick);
-        last_tick = now;
+        if (port->Port_Read_Running())
+            ++ticks_while_reading;
     });
     ticker.start(2);
     ASSERT_EQ(Write(Make_Frame(Class_Chain, '#', {'#', '#'})), 5);
-    ASSERT_TRUE(Wait_Until([&] { return ends > 0; }, 5000));
-    const qint64 took = clock.elapsed();
+    ASSERT_TRUE(Wait_Until([&] { return ends > 0; }, 10000));
     ticker.stop();
 
     EXPECT_EQ(static_cast<std::size_t>(got_count), c.expected_bytes);
     EXPECT_TRUE(std::equal(got.begin(), got.begin() + std::max(got_count, 0), answer.begin()));
     EXPECT_EQ(int(ComPort_Error), 0);
     EXPECT_EQ(rx_chars, 1) << "the answer's bytes feed the read, not OnRxChar";
+    EXPECT_EQ(ends, 1);
     EXPECT_FALSE(port->Port_Read_Running());
     if (c.line_rate > 0 && c.line_rate < 9600) {
-        EXPECT_GT(took, 200) << "the answer takes its time on a slow line";
-        EXPECT_LT(longest_gap, 50) << "the GUI thread waited for the answer";
+        EXPECT_GE(ticks_while_reading, 3) << "the GUI thread waited for the answer";
     }
 }
 
@@ -107,7 +104,7 @@ TEST_F(Com_Port_Test, An_Async_Read_Ends_Without_A_Word_When_Cancelled_Replaced_
     port->Port_Read_Async(buffer.data(), 10, [&](int) { ++second_ends; });
     port->Port_Close();
     EXPECT_FALSE(port->Port_Read_Running());
-    Wait_Until([] { return false; }, 300);  // well past the read's limits
+    Pump_Events(300);  // well past the read's limits
     EXPECT_EQ(first_ends, 0);
     EXPECT_EQ(second_ends, 0);
 

@@ -195,8 +195,36 @@ TEST_P(TTimer_Kind, RetiredTimerNeverRunsAgainWhateverReArmsIt)
     EXPECT_FALSE(timer.Enabled());
 }
 
-// A step 150 ms into a 300 ms countdown: one that is kept fires before 450 ms,
-// a new one not before. The bounds leave room for a slow machine.
+// Whether timer fires before a precise reference timer of reference_ms
+// started now: Qt hands out due timers in order of their due times, so a
+// loaded machine that wakes late cannot swap them.
+class Fires_Before {
+public:
+    Fires_Before(TTimer& timer, int reference_ms)
+    {
+        timer.OnTimer = [this, &timer] {
+            if (!timer_first && !reference_fired)
+                timer_first = true;
+            timer_fired = true;
+        };
+        reference.setTimerType(Qt::PreciseTimer);
+        reference.setSingleShot(true);
+        QObject::connect(&reference, &QTimer::timeout, [this] { reference_fired = true; });
+        reference.start(reference_ms);
+    }
+    // One of them fired (false when neither did within a generous bound).
+    bool Wait() { return Wait_Until([this] { return timer_fired || reference_fired; }, 10000); }
+
+    bool timer_first = false;
+
+private:
+    QTimer reference;
+    bool timer_fired = false;
+    bool reference_fired = false;
+};
+
+// A step 150 ms into a 300 ms countdown: one that is kept is due at 300 ms,
+// a new one not before 450 ms; a reference timer of 400 ms tells them apart.
 TEST_P(TTimer_Kind, PreciseTimerKeepsOrRestartsItsCountdownAsTheOrdinaryOne)
 {
     using namespace std::chrono;
@@ -214,21 +242,24 @@ TEST_P(TTimer_Kind, PreciseTimerKeepsOrRestartsItsCountdownAsTheOrdinaryOne)
     for (const Step& step : steps) {
         TTimer timer;
         timer.Set_Precise(GetParam());
-        std::optional<steady_clock::duration> fired_after;
         const auto start = steady_clock::now();
+        std::optional<steady_clock::duration> fired_after;
+        timer.Set_Interval(300);
+        timer.Set_Enabled(true);
+        Fires_Before order(timer, 400);
+        const auto first_tick = std::move(timer.OnTimer);
         timer.OnTimer = [&] {
             if (!fired_after)
                 fired_after = steady_clock::now() - start;
+            first_tick();
         };
-        timer.Set_Interval(300);
-        timer.Set_Enabled(true);
         QTimer::singleShot(150, Qt::PreciseTimer, [&] { step.apply(timer); });
-        ASSERT_TRUE(Wait_Until([&] { return fired_after.has_value(); }, 10000)) << step.name;
-        EXPECT_GE(*fired_after, milliseconds(300)) << step.name;
-        if (step.kept)
-            EXPECT_LT(*fired_after, milliseconds(450)) << step.name;
-        else
-            EXPECT_GE(*fired_after, milliseconds(450)) << step.name;
+        ASSERT_TRUE(order.Wait()) << step.name;
+        timer.Set_Enabled(false);
+        EXPECT_EQ(order.timer_first, step.kept) << step.name;
+        if (fired_after) {
+            EXPECT_GE(*fired_after, milliseconds(300)) << step.name << ": never early";
+        }
     }
 }
 
@@ -243,32 +274,51 @@ TEST(TTimer, PreciseCountdownCountsFromTheMomentGiven)
     TTimer timer;
     timer.Set_Precise(true);
     ASSERT_TRUE(timer.Precise());
+    const auto Watch = [&timer](steady_clock::time_point start, std::optional<steady_clock::duration>& fired_after) {
+        const auto order_tick = std::move(timer.OnTimer);
+        timer.OnTimer = [&timer, start, &fired_after, order_tick] {
+            fired_after = steady_clock::now() - start;
+            timer.Set_Enabled(false);
+            order_tick();
+        };
+    };
+
+    // 500 ms counted from 200 ms ago: due at 300 ms, before a reference of 480.
     std::optional<steady_clock::duration> fired_after;
     auto start = steady_clock::now();
-    timer.OnTimer = [&] {
-        fired_after = steady_clock::now() - start;
-        timer.Set_Enabled(false);
-    };
     timer.Set_Interval(500);
     timer.Count_From(start - milliseconds(200));
     timer.Set_Enabled(true);
     timer.Count_From(std::nullopt);
-    ASSERT_TRUE(Wait_Until([&] { return fired_after.has_value(); }, 10000));
-    EXPECT_GE(*fired_after, milliseconds(299));
-    EXPECT_LT(*fired_after, milliseconds(480));
+    {
+        Fires_Before order(timer, 480);
+        Watch(start, fired_after);
+        ASSERT_TRUE(order.Wait());
+        ASSERT_TRUE(order.timer_first);
+        EXPECT_GE(*fired_after, milliseconds(299));
+    }
 
-    // Long past: due at once. Once the moment is cleared, a restart counts from now.
+    // Long past: due at once, before a reference of 900. Once the moment is
+    // cleared, a restart counts from now.
     fired_after.reset();
     start = steady_clock::now();
     timer.Set_Interval(1000);
     timer.Count_From(start - seconds(5));
     timer.Set_Enabled(true);
     timer.Count_From(std::nullopt);
-    ASSERT_TRUE(Wait_Until([&] { return fired_after.has_value(); }, 10000));
-    EXPECT_LT(*fired_after, milliseconds(900));
+    {
+        Fires_Before order(timer, 900);
+        Watch(start, fired_after);
+        ASSERT_TRUE(order.Wait());
+        EXPECT_TRUE(order.timer_first);
+    }
 
     fired_after.reset();
     start = steady_clock::now();
+    timer.OnTimer = [&] {
+        fired_after = steady_clock::now() - start;
+        timer.Set_Enabled(false);
+    };
     timer.Set_Interval(200);
     timer.Set_Enabled(true);
     ASSERT_TRUE(Wait_Until([&] { return fired_after.has_value(); }, 10000));

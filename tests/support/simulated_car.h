@@ -44,6 +44,10 @@
 // hundredth each poll is one reply, and the factory settings' six polls are
 // used up by the calibration transfer's own replies before the report comes.
 // At a twentieth a whole healthy check runs in about 6 s.
+// A check's wait ends at the first answer after its time; on a loaded machine
+// a shortened wait can pass before the ECU answered what its step asked for,
+// so the window tests also hold each wait until the ECU has answered as often
+// as a quiet machine lets it in that time (Live_Answers counts the car's).
 //
 // Use, in a test of Drova's window (Drova_Link_Test):
 //     Make_ECU(family);                      // the memory, attached to the fake
