@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <atomic>
 
 #include <cerrno>
 #include <cstring>
@@ -18,7 +19,8 @@
 
 namespace {
 
-int opens = 0;
+// Car files are also read off the GUI thread (the car-file index).
+std::atomic<int> opens = 0;
 Memory_Files* memory = nullptr;
 
 // The key of path in the bound store, when it is below the store's folder.
@@ -324,6 +326,7 @@ bool Regular_File_Stamp(const QString& path, File_Stamp* stamp)
             stamp->inode = static_cast<qint64>(qHash(key));
             stamp->size = bytes->size();
             stamp->modified_ns = memory->Saves;
+            stamp->changed_ns = memory->Saves;
         }
         return true;
     }
@@ -335,6 +338,7 @@ bool Regular_File_Stamp(const QString& path, File_Stamp* stamp)
         stamp->inode = static_cast<qint64>(info.st_ino);
         stamp->size = static_cast<qint64>(info.st_size);
         stamp->modified_ns = static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+        stamp->changed_ns = static_cast<qint64>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
     }
     return true;
 }
@@ -494,7 +498,6 @@ void Use_Memory_Files(Memory_Files* store)
 }
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("platform/regular_file", Unit,
-    opens);
+ZELMAR_STATE_RESET("platform/regular_file", Unit, [] { opens = 0; });
 ZELMAR_STATE_START_VALUES("platform/regular_file bindings", Binding,
     memory);

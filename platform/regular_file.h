@@ -49,12 +49,14 @@ File_Read Read_Regular_File(const QString& path, qint64 max_bytes);
 File_Read Open_Regular_File(const QString& path, qint64 max_bytes, QFile& file);
 
 // What identifies one version of a file for a cache: a rewrite changes the
-// modification time or the size, a replacement the inode.
+// modification time or the size, a replacement the inode; the status change
+// time moves even when a tool puts the modification time back.
 struct File_Stamp {
     qint64 device = 0;
     qint64 inode = 0;
     qint64 size = -1;
     qint64 modified_ns = 0;
+    qint64 changed_ns = 0;
     bool operator==(const File_Stamp&) const = default;
 };
 
