@@ -48,6 +48,7 @@ Car_File_Entry Read_Entry(const QString& folder, const QString& name, const QStr
 {
     Car_File_Entry e;
     e.Name = name;
+    e.Stem = Strip_Ext(name);
     const QString path = Join_Path(folder, name);
     // The stamp before the bytes: a change while reading moves it for the next look.
     e.Read_At_Ms = Now_Ms();
@@ -58,8 +59,8 @@ Car_File_Entry Read_Entry(const QString& folder, const QString& name, const QStr
         // the stamp: trusted once the stamp is older than a step, or seen
         // again by a read a step later.
         const qint64 changed_ms = std::max(e.Stamp.modified_ns, e.Stamp.changed_ns) / 1000000;
-        e.Settled = changed_ms < e.Read_At_Ms - settle_ms ||
-                    (prior && prior->Has_Stamp && prior->Stamp == e.Stamp && e.Read_At_Ms - prior->Read_At_Ms >= settle_ms);
+        const bool prior_same = prior && prior->Has_Stamp && prior->Stamp == e.Stamp;
+        e.Settled = changed_ms < e.Read_At_Ms - settle_ms || (prior_same && e.Read_At_Ms - prior->Read_At_Ms >= settle_ms);
     } else {
         e.Settled = true;  // nothing a car file could be read from; looked at again once it is a file
     }
@@ -81,7 +82,13 @@ Car_File_Entry Read_Entry(const QString& folder, const QString& name, const QStr
 }
 
 struct Index_State {
-    QString Folder;
+    QString Path;
+    // The folder's names as last listed, and how the folder was then.
+    QStringList Names;
+    bool Has_Folder_Stamp = false;
+    File_Stamp Folder_Seen;
+    qint64 Listed_At_Ms = 0;
+    bool Folder_Settled = false;
     std::unordered_map<QString, Car_File_Entry> Known;  // by name; nodes stay put, so Listed may point at them
     std::vector<const Car_File_Entry*> Listed;          // the last look
     int Jobs = 0;                                       // background reads not yet back
@@ -137,7 +144,7 @@ void Read_In_Background(const QStringList& names)
             work.emplace_back(name, prior);
         }
         ++s.Jobs;
-        s.Pool->start([folder = s.Folder, work = std::move(work), keys = Index_Keys(), settle = Car_File_Index_Tune.Settle_Ms,
+        s.Pool->start([folder = s.Path, work = std::move(work), keys = Index_Keys(), settle = Car_File_Index_Tune.Settle_Ms,
                        cancel = s.Cancel, receiver = s.Receiver.get(), generation = s.Generation] {
             auto entries = std::make_shared<std::vector<Car_File_Entry>>();
             entries->reserve(work.size());
@@ -152,14 +159,31 @@ void Read_In_Background(const QStringList& names)
     }
 }
 
-// The entry still tells the file as it is now.
-bool Fresh(const Car_File_Entry& e, const QString& path)
+// Whether a change at changed_ns could still come with the same stamp as
+// what was seen at at_ms; prior_same: the same stamp was seen at prior_at_ms.
+bool Settled(qint64 changed_ns, qint64 at_ms, bool prior_same, qint64 prior_at_ms)
 {
-    if (!e.Settled)
-        return false;
-    File_Stamp now;
-    const bool has = Regular_File_Stamp(path, &now);
-    return has == e.Has_Stamp && (!has || now == e.Stamp);
+    const int settle_ms = Car_File_Index_Tune.Settle_Ms;
+    return changed_ns / 1000000 < at_ms - settle_ms || (prior_same && at_ms - prior_at_ms >= settle_ms);
+}
+
+// The folder's names: listed again only when an entry may have been made,
+// removed or renamed in it since the last listing.
+const QStringList& Names_Now(Index_State& s)
+{
+    File_Stamp stamp;
+    const bool has = Folder_Stamp(s.Path, &stamp);
+    const bool same = has && s.Has_Folder_Stamp && stamp == s.Folder_Seen;
+    if (same && s.Folder_Settled)
+        return s.Names;
+    const qint64 now = Now_Ms();
+    s.Folder_Settled = has && Settled(std::max(stamp.modified_ns, stamp.changed_ns), now, same, s.Listed_At_Ms);
+    s.Has_Folder_Stamp = has;
+    s.Folder_Seen = stamp;
+    s.Listed_At_Ms = now;
+    // By name, as a Windows folder lists them; Linux gives no useful order.
+    s.Names = QDir(s.Path).entryList({QStringLiteral("*.cfg")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    return s.Names;
 }
 
 }  // namespace
@@ -173,28 +197,33 @@ const std::vector<const Car_File_Entry*>* Car_Files_Indexed(const QString& folde
                                                           std::function<void()> ready)
 {
     Index_State& s = State();
-    if (folder != s.Folder) {
+    if (folder != s.Path) {
         Car_File_Index_Clear();
-        s.Folder = folder;
+        s.Path = folder;
     }
     if (s.Jobs > 0) {
         if (ready)
             s.Ready.insert(tag, std::move(ready));
         return nullptr;
     }
-    // By name, as a Windows folder lists them; Linux gives no useful order.
-    const QStringList names =
-        QDir(folder).entryList({QStringLiteral("*.cfg")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QStringList names = Names_Now(s);
+    // Every file's stamp, so that one changed by hand is read again.
+    std::vector<File_Stamp> stamps;
+    std::vector<bool> regular;
+    Regular_File_Stamps(folder, names, stamps, regular);
     QStringList stale;
     qsizetype known = 0;
-    for (const QString& name : names) {
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
         const auto it = s.Known.find(name);
         if (it == s.Known.end()) {
             stale << name;
             continue;
         }
         ++known;
-        if (!Fresh(it->second, Join_Path(folder, name)))
+        const Car_File_Entry& e = it->second;
+        const auto at = static_cast<std::size_t>(i);
+        if (!e.Settled || regular[at] != e.Has_Stamp || (regular[at] && stamps[at] != e.Stamp))
             stale << name;
     }
     // Files gone since the last look are forgotten.
@@ -232,13 +261,12 @@ const Car_File_Entry* Car_File_Indexed(const QString& name)
     return it == s.Known.end() ? nullptr : &it->second;
 }
 
-bool Car_File_Entry_Matches(const Car_File_Entry& entry, const QString& text)
+bool Car_File_Entry_Matches(const Car_File_Entry& entry, const QString& text, const QString& wanted)
 {
     if (!entry.Read)
         return false;
-    if (Strip_Ext(entry.Name) == text)
+    if (entry.Stem == text)
         return true;
-    const QString wanted = text.toUpper();
     for (int i = 0; i < Car_Index_Fields; ++i)
         if (i != Car_Index_Comments && entry.Has[i] && entry.Upper[i].startsWith(wanted))
             return true;

@@ -21,6 +21,7 @@ inline constexpr int Car_Index_Comments = 8;
 
 struct Car_File_Entry {
     QString Name;       // as the folder lists it
+    QString Stem;       // the name without its extension
     bool Read = false;  // a car file could be read from it
     std::array<bool, Car_Index_Fields> Has{};         // the key is in the file
     std::array<QString, Car_Index_Fields> Values{};  // its value, as Key_Find gives it
@@ -47,10 +48,10 @@ const std::vector<const Car_File_Entry*>* Car_Files_Indexed(const QString& folde
 const Car_File_Entry* Car_File_Indexed(const QString& name);
 
 // Whether the file's strings could match the search text: a car or owner
-// string beginning with it in any letter case, or the name without its
-// extension equal to it. Exactly the files that Find_Test_Car_File takes,
-// as long as the entry is fresh.
-bool Car_File_Entry_Matches(const Car_File_Entry& entry, const QString& text);
+// string beginning with it in any letter case (wanted: the text upper-cased),
+// or the name without its extension equal to it. Every file that
+// Find_Test_Car_File takes, as long as the entry is fresh.
+bool Car_File_Entry_Matches(const Car_File_Entry& entry, const QString& text, const QString& wanted);
 
 // How many files are read on the spot at most (more go to the background), and
 // how long a change may keep a file's stamp (file systems with two-second times).

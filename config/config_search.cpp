@@ -71,9 +71,10 @@ void Search_Ready()
 bool Search_From(int index)
 {
     const QString text = Search_Text();
+    const QString wanted = text.toUpper();
     for (int i = index; i < Find_Search_Rec.Names.size(); ++i) {
         const Car_File_Entry* entry = Car_File_Indexed(Find_Search_Rec.Names[i]);
-        if (entry == nullptr || !Car_File_Entry_Matches(*entry, text))
+        if (entry == nullptr || !Car_File_Entry_Matches(*entry, text, wanted))
             continue;
         if (Find_Test_Car_File(Find_Search_Rec.Names[i])) {
             Find_Search_Rec.Index = i;

@@ -12,10 +12,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
 #include <map>
+#include <vector>
 
 class QFile;
 
@@ -62,6 +64,15 @@ struct File_Stamp {
 
 // The stamp of the regular file at path (links followed); false for anything else.
 bool Regular_File_Stamp(const QString& path, File_Stamp* stamp);
+
+// The stamps of many files of one folder, looked up from the folder itself
+// (quicker than a whole path each); stamps[i] is valid where regular[i].
+void Regular_File_Stamps(const QString& folder, const QStringList& names, std::vector<File_Stamp>& stamps,
+                         std::vector<bool>& regular);
+
+// The stamp of the folder at path (links followed): an entry made, removed or
+// renamed in it moves it. False for anything else.
+bool Folder_Stamp(const QString& path, File_Stamp* stamp);
 
 // True when path is a regular file after following links.
 bool Is_Regular_File(const QString& path);

@@ -106,6 +106,8 @@ TForm_DTB::TForm_DTB() : QWidget(nullptr)
     ListView_DTB->setGeometry(8, 8, Window_Width - 16, 320);
     ListView_DTB->setColumnCount(DTB_Column_Count);
     ListView_DTB->setRootIsDecorated(false);
+    // One line of one font per row: a workshop's thousands of rows are laid out without measuring each.
+    ListView_DTB->setUniformRowHeights(true);
     ListView_DTB->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView_DTB->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView_DTB->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -260,12 +262,12 @@ void TForm_DTB::Fill_List()
     for (const Car_File_Entry* entry : *files) {
         if (!entry->Read)
             continue;
-        auto* item = new DTB_Item;
-        item->setText(0, Strip_Ext(entry->Name));
-        for (int i = 1; i < DTB_Column_Count; ++i) {
-            item->setText(i, field[i] >= 0 ? entry->Values[static_cast<std::size_t>(field[i])] : QString());
+        QStringList texts{entry->Stem};
+        for (int i = 1; i < DTB_Column_Count; ++i)
+            texts << (field[i] >= 0 ? entry->Values[static_cast<std::size_t>(field[i])] : QString());
+        auto* item = new DTB_Item(texts);
+        for (int i = 1; i < DTB_Column_Count; ++i)
             item->setTextAlignment(i, Qt::AlignCenter);
-        }
         rows << item;
     }
     DTB_Found = !rows.isEmpty();

@@ -327,6 +327,16 @@ TEST_F(Car_Search_Test, A_Keystroke_Reads_Only_Files_Changed_Since)
     Find_Next_Car_File();
     EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("F07.cfg"));
     EXPECT_EQ(Configuration.User_Name, QStringLiteral("Aber"));
+
+    // A file removed and one added are seen at the next keystroke.
+    ASSERT_TRUE(QFile::remove(Cfg_Path(QStringLiteral("D4.cfg"))));
+    Write_Bytes(Cfg_Path(QStringLiteral("E0.cfg")), "User_Name          Abner {Owner name}\r\n");
+    view.find_text = QStringLiteral("ab");
+    Find_First_Car_File();
+    Find_Next_Car_File();
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("E0.cfg"));
+    Find_Next_Car_File();
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("F07.cfg"));
 }
 
 }  // namespace
