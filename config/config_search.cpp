@@ -1,7 +1,8 @@
 #include "config/config_search.h"
 
-#include <QDir>
+#include <utility>
 
+#include "config/car_file_index.h"
 #include "config/car_name.h"
 #include "config/config_file.h"
 #include "config/config_file_hooks.h"
@@ -40,10 +41,41 @@ QStringList Car_Search_Values()
     return {c.Car_Model, c.Car_Engine, c.Car_Jet, c.Date_Save, c.Date_Mounting, c.User_Name, c.User_Phone, c.User_Address};
 }
 
+const QString Search_Tag = QStringLiteral("search");
+
+void Search_Ready();
+
+// The folder's car files freshly indexed, or null: the search then waits for them.
+const std::vector<const Car_File_Entry*>* Indexed_Or_Wait(Find_Waiting what)
+{
+    const auto* files = Car_Files_Indexed(Find_Search_Rec.Folder, Search_Tag, Search_Ready);
+    Find_Search_Rec.Waiting = files ? Find_Waiting::Nothing : what;
+    return files;
+}
+
+// The files are read: a search that waited runs now, with the text of now.
+void Search_Ready()
+{
+    const Find_Waiting what = std::exchange(Find_Search_Rec.Waiting, Find_Waiting::Nothing);
+    if (what == Find_Waiting::Nothing || Search_Text().isEmpty())
+        return;
+    if (what == Find_Waiting::Next)
+        Find_Next_Car_File();
+    else
+        Find_First_Car_File();
+}
+
 // Tests the entries from index on; true when one matched (the search then stays on it).
+// Only a file whose indexed strings match is read and tested, so the result is
+// the one a test of every file would give.
 bool Search_From(int index)
 {
+    const QString text = Search_Text();
+    const QString wanted = text.toUpper();
     for (int i = index; i < Find_Search_Rec.Names.size(); ++i) {
+        const Car_File_Entry* entry = Car_File_Indexed(Find_Search_Rec.Names[i]);
+        if (entry == nullptr || !Car_File_Entry_Matches(*entry, text, wanted))
+            continue;
         if (Find_Test_Car_File(Find_Search_Rec.Names[i])) {
             Find_Search_Rec.Index = i;
             Find_Found = true;
@@ -62,9 +94,13 @@ void Find_First_Car_File()
     if (Settings == nullptr)
         return;
     Find_Search_Rec.Folder = Settings->CFG_File_Path;
-    // By name, as a Windows folder lists them; Linux gives no useful order.
-    Find_Search_Rec.Names = QDir(Find_Search_Rec.Folder)
-                                .entryList({QStringLiteral("*.cfg")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const auto* files = Indexed_Or_Wait(Find_Waiting::First);
+    if (files == nullptr)
+        return;
+    Find_Search_Rec.Names.clear();
+    Find_Search_Rec.Names.reserve(static_cast<qsizetype>(files->size()));
+    for (const Car_File_Entry* entry : *files)
+        Find_Search_Rec.Names << entry->Name;
     if (Search_From(0))
         return;
     Car_Data_Clear();
@@ -76,10 +112,18 @@ void Find_First_Car_File()
 void Find_Next_Car_File()
 {
     Find_Found = false;
+    if (Indexed_Or_Wait(Find_Waiting::Next) == nullptr)
+        return;
     if (Search_From(Find_Search_Rec.Index + 1))
         return;
     Close_Search();
     Find_First_Car_File();
+}
+
+void Find_Prepare()
+{
+    if (Settings != nullptr)
+        Car_Files_Indexed(Settings->CFG_File_Path, QStringLiteral("prepare"), {});
 }
 
 bool Find_Test_Car_File(const QString& file_name)

@@ -443,19 +443,24 @@ bool Key_File_Write(const QString& path, const QString& key, const QString& valu
     return false;
 }
 
-bool Key_Find(const QString& key)
+qsizetype Key_Position(const QStringList& keys, const QString& key)
 {
     // Keys compare without regard to letter case.
-    for (qsizetype i = 0; i < Key_List.size(); ++i) {
-        if (Same_Key(Key_List[i], key)) {
-            Key_Index = static_cast<int>(i);
-            Key_Value = Value_List.value(i);
-            Key_Remark = Remark_List.value(i);
-            return true;
-        }
-    }
-    Key_Index = -1;
-    return false;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        if (Same_Key(keys[i], key))
+            return i;
+    return -1;
+}
+
+bool Key_Find(const QString& key)
+{
+    const qsizetype i = Key_Position(Key_List, key);
+    Key_Index = static_cast<int>(i);
+    if (i < 0)
+        return false;
+    Key_Value = Value_List.value(i);
+    Key_Remark = Remark_List.value(i);
+    return true;
 }
 
 bool Key_Find_Value(const QString& text)

@@ -57,6 +57,8 @@ bool Key_File_Read(const QString& path, const QString& key);
 bool Key_File_Write(const QString& path, const QString& key, const QString& value, const QString& remark);
 
 bool Key_Find(const QString& key);
+// Where Key_Find would find key among keys (as read into a store); -1 if nowhere.
+qsizetype Key_Position(const QStringList& keys, const QString& key);
 bool Key_Find_Value(const QString& text);
 bool Key_Read_Int(const QString& key);
 bool Key_Read_Bool(const QString& key);

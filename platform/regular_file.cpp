@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <atomic>
 
 #include <cerrno>
 #include <cstring>
@@ -18,7 +19,8 @@
 
 namespace {
 
-int opens = 0;
+// Car files are also read off the GUI thread (the car-file index).
+std::atomic<int> opens = 0;
 Memory_Files* memory = nullptr;
 
 // The key of path in the bound store, when it is below the store's folder.
@@ -313,6 +315,21 @@ File_Read Open_Regular_File(const QString& path, qint64 max_bytes, QFile& file)
     return result;
 }
 
+namespace {
+
+File_Stamp Stamp_Of(const struct stat& info)
+{
+    File_Stamp stamp;
+    stamp.device = static_cast<qint64>(info.st_dev);
+    stamp.inode = static_cast<qint64>(info.st_ino);
+    stamp.size = static_cast<qint64>(info.st_size);
+    stamp.modified_ns = static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.changed_ns = static_cast<qint64>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+    return stamp;
+}
+
+}  // namespace
+
 bool Regular_File_Stamp(const QString& path, File_Stamp* stamp)
 {
     if (QString key; In_Memory(path, &key)) {
@@ -324,18 +341,52 @@ bool Regular_File_Stamp(const QString& path, File_Stamp* stamp)
             stamp->inode = static_cast<qint64>(qHash(key));
             stamp->size = bytes->size();
             stamp->modified_ns = memory->Saves;
+            stamp->changed_ns = memory->Saves;
         }
         return true;
     }
     struct stat info {};
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    if (stamp) {
-        stamp->device = static_cast<qint64>(info.st_dev);
-        stamp->inode = static_cast<qint64>(info.st_ino);
-        stamp->size = static_cast<qint64>(info.st_size);
-        stamp->modified_ns = static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    if (stamp)
+        *stamp = Stamp_Of(info);
+    return true;
+}
+
+void Regular_File_Stamps(const QString& folder, const QStringList& names, std::vector<File_Stamp>& stamps,
+                         std::vector<bool>& regular)
+{
+    stamps.assign(static_cast<std::size_t>(names.size()), File_Stamp{});
+    regular.assign(static_cast<std::size_t>(names.size()), false);
+    QString key;
+    const int dir = In_Memory(folder + QStringLiteral("/x"), &key)
+                        ? -1
+                        : ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (dir < 0) {
+            const QString path = folder.endsWith(QLatin1Char('/')) ? folder + names[i] : folder + QLatin1Char('/') + names[i];
+            regular[at] = Regular_File_Stamp(path, &stamps[at]);
+            continue;
+        }
+        struct stat info {};
+        if (::fstatat(dir, QFile::encodeName(names[i]).constData(), &info, 0) == 0 && S_ISREG(info.st_mode)) {
+            stamps[at] = Stamp_Of(info);
+            regular[at] = true;
+        }
     }
+    if (dir >= 0)
+        ::close(dir);
+}
+
+bool Folder_Stamp(const QString& path, File_Stamp* stamp)
+{
+    struct stat info {};
+    if (QString key; path.isEmpty() || In_Memory(path, &key) ||
+                     ::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    if (stamp)
+        *stamp = Stamp_Of(info);
     return true;
 }
 
@@ -494,7 +545,6 @@ void Use_Memory_Files(Memory_Files* store)
 }
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("platform/regular_file", Unit,
-    opens);
+ZELMAR_STATE_RESET("platform/regular_file", Unit, [] { opens = 0; });
 ZELMAR_STATE_START_VALUES("platform/regular_file bindings", Binding,
     memory);

@@ -12,10 +12,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
 #include <map>
+#include <vector>
 
 class QFile;
 
@@ -49,17 +51,28 @@ File_Read Read_Regular_File(const QString& path, qint64 max_bytes);
 File_Read Open_Regular_File(const QString& path, qint64 max_bytes, QFile& file);
 
 // What identifies one version of a file for a cache: a rewrite changes the
-// modification time or the size, a replacement the inode.
+// modification time or the size, a replacement the inode; the status change
+// time moves even when a tool puts the modification time back.
 struct File_Stamp {
     qint64 device = 0;
     qint64 inode = 0;
     qint64 size = -1;
     qint64 modified_ns = 0;
+    qint64 changed_ns = 0;
     bool operator==(const File_Stamp&) const = default;
 };
 
 // The stamp of the regular file at path (links followed); false for anything else.
 bool Regular_File_Stamp(const QString& path, File_Stamp* stamp);
+
+// The stamps of many files of one folder, looked up from the folder itself
+// (quicker than a whole path each); stamps[i] is valid where regular[i].
+void Regular_File_Stamps(const QString& folder, const QStringList& names, std::vector<File_Stamp>& stamps,
+                         std::vector<bool>& regular);
+
+// The stamp of the folder at path (links followed): an entry made, removed or
+// renamed in it moves it. False for anything else.
+bool Folder_Stamp(const QString& path, File_Stamp* stamp);
 
 // True when path is a regular file after following links.
 bool Is_Regular_File(const QString& path);

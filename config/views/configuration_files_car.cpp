@@ -200,10 +200,11 @@ void Button_CFG_User_FindClick()
         Empty_Find_Edit();
         if (v->Edit_CFG_User_Find)
             v->Edit_CFG_User_Find->setFocus(Qt::OtherFocusReason);
+        // A large folder is read while the first letter is typed.
+        Find_Prepare();
         return;
     }
-    if (Find_Found)
-        Close_Search();
+    Close_Search();  // also one waiting for the folder's files
     if (v->Edit_Car_Num && v->Edit_Car_Num->text().isEmpty()) {
         // Nothing found, or the search emptied: back to the file of before.
         Settings->CFG_File_Name = Find_Saved_File_Name;
@@ -229,8 +230,7 @@ void Edit_CFG_User_FindChange()
     Car_Data_Clear();
     Settings->CFG_File_Name.clear();
     Car_Data_Show();
-    if (Find_Found)
-        Close_Search();
+    Close_Search();
 }
 
 void Button_CFG_User_Find_AgainClick()

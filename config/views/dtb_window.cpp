@@ -6,7 +6,7 @@
 #include "link/request_codes.h"
 #include "frame/program_profile.h"
 
-#include <QDir>
+#include <QPointer>
 #include <QEvent>
 #include <QFont>
 #include <QFrame>
@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "config/car_file_index.h"
 #include "config/config_file.h"
 #include "config/config_file_hooks.h"
 #include "config/config_file_keys.h"
@@ -105,6 +106,8 @@ TForm_DTB::TForm_DTB() : QWidget(nullptr)
     ListView_DTB->setGeometry(8, 8, Window_Width - 16, 320);
     ListView_DTB->setColumnCount(DTB_Column_Count);
     ListView_DTB->setRootIsDecorated(false);
+    // One line of one font per row: a workshop's thousands of rows are laid out without measuring each.
+    ListView_DTB->setUniformRowHeights(true);
     ListView_DTB->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView_DTB->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView_DTB->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -181,6 +184,11 @@ void TForm_DTB::FormActivate()
         ListView_DTB->setFont(bold);
     }
     Apply_Texts();
+    Refill();
+}
+
+void TForm_DTB::Refill()
+{
     ListView_DTB->clear();
     Memo_DTB_Comments->clear();
     DTB_Found = false;
@@ -237,22 +245,33 @@ void TForm_DTB::Fill_List()
 {
     if (Settings == nullptr)
         return;
-    const QString folder = Settings->CFG_File_Path;
-    const QStringList names =
-        QDir(folder).entryList({QStringLiteral("*.cfg")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : names) {
-        if (!Car_File_Load(Join_Path(folder, name)))
+    // A large folder read for the first time is read in the background: the
+    // list fills once it is, if the window is still open.
+    const auto* files = Car_Files_Indexed(Settings->CFG_File_Path, QStringLiteral("clients"), [window = QPointer(this)] {
+        if (window && window->isVisible())
+            window->Refill();
+    });
+    if (files == nullptr)
+        return;
+    // Made whole before they join the list: one insertion, not one per row.
+    std::array<int, DTB_Column_Count> field{};
+    for (int i = 1; i < DTB_Column_Count; ++i)
+        field[i] = Car_Index_Field(QString::fromLatin1(Columns[i].Field));
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(static_cast<qsizetype>(files->size()));
+    for (const Car_File_Entry* entry : *files) {
+        if (!entry->Read)
             continue;
-        DTB_Found = true;
-        auto* item = new DTB_Item(ListView_DTB);
-        item->setText(0, Strip_Ext(name));
-        for (int i = 1; i < DTB_Column_Count; ++i) {
-            const QString key = QString::fromLatin1(Columns[i].Field);
-            item->setText(i, Key_Find(key) ? Key_Value : QString());
+        QStringList texts{entry->Stem};
+        for (int i = 1; i < DTB_Column_Count; ++i)
+            texts << (field[i] >= 0 ? entry->Values[static_cast<std::size_t>(field[i])] : QString());
+        auto* item = new DTB_Item(texts);
+        for (int i = 1; i < DTB_Column_Count; ++i)
             item->setTextAlignment(i, Qt::AlignCenter);
-        }
-        Key_File_Close();
+        rows << item;
     }
+    DTB_Found = !rows.isEmpty();
+    ListView_DTB->addTopLevelItems(rows);
 }
 
 int TForm_DTB::ListView_DTBCompare(const QTreeWidgetItem& a, const QTreeWidgetItem& b, int column)

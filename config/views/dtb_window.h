@@ -2,7 +2,8 @@
 // The clients database: every car file of the configuration folder as one row
 // (number, car and owner data), sortable by any column; Load makes the chosen
 // row's file current and loads it. A top-level window without a Qt parent, so
-// it works while the main window is disabled; it refills at every activation.
+// it works while the main window is disabled; it refills at every activation,
+// from the car-file index (config/car_file_index.h).
 
 #include <QString>
 #include <QWidget>
@@ -48,6 +49,9 @@ public:
 
     // Places the window, applies fonts and texts, and lists the folder's files.
     void FormActivate();
+    // Lists the folder's files again; when they must be read first, the list
+    // fills once they are (if the window is still shown).
+    void Refill();
     void Button_DTB_LoadClick();
     void ListView_DTBDblClick();
     void ListView_DTBColumnClick(int column);

@@ -1,7 +1,17 @@
 #include "car_files_fixture.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <sys/stat.h>
+
+#include "config/car_file_index.h"
+#include "config/car_name.h"
+#include "config/config_file_keys.h"
 #include "config/config_search.h"
 #include "frame/view_steps.h"
+#include "platform/regular_file.h"
+#include "support/qt_wait.h"
 #include "support/test_files.h"
 #include "support/test_hosts.h"
 
@@ -137,6 +147,196 @@ TEST_F(Car_Search_Test, CarEditsAndFieldsGoByTheirNames)
     EXPECT_EQ(view.enabled.size(), 17);
     EXPECT_FALSE(view.enabled.value(QStringLiteral("Label_Date_Save_set"), true));
     EXPECT_FALSE(view.enabled.contains(QStringLiteral("Edit_Car_Num")));
+}
+
+// ---- the search through the car-file index ----
+
+// A folder as workshops have them: names in both cases, names no car number
+// can have, links, things that are no file, and car files in both code pages.
+class Car_Search_Index_Test : public Car_Search_Test {
+protected:
+    void SetUp() override
+    {
+        Car_Search_Test::SetUp();
+        const auto file = [this](const char* name, const QByteArray& bytes) {
+            Write_Bytes(Cfg_Path(QString::fromUtf8(name)), bytes);
+        };
+        file("ab123.CFG", "User_Name          Abel {Owner name}\r\n");  // AB123.cfg's twin in other letters
+        file("CON.cfg", "Car_Model          Abarth {Car model}\r\n");    // a device name: never a car file
+        file("with blank.cfg", "Car_Model          Golf {Abc}\r\nUser_Name          Ann\r\nUser_Name          Bob\r\n");
+        file("lower.cfg", "user_phone         0123 {Owner telephone}\r\ncar_comments       Abbey {}\r\n");
+        file("\xD0\x9A\xD0\xB8\xD1\x80.cfg", "Car_Model          \xCB\xE0\xE4\xE0 {}\r\n");  // Cyrillic name, 1251 value
+        file("utf8.cfg", "\xEF\xBB\xBFUser_Address       \xD0\x9B\xD1\x83\xD0\xB3 stra\xC3\x9F""e {}\r\n");
+        file("empty.cfg", "");
+        file("big.cfg", QByteArray(int(Text_File_Max_Bytes) + 1, 'a'));
+        ASSERT_TRUE(QDir().mkpath(Cfg_Path(QStringLiteral("folder.cfg"))));
+        ASSERT_TRUE(QDir().mkpath(work + QStringLiteral("Else")));
+        Write_Bytes(work + QStringLiteral("Else/target"), "Car_Engine         abc {}\r\n");
+        ASSERT_TRUE(QFile::link(work + QStringLiteral("Else/target"), Cfg_Path(QStringLiteral("link.cfg"))));
+        ASSERT_TRUE(QFile::link(work + QStringLiteral("Else/none"), Cfg_Path(QStringLiteral("dangling.cfg"))));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(Cfg_Path(QStringLiteral("pipe.cfg"))).constData(), 0600), 0);
+    }
+
+    // What the search finds when it reads and tests every file of the folder.
+    QStringList Plain_Matches(const QString& text) const
+    {
+        QStringList found;
+        const QStringList names =
+            QDir(cfg).entryList({QStringLiteral("*.cfg")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+        for (const QString& name : names) {
+            if (!Car_File_Name_Valid(name) || !Car_File_Load(Cfg_Path(name)))
+                continue;
+            if (Configuration_Find_Text(text) || Strip_Ext(name) == text)
+                found << name;
+            Key_File_Close();
+        }
+        return found;
+    }
+
+    // Runs step, waiting for files read in the background.
+    static void Step(void (*step)())
+    {
+        step();
+        ASSERT_TRUE(test_support::Wait_Until([] { return Find_Search_Rec.Waiting == Find_Waiting::Nothing; }, 20000));
+    }
+
+    // The first search, then "Again" as often as there are matches: the files
+    // shown in turn, back to the first.
+    QStringList Search_Round(const QString& text, qsizetype matches)
+    {
+        view.find_text = text;
+        Step(Find_First_Car_File);
+        if (!Find_Found)
+            return {};
+        QStringList shown{Settings->CFG_File_Name};
+        for (qsizetype i = 0; i < matches; ++i) {
+            Step(Find_Next_Car_File);
+            shown << Settings->CFG_File_Name;
+        }
+        return shown;
+    }
+
+    void Expect_Plain_Results()
+    {
+        const char* texts[] = {"a", "AB", "ab123", "AB123", "ab123.CFG", "CON", "Abarth", "Golf {", "Golf", "bo",
+                               "ann", "0123", "abbey", "2,", "\xD0\xBB\xD0\xB0\xD0\xB4",  // "лад"
+                               "\xD0\x9A\xD0\xB8\xD1\x80", "\xD0\x9B\xD0\xA3\xD0\x93 STRASS", "\xD0\xBB\xD1\x83\xD0\xB3 stra\xC3\x9F",
+                               "abc", "aaa", "zz", " "};
+        for (const char* t : texts) {
+            const QString text = QString::fromUtf8(t);
+            SCOPED_TRACE(text.toStdString());
+            const QStringList plain = Plain_Matches(text);
+            QStringList expected = plain;
+            if (!plain.isEmpty())
+                expected << plain.front();
+            EXPECT_EQ(Search_Round(text, plain.size()), expected);
+            if (plain.isEmpty()) {
+                EXPECT_FALSE(Find_Found);
+                EXPECT_EQ(Settings->CFG_File_Name, QString());
+            }
+        }
+    }
+};
+
+TEST_F(Car_Search_Index_Test, Finds_What_Reading_Every_File_Finds)
+{
+    ASSERT_FALSE(Plain_Matches(QStringLiteral("Ab")).isEmpty());  // the table finds something
+    Expect_Plain_Results();
+    // Files written since, one in place, the same again.
+    Write_Bytes(Cfg_Path(QStringLiteral("C3.cfg")), "Car_Jet            abc {Car jet}\r\n");
+    Write_Bytes(Cfg_Path(QStringLiteral("new.cfg")), "User_Name          Golfer {}\r\n");
+    QFile::remove(Cfg_Path(QStringLiteral("D4.cfg")));
+    Expect_Plain_Results();
+}
+
+TEST_F(Car_Search_Index_Test, Finds_The_Same_When_The_Files_Are_Read_In_The_Background)
+{
+    Car_File_Index_Tune.Read_On_Spot_Max = 0;
+    Car_File_Index_Tune.Settle_Ms = 0;
+    Car_File_Index_Tune.Files_Per_Job = 3;
+    Expect_Plain_Results();
+}
+
+TEST_F(Car_Search_Index_Test, A_Search_Waiting_For_The_Files_Shows_Nothing_Until_They_Are_Read)
+{
+    Car_File_Index_Tune.Read_On_Spot_Max = 0;
+    Car_File_Index_Tune.Settle_Ms = 0;
+    Settings->CFG_File_Name = QStringLiteral("before.cfg");
+    view.find_text = QStringLiteral("a");
+    Find_First_Car_File();
+    EXPECT_EQ(Find_Search_Rec.Waiting, Find_Waiting::First);
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("before.cfg"));
+    // The text changed meanwhile: the search runs with the text of then.
+    view.find_text = QStringLiteral("abbey");
+    ASSERT_TRUE(test_support::Wait_Until([] { return Find_Found; }, 20000));
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("D4.cfg"));
+
+    // Given up while waiting (Find released): nothing is shown later.
+    Write_Bytes(Cfg_Path(QStringLiteral("AAA.cfg")), "User_Name          Abbey {}\r\n");
+    Find_First_Car_File();
+    ASSERT_EQ(Find_Search_Rec.Waiting, Find_Waiting::First);
+    Find_Search_Rec = {};
+    Find_Found = false;
+    bool read = false;
+    ASSERT_EQ(Car_Files_Indexed(cfg, QStringLiteral("probe"), [&read] { read = true; }), nullptr);
+    ASSERT_TRUE(test_support::Wait_Until([&read] { return read; }, 20000));
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("D4.cfg"));
+    EXPECT_FALSE(Find_Found);
+}
+
+// A keystroke reads no file it read before unless the file changed; one
+// changed by hand (its size and modification time kept) is read again.
+TEST_F(Car_Search_Test, A_Keystroke_Reads_Only_Files_Changed_Since)
+{
+    for (int i = 0; i < 20; ++i)
+        Write_Bytes(Cfg_Path(QStringLiteral("F%1.cfg").arg(i, 2, 10, QLatin1Char('0'))),
+                    "User_Name          Fred {Owner name}\r\n");
+    Car_File_Index_Tune.Settle_Ms = 0;
+    view.find_text = QStringLiteral("z");
+    Find_First_Car_File();
+    Find_First_Car_File();  // files written in the same instant as the first read are read twice
+    ASSERT_FALSE(Find_Found);
+
+    int before = Regular_File_Opens();
+    view.find_text = QStringLiteral("zz");
+    Find_First_Car_File();
+    EXPECT_EQ(Regular_File_Opens() - before, 0);
+    before = Regular_File_Opens();
+    view.find_text = QStringLiteral("ab");
+    Find_First_Car_File();
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("B2.cfg"));
+    EXPECT_EQ(Regular_File_Opens() - before, 1);  // the match, read whole
+
+    // Edited in place, same length, its time put back.
+    QThread::msleep(30);  // so that the status change time moves
+    const QString f07 = Cfg_Path(QStringLiteral("F07.cfg"));
+    const QDateTime modified = QFileInfo(f07).lastModified();
+    {
+        QFile f(f07);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write("User_Name          Aber {Owner name}\r\n");
+    }
+    {
+        QFile f(f07);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(QFileInfo(f07).lastModified(), modified);
+    Find_Next_Car_File();
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("D4.cfg"));
+    Find_Next_Car_File();
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("F07.cfg"));
+    EXPECT_EQ(Configuration.User_Name, QStringLiteral("Aber"));
+
+    // A file removed and one added are seen at the next keystroke.
+    ASSERT_TRUE(QFile::remove(Cfg_Path(QStringLiteral("D4.cfg"))));
+    Write_Bytes(Cfg_Path(QStringLiteral("E0.cfg")), "User_Name          Abner {Owner name}\r\n");
+    view.find_text = QStringLiteral("ab");
+    Find_First_Car_File();
+    Find_Next_Car_File();
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("E0.cfg"));
+    Find_Next_Car_File();
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("F07.cfg"));
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "config/car_file_index.h"
 #include "config/views/dtb_window.h"
+#include "platform/regular_file.h"
 #include "support/qt_wait.h"
 #include "support/test_files.h"
 
@@ -139,6 +141,51 @@ TEST_F(Clients_Database_Test, LoadMakesTheRowsFileCurrentAndCloses)
     EXPECT_EQ(Pending_Command, 9);
     EXPECT_EQ(Configuration.PG_Temper, 32);
     EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("BB2.cfg"));
+}
+
+// Each opening lists the folder again, reading only the files changed since.
+TEST_F(Clients_Database_Test, Opening_Again_Reads_Only_The_Files_Changed_Since)
+{
+    Car_File_Index_Tune.Settle_Ms = 0;
+    TForm_DTB form;
+    form.FormActivate();
+    form.FormActivate();  // files written in the instant of the first read are read twice
+    int before = Regular_File_Opens();
+    form.FormActivate();
+    EXPECT_EQ(Regular_File_Opens() - before, 0);
+    EXPECT_EQ(Column(form, 1), (QStringList{"Audi", "opel", "MAZDA"}));
+
+    Write_Bytes(Cfg_Path(QStringLiteral("BB2.cfg")), "Car_Model          Lada {Car model}\r\n");
+    before = Regular_File_Opens();
+    form.FormActivate();
+    EXPECT_EQ(Regular_File_Opens() - before, 1);
+    EXPECT_EQ(Column(form, 1), (QStringList{"Audi", "Lada", "MAZDA"}));
+    EXPECT_EQ(Column(form, 6), (QStringList{"bob", "", ""}));
+}
+
+// Many files new to the program are read in the background: the window shows
+// at once, and its list fills once they are read.
+TEST_F(Clients_Database_Test, A_Large_Folder_Fills_The_List_Once_Read)
+{
+    Car_File_Index_Tune.Read_On_Spot_Max = 1;
+    Car_File_Index_Tune.Settle_Ms = 0;
+    TForm_DTB form;
+    form.show();
+    EXPECT_EQ(form.ListView_DTB->topLevelItemCount(), 0);
+    EXPECT_FALSE(form.Button_DTB_Load->isEnabled());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return form.ListView_DTB->topLevelItemCount() == 3; }, 20000));
+    EXPECT_TRUE(form.Button_DTB_Load->isEnabled());
+    EXPECT_EQ(Column(form, 0), (QStringList{"AA1", "BB2", "cc3"}));
+    EXPECT_EQ(Column(form, DTB_Comments_Column), (QStringList{"two\x1D\x1Alines", "", ""}));
+
+    // Closed before the files are read: nothing is filled into it.
+    form.close();
+    Car_File_Index_Clear();
+    bool read = false;
+    ASSERT_EQ(Car_Files_Indexed(cfg, QStringLiteral("probe"), [&read] { read = true; }), nullptr);
+    form.Refill();
+    ASSERT_TRUE(test_support::Wait_Until([&read] { return read; }, 20000));
+    EXPECT_EQ(form.ListView_DTB->topLevelItemCount(), 0);
 }
 
 }  // namespace
