@@ -35,6 +35,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <iterator>
 #include <set>
 #include <vector>
@@ -176,6 +177,40 @@ Medians Medians_Between(const test_support::Fake_ECU& fake, std::chrono::steady_
     return {Median(std::move(gaps)), Median(std::move(own))};
 }
 
+// Makes fake a whole ECU of the family that holds the default record, as a
+// configured one would (an empty memory has type indices no list holds), puts
+// a link of the product's timing on it and waits until only live data is
+// polled: the reads that follow a connection are done.
+bool Start_Polling(test_support::Fake_ECU& fake, std::uint8_t cls, bool paced, int reply_delay, TComPort& port,
+                   std::unique_ptr<Link_Driver>& link)
+{
+    const test_support::ECU_Identity id;
+    test_support::Fake_ECU_Memory memory(cls, id);
+    test_support::Seed_From_Record(memory, memory.Version());
+    memory.Attach(fake);
+    fake.Set_Pacing(paced);
+    const QString path = QString::fromStdString(fake.Port_Path());
+    qputenv("ECU_EXTRA_PORTS", path.toUtf8());
+    Settings->Port_Name = path;
+    Settings->Reply_Delay = reply_delay;
+
+    ComPort_Error = 0;
+    Frame_Buffers_Reset();
+    Exchange_Scripts_Reset();
+    Link_State_Reset();
+    link = std::make_unique<Link_Driver>(port);
+    Register_Protocol_Families(*link);
+    link->Bind_Events();
+    link->Open_Configured_Port();
+    return test_support::Wait_Until(
+        [&] {
+            const auto frames = fake.Received();
+            return ECU_Connected && frames.size() > Settled_Polls
+                   && std::all_of(frames.end() - Settled_Polls, frames.end(), Is_Live_Data<test_support::Received_Frame>);
+        },
+        30000);
+}
+
 struct Row {
     std::uint8_t cls;
     int reply_delay;
@@ -195,35 +230,10 @@ long Measure(const Row& row, int seconds)
     std::set<int> fake_threads;
     std::ranges::set_difference(Thread_Ids(), own_threads, std::inserter(fake_threads, fake_threads.end()));
 
-    const test_support::ECU_Identity id;
-    // An ECU that holds the default record, as a configured one would (an empty
-    // memory has type indices no list holds).
-    test_support::Fake_ECU_Memory memory(row.cls, id);
-    test_support::Seed_From_Record(memory, memory.Version());
-    memory.Attach(fake);
-    fake.Set_Pacing(row.paced);
-    const QString path = QString::fromStdString(fake.Port_Path());
-    qputenv("ECU_EXTRA_PORTS", path.toUtf8());
-    Settings->Port_Name = path;
-    Settings->Reply_Delay = row.reply_delay;
-
-    ComPort_Error = 0;
-    Frame_Buffers_Reset();
-    Exchange_Scripts_Reset();
-    Link_State_Reset();
     TComPort port;
-    Link_Driver link(port);
-    Register_Protocol_Families(link);
-    link.Bind_Events();
-    link.Open_Configured_Port();
-    // Connected, the reads that follow a connection done: only live data is polled.
-    const bool polling = test_support::Wait_Until(
-        [&] {
-            const auto frames = fake.Received();
-            return ECU_Connected && frames.size() > Settled_Polls
-                   && std::all_of(frames.end() - Settled_Polls, frames.end(), Is_Live_Data<test_support::Received_Frame>);
-        },
-        30000);
+    std::unique_ptr<Link_Driver> driver;
+    const bool polling = Start_Polling(fake, row.cls, row.paced, row.reply_delay, port, driver);
+    Link_Driver& link = *driver;
     const char* answer = row.paced ? "9600" : "once";
     if (!polling) {
         std::printf("%6s %9d %6s   the ECU did not reach live-data polling\n", Family_Name(row.cls), row.reply_delay,
@@ -279,32 +289,10 @@ long Measure_Broken(std::uint8_t cls, int seconds)
 {
     const int reply_delay = 60;
     test_support::Fake_ECU fake;
-    const test_support::ECU_Identity id;
-    test_support::Fake_ECU_Memory memory(cls, id);
-    test_support::Seed_From_Record(memory, memory.Version());
-    memory.Attach(fake);
-    fake.Set_Pacing(true);
-    const QString path = QString::fromStdString(fake.Port_Path());
-    qputenv("ECU_EXTRA_PORTS", path.toUtf8());
-    Settings->Port_Name = path;
-    Settings->Reply_Delay = reply_delay;
-
-    ComPort_Error = 0;
-    Frame_Buffers_Reset();
-    Exchange_Scripts_Reset();
-    Link_State_Reset();
     TComPort port;
-    Link_Driver link(port);
-    Register_Protocol_Families(link);
-    link.Bind_Events();
-    link.Open_Configured_Port();
-    const bool polling = test_support::Wait_Until(
-        [&] {
-            const auto frames = fake.Received();
-            return ECU_Connected && frames.size() > Settled_Polls
-                   && std::all_of(frames.end() - Settled_Polls, frames.end(), Is_Live_Data<test_support::Received_Frame>);
-        },
-        30000);
+    std::unique_ptr<Link_Driver> driver;
+    const bool polling = Start_Polling(fake, cls, true, reply_delay, port, driver);
+    Link_Driver& link = *driver;
     if (!polling) {
         std::printf("%6s   the ECU did not reach live-data polling\n", Family_Name(cls));
         port.Port_Close();

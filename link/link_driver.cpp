@@ -385,8 +385,11 @@ void Link_Driver::Take_Reply()
             awaiting_reply_ = false;
             ++Counters.Good_Replies;
             // The handler builds the next request and arms the send timer
-            // for it; nothing of the reply time-out is left.
+            // for it; nothing of the reply time-out is left. A request put
+            // aside for a pending command waits the whole time-out, also
+            // when the reply was waited for beyond it.
             Timer_Sending->Set_Enabled(false);
+            Timer_Sending->Set_Interval(Timing.Reply_Time_Out);
             Host().Show_Exchange_Colour(Colour_Value::Lime);
             if (Service_Display_On())
                 Host().Show_Service_Indicator(Service_Indicator::Exchange, Colour_Value::Lime);
