@@ -384,6 +384,8 @@ void Link_Driver::Take_Reply()
             rx_count_ = 0;
             awaiting_reply_ = false;
             ++Counters.Good_Replies;
+            if (behind > 0)
+                ++Counters.Stray_Reads;  // the other answer is dropped below
             // The handler builds the next request and arms the send timer
             // for it; nothing of the reply time-out is left. A request put
             // aside for a pending command waits the whole time-out, also

@@ -31,7 +31,8 @@ struct Link_Counters {
     long Refused_Length = 0;      // short, long, or followed by more bytes
     long Refused_Header = 0;
     long Refused_Sum = 0;
-    long Stray_Reads = 0;         // bytes that came while no request waited (dropped)
+    long Stray_Reads = 0;         // bytes that came while no request waited, or a second
+                                  // answer right behind a good one (dropped)
     long Watchdog_Firings = 0;
     long Port_Losses = 0;
     long Port_Reopens = 0;        // the send timer opened the port again (attempts)
