@@ -34,6 +34,27 @@ Port_Timeout_Values Values_Of(const TComTimeouts& t)
             t.WriteTotalConstant()};
 }
 
+// Takes what waits on fd, up to count bytes, without waiting; a line that
+// fails sets ComPort_Error.
+int Take_Waiting(int fd, unsigned char* bytes, int count)
+{
+    int got = 0;
+    while (!ComPort_Error && got < count) {
+        // 0 is "nothing waiting" on a line left with VMIN 0.
+        const ssize_t n = ::read(fd, bytes + got, static_cast<size_t>(count - got));
+        if (n > 0) {
+            got += static_cast<int>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN)
+            ComPort_Error = 1;  // EIO, ENXIO: the line is gone
+        break;
+    }
+    return got;
+}
+
 bool Hung_Up(short revents)
 {
     return (revents & (POLLERR | POLLNVAL)) || ((revents & POLLHUP) && !(revents & POLLIN));
@@ -217,42 +238,18 @@ int TCustomComPort::Port_Read_Waiting(void* buffer, int count)
         ComPort_Error = 1;
         return 0;
     }
-    auto* bytes = static_cast<unsigned char*>(buffer);
-    int got = 0;
-    while (got < count) {
-        // 0 is "nothing waiting" on a line left with VMIN 0.
-        const ssize_t n = ::read(fd_, bytes + got, static_cast<size_t>(count - got));
-        if (n > 0) {
-            got += static_cast<int>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && errno != EAGAIN)
-            ComPort_Error = 1;  // EIO, ENXIO: the line is gone
-        break;
-    }
-    return got;
+    return Take_Waiting(fd_, static_cast<unsigned char*>(buffer), count);
 }
 
 void TCustomComPort::Async_Read_Step()
 {
     Com_Async_Read& r = *read_;
-    bool came = false;  // this look found bytes
-    while (!ComPort_Error && r.got < r.count) {
-        // 0 is "nothing yet" on a line left with VMIN 0; a hang-up shows in the event thread.
-        const ssize_t n = ::read(fd_, r.buffer + r.got, static_cast<size_t>(r.count - r.got));
-        if (n > 0) {
-            r.got += static_cast<int>(n);
-            r.last_byte = Clock::now();
-            came = true;
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && errno != EAGAIN)
-            ComPort_Error = 1;  // EIO, ENXIO: the line is gone
-        break;
+    // A hang-up shows in the event thread.
+    const int taken = Take_Waiting(fd_, r.buffer + r.got, r.count - r.got);
+    const bool came = taken > 0;  // this look found bytes
+    if (came) {
+        r.got += taken;
+        r.last_byte = Clock::now();
     }
     if (link_)
         link_->rx_hold_until = 0;
