@@ -8,9 +8,16 @@
 // program side's CPU time and wake-ups: the GUI thread and the port's event
 // thread, without the fake's own threads.
 //
+// Then polling through broken answers at 9600 baud and the product's reply
+// delay: one answer in five is broken, in turn half an answer and then
+// silence, or an answer 700 ms late followed at once by the answer to the
+// request written again meanwhile. The goal: the request goes out again by
+// the reply time-out, so no pause between two requests is much longer than
+// it, and polling keeps its pace (requests a second).
+//
 //   link_bench [--seconds N]   (default 5 s per row)
 //   link_bench --short         (1 s per row; for CTest)
-//   link_bench --family chain|script --answers once|paced   (only those rows)
+//   link_bench --family chain|script --answers once|paced|broken   (only those rows)
 // Exits with 1 when a row measured no exchanges.
 #include <QApplication>
 #include <QDir>
@@ -21,12 +28,14 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <iterator>
 #include <set>
 #include <vector>
@@ -168,6 +177,40 @@ Medians Medians_Between(const test_support::Fake_ECU& fake, std::chrono::steady_
     return {Median(std::move(gaps)), Median(std::move(own))};
 }
 
+// Makes fake a whole ECU of the family that holds the default record, as a
+// configured one would (an empty memory has type indices no list holds), puts
+// a link of the product's timing on it and waits until only live data is
+// polled: the reads that follow a connection are done.
+bool Start_Polling(test_support::Fake_ECU& fake, std::uint8_t cls, bool paced, int reply_delay, TComPort& port,
+                   std::unique_ptr<Link_Driver>& link)
+{
+    const test_support::ECU_Identity id;
+    test_support::Fake_ECU_Memory memory(cls, id);
+    test_support::Seed_From_Record(memory, memory.Version());
+    memory.Attach(fake);
+    fake.Set_Pacing(paced);
+    const QString path = QString::fromStdString(fake.Port_Path());
+    qputenv("ECU_EXTRA_PORTS", path.toUtf8());
+    Settings->Port_Name = path;
+    Settings->Reply_Delay = reply_delay;
+
+    ComPort_Error = 0;
+    Frame_Buffers_Reset();
+    Exchange_Scripts_Reset();
+    Link_State_Reset();
+    link = std::make_unique<Link_Driver>(port);
+    Register_Protocol_Families(*link);
+    link->Bind_Events();
+    link->Open_Configured_Port();
+    return test_support::Wait_Until(
+        [&] {
+            const auto frames = fake.Received();
+            return ECU_Connected && frames.size() > Settled_Polls
+                   && std::all_of(frames.end() - Settled_Polls, frames.end(), Is_Live_Data<test_support::Received_Frame>);
+        },
+        30000);
+}
+
 struct Row {
     std::uint8_t cls;
     int reply_delay;
@@ -187,35 +230,10 @@ long Measure(const Row& row, int seconds)
     std::set<int> fake_threads;
     std::ranges::set_difference(Thread_Ids(), own_threads, std::inserter(fake_threads, fake_threads.end()));
 
-    const test_support::ECU_Identity id;
-    // An ECU that holds the default record, as a configured one would (an empty
-    // memory has type indices no list holds).
-    test_support::Fake_ECU_Memory memory(row.cls, id);
-    test_support::Seed_From_Record(memory, memory.Version());
-    memory.Attach(fake);
-    fake.Set_Pacing(row.paced);
-    const QString path = QString::fromStdString(fake.Port_Path());
-    qputenv("ECU_EXTRA_PORTS", path.toUtf8());
-    Settings->Port_Name = path;
-    Settings->Reply_Delay = row.reply_delay;
-
-    ComPort_Error = 0;
-    Frame_Buffers_Reset();
-    Exchange_Scripts_Reset();
-    Link_State_Reset();
     TComPort port;
-    Link_Driver link(port);
-    Register_Protocol_Families(link);
-    link.Bind_Events();
-    link.Open_Configured_Port();
-    // Connected, the reads that follow a connection done: only live data is polled.
-    const bool polling = test_support::Wait_Until(
-        [&] {
-            const auto frames = fake.Received();
-            return ECU_Connected && frames.size() > Settled_Polls
-                   && std::all_of(frames.end() - Settled_Polls, frames.end(), Is_Live_Data<test_support::Received_Frame>);
-        },
-        30000);
+    std::unique_ptr<Link_Driver> driver;
+    const bool polling = Start_Polling(fake, row.cls, row.paced, row.reply_delay, port, driver);
+    Link_Driver& link = *driver;
     const char* answer = row.paced ? "9600" : "once";
     if (!polling) {
         std::printf("%6s %9d %6s   the ECU did not reach live-data polling\n", Family_Name(row.cls), row.reply_delay,
@@ -259,6 +277,74 @@ long Measure(const Row& row, int seconds)
     return exchanges;
 }
 
+// ---- polling through broken answers ----
+
+// One answer in this many is broken.
+constexpr int Broken_Every = 5;
+constexpr int Late_Ms = 700;
+
+// Requests written and answers taken while one answer in five is broken (0
+// answers taken when the ECU never reached live-data polling).
+long Measure_Broken(std::uint8_t cls, int seconds)
+{
+    const int reply_delay = 60;
+    test_support::Fake_ECU fake;
+    TComPort port;
+    std::unique_ptr<Link_Driver> driver;
+    const bool polling = Start_Polling(fake, cls, true, reply_delay, port, driver);
+    Link_Driver& link = *driver;
+    if (!polling) {
+        std::printf("%6s   the ECU did not reach live-data polling\n", Family_Name(cls));
+        port.Port_Close();
+        return 0;
+    }
+    Run_For(200);
+
+    // Told of every answer on the fake's thread: each fifth makes the next one broken.
+    std::atomic<long> answers{0};
+    std::atomic<long> halves{0};
+    std::atomic<long> lates{0};
+    fake.On_Answered([&](const test_support::Bytes&, const test_support::Bytes&) {
+        const long n = ++answers;
+        if (n % Broken_Every != 0)
+            return;
+        if ((n / Broken_Every) % 2 == 0) {
+            fake.Queue_Fault(test_support::Fault::Half);
+            ++halves;
+        } else {
+            fake.Queue_Fault(test_support::Fault::Late, {.delay_ms = Late_Ms, .holds_later = true});
+            ++lates;
+        }
+    });
+    const Link_Counters start = link.Counters;
+    const auto from = std::chrono::steady_clock::now();
+    QElapsedTimer wall;
+    wall.start();
+    Run_For(seconds * 1000);
+    const double elapsed = double(wall.nsecsElapsed()) / 1e9;
+    fake.On_Answered(nullptr);
+    const Link_Counters& end = link.Counters;
+    const long requests = end.Requests_Written - start.Requests_Written;
+    const long taken = end.Good_Replies - start.Good_Replies;
+
+    // The longest pause between two requests the fake saw.
+    double longest = 0.0;
+    std::chrono::steady_clock::time_point last{};
+    for (const auto& frame : fake.Received()) {
+        if (frame.time < from)
+            continue;
+        if (last != std::chrono::steady_clock::time_point{})
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(frame.time - last).count());
+        last = frame.time;
+    }
+    std::printf("%6s %9d %8.2f %8.2f %7ld %7ld %8ld %8ld %11.0f %9d\n", Family_Name(cls), reply_delay,
+                double(requests) / elapsed, double(taken) / elapsed, halves.load(), lates.load(),
+                end.Resends - start.Resends, end.Watchdog_Firings - start.Watchdog_Firings, longest,
+                link.Timing.Reply_Time_Out);
+    port.Port_Close();
+    return taken;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -296,15 +382,18 @@ int main(int argc, char** argv)
     Configuration_Default();
     Configuration_Initial_Types();
 
-    std::printf("Link throughput, live data, %d s a row\n", seconds);
-    std::printf("The limit is 1000 / (reply delay + wire time): paced, the request and the answer cross the line\n"
-                "at 9600 baud; at once, only the reply delay counts. A reply delay of 0 runs as 1 ms.\n"
-                "CPU and wake-ups are the program side's (GUI and port threads), without the fake's threads.\n"
-                "Medians per exchange: 'gap ms' from an answer's last byte to the next request, less the reply\n"
-                "delay (the program's side); 'fake ms' from a request to its answer's last byte, less the wire\n"
-                "time (the fake's side).\n\n");
-    std::printf("%6s %9s %6s %7s %8s %8s %7s %10s %8s %9s %8s %7s %7s\n", "family", "delay ms", "answer", "bytes",
-                "exch/s", "limit", "of it", "CPU ms/ex", "of core", "wakes/ex", "resends", "gap ms", "fake ms");
+    const bool only_broken = answers && std::strcmp(answers, "broken") == 0;
+    if (!only_broken) {
+        std::printf("Link throughput, live data, %d s a row\n", seconds);
+        std::printf("The limit is 1000 / (reply delay + wire time): paced, the request and the answer cross the line\n"
+                    "at 9600 baud; at once, only the reply delay counts. A reply delay of 0 runs as 1 ms.\n"
+                    "CPU and wake-ups are the program side's (GUI and port threads), without the fake's threads.\n"
+                    "Medians per exchange: 'gap ms' from an answer's last byte to the next request, less the reply\n"
+                    "delay (the program's side); 'fake ms' from a request to its answer's last byte, less the wire\n"
+                    "time (the fake's side).\n\n");
+        std::printf("%6s %9s %6s %7s %8s %8s %7s %10s %8s %9s %8s %7s %7s\n", "family", "delay ms", "answer", "bytes",
+                    "exch/s", "limit", "of it", "CPU ms/ex", "of core", "wakes/ex", "resends", "gap ms", "fake ms");
+    }
     bool all_measured = true;
     for (const std::uint8_t cls : {test_support::Class_Chain, test_support::Class_Script}) {
         if (family && std::strcmp(family, Family_Name(cls)) != 0)
@@ -314,6 +403,21 @@ int main(int argc, char** argv)
                 continue;
             for (const int delay : {0, 60})
                 all_measured = Measure(Row{cls, delay, paced}, seconds) > 0 && all_measured;
+        }
+    }
+
+    if (!answers || std::strcmp(answers, "broken") == 0) {
+        std::printf("\nPolling through broken answers at 9600 baud, %d s a row: one answer in %d is broken, in turn\n"
+                    "half an answer then silence, or an answer %d ms late followed at once by the answer to the\n"
+                    "request written again. 'longest gap' is the longest pause between two requests; the request\n"
+                    "goes out again by the reply time-out, so it should stay near that.\n\n",
+                    seconds, Broken_Every, Late_Ms);
+        std::printf("%6s %9s %8s %8s %7s %7s %8s %8s %11s %9s\n", "family", "delay ms", "req/s", "taken/s", "halves",
+                    "lates", "resends", "watchdog", "longest gap", "time-out");
+        for (const std::uint8_t cls : {test_support::Class_Chain, test_support::Class_Script}) {
+            if (family && std::strcmp(family, Family_Name(cls)) != 0)
+                continue;
+            all_measured = Measure_Broken(cls, seconds) > 0 && all_measured;
         }
     }
     return all_measured ? 0 : 1;

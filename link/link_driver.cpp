@@ -200,10 +200,23 @@ void Link_Driver::Timer_SendingTimer()
         }
         return;
     }
-    // The reply is coming in: its read ends it, not the reply time-out.
+    // The reply time-out runs from the write, also while a reply comes in.
+    // One still coming is waited for while its bytes keep coming; once the
+    // line is quiet it is short, and the request goes out again now.
     if (ComPort.Port_Read_Running()) {
-        Timer_Sending->Set_Enabled(false);
-        return;
+        if (!ComPort.Port_Read_Quiet(Timing.Reply_Quiet)) {
+            Timer_Sending->Set_Interval(Timing.Reply_Quiet);
+            Timer_Sending->Set_Enabled(true);
+            return;
+        }
+        rx_count_ += ComPort.Port_Read_Cancel();
+        Refuse_Short();
+        if (ComPort_Error) {
+            Port_Lost();
+            return;
+        }
+        if (!Port_Opened)
+            return;
     }
     // Probing: a new probe of the other class on every tick.
     if (Sending_Buf[1] == '!') {
@@ -249,6 +262,9 @@ void Link_Driver::Send_Request()
         return;
     }
     awaiting_reply_ = true;
+    reply_refused_ = false;
+    rx_count_ = 0;
+    ++request_serial_;
     ++Counters.Requests_Written;
     if (resend)
         ++Counters.Resends;
@@ -260,23 +276,31 @@ void Link_Driver::ComPortRxChar()
 {
     if (!Port_Opened)
         return;
-    if (!awaiting_reply_) {
-        // No request waits: a late answer or noise, never dispatched.
+    if (!awaiting_reply_ || reply_refused_) {
+        // No request waits, or its reply was refused: a late answer, the rest
+        // of a refused one, or noise; never dispatched.
         ++Counters.Stray_Reads;
         ComPort.Port_Clear_Buffer(true, false);
         if (ComPort_Error)
             Port_Lost();
         return;
     }
-    Timer_Sending->Set_Enabled(false);
-    // The rest of the answer is read as it comes: the GUI thread goes back to
-    // its events meanwhile, and the reply is checked once it is whole or the
-    // read's time-outs end it.
-    const int expected = std::clamp(Receiv_Quantity, 0, Receiv_Buf_Size);
-    ComPort.Port_Read_Async(Receiv_Buf, expected, [this, expected](int got) { Reply_Read(std::max(got, 0), expected); });
+    // The reply time-out keeps running: a reply that stops half way is
+    // called off by it, not by the port's read interval.
+    if (rx_count_ == 0)
+        rx_expected_ = std::clamp(Receiv_Quantity, 0, Receiv_Buf_Size);
+    Read_Reply_Rest();
 }
 
-void Link_Driver::Reply_Read(int count, int expected)
+void Link_Driver::Read_Reply_Rest()
+{
+    // The rest of the answer is read as it comes: the GUI thread goes back to
+    // its events meanwhile, and the reply is checked once it is whole.
+    ComPort.Port_Read_Async(Receiv_Buf + rx_count_, rx_expected_ - rx_count_,
+                            [this](int got) { Reply_Read(std::max(got, 0)); });
+}
+
+void Link_Driver::Reply_Read(int got)
 {
     // The reply delay is the pause after the ECU's answer: it counts from the
     // read's end (the answer's last byte), so the handling below does not
@@ -286,63 +310,144 @@ void Link_Driver::Reply_Read(int count, int expected)
         TTimer* timer;
         ~Count_From_Now() { timer->Count_From(std::nullopt); }
     } const count_from_now{Timer_Sending};
-    const bool trailing = !ComPort_Error && count == expected && ComPort.Port_Input_Count() > 0;
+    rx_count_ = std::min(rx_count_ + got, Receiv_Buf_Size);
     if (ComPort_Error) {
         Port_Lost();
         return;
     }
+    if (rx_count_ < rx_expected_) {
+        // The read's own time-outs ended it: the line went quiet.
+        Refuse_Short();
+        // Still the reply time-out from the write: the request goes out again then.
+        Timer_Sending->Set_Enabled(true);
+        return;
+    }
+    Take_Reply();
+}
+
+void Link_Driver::Refuse_Short()
+{
+    const int count = std::min(rx_count_, rx_expected_);
+    rx_count_ = 0;
+    reply_refused_ = true;
+    ++Counters.Refused_Length;
     if (Service_Display_On() || Error_Log_On())
         Service_Frame_Text(Service_Frame::Rx, Receiv_Buf, count);
-    const int sum = count > 0 ? Frame_Sum(Receiv_Buf, count - 1) : 0;
-    const int last = count > 0 ? Receiv_Buf[count - 1] : 0;
+    Log(3, 0, count > 0 ? Receiv_Buf[count - 1] : 0, count, rx_expected_);
+    // The input is left as it is: what still comes is not read.
+    Reply_Ticks().Run();
+}
 
-    const Reply_Verdict verdict = Check_Reply(Receiv_Buf, count, expected, Sent_Buf, trailing);
-    if (verdict == Reply_Verdict::Wrong_Length) {
-        ++Counters.Refused_Length;
-        Log(3, 0, last, count, expected);
-        if (trailing)
-            ComPort.Port_Clear_Buffer(true, false);  // the rest of a long reply
+void Link_Driver::Take_Reply()
+{
+    for (;;) {
+        const int expected = rx_expected_;
+        const int count = expected;
+        // What waits behind the reply. The start of another answer to the
+        // same request (a late answer, followed at once by the answer to the
+        // resend) leaves it good; anything else makes it long.
+        if (rx_count_ < Receiv_Buf_Size)
+            rx_count_ += ComPort.Port_Read_Waiting(Receiv_Buf + rx_count_, Receiv_Buf_Size - rx_count_);
         if (ComPort_Error) {
             Port_Lost();
             return;
         }
-        Timer_Sending->Set_Enabled(true);  // still the reply time-out: the request goes out again
-        Reply_Ticks().Run();
-        return;
-    }
+        // Only a reply that is good by itself can be made long by what follows
+        // it; a bad one is searched for the answer below.
+        const int behind = rx_count_ - count;
+        const bool trailing = behind > 0
+                              && Check_Reply(Receiv_Buf, count, expected, Sent_Buf, false) == Reply_Verdict::Good
+                              && Answer_Start(Receiv_Buf + count, behind, 0, Sent_Buf) != 0;
+        if (Service_Display_On() || Error_Log_On())
+            Service_Frame_Text(Service_Frame::Rx, Receiv_Buf, count);
+        const int sum = count > 0 ? Frame_Sum(Receiv_Buf, count - 1) : 0;
+        const int last = count > 0 ? Receiv_Buf[count - 1] : 0;
 
-    if (verdict == Reply_Verdict::Good) {
-        awaiting_reply_ = false;
-        ++Counters.Good_Replies;
-        Host().Show_Exchange_Colour(Colour_Value::Lime);
-        if (Service_Display_On())
-            Host().Show_Service_Indicator(Service_Indicator::Exchange, Colour_Value::Lime);
-        if (Petrol_Mode_Owed && Is_Plain_Petrol_Mode_Frame(Sent_Buf))
-            Petrol_Mode_Owed = false;
-        const Reply_Handlers* handlers = Reply_Handler(Sent_Buf[0]);
-        if (handlers && handlers->Reply)
-            handlers->Reply();
-        else
-            Log(1, sum, last, count, expected);
-        // A request that waited behind one taken now has the slot.
-        Next_Command_Move_Up();
-    } else {
+        const Reply_Verdict verdict = Check_Reply(Receiv_Buf, count, expected, Sent_Buf, trailing);
+        if (verdict == Reply_Verdict::Wrong_Length) {
+            rx_count_ = 0;
+            reply_refused_ = true;
+            ++Counters.Refused_Length;
+            Log(3, 0, last, count, expected);
+            if (trailing)
+                ComPort.Port_Clear_Buffer(true, false);  // the rest of a long reply
+            if (ComPort_Error) {
+                Port_Lost();
+                return;
+            }
+            Timer_Sending->Set_Enabled(true);  // still the reply time-out: the request goes out again
+            Reply_Ticks().Run();
+            return;
+        }
+
+        if (verdict == Reply_Verdict::Good) {
+            rx_count_ = 0;
+            awaiting_reply_ = false;
+            ++Counters.Good_Replies;
+            if (behind > 0)
+                ++Counters.Stray_Reads;  // the other answer is dropped below
+            // The handler builds the next request and arms the send timer
+            // for it; nothing of the reply time-out is left. A request put
+            // aside for a pending command waits the whole time-out, also
+            // when the reply was waited for beyond it.
+            Timer_Sending->Set_Enabled(false);
+            Timer_Sending->Set_Interval(Timing.Reply_Time_Out);
+            Host().Show_Exchange_Colour(Colour_Value::Lime);
+            if (Service_Display_On())
+                Host().Show_Service_Indicator(Service_Indicator::Exchange, Colour_Value::Lime);
+            if (Petrol_Mode_Owed && Is_Plain_Petrol_Mode_Frame(Sent_Buf))
+                Petrol_Mode_Owed = false;
+            const Reply_Handlers* handlers = Reply_Handler(Sent_Buf[0]);
+            if (handlers && handlers->Reply)
+                handlers->Reply();
+            else
+                Log(1, sum, last, count, expected);
+            // A request that waited behind one taken now has the slot.
+            Next_Command_Move_Up();
+            ComPort.Port_Clear_Buffer(true, true);
+            if (ComPort_Error) {
+                Port_Lost();
+                return;
+            }
+            Timer_Sending->Set_Enabled(true);
+            Reply_Ticks().Run();
+            return;
+        }
+
         if (verdict == Reply_Verdict::Wrong_Header)
             ++Counters.Refused_Header;
         else
             ++Counters.Refused_Sum;
         Log(2, sum, last, count, expected);
+        if (last != sum && Service_Display_On())
+            Service_Frame_Text(Service_Frame::Rx_Error, Receiv_Buf, count);
+        // The answer may begin inside what was read, behind the rest of an
+        // earlier answer or noise: read on from there. Otherwise nothing
+        // more is read until the request goes out again.
+        const int from = Answer_Start(Receiv_Buf, rx_count_, 1, Sent_Buf);
+        if (from < rx_count_) {
+            std::memmove(Receiv_Buf, Receiv_Buf + from, static_cast<std::size_t>(rx_count_ - from));
+            rx_count_ -= from;
+        } else {
+            rx_count_ = 0;
+            reply_refused_ = true;
+            ComPort.Port_Clear_Buffer(true, true);
+            if (ComPort_Error) {
+                Port_Lost();
+                return;
+            }
+        }
+        Timer_Sending->Set_Enabled(true);  // still the reply time-out: the request goes out again
+        const long serial = request_serial_;
+        Reply_Ticks().Run();
+        // A tick may have closed the port or written another request.
+        if (!Port_Opened || !awaiting_reply_ || reply_refused_ || serial != request_serial_ || rx_count_ == 0)
+            return;
+        if (rx_count_ < rx_expected_) {
+            Read_Reply_Rest();
+            return;
+        }
     }
-    if (last != sum && Service_Display_On())
-        Service_Frame_Text(Service_Frame::Rx_Error, Receiv_Buf, count);
-
-    ComPort.Port_Clear_Buffer(true, true);
-    if (ComPort_Error) {
-        Port_Lost();
-        return;
-    }
-    Timer_Sending->Set_Enabled(true);
-    Reply_Ticks().Run();
 }
 
 void Link_Driver::Timer_ConnectTimer()
@@ -447,6 +552,7 @@ void Link_Driver::Show_Port_Closed()
          Colour_Value::White});
     Port_Opened = false;
     awaiting_reply_ = false;
+    rx_count_ = 0;
     ComPort.Port_Read_Cancel();
     Timer_Check_Tx->Set_Enabled(false);
     Timer_Connect->Set_Enabled(false);

@@ -31,7 +31,8 @@ struct Link_Counters {
     long Refused_Length = 0;      // short, long, or followed by more bytes
     long Refused_Header = 0;
     long Refused_Sum = 0;
-    long Stray_Reads = 0;         // bytes that came while no request waited (dropped)
+    long Stray_Reads = 0;         // bytes that came while no request waited, or a second
+                                  // answer right behind a good one (dropped)
     long Watchdog_Firings = 0;
     long Port_Losses = 0;
     long Port_Reopens = 0;        // the send timer opened the port again (attempts)
@@ -136,12 +137,25 @@ public:
     std::function<void(const Exchange_Error&)> On_Exchange_Error;
 
 private:
-    // The read of a reply has ended with count of the expected bytes.
-    void Reply_Read(int count, int expected);
+    // Reads the rest of the reply behind the rx_count_ bytes already there.
+    void Read_Reply_Rest();
+    // A read of the reply has ended with got more bytes.
+    void Reply_Read(int got);
+    // The reply is whole (rx_count_ >= rx_expected_): check it, dispatch it or
+    // refuse it, and look behind a refused one for the answer.
+    void Take_Reply();
+    // The line went quiet before the reply was whole.
+    void Refuse_Short();
     void Log(int kind, int sum = 0, int last = 0, int count = 0, int expected = 0);
     void Service_Frame_Text(Service_Frame which, const std::uint8_t* bytes, int count);
 
     bool awaiting_reply_ = false;
+    // The reply to the request written was refused and nothing in it began
+    // another: what comes until the request goes out again is not read.
+    bool reply_refused_ = false;
+    int rx_count_ = 0;     // bytes of the reply in Receiv_Buf so far
+    int rx_expected_ = 0;  // its length, taken as its first byte came
+    long request_serial_ = 0;  // grows with every request written
     bool bound_ = false;
     std::map<std::uint8_t, Reply_Handlers> reply_handlers_;
 };

@@ -14,8 +14,14 @@ inline constexpr int Check_Tx_Ms = 500;
 inline constexpr int Watchdog_Indicator_Ms = 2000;
 // Timer_Wait before a script sets its own wait.
 inline constexpr int Script_Wait_Ms = 1000;
-// A reply is read whole: the read ends this long after a byte without the next.
+// The port's read interval: a blocking read ends this long after a byte
+// without the next. The link's own read of a reply is ended by the reply
+// time-out instead (Reply_Quiet_Ms).
 inline constexpr int Read_Interval_Ms = 2000;
+// A reply still coming in when its time-out ends is waited for while its
+// bytes keep coming; once the line has been quiet this long, the reply is
+// called off as short and the request goes out again.
+inline constexpr int Reply_Quiet_Ms = 100;
 // The injection-type detection waits this long for the ECU to report its
 // result (an idling engine gives it within seconds), then is called off.
 inline constexpr int Inject_Detect_Wait_Ms = 30000;
@@ -31,6 +37,7 @@ struct Link_Timing {
     int Watchdog_Indicator = Watchdog_Indicator_Ms;
     int Script_Wait = Script_Wait_Ms;
     int Read_Interval = Read_Interval_Ms;
+    int Reply_Quiet = Reply_Quiet_Ms;
     int Inject_Detect_Wait = Inject_Detect_Wait_Ms;
     int Close_Run_Wait = Close_Run_Wait_Ms;
 };

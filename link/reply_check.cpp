@@ -25,3 +25,11 @@ Reply_Verdict Check_Reply(const std::uint8_t* reply, int count, int expected, co
         return Reply_Verdict::Wrong_Sum;
     return Reply_Verdict::Good;
 }
+
+int Answer_Start(const std::uint8_t* bytes, int count, int from, const std::uint8_t* sent)
+{
+    for (int i = from < 0 ? 0 : from; i < count; ++i)
+        if (bytes[i] == sent[0] && (i + 1 == count || bytes[i + 1] == sent[1]))
+            return i;
+    return count;
+}

@@ -139,8 +139,16 @@ public:
     // at its time-outs with what came.
     void Port_Read_Async(void* buffer, int count, std::function<void(int got)> on_done);
     bool Port_Read_Running() const { return read_ != nullptr; }
-    // Ends a running read without its on_done (a new request, a close).
-    void Port_Read_Cancel();
+    // Whether the running read's bytes have stopped coming: none waits in the
+    // driver and none came for quiet_ms (counted from the read's start while
+    // none came). False while no read runs.
+    bool Port_Read_Quiet(int quiet_ms);
+    // Ends a running read without its on_done (a new request, a close);
+    // returns the bytes it had taken (0 when none ran).
+    int Port_Read_Cancel();
+    // Takes what is waiting, up to count bytes, and never waits; returns the
+    // bytes taken (0 while ComPort_Error is set).
+    int Port_Read_Waiting(void* buffer, int count);
     void Port_Clear_Buffer(bool input, bool output);
     void Port_Abort();
     int Port_Input_Count();

@@ -34,6 +34,27 @@ Port_Timeout_Values Values_Of(const TComTimeouts& t)
             t.WriteTotalConstant()};
 }
 
+// Takes what waits on fd, up to count bytes, without waiting; a line that
+// fails sets ComPort_Error.
+int Take_Waiting(int fd, unsigned char* bytes, int count)
+{
+    int got = 0;
+    while (!ComPort_Error && got < count) {
+        // 0 is "nothing waiting" on a line left with VMIN 0.
+        const ssize_t n = ::read(fd, bytes + got, static_cast<size_t>(count - got));
+        if (n > 0) {
+            got += static_cast<int>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN)
+            ComPort_Error = 1;  // EIO, ENXIO: the line is gone
+        break;
+    }
+    return got;
+}
+
 bool Hung_Up(short revents)
 {
     return (revents & (POLLERR | POLLNVAL)) || ((revents & POLLHUP) && !(revents & POLLIN));
@@ -171,7 +192,8 @@ void TCustomComPort::Port_Read_Async(void* buffer, int count, std::function<void
     read->count = count;
     read->limits = Read_Limits(Values_Of(timeouts_), count, Line_Rate(line));
     read->char_time = std::chrono::nanoseconds(Char_Time_Ns(line));
-    read->end = Clock::now() + std::chrono::milliseconds(read->limits.Total_Ms);
+    read->start = Clock::now();
+    read->end = read->start + std::chrono::milliseconds(read->limits.Total_Ms);
     read->done = std::move(on_done);
     read_ = std::move(read);
     if (!read_timer_) {
@@ -186,33 +208,48 @@ void TCustomComPort::Port_Read_Async(void* buffer, int count, std::function<void
     Async_Read_Step();
 }
 
-void TCustomComPort::Port_Read_Cancel()
+int TCustomComPort::Port_Read_Cancel()
 {
     if (read_timer_)
         read_timer_->stop();
     if (link_)
         link_->rx_hold_until = 0;
+    const int got = read_ ? read_->got : 0;
     read_.reset();
+    return got;
+}
+
+bool TCustomComPort::Port_Read_Quiet(int quiet_ms)
+{
+    if (!read_)
+        return false;
+    // Bytes the event thread holds back for the read's pace have come.
+    if (!ComPort_Error && Port_Input_Count() > 0)
+        return false;
+    const Clock::time_point since = read_->got > 0 ? read_->last_byte : read_->start;
+    return Clock::now() - since >= std::chrono::milliseconds(std::max(quiet_ms, 0));
+}
+
+int TCustomComPort::Port_Read_Waiting(void* buffer, int count)
+{
+    if (ComPort_Error || count <= 0)
+        return 0;
+    if (fd_ < 0) {
+        ComPort_Error = 1;
+        return 0;
+    }
+    return Take_Waiting(fd_, static_cast<unsigned char*>(buffer), count);
 }
 
 void TCustomComPort::Async_Read_Step()
 {
     Com_Async_Read& r = *read_;
-    bool came = false;  // this look found bytes
-    while (!ComPort_Error && r.got < r.count) {
-        // 0 is "nothing yet" on a line left with VMIN 0; a hang-up shows in the event thread.
-        const ssize_t n = ::read(fd_, r.buffer + r.got, static_cast<size_t>(r.count - r.got));
-        if (n > 0) {
-            r.got += static_cast<int>(n);
-            r.last_byte = Clock::now();
-            came = true;
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && errno != EAGAIN)
-            ComPort_Error = 1;  // EIO, ENXIO: the line is gone
-        break;
+    // A hang-up shows in the event thread.
+    const int taken = Take_Waiting(fd_, r.buffer + r.got, r.count - r.got);
+    const bool came = taken > 0;  // this look found bytes
+    if (came) {
+        r.got += taken;
+        r.last_byte = Clock::now();
     }
     if (link_)
         link_->rx_hold_until = 0;

@@ -40,6 +40,7 @@ struct Com_Async_Read {
     int got = 0;
     Port_Read_Limits limits;
     std::chrono::nanoseconds char_time{};
+    std::chrono::steady_clock::time_point start;
     std::chrono::steady_clock::time_point end;
     std::chrono::steady_clock::time_point last_byte;
     std::function<void(int got)> done;

@@ -175,6 +175,29 @@ TEST(Reply_Check, Verdicts)
             << c.name;
 }
 
+TEST(Reply_Check, An_Answer_Is_Found_Behind_A_Remainder_Or_Noise)
+{
+    const Bytes sent{0x35, '#', '#', '#', 0x9E};
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int from;
+        int start;
+    };
+    const std::vector<Case> cases{
+        {"at the front", {0x35, '#', 1, 2}, 0, 0},
+        {"looked for behind the front", {0x35, '#', 1, 0x35, '#', 9}, 1, 3},
+        {"behind noise", {0x00, 0x17, '#', 0x35, '#', 7}, 0, 3},
+        {"class without its command", {0x35, '$', 0x35, 0x35, '#'}, 0, 3},
+        {"class as the last byte", {0x11, 0x22, 0x35}, 1, 2},
+        {"none", {0x11, '#', 0x22}, 0, 3},
+        {"nothing", {}, 0, 0},
+        {"from past the end", {0x35, '#'}, 5, 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Answer_Start(c.bytes.data(), int(c.bytes.size()), c.from, sent.data()), c.start) << c.name;
+}
+
 TEST(Watchdog_Messages, NamesTheTransferByFamilyAndCommand)
 {
     struct Case {

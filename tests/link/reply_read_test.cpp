@@ -38,11 +38,13 @@ TEST_P(Reply_Read, The_GUI_Thread_Goes_On_While_An_Answer_Comes_In)
 {
     const Slow_Answer_Case& c = GetParam();
     // Room for a slow answer: the reply time-out and the watchdog run from
-    // the request, the read interval spans the pause of a split answer.
+    // the request, the read interval spans the pause of a split answer, and
+    // an answer still coming at the time-out is waited for as long.
     Link_Timing timing = Short_Link_Timing();
     timing.Reply_Time_Out = 300;
     timing.Watchdog = 3000;
     timing.Read_Interval = 300;
+    timing.Reply_Quiet = 300;
     driver.reset();
     driver = std::make_unique<Link_Driver>(*port, timing);
     Register_Protocol_Families(*driver);

@@ -133,3 +133,42 @@ TEST_F(Com_Port_Test, An_Async_Read_Without_Bytes_Ends_At_Its_Total_Limit)
 }
 
 }  // namespace
+
+TEST_F(Com_Port_Test, A_Read_Whose_Bytes_Stopped_Tells_So_And_Gives_Up_What_It_Took)
+{
+    // The read interval is far off: only the caller ends this read.
+    port->Timeouts().Set_ReadInterval(60000);
+    port->Port_Open();
+    fake.Set_Pacing(true);
+    const Bytes answer = Make_Frame(Class_Chain, '#', Bytes(50, 0x5A));
+    fake.On_Any([&](const Bytes&) { return answer; });
+    fake.Queue_Fault(Fault::Half);
+    Bytes got(answer.size(), 0);
+    int ends = 0;
+    port->OnRxChar = [&](QObject*, int) {
+        if (!port->Port_Read_Running())
+            port->Port_Read_Async(got.data(), int(answer.size()), [&](int) { ++ends; });
+    };
+    EXPECT_FALSE(port->Port_Read_Quiet(0)) << "no read runs";
+    ASSERT_EQ(Write(Make_Frame(Class_Chain, '#', {'#', '#'})), 5);
+    ASSERT_TRUE(Wait_Until([&] { return port->Port_Read_Running(); }, 5000));
+    EXPECT_FALSE(port->Port_Read_Quiet(60000));
+    ASSERT_TRUE(Wait_Until([&] { return port->Port_Read_Quiet(30); }, 5000));
+
+    EXPECT_EQ(port->Port_Read_Cancel(), int(answer.size() / 2));
+    EXPECT_TRUE(std::equal(got.begin(), got.begin() + answer.size() / 2, answer.begin()));
+    EXPECT_FALSE(port->Port_Read_Running());
+    EXPECT_EQ(port->Port_Read_Cancel(), 0);
+    EXPECT_EQ(ends, 0);
+
+    // What waits is taken at once; nothing waiting returns at once with nothing.
+    port->OnRxChar = nullptr;
+    fake.Send_Raw({0x01, 0x02, 0x03});
+    ASSERT_TRUE(Wait_Until([&] { return port->Port_Input_Count() >= 3; }, 5000));
+    Bytes waiting(8, 0);
+    EXPECT_EQ(port->Port_Read_Waiting(waiting.data(), 2), 2);
+    EXPECT_EQ(port->Port_Read_Waiting(waiting.data() + 2, 6), 1);
+    EXPECT_EQ(Bytes(waiting.begin(), waiting.begin() + 3), (Bytes{0x01, 0x02, 0x03}));
+    EXPECT_EQ(port->Port_Read_Waiting(waiting.data(), 8), 0);
+    EXPECT_EQ(int(ComPort_Error), 0);
+}

@@ -107,6 +107,8 @@ struct Fake_ECU::State {
     bool silent = false;
     Clock::duration byte_time{};  // paced: one byte's wire time, else zero
     int answering = 0;  // responder calls in flight
+    // Answers to requests go out no earlier (an answer that holds the later ones).
+    Clock::time_point held_until{};
 
     std::vector<Received_Frame> received;
     std::vector<Sent_Part> sent;
@@ -119,6 +121,8 @@ struct Fake_ECU::State {
     Clock::time_point last_rx{};
     Bytes backlog;  // bytes the terminal did not take yet
     bool master_broken = false;
+    // Paced: the last byte of the part going out is on the line then.
+    Clock::time_point line_busy_until{};
 
     void Wake()
     {
@@ -171,6 +175,8 @@ struct Fake_ECU::State {
         outgoing.clear();
         backlog.clear();
         rx.clear();
+        held_until = {};
+        line_busy_until = {};
     }
 
     void Start_Worker()
@@ -311,7 +317,8 @@ struct Fake_ECU::State {
                 }
                 // Paced, the request's last byte reaches the ECU only after
                 // its wire time; it answers from then on.
-                const auto from = std::max(Clock::now(), now + byte_time * static_cast<long>(frame.size()));
+                const auto from =
+                    std::max({Clock::now(), now + byte_time * static_cast<long>(frame.size()), held_until});
                 if (fault)
                     Apply_Fault(std::move(*answer), *fault, options, from);
                 else
@@ -352,14 +359,24 @@ struct Fake_ECU::State {
             Bytes first(answer.begin(), answer.begin() + static_cast<std::ptrdiff_t>(half));
             Bytes rest(answer.begin() + static_cast<std::ptrdiff_t>(half), answer.end());
             const auto first_time = byte_time * static_cast<long>(half);
+            const auto rest_due = now + first_time + std::chrono::milliseconds(options.gap_ms);
+            if (options.holds_later)
+                held_until = rest_due + byte_time * static_cast<long>(rest.size());
             Schedule(std::move(first), now);
             if (!rest.empty())
-                Schedule(std::move(rest), now + first_time + std::chrono::milliseconds(options.gap_ms));
+                Schedule(std::move(rest), rest_due);
             return;
         }
-        case Fault::Late:
-            Schedule(std::move(answer), now + std::chrono::milliseconds(options.delay_ms));
+        case Fault::Late: {
+            const auto due = now + std::chrono::milliseconds(options.delay_ms);
+            if (options.holds_later)
+                held_until = due + byte_time * static_cast<long>(answer.size());
+            Schedule(std::move(answer), due);
             return;
+        }
+        case Fault::Half:
+            answer.resize(std::max<std::size_t>(answer.size() / 2, 1));
+            break;
         }
         Schedule(std::move(answer), now);
     }
@@ -382,6 +399,14 @@ struct Fake_ECU::State {
             while (!outgoing.empty() && outgoing.begin()->first <= now) {
                 auto node = outgoing.extract(outgoing.begin());
                 auto& part = node.mapped();
+                if (part.offset == 0 && part.byte_time != Clock::duration::zero() && node.key() < line_busy_until) {
+                    // Another part is still going out: this one follows it.
+                    node.key() = line_busy_until + part.byte_time;
+                    outgoing.insert(std::move(node));
+                    continue;
+                }
+                if (part.offset == 0 && part.byte_time != Clock::duration::zero())
+                    line_busy_until = node.key() + part.byte_time * static_cast<long>(part.bytes.size() - 1);
                 if (part.offset == 0) {
                     part.sent_index = sent.size();
                     part.sent_clears = sent_clears;

@@ -12,7 +12,9 @@
 // unfinished request that are followed by a pause of more than 100 ms are
 // garbage; they are dropped (not recorded) when the next byte arrives.
 // Answers go out in the order of their due time (a late answer does not hold
-// back the answers to later requests).
+// back the answers to later requests, unless Fault_Options::holds_later says
+// so). Paced, the line carries one answer at a time: one due while another
+// is still going out follows it at once.
 
 #include <chrono>
 #include <cstdint>
@@ -48,11 +50,16 @@ enum class Fault {
     Long,          // one extra byte (0x00) after the sum
     Split,         // answer written in two parts (first half, rest), Fault_Options::gap_ms apart
     Late,          // answer written after Fault_Options::delay_ms
+    Half,          // the first half of the answer, and the rest never
 };
 
 struct Fault_Options {
     int gap_ms = 20;     // Split
     int delay_ms = 700;  // Late
+    // Split, Late: the answers to later requests wait until this one is out
+    // (an ECU that answers in turn: a late answer, then at once the answer
+    // to the request written again meanwhile).
+    bool holds_later = false;
 };
 
 struct Received_Frame {

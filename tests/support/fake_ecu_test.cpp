@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -135,6 +136,7 @@ TEST_F(Fake_ECU_Test, Each_Fault_Changes_One_Answer)
         {"short", Fault::Short, body, Answer_2},
         {"long", Fault::Long, Join(Answer_1, {0x00}), Answer_2},
         {"split", Fault::Split, Answer_1, Answer_2},
+        {"half", Fault::Half, Bytes(Answer_1.begin(), Answer_1.begin() + 2), Answer_2},
         // The late answer does not hold back the next request's answer.
         {"late", Fault::Late, {}, Join(Answer_2, Answer_1)},
     };
@@ -165,6 +167,37 @@ TEST_F(Fake_ECU_Test, Each_Fault_Changes_One_Answer)
             ASSERT_EQ(sent.size(), 2u);
             EXPECT_GE(sent[1].time - request_time, std::chrono::milliseconds(options.delay_ms));
         }
+    }
+}
+
+// Paced, the line carries one piece at a time; an answer that holds the later
+// ones goes out before them, whole, however late.
+TEST_F(Fake_ECU_Test, Answers_Follow_One_Another_On_A_Paced_Line)
+{
+    const Bytes noise(20, 0xA5);
+    struct Case {
+        const char* name;
+        std::optional<Fault> fault;
+        bool noise_first;
+        Bytes stream;
+    };
+    const Case cases[] = {
+        {"late, holding the next", Fault::Late, false, Join(Answer_1, Answer_2)},
+        {"split, holding the next", Fault::Split, false, Join(Answer_1, Answer_2)},
+        {"noise going out", std::nullopt, true, Join(Join(noise, Answer_1), Answer_2)},
+    };
+    ecu.Set_Pacing(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ecu.Clear_Received();
+        if (c.fault)
+            ecu.Queue_Fault(*c.fault, {.gap_ms = 100, .delay_ms = 150, .holds_later = true});
+        Line line(ecu.Port_Path());
+        if (c.noise_first)
+            ecu.Send_Raw(noise);
+        line.Write(Join(Request_1, Request_2));
+        EXPECT_EQ(line.Read(c.stream.size()), c.stream);
+        EXPECT_TRUE(line.Drain(50).empty());
     }
 }
 

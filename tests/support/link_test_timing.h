@@ -19,6 +19,7 @@ inline Link_Timing Short_Link_Timing()
     t.Watchdog_Indicator = 200;
     t.Script_Wait = 100;
     t.Read_Interval = 100;
+    t.Reply_Quiet = 50;
     t.Inject_Detect_Wait = 1000;
     return t;
 }
