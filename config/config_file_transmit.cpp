@@ -33,7 +33,7 @@ bool Write_Carries_Curve(std::uint8_t kind)
     return kind == Cmd_Transmit_CLB || kind == Cmd_Transmit_All || (kind == Cmd_Transmit_CFG && Transmit_CLB_After_CFG);
 }
 
-void Start_Steps(std::uint8_t kind, int gauge_maximum)
+void Start_Steps(std::uint8_t kind, int gauge_maximum, bool stamp = true)
 {
     Put_Request_First(kind);
     Transmit_Kind = kind;
@@ -45,7 +45,8 @@ void Start_Steps(std::uint8_t kind, int gauge_maximum)
         view->Transfer_Gauge_Start(gauge_maximum);
     Transmit_Step = 1;
     Transmit_Busy = true;
-    Configuration_Stamp();
+    if (stamp)
+        Configuration_Stamp();
     // What goes to the ECU is what its views show from now on.
     if (kind == Cmd_Transmit_CFG || kind == Cmd_Transmit_All)
         Configuration_Changed_Page_As_Is();
@@ -74,6 +75,15 @@ void Configuration_Transmit_All()
         Calc_CLB_Slopes();
         Configuration_Queue_Car_Name();
     });
+}
+
+bool Configuration_Send_As_Found()
+{
+    if (!ECU_Connected)
+        return false;
+    Transmit_CLB_After_CFG = false;
+    Start_Steps(Cmd_Transmit_CFG, CFG_Gauge_Maximum, false);
+    return true;
 }
 
 bool Configuration_Send_Start(std::function<void()> then)

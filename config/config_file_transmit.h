@@ -24,6 +24,10 @@ bool Configuration_Send_Start(std::function<void()> then = {});
 // longer follows.
 bool Transfer_Send_Start(std::uint8_t kind, int gauge_maximum, std::function<void()> then = {});
 
+// The record as it stands, neither stamped nor asked about nor named: a run
+// gives the ECU back the configuration it found. False while not connected.
+bool Configuration_Send_As_Found();
+
 // Everything in one transfer (Cmd_Transmit_All): the configuration, the grid
 // when it changed, the calibration with its slopes from the points and the
 // per-cylinder block; the car name first when it changed, after which the

@@ -197,6 +197,7 @@ void Check_Scaler_Ended(bool good, bool with_threshold, const QString& detail_te
     if (good)
         return;
     run.RPM_Failure = detail_text;
+    run.RPM_Set_Offered = true;
     View().Show_Data_Panel(false);
     Wizard_Fail();
     View().Show_RPM_Set(with_threshold);

@@ -50,6 +50,10 @@ struct Check_Timing {
     // The engine-running bit may drop this long under a running calibration
     // before its stop program runs (a glitch of the bit ends nothing).
     int Stall_Grace_Ms = 1000;
+    // A press of Start while the check runs stops it only after this long
+    // from its Start (a double click starts only); -1: the system's
+    // double-click interval.
+    int Stop_Guard_Ms = -1;
 };
 inline constexpr Check_Timing Product_Check_Timing{};
 // The demonstration: every ending starts a new run 3000 ms later (the
@@ -145,7 +149,8 @@ extern QString Wizard_Msg_Text;
 // ---- the engine ----
 
 // The Start control: starts the check (only with a connected ECU this program
-// serves) or, while it runs, stops it.
+// serves) or, while it runs, stops it; a press within the stop guard of the
+// Start does nothing, so a double click starts only.
 void Start_Press();
 // Builds the step list and starts its first step.
 void Wizard_Build_Steps();
@@ -158,7 +163,9 @@ void Wizard_Run();
 void Wizard_Fail();
 // The user's Stop (also a new identification of the ECU while the check runs).
 void Wizard_Stop();
-// The end action: the check is over, the ECU goes back to petrol.
+// The end action: the check is over, the ECU goes back to petrol, and an
+// ending other than the completion gives back the configuration found at
+// Start once the factory configuration has gone out.
 void Wizard_End();
 
 // Message panel.

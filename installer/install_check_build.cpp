@@ -191,6 +191,7 @@ bool Build_Step(std::int32_t code)
                      Msg_OK_AutoCalibr);
         return true;
     case Step::Completion:
+        run.Completed = true;
         Load_Program({Op::Message, Msg_Completion, Msg_Picture::Green, Msg_Colour_Success, Act::End_Check});
         Wizard_Run();
         return true;
@@ -237,6 +238,9 @@ void Wizard_Build_Steps()
     Wizard_Steps.fill(0);
     Clear_Code();
     run = Run_State{};
+    run.Started.start();
+    run.Found_At_Start = Configuration;
+    run.Bytes_At_Start = Read_Bytes_Hold();
     Wizard_Code_Error_Shown = false;
     Wizard_Step_Error_Shown = false;
     Wizard_Hold = false;

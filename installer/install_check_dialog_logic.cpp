@@ -87,6 +87,8 @@ void RPM_Set_Continue()
     if (Wizard_Running || !ECU_Connected || !Map_Ctrl_Supported)
         return;
     Wizard_Running = true;
+    // From here an ending gives back what Start found.
+    run.RPM_Set_Offered = false;
     View().Start_Control(Text("Stop"), true, true);
     View().Show_Wait(true);
     // The engine may have stalled, or the signal be missing still, while the
@@ -100,6 +102,11 @@ void RPM_Set_Continue()
 void RPM_Set_Cancel()
 {
     Frame_Host_Get().Enable_Main_Window(true);
+    // The check stays ended: now it gives back what Start found.
+    if (!Wizard_Running && run.RPM_Set_Offered && run.Factory_Configuration_Sent && !run.Completed) {
+        run.RPM_Set_Offered = false;
+        Give_Back_Configuration();
+    }
 }
 
 }  // namespace drova

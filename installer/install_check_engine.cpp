@@ -2,6 +2,9 @@
 // program until a cell waits, and the endings, every one of them on petrol.
 #include "installer/install_check.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
+
 #include "config/acb_state.h"
 #include "frame/frame_host.h"
 #include "installer/drova_link_state.h"
@@ -15,9 +18,24 @@ namespace drova {
 
 using namespace check_parts;
 
+namespace {
+
+int Stop_Guard_Ms()
+{
+    if (Check_Times.Stop_Guard_Ms >= 0)
+        return Check_Times.Stop_Guard_Ms;
+    return qGuiApp ? QGuiApplication::styleHints()->mouseDoubleClickInterval() : 400;
+}
+
+}  // namespace
+
 void Start_Press()
 {
     if (Wizard_Running) {
+        // The second click of a double click, or a press as the check has
+        // only just started, is the same Start.
+        if (run.Started.isValid() && run.Started.elapsed() < Stop_Guard_Ms())
+            return;
         Wizard_Stop();
         return;
     }
@@ -155,6 +173,8 @@ void Wizard_End()
     if (run.Gas_Forced || Work_Mode != 1 || Pending_Command == Cmd_Gas_Fors)
         Queue_Petrol();
     run.Gas_Forced = false;
+    if (run.Factory_Configuration_Sent && !run.Completed && !run.RPM_Set_Offered)
+        Give_Back_Configuration();
     View().Start_Control(Text("Start"), ECU_Connected && Map_Ctrl_Supported, false);
     if (Check_Demonstration)
         View().Demo_Restart();

@@ -8,11 +8,15 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <type_traits>
 
 #include "installer/install_check.h"
 #include "installer/install_check_actions.h"
 #include "installer/install_check_messages.h"
+#include "record/configuration_record.h"
+#include "record/read_bytes.h"
 
 class TTimer;
 
@@ -137,6 +141,17 @@ struct Run_State {
     bool Injection_Set_Up = false;  // the manual choice is asked
     bool Detect_Orphan = false;     // ended while the ECU's detection ran: its report is no one's
     QString RPM_Failure;            // why the RPM setting was offered by hand
+    QElapsedTimer Started;          // Start built the step list
+    // The configuration found at Start, with the bytes read beside it: an
+    // ending after the factory configuration went out gives it back.
+    std::optional<Configuration_Class> Found_At_Start;
+    std::shared_ptr<const Read_Bytes_Held> Bytes_At_Start;
+    bool Factory_Configuration_Sent = false;
+    // The ending's give-back, until it has gone out (after a running
+    // transfer, a connection that comes back and its reads).
+    std::optional<Configuration_Class> Give_Back_Owed;
+    bool Completed = false;         // the completion step ends the run
+    bool RPM_Set_Offered = false;   // the ending offers to go on: its give-back waits for Cancel
 };
 extern Run_State run;
 
@@ -164,6 +179,9 @@ bool Build_Step(std::int32_t code);
 // ---- actions ----
 
 void Queue_Petrol();
+// The configuration found at Start back in the record and on its way to the
+// ECU (after a transfer still running); said on the message panel.
+void Give_Back_Configuration();
 void Fail_With(const QString& text);
 void Show_Injection_Set();
 QString RPM_Failure_Text();

@@ -3,13 +3,17 @@
 // prescaler search and the automatic calibration.
 #include "installer/install_check.h"
 
+#include <QTimer>
+
 #include <algorithm>
 
 #include "config/acb_state.h"
 #include "record/calibration_curve.h"
 #include "config/calibration_transmit.h"
 #include "config/config_file_transmit.h"
+#include "record/config_file_state.h"
 #include "record/configuration_record.h"
+#include "record/read_bytes.h"
 #include "config/configuration_defaults.h"
 #include "config/calibration_curve_rules.h"
 #include "frame/settings.h"
@@ -148,6 +152,7 @@ void RPM_Scaler_Step()
                                 == Code(Check_Step::RPM_Scaler_And_Threshold);
     View().Show_Data_Panel(false);
     run.RPM_Failure = Text("MSG_RPM_Scaler_Not_Available");
+    run.RPM_Set_Offered = true;
     Fail_With(run.RPM_Failure);
     View().Show_RPM_Set(with_threshold);
 }
@@ -163,12 +168,46 @@ void ACB_Step()
     Fail_With(Text("MSG_AutoCalibr_Not_Available"));
 }
 
+// The configuration found at Start goes out once a transfer still running
+// (the factory configuration's) has ended and the ECU answers with its
+// reads done; a read meanwhile does not take its place. A new check drops it.
+constexpr int Give_Back_Poll_Ms = 50;
+constexpr int Give_Back_Polls = 1200;
+
+void Send_Found_Configuration(int polls_left)
+{
+    if (!run.Give_Back_Owed)
+        return;
+    if (!ECU_Connected || Transmit_Busy || Read_All_Data) {
+        if (polls_left > 0)
+            QTimer::singleShot(Give_Back_Poll_Ms, [polls_left] { Send_Found_Configuration(polls_left - 1); });
+        return;
+    }
+    Configuration = *run.Give_Back_Owed;
+    Read_Bytes_Put_Back(run.Bytes_At_Start);
+    run.Give_Back_Owed.reset();
+    View().Configuration_Shown();
+    Configuration_Send_As_Found();
+}
+
 }  // namespace
 
 void Queue_Petrol()
 {
     View().Release_Gas_Injects();
     Queue_Petrol_Mode_Owed();
+}
+
+void Give_Back_Configuration()
+{
+    if (!run.Found_At_Start)
+        return;
+    Configuration = *run.Found_At_Start;
+    Read_Bytes_Put_Back(run.Bytes_At_Start);
+    run.Give_Back_Owed = run.Found_At_Start;
+    View().Configuration_Shown();
+    Set_Msg_Panel_Text(Wizard_Msg_Text + QLatin1Char(' ') + Text("MSG_Configuration_Given_Back"));
+    Send_Found_Configuration(Give_Back_Polls);
 }
 
 void Fail_With(const QString& text)
@@ -233,6 +272,7 @@ bool Run_Action(std::int32_t code)
         return true;
     case Act::Factory_Configuration:
         Wizard_Data_Saved = false;
+        run.Factory_Configuration_Sent = true;
         Configuration_Default();
         Configuration_Transmit();
         View().Configuration_Shown();

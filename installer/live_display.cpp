@@ -1,6 +1,7 @@
 #include "installer/live_display.h"
 
 #include <QLocale>
+#include <algorithm>
 
 #include "record/configuration_record.h"
 #include "config/configuration_show_rules.h"
@@ -107,7 +108,9 @@ QColor Lambda_Colour()
 
 int Injector_Rows(int inject_num)
 {
-    return Counted_Cylinders(inject_num);
+    // The main window's panels hold six rows; an eight-cylinder ECU shows its first six.
+    constexpr int Rows_Shown_Max = 6;
+    return std::min(Counted_Cylinders(inject_num), Rows_Shown_Max);
 }
 
 QString Injector_Time_Text(std::int32_t us)

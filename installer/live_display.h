@@ -50,7 +50,7 @@ QColor Lambda_Colour();
 
 // ---- injectors ----
 
-// Rows of per-cylinder times the panels show for an injector count.
+// Rows of per-cylinder times the panels show for an injector count (six at most).
 int Injector_Rows(int inject_num);
 // A time (µs) in milliseconds with two decimals, the hundredths cut off.
 QString Injector_Time_Text(std::int32_t us);

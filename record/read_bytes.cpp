@@ -4,12 +4,17 @@
 
 #include "platform/state_reset.h"
 
+struct Read_Bytes_Held {
+    struct Kept_Byte {
+        std::uint8_t Byte = 0;
+        QStringList Read_As;
+    };
+    std::map<int, Kept_Byte> Bytes;
+};
+
 namespace {
 
-struct Kept_Byte {
-    std::uint8_t Byte = 0;
-    QStringList Read_As;
-};
+using Kept_Byte = Read_Bytes_Held::Kept_Byte;
 std::map<int, Kept_Byte> kept_bytes;
 
 }  // namespace
@@ -40,6 +45,16 @@ void Forget_Read_Bytes()
 bool Read_Bytes_Kept()
 {
     return !kept_bytes.empty();
+}
+
+std::shared_ptr<const Read_Bytes_Held> Read_Bytes_Hold()
+{
+    return std::make_shared<const Read_Bytes_Held>(Read_Bytes_Held{kept_bytes});
+}
+
+void Read_Bytes_Put_Back(const std::shared_ptr<const Read_Bytes_Held>& held)
+{
+    kept_bytes = held ? held->Bytes : std::map<int, Kept_Byte>{};
 }
 
 // Back to how the program starts, before every test.

@@ -11,6 +11,7 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 void Keep_Read_Byte(int slot, std::uint8_t b, const QStringList& read_as);
@@ -21,3 +22,10 @@ std::optional<std::uint8_t> Read_Byte_For(int slot, const QStringList& now);
 void Forget_Read_Bytes();
 // Whether any byte is kept.
 bool Read_Bytes_Kept();
+
+// Every byte kept now, to put back later: a run that overwrites the record
+// and then gives the ECU back what it found gives back the same bytes.
+struct Read_Bytes_Held;
+std::shared_ptr<const Read_Bytes_Held> Read_Bytes_Hold();
+// The bytes held replace what is kept (nothing held: nothing is kept).
+void Read_Bytes_Put_Back(const std::shared_ptr<const Read_Bytes_Held>& held);

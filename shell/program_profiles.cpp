@@ -42,9 +42,9 @@ QStringList Maker_Label_Names(const QStringList& own_names)
 // Firmware files the installer never loads.
 constexpr int Installer_Refused_Firmware[] = {439, 539, 639};
 
-// The installer's displays have at most six cylinders: no step to 8.
-constexpr Inject_Num_Step Workshop_Inject_Num_Steps[] = {{400, 8}, {500, 4}, {600, 6}, {800, 8}};
-constexpr Inject_Num_Step Installer_Inject_Num_Steps[] = {{400, 6}, {500, 4}, {600, 6}};
+// Both programs drive what the firmware drives (the installer's live rows
+// stop at six, its count does not).
+constexpr Inject_Num_Step Inject_Num_Steps[] = {{400, 8}, {500, 4}, {600, 6}, {800, 8}};
 
 }  // namespace
 
@@ -80,7 +80,7 @@ const Program_Profile& Program_Profile::Workshop()
         .OSC_Full_File_Notice = Notice_Kind::Popup,
         .Loader_Refused_Versions = {},
         .Has_Firing_Order_Diagnostic = true,
-        .Inject_Num_Max_Steps = Workshop_Inject_Num_Steps,
+        .Inject_Num_Max_Steps = Inject_Num_Steps,
         .ACB_Programs_End_With_End_Run = true,
         .ACB_Scripts = Workshop_ACB_Scripts,
         .ACB_Default_Script = QStringLiteral("Default"),
@@ -126,7 +126,7 @@ const Program_Profile& Program_Profile::Installer()
         .OSC_Full_File_Notice = Notice_Kind::Information_Box,
         .Loader_Refused_Versions = Installer_Refused_Firmware,
         .Has_Firing_Order_Diagnostic = false,
-        .Inject_Num_Max_Steps = Installer_Inject_Num_Steps,
+        .Inject_Num_Max_Steps = Inject_Num_Steps,
         .ACB_Programs_End_With_End_Run = false,
         .ACB_Scripts = Installer_ACB_Scripts,
         .ACB_Default_Script = QStringLiteral("Fast calibration"),

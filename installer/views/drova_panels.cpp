@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -296,14 +297,18 @@ void Inject_Num_Click(Up_Down_Button button)
     Drova_Config_Panel* v = bound_config;
     if (!v)
         return;
-    const int position = v->UpDown_Inject_Num->Position();
-    const int from = position + (button == Up_Down_Button::Up ? -1 : 1);
-    v->UpDown_Inject_Num->Set_Position(Inject_Num_Step(from, position));
-    // Firmware with four cylinders only refuses any other count: the stored one is shown again.
-    const bool stored = Configuration_Set_Inject_Num(v->UpDown_Inject_Num->Position());
-    v->UpDown_Inject_Num->Set_Position(Configuration.Inject_Num);
-    v->Panel_Inject_Num->setText(QString::number(v->UpDown_Inject_Num->Position()));
-    if (!stored)
+    Up_Down* up_down = v->UpDown_Inject_Num;
+    // A step goes from the count the record holds, whatever the arrow did at
+    // its end; an arrow at its end, or a count the firmware refuses, leaves
+    // the count as it is and writes nothing.
+    const int before = Configuration.Inject_Num;
+    const int step = std::max(1, up_down->Increment());
+    const int wanted = std::clamp(before + (button == Up_Down_Button::Up ? step : -step), up_down->Min(),
+                                  std::max(up_down->Min(), up_down->Max()));
+    const bool stored = wanted != before && Configuration_Set_Inject_Num(Inject_Num_Step(before, wanted));
+    up_down->Set_Position(Configuration.Inject_Num);
+    v->Panel_Inject_Num->setText(QString::number(up_down->Position()));
+    if (!stored || Configuration.Inject_Num == before)
         return;
     Show_Cylinder_Buttons();
     // The calibration script's groups follow the cylinders.

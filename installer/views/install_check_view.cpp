@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
 #include <QProgressBar>
@@ -58,12 +60,41 @@ void Drova_Check_View::Show_Message(const QString& text, Msg_Picture picture, co
     Set_Message_Text(text);
 }
 
+namespace {
+
+// A long message (a failure's detail and what was given back) keeps whole in
+// its room: the font shrinks from the window's own, to six tenths at most.
+void Fit_Message_Font(QLabel& label)
+{
+    const QVariant base_kept = label.property("Message_Base_Font");
+    const QVariant fitted = label.property("Message_Fitted_Font");
+    // A font set since (the window rescaled) is the new base.
+    const QFont base = base_kept.isValid() && fitted.isValid() && label.font() == fitted.value<QFont>()
+                           ? base_kept.value<QFont>()
+                           : label.font();
+    QFont font = base;
+    const int base_px = base.pixelSize() > 0 ? base.pixelSize() : QFontInfo(base).pixelSize();
+    const QRect room = label.contentsRect();
+    const int flags = Qt::TextWordWrap | static_cast<int>(label.alignment());
+    for (int px = base_px; px >= std::max(6, base_px * 6 / 10); --px) {
+        font.setPixelSize(px);
+        if (QFontMetrics(font).boundingRect(room, flags, label.text()).height() <= room.height())
+            break;
+    }
+    label.setFont(font);
+    label.setProperty("Message_Base_Font", base);
+    label.setProperty("Message_Fitted_Font", font);
+}
+
+}  // namespace
+
 void Drova_Check_View::Set_Message_Text(const QString& text)
 {
     if (QLabel* label = window_.View.Label_MSG) {
         // Centred in its room beside the picture's symbol, wrapped as it needs.
         label->setAlignment(Qt::AlignCenter);
         label->setText(text);
+        Fit_Message_Font(*label);
     }
 }
 
@@ -280,11 +311,13 @@ void Tour_Check_Panel(const std::function<void(const QString&, QWidget*)>& visit
         visit(QStringLiteral("drova_main_check_calibration"), &window);
         Show_Control(window.View.Gauge_ACB_Process, false);
     }
-    // A failure with its detail, the longest the programs show.
+    // A failure with its detail and the configuration given back, the longest
+    // the programs show.
     view.Show_Data_Panel(false);
     view.Show_Wait(false);
     Wizard_Show_Message(Wizard_Message_Text(Msg_Failed) + QLatin1Char(' ') + Wizard_Message_Text(56)
-                            + QStringLiteral(" <<1.61 (bar)>> ") + Wizard_Message_Text(57),
+                            + QStringLiteral(" <<1.61 (bar)>> ") + Wizard_Message_Text(57) + QLatin1Char(' ')
+                            + Lang_Text(QStringLiteral("MSG_Configuration_Given_Back")),
                         Msg_Picture::Red, Wizard_Message_Colour(Msg_Colour_Failure));
     view.Start_Control(Lang_Text(QStringLiteral("Start")), true, false);
     visit(QStringLiteral("drova_main_check_failed"), &window);

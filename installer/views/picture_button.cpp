@@ -17,8 +17,16 @@ Picture_Button_Label::Picture_Button_Label(QWidget* parent, Skin_Button which) :
 
 void Picture_Button_Label::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && On_Mouse_Down)
+    // A double click is one press: its second press (the one the double
+    // click comes from) and the double click itself do nothing.
+    const bool second_of_double = event->flags().testFlag(Qt::MouseEventCreatedDoubleClick);
+    if (event->button() == Qt::LeftButton && On_Mouse_Down && !second_of_double)
         On_Mouse_Down();
+    event->accept();
+}
+
+void Picture_Button_Label::mouseDoubleClickEvent(QMouseEvent* event)
+{
     event->accept();
 }
 

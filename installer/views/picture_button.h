@@ -3,7 +3,8 @@
 // over three pictures of the skin (`Image_Btn_<Name>_Up`, `_Down`, `_Move`),
 // one of them shown by the button's state. The pictures are painted at the
 // control's size, again after every rescale. The label is the control: the
-// mouse and the keys act through it, and only while it is enabled.
+// mouse and the keys act through it, and only while it is enabled. A double
+// click acts as one click.
 
 #include <QLabel>
 #include <QObject>
@@ -26,6 +27,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

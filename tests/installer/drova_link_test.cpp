@@ -46,7 +46,7 @@ TEST_P(Supported, Connects_Is_Identified_Polled_And_Shown_On_The_Status_Bar)
     for (QWidget* control : ECU_Controls())
         EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
     EXPECT_TRUE(v.Config->ComboBox_Inject_Type->isEnabled());
-    EXPECT_EQ(v.Config->UpDown_Inject_Num->Max(), 6) << "the installer's firmware steps never reach 8";
+    EXPECT_EQ(v.Config->UpDown_Inject_Num->Max(), GetParam().version[0] == '4' ? 8 : 6) << "as the firmware drives";
     EXPECT_FALSE(drova::OLD_Version_Shown);
     EXPECT_FALSE(drova::Form_OLD_Version->isVisible());
 

@@ -18,6 +18,7 @@
 #include "config/calibration_transmit.h"
 #include "record/config_file_state.h"
 #include "config/curve_transmit_wait.h"
+#include "config/param_change.h"
 #include "record/type_tables.h"
 #include "frame/frame_state.h"
 #include "frame/gas_forcing.h"
@@ -28,6 +29,7 @@
 #include "installer/panel_logic.h"
 #include "installer/views/drova_calibration_window.h"
 #include "installer/views/drova_config_window.h"
+#include "installer/views/drova_live_view.h"
 #include "link/block_decoders.h"
 #include "link/exchange_scripts.h"
 #include "support/mode_frames.h"
@@ -52,9 +54,9 @@ protected:
     // An ECU that holds MATRIX injectors on six cylinders, a level sensor of
     // its own and a curve off the factory line that the up-downs cannot show
     // exactly; the program knows only its defaults until it reads them.
-    void Connect_To_Non_Default_ECU()
+    void Connect_To_Non_Default_ECU(const Family& f = Record_ECU)
     {
-        Make_ECU(Record_ECU);
+        Make_ECU(f);
         Make_Windows();
         const Configuration_Class defaults = Configuration;
         const auto petrol = CLB_Petrol_Point;
@@ -189,6 +191,65 @@ TEST_F(Record_Panels, After_Connecting_The_Panels_Show_The_ECU_And_An_Arrow_Step
     EXPECT_EQ(memory->Get('F'), test_support::Record_Pair('F', Class_Script)) << "MATRIX on five cylinders";
     Expect_Panels_Show_Record("after the cylinders");
 }
+
+// The cylinder count steps from the ECU's six as far as the firmware drives
+// (8 skipping 7, or 6) and down to 4; each step writes 'F' once, an arrow at
+// its end writes nothing. The live rows stay at six.
+struct Cylinder_Case {
+    const char* Name;
+    Family Firmware;
+    // Per click (true: up), the count after it.
+    std::vector<std::pair<bool, int>> Clicks;
+};
+
+void PrintTo(const Cylinder_Case& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class Record_Panels_Cylinders : public Record_Panels, public ::testing::WithParamInterface<Cylinder_Case> {};
+
+TEST_P(Record_Panels_Cylinders, Step_To_The_Firmwares_Most_And_An_Arrow_At_Its_End_Writes_Nothing)
+{
+    Connect_To_Non_Default_ECU(GetParam().Firmware);
+    const Drova_Main_View& v = window->View;
+    const auto f_writes = [&] {
+        const std::string codes = Blocks_Since(0);
+        return std::count(codes.begin(), codes.end(), 'F');
+    };
+    // Nothing waits to be written and the ECU has answered polls since.
+    const auto settled = [&](std::size_t from) {
+        return Wait_Until([&] { return !Parameter_Write_Waits() && Polls_Since(from) >= 3; }, 15000);
+    };
+    for (const auto& [up, count] : GetParam().Clicks) {
+        const std::string what = std::string(up ? "up" : "down") + " to " + std::to_string(count);
+        const int before = Configuration.Inject_Num;
+        const auto writes = f_writes();
+        const std::size_t from = fake.Received_Count();
+        Click(Arrow(v.Config->UpDown_Inject_Num, up ? Qt::UpArrow : Qt::DownArrow));
+        if (count != before) {
+            ASSERT_TRUE(Wait_Until([&] { return f_writes() > writes; }, 8000)) << what;
+        }
+        ASSERT_TRUE(settled(from)) << what;
+        EXPECT_EQ(Configuration.Inject_Num, count) << what;
+        EXPECT_EQ(v.Config->Panel_Inject_Num->text(), QString::number(count)) << what;
+        EXPECT_EQ(v.Config->UpDown_Inject_Num->Position(), count) << what;
+        EXPECT_EQ(f_writes() - writes, count == before ? 0 : 1) << what;
+        if (count != before) {
+            EXPECT_EQ(memory->Get('F'), test_support::Record_Pair('F', Class_Script)) << what;
+        }
+        EXPECT_LE(v.Live->Rows_Placed, 6) << what;
+        EXPECT_TRUE(v.Live->Petrol[6].Time->isHidden() && v.Live->Gas[7].Time->isHidden()) << what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Firmware, Record_Panels_Cylinders,
+    ::testing::Values(
+        Cylinder_Case{"Eight_On_4_52", Family{Class_Script, "4.52"},
+                      {{true, 8}, {true, 8}, {false, 6}, {false, 5}, {false, 4}, {false, 4}, {true, 5}}},
+        Cylinder_Case{"Six_On_6_50", Family{Class_Script, "6.50"}, {{true, 6}, {true, 6}, {false, 5}, {true, 6}}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(Record_Panels, A_Car_File_A_Transmit_And_The_Calibrations_Write_Show_In_The_Panels)
 {

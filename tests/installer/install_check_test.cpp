@@ -516,6 +516,10 @@ TEST_F(Install_Check, A_Stopped_Engine_Without_Manifold_Pressure_Gets_Only_The_F
 {
     Engine_Running = false;
     PressureCollector_Current = 0;
+    // What the ECU held at Start: not the factory's.
+    Configuration.Inject_Type = QStringLiteral("MATRIX");
+    Configuration.Inject_Num = 5;
+    const Configuration_Class found = Configuration;
     Start_Press();
     // Steps 21, 22 and 31 with the ECU saving each write.
     for (int answer = 0; answer < 40 && Wizard_Running; ++answer) {
@@ -523,7 +527,11 @@ TEST_F(Install_Check, A_Stopped_Engine_Without_Manifold_Pressure_Gets_Only_The_F
         Resume();
     }
     EXPECT_EQ(Wizard_Step_Pos, 4);
-    Expect_Failure(Msg(Msg_Engine_PressColl_Off));
+    // The factory configuration went out; the failure gives back what Start found.
+    Expect_Failure(Msg(Msg_Engine_PressColl_Off) + QLatin1Char(' ') + Lang_Text(QStringLiteral("MSG_Configuration_Given_Back")));
+    EXPECT_EQ(Configuration.Inject_Type, found.Inject_Type);
+    EXPECT_EQ(Configuration.Inject_Num, found.Inject_Num);
+    EXPECT_EQ(Configuration.PG_Temper, found.PG_Temper);
     EXPECT_FALSE(Msg(Msg_Engine_PressColl_Off).isEmpty()) << "the installer is told why";
     EXPECT_EQ(view.Forced, 0u);
     EXPECT_NE(Pending_Command, Cmd_Gas_Fors);

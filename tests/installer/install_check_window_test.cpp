@@ -25,6 +25,7 @@
 #include "config/acb_script.h"
 #include "config/acb_state.h"
 #include "record/calibration_curve.h"
+#include "record/config_file_state.h"
 #include "record/configuration_record.h"
 #include "config/param_change.h"
 #include "frame/language.h"
@@ -157,6 +158,8 @@ protected:
         drova::Check_Times.Scaler_Change_Ticks = 5;
         drova::Check_Times.Scaler_Restore_Ticks = 5;
         drova::Check_Times.Stall_Grace_Ms = 100;
+        // A Stop counts at once; the double click's guard has its own test.
+        drova::Check_Times.Stop_Guard_Ms = 0;
     }
 
     void TearDown() override
@@ -184,6 +187,7 @@ protected:
         log.Start = Start_Label();
         drova::Bind_Check_View(&log);
         from = fake.Received_Count();
+        cfg_at_connect = memory->CFG_Block();
         // A source the search sets goes out within the search's short wait.
         if (Timer_Transmit_Now)
             Timer_Transmit_Now->Set_Interval(20);
@@ -254,13 +258,31 @@ protected:
         return Wait_Until([] { return !drova::Wizard_Running; }, ms);
     }
 
+    // The text an ending shows: after the factory configuration, that the
+    // configuration found at Start goes back.
+    QString Ending(const QString& text) const
+    {
+        return Gives_Back(text) ? text + QLatin1Char(' ') + T("MSG_Configuration_Given_Back") : text;
+    }
+    // The factory configuration's action has run (its message comes right
+    // before it): every ending but the completion gives back.
+    bool Gives_Back(const QString& ending) const
+    {
+        return log.Texts.contains(Msg(20)) && ending != Msg(drova::Msg_Completion);
+    }
+
     // The check has ended with this text on the panel: the car is back on
     // petrol (that frame answered) with no forcing after it, the forcing
     // buttons are up and Start starts again.
     void Expect_Ending(const QString& text)
     {
         ASSERT_TRUE(Ended());
-        EXPECT_EQ(window->View.Label_MSG->text(), text);
+        EXPECT_EQ(window->View.Label_MSG->text(), Ending(text));
+        // The ECU holds the configuration found at Start again.
+        if (Gives_Back(text)) {
+            EXPECT_TRUE(Wait_Until([&] { return memory->CFG_Block() == cfg_at_connect && !Transmit_Busy; }, 20000))
+                << Requests_Since(from);
+        }
         EXPECT_TRUE(Wait_Until([&] { return On_Petrol_Nothing_Forced() && !Petrol_Mode_Owed; }, 15000))
             << Requests_Since(from);
         for (int k = 1; k <= 8; ++k)
@@ -352,6 +374,7 @@ protected:
     std::optional<Simulated_Car> car;
     Panel_Log log;
     std::size_t from = 0;
+    test_support::Bytes cfg_at_connect;
 };
 
 // ---- the healthy car ------------------------------------------------------------
@@ -450,7 +473,7 @@ TEST_F(Check_Calibration, Stop_During_The_Calibration_Restores_The_Curve_Found_A
     EXPECT_FALSE(window->View.Gauge_ACB_Process->isHidden());
     Press_Start();
     Expect_Curve_Restored_On_Petrol();
-    EXPECT_EQ(window->View.Label_MSG->text(), Msg(drova::Msg_Stopped));
+    EXPECT_EQ(window->View.Label_MSG->text(), Ending(Msg(drova::Msg_Stopped)));
     EXPECT_TRUE(window->View.Gauge_ACB_Process->isHidden()) << "the run's gauge outlived it";
 }
 
@@ -509,7 +532,7 @@ TEST_F(Check_Calibration, A_Pulled_Cable_During_The_Calibration_Ends_On_Petrol_W
     EXPECT_TRUE(Start_Label()->isEnabled()) << "Stop stays usable without the ECU";
     car->Plug_Cable();
     Expect_Curve_Restored_On_Petrol();
-    EXPECT_EQ(window->View.Label_MSG->text(), Msg(drova::Msg_Stopped));
+    EXPECT_EQ(window->View.Label_MSG->text(), Ending(Msg(drova::Msg_Stopped)));
 }
 
 // The averages of the live petrol times show in the data panel as the run
@@ -590,7 +613,7 @@ TEST_P(Check_Calibration_Stop, Says_So_And_Hides_The_Data_Panel)
     EXPECT_EQ(Text_Colour(), colour);
     EXPECT_FALSE(window->View.Panel_Msg_Data->isVisible());
     Expect_Curve_Restored_On_Petrol();
-    EXPECT_EQ(window->View.Label_MSG->text(), final_text);
+    EXPECT_EQ(window->View.Label_MSG->text(), Ending(final_text));
     EXPECT_EQ(Picture(), picture);
     EXPECT_EQ(Text_Colour(), colour);
     EXPECT_FALSE(window->View.Panel_Msg_Data->isVisible());
@@ -727,7 +750,7 @@ TEST_P(Check_RPM_Continue_Refused, Ends_The_Check_With_Nothing_Written)
     } else {
         ASSERT_TRUE(Wait_Until([] { return Engine_Running && RPM_Current == 0; }, 15000));
     }
-    const auto held = memory->Pairs();
+    const auto curve_held = memory->CLB_Block();
     const std::size_t modes = car->Mode_Frames().size();
     const std::size_t curves = car->Model().Curve_Writes().size();
     const std::size_t before = fake.Received_Count();
@@ -735,13 +758,13 @@ TEST_P(Check_RPM_Continue_Refused, Ends_The_Check_With_Nothing_Written)
     drova::Form_RPM_set->Button_RPM_Continue->click();
     Expect_Ending(GetParam().Text());
     EXPECT_EQ(log.Texts.mid(texts).filter(Msg(33)).size(), 0) << "never the automatic calibration";
-    EXPECT_EQ(Requests_Since(before).find("configuration"), std::string::npos) << Requests_Since(before);
+    // The configuration found at Start goes back (Expect_Ending), nothing else.
     EXPECT_EQ(Requests_Since(before).find("calibration"), std::string::npos) << Requests_Since(before);
     EXPECT_EQ(car->Model().Curve_Writes().size(), curves);
     const auto frames = car->Mode_Frames();
     for (std::size_t i = modes; i < frames.size(); ++i)
         EXPECT_FALSE(frames[i].calibration_flag) << "a calibration's petrol frame";
-    EXPECT_EQ(memory->Pairs(), held) << "the ECU holds what it held";
+    EXPECT_EQ(memory->CLB_Block(), curve_held) << "the ECU holds the curve it held";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1063,7 +1086,7 @@ TEST_F(Check_Window, Stop_Without_The_ECU_Ends_The_Check_And_Petrol_Follows_The_
     ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 20000));
     Press_Start(true);
     ASSERT_TRUE(Ended());
-    EXPECT_EQ(window->View.Label_MSG->text(), Msg(drova::Msg_Stopped));
+    EXPECT_EQ(window->View.Label_MSG->text(), Ending(Msg(drova::Msg_Stopped)));
     EXPECT_TRUE(Petrol_Mode_Owed);
     c.Plug_Cable();
     Expect_Ending(Msg(drova::Msg_Stopped));
@@ -1168,6 +1191,112 @@ TEST_F(Check_Window, The_Threshold_Steps_From_Any_Value_To_The_Switch_Points)
     drova::Form_RPM_set->close();
     EXPECT_TRUE(window->isEnabled());
 }
+
+// ---- Start: a double click, a later Stop ------------------------------------------
+
+// A double click on Start (the mouse's, or S twice as the check has only just
+// started) starts the check and nothing else: it runs on past the factory
+// settings. A Stop pressed later stops it.
+struct Double_Start_Case {
+    const char* Name;
+    int Stop_Guard_Ms;  // -1: the system's double-click interval
+    bool By_Key;
+};
+
+void PrintTo(const Double_Start_Case& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class Check_Double_Start : public Check_Window, public ::testing::WithParamInterface<Double_Start_Case> {};
+
+TEST_P(Check_Double_Start, Starts_Only_And_A_Later_Stop_Stops)
+{
+    Make_Car(Firmware_Detect);
+    Connect();
+    drova::Check_Times.Stop_Guard_Ms = GetParam().Stop_Guard_Ms;
+    if (GetParam().By_Key) {
+        Press_Start(true);
+        Press_Start(true);
+    } else {
+        // Through the window, as the platform gives it: Qt makes the second
+        // press a double click.
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
+                           Start_Label()->mapTo(window.get(), Start_Label()->rect().center()));
+    }
+    EXPECT_TRUE(drova::Wizard_Running);
+    ASSERT_TRUE(Shown(Msg(100))) << log.Texts.join('\n').toStdString();
+    EXPECT_TRUE(drova::Wizard_Running);
+    EXPECT_FALSE(log.Texts.contains(Msg(drova::Msg_Stopped))) << log.Texts.join('\n').toStdString();
+    EXPECT_EQ(Start_Label()->text(), T("Stop"));
+
+    // The deliberate Stop, later.
+    drova::Check_Times.Stop_Guard_Ms = -1;
+    Press_Start();
+    Expect_Ending(Msg(drova::Msg_Stopped));
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, Check_Double_Start,
+                         ::testing::Values(Double_Start_Case{"Mouse_Double_Click", -1, false},
+                                           Double_Start_Case{"Key_S_Twice_At_Once", 60000, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// After the factory configuration has gone out, a Stop or a failure gives
+// the ECU back the configuration it held at Start, and says so; the curve's
+// restore is the calibration's own.
+struct Give_Back_Case {
+    const char* Name;
+    void (*Fault)(Simulated_Car&);  // null: the user's Stop
+    QString (*Text)();
+};
+
+void PrintTo(const Give_Back_Case& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class Check_Give_Back : public Check_Window, public ::testing::WithParamInterface<Give_Back_Case> {};
+
+TEST_P(Check_Give_Back, The_Configuration_Found_At_Start)
+{
+    Simulated_Car& c = Make_Car(Firmware_Detect);
+    Make_Windows();
+    // The ECU holds a configuration of its own, not the factory's.
+    const Configuration_Class defaults = Configuration;
+    Configuration.Inject_Type = QStringLiteral("MATRIX");
+    Configuration.PG_Temper = 35;
+    Configuration.PG_RPM = 1700;
+    Configuration.GP_Time = 17;
+    Configuration.PG_Delay = 9;
+    test_support::Seed_From_Record(*memory, memory->Version());
+    Configuration = defaults;
+    Connect();
+    ASSERT_EQ(Configuration.Inject_Type, QStringLiteral("MATRIX"));
+    const Configuration_Class found = Configuration;
+    if (GetParam().Fault)
+        GetParam().Fault(c);
+    Press_Start();
+    // The factory configuration is in the ECU.
+    ASSERT_TRUE(Wait_Until([&] { return memory->CFG_Block() != cfg_at_connect; }, 10000));
+    if (!GetParam().Fault) {
+        ASSERT_TRUE(Shown(Msg(100))) << log.Texts.join('\n').toStdString();
+        Press_Start();
+    }
+    // Said, written, and in the record and its panels.
+    Expect_Ending(GetParam().Text());
+    EXPECT_TRUE(log.Texts.last().endsWith(T("MSG_Configuration_Given_Back")));
+    EXPECT_EQ(memory->CFG_Block(), cfg_at_connect);
+    EXPECT_EQ(Configuration.Inject_Type, found.Inject_Type);
+    EXPECT_EQ(Configuration.PG_RPM, found.PG_RPM);
+    EXPECT_EQ(window->View.Config->ComboBox_Inject_Type->currentText(), QStringLiteral("MATRIX"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Car, Check_Give_Back,
+    ::testing::Values(Give_Back_Case{"Stop", nullptr, [] { return Msg(drova::Msg_Stopped); }},
+                      Give_Back_Case{"Failure", [](Simulated_Car& c) { c.No_Petrol_Pulse(0b0010); },
+                                     [] { return QStringLiteral(" ") + Msg(51) + ": N2"; }}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace drova_test

@@ -58,7 +58,7 @@ TEST(Live_Rows, OneRowPerCountedCylinderSpreadOverTheArea)
     EXPECT_EQ(Injector_Rows(3), 4);
     EXPECT_EQ(Injector_Rows(6), 6);
     EXPECT_EQ(Injector_Rows(7), 6);
-    EXPECT_EQ(Injector_Rows(8), 8);
+    EXPECT_EQ(Injector_Rows(8), 6) << "the panels hold six rows";
     for (const int rows : {4, 5, 6, 8}) {
         int bottom = 20;
         for (int k = 0; k < rows; ++k) {

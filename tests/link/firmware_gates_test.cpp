@@ -85,16 +85,16 @@ TEST(Firmware_Gates, EarlySet)
     EXPECT_EQ(Inject_Num_Max_For(399), 4);
 }
 
-// The installer's displays have at most six cylinders: its maximum never
-// steps to 8; the workshop's does from 4.00 and from 8.00.
+// Both programs drive what the firmware drives: 8 from 4.00 and from 8.00
+// (the installer's live rows stop at six, its count does not).
 TEST(Firmware_Gates, TheInjectorMaximumFollowsEachProgramsSteps)
 {
     const struct {
         int version;
         int workshop;
         int installer;
-    } cases[] = {{0, 4, 4},   {230, 4, 4}, {399, 4, 4}, {400, 8, 6}, {452, 8, 6}, {499, 8, 6},
-                 {500, 4, 4}, {599, 4, 4}, {600, 6, 6}, {799, 6, 6}, {800, 8, 6}, {900, 8, 6}};
+    } cases[] = {{0, 4, 4},   {230, 4, 4}, {399, 4, 4}, {400, 8, 8}, {452, 8, 8}, {499, 8, 8},
+                 {500, 4, 4}, {599, 4, 4}, {600, 6, 6}, {799, 6, 6}, {800, 8, 8}, {900, 8, 8}};
     for (const auto& c : cases) {
         {
             test_support::Profile_Scope scope(Program_Profile::Workshop());
