@@ -48,8 +48,11 @@ void Start_Steps(std::uint8_t kind, int gauge_maximum, bool stamp = true)
     if (stamp)
         Configuration_Stamp();
     // What goes to the ECU is what its views show from now on.
-    if (kind == Cmd_Transmit_CFG || kind == Cmd_Transmit_All)
+    if (kind == Cmd_Transmit_CFG || kind == Cmd_Transmit_All) {
+        // What it writes is what the ECU holds from now on.
+        Configuration_Hold();
         Configuration_Changed_Page_As_Is();
+    }
     if (kind == Cmd_Transmit_CLB || kind == Cmd_Transmit_All) {
         CLB_Curve_Hold();
         CLB_Curve_Changed();

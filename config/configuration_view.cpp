@@ -2,6 +2,7 @@
 
 #include <QScopedValueRollback>
 
+#include "config/rpm_depend.h"
 #include "platform/state_reset.h"
 #include "record/configuration_record.h"
 
@@ -36,6 +37,13 @@ void Configuration_Changed_Page_As_Is()
     // checks the name.
     const QScopedValueRollback<bool> as_is(page_as_is, true);
     Configuration_Changed();
+}
+
+bool Configuration_Edit_Closed()
+{
+    const bool grid = RPM_Depend_Give_Back();
+    const bool record = Configuration_Give_Back();
+    return grid || record;
 }
 
 void CFG_View_Show_Record()

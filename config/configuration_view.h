@@ -95,6 +95,11 @@ void Configuration_Set_View(Configuration_View* view);
 // has shown the record on it in its own order.
 void Configuration_Changed_Page_As_Is();
 
+// A window that edits the whole record closed without sending: the record and
+// the RPM-dependence grid go back to what the ECU holds, every view shows it;
+// true when anything went back.
+bool Configuration_Edit_Closed();
+
 // The bound page's Show_Record, Mark_Changed and Show_Car_Data; nothing while
 // no page is bound.
 void CFG_View_Show_Record();

@@ -296,7 +296,32 @@ bool RPM_Depend_In_Trail(int c, int r)
     return false;
 }
 
+namespace {
+
+bool Grid_Held_Known = false;
+RPM_Depend_Grid Held_Grid;
+
+}  // namespace
+
+void RPM_Depend_Hold()
+{
+    Held_Grid = RPM_Grid;
+    Grid_Held_Known = true;
+}
+
+bool RPM_Depend_Give_Back()
+{
+    if (!Grid_Held_Known || RPM_Grid == Held_Grid)
+        return false;
+    RPM_Grid = Held_Grid;
+    RPM_Depend_Cols = static_cast<std::uint8_t>(RPM_Grid.Cols);
+    RPM_Depend_Rows = static_cast<std::uint8_t>(RPM_Grid.Rows);
+    RPM_Depend_View_Get().Grid_Built();
+    return true;
+}
+
 // Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/rpm_depend held", Unit, Grid_Held_Known, Held_Grid);
 ZELMAR_STATE_START_VALUES("config/rpm_depend", Unit,
     RPM_Depend_Cols, RPM_Depend_Rows, RPM_Grid, RPM_Depend_Live, RPM_Depend_Trail, RPM_Depend_Trail_Count);
 ZELMAR_STATE_START_VALUES("config/rpm_depend bindings", Binding,

@@ -53,6 +53,7 @@ std::optional<int> RPM_Depend_Parse(const QString& text, int decimals);
 struct RPM_Depend_Read_Value {
     QString Text;
     int Raw = 0;
+    bool operator==(const RPM_Depend_Read_Value&) const = default;
 };
 
 struct RPM_Depend_Grid {
@@ -67,9 +68,16 @@ struct RPM_Depend_Grid {
     QString& Cell(int c, int r) { return Cells[static_cast<std::size_t>(c * Rows + r)]; }
     const QString& Cell(int c, int r) const { return Cells[static_cast<std::size_t>(c * Rows + r)]; }
     bool Inside(int c, int r) const { return c >= 0 && r >= 0 && c < Cols && r < Rows; }
+    bool operator==(const RPM_Depend_Grid&) const = default;
 };
 
 extern RPM_Depend_Grid RPM_Grid;
+
+// What the ECU holds, as the record's (record/configuration_record.h): the
+// grid taken at every read and every write of it; a window closed unsent
+// gives its edit back (rebuilt on the page) and true, when there was one.
+void RPM_Depend_Hold();
+bool RPM_Depend_Give_Back();
 
 // The page over the grid; do-nothing defaults.
 class RPM_Depend_View {

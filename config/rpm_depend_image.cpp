@@ -136,6 +136,7 @@ void Unpack()
     RPM_Depend_Rows = static_cast<std::uint8_t>(Read_Rows);
     Read_Cols = Read_Rows = 0;
     RPM_Depend_View_Get().Grid_Built();
+    RPM_Depend_Hold();
 }
 
 // Condition 210: the image packed anew; true when any byte differs from the last image.
@@ -151,6 +152,8 @@ bool Is_Changed()
         changed = changed || RPM_Depend_Block[i] != image[i];
         RPM_Depend_Block[i] = image[i];
     }
+    // Written when changed: from now on the ECU holds this grid.
+    RPM_Depend_Hold();
     return changed;
 }
 

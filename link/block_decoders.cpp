@@ -464,6 +464,8 @@ void After_CFG_Block(bool with_identifier)
         if (Car_ID_Differs())
             Show_Msg_OK(true, QStringLiteral("Error_ID"), 0);
     }
+    // The record is what the ECU holds: a window's edit closed unsent goes back to it.
+    Configuration_Hold();
     // The bound page shows the record through the notice, with every other view.
     Configuration_Changed();
     if (Configuration.MonoInject) {
@@ -532,8 +534,14 @@ int Block_Word(std::uint8_t first, std::uint8_t second, int ecu_version)
 
 void Decode_Param_Pair(std::uint8_t code, std::uint8_t first, std::uint8_t second, const Temperature_Table* table)
 {
-    if (const std::optional<Read_Pair> read = Decode_One_Pair(code, first, second, table))
+    if (const std::optional<Read_Pair> read = Decode_One_Pair(code, first, second, table)) {
         Keep_Read_Pairs({*read}, Class_Script, table);
+        if (const std::optional<Param_Encoder_Id> id = Param_Encoder_For(code, Class_Script)) {
+            Encode_Inputs in;
+            in.Temperature_Table = table;
+            Hold_Parameter_Fields(*id, in);
+        }
+    }
 }
 
 int Script_CFG_Block_Need(int count)

@@ -107,9 +107,11 @@ Param_Send Fill_Param_Block()
         Sending_Buf[pos++] = t.B3;
     }
     for (const std::uint8_t code : codes)
-        if (const std::optional<Param_Encoder_Id> id = Param_Encoder_For(code, Class_Script))
+        if (const std::optional<Param_Encoder_Id> id = Param_Encoder_For(code, Class_Script)) {
             if (Param_Encoder_Marks_Unsaved(*id))
                 CFG_Unsaved = true;
+            Hold_Parameter_Fields(*id, context.Inputs);
+        }
     return Param_Send::Sent;
 }
 

@@ -753,6 +753,27 @@ Encode_Status Param_Encode(Param_Encoder_Id id, const Encode_Inputs& in, Param_T
     return status;
 }
 
+void Hold_Parameter_Fields(Param_Encoder_Id id, const Encode_Inputs& in)
+{
+    if (!Configuration_Held_Known())
+        return;
+    Param_Triple now;
+    if (Param_Encode(id, in, now) != Encode_Status::OK)
+        return;
+    Configuration_Class& held = Configuration_Held();
+    Configuration_For_Each_ECU_Field([&](auto field) {
+        if (Configuration.*field == held.*field)
+            return;
+        auto mine = Configuration.*field;
+        Configuration.*field = held.*field;
+        Param_Triple before;
+        const Encode_Status status = Param_Encode(id, in, before);
+        Configuration.*field = std::move(mine);
+        if (status != Encode_Status::OK || !(before == now))
+            held.*field = Configuration.*field;
+    });
+}
+
 void Keep_Read_Pair(Param_Encoder_Id id, std::uint8_t b2, std::uint8_t b3, const Encode_Inputs& in)
 {
     const Encoder_Row& row = Row_Of(id);
@@ -852,6 +873,7 @@ Param_Send Send_Param_Encoder(Param_Encoder_Id id)
         Request_Work_Data();
         return Param_Send::Work_Data_Instead;
     }
+    Hold_Parameter_Fields(id, context.Inputs);
     Send_Data_2(t.Code, t.B2, t.B3, 3);
     return Param_Send::Sent;
 }

@@ -97,6 +97,12 @@ Encode_Status Param_Encode(Param_Encoder_Id id, const Encode_Inputs& in, Param_T
 void Keep_Read_Pair(Param_Encoder_Id id, std::uint8_t b2, std::uint8_t b3, const Encode_Inputs& in);
 void Drop_Read_Pair(Param_Encoder_Id id);
 
+// A single parameter read or written: the ECU now holds the fields its bytes
+// are made of (record/configuration_record.h, Configuration_Held), and no
+// other. Each field where the record differs from what the ECU held counts
+// when putting it back would change the bytes.
+void Hold_Parameter_Fields(Param_Encoder_Id id, const Encode_Inputs& in);
+
 // The encoder that serves a code in a family (Class_Chain or Class_Script);
 // none for a code the family does not send.
 std::optional<Param_Encoder_Id> Param_Encoder_For(std::uint8_t code, std::uint8_t family);

@@ -10,6 +10,14 @@ Configuration_Class Configuration;
 
 namespace {
 
+// A field added to the record is either held by the ECU (the list in the
+// header) or the car file's alone: the size says one was added.
+static_assert(sizeof(Configuration_Class) == 808 || sizeof(void*) != 8,
+              "a new field of the record: add it to CONFIGURATION_ECU_FIELDS when the ECU holds it");
+
+bool Record_Held_Known = false;
+Configuration_Class Record_Held;
+
 bool Inject_Num_Valid(int n)
 {
     return n >= Inject_Num_Min && n <= Inject_Num_Max;
@@ -54,6 +62,7 @@ void Configuration_Reset()
 {
     Configuration = Configuration_Class{};
     Forget_Read_Bytes();
+    Record_Held_Known = false;
 }
 
 void Car_Data_Clear()
@@ -77,5 +86,31 @@ QString Work_Hours_Text(int minutes)
     return locale.toString(minutes / 60.0, 'f', 2);
 }
 
+void Configuration_Hold()
+{
+    Record_Held = Configuration;
+    Record_Held_Known = true;
+}
+
+bool Configuration_Held_Known()
+{
+    return Record_Held_Known;
+}
+
+Configuration_Class& Configuration_Held()
+{
+    return Record_Held;
+}
+
+bool Configuration_Give_Back()
+{
+    bool changed = false;
+    Configuration_For_Each_ECU_Field([&](auto field) { changed = Configuration_Give_Back_Field(field) || changed; });
+    if (changed)
+        Configuration_Changed();
+    return changed;
+}
+
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("record/configuration_record", Unit, Configuration);
+ZELMAR_STATE_START_VALUES("record/configuration_record held", Unit, Record_Held_Known, Record_Held);

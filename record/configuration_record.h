@@ -189,6 +189,62 @@ bool Configuration_Set_Pressure_1_Bar(int value);
 Change_Notice& Configuration_Notice();
 void Configuration_Changed();
 
+// The fields the ECU holds: every parameter, not the identity and work
+// counters it reports, the configuration's identifier, nor the car and user
+// strings of the car file.
+#define CONFIGURATION_ECU_FIELDS(X)                                                                            \
+    X(PG_Temper) X(PG_Pressure) X(PG_RPM) X(PG_Time) X(PG_Delay) X(PG_Preheating) X(PG_Preheating_ms)         \
+    X(PG_Petrol_Valve) X(PG_GAS_Accident) X(GAS_Accident_Count) X(GP_Buzzer) X(GP_TempVap) X(GP_Pressure)    \
+    X(GP_Pressure_High) X(GP_Link) X(GP_Time) X(GP_RPM_Temp) X(GP_RPM_Petrol) X(GP_RPM_Gas)                  \
+    X(GP_RPM_Petrol_Idle_ON) X(GP_RPM_Petrol_Idle) X(GP_Cut_Off_Mode_Time_ON) X(GP_Cut_Off_Mode_Time)         \
+    X(Inf_Diff_Press) X(Sup_Diff_Press) X(Inf_Coll_Press_Big) X(Inf_Coll_Press) X(Sup_Coll_Press)            \
+    X(Inf_Temp_Gas) X(Sup_Temp_Gas) X(Inf_Lambda) X(Sup_Lambda) X(RPM_Source) X(RPM_Sensitiv) X(RPM_Filter)  \
+    X(RPM_AutoFilter) X(RPM_Virtual) X(Check_Sensors) X(Sensor_OFF) X(Save_Map) X(Auto_Corr_MAP)             \
+    X(Period_Save_Map) X(SaveMap_TempVap) X(SaveMap_RPM_From) X(SaveMap_RPM_To) X(Polarity_Pulse)           \
+    X(NoSequentInject) X(MonoInject) X(Petrol_Filter) X(Petrol_Filter_ON) X(Petrol_Filter_Factor)           \
+    X(Petrol_Pass_ON) X(MAZDA_ON_Inject) X(MAZDA_Factor_Inject) X(Inject_Type) X(Inject_Num)                \
+    X(Inject_Range) X(Inject_Start) X(Inject_Start_2) X(Inject_Duty) X(Inject_Period) X(Inject_PMC)          \
+    X(Inject_SC) X(Inject_Accelerator) X(Inject_Auto) X(Inject_AutoTempGas) X(Inject_Corr)                   \
+    X(Inject_Corr_Count) X(Inject_Corr_Factor) X(Pressure_1_Bar) X(Liambda_Type) X(Liambda_Sensor)           \
+    X(Liambda_Scale) X(Lambda_Corr_U) X(Lambda_Corr_H) X(Lambda_Corr_L) X(Level_Type) X(Level_Invert)        \
+    X(Level_Sensitiv) X(Level_90) X(Level_Low) X(Level1) X(Level2) X(Level3) X(Level4) X(Level5) X(LPG_on)   \
+    X(CNG_Variator) X(RPM_CollPress_1) X(RPM_CollPress_2) X(RPM_CollPress_3) X(Supp_DiffPress)               \
+    X(Infl_DiffPress_B) X(Infl_DiffPress_S) X(Supp_CollPress) X(Infl_CollPress_B0) X(Infl_CollPress_S0)      \
+    X(Infl_CollPress_B1) X(Infl_CollPress_S1) X(Infl_CollPress_B2) X(Infl_CollPress_S2)                      \
+    X(Infl_CollPress_B3) X(Infl_CollPress_S3) X(Supp_TempGas) X(Infl_TempGas_B) X(Infl_TempGas_S)            \
+    X(Supp_Lambda) X(Infl_Lambda) X(Level_Etalon)
+
+// f(&Configuration_Class::field) for each field of CONFIGURATION_ECU_FIELDS.
+template <typename F>
+void Configuration_For_Each_ECU_Field(F&& f)
+{
+#define ZG_ECU_FIELD(name) f(&Configuration_Class::name);
+    CONFIGURATION_ECU_FIELDS(ZG_ECU_FIELD)
+#undef ZG_ECU_FIELD
+}
+
+// What the ECU holds. An edit lives in its window until it is sent: the
+// record as the ECU holds it is taken whole at every read of the configuration
+// block and at the start of every write of it, and field by field whenever a
+// single parameter is read or written (link/param_encoders). A window closed
+// unsent gives its edits back, so that no later write (a main window's
+// parameter, a step of the diagram, a check) carries them.
+void Configuration_Hold();
+bool Configuration_Held_Known();
+Configuration_Class& Configuration_Held();
+// Every ECU field back to what the ECU holds, with the change notice when
+// any changed; true when one did. Nothing before the ECU's record is known.
+bool Configuration_Give_Back();
+// One field back, without the notice; true when it changed.
+template <typename T>
+bool Configuration_Give_Back_Field(T Configuration_Class::*field)
+{
+    if (!Configuration_Held_Known() || Configuration.*field == Configuration_Held().*field)
+        return false;
+    Configuration.*field = Configuration_Held().*field;
+    return true;
+}
+
 // Empties the car and user strings.
 void Car_Data_Clear();
 

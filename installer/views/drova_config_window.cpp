@@ -244,6 +244,10 @@ bool TForm_CFG::event(QEvent* event)
 void TForm_CFG::closeEvent(QCloseEvent* event)
 {
     cfg_open = false;
+    // An edit lives here until Transmit: closed unsent, it goes, and the
+    // record is the ECU's again for every other window and write.
+    if (View_CFG == &View)
+        Configuration_Edit_Closed();
     QWidget::closeEvent(event);
 }
 

@@ -21,6 +21,7 @@
 
 #include "record/calibration_curve.h"
 #include "config/config_file.h"
+#include "config/param_change.h"
 #include "record/config_file_state.h"
 #include "link/block_decoders.h"
 #include "record/configuration_record.h"
@@ -621,6 +622,183 @@ TEST_F(Config_Window, The_Calibration_Windows_Save_And_Load_Are_The_Car_File_Act
     dialogs.Answer_Path(file);
     clb.Button_CLB_Load->click();
     EXPECT_EQ(Configuration.PG_Temper, temper);
+}
+
+}  // namespace
+}  // namespace drova_test
+
+namespace drova_test {
+namespace {
+
+// ---- an edit lives in the window until Transmit ----
+
+// The window's edits on an ECU of its own: the temperature of the switch to
+// gas, the RPM sensitivity and one cell of the grid, none of them sent.
+class Config_Window_Unsent : public Config_Window {
+protected:
+    drova::TForm_CFG& Open_And_Edit()
+    {
+        drova::TForm_CFG& cfg = Open(Script_ECU);
+        ecu = memory->Pairs();
+        grid = memory->Grid().Image();
+        temper_read = Configuration.PG_Temper;
+        sensitiv_read = Configuration.RPM_Sensitiv;
+        Cfg_View& v = cfg.View;
+        v.UpDown_CFG_PG_Temper->Step(Up_Down_Button::Up);
+        v.UpDown_CFG_RPM_Sensitiv->Step(Up_Down_Button::Up);
+        EXPECT_NE(Configuration.PG_Temper, temper_read);
+        EXPECT_NE(Configuration.RPM_Sensitiv, sensitiv_read);
+        CFG_Help_Select_Topic(14);
+        cell_read = RPM_Grid.Cell(2, 4);
+        QTableWidget* g = v.Grid_RPM;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(4, 2)).center());
+        EXPECT_TRUE(Wait_Until([&] { return !v.Edit_CFG_Depend->isReadOnly(); }, 2000));
+        v.Edit_CFG_Depend->selectAll();
+        QTest::keyClicks(v.Edit_CFG_Depend, QStringLiteral("1.75"));
+        QTest::keyClick(v.Edit_CFG_Depend, Qt::Key_Return);
+        EXPECT_EQ(RPM_Depend_Parse(RPM_Grid.Cell(2, 4), 2), 175);
+        return cfg;
+    }
+
+    // The ECU still holds its own values of what the window edited.
+    void Expect_Window_Edits_Not_Sent(const std::string& after) const
+    {
+        for (const std::uint8_t code : {std::uint8_t('A'), std::uint8_t(0x80)})
+            EXPECT_EQ(memory->Get(code), ecu.at(code)) << "code " << int(code) << " after " << after;
+        EXPECT_EQ(memory->Grid().Image(), grid) << "after " << after;
+    }
+
+    // Waits for a write from the main window: the ECU's pairs change, then its quiet end.
+    bool Main_Window_Write_Done(std::size_t from)
+    {
+        return Wait_Until([&] { return memory->Pairs() != ecu; }, 10000) &&
+               Wait_Until([&] { return !Transmit_Now_Waiting() && Pending_Command == 0 && !Transmit_Busy &&
+                                       !Transmit_CLB_After_CFG && Polls_Since(from) >= 2; },
+                          15000);
+    }
+
+    std::map<std::uint8_t, Pair> ecu;
+    test_support::Bytes grid;
+    QString cell_read;
+    int temper_read = 0, sensitiv_read = 0;  // as the record took them from the ECU
+};
+
+struct Main_Window_Write {
+    const char* what;
+    std::function<void(Drova_Main_View&)> act;
+    // The pairs it changes on purpose; empty for a write of everything.
+    std::set<std::uint8_t> codes;
+    friend void PrintTo(const Main_Window_Write& w, std::ostream* os) { *os << w.what; }
+};
+
+const Main_Window_Write Main_Window_Writes[] = {
+    {"the cylinder count", [](Drova_Main_View& v) { v.Config->UpDown_Inject_Num->Step(Up_Down_Button::Down); },
+     {'F'}},
+    {"the virtual RPM",
+     [](Drova_Main_View& v) {
+         Image_Control* box = v.Config->Image_CheckBox_Virtual_RPM_Check->isVisible()
+                                  ? v.Config->Image_CheckBox_Virtual_RPM_Check
+                                  : v.Config->Image_CheckBox_Virtual_RPM;
+         QTest::mouseClick(box, Qt::LeftButton);
+     },
+     {0x9F}},
+    {"the injector type (everything is written)",
+     [](Drova_Main_View& v) {
+         QComboBox* combo = v.Config->ComboBox_Inject_Type;
+         const int other = combo->currentIndex() == 1 ? 2 : 1;
+         combo->setCurrentIndex(other);
+         emit combo->activated(other);
+     },
+     {}},
+};
+
+class Config_Window_Then_Main_Window : public Config_Window_Unsent,
+                                       public ::testing::WithParamInterface<Main_Window_Write> {};
+
+// The fitter edits, closes the window without Transmit and then changes
+// something on the main window: the ECU keeps its own values of everything
+// the window edited, takes the main window's change, and the window opens
+// again on what the ECU holds.
+TEST_P(Config_Window_Then_Main_Window, An_Edit_Closed_Unsent_Never_Rides_On_A_Later_Write)
+{
+    const Main_Window_Write& write = GetParam();
+    drova::TForm_CFG& cfg = Open_And_Edit();
+    std::size_t from = fake.Received_Count();
+    cfg.close();
+    EXPECT_EQ(Configuration.PG_Temper, temper_read) << "the edit went with the window";
+    EXPECT_EQ(Configuration.RPM_Sensitiv, sensitiv_read);
+    EXPECT_EQ(RPM_Grid.Cell(2, 4), cell_read);
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 2; }, 10000));
+    EXPECT_EQ(Written_Since(from), "") << "closing writes nothing";
+
+    from = fake.Received_Count();
+    write.act(window->View);
+    ASSERT_TRUE(Main_Window_Write_Done(from)) << write.what << ": " << Written_Since(from);
+    Expect_Window_Edits_Not_Sent(write.what);
+    if (!write.codes.empty()) {
+        std::map<std::uint8_t, Pair> now = memory->Pairs(), before = ecu;
+        for (const std::uint8_t code : write.codes) {
+            EXPECT_NE(now[code], before[code]) << write.what << " was written";
+            now.erase(code);
+            before.erase(code);
+        }
+        EXPECT_EQ(now, before) << write.what << ": " << Written_Since(from);
+    }
+
+    from = fake.Received_Count();
+    Double_Click_Caption();
+    ASSERT_TRUE(Wait_Until(
+        [&] { return Pending_Command == 0 && !Read_All_Data && !Transmit_Busy && Polls_Since(from) >= 2; }, 10000));
+    EXPECT_EQ(cfg.View.UpDown_CFG_PG_Temper->Position(), temper_read);
+    EXPECT_EQ(cfg.View.UpDown_CFG_RPM_Sensitiv->Position(), sensitiv_read);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, Config_Window_Then_Main_Window, ::testing::ValuesIn(Main_Window_Writes),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+// A main window's change made while the window is open went to the ECU: the
+// close gives back only the window's own edits, and a later write of
+// everything keeps the change.
+TEST_F(Config_Window_Unsent, A_Main_Window_Change_Made_While_It_Is_Open_Stays_When_It_Closes)
+{
+    drova::TForm_CFG& cfg = Open_And_Edit();
+    const int count = Configuration.Inject_Num;
+    std::size_t from = fake.Received_Count();
+    window->View.Config->UpDown_Inject_Num->Step(Up_Down_Button::Down);
+    ASSERT_TRUE(Main_Window_Write_Done(from)) << Written_Since(from);
+    ASSERT_EQ(Configuration.Inject_Num, count - 1);
+    EXPECT_EQ(memory->Get('F'), test_support::Record_Pair('F', Class_Script));
+    Expect_Window_Edits_Not_Sent("the cylinder count");
+
+    cfg.close();
+    EXPECT_EQ(Configuration.Inject_Num, count - 1) << "the count the ECU took is not undone";
+    EXPECT_EQ(Configuration.PG_Temper, temper_read);
+    EXPECT_EQ(window->View.Config->UpDown_Inject_Num->Position(), count - 1);
+
+    ecu = memory->Pairs();
+    from = fake.Received_Count();
+    Main_Window_Writes[2].act(window->View);
+    ASSERT_TRUE(Main_Window_Write_Done(from)) << Written_Since(from);
+    EXPECT_EQ(Configuration.Inject_Num, count - 1);
+    EXPECT_EQ(memory->Get('F'), test_support::Record_Pair('F', Class_Script)) << Written_Since(from);
+    EXPECT_EQ(memory->Get('A'), ecu.at('A'));
+    EXPECT_EQ(memory->Get(0x80), ecu.at(0x80));
+}
+
+// Transmit sends the edits: they stay after the close.
+TEST_F(Config_Window_Unsent, An_Edit_Sent_Stays_After_The_Close)
+{
+    drova::TForm_CFG& cfg = Open_And_Edit();
+    const int temper = Configuration.PG_Temper;
+    const std::size_t from = fake.Received_Count();
+    cfg.View.Button_CFG_Transmitt->click();
+    ASSERT_TRUE(Write_Done(from));
+    cfg.close();
+    EXPECT_EQ(Configuration.PG_Temper, temper);
+    EXPECT_EQ(memory->Get('A'), test_support::Record_Pair('A', Class_Script));
+    EXPECT_NE(memory->Get('A'), ecu.at('A'));
+    EXPECT_EQ(RPM_Depend_Parse(RPM_Grid.Cell(2, 4), 2), 175);
+    EXPECT_EQ(memory->Grid().Cell(2, 4), 224);
 }
 
 }  // namespace

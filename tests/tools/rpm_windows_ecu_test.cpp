@@ -343,6 +343,60 @@ TEST_P(RPM_Windows_ECU, Every_Search_Ends_With_The_Measuring_Bit_Clear)
     s.close();
 }
 
+// Sensitivity and filter edited in the window wait for its Transmit: closed
+// without it, the record and the page show the ECU's values again, and the
+// page's Transmit gives the ECU back its own.
+TEST_P(RPM_Windows_ECU, Sensitivity_And_Filter_Closed_Unsent_Never_Reach_The_ECU)
+{
+    Neutral_Host_Window& w = Start(Window_Test_Timing());
+    Seed();
+    {
+        const Configuration_Class before = Configuration;
+        Configuration.RPM_Sensitiv = 123;  // 1.23 V
+        Configuration.RPM_Filter = 37;     // 3.7 ms
+        Configuration.RPM_AutoFilter = false;
+        for (const std::uint8_t code : {Threshold_Code, std::uint8_t(0x81), Auto_Filter_Code})
+            memory.Set(code, *Encoded(code));
+        Configuration = before;
+    }
+    w.Start_Up();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return !Read_All_Data && Polls_Since(0) >= 2; }, 10000));
+    ASSERT_NEAR(Configuration.RPM_Sensitiv, 123, 2);
+    ASSERT_EQ(Configuration.RPM_Filter, 37);
+    const int sensitiv = Configuration.RPM_Sensitiv;
+    const auto ecu = memory.Pairs();
+
+    TForm_RPM& f = Open_RPM_Window();
+    f.UpDown_RPM_Sensitiv->Step(Up_Down_Button::Up);
+    f.UpDown_RPM_Filter->Step(Up_Down_Button::Up);
+    ASSERT_NE(Configuration.RPM_Sensitiv, sensitiv);
+    ASSERT_NE(Configuration.RPM_Filter, 37);
+    EXPECT_EQ(View_CFG->UpDown_CFG_RPM_Sensitiv->Position(), Configuration.RPM_Sensitiv);
+    f.close();
+    EXPECT_EQ(Configuration.RPM_Sensitiv, sensitiv);
+    EXPECT_EQ(Configuration.RPM_Filter, 37);
+    EXPECT_EQ(View_CFG->UpDown_CFG_RPM_Sensitiv->Position(), sensitiv) << "the page shows the ECU's value";
+
+    const std::size_t from = fake.Received_Count();
+    View_CFG->Button_CFG_Transmitt->click();
+    ASSERT_TRUE(Wait_Until([&] { return Pending_Command == 0 && !Transmit_Busy && Polls_Since(from) >= 2; }, 15000));
+    ASSERT_FALSE(Sent_Since(from).empty()) << "the write took place";
+    EXPECT_EQ(memory.Get(Threshold_Code), ecu.at(Threshold_Code));
+    EXPECT_EQ(memory.Get(0x81), ecu.at(0x81));
+
+    // Sent with the window's own Transmit, they stay.
+    Open_RPM_Window();
+    f.UpDown_RPM_Sensitiv->Step(Up_Down_Button::Up);
+    const int sent = Configuration.RPM_Sensitiv;
+    const std::size_t again = fake.Received_Count();
+    f.Button_RPM_Transmitt->click();
+    ASSERT_TRUE(Wait_Until([&] { return Pending_Command == 0 && !Transmit_Busy && Polls_Since(again) >= 2; }, 15000));
+    f.close();
+    EXPECT_EQ(Configuration.RPM_Sensitiv, sent);
+    EXPECT_NE(memory.Get(Threshold_Code), ecu.at(Threshold_Code));
+}
+
 INSTANTIATE_TEST_SUITE_P(Script, RPM_Windows_ECU,
                          ::testing::Values(Family{test_support::Class_Script, "4.50"}),
                          [](const auto&) { return "Script"; });

@@ -1,4 +1,6 @@
 #include "tools/views/rpm_window.h"
+
+#include <utility>
 #include "tools/views/rpm_scaler_window.h"
 
 #include <QCheckBox>
@@ -15,6 +17,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <utility>
 
 #include "record/configuration_record.h"
 #include "config/extended_params.h"
@@ -193,8 +196,12 @@ void TForm_RPM::Build_Controls()
 
 void TForm_RPM::Bind_Handlers()
 {
-    UpDown_RPM_Sensitiv->OnClick = [this](Up_Down_Button b) { RPM_Sensitiv_Changed(b == Up_Down_Button::Up); };
+    UpDown_RPM_Sensitiv->OnClick = [this](Up_Down_Button b) {
+        edited_sensitiv_ = true;
+        RPM_Sensitiv_Changed(b == Up_Down_Button::Up);
+    };
     UpDown_RPM_Filter->OnClick = [this](Up_Down_Button) {
+        edited_filter_ = true;
         const int position = UpDown_RPM_Filter->Position();
         Configuration.RPM_Filter = position;
         Edit_RPM_Filter->setText(Ext_Number_Text(position / 10.0));
@@ -356,6 +363,7 @@ void TForm_RPM::RPM_Sensitiv_Changed(bool going_up)
 
 void TForm_RPM::Auto_Filter_Changed(bool on)
 {
+    edited_auto_filter_ = true;
     Configuration.RPM_AutoFilter = on;
     Parameter_Changed(Param_Auto_Filter);
     for (QWidget* w : std::initializer_list<QWidget*>{Label_RPM_Filter, Edit_RPM_Filter, UpDown_RPM_Filter})
@@ -734,6 +742,18 @@ void TForm_RPM::closeEvent(QCloseEvent* event)
     if (Wizard_Steps_View* w = View_Wizard_Steps; Wizard_Open && w && w->Button_CFG_RPM_set)
         w->Button_CFG_RPM_set->Set_Down(false);
     RPM_Window_Open = false;
+    // Sensitivity and filter wait for Transmit: closed unsent, they go, and no
+    // later write of another window carries them. A running sweep gives its
+    // own values back itself.
+    bool given_back = false;
+    if (std::exchange(edited_sensitiv_, false) && !RPM_Form_Running)
+        given_back = Configuration_Give_Back_Field(&Configuration_Class::RPM_Sensitiv) || given_back;
+    if (std::exchange(edited_filter_, false))
+        given_back = Configuration_Give_Back_Field(&Configuration_Class::RPM_Filter) || given_back;
+    if (std::exchange(edited_auto_filter_, false) && !RPM_Form_Running)
+        given_back = Configuration_Give_Back_Field(&Configuration_Class::RPM_AutoFilter) || given_back;
+    if (given_back)
+        Configuration_Changed();
     QWidget::closeEvent(event);
 }
 

@@ -143,6 +143,11 @@ private:
     QString Close_Report() const;
 
     std::vector<std::pair<QWidget*, bool>> enabled_before_;
+    // The fields this window's own controls changed since it opened: closed
+    // unsent, they go back to what the ECU holds.
+    bool edited_sensitiv_ = false;
+    bool edited_filter_ = false;
+    bool edited_auto_filter_ = false;
     // One step of the sweep after every answer, while the window lives.
     Reply_Tick_List::Registration tick_;
     Temporary_Run_Registration temporary_;
