@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -41,6 +44,26 @@ protected:
         TForm_ZelmarGAS& w = Start();
         Show(w);
         return w;
+    }
+
+    // The start panel's buttons, in the panel's coordinates.
+    static std::vector<std::pair<const QWidget*, QRect>> Panel_Buttons(TForm_ZelmarGAS& w)
+    {
+        std::vector<std::pair<const QWidget*, QRect>> out;
+        for (const QWidget* button : {static_cast<QWidget*>(w.Frame.Button_IN_New),
+                                      static_cast<QWidget*>(w.Frame.Button_IN_No_New)})
+            out.emplace_back(button, QRect(button->mapTo(w.Frame.Panel_New_Car, QPoint(0, 0)), button->size()));
+        return out;
+    }
+
+    // The start panel checked at its own size, then with the window maximised.
+    void At_Panel_Size_And_Maximised(TForm_ZelmarGAS& w, const std::function<void(const char*)>& check)
+    {
+        check("the panel's size");
+        w.showMaximized();
+        ASSERT_TRUE(Wait_Until([&] { return w.isMaximized(); }, 5000));
+        test_support::Pump_Events(50);
+        check("maximised");
     }
 
     // Maximised on the screen larger than the largest scale.
@@ -81,28 +104,19 @@ TEST_F(Cut_Texts, The_Start_Panels_Title_Lies_Clear_Of_Its_Buttons)
 {
     TForm_ZelmarGAS& w = Start_Shown(true);
     ASSERT_TRUE(w.New_Car_Panel_Shown());
-    auto check = [&](const char* when) {
-        const QWidget* panel = w.Frame.Panel_New_Car;
+    At_Panel_Size_And_Maximised(w, [&](const char* when) {
         const QImage& picture = w.Frame.Image_New_Car->Picture();
         const QRectF title = New_Car_Title_Rect(picture.width(), picture.height());
         const qreal sx = qreal(w.Frame.Image_New_Car->width()) / picture.width();
         const qreal sy = qreal(w.Frame.Image_New_Car->height()) / picture.height();
         const QRect shown = QRectF(title.x() * sx, title.y() * sy, title.width() * sx, title.height() * sy).toAlignedRect();
-        for (const QWidget* button : {static_cast<QWidget*>(w.Frame.Button_IN_New),
-                                      static_cast<QWidget*>(w.Frame.Button_IN_No_New)}) {
-            const QRect at(button->mapTo(panel, QPoint(0, 0)), button->size());
+        for (const auto& [button, at] : Panel_Buttons(w))
             EXPECT_FALSE(at.intersects(shown)) << when << ": " << button->objectName().toStdString();
-        }
         // The name itself fits the title's place in the picture.
         const QFontMetricsF fm(New_Car_Title_Font(picture.height()));
         EXPECT_LE(fm.height(), title.height()) << when;
         EXPECT_LE(fm.horizontalAdvance(QStringLiteral("ZelmarGAS")), title.width()) << when;
-    };
-    check("the panel's size");
-    w.showMaximized();
-    ASSERT_TRUE(Wait_Until([&] { return w.isMaximized(); }, 5000));
-    test_support::Pump_Events(50);
-    check("maximised");
+    });
 }
 
 // Under the buttons the logo shows only its sky: the flame (warm, red above
@@ -112,8 +126,7 @@ TEST_F(Cut_Texts, The_Start_Panels_Logo_Lies_Clear_Of_Its_Buttons)
 {
     TForm_ZelmarGAS& w = Start_Shown(true);
     ASSERT_TRUE(w.New_Car_Panel_Shown());
-    auto check = [&](const char* when) {
-        const QWidget* panel = w.Frame.Panel_New_Car;
+    At_Panel_Size_And_Maximised(w, [&](const char* when) {
         const QImage& picture = w.Frame.Image_New_Car->Picture();
         const qreal sx = qreal(picture.width()) / w.Frame.Image_New_Car->width();
         const qreal sy = qreal(picture.height()) / w.Frame.Image_New_Car->height();
@@ -122,9 +135,7 @@ TEST_F(Cut_Texts, The_Start_Panels_Logo_Lies_Clear_Of_Its_Buttons)
             for (int x = 0; x < picture.width(); ++x)
                 warm_in_sight += QColor(picture.pixel(x, y)).red() > QColor(picture.pixel(x, y)).blue() + 40;
         ASSERT_GT(warm_in_sight, 0) << when << ": the logo has no flame to look for";
-        for (const QWidget* button : {static_cast<QWidget*>(w.Frame.Button_IN_New),
-                                      static_cast<QWidget*>(w.Frame.Button_IN_No_New)}) {
-            const QRect at(button->mapTo(panel, QPoint(0, 0)), button->size());
+        for (const auto& [button, at] : Panel_Buttons(w)) {
             const QRect under = QRectF(at.x() * sx, at.y() * sy, at.width() * sx, at.height() * sy).toAlignedRect()
                                     .intersected(picture.rect());
             int warm = 0;
@@ -135,12 +146,7 @@ TEST_F(Cut_Texts, The_Start_Panels_Logo_Lies_Clear_Of_Its_Buttons)
                 }
             EXPECT_EQ(warm, 0) << when << ": flame pixels behind " << button->objectName().toStdString();
         }
-    };
-    check("the panel's size");
-    w.showMaximized();
-    ASSERT_TRUE(Wait_Until([&] { return w.isMaximized(); }, 5000));
-    test_support::Pump_Events(50);
-    check("maximised");
+    });
 }
 
 // The preheating caption, the longest of its group and beside a check box,
