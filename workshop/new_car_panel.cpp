@@ -91,10 +91,12 @@ QImage New_Car_Logo(int width, int height)
     sky.setColorAt(0, QColor(0x0B, 0x3D, 0x6E));
     sky.setColorAt(1, QColor(0x1E, 0x7F, 0xB8));
     p.fillRect(image.rect(), sky);
-    // A flame over a drop: gas that burns clean.
+    // A flame over a drop: gas that burns clean. It sits in the band above
+    // the buttons, left of the name: the buttons take the middle 60 of the
+    // panel's 200 and most of its width, and would hide it there.
     const qreal cx = height * 0.55;
-    const qreal cy = height * 0.5;
-    const qreal r = height * 0.32;
+    const qreal cy = height * 0.19;
+    const qreal r = height * 0.12;
     QPainterPath drop;
     drop.moveTo(cx, cy - r * 1.3);
     drop.cubicTo(cx + r, cy - r * 0.2, cx + r, cy + r, cx, cy + r);

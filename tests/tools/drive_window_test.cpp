@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -181,6 +182,40 @@ TEST_F(Drive_Window_Test, Measurement_States_By_Engine_Speed)
     d.show();
     EXPECT_TRUE(Drive_Window_Open);
     EXPECT_EQ(d.SpinEdit_Drive_RPM_To->value(), 4000) << "reopening keeps the bounds";
+}
+
+// The time is large bold text: every colour it takes stands out from the
+// panel's colour of that moment by at least the 3:1 that large text needs.
+TEST_F(Drive_Window_Test, The_Time_Reads_Clearly_In_Every_State)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const auto contrast = [&](const QColor& a, const QColor& b) {
+        const double x = luminance(a), y = luminance(b);
+        return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+    };
+    TForm_ZK_Drive& d = Open();
+    d.SpinEdit_Drive_RPM_From->setValue(2000);
+    d.SpinEdit_Drive_RPM_To->setValue(4000);
+    struct Step {
+        const char* State;
+        int RPM;      // the engine speed given, 0 for a timer tick
+    };
+    const Step steps[] = {
+        {"opened", -1},      {"armed", 1500},     {"timing", 2500},    {"timing on", 0},
+        {"result", 4500},    {"armed, result stands", 1500},           {"timing again", 2500},
+        {"cancelled", 1000},
+    };
+    for (const Step& s : steps) {
+        if (s.RPM > 0)
+            d.Drive_On_Sample(s.RPM);
+        else if (s.RPM == 0)
+            d.Timer_ZK_DriveTimer();
+        EXPECT_GE(contrast(d.Time_Colour(), d.Panel_Colour()), 3.0)
+            << s.State << ": " << d.Time_Colour().name().toStdString() << " on " << d.Panel_Colour().name().toStdString();
+    }
 }
 
 class Drive_On_ECU : public Neutral_ECU_Test {};

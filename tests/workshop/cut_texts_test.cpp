@@ -1,9 +1,12 @@
 // Texts that were cut where they are drawn: the simulator's captions, the
-// start panel's title behind its buttons, and the port's name on the
+// start panel's title and logo behind its buttons, and the port's name on the
 // Settings page, at the design size and maximised at the largest scale.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -23,6 +26,8 @@
 #include "workshop/form_sim.h"
 #include "workshop/main_window.h"
 #include "workshop/new_car_panel.h"
+#include "workshop/wizard_window.h"
+#include "config/views/wizard_steps.h"
 
 namespace {
 
@@ -39,6 +44,26 @@ protected:
         TForm_ZelmarGAS& w = Start();
         Show(w);
         return w;
+    }
+
+    // The start panel's buttons, in the panel's coordinates.
+    static std::vector<std::pair<const QWidget*, QRect>> Panel_Buttons(TForm_ZelmarGAS& w)
+    {
+        std::vector<std::pair<const QWidget*, QRect>> out;
+        for (const QWidget* button : {static_cast<QWidget*>(w.Frame.Button_IN_New),
+                                      static_cast<QWidget*>(w.Frame.Button_IN_No_New)})
+            out.emplace_back(button, QRect(button->mapTo(w.Frame.Panel_New_Car, QPoint(0, 0)), button->size()));
+        return out;
+    }
+
+    // The start panel checked at its own size, then with the window maximised.
+    void At_Panel_Size_And_Maximised(TForm_ZelmarGAS& w, const std::function<void(const char*)>& check)
+    {
+        check("the panel's size");
+        w.showMaximized();
+        ASSERT_TRUE(Wait_Until([&] { return w.isMaximized(); }, 5000));
+        test_support::Pump_Events(50);
+        check("maximised");
     }
 
     // Maximised on the screen larger than the largest scale.
@@ -79,28 +104,77 @@ TEST_F(Cut_Texts, The_Start_Panels_Title_Lies_Clear_Of_Its_Buttons)
 {
     TForm_ZelmarGAS& w = Start_Shown(true);
     ASSERT_TRUE(w.New_Car_Panel_Shown());
-    auto check = [&](const char* when) {
-        const QWidget* panel = w.Frame.Panel_New_Car;
+    At_Panel_Size_And_Maximised(w, [&](const char* when) {
         const QImage& picture = w.Frame.Image_New_Car->Picture();
         const QRectF title = New_Car_Title_Rect(picture.width(), picture.height());
         const qreal sx = qreal(w.Frame.Image_New_Car->width()) / picture.width();
         const qreal sy = qreal(w.Frame.Image_New_Car->height()) / picture.height();
         const QRect shown = QRectF(title.x() * sx, title.y() * sy, title.width() * sx, title.height() * sy).toAlignedRect();
-        for (const QWidget* button : {static_cast<QWidget*>(w.Frame.Button_IN_New),
-                                      static_cast<QWidget*>(w.Frame.Button_IN_No_New)}) {
-            const QRect at(button->mapTo(panel, QPoint(0, 0)), button->size());
+        for (const auto& [button, at] : Panel_Buttons(w))
             EXPECT_FALSE(at.intersects(shown)) << when << ": " << button->objectName().toStdString();
-        }
         // The name itself fits the title's place in the picture.
         const QFontMetricsF fm(New_Car_Title_Font(picture.height()));
         EXPECT_LE(fm.height(), title.height()) << when;
         EXPECT_LE(fm.horizontalAdvance(QStringLiteral("ZelmarGAS")), title.width()) << when;
+    });
+}
+
+// Under the buttons the logo shows only its sky: the flame (warm, red above
+// blue) lies where the buttons leave it in sight, at the panel's size and
+// maximised.
+TEST_F(Cut_Texts, The_Start_Panels_Logo_Lies_Clear_Of_Its_Buttons)
+{
+    TForm_ZelmarGAS& w = Start_Shown(true);
+    ASSERT_TRUE(w.New_Car_Panel_Shown());
+    At_Panel_Size_And_Maximised(w, [&](const char* when) {
+        const QImage& picture = w.Frame.Image_New_Car->Picture();
+        const qreal sx = qreal(picture.width()) / w.Frame.Image_New_Car->width();
+        const qreal sy = qreal(picture.height()) / w.Frame.Image_New_Car->height();
+        int warm_in_sight = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                warm_in_sight += QColor(picture.pixel(x, y)).red() > QColor(picture.pixel(x, y)).blue() + 40;
+        ASSERT_GT(warm_in_sight, 0) << when << ": the logo has no flame to look for";
+        for (const auto& [button, at] : Panel_Buttons(w)) {
+            const QRect under = QRectF(at.x() * sx, at.y() * sy, at.width() * sx, at.height() * sy).toAlignedRect()
+                                    .intersected(picture.rect());
+            int warm = 0;
+            for (int y = under.top(); y <= under.bottom(); ++y)
+                for (int x = under.left(); x <= under.right(); ++x) {
+                    const QColor c(picture.pixel(x, y));
+                    warm += c.red() > c.blue() + 40;
+                }
+            EXPECT_EQ(warm, 0) << when << ": flame pixels behind " << button->objectName().toStdString();
+        }
+    });
+}
+
+// The preheating caption, the longest of its group and beside a check box,
+// ends a clear gap (two average characters) before its value edit, on the
+// Configuration page and in the step-by-step window, at the design size and
+// at the largest scale.
+TEST_F(Cut_Texts, The_Preheating_Caption_Ends_Clear_Of_Its_Edit)
+{
+    TForm_ZelmarGAS& w = Start_Shown(false);
+    ASSERT_NE(Form_ZK_Input, nullptr);
+    auto check = [](const char* where, const QLabel* label, const QWidget* edit) {
+        ASSERT_TRUE(label && edit) << where;
+        const QFontMetrics fm(label->font());
+        const int text_end = label->mapTo(label->window(), QPoint(0, 0)).x() + fm.horizontalAdvance(label->text());
+        const int edit_left = edit->mapTo(edit->window(), QPoint(0, 0)).x();
+        EXPECT_GE(edit_left - text_end, 2 * fm.averageCharWidth())
+            << where << ": \"" << label->text().toStdString() << "\" ends " << edit_left - text_end
+            << " px before its edit";
     };
-    check("the panel's size");
-    w.showMaximized();
-    ASSERT_TRUE(Wait_Until([&] { return w.isMaximized(); }, 5000));
-    test_support::Pump_Events(50);
-    check("maximised");
+    auto both = [&](const char* when) {
+        SCOPED_TRACE(when);
+        check("Configuration page", w.CFG.Label_CFG_PG_Preheating, w.CFG.Edit_CFG_PG_Preheating);
+        const Wizard_Steps_View* steps = Form_ZK_Input->Steps;
+        check("step-by-step window", steps->Label_CFG_PG_Preheating, steps->Edit_CFG_PG_Preheating);
+    };
+    both("design size");
+    ASSERT_TRUE(Largest(w));
+    both("largest scale");
 }
 
 // Port names as the port list gives them: serial adapters, Bluetooth, and a

@@ -33,7 +33,9 @@ constexpr int Low_Margin = 200;    // below the lower bound, a new measurement i
 
 const QColor Time_Idle{0x00, 0x80, 0x00};
 const QColor Time_Running{0xFF, 0x00, 0x00};
-const QColor Time_Done{0x00, 0xFF, 0xFF};
+// Navy, not aqua: aqua on the result's light red is hard to read in a
+// sunny workshop, and the result is the number the fitter came for.
+const QColor Time_Done{0x00, 0x00, 0x80};
 
 void Spin(QSpinBox* spin, int min, int max, int step, int value)
 {
