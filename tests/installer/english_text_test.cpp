@@ -128,7 +128,7 @@ TEST(Installer_English_Table, Holds_Every_Key_Once_With_A_Text)
 {
     const Profile_Scope scope(Program_Profile::Installer());
     const auto& table = English_Table();
-    ASSERT_EQ(table.size(), 1079u);
+    ASSERT_EQ(table.size(), 1080u);
     EXPECT_EQ(table.front().key, "No_Port");
     EXPECT_EQ(table.back().key, "GroupBox_IN_Comments");
     QSet<QString> keys;
@@ -161,7 +161,7 @@ TEST(Installer_English_Table, Differs_From_The_Workshops_Only_Where_Named)
     const QSet<QString> workshop_only = Names(Workshop_Only);
     EXPECT_EQ(differing.size(), 10);
     EXPECT_EQ(installer_only.size(), 143);
-    EXPECT_EQ(workshop_only.size(), 96);
+    EXPECT_EQ(workshop_only.size(), 97);
 
     for (auto it = installer.cbegin(); it != installer.cend(); ++it) {
         const std::string key = it.key().toStdString();
