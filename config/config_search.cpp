@@ -11,6 +11,7 @@
 #include "record/configuration_record.h"
 #include "config/configuration_view.h"
 #include "frame/key_file.h"
+#include "frame/language.h"
 #include "frame/settings.h"
 #include "platform/state_reset.h"
 
@@ -85,6 +86,19 @@ bool Search_From(int index)
     return false;
 }
 
+// Empty fields alone look like a car without data: say that nothing matched,
+// beside the car number, with no label marked as a hit.
+void Show_Not_Found()
+{
+    Car_File_View* view = CAR_View();
+    if (view == nullptr)
+        return;
+    Reset_Find_Colors(QColor(0, 0, 0));
+    view->Set_Label_Colour(Label_Car_Num, QColor(0, 0, 0));
+    view->Show_Car_File_State(true, Lang_Text(QStringLiteral("Find_Not_Found")) + QLatin1Char(' ') + Search_Text(),
+                              QColor(255, 0, 0));
+}
+
 }  // namespace
 
 void Find_First_Car_File()
@@ -107,6 +121,7 @@ void Find_First_Car_File()
     Settings->CFG_File_Name.clear();
     CFG_View_Show_Car_Data();
     Close_Search();
+    Show_Not_Found();
 }
 
 void Find_Next_Car_File()
@@ -136,7 +151,8 @@ bool Find_Test_Car_File(const QString& file_name)
     // on into the remark never matches.
     if (!Car_File_Load(path))
         return false;
-    const bool match = Configuration_Find_Text(text) || Strip_Ext(file_name) == text;
+    // The number is typed from its start, as the other fields are.
+    const bool match = Configuration_Find_Text(text) || Strip_Ext(file_name).startsWith(text, Qt::CaseInsensitive);
     if (match) {
         Car_Data_Clear();
         Configuration_Read_Car_Keys();
@@ -168,7 +184,7 @@ void Find_Highlight(const QColor& colour)
         return;
     const QString wanted = Search_Text().toUpper();
     const qsizetype n = wanted.size();
-    if (Strip_Ext(Settings->CFG_File_Name) == wanted)
+    if (Strip_Ext(Settings->CFG_File_Name).toUpper().startsWith(wanted))
         view->Set_Label_Colour(Label_Car_Num, colour);
     const QStringList values = Car_Search_Values();
     for (qsizetype i = 0; i < values.size(); ++i)

@@ -8,6 +8,8 @@
 #include "config/config_file_hooks.h"
 #include "config/config_file_keys.h"
 #include "config/config_file_store.h"
+#include "config/param_change.h"
+#include "link/request_codes.h"
 #include "record/configuration_record.h"
 #include "frame/key_file.h"
 #include "frame/language.h"
@@ -109,3 +111,19 @@ Wizard_Save_Result Wizard_Save_Steps(int last, const QString& car_number)
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("config/wizard_save", Unit,
     IN_Step);
+
+bool Wizard_Give_Back_Sent(const Configuration_Class& found)
+{
+    if (Configuration.GP_Time == found.GP_Time && Configuration.RPM_Source == found.RPM_Source)
+        return false;
+    Configuration = found;
+    Configuration_Changed();
+    // A change still waiting would take the place of the reading that follows.
+    if (Transmit_Now_Waiting())
+        Timer_Transmit_NowTimer();
+    if (!Queue_Pending_Command('E'))
+        return false;
+    // The ECU and the car files are as found again: nothing is left to save.
+    Give_Back_Param_Code = 'E';
+    return true;
+}

@@ -20,6 +20,7 @@
 #include "link/live_status.h"
 #include "link/param_codes.h"
 #include "link/param_neighbours.h"
+#include "link/request_codes.h"
 #include "link/status_messages.h"
 #include "link/value_codecs.h"
 #include "platform/code_page.h"
@@ -106,10 +107,14 @@ Param_Send Fill_Param_Block()
         Sending_Buf[pos++] = t.B2;
         Sending_Buf[pos++] = t.B3;
     }
+    // A block that gives a value back carries its neighbours as found too.
+    const bool giving_back = Give_Back_Param_Code != 0 && std::ranges::find(codes, Give_Back_Param_Code) != codes.end();
+    if (giving_back)
+        Give_Back_Param_Code = 0;
     for (const std::uint8_t code : codes)
         if (const std::optional<Param_Encoder_Id> id = Param_Encoder_For(code, Class_Script)) {
-            if (Param_Encoder_Marks_Unsaved(*id))
-                CFG_Unsaved = true;
+            if (!giving_back)
+                Param_Encoder_Mark_Unsaved(*id);
             Hold_Parameter_Fields(*id, context.Inputs);
         }
     return Param_Send::Sent;

@@ -20,6 +20,7 @@
 #include "link/link_state.h"
 #include "link/param_neighbours.h"
 #include "link/request_builders.h"
+#include "link/request_codes.h"
 #include "link/temperature_table.h"
 #include "link/value_codecs.h"
 #include "record/read_bytes.h"
@@ -857,6 +858,16 @@ QString Param_Send_Refusal_Text(Param_Send result)
     }
 }
 
+void Param_Encoder_Mark_Unsaved(Param_Encoder_Id id)
+{
+    if (Give_Back_Param_Code != 0 && Param_Encoder_Code(id) == Give_Back_Param_Code) {
+        Give_Back_Param_Code = 0;
+        return;
+    }
+    if (Param_Encoder_Marks_Unsaved(id))
+        CFG_Unsaved = true;
+}
+
 Param_Send Send_Param_Encoder(Param_Encoder_Id id)
 {
     Param_Encoder_Prestep(id);
@@ -867,8 +878,7 @@ Param_Send Send_Param_Encoder(Param_Encoder_Id id)
     const Encode_Status status = Param_Encode(id, context.Inputs, t);
     if (status == Encode_Status::No_Temperature_Table)
         return Param_Send::No_Temperature_Table;
-    if (Param_Encoder_Marks_Unsaved(id))
-        CFG_Unsaved = true;
+    Param_Encoder_Mark_Unsaved(id);
     if (status == Encode_Status::No_Car_ID_Frame) {
         Request_Work_Data();
         return Param_Send::Work_Data_Instead;

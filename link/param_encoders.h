@@ -113,6 +113,9 @@ bool Param_Encoder_Needs_Table(Param_Encoder_Id id);
 // Sending it marks the configuration as changed since the last save (every
 // configuration code and the first slope).
 bool Param_Encoder_Marks_Unsaved(Param_Encoder_Id id);
+// Marks CFG_Unsaved for a send of the encoder, unless the send gives the ECU
+// back what it held (Give_Back_Param_Code, taken by this send).
+void Param_Encoder_Mark_Unsaved(Param_Encoder_Id id);
 
 // Steps before the bytes are taken: the page limiter of an influence group,
 // the lambda corrector window packing its controls.

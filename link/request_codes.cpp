@@ -3,6 +3,9 @@
 #include <QString>
 
 #include "frame/user_message.h"
+#include "platform/state_reset.h"
+
+std::uint8_t Give_Back_Param_Code = 0;
 
 bool Request_Must_Go(std::uint8_t code)
 {
@@ -83,3 +86,7 @@ void Next_Command_Move_Up()
     Pending_Command = Next_Command;
     Next_Command = 0;
 }
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("link/request_codes", Unit,
+    Give_Back_Param_Code);

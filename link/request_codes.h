@@ -72,11 +72,17 @@ void Restore_Put_Aside(std::uint8_t waiting);
 // moves up.
 void Next_Command_Move_Up();
 
+// A queued parameter write that gives the ECU back what it held (a cancelled
+// wizard's): its send marks nothing unsaved, since the ECU and the car file
+// are then as they were. 0: none; it goes with the queue.
+extern std::uint8_t Give_Back_Param_Code;
+
 // Nothing queued goes out any more (the link dropped, the program closing).
 inline void Drop_Queued_Requests()
 {
     Pending_Command = 0;
     Next_Command = 0;
+    Give_Back_Param_Code = 0;
 }
 
 // All cylinders back to petrol, and kept owed until the ECU has answered it:

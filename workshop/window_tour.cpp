@@ -109,6 +109,12 @@ void Visit_Wizard(const Tour_Visit& visit)
         Tour_Settle();
         visit(QStringLiteral("Wizard_%1").arg(s, 2, 10, QLatin1Char('0')), wizard);
     }
+    // The end when the ECU never confirmed its save: the advice in place of the wait.
+    const QString waiting = wizard->Label_IN_ACB_Wait->text();
+    wizard->Label_IN_ACB_Wait->setText(Lang_Text(QStringLiteral("Error_Wizard_Save_Not_Confirmed")));
+    Tour_Settle();
+    visit(QStringLiteral("Wizard_13_unconfirmed"), wizard);
+    wizard->Label_IN_ACB_Wait->setText(waiting);
     IN_Step = step;
     wizard->IN_Show_Step();
     // Hidden, not closed: a close acts as Cancel and would forget the car.

@@ -258,7 +258,10 @@ void TForm_ZK_Input::Build()
     Make(Panel_IN_ACB, GroupBox_IN_ACB, "GroupBox_IN_ACB", 0, 0, 440, 210);
     Make(GroupBox_IN_ACB, Label_IN_ACB, "Label_IN_ACB", 16, 28, 410, 20);
     Make(GroupBox_IN_ACB, Button_IN_Start_ACB, "Button_IN_Start_ACB", 16, 56, 220, 32);
-    Make(GroupBox_IN_ACB, Label_IN_ACB_Wait, "Label_IN_ACB_Wait", 16, 98, 410, 20);
+    // Room for the advice that replaces the wait when the save is not confirmed.
+    Make(GroupBox_IN_ACB, Label_IN_ACB_Wait, "Label_IN_ACB_Wait", 16, 98, 410, 76);
+    Label_IN_ACB_Wait->setWordWrap(true);
+    Label_IN_ACB_Wait->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Make(GroupBox_IN_ACB, Label_IN_About_Technic, "Label_IN_About_Technic", 16, 124, 410, 52);
     Label_IN_About_Technic->setWordWrap(true);
     Make(GroupBox_IN_ACB, Label_IN_About_Technic_Email, "Label_IN_About_Technic_Email", 16, 180, 410, 20);
@@ -578,6 +581,7 @@ void TForm_ZK_Input::Open()
     file_path_at_open_ = Settings ? Settings->CFG_File_Path : QString();
     file_name_written_.clear();
     end_sent_ = false;
+    record_at_open_ = Configuration;
     // What this opening writes can be taken back by Cancel until the ECU has the car.
     Car_File_Journal_Begin();
     Sync_RPM_Set();
@@ -726,6 +730,7 @@ void TForm_ZK_Input::Arrive_At_End()
     end_sent_ = ECU_Connected;
     if (ECU_Connected) {
         Transmit_CLB_After_CFG = false;
+        Label_IN_ACB_Wait->setText(Lang_Text(QStringLiteral("Label_IN_ACB_Wait")));
         Label_IN_ACB_Wait->show();
         Label_IN_About_Technic->hide();
         Label_IN_About_Technic_Email->hide();
@@ -741,6 +746,9 @@ void TForm_ZK_Input::Timer_Wait_SaveTimer()
     Timer_Wait_Save->Set_Enabled(false);
     Button_IN_Back->setEnabled(true);
     Button_IN_Cancel->setEnabled(true);
+    // No word from the ECU: the page no longer says to wait, but what to do.
+    if (end_sent_)
+        Label_IN_ACB_Wait->setText(Lang_Text(QStringLiteral("Error_Wizard_Save_Not_Confirmed")));
 }
 
 void TForm_ZK_Input::Button_IN_CancelClick()
@@ -754,6 +762,10 @@ void TForm_ZK_Input::Button_IN_CancelClick()
         Restore_Settings_Found();
     else if (!written.isEmpty())
         Tell_User({false, Lang_Text(QStringLiteral("Error_Wizard_Car_Kept")) + QStringLiteral(" ") + written, 0});
+    // What the steps sent at once goes back before the ECU is read again,
+    // so that the record and the page show what the ECU holds.
+    if (ECU_Connected && !end_sent_)
+        Wizard_Give_Back_Sent(record_at_open_);
     if (ECU_Connected)
         Queue_Pending_Command(ECU_Version < Firmware_Car_Name ? Cmd_Receive_CFG : Cmd_Receive_Car_Name);
     Close_Wizard();

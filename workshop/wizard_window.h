@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "record/configuration_record.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/control_names.h"
 #include "link/link_host.h"
@@ -172,6 +173,8 @@ private:
     QString file_name_written_;
     // The end's transfer started: the ECU holds the new car from then on.
     bool end_sent_ = false;
+    // What the steps that write at once found in the ECU, given back by Cancel.
+    Configuration_Class record_at_open_;
 };
 
 extern TForm_ZK_Input* Form_ZK_Input;

@@ -9,6 +9,7 @@
 #include "config/car_name.h"
 #include "config/config_file_keys.h"
 #include "config/config_search.h"
+#include "frame/language.h"
 #include "frame/view_steps.h"
 #include "platform/regular_file.h"
 #include "support/qt_wait.h"
@@ -50,9 +51,10 @@ TEST_F(Car_Search_Test, AgainWrapsRoundTheMatchingFiles)
         const char* text;
         QStringList found;  // the first search, then each "Again"
     } cases[] = {
-        {"ab", {"B2.cfg", "D4.cfg", "B2.cfg", "D4.cfg"}},
+        {"ab", {"AB123.cfg", "B2.cfg", "D4.cfg", "AB123.cfg"}},  // a number begins with it too
         {"ABBEY", {"D4.cfg", "D4.cfg"}},
-        {"AB123", {"AB123.cfg", "AB123.cfg"}},  // the file name, typed exactly
+        {"AB123", {"AB123.cfg", "AB123.cfg"}},  // the whole number
+        {"ab1", {"AB123.cfg", "AB123.cfg"}},    // the start of a number, in any letter case
         {"2,", {"C3.cfg", "C3.cfg"}},
     };
     for (const auto& c : cases) {
@@ -74,10 +76,17 @@ TEST_F(Car_Search_Test, AMatchReadsItsCarDataAndHighlightsTheMatchingLabels)
     view.find_text = QStringLiteral("ab");
     Configuration.Car_Comments = QStringLiteral("stale");
     Find_First_Car_File();
+    // The number begins with the text: its label is the hit.
+    ASSERT_EQ(Settings->CFG_File_Name, QStringLiteral("AB123.cfg"));
+    EXPECT_EQ(Configuration.Car_Model, QStringLiteral("Opel"));
+    EXPECT_EQ(view.label_colours.value(QStringLiteral("Label_Car_Num")), QColor(0, 0, 255));
+    EXPECT_EQ(view.label_colours.value(QStringLiteral("Label_Car_Model")), QColor(0, 0, 0));
+
+    Find_Next_Car_File();
     ASSERT_EQ(Settings->CFG_File_Name, QStringLiteral("B2.cfg"));
     EXPECT_EQ(Configuration.User_Name, QStringLiteral("abba"));
     EXPECT_EQ(Configuration.Car_Comments, QString());
-    EXPECT_EQ(page.Car_Data_Shows, 1);
+    EXPECT_EQ(page.Car_Data_Shows, 2);
     EXPECT_EQ(view.label_colours.value(QStringLiteral("Label_User_Name")), QColor(0, 0, 255));
     EXPECT_EQ(view.label_colours.value(QStringLiteral("Label_Car_Model")), QColor(0, 0, 0));
     EXPECT_EQ(view.label_colours.value(QStringLiteral("Label_Car_Num")), QColor(255, 0, 0));
@@ -97,12 +106,19 @@ TEST_F(Car_Search_Test, NoMatchClearsTheCarAndTheFile)
 {
     Settings->CFG_File_Name = QStringLiteral("B2.cfg");
     Configuration.Car_Model = QStringLiteral("stale");
-    for (const char* text : {"zz", "ab123"}) {  // the file name counts only typed exactly
+    for (const char* text : {"zz", "ab1234"}) {  // a text longer than the number is no start of it
+        view.label_colours.clear();
         view.find_text = QString::fromLatin1(text);
         Find_First_Car_File();
         EXPECT_EQ(Settings->CFG_File_Name, QString()) << text;
         EXPECT_EQ(Configuration.Car_Model, QString()) << text;
         EXPECT_FALSE(Find_Found) << text;
+        // Said beside the number, and no label looks like a hit or a fault.
+        EXPECT_TRUE(view.state_visible) << text;
+        EXPECT_EQ(view.state_text, Lang_Text(QStringLiteral("Find_Not_Found")) + QLatin1Char(' ') + text);
+        EXPECT_EQ(view.state_colour, QColor(255, 0, 0));
+        EXPECT_EQ(view.label_colours.value(QStringLiteral("Label_Car_Num")), QColor(0, 0, 0)) << text;
+        EXPECT_EQ(view.label_colours.value(QStringLiteral("Label_Car_Model")), QColor(0, 0, 0)) << text;
     }
     EXPECT_EQ(page.Car_Data_Shows, 2);
     // An empty folder finds nothing either.

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QComboBox>
 #include <QTreeWidget>
 
 #include "config/views/dtb_window.h"
@@ -22,13 +23,13 @@
 #include "support/message_capture.h"
 #include "support/top_level.h"
 #include "workshop/wizard_window.h"
-#include "workshop_ecu_fixture.h"
+#include "wizard_ecu_fixture.h"
 
 namespace {
 
 using namespace workshop_test;
 
-class Wizard_Cancel_ECU : public Workshop_ECU_Test {
+class Wizard_Cancel_ECU : public Wizard_ECU_Test {
 protected:
     // Every file and folder under the work folder but the port's, with its bytes.
     QMap<QString, QByteArray> Work_Folder() const
@@ -43,21 +44,6 @@ protected:
                        it.fileInfo().isFile() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<folder>"));
         }
         return out;
-    }
-
-    QByteArray Read(const QString& name) const
-    {
-        QFile f(Path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    void Next_To(TForm_ZK_Input& z, int step)
-    {
-        while (IN_Step < step) {
-            const int from = IN_Step;
-            z.Button_IN_Next->click();
-            ASSERT_EQ(IN_Step, from + 1);
-        }
     }
 
     // Step 5's RPM source 1:2, sent to the ECU at once; waits until the
@@ -227,6 +213,44 @@ TEST_P(Wizard_Cancel_ECU, Closing_Gives_An_Existing_File_Of_That_Number_Back_Unc
     EXPECT_FALSE(z.isVisible());
     EXPECT_EQ(Read(QStringLiteral("Config/EX333.cfg")), old);
     EXPECT_EQ(Work_Folder(), found);
+}
+
+// The ECU holds an RPM source and a gas-to-petrol time of its own (1:4,
+// 3.7 s); step 5 sends another source at once, and Next saves it. Cancel
+// gives the ECU back every byte it held, and the record and the page show
+// the ECU's source again.
+TEST_P(Wizard_Cancel_ECU, Cancel_Gives_The_ECU_Back_The_RPM_Source_It_Held)
+{
+    TForm_ZelmarGAS& w = Start(Test_Timing());
+    Seed();
+    memory.Set('E', {37, 4});
+    w.Start_Up();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return !Read_All_Data && Polls_Since(0) >= 2; }, 10000));
+    ASSERT_EQ(Configuration.RPM_Source, QStringLiteral("1:4"));
+    const auto found = memory.Pairs();
+    const Bytes name = memory.Car_Name();
+
+    w.Frame.Button_Input->click();
+    ASSERT_TRUE(Form_ZK_Input && Form_ZK_Input->isVisible());
+    TForm_ZK_Input& z = *Form_ZK_Input;
+    z.Edit_Car_Num->setText(QStringLiteral("RS55"));
+    Next_To(z, 5);
+    Choose_Source_1_2(z);
+    Next_To(z, 6);
+    ASSERT_NE(memory.Get('E'), found.at('E'));
+
+    const std::size_t from = fake.Received_Count();
+    z.Button_IN_Cancel->click();
+    EXPECT_FALSE(z.isVisible());
+    ASSERT_TRUE(Write_Done(from));
+    ASSERT_TRUE(Wait_Until([&] { return memory.Get('E') == found.at('E'); }, 10000));
+    EXPECT_EQ(memory.Pairs(), found);
+    EXPECT_EQ(memory.Car_Name(), name);
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 4 && Pending_Command == 0; }, 10000));
+    EXPECT_EQ(Configuration.RPM_Source, QStringLiteral("1:4"));
+    EXPECT_EQ(Configuration.GP_Time, 37);
+    EXPECT_EQ(w.CFG.ComboBox_CFG_RPM_Source->currentText(), QStringLiteral("1:4"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Wizard_Cancel_ECU,

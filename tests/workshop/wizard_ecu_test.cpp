@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -23,6 +25,7 @@
 #include "config/views/wizard_steps.h"
 #include "config/wizard_save.h"
 #include "frame/language.h"
+#include "frame/settings.h"
 #include "link/link_driver.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
@@ -32,7 +35,7 @@
 #include "frame/views/pages/acb_page.h"
 #include "tools/views/rpm_window.h"
 #include "workshop/wizard_window.h"
-#include "workshop_ecu_fixture.h"
+#include "wizard_ecu_fixture.h"
 
 namespace {
 
@@ -41,7 +44,7 @@ using namespace workshop_test;
 
 using test_support::Visible_Top_Level;
 
-class Wizard_ECU : public Workshop_ECU_Test {
+class Wizard_ECU : public Wizard_ECU_Test {
 protected:
     // Connected with the engine running: the wizard opens at step 2.
     TForm_ZK_Input& Open_Wizard()
@@ -52,20 +55,7 @@ protected:
         return *Form_ZK_Input;
     }
 
-    QByteArray Car_File(const QString& name) const
-    {
-        QFile f(Path(QStringLiteral("Config/") + name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    void Next_To(TForm_ZK_Input& z, int step)
-    {
-        while (IN_Step < step) {
-            const int from = IN_Step;
-            z.Button_IN_Next->click();
-            ASSERT_EQ(IN_Step, from + 1);
-        }
-    }
+    QByteArray Car_File(const QString& name) const { return Read(QStringLiteral("Config/") + name); }
 
     QMessageBox* Overwrite_Question()
     {
@@ -369,6 +359,41 @@ TEST_P(Wizard_ECU, The_Save_Wait_Gives_Back_And_Cancel_Back_Whatever_The_Detecti
     EXPECT_TRUE(z.Button_IN_Back->isEnabled());
     EXPECT_TRUE(z.Button_IN_Cancel->isEnabled());
     EXPECT_FALSE(z.Button_IN_Start_ACB->isEnabled()) << "only the ECU's word unlocks the calibration";
+}
+
+// No word from the ECU within the wait: Back and Cancel come back, and the
+// page no longer says to wait but that the save was not confirmed and what to
+// do, in the chosen language and whole within its label; arriving at the end
+// again says to wait again.
+TEST_P(Wizard_ECU, An_Unconfirmed_Save_Says_So_And_What_To_Do)
+{
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("Language"))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(WORKSHOP_FIXTURE_DIR "Deutsch.lng"), Path(QStringLiteral("Language/Deutsch.lng"))));
+    TForm_ZK_Input& z = Open_Wizard();
+    for (const char* language : {"English", "Deutsch"}) {
+        SCOPED_TRACE(language);
+        Settings->Language = QString::fromLatin1(language);
+        const std::size_t from = fake.Received_Count();
+        if (IN_Step == IN_Step_Count)
+            z.Button_IN_Back->click();
+        Next_To(z, IN_Step_Count);
+        ASSERT_TRUE(Write_Done(from));
+        const QString wait = Lang_Text(QStringLiteral("Label_IN_ACB_Wait"));
+        const QString advice = Lang_Text(QStringLiteral("Error_Wizard_Save_Not_Confirmed"));
+        ASSERT_NE(advice, Lang_Text(QStringLiteral("Error_Wizard_Car_Kept")));
+        EXPECT_EQ(z.Label_IN_ACB_Wait->text(), wait);
+        EXPECT_FALSE(z.Button_IN_Cancel->isEnabled());
+
+        z.Timer_Wait_Save->OnTimer();  // the wait is over without the ECU's word
+        EXPECT_TRUE(z.Button_IN_Back->isEnabled());
+        EXPECT_TRUE(z.Button_IN_Cancel->isEnabled());
+        EXPECT_FALSE(z.Button_IN_Start_ACB->isEnabled());
+        EXPECT_TRUE(z.Label_IN_ACB_Wait->isVisibleTo(&z));
+        EXPECT_EQ(z.Label_IN_ACB_Wait->text(), advice);
+        const QLabel* label = z.Label_IN_ACB_Wait;
+        EXPECT_LE(label->heightForWidth(label->width()), label->height());
+        EXPECT_LE(label->geometry().bottom(), z.GroupBox_IN_ACB->contentsRect().bottom());
+    }
 }
 
 // An ECU that falls silent at step 5: the watchdog ends the connection, and

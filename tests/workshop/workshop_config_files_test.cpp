@@ -25,6 +25,7 @@
 #include "config/config_search.h"
 #include "record/configuration_record.h"
 #include "config/views/dtb_window.h"
+#include "frame/language.h"
 #include "frame/settings.h"
 #include "frame/views/pages/cfg_page.h"
 #include "link/link_state.h"
@@ -614,6 +615,47 @@ TEST_F(Workshop_Search_Test, Find_Highlights_Again_Moves_On_And_Wraps)
     EXPECT_TRUE(Configuration.Car_Model.isEmpty());
     EXPECT_TRUE(Settings->CFG_File_Name.isEmpty());
     EXPECT_FALSE(Find_Found);
+}
+
+// Typed key by key, a car number's start finds its file and fills the car
+// and owner fields; a text nothing begins with says so beside the number,
+// with no label coloured as if it had matched.
+TEST_F(Workshop_Search_Test, Find_Takes_The_Start_Of_A_Car_Number_And_Says_When_Nothing_Matches)
+{
+    Car_File(QStringLiteral("QQ111.cfg"), "Car_Model          Vesta {}\r\nUser_Name          Ivan {}\r\n");
+    Car_File(QStringLiteral("AB123.cfg"), "Car_Model          Opel {}\r\nUser_Phone         555 {}\r\n");
+    TForm_ZelmarGAS& w = Start_With("LAST.cfg");
+    const Cfg_View& v = w.CFG;
+    v.Button_CFG_User_Find->show();
+    v.Button_CFG_User_Find->click();
+    const struct {
+        const char* typed;
+        const char* file;  // empty: nothing found
+        const char* model;
+    } cases[] = {
+        {"QQ1", "QQ111.cfg", "Vesta"},
+        {"ab1", "AB123.cfg", "Opel"},
+        {"XY9", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromLatin1(c.typed);
+        Type(v.Edit_CFG_User_Find, typed);
+        EXPECT_EQ(Settings->CFG_File_Name, QString::fromLatin1(c.file));
+        EXPECT_EQ(v.Edit_Car_Model->text(), QString::fromLatin1(c.model));
+        EXPECT_EQ(Find_Found, *c.file != 0);
+        const QString not_found = Lang_Text(QStringLiteral("Find_Not_Found")) + QLatin1Char(' ') + typed;
+        if (*c.file) {
+            EXPECT_EQ(Label_Colour(v.Label_Car_Num), QColor(0, 0, 255));
+            EXPECT_NE(v.Label_Car_File->text(), not_found);
+        } else {
+            EXPECT_FALSE(v.Label_Car_File->isHidden());
+            EXPECT_EQ(v.Label_Car_File->text(), not_found);
+            EXPECT_EQ(Label_Colour(v.Label_Car_File), QColor(255, 0, 0));
+            EXPECT_EQ(Label_Colour(v.Label_Car_Num), QColor(0, 0, 0));
+            EXPECT_EQ(Label_Colour(v.Label_Car_Model), QColor(0, 0, 0));
+        }
+    }
 }
 
 // Released with no car number (the search found nothing), the file of before
