@@ -5,7 +5,18 @@
 #include <QFontDialog>
 #include <QMessageBox>
 
+#include "frame/views/message_popups.h"
+
 namespace {
+
+// Qt places a box before it has taken its size from the text, so a long text
+// hangs off to the right and below; placed again once shown, on its frame.
+void Open_Centred(QMessageBox* box, QWidget* parent)
+{
+    box->open();
+    if (parent)
+        Centre_Over(box, parent->window());
+}
 
 // Qt's own overwrite question runs a nested event loop; this one asks with a
 // window-modal box and keeps the dialog open when the answer is No.
@@ -33,7 +44,7 @@ public:
             if (box->clickedButton() == box->button(QMessageBox::Yes))
                 QFileDialog::accept();
         });
-        box->open();
+        Open_Centred(box, this);
     }
 };
 
@@ -67,6 +78,17 @@ QMessageBox* Message_Box(QWidget* parent, QMessageBox::Icon icon, const QString&
     box->setObjectName(QLatin1String(name));
     box->setAttribute(Qt::WA_DeleteOnClose);
     return box;
+}
+
+void Tell(QWidget* parent, QMessageBox::Icon icon, const char* name, const QString& title, const QString& text,
+          std::function<void()> done)
+{
+    QMessageBox* box = Message_Box(parent, icon, title, text, QMessageBox::Ok, name);
+    QObject::connect(box, &QMessageBox::finished, box, [done = std::move(done)](int) {
+        if (done)
+            done();
+    });
+    Open_Centred(box, parent);
 }
 
 // Lives for the whole run, so a binding someone restores later never points
@@ -116,18 +138,17 @@ void Qt_User_Dialogs::Ask_Yes_No_Cancel(const QString& title, const QString& tex
         if (done)
             done(answer);
     });
-    box->open();
+    Open_Centred(box, parent_.data());
 }
 
 void Qt_User_Dialogs::Inform(const QString& title, const QString& text, std::function<void()> done)
 {
-    QMessageBox* box =
-        Message_Box(parent_.data(), QMessageBox::Information, title, text, QMessageBox::Ok, "Information_Box");
-    QObject::connect(box, &QMessageBox::finished, box, [done = std::move(done)](int) {
-        if (done)
-            done();
-    });
-    box->open();
+    Tell(parent_.data(), QMessageBox::Information, "Information_Box", title, text, std::move(done));
+}
+
+void Qt_User_Dialogs::Warn(const QString& title, const QString& text, std::function<void()> done)
+{
+    Tell(parent_.data(), QMessageBox::Warning, "Warning_Box", title, text, std::move(done));
 }
 
 void Qt_User_Dialogs::Choose_Font(const QFont& initial, std::function<void(std::optional<QFont>)> done)

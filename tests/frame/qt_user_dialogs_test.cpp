@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -197,6 +198,49 @@ TEST_F(Qt_Dialogs_Test, Questions_Answer_By_The_Button_Clicked)
     box->button(QMessageBox::Ok)->click();
     ASSERT_TRUE(Gone(watch));
     EXPECT_TRUE(told);
+}
+
+// A box comes up over the middle of its window, also when its text makes it
+// larger than Qt first takes it to be, with the icon of what it tells.
+TEST_F(Qt_Dialogs_Test, Message_Boxes_Come_Up_Centred_On_Their_Window_With_The_Icon_Of_Their_Kind)
+{
+    QWidget window;
+    window.setGeometry(60, 40, 640, 480);
+    window.show();
+    ASSERT_TRUE(Wait_Until([&] { return window.isVisible(); }));
+    Qt_User_Dialogs on_window(&window);
+    const QString text = QStringLiteral("The connection with the ECU was lost while gas was forced: the switch to "
+                                        "petrol was never sent.\n\nMake sure the car runs on petrol: connect the "
+                                        "ECU again, or use the switch in the car.\n- one line more\n- and another");
+    const struct {
+        const char* name;
+        QMessageBox::Icon icon;
+        std::function<void()> ask;
+    } cases[] = {
+        {"Question_Box", QMessageBox::Question,
+         [&] { on_window.Ask_Yes_No_Cancel(QStringLiteral("Title"), text, nullptr); }},
+        {"Information_Box", QMessageBox::Information, [&] { on_window.Inform(QStringLiteral("Title"), text, nullptr); }},
+        {"Warning_Box", QMessageBox::Warning, [&] { on_window.Warn(QStringLiteral("Title"), text, nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.ask();
+        QMessageBox* box = nullptr;
+        ASSERT_TRUE(Wait_Until([&] {
+            box = window.findChild<QMessageBox*>(QLatin1String(c.name));
+            return box && box->isVisible();
+        }));
+        EXPECT_EQ(box->icon(), c.icon);
+        const QPoint centre = window.frameGeometry().center();
+        const auto centred = [&] { return (box->frameGeometry().center() - centre).manhattanLength() <= 2; };
+        EXPECT_TRUE(Wait_Until(centred)) << "box at " << box->frameGeometry().x() << "," << box->frameGeometry().y()
+                                         << " size " << box->frameGeometry().width() << "x"
+                                         << box->frameGeometry().height() << ", window centre " << centre.x() << ","
+                                         << centre.y();
+        const QPointer<QWidget> watch(box);
+        box->reject();
+        ASSERT_TRUE(Gone(watch));
+    }
 }
 
 TEST_F(Qt_Dialogs_Test, Font_Answers_The_Font_Or_Nothing)
