@@ -9,6 +9,18 @@
 
 namespace {
 
+// The window a dialog belongs to is the one the user sees: a window bound
+// while hidden (the installer's configuration window, bound at start-up)
+// gives way to the main window, so a box never comes up over empty screen.
+QWidget* Shown_Owner(QWidget* parent)
+{
+    if (parent && parent->window()->isVisible())
+        return parent->window();
+    if (QWidget* main = Popup_Main_Window(); main && main->isVisible())
+        return main;
+    return parent;
+}
+
 // Qt places a box before it has taken its size from the text, so a long text
 // hangs off to the right and below; placed again once shown, on its frame.
 void Open_Centred(QMessageBox* box, QWidget* parent)
@@ -80,9 +92,10 @@ QMessageBox* Message_Box(QWidget* parent, QMessageBox::Icon icon, const QString&
     return box;
 }
 
-void Tell(QWidget* parent, QMessageBox::Icon icon, const char* name, const QString& title, const QString& text,
+void Tell(QWidget* bound, QMessageBox::Icon icon, const char* name, const QString& title, const QString& text,
           std::function<void()> done)
 {
+    QWidget* parent = Shown_Owner(bound);
     QMessageBox* box = Message_Box(parent, icon, title, text, QMessageBox::Ok, name);
     QObject::connect(box, &QMessageBox::finished, box, [done = std::move(done)](int) {
         if (done)
@@ -103,7 +116,7 @@ Qt_User_Dialogs& Program_Dialogs()
 
 void Qt_User_Dialogs::Open_File(const File_Dialog_Request& request, std::function<void(const QString&)> done)
 {
-    auto* dialog = new QFileDialog(parent_.data());
+    auto* dialog = new QFileDialog(Shown_Owner(parent_.data()));
     Prepare(dialog, request, "Open_File_Dialog");
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
@@ -112,7 +125,7 @@ void Qt_User_Dialogs::Open_File(const File_Dialog_Request& request, std::functio
 
 void Qt_User_Dialogs::Save_File(const File_Dialog_Request& request, std::function<void(const QString&)> done)
 {
-    auto* dialog = new Save_File_Dialog(parent_.data());
+    auto* dialog = new Save_File_Dialog(Shown_Owner(parent_.data()));
     Prepare(dialog, request, "Save_File_Dialog");
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
@@ -126,7 +139,8 @@ void Qt_User_Dialogs::Save_File(const File_Dialog_Request& request, std::functio
 void Qt_User_Dialogs::Ask_Yes_No_Cancel(const QString& title, const QString& text,
                                         std::function<void(Dialog_Answer)> done)
 {
-    QMessageBox* box = Message_Box(parent_.data(), QMessageBox::Question, title, text,
+    QWidget* owner = Shown_Owner(parent_.data());
+    QMessageBox* box = Message_Box(owner, QMessageBox::Question, title, text,
                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, "Question_Box");
     box->setEscapeButton(QMessageBox::Cancel);
     QObject::connect(box, &QMessageBox::finished, box, [box, done = std::move(done)](int) {
@@ -138,7 +152,7 @@ void Qt_User_Dialogs::Ask_Yes_No_Cancel(const QString& title, const QString& tex
         if (done)
             done(answer);
     });
-    Open_Centred(box, parent_.data());
+    Open_Centred(box, owner);
 }
 
 void Qt_User_Dialogs::Inform(const QString& title, const QString& text, std::function<void()> done)
@@ -153,7 +167,7 @@ void Qt_User_Dialogs::Warn(const QString& title, const QString& text, std::funct
 
 void Qt_User_Dialogs::Choose_Font(const QFont& initial, std::function<void(std::optional<QFont>)> done)
 {
-    auto* dialog = new QFontDialog(initial, parent_.data());
+    auto* dialog = new QFontDialog(initial, Shown_Owner(parent_.data()));
     dialog->setObjectName(QStringLiteral("Font_Dialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
