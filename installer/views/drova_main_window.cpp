@@ -139,17 +139,17 @@ void Fit_Caption_Group(const std::vector<QLabel*>& labels, QFont base)
 // the largest smaller one at which its text fits its room: a rescale rounds
 // the font up faster than the room, and a longer language needs less. Measured
 // from the design size each time, so maximising and restoring never drift.
-void Fit_Caption_To_Room(QLabel* label, int panel_height)
+int Fit_Caption_To_Room(QLabel* label, int panel_height, int most = 1000)
 {
     if (!label)
-        return;
+        return most;
     QVariant design = label->property("Design_Pixels");
     if (!design.isValid()) {
         design = QFontInfo(label->font()).pixelSize() * Drova_Client_Height / std::max(1, panel_height);
         label->setProperty("Design_Pixels", design);
     }
     QFont font = label->font();
-    int pixels = std::max(6, int(std::lround(double(design.toInt()) * panel_height / Drova_Client_Height)));
+    int pixels = std::min(most, std::max(6, int(std::lround(double(design.toInt()) * panel_height / Drova_Client_Height))));
     const QRect room = label->contentsRect();
     for (; pixels > 6; --pixels) {
         font.setPixelSize(pixels);
@@ -159,6 +159,7 @@ void Fit_Caption_To_Room(QLabel* label, int panel_height)
     }
     font.setPixelSize(pixels);
     label->setFont(font);
+    return pixels;
 }
 
 // The window's colours: the skin is dark, so texts over it are light.
@@ -414,8 +415,11 @@ void TForm_DrovaGAS::Fit_Config_Captions()
     if (!View.Config || !View.Panel_DrovaGAS)
         return;
     const int height = View.Panel_DrovaGAS->height();
-    for (QLabel* label : {View.Config->Label_Inject_Type, View.Config->Label_Inject_Num, View.Config->Label_Level_Type})
-        Fit_Caption_To_Room(label, height);
+    // The two captions of one column read alike: both at the smaller size either needs.
+    const int pixels = Fit_Caption_To_Room(View.Config->Label_Level_Type, height);
+    if (const int inject = Fit_Caption_To_Room(View.Config->Label_Inject_Type, height, pixels); inject < pixels)
+        Fit_Caption_To_Room(View.Config->Label_Level_Type, height, inject);
+    Fit_Caption_To_Room(View.Config->Label_Inject_Num, height);
 }
 
 void TForm_DrovaGAS::Set_Window_Position()
