@@ -1,5 +1,6 @@
 #include "config/calibration_editing.h"
 
+#include <QLocale>
 #include <QString>
 #include <Qt>
 #include <algorithm>
@@ -36,10 +37,11 @@ bool In_Gas_Range(std::int64_t v)
     return v >= 0 && v <= CLB_Gas_Range_Max;
 }
 
-// Milliseconds of a time, at most four significant digits.
+// Milliseconds of a time to the 10 µs a pixel can tell, written as the
+// selected point's edits write theirs: "4.70" beside "4.70", never "4.7".
 QString Ms(std::int32_t us)
 {
-    return QString::number((us / 10) / 100.0, 'g', 4);
+    return QLocale().toString((us / 10) / 100.0, 'f', 2);
 }
 
 void Show_Position(std::int32_t petrol, std::int32_t gas)

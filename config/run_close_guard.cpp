@@ -241,7 +241,7 @@ void Run_Close_Guard::Report_Then_Close(const QString& text, Stage report, Stage
 {
     qWarning().noquote() << text;
     stage_ = report;
-    Dialogs().Inform(Current_Profile().Product_Name, text, [this, report, after] {
+    Dialogs().Warn(Current_Profile().Product_Name, text, [this, report, after] {
         // A further close while the message was read has moved on.
         if (stage_ != report)
             return;

@@ -85,6 +85,9 @@ struct Program_Profile {
     // (configuration, grid, calibration, per-cylinder block); else the
     // configuration, with the calibration after it by Save_Load_Data.
     bool CFG_Transmit_Sends_All;
+    // A section's group starts at the top of the work area, its title right
+    // under the window's edge; else each group is centred in it.
+    bool CFG_Sections_At_Top;
 
     // Oscilloscope
     Notice_Kind OSC_Full_File_Notice;  // a record file that has reached its size

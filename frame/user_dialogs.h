@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 
 struct File_Dialog_Request {
     QString Title;
@@ -31,6 +32,12 @@ public:
     virtual void Ask_Yes_No_Cancel(const QString& title, const QString& text,
                                    std::function<void(Dialog_Answer)> done) = 0;
     virtual void Inform(const QString& title, const QString& text, std::function<void()> done) = 0;
+    // As Inform, for what the user must act on (the car may not be on petrol,
+    // the ECU holds what it should not); told as Inform where no warning is kept apart.
+    virtual void Warn(const QString& title, const QString& text, std::function<void()> done)
+    {
+        Inform(title, text, std::move(done));
+    }
     // The chosen font, or nothing when cancelled.
     virtual void Choose_Font(const QFont& initial, std::function<void(std::optional<QFont>)> done) = 0;
 };

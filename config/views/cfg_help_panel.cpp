@@ -13,6 +13,7 @@
 #include <map>
 
 #include "frame/language.h"
+#include "frame/program_profile.h"
 #include "config/views/hints.h"
 #include "frame/views/image_control.h"
 #include "frame/views/main_controls.h"
@@ -226,7 +227,9 @@ void CFG_Help_Show()
         Show_Topic_Controls(*v, topic, false);
         if (QWidget* group = Cfg_Topic_Group(*v, topic))
             group->move(options.left() + (options.width() - group->width()) / 2,
-                        options.top() + (options.height() - group->height()) / 2);
+                        Current_Profile().CFG_Sections_At_Top
+                            ? options.top()
+                            : options.top() + (options.height() - group->height()) / 2);
     }
     const int w = CFG_Help_Scale_Width;
     const int h = CFG_Help_Scale_Height;

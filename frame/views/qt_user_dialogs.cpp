@@ -5,7 +5,30 @@
 #include <QFontDialog>
 #include <QMessageBox>
 
+#include "frame/views/message_popups.h"
+
 namespace {
+
+// The window a dialog belongs to is the one the user sees: a window bound
+// while hidden (the installer's configuration window, bound at start-up)
+// gives way to the main window, so a box never comes up over empty screen.
+QWidget* Shown_Owner(QWidget* parent)
+{
+    if (parent && parent->window()->isVisible())
+        return parent->window();
+    if (QWidget* main = Popup_Main_Window(); main && main->isVisible())
+        return main;
+    return parent;
+}
+
+// Qt places a box before it has taken its size from the text, so a long text
+// hangs off to the right and below; placed again once shown, on its frame.
+void Open_Centred(QMessageBox* box, QWidget* parent)
+{
+    box->open();
+    if (parent)
+        Centre_Over(box, parent->window());
+}
 
 // Qt's own overwrite question runs a nested event loop; this one asks with a
 // window-modal box and keeps the dialog open when the answer is No.
@@ -33,7 +56,7 @@ public:
             if (box->clickedButton() == box->button(QMessageBox::Yes))
                 QFileDialog::accept();
         });
-        box->open();
+        Open_Centred(box, this);
     }
 };
 
@@ -69,6 +92,18 @@ QMessageBox* Message_Box(QWidget* parent, QMessageBox::Icon icon, const QString&
     return box;
 }
 
+void Tell(QWidget* bound, QMessageBox::Icon icon, const char* name, const QString& title, const QString& text,
+          std::function<void()> done)
+{
+    QWidget* parent = Shown_Owner(bound);
+    QMessageBox* box = Message_Box(parent, icon, title, text, QMessageBox::Ok, name);
+    QObject::connect(box, &QMessageBox::finished, box, [done = std::move(done)](int) {
+        if (done)
+            done();
+    });
+    Open_Centred(box, parent);
+}
+
 // Lives for the whole run, so a binding someone restores later never points
 // at a freed object; without a window its dialogs have no parent.
 Qt_User_Dialogs& Program_Dialogs()
@@ -81,7 +116,7 @@ Qt_User_Dialogs& Program_Dialogs()
 
 void Qt_User_Dialogs::Open_File(const File_Dialog_Request& request, std::function<void(const QString&)> done)
 {
-    auto* dialog = new QFileDialog(parent_.data());
+    auto* dialog = new QFileDialog(Shown_Owner(parent_.data()));
     Prepare(dialog, request, "Open_File_Dialog");
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
@@ -90,7 +125,7 @@ void Qt_User_Dialogs::Open_File(const File_Dialog_Request& request, std::functio
 
 void Qt_User_Dialogs::Save_File(const File_Dialog_Request& request, std::function<void(const QString&)> done)
 {
-    auto* dialog = new Save_File_Dialog(parent_.data());
+    auto* dialog = new Save_File_Dialog(Shown_Owner(parent_.data()));
     Prepare(dialog, request, "Save_File_Dialog");
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
@@ -104,7 +139,8 @@ void Qt_User_Dialogs::Save_File(const File_Dialog_Request& request, std::functio
 void Qt_User_Dialogs::Ask_Yes_No_Cancel(const QString& title, const QString& text,
                                         std::function<void(Dialog_Answer)> done)
 {
-    QMessageBox* box = Message_Box(parent_.data(), QMessageBox::Question, title, text,
+    QWidget* owner = Shown_Owner(parent_.data());
+    QMessageBox* box = Message_Box(owner, QMessageBox::Question, title, text,
                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, "Question_Box");
     box->setEscapeButton(QMessageBox::Cancel);
     QObject::connect(box, &QMessageBox::finished, box, [box, done = std::move(done)](int) {
@@ -116,23 +152,22 @@ void Qt_User_Dialogs::Ask_Yes_No_Cancel(const QString& title, const QString& tex
         if (done)
             done(answer);
     });
-    box->open();
+    Open_Centred(box, owner);
 }
 
 void Qt_User_Dialogs::Inform(const QString& title, const QString& text, std::function<void()> done)
 {
-    QMessageBox* box =
-        Message_Box(parent_.data(), QMessageBox::Information, title, text, QMessageBox::Ok, "Information_Box");
-    QObject::connect(box, &QMessageBox::finished, box, [done = std::move(done)](int) {
-        if (done)
-            done();
-    });
-    box->open();
+    Tell(parent_.data(), QMessageBox::Information, "Information_Box", title, text, std::move(done));
+}
+
+void Qt_User_Dialogs::Warn(const QString& title, const QString& text, std::function<void()> done)
+{
+    Tell(parent_.data(), QMessageBox::Warning, "Warning_Box", title, text, std::move(done));
 }
 
 void Qt_User_Dialogs::Choose_Font(const QFont& initial, std::function<void(std::optional<QFont>)> done)
 {
-    auto* dialog = new QFontDialog(initial, parent_.data());
+    auto* dialog = new QFontDialog(initial, Shown_Owner(parent_.data()));
     dialog->setObjectName(QStringLiteral("Font_Dialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {

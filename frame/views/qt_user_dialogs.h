@@ -3,7 +3,8 @@
 // font dialogs, each made on the heap, opened with open() (window-modal, no
 // nested event loop), answered from its finished signal and deleted on close.
 // A save dialog asks before it replaces an existing file, with a message box
-// opened the same way, and stays open when the answer is No.
+// opened the same way, and stays open when the answer is No. A message box
+// comes up centred on the window it belongs to.
 
 #include <QPointer>
 #include <QWidget>
@@ -20,6 +21,7 @@ public:
     void Save_File(const File_Dialog_Request& request, std::function<void(const QString& path)> done) override;
     void Ask_Yes_No_Cancel(const QString& title, const QString& text, std::function<void(Dialog_Answer)> done) override;
     void Inform(const QString& title, const QString& text, std::function<void()> done) override;
+    void Warn(const QString& title, const QString& text, std::function<void()> done) override;
     void Choose_Font(const QFont& initial, std::function<void(std::optional<QFont>)> done) override;
 
 private:

@@ -185,12 +185,12 @@ void TForm_CFG::Place_Controls()
     button(v.Button_CFG_Default, 425);
 
     Cfg_Page_Place_Sections(p, v);
-    // Each section's group centred in the work area (the help logic does so
-    // again whenever it lists the sections).
+    // Each section's group at the top of the work area, centred across it
+    // (the help logic places them so again whenever it lists the sections):
+    // a short section leaves no band of nothing above its title.
     for (int topic = 1; topic <= 18; ++topic)
         if (QWidget* group = Cfg_Topic_Group(v, topic))
-            group->move(Options_Left + (Options_Width - group->width()) / 2,
-                        Options_Top + (Options_Height - group->height()) / 2);
+            group->move(Options_Left + (Options_Width - group->width()) / 2, Options_Top);
     // The grid's own layout places it over the list and the work area.
     Page_Place(v.Panel_CFG_Depend, p, List_Left, List_Top, Options_Left + Options_Width - List_Left, List_Height);
     Page_Place(v.Grid_RPM, v.Panel_CFG_Depend, 72, 33, 520, 384);

@@ -93,11 +93,13 @@ void Paint(Panel_Control* panel, const QColor& colour, const QColor& font, const
 // A text that does not fit even in the smaller font loses its start, shown
 // by an ellipsis, and keeps its end (a port name's number and the port's
 // state); the whole text is the panel's hint.
-void Paint_Keeping_End(Panel_Control* panel, const QColor& colour, const QColor& font, const QString& text)
+void Keep_End(Panel_Control* panel, const QString& text)
 {
-    Paint(panel, colour, font, text);
     if (!panel)
         return;
+    panel->setProperty("Full_Text", text);
+    panel->setText(text);
+    Fit_Caption_Font(panel);
     const int room = panel->contentsRect().width() - 2 * panel->margin();
     const QFontMetrics metrics(panel->font());
     if (metrics.horizontalAdvance(text) <= room) {
@@ -106,6 +108,12 @@ void Paint_Keeping_End(Panel_Control* panel, const QColor& colour, const QColor&
     }
     panel->setText(metrics.elidedText(text, Qt::ElideLeft, room));
     panel->setToolTip(text);
+}
+
+void Paint_Keeping_End(Panel_Control* panel, const QColor& colour, const QColor& font, const QString& text)
+{
+    Paint(panel, colour, font, text);
+    Keep_End(panel, text);
 }
 
 // The status messages' panel lies over the work hours' two panels: while it
@@ -118,6 +126,17 @@ void Show_Error_Panel(const Drova_Main_View& v, bool visible)
 }
 
 }  // namespace
+
+void Keep_Port_Status_End(TForm_DrovaGAS& window)
+{
+    Panel_Control* panel = window.View.Panel_PortStatus;
+    if (!panel)
+        return;
+    // The whole text it was given, unless something wrote the cell since.
+    const QString full = panel->property("Full_Text").toString();
+    const QString shown = panel->text();
+    Keep_End(panel, !full.isEmpty() && (shown == full || shown.startsWith(QChar(0x2026))) ? full : shown);
+}
 
 void Show_Link_Status(TForm_DrovaGAS& window)
 {

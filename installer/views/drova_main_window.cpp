@@ -15,6 +15,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "frame/frame_state.h"
@@ -132,6 +133,33 @@ void Fit_Caption_Group(const std::vector<QLabel*>& labels, QFont base)
     }
     for (QLabel* label : labels)
         label->setFont(base);
+}
+
+// A caption beside its list takes its design font grown with the panel, or
+// the largest smaller one at which its text fits its room: a rescale rounds
+// the font up faster than the room, and a longer language needs less. Measured
+// from the design size each time, so maximising and restoring never drift.
+int Fit_Caption_To_Room(QLabel* label, int panel_height, int most = 1000)
+{
+    if (!label)
+        return most;
+    QVariant design = label->property("Design_Pixels");
+    if (!design.isValid()) {
+        design = QFontInfo(label->font()).pixelSize() * Drova_Client_Height / std::max(1, panel_height);
+        label->setProperty("Design_Pixels", design);
+    }
+    QFont font = label->font();
+    int pixels = std::min(most, std::max(6, int(std::lround(double(design.toInt()) * panel_height / Drova_Client_Height))));
+    const QRect room = label->contentsRect();
+    for (; pixels > 6; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        if (metrics.horizontalAdvance(label->text()) <= room.width() && metrics.height() <= room.height())
+            break;
+    }
+    font.setPixelSize(pixels);
+    label->setFont(font);
+    return pixels;
 }
 
 // The window's colours: the skin is dark, so texts over it are light.
@@ -379,6 +407,19 @@ void TForm_DrovaGAS::Fit_Picture_Captions()
         column.push_back(View.Label_Btn(which));
     Fit_Caption_Group(column, font());
     Fit_Caption_Group({View.Label_Btn(Skin_Button::Start)}, font());
+    Fit_Config_Captions();
+}
+
+void TForm_DrovaGAS::Fit_Config_Captions()
+{
+    if (!View.Config || !View.Panel_DrovaGAS)
+        return;
+    const int height = View.Panel_DrovaGAS->height();
+    // The two captions of one column read alike: both at the smaller size either needs.
+    const int pixels = Fit_Caption_To_Room(View.Config->Label_Level_Type, height);
+    if (const int inject = Fit_Caption_To_Room(View.Config->Label_Inject_Type, height, pixels); inject < pixels)
+        Fit_Caption_To_Room(View.Config->Label_Level_Type, height, inject);
+    Fit_Caption_To_Room(View.Config->Label_Inject_Num, height);
 }
 
 void TForm_DrovaGAS::Set_Window_Position()

@@ -111,6 +111,9 @@ private:
     void FormActivate() override;
     void Shut_Down_Steps();
     void Fit_Picture_Captions();
+    // The captions left of the configuration panel's lists, after a rescale
+    // or a change of language.
+    void Fit_Config_Captions();
     void Loader_Action();
     void Injection_Action();
 

@@ -410,6 +410,9 @@ void TForm_DrovaGAS::Timer_ResizeTimer()
     Timer_Resize->Set_Enabled(false);
     // The pictures paint themselves anew at their new sizes.
     Rescale_Panel(*this, *View.Panel_DrovaGAS, client_size_at_create_);
+    // Texts measured against their room once more at the new size.
+    Fit_Config_Captions();
+    drova::Keep_Port_Status_End(*this);
     remembered_size_ = size();
 }
 

@@ -496,12 +496,12 @@ void Place_Diagram_Panel(const Drova_Diagram_Panel& v)
 void Place_Config_Panel(const Drova_Config_Panel& v)
 {
     v.Label_Config->setGeometry(4, 1, 245, 16);
-    v.Label_Inject_Type->setGeometry(4, 25, 86, 16);
+    v.Label_Inject_Type->setGeometry(4, 25, 84, 16);  // a gap before the list, whatever the rounding of a rescale
     v.ComboBox_Inject_Type->setGeometry(90, 22, 159, 22);
     v.Label_Inject_Num->setGeometry(4, 53, 168, 16);
     v.Panel_Inject_Num->setGeometry(190, 50, 42, 22);
     v.UpDown_Inject_Num->setGeometry(232, 50, 16, 22);
-    v.Label_Level_Type->setGeometry(4, 81, 86, 16);
+    v.Label_Level_Type->setGeometry(4, 81, 84, 16);
     v.ComboBox_Level_Type->setGeometry(90, 78, 159, 22);
     v.Label_ACB_Script_Mode->setGeometry(4, 106, 245, 16);
     v.ComboBox_ACB_Script->setGeometry(2, 124, 249, 22);  // its longest name needs the width

@@ -4,6 +4,7 @@
 // stays open on No.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -14,9 +15,12 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <string>
 #include <optional>
 
+#include "frame/views/message_popups.h"
 #include "frame/views/qt_user_dialogs.h"
 #include "support/qt_wait.h"
 
@@ -197,6 +201,67 @@ TEST_F(Qt_Dialogs_Test, Questions_Answer_By_The_Button_Clicked)
     box->button(QMessageBox::Ok)->click();
     ASSERT_TRUE(Gone(watch));
     EXPECT_TRUE(told);
+}
+
+// A box comes up over the middle of the window the user sees, with the icon
+// of what it tells: over its own window while that is shown, over the main
+// window while the window it was bound to is hidden (the installer binds its
+// configuration window at start-up, long before it is opened).
+TEST_F(Qt_Dialogs_Test, Message_Boxes_Come_Up_Centred_On_The_Window_Shown_With_The_Icon_Of_Their_Kind)
+{
+    QWidget main_window;
+    main_window.setGeometry(60, 40, 640, 480);
+    main_window.show();
+    QWidget shown_tool;
+    shown_tool.setGeometry(300, 260, 420, 300);
+    shown_tool.show();
+    QWidget hidden_tool;  // bound, never shown
+    hidden_tool.setGeometry(700, 500, 300, 200);
+    ASSERT_TRUE(Wait_Until([&] { return main_window.isVisible() && shown_tool.isVisible(); }));
+    Set_Popup_Main_Window(&main_window);
+    const QString text = QStringLiteral("The connection with the ECU was lost while gas was forced: the switch to "
+                                        "petrol was never sent.\n\nMake sure the car runs on petrol: connect the "
+                                        "ECU again, or use the switch in the car.");
+    const struct {
+        const char* name;
+        QMessageBox::Icon icon;
+        std::function<void(User_Dialogs&)> ask;
+    } kinds[] = {
+        {"Question_Box", QMessageBox::Question,
+         [&](User_Dialogs& d) { d.Ask_Yes_No_Cancel(QStringLiteral("Title"), text, nullptr); }},
+        {"Information_Box", QMessageBox::Information,
+         [&](User_Dialogs& d) { d.Inform(QStringLiteral("Title"), text, nullptr); }},
+        {"Warning_Box", QMessageBox::Warning, [&](User_Dialogs& d) { d.Warn(QStringLiteral("Title"), text, nullptr); }},
+    };
+    const struct {
+        const char* what;
+        QWidget* bound;
+        QWidget* centred_on;
+    } owners[] = {{"bound to a shown window", &shown_tool, &shown_tool},
+                  {"bound to a hidden window", &hidden_tool, &main_window}};
+    for (const auto& o : owners)
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(std::string(o.what) + ", " + k.name);
+            Qt_User_Dialogs bound(o.bound);
+            k.ask(bound);
+            QMessageBox* box = nullptr;
+            ASSERT_TRUE(Wait_Until([&] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* b = qobject_cast<QMessageBox*>(top);
+                        b && b->objectName() == QLatin1String(k.name) && b->isVisible())
+                        box = b;
+                return box != nullptr;
+            }));
+            EXPECT_EQ(box->icon(), k.icon);
+            const QPoint centre = o.centred_on->frameGeometry().center();
+            EXPECT_TRUE(Wait_Until([&] { return (box->frameGeometry().center() - centre).manhattanLength() <= 2; }))
+                << "box centred at " << box->frameGeometry().center().x() << "," << box->frameGeometry().center().y()
+                << ", window centre " << centre.x() << "," << centre.y();
+            const QPointer<QWidget> watch(box);
+            box->reject();
+            ASSERT_TRUE(Gone(watch));
+        }
+    Set_Popup_Main_Window(nullptr);
 }
 
 TEST_F(Qt_Dialogs_Test, Font_Answers_The_Font_Or_Nothing)

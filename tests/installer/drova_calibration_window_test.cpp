@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QLocale>
 #include <QScreen>
 #include <QTest>
 
@@ -442,6 +444,32 @@ TEST_F(Calibration_Window, A_Right_Press_Holds_The_Chart_Still_For_200_ms)
     QTest::mouseMove(chart, start + QPoint(90, 0));
     EXPECT_NE(clb.View.Edit_x_pos->text(), shown) << "the chart follows the mouse again";
     QTest::mouseRelease(chart, Qt::RightButton, {}, start + QPoint(90, 0));
+}
+
+// The petrol and gas under the cursor are written as the chosen point's edits
+// write theirs: two decimals at every column, so "4.70" never stands beside "4.7".
+TEST_F(Calibration_Window, The_Cursor_Edits_Write_Times_As_The_Points_Edits_Do)
+{
+    drova::TForm_CLB& clb = Open(Family{Class_Script, "6.50"});
+    Image_Control* chart = clb.View.Image_CLB;
+    const QRegularExpression two_decimals(QStringLiteral("^-?\\d+") + QRegularExpression::escape(QLocale().decimalPoint()) +
+                                          QStringLiteral("\\d\\d$"));
+    QTest::keyClick(clb.windowHandle(), Qt::Key_2);
+    ASSERT_EQ(CLB_Selected_Point, 2);
+    EXPECT_TRUE(two_decimals.match(clb.View.Edit_CLB_Petrol->text()).hasMatch()) << clb.View.Edit_CLB_Petrol->text().toStdString();
+    QTest::keyClick(clb.windowHandle(), Qt::Key_Escape);
+    int shown = 0;
+    for (int x = 1; x < chart->width() - 1; ++x) {
+        QTest::mouseMove(chart, QPoint(x, chart->height() / 2));
+        for (QLineEdit* edit : {clb.View.Edit_x_pos, clb.View.Edit_y_pos}) {
+            if (edit->text().isEmpty())
+                continue;
+            ++shown;
+            EXPECT_TRUE(two_decimals.match(edit->text()).hasMatch())
+                << edit->objectName().toStdString() << " at " << x << ": " << edit->text().toStdString();
+        }
+    }
+    EXPECT_GT(shown, chart->width());
 }
 
 // Activation: the action buttons' hints carry their keys and the model; with

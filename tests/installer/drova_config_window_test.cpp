@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <cstdlib>
 #include <functional>
 #include <set>
 
@@ -375,6 +376,29 @@ TEST_F(Config_Window, The_Grid_Is_Read_Edited_And_Sent_With_Everything)
     ASSERT_TRUE(Write_Done(from));
     EXPECT_EQ(memory->Grid().Cell(2, 4), 224) << Written_Since(from);
     EXPECT_EQ(memory->Grid().Cell(3, 5), 192);
+}
+
+// Every section's group starts at the top of the work area, centred across
+// it: a short one (the R.P.M. source, shown first) leaves no blank band above
+// its title, and none runs past the work area into the help below.
+TEST_F(Config_Window, Every_Section_Starts_At_The_Top_Of_The_Work_Area)
+{
+    drova::TForm_CFG& cfg = Open(Script_ECU);
+    cfg.FormActivate();
+    const Cfg_View& v = cfg.View;
+    const QRect work = v.Panel_CFG_Options->geometry();
+    ASSERT_GT(CFG_Help_Count, 0);
+    EXPECT_EQ(CFG_Help_Topic, CFG_Help_Order[0]);
+    for (int k = 0; k < CFG_Help_Count; ++k) {
+        const int topic = CFG_Help_Order[static_cast<std::size_t>(k)];
+        CFG_Help_Select_Topic(topic);
+        const QWidget* group = Cfg_Topic_Group(v, topic);
+        ASSERT_NE(group, nullptr) << topic;
+        ASSERT_TRUE(group->isVisible()) << topic;
+        EXPECT_EQ(group->y(), work.y()) << group->objectName().toStdString();
+        EXPECT_LE(std::abs(group->geometry().center().x() - work.center().x()), 1) << group->objectName().toStdString();
+        EXPECT_LE(group->geometry().bottom(), work.bottom()) << group->objectName().toStdString();
+    }
 }
 
 // For a person's review: CFG_SECTIONS_DUMP=DIR writes the window with each

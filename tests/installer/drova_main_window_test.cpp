@@ -4,7 +4,10 @@
 // once whatever ends the program.
 #include <QApplication>
 #include <QColor>
+#include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QFontInfo>
 #include <QIcon>
 #include <QImage>
@@ -144,6 +147,64 @@ TEST_F(Drova_Window_Test, A_Rescale_Paints_The_Pictures_Anew_At_Their_New_Size_A
     EXPECT_EQ(w.View.Image_Pult->Picture(), Paint_Skin_Pult(w.View.Image_Pult->size()));
     const std::vector<Text_Misfit> misfits = Text_Misfits(&w);
     EXPECT_TRUE(misfits.empty()) << Describe(misfits).toStdString();
+}
+
+// The captions left of the configuration panel's lists clear their lists and
+// fit, and the port's cell shows its end, at every size the window is
+// rescaled to, up and down again, in English and in a language whose texts
+// are longer (a German file of the fitters' kind).
+TEST_F(Drova_Window_Test, Captions_Beside_The_Lists_And_The_Port_Cell_Fit_At_Every_Size_In_Every_Language)
+{
+    for (const QString& language : {QStringLiteral("English"), QStringLiteral("German")}) {
+        SCOPED_TRACE(language.toStdString());
+        if (language != QLatin1String("English")) {
+            ASSERT_TRUE(QDir(work.path()).mkpath(QStringLiteral("Language")));
+            QFile::remove(Path(QStringLiteral("Language/German.lng")));
+            ASSERT_TRUE(QFile::copy(QStringLiteral(DROVA_FIXTURE_DIR "German.lng"), Path(QStringLiteral("Language/German.lng"))));
+            QFile ini(Path(QStringLiteral("Drova.ini")));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ini.write("Language           German {Language}\n");
+        }
+        TForm_DrovaGAS& w = Start();
+        Settings->Full_Screen = false;
+        w.Set_Window_Position();
+        Show(w);
+        w.Lang_Main_Captions();
+        Panel_Control* port = w.View.Panel_PortStatus;
+        ASSERT_TRUE(Wait_Until([&] { return !port->text().isEmpty(); }, 5000));
+        const QString state = port->text().section(QLatin1Char(' '), -1);
+        if (language != QLatin1String("English")) {
+            ASSERT_EQ(w.View.Config->Label_Level_Type->text(), QStringLiteral("Füllstandsgeber"));
+            ASSERT_EQ(state, QStringLiteral("geschlossen"));
+        }
+        const struct {
+            QLabel* caption;
+            QWidget* list;
+        } beside[] = {{w.View.Config->Label_Inject_Type, w.View.Config->ComboBox_Inject_Type},
+                      {w.View.Config->Label_Level_Type, w.View.Config->ComboBox_Level_Type},
+                      {w.View.Config->Label_Inject_Num, w.View.Config->Panel_Inject_Num}};
+        for (const QSize& size : {QSize(1200, 900), QSize(3000, 2000), QSize(780, 520), QSize(1200, 900),
+                                 QSize(3000, 2000), QSize(780, 520), QSize(3000, 2000)}) {
+            SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+            if (w.size() != size) {
+                w.resize(size);
+                w.Timer_ResizeTimer();  // the rescale, at once
+            }
+            for (const auto& b : beside) {
+                const std::string name = b.caption->objectName().toStdString();
+                EXPECT_FALSE(b.caption->geometry().intersects(b.list->geometry()))
+                    << name << " " << b.caption->geometry().right() << " reaches " << b.list->geometry().left();
+                EXPECT_LE(QFontMetrics(b.caption->font()).horizontalAdvance(b.caption->text()),
+                          b.caption->contentsRect().width())
+                    << name << ": " << b.caption->text().toStdString();
+            }
+            const int room = port->contentsRect().width() - 2 * port->margin();
+            EXPECT_LE(QFontMetrics(port->font()).horizontalAdvance(port->text()), room) << port->text().toStdString();
+            EXPECT_TRUE(port->text().endsWith(QLatin1Char(' ') + state)) << port->text().toStdString();
+        }
+        Finish();
+        QFile::remove(Path(QStringLiteral("Drova.ini")));
+    }
 }
 
 // ---------------------------------------------------------------- picture buttons

@@ -12,7 +12,7 @@ namespace test_support {
 class Scripted_Dialogs final : public User_Dialogs {
 public:
     struct Asked {
-        enum Kind { Open, Save, Question, Information, Font } What;
+        enum Kind { Open, Save, Question, Information, Warning, Font } What;
         File_Dialog_Request Request;  // file dialogs
         QString Title;
         QString Text;
@@ -53,6 +53,12 @@ public:
     void Inform(const QString& title, const QString& text, std::function<void()> done) override
     {
         Questions.push_back({Asked::Information, {}, title, text});
+        if (done)
+            done();
+    }
+    void Warn(const QString& title, const QString& text, std::function<void()> done) override
+    {
+        Questions.push_back({Asked::Warning, {}, title, text});
         if (done)
             done();
     }
