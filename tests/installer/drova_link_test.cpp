@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "link/reply_ticks.h"
+#include "support/mouse_events.h"
 #include "link/request_codes.h"
 
 namespace drova_test {
@@ -88,12 +89,7 @@ TEST_P(Supported, A_Double_Click_On_Errors_Clear_Sends_One_Clear)
         const std::string sent = Commands_Since(from);
         return std::count(sent.begin(), sent.end(), '&');
     };
-    const QPointF at(clear->width() / 2.0, clear->height() / 2.0);
-    const auto mouse = [&](QEvent::Type type) {
-        QMouseEvent event(type, at, clear->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(clear, &event);
-    };
+    const auto mouse = [&](QEvent::Type type) { test_support::Send_Mouse(clear, type); };
     mouse(QEvent::MouseButtonPress);
     mouse(QEvent::MouseButtonRelease);
     ASSERT_TRUE(Wait_Until([&] { return clears() >= 1; }, 5000));

@@ -35,6 +35,7 @@
 #include "platform/views/vcl_controls.h"
 #include "support/fake_engine.h"
 #include "support/message_capture.h"
+#include "support/mouse_events.h"
 #include "support/neutral_ecu_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_file_probe.h"
@@ -623,12 +624,7 @@ TEST_P(Errors_Clear, A_Double_Click_Sends_One_Clear)
             n += frames[i].bytes.size() >= 2 && frames[i].bytes[1] == '&';
         return n;
     };
-    const QPointF at(clear->width() / 2.0, clear->height() / 2.0);
-    const auto mouse = [&](QEvent::Type type) {
-        QMouseEvent event(type, at, clear->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(clear, &event);
-    };
+    const auto mouse = [&](QEvent::Type type) { test_support::Send_Mouse(clear, type); };
     mouse(QEvent::MouseButtonPress);
     mouse(QEvent::MouseButtonRelease);
     ASSERT_TRUE(Wait_Until([&] { return count() >= 1; }, 5000));
