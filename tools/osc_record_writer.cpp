@@ -1,5 +1,8 @@
 #include "tools/osc_record_writer.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "frame/language.h"
 #include "frame/program_profile.h"
 #include "frame/settings.h"
@@ -65,6 +68,20 @@ void OSC_Record_Sample()
         break;
     }
     OSC_Record_Count = 0;
+}
+
+QString OSC_Dialog_Folder()
+{
+    if (!Settings)
+        return Work_Dir;
+    const QString chosen = Settings->OSC_File_Path;
+    if (!chosen.isEmpty() && QFileInfo(chosen).isDir())
+        return chosen;
+    // A dialog given a folder that is not there opens wherever it likes.
+    const QString folder = Work_Dir + QStringLiteral("Oscilloscope");
+    if (!QDir().mkpath(folder))
+        Show_Msg_OK(false, QStringLiteral("Cannot create the folder %1.").arg(folder), 1);
+    return folder;
 }
 
 void OSC_Record_Reset()

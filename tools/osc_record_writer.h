@@ -17,5 +17,10 @@ extern int OSC_Record_Count;
 // once until a write succeeds again; the exchange goes on either way.
 void OSC_Record_Sample();
 
+// The folder the record file dialogs open in: the one last chosen while it is
+// there, else the record folder under the work folder, made when missing
+// (the user is told when it cannot be made).
+QString OSC_Dialog_Folder();
+
 // The record buffer emptied and its count 0.
 void OSC_Record_Reset();

@@ -31,6 +31,7 @@
 #include "tools/views/lambda_window.h"
 #include "tools/views/loader_window.h"
 #include "tools/views/min_max_window.h"
+#include "tools/views/osc_page_handlers.h"
 #include "tools/views/rpm_scaler_window.h"
 #include "tools/views/rpm_window.h"
 #include "tools/views/tool_window_tour.h"
@@ -155,12 +156,11 @@ void Tour_Main_Window(TForm_ZelmarGAS& w, const Tour_Visit& visit)
             break;
         case 3:
             // While a record is written, its indicator shows.
-            if (QLabel* record = w.OSC.Label_OSC_Record; record && record->isHidden()) {
-                record->show();
+            OSC_Tour_Recording([&](const QString& stage) {
                 Tour_Settle();
-                visit(QStringLiteral("Oscilloscope_record"), &w);
-                record->hide();
-            }
+                visit(QStringLiteral("Oscilloscope_") + stage, &w);
+            });
+            Tour_Settle();
             break;
         case 7: {
             // Connected, the "T" and "R" lines name the ECU's program (up to 16 characters).

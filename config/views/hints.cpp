@@ -3,6 +3,7 @@
 #include "frame/views/text_apply.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QVariant>
 #include <QWidget>
 
@@ -16,16 +17,34 @@
 #include "frame/view_steps.h"
 #include "frame/work_paths.h"
 #include "link/link_state.h"
+#include "platform/views/vcl_controls.h"
 
 namespace {
 
 constexpr char Hint_Property[] = "Hint";
 constexpr char Show_Hint_Property[] = "ShowHint";
+constexpr char Disabled_Hint_Property[] = "Disabled_Hint_Key";
 
 void Update_Tool_Tip(QWidget* control)
 {
-    control->setToolTip(Control_Show_Hint(control) ? Control_Hint(control) : QString());
+    QString hint = Control_Hint(control);
+    const QString why = control->property(Disabled_Hint_Property).toString();
+    if (!why.isEmpty() && !Own_Enabled(control))
+        hint = Hint_Text(QString(), Lang_Text(why));
+    control->setToolTip(Control_Show_Hint(control) ? hint : QString());
 }
+
+// The tool tip again whenever the control is enabled or disabled.
+class Enabling_Watch final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange)
+            Update_Tool_Tip(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
 
 // On every window that carries a control of that name.
 void Set_Hint_By_Name(const QString& name, const QString& hint)
@@ -102,6 +121,16 @@ void Set_Hint(QWidget* control, const QString& hint)
     if (!control)
         return;
     control->setProperty(Hint_Property, hint);
+    Update_Tool_Tip(control);
+}
+
+void Set_Disabled_Hint_Key(QWidget* control, const QString& key)
+{
+    if (!control)
+        return;
+    if (!control->findChild<Enabling_Watch*>(QString(), Qt::FindDirectChildrenOnly))
+        control->installEventFilter(new Enabling_Watch(control));
+    control->setProperty(Disabled_Hint_Property, key);
     Update_Tool_Tip(control);
 }
 

@@ -40,6 +40,11 @@ QString Control_Hint(const QWidget* control);
 void Set_Show_Hint(QWidget* control, bool on);
 bool Control_Show_Hint(const QWidget* control);
 
+// While its own Enabled flag is off, control's hint is the text of key in the
+// current language, saying why it cannot be pressed now; an empty key gives
+// it its usual hint again. The hint follows the control's enabling.
+void Set_Disabled_Hint_Key(QWidget* control, const QString& key);
+
 // The hint form: prefix + text, wrapped at Hint_Length.
 QString Hint_Text(const QString& prefix, const QString& text);
 

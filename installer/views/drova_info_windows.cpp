@@ -66,6 +66,7 @@ TForm_ERR::TForm_ERR() : QWidget(nullptr, Info_Window_Flags | Qt::WindowMinimize
     Create_Controls();
     Place_Controls();
     connect(Button_ERR_Clear, &QPushButton::clicked, this, [this] { Button_ERR_ClearClick(); });
+    Ignore_Double_Click(Button_ERR_Clear);
 }
 
 TForm_ERR::~TForm_ERR()

@@ -17,6 +17,7 @@
 #include "installer/views/drova_tour_connected.h"
 #include "installer/views/install_check_view.h"
 #include "link/views/port_search.h"
+#include "tools/views/osc_page_handlers.h"
 #include "tools/views/tool_window_tour.h"
 
 std::unique_ptr<TForm_DrovaGAS> Create_Drova_Windows(const QString& program_path, const Link_Timing& timing)
@@ -94,6 +95,10 @@ int Render_Drova_Screens(const Screens_Request& request)
         if (drova::Form_OSC) {
             drova::Form_OSC->FormActivate();
             visit(QStringLiteral("form_osc"), drova::Form_OSC);
+            OSC_Tour_Recording([&](const QString& stage) {
+                Tour_Settle();
+                visit(QStringLiteral("form_osc_") + stage, drova::Form_OSC);
+            });
         }
         if (drova::Form_SET) {
             Settings_To_Page();

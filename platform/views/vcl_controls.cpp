@@ -174,6 +174,52 @@ void Speed_Button::Set_Down(bool down)
         Lift_Group_Siblings();
 }
 
+namespace {
+
+// How much darker a sunken down face is than the button's (percent, as QColor::darker).
+constexpr int Down_Face_Darker = 118;
+
+}  // namespace
+
+void Speed_Button::Set_Sunken_When_Down(bool on)
+{
+    sunken_when_down_ = on;
+    update();
+}
+
+void Speed_Button::paintEvent(QPaintEvent* event)
+{
+    if (!sunken_when_down_ || !Down()) {
+        QToolButton::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    const QRect r = rect();
+    // A darker face inside a sunken bevel: two dark lines on top and left,
+    // light ones on the bottom and right.
+    const QColor face = colours.color(QPalette::Button).darker(Down_Face_Darker);
+    painter.fillRect(r, face);
+    const int right = r.right();
+    const int bottom = r.bottom();
+    painter.setPen(colours.color(QPalette::Shadow));
+    painter.drawLine(0, 0, right, 0);
+    painter.drawLine(0, 0, 0, bottom);
+    painter.setPen(colours.color(QPalette::Dark));
+    painter.drawLine(1, 1, right - 1, 1);
+    painter.drawLine(1, 1, 1, bottom - 1);
+    painter.setPen(colours.color(QPalette::Light));
+    painter.drawLine(0, bottom, right, bottom);
+    painter.drawLine(right, 0, right, bottom);
+    // The caption one pixel down and right, as a pressed button's; a greyed
+    // one halfway between text and face, which stays legible on the darker face.
+    QColor text = colours.color(QPalette::Active, QPalette::ButtonText);
+    if (!isEnabled())
+        text = QColor((text.red() + face.red()) / 2, (text.green() + face.green()) / 2, (text.blue() + face.blue()) / 2);
+    painter.setPen(text);
+    painter.drawText(r.translated(1, 1), Qt::AlignCenter | Qt::TextShowMnemonic, this->text());
+}
+
 Panel_Control::Panel_Control(QWidget* parent) : QLabel(parent)
 {
     setAlignment(Qt::AlignCenter);
@@ -290,6 +336,23 @@ void On_Click(Speed_Button* button, void (*handler)())
 {
     if (button)
         button->OnClick = handler;
+}
+
+namespace {
+
+// Drops a double click's second press before the button sees it.
+class Double_Click_Filter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::MouseButtonDblClick; }
+};
+
+}  // namespace
+
+void Ignore_Double_Click(QAbstractButton* button)
+{
+    if (button)
+        button->installEventFilter(new Double_Click_Filter(button));
 }
 
 void Set_Palette_Colour(QWidget* control, QPalette::ColorRole role, const QColor& colour)

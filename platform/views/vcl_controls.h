@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+class QAbstractButton;
 class QCheckBox;
 class QPushButton;
 class QLineEdit;
@@ -81,14 +82,22 @@ public:
 
     bool Down() const { return isChecked(); }
     void Set_Down(bool down);
+    // Drawn sunken while down, greyed or not: the style's own down look is
+    // faint and vanishes on a disabled button.
+    void Set_Sunken_When_Down(bool on);
+    bool Sunken_When_Down() const { return sunken_when_down_; }
 
     std::function<void()> OnClick;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void Lift_Group_Siblings();
 
     int group_index_ = 0;
     bool allow_all_up_ = false;
+    bool sunken_when_down_ = false;
 };
 
 // A list that changes only by a deliberate choice: an entry picked from its
@@ -159,6 +168,9 @@ void Set_Checked(QCheckBox* box, bool on);
 // A button's click (a speed button's OnClick), for the pages' handler tables.
 void On_Click(QPushButton* button, void (*handler)());
 void On_Click(Speed_Button* button, void (*handler)());
+// The second press of a double click does nothing on button: a double click
+// is one click, never two commands.
+void Ignore_Double_Click(QAbstractButton* button);
 // One colour of the control's palette (Base for an edit's field, WindowText for a caption).
 void Set_Palette_Colour(QWidget* control, QPalette::ColorRole role, const QColor& colour);
 // The control's own Enabled flag, as the logic reads it: a disabled window

@@ -39,7 +39,7 @@ TEST(English_Table, HoldsEveryKeyOnceInLookupOrder)
         hints += row.key.endsWith("_Hint");
     }
     EXPECT_EQ(remarks, 167);
-    EXPECT_EQ(hints, 263);
+    EXPECT_EQ(hints, 266);
 }
 
 TEST(English_Text, GivesTheExactTexts)

@@ -7,9 +7,15 @@
 // workshop program, and the watchdog names each lost transfer.
 #include "drova_link_fixture.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 #include "link/reply_ticks.h"
+#include "support/mouse_events.h"
 #include "link/request_codes.h"
 
 namespace drova_test {
@@ -67,6 +73,31 @@ TEST_P(Supported, Connects_Is_Identified_Polled_And_Shown_On_The_Status_Bar)
         EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
     fake.Plug_Cable();
     EXPECT_TRUE(Wait_Until([] { return ECU_Connected; }, 8000));
+}
+
+// Errors -> Clear double-clicked, its second press after the first clear
+// went out: the ECU gets one clear.
+TEST_P(Supported, A_Double_Click_On_Errors_Clear_Sends_One_Clear)
+{
+    Make_ECU(GetParam());
+    ASSERT_TRUE(Start_Connected());
+    window->Click_Picture_Button(Skin_Button::Errors);
+    ASSERT_TRUE(drova::Form_ERR->isVisible());
+    QPushButton* clear = drova::Form_ERR->Button_ERR_Clear;
+    const std::size_t from = fake.Received_Count();
+    const auto clears = [&] {
+        const std::string sent = Commands_Since(from);
+        return std::count(sent.begin(), sent.end(), '&');
+    };
+    const auto mouse = [&](QEvent::Type type) { test_support::Send_Mouse(clear, type); };
+    mouse(QEvent::MouseButtonPress);
+    mouse(QEvent::MouseButtonRelease);
+    ASSERT_TRUE(Wait_Until([&] { return clears() >= 1; }, 5000));
+    mouse(QEvent::MouseButtonDblClick);
+    mouse(QEvent::MouseButtonRelease);
+    const std::size_t after = fake.Received_Count();
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(after) >= 3; }, 5000));
+    EXPECT_EQ(clears(), 1) << Commands_Since(from);
 }
 
 INSTANTIATE_TEST_SUITE_P(Installer, Supported,

@@ -5,11 +5,13 @@
 #include "settings_window_fixture.h"
 #include "config/acb_state.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -33,6 +35,7 @@
 #include "platform/views/vcl_controls.h"
 #include "support/fake_engine.h"
 #include "support/message_capture.h"
+#include "support/mouse_events.h"
 #include "support/neutral_ecu_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_file_probe.h"
@@ -605,6 +608,34 @@ TEST_P(Errors_Clear, Connected_Sends_The_Clear_And_Writes_The_List_Again)
     EXPECT_TRUE(Wait_Until([&] { return Clear_Sent(from); }, 5000));
     EXPECT_TRUE(Wait_Until([&] { return w.ERR.Memo_ERR_Current->toPlainText() != QStringLiteral("stale"); }, 5000));
     EXPECT_FALSE(Err_Refresh);
+}
+
+// A double click whose second press comes after the first clear went out
+// is one click: the ECU gets one clear.
+TEST_P(Errors_Clear, A_Double_Click_Sends_One_Clear)
+{
+    Neutral_Host_Window& w = Start_Connected();
+    QPushButton* clear = w.ERR.Button_ERR_Clear;
+    const std::size_t from = fake.Received_Count();
+    const auto count = [&] {
+        int n = 0;
+        const auto frames = fake.Received();
+        for (std::size_t i = from; i < frames.size(); ++i)
+            n += frames[i].bytes.size() >= 2 && frames[i].bytes[1] == '&';
+        return n;
+    };
+    const auto mouse = [&](QEvent::Type type) { test_support::Send_Mouse(clear, type); };
+    mouse(QEvent::MouseButtonPress);
+    mouse(QEvent::MouseButtonRelease);
+    ASSERT_TRUE(Wait_Until([&] { return count() >= 1; }, 5000));
+    mouse(QEvent::MouseButtonDblClick);
+    mouse(QEvent::MouseButtonRelease);
+    const std::size_t after = fake.Received_Count();
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(after) >= 3; }, 5000));
+    EXPECT_EQ(count(), 1);
+    // A later click is a click again.
+    clear->click();
+    EXPECT_TRUE(Wait_Until([&] { return count() == 2; }, 5000));
 }
 
 TEST_P(Errors_Clear, Disconnected_Sends_Nothing_And_The_Next_Answer_Writes_The_List)

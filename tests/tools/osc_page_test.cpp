@@ -16,7 +16,10 @@
 
 #include <sys/stat.h>
 
+#include "config/views/hints.h"
+#include "frame/english_text.h"
 #include "frame/key_file.h"
+#include "frame/work_paths.h"
 #include "frame/settings.h"
 #include "frame/views/image_control.h"
 #include "frame/views/pages/osc_page.h"
@@ -407,6 +410,103 @@ TEST_F(OSC_Page, A_Record_File_That_Cannot_Be_Deleted_Is_Reported_And_Nothing_Re
     EXPECT_FALSE(v.Button_OSC_Record->Down());
     EXPECT_FALSE(OSC_Record_Down);
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("rec/old.osc/inside"))));
+}
+
+// Both record dialogs open in a folder that is there: the one chosen last,
+// else the record folder under the work folder, made for them.
+TEST_F(OSC_Page, Record_Dialogs_Open_In_The_Record_Folder_Unless_Another_Was_Chosen)
+{
+    struct Case {
+        const char* chosen;  // folder in the settings, under the work folder; null: the default
+        bool made;           // the chosen folder exists
+        const char* opened;  // where the dialogs open, under the work folder
+    };
+    for (const Case c : {Case{nullptr, false, "Oscilloscope"}, Case{"trips", true, "trips"},
+                         Case{"gone", false, "Oscilloscope"}}) {
+        SCOPED_TRACE(c.chosen ? c.chosen : "default");
+        QDir(Path(QStringLiteral("Oscilloscope"))).removeRecursively();
+        Neutral_Host_Window& w = Start();
+        if (c.chosen)
+            Settings->OSC_File_Path = Path(QLatin1String(c.chosen));
+        if (c.made) {
+            ASSERT_TRUE(QDir().mkpath(Settings->OSC_File_Path));
+        }
+        const QString expected = Path(QLatin1String(c.opened));
+        Scripted_Dialogs dialogs;
+        w.OSC.Button_OSC_Record->click();  // cancelled
+        w.OSC.Button_OSC_FromFile->click();
+        ASSERT_EQ(dialogs.Questions.size(), 2u);
+        for (const auto& asked : dialogs.Questions) {
+            EXPECT_EQ(QDir(asked.Request.Folder).absolutePath(), QDir(expected).absolutePath());
+            EXPECT_TRUE(QFileInfo(asked.Request.Folder).isDir()) << asked.Request.Folder.toStdString();
+        }
+        EXPECT_FALSE(w.OSC.Button_OSC_Record->Down());
+    }
+}
+
+// Greyed, Record's hint says why; enabled again, it is Record's own hint.
+TEST_F(OSC_Page, A_Greyed_Record_Says_Why_In_Its_Hint)
+{
+    Write_Samples(QStringLiteral("osc/trip.osc"), 10);
+    Neutral_Host_Window& w = Start();
+    Osc_View& v = w.OSC;
+    Settings->Show_Hint = true;
+    Lang_Page_Hints();
+    Apply_Show_Hint();
+    const auto hint = [](const char* key) { return Hint_Text(QString(), English_Text(QLatin1String(key))); };
+    const QString own = hint("Button_OSC_Record_Hint");
+    ASSERT_EQ(v.Button_OSC_Record->toolTip(), own);
+
+    v.Button_OSC_StartStop->click();
+    ASSERT_FALSE(v.Button_OSC_Record->isEnabled());
+    EXPECT_EQ(v.Button_OSC_Record->toolTip(), hint("Button_OSC_Record_Running_Hint"));
+    // The language's texts applied again keep the reason while it holds.
+    Lang_Page_Hints();
+    EXPECT_EQ(v.Button_OSC_Record->toolTip(), hint("Button_OSC_Record_Running_Hint"));
+    v.Button_OSC_StartStop->click();
+    EXPECT_EQ(v.Button_OSC_Record->toolTip(), own);
+
+    Scripted_Dialogs dialogs;
+    dialogs.Answer_Path(Path(QStringLiteral("osc/trip.osc")));
+    v.Button_OSC_FromFile->click();
+    ASSERT_FALSE(v.Button_OSC_Record->isEnabled());
+    EXPECT_EQ(v.Button_OSC_Record->toolTip(), hint("Button_OSC_Record_Replay_Hint"));
+    v.Button_OSC_Clear->click();
+    EXPECT_EQ(v.Button_OSC_Record->toolTip(), own);
+
+    // Hints off: none, greyed or not.
+    Settings->Show_Hint = false;
+    Apply_Show_Hint();
+    v.Button_OSC_StartStop->click();
+    EXPECT_TRUE(v.Button_OSC_Record->toolTip().isEmpty());
+    v.Button_OSC_StartStop->click();
+}
+
+// Start and Record look pressed while down, greyed or not: a darker face in a
+// sunken edge, dark on top, light at the bottom.
+TEST_F(OSC_Page, Start_And_Record_Look_Pressed_While_Down_Even_When_Greyed)
+{
+    Neutral_Host_Window& w = Start();
+    Show(w);
+    const auto grey = [](const QImage& image, int x, int y) { return qGray(image.pixel(x, y)); };
+    for (Speed_Button* button : {w.OSC.Button_OSC_StartStop, w.OSC.Button_OSC_Record}) {
+        for (const bool enabled : {true, false}) {
+            SCOPED_TRACE(button->objectName().toStdString() + (enabled ? " enabled" : " greyed"));
+            button->setEnabled(enabled);
+            button->Set_Down(false);
+            const QImage up = button->grab().toImage();
+            button->Set_Down(true);
+            const QImage down = button->grab().toImage();
+            button->Set_Down(false);
+            const int h = down.height();
+            const int mid = down.width() / 2;
+            // Face beside the caption.
+            EXPECT_LE(grey(down, 3, h / 2), grey(up, 3, h / 2) - 20);
+            // Sunken: the top edge well darker than the bottom one.
+            EXPECT_LE(grey(down, mid, 1), grey(down, mid, h - 1) - 60);
+        }
+        button->setEnabled(true);
+    }
 }
 
 TEST_F(OSC_Page, A_File_Gone_Before_It_Opens_Leaves_Start_Enabled)

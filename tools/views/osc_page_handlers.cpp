@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "config/views/hints.h"
 #include "frame/key_file.h"
 #include "frame/language.h"
 #include "platform/regular_file.h"
@@ -190,6 +191,18 @@ void File_Name_Click(int slot)
         Focus_Page();
 }
 
+// Record's enabling; while greyed its hint says why.
+void Set_Record_Enabled(bool on)
+{
+    Page->Button_OSC_Record->setEnabled(on);
+    QString why;
+    if (!on)
+        why = OSC_Record_Down  ? QStringLiteral("Button_OSC_Record_First_Block_Hint")
+              : OSC_Start_Down ? QStringLiteral("Button_OSC_Record_Running_Hint")
+                               : QStringLiteral("Button_OSC_Record_Replay_Hint");
+    Set_Disabled_Hint_Key(Page->Button_OSC_Record, why);
+}
+
 void Set_Start_Caption(bool running)
 {
     Page->Button_OSC_StartStop->setText(
@@ -215,7 +228,7 @@ void Clear()
     // The files are let go: a later live screen is never read from them.
     OSC_Slot_Files = {};
     Page->Button_OSC_StartStop->setEnabled(true);
-    Page->Button_OSC_Record->setEnabled(true);
+    Set_Record_Enabled(true);
     Enable_File_Both(false);
     Close_Files();
     OSC_Rebuild();
@@ -236,7 +249,7 @@ void Start_Stop_Click()
         Record_Label(QColor(), false);
         Set_Start_Caption(false);
     }
-    Page->Button_OSC_Record->setEnabled(!down);
+    Set_Record_Enabled(!down);
 }
 
 void Record_Release()
@@ -274,7 +287,7 @@ void Record_Click()
     Clear();
     Page->Button_OSC_StartStop->setEnabled(true);
     File_Dialog_Request request;
-    request.Folder = Settings->OSC_File_Path;
+    request.Folder = OSC_Dialog_Folder();
     request.File_Name = Settings->OSC_File_Name;
     request.Filter = Osc_Filter;
     request.Default_Suffix = QStringLiteral("osc");
@@ -336,7 +349,7 @@ void Attach_File(std::int64_t samples, const QString& dir, const QString& name)
 void From_File_Click()
 {
     File_Dialog_Request request;
-    request.Folder = Settings->OSC_File_Path;
+    request.Folder = OSC_Dialog_Folder();
     request.File_Name = Settings->OSC_File_Name;
     request.Filter = Osc_Filter;
     Dialogs().Open_File(request, [](const QString& path) {
@@ -368,7 +381,7 @@ void From_File_Click()
         OSC_Start_Down = false;
         Page->Button_OSC_StartStop->setEnabled(false);
         Record_Release();
-        Page->Button_OSC_Record->setEnabled(false);
+        Set_Record_Enabled(false);
         Read_Files();
         Page_Draw();
     });
@@ -396,7 +409,7 @@ void Set_Time_Base_From_Bar()
 
 void Record_Block_Done()
 {
-    Page->Button_OSC_Record->setEnabled(true);
+    Set_Record_Enabled(true);
     Record_Label(QColor(0x00, 0xFF, 0x00), true);
     if (Record_Timer)
         Record_Timer->Set_Enabled(true);
@@ -601,4 +614,45 @@ void Bind_Oscilloscope(Osc_View* view, TTimer* record_timer)
         OSC_Start_Down = false;
         OSC_Record_Down = false;
     }
+}
+
+namespace {
+
+// The tour's answers: the proposed record file, started anew.
+class Tour_Dialogs final : public User_Dialogs {
+public:
+    void Open_File(const File_Dialog_Request&, std::function<void(const QString&)> done) override { done({}); }
+    void Save_File(const File_Dialog_Request& request, std::function<void(const QString&)> done) override
+    {
+        done(request.Folder + QLatin1Char('/') + request.File_Name);
+    }
+    void Ask_Yes_No_Cancel(const QString&, const QString&, std::function<void(Dialog_Answer)> done) override
+    {
+        done(Dialog_Answer::Yes);
+    }
+    void Inform(const QString&, const QString&, std::function<void()> done) override { done(); }
+    void Choose_Font(const QFont&, std::function<void(std::optional<QFont>)> done) override { done({}); }
+};
+
+}  // namespace
+
+void OSC_Tour_Recording(const std::function<void(const QString& stage)>& visit)
+{
+    if (!Page || !Page->Button_OSC_Record->isEnabled())
+        return;
+    Tour_Dialogs dialogs;
+    User_Dialogs* before = Set_Dialogs(&dialogs);
+    Page->Button_OSC_Record->click();
+    Set_Dialogs(before);
+    if (!Page->Button_OSC_Record->Down())
+        return;
+    Page->Button_OSC_StartStop->click();
+    visit(QStringLiteral("recording"));
+    Record_Block_Done();
+    visit(QStringLiteral("recording_saved"));
+    if (Record_Timer)
+        Record_Timer->Set_Enabled(false);
+    Page->Button_OSC_StartStop->click();
+    Page->Button_OSC_Record->click();
+    Clear();
 }

@@ -3,7 +3,10 @@
 // program: start-up, showing and saving its settings, rebuilding, one live
 // sample and draw per answer, recording to and replaying from record files.
 
+#include <functional>
+
 class QObject;
+class QString;
 class TTimer;
 struct Osc_View;
 
@@ -22,3 +25,8 @@ void OSC_Add_Sample_Draw();
 // The eight live values in the page's value edits (while the page is shown
 // and no record file is replayed).
 void OSC_Show_Values();
+
+// For the program's pictures: a recording armed on a new file in the record
+// folder and run, visited while its first block is gathered ("recording") and
+// after it was written ("recording_saved"), then stopped and cleared.
+void OSC_Tour_Recording(const std::function<void(const QString& stage)>& visit);

@@ -6,6 +6,7 @@
 
 #include "frame/views/pages/page_layout.h"
 #include "platform/state_reset.h"
+#include "platform/views/vcl_controls.h"
 
 Err_View* View_ERR = nullptr;
 
@@ -19,6 +20,7 @@ void Err_Page_Build(QWidget* sheet, Err_View& view)
 
     constexpr int X = 578;
     Page_Place(v.Button_ERR_Clear, sheet, X, 28, 120, 28);
+    Ignore_Double_Click(v.Button_ERR_Clear);
     Page_Place(v.Label_ERR_CPU_Freq, sheet, X, 72, 110, 16);
     Page_Place(v.Label_ERR_CPU_Freq_MHz, sheet, X + 112, 72, 36, 16);
     Page_Place(v.Label_ERR_CPU_Freq_Dim, sheet, X + 150, 72, 40, 16);

@@ -74,6 +74,9 @@ void Set_Up_Osc_Controls(Osc_View& v)
     v.Button_OSC_StartStop->Set_Allow_All_Up(true);
     v.Button_OSC_Record->Set_Group_Index(4);
     v.Button_OSC_Record->Set_Allow_All_Up(true);
+    // Running and recording show at a glance, even while Record is greyed.
+    v.Button_OSC_StartStop->Set_Sunken_When_Down(true);
+    v.Button_OSC_Record->Set_Sunken_When_Down(true);
     // Shown while a record is written: red, then green for each block written.
     v.Label_OSC_Record->setText(QStringLiteral("rec"));
     v.Label_OSC_Record->setAlignment(Qt::AlignCenter);
