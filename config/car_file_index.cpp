@@ -265,7 +265,9 @@ bool Car_File_Entry_Matches(const Car_File_Entry& entry, const QString& text, co
 {
     if (!entry.Read)
         return false;
-    if (entry.Stem == text)
+    // The number is typed from its start, in any letter case, as the car
+    // file's own test takes it.
+    if (entry.Stem.startsWith(text, Qt::CaseInsensitive))
         return true;
     for (int i = 0; i < Car_Index_Fields; ++i)
         if (i != Car_Index_Comments && entry.Has[i] && entry.Upper[i].startsWith(wanted))

@@ -202,7 +202,7 @@ protected:
         for (const QString& name : names) {
             if (!Car_File_Name_Valid(name) || !Car_File_Load(Cfg_Path(name)))
                 continue;
-            if (Configuration_Find_Text(text) || Strip_Ext(name) == text)
+            if (Configuration_Find_Text(text) || Strip_Ext(name).startsWith(text, Qt::CaseInsensitive))
                 found << name;
             Key_File_Close();
         }
@@ -320,8 +320,10 @@ TEST_F(Car_Search_Test, A_Keystroke_Reads_Only_Files_Changed_Since)
     before = Regular_File_Opens();
     view.find_text = QStringLiteral("ab");
     Find_First_Car_File();
-    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("B2.cfg"));
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("AB123.cfg"));  // a number begins with it
     EXPECT_EQ(Regular_File_Opens() - before, 1);  // the match, read whole
+    Find_Next_Car_File();
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("B2.cfg"));
 
     // Edited in place, same length, its time put back.
     QThread::msleep(30);  // so that the status change time moves
@@ -349,6 +351,7 @@ TEST_F(Car_Search_Test, A_Keystroke_Reads_Only_Files_Changed_Since)
     Write_Bytes(Cfg_Path(QStringLiteral("E0.cfg")), "User_Name          Abner {Owner name}\r\n");
     view.find_text = QStringLiteral("ab");
     Find_First_Car_File();
+    Find_Next_Car_File();
     Find_Next_Car_File();
     EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("E0.cfg"));
     Find_Next_Car_File();
