@@ -1,18 +1,20 @@
-// What Drova's live display costs while it polls an idle connected ECU: its
-// real windows (made as its start-up makes them, shown on the offscreen
-// platform) against a whole fake ECU of the script family on a
-// pseudo-terminal, the line paced at 9600 baud and the product's link
-// intervals and reply delay. The engine stands still, so every answer brings
-// the same values. Prints the program side's CPU time (every thread but the
-// fake's: the GUI thread with its drawing, and the port's event thread) as a
-// share of a core and per answer, and the repaints per answer of the
-// widgets that were painted, by class and name: right after connecting,
-// while the lambda trace still grows a point an answer, and once it spans
-// its picture (the display's steady state).
+// What Drova's live display costs while it polls a connected ECU: its real
+// windows (made as its start-up makes them, shown on the offscreen platform)
+// against a whole fake ECU of the script family on a pseudo-terminal, the
+// line paced at 9600 baud and the product's link intervals and reply delay.
+// Prints the program side's CPU time (every thread but the fake's: the GUI
+// thread with its drawing, and the port's event thread) as a share of a core
+// and per answer, and the repaints per answer of the widgets that were
+// painted, by class and name, in three rows: an idle engine right after
+// connecting, while the lambda trace still grows a point an answer; the same
+// once the trace spans its picture (the display's steady state); and a
+// running engine whose speed, times and lambda change with every answer, so
+// the full trace moves along with each.
 //
-//   drova_live_bench [--seconds N]   (default 10 s a row)
+//   drova_live_bench [--seconds N]   (default 10 s a row; the goal is checked)
 //   drova_live_bench --short         (2 s, the first row only; for CTest)
-// Exits with 1 when no answer was measured.
+// Exits with 1 when no answer was measured; the full form exits with 2 when
+// a row with the trace full costs more than the goal (1 % of a core).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -43,6 +45,7 @@
 #include "link/link_state.h"
 #include "support/ecu_families.h"
 #include "support/fake_ecu.h"
+#include "support/fake_engine.h"
 #include "support/fake_ecu_memory.h"
 #include "support/profile_scope.h"
 #include "support/program_state.h"
@@ -128,9 +131,29 @@ int main(int argc, char** argv)
 
     // A supported ECU, engine idle on petrol, holding the record the window starts with.
     const test_support::Family family{test_support::Class_Script, "4.30"};
-    test_support::Fake_ECU_Memory memory(family.cls, test_support::Identity_Of(family));
-    memory.Set_Live(0x10, 0xC0);
+    const test_support::ECU_Identity identity = test_support::Identity_Of(family);
+    test_support::Fake_ECU_Memory memory(family.cls, identity);
     memory.Attach(fake);
+    // The engine in front of the memory: idling on petrol, every value steady.
+    test_support::Engine_State idle;
+    idle.rpm = 812;
+    idle.petrol_us = {3127, 2999, 3311, 3054};
+    idle.vaporiser_c = 61.5;
+    idle.gas_c = 24.3;
+    idle.vaporiser_bar = 1.05;
+    idle.collector_bar = 0.36;
+    idle.lambda_v = 0.45;
+    idle.supply_v = 13.9;
+    idle.level_code = 517;
+    idle.engine_running = true;
+    idle.pressure_normal = true;
+    test_support::Engine_Sensors sensors;
+    const QByteArray table_bytes = test_support::Temperature_Table_Bytes();
+    for (qsizetype i = 0; i + 1 < table_bytes.size(); i += 2)
+        sensors.temperature_table.push_back(static_cast<std::int16_t>(
+            static_cast<std::uint8_t>(table_bytes[i]) | (static_cast<std::uint8_t>(table_bytes[i + 1]) << 8)));
+    const std::shared_ptr<test_support::Fake_Engine> engine =
+        test_support::Add_Engine(fake, family.cls, identity, sensors, idle);
     fake.Set_Pacing(true);
     std::unique_ptr<TForm_DrovaGAS> window = Create_Drova_Windows(work.filePath(QStringLiteral("Drova")));
     test_support::Seed_From_Record(memory, memory.Version());
@@ -149,13 +172,13 @@ int main(int argc, char** argv)
         std::set<int> program_threads;
         std::ranges::set_difference(Thread_Ids(), fake_threads,
                                     std::inserter(program_threads, program_threads.end()));
-        std::printf("Drova's live display polling an idle ECU (script family %s, 9600 baud paced, product timing), "
-                    "%d s a row\n\n",
+        std::printf("Drova's live display polling a connected ECU (script family %s, 9600 baud paced, product "
+                    "timing), %d s a row\n\n",
                     family.version.c_str(), seconds);
-        std::printf("%-14s %10s %10s %12s %10s\n", "lambda trace", "answers/s", "of core", "CPU ms/ans",
+        std::printf("%-22s %10s %10s %12s %10s\n", "engine, lambda trace", "answers/s", "of core", "CPU ms/ans",
                     "paints/ans");
-        // One row: CPU and repaints over the given seconds of polling.
-        const auto measure = [&](const char* name) {
+        // One row: CPU and repaints over the given seconds of polling; the share of a core.
+        const auto measure = [&](const char* name, long& answers_out) {
             counter.paints.clear();
             const long answers_before = ECU_Link->Counters.Good_Replies;
             const double cpu_before = Cpu_Seconds(program_threads);
@@ -171,25 +194,58 @@ int main(int argc, char** argv)
             for (const auto& entry : counter.paints)
                 paints += entry.second;
             const double per_answer = answers > 0 ? 1.0 / double(answers) : 0.0;
-            std::printf("%-14s %10.2f %9.2f%% %12.3f %10.2f\n", name, double(answers) / elapsed,
+            std::printf("%-22s %10.2f %9.2f%% %12.3f %10.2f\n", name, double(answers) / elapsed,
                         100.0 * cpu / elapsed, cpu * 1000.0 * per_answer, double(paints) * per_answer);
             std::vector<std::pair<QString, long>> rows(counter.paints.begin(), counter.paints.end());
             std::ranges::sort(rows, [](const auto& a, const auto& b) { return a.second > b.second; });
             for (const auto& [widget, count] : rows)
-                std::printf("%-14s %48.2f  %s\n", "", double(count) * per_answer, qPrintable(widget));
-            return answers;
+                std::printf("%-22s %48.2f  %s\n", "", double(count) * per_answer, qPrintable(widget));
+            answers_out = answers;
+            return 100.0 * cpu / elapsed;
         };
         // Right after connecting the trace grows by a point an answer; once
-        // it spans its picture, an idle engine leaves it as it is.
-        if (measure("filling") <= 0)
+        // it spans its picture, an idle engine leaves it as it is, and a
+        // running one moves it along by a point an answer.
+        constexpr double Goal_Percent = 1.0;
+        long answers = 0;
+        measure("idle, filling", answers);
+        if (answers <= 0)
             status = 1;
-        if (!quick) {
-            test_support::Wait_Until([] { return ACB_Lambda_Count >= ACB_Lambda_Intervals() - 1; }, 120000);
+        if (!quick && status == 0) {
+            const bool full = test_support::Wait_Until(
+                [] { return ACB_Lambda_Count >= ACB_Lambda_Intervals() - 1; }, 120000);
             Run_For(1000);
-            if (measure("full") <= 0)
+            const double idle_full = measure(full ? "idle, full" : "idle, NOT full", answers);
+            if (answers <= 0)
                 status = 1;
+            // The engine runs: a new speed, new times and a new lambda each
+            // tenth of a second, about every answer.
+            QTimer running;
+            int tick = 0;
+            QObject::connect(&running, &QTimer::timeout, [&] {
+                const int phase = ++tick % 24;
+                engine->Change([phase](test_support::Engine_State& e) {
+                    const int wave = phase < 12 ? phase : 24 - phase;
+                    e.rpm = 1900 + 37 * wave;
+                    e.petrol_us = {4100 + 23 * wave, 4020 + 21 * wave, 4188 + 19 * wave, 4050 + 25 * wave};
+                    e.lambda_v = 0.12 + 0.065 * wave;
+                });
+            });
+            running.start(100);
+            Run_For(1000);
+            const double running_full = measure("running, full", answers);
+            running.stop();
+            if (answers <= 0)
+                status = 1;
+            if (status == 0) {
+                const bool met = idle_full <= Goal_Percent && running_full <= Goal_Percent;
+                std::printf("\ngoal: at most %.1f%% of a core with the trace full: %s\n", Goal_Percent,
+                            met ? "met" : "MISSED");
+                if (!met)
+                    status = 2;
+            }
         }
-        if (status != 0)
+        if (status == 1)
             std::printf("no answer was measured\n");
     }
     app.removeEventFilter(&counter);

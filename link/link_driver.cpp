@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "record/configuration_record.h"
@@ -244,7 +245,8 @@ void Link_Driver::Send_Request()
     Sending_Ready = 0;
     std::memcpy(Sent_Buf, Sending_Buf, Sending_Quantity);
     if (Port_Opened)
-        Host().Show_Exchange_Colour(Colour_Value::Blue);
+        if (const std::optional<unsigned> colour = exchange_lamp_.Request())
+            Host().Show_Exchange_Colour(*colour);
     if (Service_Display_On() || Error_Log_On()) {
         Host().Show_Service_Indicator(Service_Indicator::Exchange, Colour_Value::Blue);
         Service_Frame_Text(Service_Frame::Tx, Sent_Buf, Sending_Quantity);
@@ -392,7 +394,8 @@ void Link_Driver::Take_Reply()
             // when the reply was waited for beyond it.
             Timer_Sending->Set_Enabled(false);
             Timer_Sending->Set_Interval(Timing.Reply_Time_Out);
-            Host().Show_Exchange_Colour(Colour_Value::Lime);
+            if (const std::optional<unsigned> colour = exchange_lamp_.Good_Reply())
+                Host().Show_Exchange_Colour(*colour);
             if (Service_Display_On())
                 Host().Show_Service_Indicator(Service_Indicator::Exchange, Colour_Value::Lime);
             if (Petrol_Mode_Owed && Is_Plain_Petrol_Mode_Frame(Sent_Buf))

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 
+#include "link/exchange_lamp.h"
 #include "link/link_host.h"
 #include "link/link_timing.h"
 
@@ -150,6 +151,7 @@ private:
     void Service_Frame_Text(Service_Frame which, const std::uint8_t* bytes, int count);
 
     bool awaiting_reply_ = false;
+    Exchange_Lamp exchange_lamp_;
     // The reply to the request written was refused and nothing in it began
     // another: what comes until the request goes out again is not read.
     bool reply_refused_ = false;

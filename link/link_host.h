@@ -48,7 +48,8 @@ public:
     virtual void Show_Port_Status(const Status_Look& /*look*/) {}
     // Panel_ConnectStatus.
     virtual void Show_Connect_Status(const Status_Look& /*look*/) {}
-    // Panel_ProtokolStatus: blue while a request is out, lime after a good reply.
+    // Panel_ProtokolStatus, only when it changes (link/exchange_lamp.h): lime and
+    // green by turns with the good replies, blue for a request sent again unanswered.
     virtual void Show_Exchange_Colour(unsigned /*colour*/) {}
     // Service display, called only while Service_Display or Service_Error_Log
     // is on. hex is the bytes, each as a blank and two upper-case hexadecimal

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <cmath>
 #include <tuple>
@@ -153,44 +154,71 @@ void Draw_Dial(Drova_Live_Dial& d, std::int32_t value, bool always = false)
 }
 
 // The lambda trace: the samples kept at the picture's design size, drawn
-// at its size now.
-void Paint_Lambda(QImage& picture)
+// at its size now. What a picture shows is kept as a trace (Lambda_Trace_Now):
+// the step, the height, then the points' heights.
+struct Lambda_Geometry {
+    double Sx = 1, Sy = 1, Unit = 1, Step = 0;
+    // The points are drawn this far right of their places (a scrolled
+    // picture moves by whole pixels, the samples by a step).
+    double Shift = 0;
+    double X(std::size_t point) const { return double(point) * Step * Sx + Shift; }
+};
+
+Lambda_Geometry Lambda_Geometry_Of(QSize picture, double shift)
 {
-    picture = QImage(picture.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(QColor(12, 14, 17));
+    Lambda_Geometry g;
+    g.Sx = picture.width() / double(std::max(ACB_Lambda_W, 1));
+    g.Sy = picture.height() / double(std::max(ACB_Lambda_H, 1));
+    g.Unit = std::max(1.0, std::min(g.Sx, g.Sy));
+    g.Step = std::isfinite(ACB_Lambda_X_Step) ? ACB_Lambda_X_Step : 0.0;
+    g.Shift = shift;
+    return g;
+}
+
+constexpr std::size_t Lambda_Head = 2;  // the step and the height before the points
+
+// Draws the part of the picture between the columns from and to (the
+// whole of it, or a strip) afresh: the ground, the quarters, the frame and
+// the trace's pieces that reach into it.
+void Paint_Lambda_Span(QImage& picture, const std::vector<std::int32_t>& trace, const Lambda_Geometry& g, double from,
+                       double to)
+{
     QPainter p(&picture);
+    const QRectF span(from, 0, to - from, picture.height());
+    p.setClipRect(span.toAlignedRect());
+    p.fillRect(span.toAlignedRect(), QColor(12, 14, 17));
     p.setRenderHint(QPainter::Antialiasing);
-    const double sx = picture.width() / double(std::max(ACB_Lambda_W, 1));
-    const double sy = picture.height() / double(std::max(ACB_Lambda_H, 1));
-    const double unit = std::max(1.0, std::min(sx, sy));
-    // Quarters of the scale.
-    p.setPen(QPen(QColor(255, 255, 255, 28), unit));
+    // Quarters of the scale, across the whole picture (the clip keeps the
+    // span): a strip shows them as the whole drawing does.
+    p.setPen(QPen(QColor(255, 255, 255, 28), g.Unit));
     for (int q = 1; q < 4; ++q) {
         const double y = picture.height() * q / 4.0;
         p.drawLine(QPointF(0, y), QPointF(picture.width(), y));
     }
-    p.setPen(QPen(QColor(92, 100, 112), unit));
+    p.setPen(QPen(QColor(92, 100, 112), g.Unit));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(0.5, 0.5, picture.width() - 1.0, picture.height() - 1.0));
-    const int count = std::min<int>(ACB_Lambda_Count, ACB_Lambda_Intervals());
-    if (count < 1)
+    const std::size_t points = trace.size() - Lambda_Head;
+    if (points < 2)
         return;
-    // A scale that is zero or no number leaves the trace flat at the bottom.
-    const bool flat = !std::isfinite(ACB_Lambda_Y_Scale) || ACB_Lambda_Y_Scale <= 0;
-    const double step = std::isfinite(ACB_Lambda_X_Step) ? ACB_Lambda_X_Step : 0.0;
+    // The points whose pieces reach into the span, a pen's width either side.
+    const double reach = 2 * g.Unit;
+    std::size_t first = 0;
+    while (first + 1 < points && g.X(first + 1) < from - reach)
+        ++first;
     QPolygonF line;
-    for (int i = 0; i <= count; ++i) {
-        const int y = flat ? ACB_Lambda_H - 2 : std::clamp(ACB_Lambda_Trace[static_cast<std::size_t>(i)], 0, ACB_Lambda_H);
-        line << QPointF(i * step * sx, y * sy);
+    for (std::size_t i = first; i < points; ++i) {
+        line << QPointF(g.X(i), trace[Lambda_Head + i] * g.Sy);
+        if (g.X(i) > to + reach)
+            break;
     }
-    p.setPen(QPen(Lambda_Colour(), 1.6 * unit, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(Lambda_Colour(), 1.6 * g.Unit, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     // Stroked in short pieces that share their end points (round caps meet as a
     // round join would): one stroke of the whole trace is a polygon as wide as
-    // the picture, which the rasteriser walks on every line of it, after every
-    // answer.
+    // the picture, which the rasteriser walks on every line of it.
     constexpr qsizetype Piece = 16;
-    for (qsizetype from = 0; from + 1 < line.size(); from += Piece)
-        p.drawPolyline(line.constData() + from, static_cast<int>(std::min(Piece + 1, line.size() - from)));
+    for (qsizetype at = 0; at + 1 < line.size(); at += Piece)
+        p.drawPolyline(line.constData() + at, static_cast<int>(std::min(Piece + 1, line.size() - at)));
 }
 
 // What the trace's picture is drawn from: the step and the points' heights.
@@ -206,16 +234,84 @@ std::vector<std::int32_t> Lambda_Trace_Now()
     return trace;
 }
 
+// The whole picture from the trace now, when it is next shown.
+void Paint_Lambda_Anew(Drova_Live_View& live)
+{
+    live.Lambda_Shown.clear();
+    live.Image_Lambda->Set_Painter([&live](QImage& picture) {
+        picture = QImage(picture.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        live.Lambda_Shown = Lambda_Trace_Now();
+        live.Lambda_Shift = 0;
+        Paint_Lambda_Span(picture, live.Lambda_Shown, Lambda_Geometry_Of(picture.size(), 0), 0, picture.width());
+    });
+}
+
+// Moves the picture's columns left by a whole number of pixels.
+void Scroll_Left(QImage& picture, int pixels)
+{
+    const int keep = picture.width() - pixels;
+    if (keep <= 0)
+        return;
+    const int depth = picture.depth() / 8;
+    for (int y = 0; y < picture.height(); ++y) {
+        uchar* row = picture.scanLine(y);
+        std::memmove(row, row + pixels * depth, static_cast<std::size_t>(keep * depth));
+    }
+}
+
 // Drawn again only when the trace changed: a steady lambda leaves a full
-// trace as it was, and the picture is not painted after every answer.
+// trace as it was, and the picture is not painted after every answer. A
+// point added draws its piece alone; once the trace spans the picture, a
+// sample in and one out moves the picture and draws the newest piece; the
+// trace costs no more drawing while it grows than once it is full.
 void Draw_Lambda(Drova_Live_View& live, bool always = false)
 {
     Set_Text(live.Label_lambda_Dig, Lambda_Text(Liambda_Current));
-    std::vector<std::int32_t> trace = Lambda_Trace_Now();
-    if (!always && trace == live.Lambda_Shown)
+    Image_Control* image = live.Image_Lambda;
+    if (always || !image->Has_Painter()) {
+        Paint_Lambda_Anew(live);
         return;
-    live.Lambda_Shown = std::move(trace);
-    live.Image_Lambda->Set_Painter(Paint_Lambda);
+    }
+    // A drawing that waits (first shown, resized) is made here, from the trace now.
+    QImage& picture = image->Picture();
+    std::vector<std::int32_t> now = Lambda_Trace_Now();
+    if (now == live.Lambda_Shown)
+        return;
+    const std::vector<std::int32_t>& was = live.Lambda_Shown;
+    const bool same_frame = picture.format() == QImage::Format_ARGB32_Premultiplied && was.size() > Lambda_Head + 1
+                            && now.size() > Lambda_Head + 1 && std::equal(now.begin(), now.begin() + Lambda_Head, was.begin());
+    const bool grown = same_frame && now.size() == was.size() + 1 && std::equal(was.begin(), was.end(), now.begin());
+    const bool scrolled = same_frame && now.size() == was.size()
+                          && std::equal(was.begin() + Lambda_Head + 1, was.end(), now.begin() + Lambda_Head);
+    if (!grown && !scrolled) {
+        Paint_Lambda_Anew(live);
+        return;
+    }
+    const std::size_t last = now.size() - Lambda_Head - 1;
+    Lambda_Geometry g = Lambda_Geometry_Of(picture.size(), live.Lambda_Shift);
+    const double margin = 2 * g.Unit + 1;
+    QRegion changed;
+    if (grown) {
+        const double from = g.X(last - 1) - margin;
+        Paint_Lambda_Span(picture, now, g, from, g.X(last) + margin);
+        changed = QRectF(from, 0, g.X(last) + 2 * margin - from, picture.height()).toAlignedRect();
+    } else {
+        // The samples moved a step left; the picture moves by whole pixels
+        // and keeps the rest as the points' shift.
+        const double moved = g.Step * g.Sx + live.Lambda_Shift;
+        const int pixels = static_cast<int>(std::lround(moved));
+        live.Lambda_Shift = moved - pixels;
+        g.Shift = live.Lambda_Shift;
+        Scroll_Left(picture, pixels);
+        // The frame's left edge and the first piece; the newest piece and the
+        // right edge, where the frame's edge moved in.
+        Paint_Lambda_Span(picture, now, g, 0, margin + g.Unit);
+        Paint_Lambda_Span(picture, now, g, std::min(g.X(last - 1), picture.width() - pixels - g.Unit) - margin,
+                          picture.width());
+        changed = picture.rect();
+    }
+    live.Lambda_Shown = std::move(now);
+    image->Picture_Changed(changed);
 }
 
 // A bar of a time against its full scale.

@@ -49,8 +49,12 @@ struct Drova_Live_View {
     QLabel* Label_Lambda = nullptr;
     Panel_Control* Label_lambda_Dig = nullptr;
     Image_Control* Image_Lambda = nullptr;
-    // The trace as drawn last (its step and points); empty before the first drawing.
+    // The trace as its picture shows it (its step and points); empty while a
+    // whole drawing waits.
     std::vector<std::int32_t> Lambda_Shown;
+    // How far right of their places the points are drawn after the picture
+    // was moved by whole pixels (under a pixel).
+    double Lambda_Shift = 0;
 
     // The switch panel's LEDs: each an "on" and an "off" picture at one place
     // (`Image_PG_Red` and `Image_PG_Red_Off` ...), one of them shown.

@@ -1,10 +1,16 @@
 // The live display paints only what an answer changed: an idle engine's
 // answers, once the lambda trace spans its picture, repaint none of the
 // dials, the trace, the injector bars or the skin behind them; a changed
-// speed repaints its dial, a changed lambda the trace.
+// speed repaints its dial, a changed lambda the trace. While the trace
+// grows an answer repaints its newest piece alone, and the picture drawn
+// piece by piece (grown, then moved along) is the one drawn whole.
+#include <QPaintEvent>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <vector>
 
 #include "config/acb_state.h"
 #include "drova_window_fixture.h"
@@ -97,6 +103,109 @@ TEST_F(Drova_Window_Test, An_Answer_That_Changes_Nothing_Repaints_Nothing_Of_The
     Answer(w);
     EXPECT_TRUE(test_support::Wait_Until([&] { return counter.Of(live.Image_Lambda) >= 1; }, 5000));
     qApp->removeEventFilter(&counter);
+}
+
+// The width of each repaint asked of a widget.
+class Paint_Widths : public QObject {
+public:
+    explicit Paint_Widths(const QObject* widget) : widget_(widget) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget_ && event->type() == QEvent::Paint)
+            widths.push_back(static_cast<QPaintEvent*>(event)->region().boundingRect().width());
+        return false;
+    }
+    std::vector<int> widths;
+
+private:
+    const QObject* widget_;
+};
+
+// A lambda that wanders gently up and down the scale, a few pixels a sample.
+void Lambda_Answer(TForm_DrovaGAS& w, int n)
+{
+    const int phase = n % 40;
+    Liambda_Current = 20 + 2 * (phase < 20 ? phase : 40 - phase);
+    drova::Show_Live_Data(w);
+}
+
+TEST_F(Drova_Window_Test, While_The_Lambda_Trace_Grows_An_Answer_Repaints_Only_Its_Newest_Piece)
+{
+    TForm_DrovaGAS& w = Start();
+    Show(w);
+    const Image_Control* trace = w.View.Live->Image_Lambda;
+    drova::Live_View_Start(w);  // an empty trace
+    Lambda_Answer(w, 0);
+    Lambda_Answer(w, 1);
+    Settle_Paints();
+
+    Paint_Widths paints(trace);
+    qApp->installEventFilter(&paints);
+    for (int n = 2; n < 12; ++n) {
+        Lambda_Answer(w, n);
+        const std::size_t before = paints.widths.size();
+        EXPECT_TRUE(test_support::Wait_Until([&] { return paints.widths.size() > before; }, 5000)) << n;
+    }
+    qApp->removeEventFilter(&paints);
+    ASSERT_FALSE(paints.widths.empty());
+    for (const int width : paints.widths)
+        EXPECT_LE(width, trace->width() / 8) << "of " << trace->width();
+}
+
+// The trace's picture as the answers drew it, beside the whole trace drawn
+// afresh: column by column, the pixels that differ much (a piece's edge a
+// fraction of a pixel away differs in a few; a stale piece, a frame's edge
+// left behind or a picture moved the wrong way in a whole column).
+int Most_Pixels_Apart_In_A_Column(const QImage& drawn, const QImage& whole)
+{
+    EXPECT_EQ(drawn.size(), whole.size());
+    if (drawn.size() != whole.size())
+        return drawn.height();
+    const QImage a = drawn.convertToFormat(QImage::Format_RGB32);
+    const QImage b = whole.convertToFormat(QImage::Format_RGB32);
+    int most = 0;
+    for (int x = 0; x < a.width(); ++x) {
+        int apart = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q))});
+            if (d > 48)
+                ++apart;
+        }
+        most = std::max(most, apart);
+    }
+    return most;
+}
+
+TEST_F(Drova_Window_Test, The_Lambda_Trace_Drawn_Piece_By_Piece_Looks_As_When_Drawn_Whole)
+{
+    TForm_DrovaGAS& w = Start();
+    Show(w);
+    Image_Control* trace = w.View.Live->Image_Lambda;
+    for (const QSize& size : {QSize(780, 520), QSize(3000, 2000)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        if (w.size() != size) {
+            w.resize(size);
+            w.Timer_ResizeTimer();  // the rescale, at once
+        }
+        drova::Live_View_Start(w);
+        const int intervals = ACB_Lambda_Intervals();
+        // Up to each count: half the picture grown, then full and moved on
+        // by more than a whole picture.
+        int n = 0;
+        for (const int upto : {intervals / 2, intervals + 7, 2 * intervals + intervals / 3}) {
+            for (; n < upto; ++n)
+                Lambda_Answer(w, n);
+            const QImage drawn = trace->Picture().copy();
+            drova::Live_View_Refresh(w);  // the whole trace drawn again
+            const QImage whole = trace->Picture().copy();
+            // A piece's edge a fraction of a pixel away differs in a few
+            // pixels of a column; anything left behind in most of one.
+            EXPECT_LE(Most_Pixels_Apart_In_A_Column(drawn, whole), std::max(4, trace->height() / 12))
+                << "after " << n << " answers";
+        }
+    }
 }
 
 }  // namespace
