@@ -74,10 +74,14 @@ void Paint(Panel_Control* panel, const QColor& colour, const QColor& font)
 {
     if (!panel)
         return;
-    panel->Set_Colour(colour);
-    QPalette p = panel->palette();
-    p.setColor(QPalette::WindowText, font);
-    panel->setPalette(p);
+    if (panel->Colour() != colour)
+        panel->Set_Colour(colour);
+    // A palette change is no small matter for a panel repainted while polling.
+    if (panel->palette().color(QPalette::WindowText) != font) {
+        QPalette p = panel->palette();
+        p.setColor(QPalette::WindowText, font);
+        panel->setPalette(p);
+    }
 }
 
 void Paint(Panel_Control* panel, const QColor& colour, const QColor& font, const QString& text)

@@ -138,18 +138,49 @@ Image_Control* Make_Image(QWidget* parent, const QString& name, const QRect& pla
     return image;
 }
 
+// The dial's face over the skin behind it, kept between needles: the dial
+// paints all of its picture, so a new needle repaints the dial alone and
+// not the skin and the areas under it.
+const QImage& Backed_Face(Drova_Live_Dial& d, Dial_Scale_Kind kind, QSize size)
+{
+    if (d.Face.size() != size)
+        d.Face = Paint_Dial_Face(kind, size);
+    QImage behind;
+    QPoint at;
+    if (d.Skin && d.Skin->parentWidget() && d.Skin->parentWidget()->isAncestorOf(d.Image)) {
+        at = d.Image->mapTo(d.Skin->parentWidget(), QPoint(0, 0)) - d.Skin->pos();
+        behind = d.Skin->Picture();
+    }
+    const qint64 key = behind.isNull() ? 0 : behind.cacheKey();
+    if (d.Backed.size() == size && d.Backed_Skin == key && d.Backed_At == at)
+        return d.Backed;
+    d.Backed = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    d.Backed.fill(QColor(12, 14, 17));
+    QPainter p(&d.Backed);
+    if (!behind.isNull())
+        p.drawImage(QPoint(0, 0), behind, QRect(at, size));
+    p.drawImage(QPoint(0, 0), d.Face);
+    d.Backed_Skin = key;
+    d.Backed_At = at;
+    return d.Backed;
+}
+
+// The dial's picture: its face with the needle at value().
+template <typename Value>
+void Set_Dial_Painter(Drova_Live_Dial& d, Value value)
+{
+    d.Image->Set_Painter([&d, kind = Live_Dial_Row_Of(d.Dial).Scale, value](QImage& picture) {
+        picture = Backed_Face(d, kind, picture.size()).copy();
+        Paint_Dial_Needle(picture, kind, value(kind), Live_Dial_Colour(d.Dial));
+    });
+}
+
 void Draw_Dial(Drova_Live_Dial& d, std::int32_t value, bool always = false)
 {
     if (!always && value == d.Value)
         return;
     d.Value = value;
-    const Live_Dial_Row& row = Live_Dial_Row_Of(d.Dial);
-    d.Image->Set_Painter([&d, kind = row.Scale](QImage& picture) {
-        if (d.Face.size() != picture.size())
-            d.Face = Paint_Dial_Face(kind, picture.size());
-        picture = d.Face.copy();
-        Paint_Dial_Needle(picture, kind, Dial_Needle_Held(Dial_Scale_Of(kind), d.Value), Live_Dial_Colour(d.Dial));
-    });
+    Set_Dial_Painter(d, [&d](Dial_Scale_Kind kind) { return Dial_Needle_Held(Dial_Scale_Of(kind), d.Value); });
     Set_Text(d.Digits, Live_Dial_Text(d.Dial, value));
 }
 
@@ -266,7 +297,12 @@ void Scroll_Left(QImage& picture, int pixels)
 // trace costs no more drawing while it grows than once it is full.
 void Draw_Lambda(Drova_Live_View& live, bool always = false)
 {
-    Set_Text(live.Label_lambda_Dig, Lambda_Text(Liambda_Current));
+    // The read-out's text only for a new value: its formatting is a good part
+    // of an idle answer's cost.
+    if (always || Liambda_Current != live.Lambda_Value_Shown) {
+        live.Lambda_Value_Shown = Liambda_Current;
+        Set_Text(live.Label_lambda_Dig, Lambda_Text(Liambda_Current));
+    }
     Image_Control* image = live.Image_Lambda;
     if (always || !image->Has_Painter()) {
         Paint_Lambda_Anew(live);
@@ -477,6 +513,8 @@ void Create_Live_View(Drova_Live_View& live, Drova_Main_View& view)
         d.Dial = row.Dial;
         d.Caption = Make_Caption(display, row.Caption, place.Caption, colour);
         d.Image = Make_Image(display, QLatin1String(row.Picture), place.Dial);
+        d.Image->setAttribute(Qt::WA_OpaquePaintEvent);  // the skin is in its picture
+        d.Skin = view.Image_DrovaGAS;
         d.Digits = Make_Read_Out(display, QLatin1String(row.Digits), place.Digits, colour, place.Digits_Pixels);
         Draw_Dial(d, 0, true);
     }
@@ -626,18 +664,13 @@ void Live_View_Not_Live(TForm_DrovaGAS& window)
         return;
     const QString none = QLatin1String(Live_Not_Live_Text);
     for (Drova_Live_Dial& d : live->Dials) {
-        const Dial_Scale_Kind kind = Live_Dial_Row_Of(d.Dial).Scale;
         // Below any value: the next answer draws the needle again.
         d.Value = std::numeric_limits<std::int32_t>::min();
-        d.Image->Set_Painter([&d, kind](QImage& picture) {
-            if (d.Face.size() != picture.size())
-                d.Face = Paint_Dial_Face(kind, picture.size());
-            picture = d.Face.copy();
-            Paint_Dial_Needle(picture, kind, Dial_Scale_Of(kind).Minimum, Live_Dial_Colour(d.Dial));
-        });
+        Set_Dial_Painter(d, [](Dial_Scale_Kind scale) { return Dial_Scale_Of(scale).Minimum; });
         Set_Text(d.Digits, none);
     }
     Set_Text(live->Label_lambda_Dig, none);
+    live->Lambda_Value_Shown = std::numeric_limits<std::int32_t>::min();
     // The rows placed for the cylinders; the others show nothing anyway.
     for (auto* rows : {&live->Petrol, &live->Gas})
         for (int k = 0; k < std::min(live->Rows_Placed, Live_Injector_Rows_Max); ++k) {

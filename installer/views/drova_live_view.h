@@ -7,9 +7,11 @@
 // every answer (the live host's Show_Live_Data).
 
 #include <QImage>
+#include <QPoint>
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "installer/live_display.h"
@@ -28,6 +30,12 @@ struct Drova_Live_Dial {
     Panel_Control* Digits = nullptr;  // `Label_RPM_Dig` ...
     std::int32_t Value = 0;           // the value shown
     QImage Face;                      // the face at the picture's size, kept between needles
+    // The skin behind the dial (null: a plain dark ground), and the face over
+    // it as last composed: for which picture of the skin and where on it.
+    Image_Control* Skin = nullptr;
+    QImage Backed;
+    qint64 Backed_Skin = 0;
+    QPoint Backed_At;
 };
 
 // One cylinder's time: its read-out and its bar (and, for gas, the
@@ -55,6 +63,8 @@ struct Drova_Live_View {
     // How far right of their places the points are drawn after the picture
     // was moved by whole pixels (under a pixel).
     double Lambda_Shift = 0;
+    // The lambda its read-out shows.
+    std::int32_t Lambda_Value_Shown = std::numeric_limits<std::int32_t>::min();
 
     // The switch panel's LEDs: each an "on" and an "off" picture at one place
     // (`Image_PG_Red` and `Image_PG_Red_Off` ...), one of them shown.

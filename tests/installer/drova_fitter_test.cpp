@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 
 #include <limits>
@@ -286,8 +287,16 @@ TEST_F(Drova_Fitter, A_Lost_Link_Leaves_No_Value_That_Looks_Live)
         const Dial_Scale_Kind kind = drova::Live_Dial_Row_Of(d.Dial).Scale;
         SCOPED_TRACE(d.Image->objectName().toStdString());
         EXPECT_EQ(d.Digits->text(), none);
-        // The needle rests at the scale's start.
-        QImage rest = Paint_Dial_Face(kind, d.Image->Picture().size());
+        // The needle rests at the scale's start, the face over the skin behind the dial.
+        const QSize size = d.Image->Picture().size();
+        const QWidget* skin_area = window->View.Image_DrovaGAS->parentWidget();
+        const QPoint at = d.Image->mapTo(skin_area, QPoint(0, 0)) - window->View.Image_DrovaGAS->pos();
+        QImage rest = window->View.Image_DrovaGAS->Picture().copy(QRect(at, size)).convertToFormat(
+            QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter p(&rest);
+            p.drawImage(QPoint(0, 0), Paint_Dial_Face(kind, size));
+        }
         Paint_Dial_Needle(rest, kind, Dial_Scale_Of(kind).Minimum, drova::Live_Dial_Colour(d.Dial));
         EXPECT_TRUE(d.Image->Picture() == rest.convertToFormat(d.Image->Picture().format()));
     }

@@ -3,7 +3,8 @@
 // dials, the trace, the injector bars or the skin behind them; a changed
 // speed repaints its dial, a changed lambda the trace. While the trace
 // grows an answer repaints its newest piece alone, and the picture drawn
-// piece by piece (grown, then moved along) is the one drawn whole.
+// piece by piece (grown, then moved along) is the one drawn whole. A dial
+// holds the skin behind it in its picture: a new needle repaints the dial.
 #include <QPaintEvent>
 #include <QTest>
 
@@ -103,6 +104,30 @@ TEST_F(Drova_Window_Test, An_Answer_That_Changes_Nothing_Repaints_Nothing_Of_The
     Answer(w);
     EXPECT_TRUE(test_support::Wait_Until([&] { return counter.Of(live.Image_Lambda) >= 1; }, 5000));
     qApp->removeEventFilter(&counter);
+}
+
+TEST_F(Drova_Window_Test, A_New_Needle_Repaints_Its_Dial_Alone_Not_The_Skin_Behind_It)
+{
+    TForm_DrovaGAS& w = Start();
+    Show(w);
+    const Drova_Live_View& live = *w.View.Live;
+    RPM_Current = 760;
+    Answer(w);
+    Settle_Paints();
+
+    Paint_Counter counter;
+    qApp->installEventFilter(&counter);
+    for (const int rpm : {2400, 3100, 1800}) {
+        RPM_Current = rpm;
+        Answer(w);
+    }
+    const QWidget* dial = live.Dial(Live_Dial::RPM).Image;
+    EXPECT_TRUE(test_support::Wait_Until([&] { return counter.Of(dial) >= 1; }, 5000));
+    qApp->removeEventFilter(&counter);
+    for (const QWidget* behind : {static_cast<const QWidget*>(w.View.Image_DrovaGAS),
+                                  static_cast<const QWidget*>(w.View.Panel_Display),
+                                  static_cast<const QWidget*>(w.View.Panel_DrovaGAS), static_cast<const QWidget*>(&w)})
+        EXPECT_EQ(counter.Of(behind), 0) << behind->objectName().toStdString();
 }
 
 // The width of each repaint asked of a widget.
