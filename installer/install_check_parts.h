@@ -185,6 +185,8 @@ void Give_Back_Configuration();
 void Fail_With(const QString& text);
 void Show_Injection_Set();
 QString RPM_Failure_Text();
+// The panel while the RPM setting is offered by hand.
+void Show_RPM_Set_Waits();
 // True (and the check ended) where the calibration may not run now.
 bool Calibration_Refused();
 // Runs an action; false when its code has none.

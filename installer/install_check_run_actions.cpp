@@ -154,6 +154,7 @@ void RPM_Scaler_Step()
     run.RPM_Failure = Text("MSG_RPM_Scaler_Not_Available");
     run.RPM_Set_Offered = true;
     Fail_With(run.RPM_Failure);
+    Show_RPM_Set_Waits();
     View().Show_RPM_Set(with_threshold);
 }
 
@@ -233,7 +234,10 @@ QString RPM_Failure_Text()
 // a stopped engine, or without a speed, it would write curves found at 0 rpm.
 bool Calibration_Refused()
 {
-    if (!Engine_Running) {
+    // No speed and not one petrol pulse is a stalled engine too: the ECU's
+    // engine bit can follow a stall some answers late, and the fitter is to
+    // read "Engine off.", not that the RPM signal is missing.
+    if (!Engine_Running || (RPM_Current <= 0 && Petrol_Time_Avg <= 0)) {
         Fail_With(Wizard_Message_Text(Msg_Engine_Off));
         return true;
     }
