@@ -163,6 +163,8 @@ void Drova_Check_View::Start_Control(const QString& caption, bool enabled, bool 
     Drova_Main_View& v = window_.View;
     if (QLabel* start = v.Label_Btn(Skin_Button::Start)) {
         start->setText(caption);
+        // A longer caption (the wait while a stop gives back) fits its picture.
+        window_.Fit_Start_Caption();
         Enable_Control(start, enabled);
     }
     Skin_Button_State(v, static_cast<int>(Skin_Button::Start), !down, down, false);
