@@ -22,6 +22,7 @@
 #include "link/link_state.h"
 #include "link/live_data.h"
 #include "link/live_status.h"
+#include "link/param_neighbours.h"
 #include "link/request_codes.h"
 #include "link/temperature_table.h"
 #include "platform/vcl_timer.h"
@@ -175,6 +176,29 @@ void ACB_Step()
 constexpr int Give_Back_Poll_Ms = 50;
 constexpr int Give_Back_Polls = 1200;
 
+// The curve found at Start goes out once the configuration's write has
+// ended; a curve the ECU holds already (the default one was what it held)
+// is not written again.
+void Send_Found_Curve(int polls_left)
+{
+    if (!run.Curve_Owed)
+        return;
+    if (!ECU_Connected || Transmit_Busy || Read_All_Data) {
+        if (polls_left > 0)
+            QTimer::singleShot(Give_Back_Poll_Ms, [polls_left] { Send_Found_Curve(polls_left - 1); });
+        return;
+    }
+    const Curve_Found found = *run.Curve_Owed;
+    run.Curve_Owed.reset();
+    if (found.Petrol == CLB_Petrol_Point && found.Gas == CLB_Gas_Point && found.Idle == CLB_Idle_Point)
+        return;
+    CLB_Petrol_Point = found.Petrol;
+    CLB_Gas_Point = found.Gas;
+    CLB_Idle_Point = found.Idle;
+    CLB_Transmit();
+    View().Calibration_Shown();
+}
+
 void Send_Found_Configuration(int polls_left)
 {
     if (!run.Give_Back_Owed)
@@ -189,6 +213,7 @@ void Send_Found_Configuration(int polls_left)
     run.Give_Back_Owed.reset();
     View().Configuration_Shown();
     Configuration_Send_As_Found();
+    Send_Found_Curve(Give_Back_Polls);
 }
 
 }  // namespace
@@ -206,6 +231,8 @@ void Give_Back_Configuration()
     Configuration = *run.Found_At_Start;
     Read_Bytes_Put_Back(run.Bytes_At_Start);
     run.Give_Back_Owed = run.Found_At_Start;
+    if (run.Default_Calibration_Sent)
+        run.Curve_Owed = run.Curve_At_Start;
     View().Configuration_Shown();
     Set_Msg_Panel_Text(Wizard_Msg_Text + QLatin1Char(' ') + Text("MSG_Configuration_Given_Back"));
     Send_Found_Configuration(Give_Back_Polls);
@@ -283,6 +310,7 @@ bool Run_Action(std::int32_t code)
         return true;
     case Act::Default_Calibration:
         Wizard_Data_Saved = false;
+        run.Default_Calibration_Sent = true;
         CLB_Default_Points();
         CLB_Transmit();
         View().Calibration_Shown();

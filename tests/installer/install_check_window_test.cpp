@@ -1296,9 +1296,9 @@ INSTANTIATE_TEST_SUITE_P(Start, Check_Double_Start,
                                            Double_Start_Case{"Key_S_Twice_At_Once", 60000, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// After the factory configuration has gone out, a Stop or a failure gives
-// the ECU back the configuration it held at Start, and says so; the curve's
-// restore is the calibration's own.
+// After the factory configuration and the default curve have gone out, a
+// Stop or a failure gives the ECU back the configuration and the curve it
+// held at Start, and says so.
 struct Give_Back_Case {
     const char* Name;
     void (*Fault)(Simulated_Car&);  // null: the user's Stop
@@ -1312,7 +1312,7 @@ void PrintTo(const Give_Back_Case& c, std::ostream* os)
 
 class Check_Give_Back : public Check_Window, public ::testing::WithParamInterface<Give_Back_Case> {};
 
-TEST_P(Check_Give_Back, The_Configuration_Found_At_Start)
+TEST_P(Check_Give_Back, The_Configuration_And_The_Curve_Found_At_Start)
 {
     Simulated_Car& c = Make_Car(Firmware_Detect);
     Make_Windows();
@@ -1325,14 +1325,33 @@ TEST_P(Check_Give_Back, The_Configuration_Found_At_Start)
     Configuration.PG_Delay = 9;
     test_support::Seed_From_Record(*memory, memory->Version());
     Configuration = defaults;
+    // And a curve of its own: every gas time a little over the default's.
+    for (int i = 0; i <= 8; ++i) {
+        const std::uint8_t code = test_support::Point_Code(i, 1);
+        const auto gas = memory->Get(code);
+        ASSERT_TRUE(gas);
+        const int value = gas->B2 * 256 + gas->B3 + 37 + 11 * i;
+        memory->Set(code, {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value & 0xFF)});
+    }
     Connect();
+    // The points' gas and petrol times as the ECU holds them (its slopes
+    // follow the points: the program makes them anew at every write).
+    const auto points = [&] {
+        std::vector<std::optional<test_support::Fake_ECU_Memory::Pair>> held;
+        for (int i = 0; i <= 8; ++i)
+            for (const int which : {1, 2})
+                held.push_back(memory->Get(test_support::Point_Code(i, which)));
+        return held;
+    };
+    const auto curve_at_start = points();
     ASSERT_EQ(Configuration.Inject_Type, QStringLiteral("MATRIX"));
     const Configuration_Class found = Configuration;
     if (GetParam().Fault)
         GetParam().Fault(c);
     Press_Start();
-    // The factory configuration is in the ECU.
+    // The factory configuration and the default curve are in the ECU.
     ASSERT_TRUE(Wait_Until([&] { return memory->CFG_Block() != cfg_at_connect; }, 10000));
+    ASSERT_TRUE(Wait_Until([&] { return !c.Model().Curve_Writes().empty(); }, 10000));
     if (!GetParam().Fault) {
         ASSERT_TRUE(Shown(Msg(100))) << log.Texts.join('\n').toStdString();
         Press_Start();
@@ -1341,6 +1360,8 @@ TEST_P(Check_Give_Back, The_Configuration_Found_At_Start)
     Expect_Ending(GetParam().Text());
     EXPECT_TRUE(log.Texts.last().endsWith(T("MSG_Configuration_Given_Back")));
     EXPECT_EQ(memory->CFG_Block(), cfg_at_connect);
+    EXPECT_TRUE(Wait_Until([&] { return points() == curve_at_start && !Transmit_Busy; }, 20000))
+        << "the curve found at Start is back, byte for byte: " << Requests_Since(from);
     EXPECT_EQ(Configuration.Inject_Type, found.Inject_Type);
     EXPECT_EQ(Configuration.PG_RPM, found.PG_RPM);
     EXPECT_EQ(window->View.Config->ComboBox_Inject_Type->currentText(), QStringLiteral("MATRIX"));
