@@ -176,18 +176,24 @@ void ACB_Step()
 constexpr int Give_Back_Poll_Ms = 50;
 constexpr int Give_Back_Polls = 1200;
 
+// True when nothing is in the way; otherwise false, and the sender is asked
+// again a little later while polls are left.
+bool Ready_To_Give_Back(int polls_left, void (*again)(int))
+{
+    if (ECU_Connected && !Transmit_Busy && !Read_All_Data)
+        return true;
+    if (polls_left > 0)
+        QTimer::singleShot(Give_Back_Poll_Ms, [polls_left, again] { again(polls_left - 1); });
+    return false;
+}
+
 // The curve found at Start goes out once the configuration's write has
 // ended; a curve the ECU holds already (the default one was what it held)
 // is not written again.
 void Send_Found_Curve(int polls_left)
 {
-    if (!run.Curve_Owed)
+    if (!run.Curve_Owed || !Ready_To_Give_Back(polls_left, Send_Found_Curve))
         return;
-    if (!ECU_Connected || Transmit_Busy || Read_All_Data) {
-        if (polls_left > 0)
-            QTimer::singleShot(Give_Back_Poll_Ms, [polls_left] { Send_Found_Curve(polls_left - 1); });
-        return;
-    }
     const Curve_Found found = *run.Curve_Owed;
     run.Curve_Owed.reset();
     if (found.Petrol == CLB_Petrol_Point && found.Gas == CLB_Gas_Point && found.Idle == CLB_Idle_Point)
@@ -201,13 +207,8 @@ void Send_Found_Curve(int polls_left)
 
 void Send_Found_Configuration(int polls_left)
 {
-    if (!run.Give_Back_Owed)
+    if (!run.Give_Back_Owed || !Ready_To_Give_Back(polls_left, Send_Found_Configuration))
         return;
-    if (!ECU_Connected || Transmit_Busy || Read_All_Data) {
-        if (polls_left > 0)
-            QTimer::singleShot(Give_Back_Poll_Ms, [polls_left] { Send_Found_Configuration(polls_left - 1); });
-        return;
-    }
     Configuration = *run.Give_Back_Owed;
     Read_Bytes_Put_Back(run.Bytes_At_Start);
     run.Give_Back_Owed.reset();
