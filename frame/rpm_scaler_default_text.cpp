@@ -5,7 +5,7 @@
 namespace {
 
 // The prescaler window's own texts; the common table answers its keys first.
-constexpr std::array<Default_Text_Pair, 15> rpm_scaler_pairs{{
+constexpr std::array<Default_Text_Pair, 17> rpm_scaler_pairs{{
     {"Form_RPM_Scaler", "Threshold of sensitivity and prescaler"},
     {"Label_RPM_RPM", "R.P.M."},
     {"Label_RPM_Scaler", "Prescaler"},
@@ -21,6 +21,9 @@ constexpr std::array<Default_Text_Pair, 15> rpm_scaler_pairs{{
     {"Label_RPM_Comment_Set_Good_S", "Installation of prescaler is successfully completed."},
     {"Label_RPM_Comment_Set_Stopped", "Installation of a threshold of sensitivity and prescaler is interrupted. Factory parameters are restored."},
     {"Label_RPM_Comment_Set_Stopped_S", "Installation of prescaler is interrupted. Factory parameters are restored."},
+    // A close gives back what the ECU held at Start, not the factory values.
+    {"Label_RPM_Comment_Set_Given_Back", "Installation of a threshold of sensitivity and prescaler is interrupted. The threshold and prescaler the ECU held before are given back."},
+    {"Label_RPM_Comment_Set_Given_Back_S", "Installation of prescaler is interrupted. The prescaler the ECU held before is given back."},
 }};
 
 }  // namespace

@@ -100,6 +100,15 @@ void Step_Error(int position, std::int32_t code)
     Wizard_Hold = true;
 }
 
+// While the RPM setting is offered, the panel says what the dialog says: the
+// check waits for the setting by hand (Continue goes on, Cancel ends it), not
+// that it was interrupted.
+void Show_RPM_Set_Waits()
+{
+    Wizard_Show_Message(RPM_Failure_Text() + QLatin1Char(' ') + Text("MSG_RPM_Set_By_Hand"), Msg_Picture::Yellow,
+                        Wizard_Message_Colour(Msg_Colour_Progress));
+}
+
 // ---- the injection-type detection ----
 
 void Take_Detect_Result(bool mono, bool no_sequent)
@@ -200,6 +209,7 @@ void Check_Scaler_Ended(bool good, bool with_threshold, const QString& detail_te
     run.RPM_Set_Offered = true;
     View().Show_Data_Panel(false);
     Wizard_Fail();
+    Show_RPM_Set_Waits();
     View().Show_RPM_Set(with_threshold);
 }
 

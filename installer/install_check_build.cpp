@@ -8,6 +8,7 @@
 #include "link/live_data.h"
 #include "link/live_data_host.h"
 #include "link/live_status.h"
+#include "link/param_neighbours.h"
 #include "platform/vcl_timer.h"
 #include "tools/inject_detect.h"
 
@@ -241,6 +242,7 @@ void Wizard_Build_Steps()
     run.Started.start();
     run.Found_At_Start = Configuration;
     run.Bytes_At_Start = Read_Bytes_Hold();
+    run.Curve_At_Start = Curve_Found{CLB_Petrol_Point, CLB_Gas_Point, CLB_Idle_Point};
     Wizard_Code_Error_Shown = false;
     Wizard_Step_Error_Shown = false;
     Wizard_Hold = false;

@@ -102,11 +102,15 @@ void RPM_Set_Continue()
 void RPM_Set_Cancel()
 {
     Frame_Host_Get().Enable_Main_Window(true);
-    // The check stays ended: now it gives back what Start found.
-    if (!Wizard_Running && run.RPM_Set_Offered && run.Factory_Configuration_Sent && !run.Completed) {
-        run.RPM_Set_Offered = false;
+    if (Wizard_Running || !run.RPM_Set_Offered)
+        return;
+    run.RPM_Set_Offered = false;
+    // The check stays ended: the panel says it was interrupted, and why; now
+    // it gives back what Start found.
+    Wizard_Show_Message(Wizard_Message_Text(Msg_Failed) + QLatin1Char(' ') + RPM_Failure_Text(), Msg_Picture::Red,
+                        Wizard_Message_Colour(Msg_Colour_Failure));
+    if (run.Factory_Configuration_Sent && !run.Completed)
         Give_Back_Configuration();
-    }
 }
 
 }  // namespace drova

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "installer/install_check.h"
 #include "installer/install_check_actions.h"
 #include "installer/install_check_messages.h"
+#include "record/calibration_curve.h"
 #include "record/configuration_record.h"
 #include "record/read_bytes.h"
 
@@ -131,6 +133,13 @@ struct Cell {
 
 // ---- the run's state ----
 
+// The curve's points and idle mark as the ECU held them at Start.
+struct Curve_Found {
+    std::array<std::int32_t, CLB_Points_Max> Petrol{};
+    std::array<std::int32_t, CLB_Points_Max> Gas{};
+    std::uint8_t Idle = 0;
+};
+
 // What the check did in this run that its ending must undo or bound.
 struct Run_State {
     bool Gas_Forced = false;        // a forcing request went out
@@ -147,9 +156,14 @@ struct Run_State {
     std::optional<Configuration_Class> Found_At_Start;
     std::shared_ptr<const Read_Bytes_Held> Bytes_At_Start;
     bool Factory_Configuration_Sent = false;
+    // The curve found at Start: an ending after the default curve went out
+    // gives it back too, after the configuration.
+    std::optional<Curve_Found> Curve_At_Start;
+    bool Default_Calibration_Sent = false;
     // The ending's give-back, until it has gone out (after a running
     // transfer, a connection that comes back and its reads).
     std::optional<Configuration_Class> Give_Back_Owed;
+    std::optional<Curve_Found> Curve_Owed;
     bool Completed = false;         // the completion step ends the run
     bool RPM_Set_Offered = false;   // the ending offers to go on: its give-back waits for Cancel
 };
@@ -185,6 +199,8 @@ void Give_Back_Configuration();
 void Fail_With(const QString& text);
 void Show_Injection_Set();
 QString RPM_Failure_Text();
+// The panel while the RPM setting is offered by hand.
+void Show_RPM_Set_Waits();
 // True (and the check ended) where the calibration may not run now.
 bool Calibration_Refused();
 // Runs an action; false when its code has none.

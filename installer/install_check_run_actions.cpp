@@ -22,6 +22,7 @@
 #include "link/link_state.h"
 #include "link/live_data.h"
 #include "link/live_status.h"
+#include "link/param_neighbours.h"
 #include "link/request_codes.h"
 #include "link/temperature_table.h"
 #include "platform/vcl_timer.h"
@@ -154,6 +155,7 @@ void RPM_Scaler_Step()
     run.RPM_Failure = Text("MSG_RPM_Scaler_Not_Available");
     run.RPM_Set_Offered = true;
     Fail_With(run.RPM_Failure);
+    Show_RPM_Set_Waits();
     View().Show_RPM_Set(with_threshold);
 }
 
@@ -174,20 +176,45 @@ void ACB_Step()
 constexpr int Give_Back_Poll_Ms = 50;
 constexpr int Give_Back_Polls = 1200;
 
+// True when nothing is in the way; otherwise false, and the sender is asked
+// again a little later while polls are left.
+bool Ready_To_Give_Back(int polls_left, void (*again)(int))
+{
+    if (ECU_Connected && !Transmit_Busy && !Read_All_Data)
+        return true;
+    if (polls_left > 0)
+        QTimer::singleShot(Give_Back_Poll_Ms, [polls_left, again] { again(polls_left - 1); });
+    return false;
+}
+
+// The curve found at Start goes out once the configuration's write has
+// ended; a curve the ECU holds already (the default one was what it held)
+// is not written again.
+void Send_Found_Curve(int polls_left)
+{
+    if (!run.Curve_Owed || !Ready_To_Give_Back(polls_left, Send_Found_Curve))
+        return;
+    const Curve_Found found = *run.Curve_Owed;
+    run.Curve_Owed.reset();
+    if (found.Petrol == CLB_Petrol_Point && found.Gas == CLB_Gas_Point && found.Idle == CLB_Idle_Point)
+        return;
+    CLB_Petrol_Point = found.Petrol;
+    CLB_Gas_Point = found.Gas;
+    CLB_Idle_Point = found.Idle;
+    CLB_Transmit();
+    View().Calibration_Shown();
+}
+
 void Send_Found_Configuration(int polls_left)
 {
-    if (!run.Give_Back_Owed)
+    if (!run.Give_Back_Owed || !Ready_To_Give_Back(polls_left, Send_Found_Configuration))
         return;
-    if (!ECU_Connected || Transmit_Busy || Read_All_Data) {
-        if (polls_left > 0)
-            QTimer::singleShot(Give_Back_Poll_Ms, [polls_left] { Send_Found_Configuration(polls_left - 1); });
-        return;
-    }
     Configuration = *run.Give_Back_Owed;
     Read_Bytes_Put_Back(run.Bytes_At_Start);
     run.Give_Back_Owed.reset();
     View().Configuration_Shown();
     Configuration_Send_As_Found();
+    Send_Found_Curve(Give_Back_Polls);
 }
 
 }  // namespace
@@ -205,6 +232,8 @@ void Give_Back_Configuration()
     Configuration = *run.Found_At_Start;
     Read_Bytes_Put_Back(run.Bytes_At_Start);
     run.Give_Back_Owed = run.Found_At_Start;
+    if (run.Default_Calibration_Sent)
+        run.Curve_Owed = run.Curve_At_Start;
     View().Configuration_Shown();
     Set_Msg_Panel_Text(Wizard_Msg_Text + QLatin1Char(' ') + Text("MSG_Configuration_Given_Back"));
     Send_Found_Configuration(Give_Back_Polls);
@@ -233,7 +262,10 @@ QString RPM_Failure_Text()
 // a stopped engine, or without a speed, it would write curves found at 0 rpm.
 bool Calibration_Refused()
 {
-    if (!Engine_Running) {
+    // No speed and not one petrol pulse is a stalled engine too: the ECU's
+    // engine bit can follow a stall some answers late, and the fitter is to
+    // read "Engine off.", not that the RPM signal is missing.
+    if (!Engine_Running || (RPM_Current <= 0 && Petrol_Time_Avg <= 0)) {
         Fail_With(Wizard_Message_Text(Msg_Engine_Off));
         return true;
     }
@@ -279,6 +311,7 @@ bool Run_Action(std::int32_t code)
         return true;
     case Act::Default_Calibration:
         Wizard_Data_Saved = false;
+        run.Default_Calibration_Sent = true;
         CLB_Default_Points();
         CLB_Transmit();
         View().Calibration_Shown();

@@ -81,10 +81,11 @@ void RPM_Scaler_Search::Give_Back(int sensitiv, int source_pos)
         good_ = false;
         restore_sensitiv_ = sensitiv;
         restore_source_pos_ = source_pos;
-        // A restore already under way starts again with these values.
+        // A restore already under way starts again with these values, and
+        // the text says which values they are.
         state_ = 7;
-        result_key_ = with_threshold_ ? QStringLiteral("Label_RPM_Comment_Set_Stopped")
-                                      : QStringLiteral("Label_RPM_Comment_Set_Stopped_S");
+        result_key_ = with_threshold_ ? QStringLiteral("Label_RPM_Comment_Set_Given_Back")
+                                      : QStringLiteral("Label_RPM_Comment_Set_Given_Back_S");
     }
     countdown_ = 1;
 }

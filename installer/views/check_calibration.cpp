@@ -33,11 +33,15 @@ const QString Bad_Lambda_Script = QStringLiteral("Fast calibration with bad lamb
 
 void Drova_ACB_View::Prompt(const QString& text)
 {
+    if (giving_back_)
+        return;
     Check_View_Get().Set_Message_Text(text);
 }
 
 void Drova_ACB_View::Gauge(int progress, int maximum)
 {
+    if (giving_back_)
+        return;
     if (QProgressBar* gauge = window_.View.Gauge_ACB_Process) {
         gauge->setMaximum(std::max(maximum, 1));
         gauge->setValue(std::clamp(progress, 0, gauge->maximum()));
@@ -47,7 +51,7 @@ void Drova_ACB_View::Gauge(int progress, int maximum)
 int Drova_ACB_View::Gauge_Progress()
 {
     const QProgressBar* gauge = window_.View.Gauge_ACB_Process;
-    return gauge ? gauge->value() : 0;
+    return gauge && !giving_back_ ? gauge->value() : 0;
 }
 
 int Drova_ACB_View::Gauge_Maximum()
@@ -109,7 +113,9 @@ void Drova_ACB_View::Begin()
     Show_Control(v.Panel_Msg_Data2, true);
     Show_Control(v.Label_Msg_Data2, true);
     Show_Control(v.Panel_Msg_Data, true);
+    giving_back_ = false;
     if (v.Gauge_ACB_Process) {
+        v.Gauge_ACB_Process->setRange(0, 1);
         v.Gauge_ACB_Process->setValue(0);
         v.Gauge_ACB_Process->setVisible(true);
     }
@@ -117,7 +123,27 @@ void Drova_ACB_View::Begin()
 
 void Drova_ACB_View::End()
 {
+    giving_back_ = false;
+    if (QProgressBar* gauge = window_.View.Gauge_ACB_Process) {
+        gauge->setRange(0, 1);
+        gauge->setValue(0);
+    }
     Show_Control(window_.View.Gauge_ACB_Process, false);
+}
+
+void Drova_ACB_View::Giving_Back(const QString& text)
+{
+    giving_back_ = true;
+    Check_View_Get().Set_Message_Text(text);
+    // No progress of the calibration any more: a busy bar while the ECU
+    // takes back its curve and configuration.
+    if (QProgressBar* gauge = window_.View.Gauge_ACB_Process) {
+        gauge->setRange(0, 0);
+        gauge->setVisible(true);
+    }
+    // Stop stays usable (a further press only hurries nothing), its caption
+    // says the check is finishing.
+    Check_View_Get().Start_Control(Lang_Text(QStringLiteral("Check_Giving_Back")), true, true);
 }
 
 Check_Calibration_Wiring::Check_Calibration_Wiring(TForm_DrovaGAS& window) : view_(window)
@@ -190,6 +216,8 @@ void Check_Calibration_Wiring::Show_Stop()
         Wizard_Show_Message(stopped, stop_picture_, stop_colour_);
         stop_text_ = Wizard_Message_Text(Msg_Stopped);
     }
+    // Until the stop program has ended, the panel says what it does.
+    view_.Giving_Back(Wizard_Msg_Text + QLatin1Char(' ') + Lang_Text(QStringLiteral("MSG_ACB_Giving_Back")));
 }
 
 void Check_Calibration_Wiring::Stop()

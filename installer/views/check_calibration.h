@@ -36,10 +36,17 @@ public:
     void Begin();
     // The run's end, however it came: the gauge goes.
     void End();
+    // From a Stop to the run's end its stop program gives the ECU back what
+    // Start found: the panel says so instead of the program's own steps
+    // (which read as if calibrating went on), the gauge turns busy and the
+    // Start control says to wait.
+    void Giving_Back(const QString& text);
+    bool Giving_Back() const { return giving_back_; }
 
 private:
     TForm_DrovaGAS& window_;
     bool down_ = false;
+    bool giving_back_ = false;
 };
 
 // Made with the check's wiring, for the main window's life.

@@ -410,6 +410,23 @@ void TForm_DrovaGAS::Fit_Picture_Captions()
     Fit_Config_Captions();
 }
 
+void TForm_DrovaGAS::Fit_Start_Caption()
+{
+    QLabel* start = View.Label_Btn(Skin_Button::Start);
+    if (!start)
+        return;
+    // From the size the captions were last given (the language's, grown or
+    // shrunk with the window), not from a longer caption's smaller one.
+    const QVariant base_kept = start->property("Start_Base_Font");
+    const QVariant fitted = start->property("Start_Fitted_Font");
+    const QFont base = base_kept.isValid() && fitted.isValid() && start->font() == fitted.value<QFont>()
+                           ? base_kept.value<QFont>()
+                           : start->font();
+    Fit_Caption_Group({start}, base);
+    start->setProperty("Start_Base_Font", base);
+    start->setProperty("Start_Fitted_Font", start->font());
+}
+
 void TForm_DrovaGAS::Fit_Config_Captions()
 {
     if (!View.Config || !View.Panel_DrovaGAS)

@@ -67,6 +67,9 @@ public:
     // The main window's captions in the language (the picture buttons' at a
     // size that fits their pictures).
     void Lang_Main_Captions();
+    // Start's caption at a size that fits its picture, after the check set
+    // it: from the captions' size, smaller only where it must.
+    void Fit_Start_Caption();
 
     // A picture button's mouse-down, its action, and its mouse-up.
     void Picture_Button_Down(Skin_Button button);

@@ -163,6 +163,8 @@ void Drova_Check_View::Start_Control(const QString& caption, bool enabled, bool 
     Drova_Main_View& v = window_.View;
     if (QLabel* start = v.Label_Btn(Skin_Button::Start)) {
         start->setText(caption);
+        // A longer caption (the wait while a stop gives back) fits its picture.
+        window_.Fit_Start_Caption();
         Enable_Control(start, enabled);
     }
     Skin_Button_State(v, static_cast<int>(Skin_Button::Start), !down, down, false);
@@ -309,8 +311,22 @@ void Tour_Check_Panel(const std::function<void(const QString&, QWidget*)>& visit
         acb.Gauge(37, 100);
         acb.Petrol_Gas_Averages(QStringLiteral("3.02"), QStringLiteral("4.61"));
         visit(QStringLiteral("drova_main_check_calibration"), &window);
-        Show_Control(window.View.Gauge_ACB_Process, false);
+        // Stopped: what Start found goes back, the gauge busy, Start says to wait.
+        view.Show_Data_Panel(false);
+        Wizard_Show_Message(Wizard_Message_Text(Msg_Err_AutoCalibr), Msg_Picture::Red,
+                            Wizard_Message_Colour(Msg_Colour_Failure));
+        acb.Giving_Back(Wizard_Msg_Text + QLatin1Char(' ') + Lang_Text(QStringLiteral("MSG_ACB_Giving_Back")));
+        visit(QStringLiteral("drova_main_check_giving_back"), &window);
+        acb.End();
     }
+    // A failed search: the check waits for the RPM set by hand.
+    view.Show_Data_Panel(false);
+    view.Show_Wait(false);
+    view.Start_Control(Lang_Text(QStringLiteral("Start")), true, false);
+    Wizard_Show_Message(Lang_Text(QStringLiteral("MSG_ERR_RPM_Scaler")) + QLatin1Char(' ')
+                            + Lang_Text(QStringLiteral("MSG_RPM_Set_By_Hand")),
+                        Msg_Picture::Yellow, Wizard_Message_Colour(Msg_Colour_Progress));
+    visit(QStringLiteral("drova_main_check_rpm_by_hand"), &window);
     // A failure with its detail and the configuration given back, the longest
     // the programs show.
     view.Show_Data_Panel(false);

@@ -26,6 +26,7 @@
 #include "frame/settings.h"
 #include "frame/views/image_control.h"
 #include "frame/work_paths.h"
+#include "installer/install_check.h"
 #include "installer/views/drova_main_window.h"
 #include "installer/views/drova_panels.h"
 #include "installer/views/picture_button.h"
@@ -204,6 +205,33 @@ TEST_F(Drova_Window_Test, Captions_Beside_The_Lists_And_The_Port_Cell_Fit_At_Eve
         }
         Finish();
         QFile::remove(Path(QStringLiteral("Drova.ini")));
+    }
+}
+
+// A caption the check puts on Start (a language's long wait while a stop
+// gives back) fits its picture at every size; Start's own caption afterwards
+// takes the size it had, not the long one's.
+TEST_F(Drova_Window_Test, A_Long_Caption_On_Start_Fits_And_Start_Gets_Its_Size_Back)
+{
+    TForm_DrovaGAS& w = Start();
+    Show(w);
+    QLabel* start = w.View.Label_Btn(Skin_Button::Start);
+    ASSERT_TRUE(start);
+    drova::Check_View& view = drova::Check_View_Get();
+    for (const QSize& size : {QSize(780, 520), QSize(3000, 2000)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        if (w.size() != size) {
+            w.resize(size);
+            w.Timer_ResizeTimer();
+        }
+        view.Start_Control(QStringLiteral("START"), true, false);
+        const int own = QFontInfo(start->font()).pixelSize();
+        view.Start_Control(QStringLiteral("BITTE WARTEN"), true, true);
+        ASSERT_EQ(start->text(), QStringLiteral("BITTE WARTEN")) << "the window's own view";
+        EXPECT_LE(QFontMetrics(start->font()).horizontalAdvance(start->text()), start->contentsRect().width())
+            << QFontInfo(start->font()).pixelSize();
+        view.Start_Control(QStringLiteral("START"), true, false);
+        EXPECT_EQ(QFontInfo(start->font()).pixelSize(), own);
     }
 }
 

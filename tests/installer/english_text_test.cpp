@@ -103,6 +103,11 @@ const Text_Row Installer_Added[] = {
     // never warms up, and the hand-over to the tools that come later.
     {"MSG_Engine_PressColl_OFF", "Engine off and no manifold pressure."},
     {"MSG_Configuration_Given_Back", "The configuration found at Start goes back to the ECU."},
+    // A stopped calibration while it gives back, its Start control meanwhile,
+    // and the panel while the RPM is set by hand.
+    {"MSG_ACB_Giving_Back", "Please wait: the curve and configuration found at Start go back to the ECU."},
+    {"Check_Giving_Back", "WAIT"},
+    {"MSG_RPM_Set_By_Hand", "Auto setup waits for the settings by hand: \"Continue\" goes on, \"Cancel\" ends it."},
     {"MSG_ERR_Temp_Vap", "Required temperature of reducer has not been reached:"},
     {"MSG_RPM_Scaler_Not_Available", "Automatic search of the RPM prescaler is not available in this version."},
     {"MSG_AutoCalibr_Not_Available", "Autocalibration is not available in this version."},
@@ -129,7 +134,7 @@ TEST(Installer_English_Table, Holds_Every_Key_Once_With_A_Text)
 {
     const Profile_Scope scope(Program_Profile::Installer());
     const auto& table = English_Table();
-    ASSERT_EQ(table.size(), 1084u);
+    ASSERT_EQ(table.size(), 1087u);
     EXPECT_EQ(table.front().key, "No_Port");
     EXPECT_EQ(table.back().key, "GroupBox_IN_Comments");
     QSet<QString> keys;
@@ -161,7 +166,7 @@ TEST(Installer_English_Table, Differs_From_The_Workshops_Only_Where_Named)
         installer_only.insert(QString::fromLatin1(row.key));
     const QSet<QString> workshop_only = Names(Workshop_Only);
     EXPECT_EQ(differing.size(), 10);
-    EXPECT_EQ(installer_only.size(), 144);
+    EXPECT_EQ(installer_only.size(), 147);
     EXPECT_EQ(workshop_only.size(), 97);
 
     for (auto it = installer.cbegin(); it != installer.cend(); ++it) {

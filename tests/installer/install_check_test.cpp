@@ -967,7 +967,13 @@ TEST_F(Install_Check, The_RPM_Step_Hands_Over_To_The_Manual_Setting)
     Wizard_Running = true;
     Wizard_Next_Step();
     Wizard_Run();
-    Expect_Failure(Lang_Text(QStringLiteral("MSG_RPM_Scaler_Not_Available")));
+    // Ended, the panel saying what the dialog says: the check waits for the
+    // setting by hand.
+    EXPECT_FALSE(Wizard_Running);
+    EXPECT_EQ(view.Text, Lang_Text(QStringLiteral("MSG_RPM_Scaler_Not_Available")) + QLatin1Char(' ')
+                             + Lang_Text(QStringLiteral("MSG_RPM_Set_By_Hand")));
+    EXPECT_EQ(view.Picture, Msg_Picture::Yellow);
+    EXPECT_FALSE(timer.Enabled());
     EXPECT_EQ(view.RPM_Set, 1);
     EXPECT_TRUE(view.RPM_With_Threshold);
     // Continue, the engine idling with its speed read: the step after the

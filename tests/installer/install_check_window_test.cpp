@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPalette>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -607,7 +608,7 @@ TEST_P(Check_Calibration_Stop, Says_So_And_Hides_The_Data_Panel)
         final_text = Msg(drova::Msg_Stopped);
         picture.Red = true;
         colour = QColor(255, 255, 0);
-        EXPECT_EQ(window->View.Label_MSG->text(), stopped) << "said at the Stop";
+        EXPECT_EQ(window->View.Label_MSG->text(), stopped + " " + T("MSG_ACB_Giving_Back")) << "said at the Stop";
     }
     EXPECT_EQ(Picture(), picture);
     EXPECT_EQ(Text_Colour(), colour);
@@ -618,6 +619,45 @@ TEST_P(Check_Calibration_Stop, Says_So_And_Hides_The_Data_Panel)
     EXPECT_EQ(Text_Colour(), colour);
     EXPECT_FALSE(window->View.Panel_Msg_Data->isVisible());
     EXPECT_FALSE(drova::ACB_Completed);
+}
+
+// While the stop program gives back the curve and configuration Start found,
+// the panel says that and nothing else: none of the program's own steps
+// (restore, a countdown of samples, a transfer) that read as if calibrating
+// went on; the gauge is busy, not a calibration's progress, and the Start
+// control says to wait. Then the stop's own message, the gauge gone.
+TEST_P(Check_Calibration_Stop, Says_It_Gives_Back_What_Start_Found_Then_That_It_Stopped)
+{
+    Run_To_Calibration();
+    ASSERT_TRUE(Wait_Until([&] { return car->Last_Reading().on_gas != 0; }, 20000)) << Requests_Since(from);
+    const QString stopped = GetParam().Stall ? Msg(drova::Msg_Engine_Off) + " " + Msg(drova::Msg_Err_AutoCalibr)
+                                             : Msg(drova::Msg_Err_AutoCalibr);
+    const QString giving_back = stopped + " " + T("MSG_ACB_Giving_Back");
+    if (GetParam().Stall)
+        car->Stall_Now();
+    else
+        Press_Start();
+    ASSERT_TRUE(Shown(giving_back)) << log.Texts.join('\n').toStdString();
+    const int from_stop = static_cast<int>(log.Texts.lastIndexOf(giving_back));
+    const QProgressBar* gauge = window->View.Gauge_ACB_Process;
+    if (ACB_Running != 0) {
+        EXPECT_EQ(window->View.Label_MSG->text(), giving_back);
+        EXPECT_TRUE(gauge->isVisible());
+        EXPECT_EQ(gauge->maximum(), 0) << "a busy bar, not the calibration's progress";
+        EXPECT_EQ(Start_Label()->text(), T("Check_Giving_Back"));
+        EXPECT_TRUE(Start_Label()->isEnabled());
+    }
+    Expect_Curve_Restored_On_Petrol();
+    const QStringList after = log.Texts.mid(from_stop);
+    for (const char* key : {"ACB_Prompt_Support_Sample", "ACB_Prompt_Restore_CLB", "ACB_Prompt_CFG_Transmitt",
+                            "ACB_Prompt_Wait"}) {
+        EXPECT_TRUE(std::none_of(after.begin(), after.end(), [&](const QString& t) { return t.contains(T(key)); }))
+            << key << " shown after the stop:\n" << after.join('\n').toStdString();
+    }
+    const QString final_text = GetParam().Stall ? stopped : Msg(drova::Msg_Stopped);
+    EXPECT_EQ(window->View.Label_MSG->text(), Ending(final_text));
+    EXPECT_TRUE(gauge->isHidden());
+    EXPECT_EQ(Start_Label()->text(), T("Start"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Car, Check_Calibration_Stop,
@@ -682,7 +722,13 @@ TEST_F(Check_Prescaler, A_Failed_Search_Offers_The_RPM_Setting_And_Continue_Goes
     ASSERT_TRUE(Wait_Until([] { return drova::Form_RPM_set && drova::Form_RPM_set->isVisible(); }, 30000))
         << log.Texts.join('\n').toStdString();
     EXPECT_FALSE(drova::Wizard_Running);
-    EXPECT_EQ(window->View.Label_MSG->text(), Failed(T("MSG_ERR_RPM_Scaler")));
+    // The panel says what the dialog says: the check waits for the setting by
+    // hand, on the progress picture, not that it was interrupted.
+    EXPECT_EQ(window->View.Label_MSG->text(), T("MSG_ERR_RPM_Scaler") + " " + T("MSG_RPM_Set_By_Hand"));
+    EXPECT_FALSE(window->View.Label_MSG->text().contains(Msg(drova::Msg_Failed)));
+    EXPECT_TRUE(window->View.Image_Msg_Yellow->isVisible());
+    EXPECT_FALSE(window->View.Image_Msg_Red->isVisible());
+    EXPECT_EQ(drova::Form_RPM_set->Label_RPM_Msg->text(), Msg(drova::Msg_Err_RPM_Scaler_Recom));
     EXPECT_FALSE(window->isEnabled());
     EXPECT_TRUE(drova::Form_RPM_set->UpDown_RPM_Sensitiv->isVisible()) << "the search included the threshold";
     ASSERT_TRUE(Wait_Until([&] { return Held_Source() == 3; }, 15000));
@@ -724,6 +770,9 @@ struct Continue_Refused_Case {
     bool No_Signal;  // no source reads any speed
     bool Stall;      // the engine stalls while the dialog is up
     QString (*Text)();
+    // The engine stops (no speed, no petrol pulse) while the ECU's engine bit
+    // still says it runs.
+    bool Stops_Before_Its_Bit = false;
 };
 
 void PrintTo(const Continue_Refused_Case& c, std::ostream* os)
@@ -747,6 +796,10 @@ TEST_P(Check_RPM_Continue_Refused, Ends_The_Check_With_Nothing_Written)
     if (GetParam().Stall) {
         car->Stall_Now();
         ASSERT_TRUE(Wait_Until([] { return !Engine_Running; }, 15000));
+    } else if (GetParam().Stops_Before_Its_Bit) {
+        speed->store(0);
+        car->No_Petrol_Pulse(0xFF);
+        ASSERT_TRUE(Wait_Until([] { return Engine_Running && RPM_Current == 0 && Petrol_Time_Avg == 0; }, 15000));
     } else {
         ASSERT_TRUE(Wait_Until([] { return Engine_Running && RPM_Current == 0; }, 15000));
     }
@@ -771,7 +824,9 @@ INSTANTIATE_TEST_SUITE_P(
     Car, Check_RPM_Continue_Refused,
     ::testing::Values(Continue_Refused_Case{"No_Signal", true, false, [] { return Failed(T("MSG_ERR_RPM_Scaler")); }},
                       Continue_Refused_Case{"Stalled", false, true,
-                                            [] { return Failed(Msg(drova::Msg_Engine_Off)); }}),
+                                            [] { return Failed(Msg(drova::Msg_Engine_Off)); }},
+                      Continue_Refused_Case{"Stalled_Before_The_ECU_Says_So", false, false,
+                                            [] { return Failed(Msg(drova::Msg_Engine_Off)); }, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Return answers the RPM setting as Continue, Esc as Cancel.
@@ -1241,9 +1296,9 @@ INSTANTIATE_TEST_SUITE_P(Start, Check_Double_Start,
                                            Double_Start_Case{"Key_S_Twice_At_Once", 60000, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// After the factory configuration has gone out, a Stop or a failure gives
-// the ECU back the configuration it held at Start, and says so; the curve's
-// restore is the calibration's own.
+// After the factory configuration and the default curve have gone out, a
+// Stop or a failure gives the ECU back the configuration and the curve it
+// held at Start, and says so.
 struct Give_Back_Case {
     const char* Name;
     void (*Fault)(Simulated_Car&);  // null: the user's Stop
@@ -1257,7 +1312,7 @@ void PrintTo(const Give_Back_Case& c, std::ostream* os)
 
 class Check_Give_Back : public Check_Window, public ::testing::WithParamInterface<Give_Back_Case> {};
 
-TEST_P(Check_Give_Back, The_Configuration_Found_At_Start)
+TEST_P(Check_Give_Back, The_Configuration_And_The_Curve_Found_At_Start)
 {
     Simulated_Car& c = Make_Car(Firmware_Detect);
     Make_Windows();
@@ -1270,14 +1325,33 @@ TEST_P(Check_Give_Back, The_Configuration_Found_At_Start)
     Configuration.PG_Delay = 9;
     test_support::Seed_From_Record(*memory, memory->Version());
     Configuration = defaults;
+    // And a curve of its own: every gas time a little over the default's.
+    for (int i = 0; i <= 8; ++i) {
+        const std::uint8_t code = test_support::Point_Code(i, 1);
+        const auto gas = memory->Get(code);
+        ASSERT_TRUE(gas);
+        const int value = gas->B2 * 256 + gas->B3 + 37 + 11 * i;
+        memory->Set(code, {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value & 0xFF)});
+    }
     Connect();
+    // The points' gas and petrol times as the ECU holds them (its slopes
+    // follow the points: the program makes them anew at every write).
+    const auto points = [&] {
+        std::vector<std::optional<test_support::Fake_ECU_Memory::Pair>> held;
+        for (int i = 0; i <= 8; ++i)
+            for (const int which : {1, 2})
+                held.push_back(memory->Get(test_support::Point_Code(i, which)));
+        return held;
+    };
+    const auto curve_at_start = points();
     ASSERT_EQ(Configuration.Inject_Type, QStringLiteral("MATRIX"));
     const Configuration_Class found = Configuration;
     if (GetParam().Fault)
         GetParam().Fault(c);
     Press_Start();
-    // The factory configuration is in the ECU.
+    // The factory configuration and the default curve are in the ECU.
     ASSERT_TRUE(Wait_Until([&] { return memory->CFG_Block() != cfg_at_connect; }, 10000));
+    ASSERT_TRUE(Wait_Until([&] { return !c.Model().Curve_Writes().empty(); }, 10000));
     if (!GetParam().Fault) {
         ASSERT_TRUE(Shown(Msg(100))) << log.Texts.join('\n').toStdString();
         Press_Start();
@@ -1286,6 +1360,8 @@ TEST_P(Check_Give_Back, The_Configuration_Found_At_Start)
     Expect_Ending(GetParam().Text());
     EXPECT_TRUE(log.Texts.last().endsWith(T("MSG_Configuration_Given_Back")));
     EXPECT_EQ(memory->CFG_Block(), cfg_at_connect);
+    EXPECT_TRUE(Wait_Until([&] { return points() == curve_at_start && !Transmit_Busy; }, 20000))
+        << "the curve found at Start is back, byte for byte: " << Requests_Since(from);
     EXPECT_EQ(Configuration.Inject_Type, found.Inject_Type);
     EXPECT_EQ(Configuration.PG_RPM, found.PG_RPM);
     EXPECT_EQ(window->View.Config->ComboBox_Inject_Type->currentText(), QStringLiteral("MATRIX"));

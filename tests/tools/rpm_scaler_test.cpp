@@ -217,6 +217,9 @@ TEST(RPM_Scaler, Given_Back_For_A_Close_It_Restores_What_It_Found_At_Start)
         EXPECT_FALSE(s.Good());
         EXPECT_EQ(e.threshold, 341);
         EXPECT_EQ(e.source, 5);
+        // The text says the ECU's own values went back, not the factory ones.
+        EXPECT_EQ(s.Comment_Key(), k.with_threshold ? "Label_RPM_Comment_Set_Given_Back"
+                                                    : "Label_RPM_Comment_Set_Given_Back_S");
     }
 
     // Found, the result sent: the close leaves it.

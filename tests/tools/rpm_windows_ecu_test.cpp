@@ -595,6 +595,14 @@ TEST_P(RPM_Runs_Program_Close, Mid_Search_The_ECU_Gets_The_Source_And_Threshold_
         EXPECT_EQ(memory.Get(Threshold_Code), found_threshold);
         EXPECT_EQ(Configuration.RPM_Sensitiv, found_sensitiv);
     }
+    // The window says what went back: the ECU's own values, not the factory ones.
+    const QString comment = s.Label_RPM_Comments->text();
+    EXPECT_FALSE(comment.contains(QStringLiteral("Factory"))) << comment.toStdString();
+    EXPECT_EQ(comment, with_threshold ? QStringLiteral("Installation of a threshold of sensitivity and prescaler is "
+                                                       "interrupted. The threshold and prescaler the ECU held before "
+                                                       "are given back.")
+                                      : QStringLiteral("Installation of prescaler is interrupted. The prescaler the "
+                                                       "ECU held before is given back."));
     Expect_Car_Files_Keep_What_Was_Found();
 }
 
