@@ -3,6 +3,7 @@
 
 #include <QLocale>
 #include <memory>
+#include <optional>
 
 #include "config/acb_script.h"
 #include "record/calibration_curve.h"
@@ -13,6 +14,7 @@
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
 #include "config/configuration_view.h"
+#include "config/rpm_depend.h"
 #include "frame/key_file.h"
 #include "frame/settings.h"
 #include "link/block_decoders.h"
@@ -33,8 +35,11 @@ bool Write_Carries_Curve(std::uint8_t kind)
     return kind == Cmd_Transmit_CLB || kind == Cmd_Transmit_All || (kind == Cmd_Transmit_CFG && Transmit_CLB_After_CFG);
 }
 
-void Start_Steps(std::uint8_t kind, int gauge_maximum, bool stamp = true)
+void Start_Steps(std::uint8_t kind, int gauge_maximum, bool stamp = true, bool give_back = false)
 {
+    Give_Back_Write = give_back;
+    if (kind == Cmd_Transmit_CFG || kind == Cmd_Transmit_All)
+        ++ECU_Configuration_Writes;
     Put_Request_First(kind);
     Transmit_Kind = kind;
     Car_File_View* view = CAR_View();
@@ -45,6 +50,11 @@ void Start_Steps(std::uint8_t kind, int gauge_maximum, bool stamp = true)
         view->Transfer_Gauge_Start(gauge_maximum);
     Transmit_Step = 1;
     Transmit_Busy = true;
+    // A main window's write of everything carries none of a window's unsent edits.
+    if ((kind == Cmd_Transmit_CFG || kind == Cmd_Transmit_All) && Configuration_Main_Change_Open()) {
+        Configuration_Set_Aside_Edits();
+        RPM_Depend_Set_Aside();
+    }
     if (stamp)
         Configuration_Stamp();
     // What goes to the ECU is what its views show from now on.
@@ -102,7 +112,12 @@ bool Transfer_Send_Start(std::uint8_t kind, int gauge_maximum, std::function<voi
         Transmit_CLB_After_CFG = false;
         return false;
     }
-    auto start = [kind, gauge_maximum, then] {
+    // Started after a question, a main window's write is still the main window's.
+    const bool main_change = Configuration_Main_Change_Open();
+    auto start = [kind, gauge_maximum, then, main_change] {
+        std::optional<Configuration_Main_Change> still_main;
+        if (main_change && !Configuration_Main_Change_Open())
+            still_main.emplace();
         Start_Steps(kind, gauge_maximum);
         if (then)
             then();
@@ -122,6 +137,17 @@ bool Transfer_Send_Start(std::uint8_t kind, int gauge_maximum, std::function<voi
     }
     start();
     return true;
+}
+
+void Configuration_Main_Write_Ended()
+{
+    const bool record = Configuration_Edits_Back();
+    const bool grid = RPM_Depend_Edit_Back();
+    if (record)
+        Configuration_Changed();
+    // The page kept showing the edit; the grid is built on it again.
+    if (grid)
+        RPM_Depend_View_Get().Grid_Built();
 }
 
 namespace {
@@ -155,10 +181,27 @@ void Take_Car_Name_Of_File(const QString& name)
 {
     Car_Name_Pos = 0;
     Configuration.Car_Num = name;
+    ECU_Car_Name = name;
     Car_File_State();
 }
 
 }  // namespace
+
+bool Configuration_Give_Back_As_Found(const QString& ecu_car_name)
+{
+    if (!ECU_Connected)
+        return false;
+    Transmit_CLB_After_CFG = false;
+    Start_Steps(Cmd_Transmit_CFG, CFG_Gauge_Maximum, false, true);
+    // The name first, when it changed, then the same transfer goes on.
+    if (ECU_Version >= Firmware_Car_Name && !ecu_car_name.isEmpty() && ecu_car_name != ECU_Car_Name) {
+        Take_Car_Name_Of_File(ecu_car_name);
+        Pending_Command = Cmd_Car_Name;
+        if (Car_File_View* view = CAR_View())
+            view->Transfer_Gauge_Grow(Car_Name_Gauge_Steps);
+    }
+    return true;
+}
 
 void Configuration_Queue_Car_Name()
 {

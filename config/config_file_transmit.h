@@ -3,6 +3,7 @@
 // transfer state the reply dispatcher steps, the date and identifier stamp and
 // the car name that goes first when it changed.
 
+#include <QString>
 #include <cstdint>
 #include <functional>
 
@@ -24,9 +25,21 @@ bool Configuration_Send_Start(std::function<void()> then = {});
 // longer follows.
 bool Transfer_Send_Start(std::uint8_t kind, int gauge_maximum, std::function<void()> then = {});
 
+// A write started inside a Configuration_Main_Change (record/
+// configuration_record.h) sends what the ECU holds plus the main window's
+// change: a window's unsent edits of the record and the grid are put aside
+// from its start to its end (written or not), then come back with the
+// change notice.
+void Configuration_Main_Write_Ended();
+
 // The record as it stands, neither stamped nor asked about nor named: a run
 // gives the ECU back the configuration it found. False while not connected.
 bool Configuration_Send_As_Found();
+
+// The record as it stands goes back to the ECU that held it, with the car
+// name the ECU held (none: its name is left alone): unstamped, unasked, and
+// marking nothing unsaved. False while not connected.
+bool Configuration_Give_Back_As_Found(const QString& ecu_car_name);
 
 // Everything in one transfer (Cmd_Transmit_All): the configuration, the grid
 // when it changed, the calibration with its slopes from the points and the

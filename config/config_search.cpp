@@ -8,6 +8,7 @@
 #include "config/config_file_hooks.h"
 #include "config/config_file_keys.h"
 #include "config/config_file_store.h"
+#include "record/config_file_state.h"
 #include "record/configuration_record.h"
 #include "config/configuration_view.h"
 #include "frame/key_file.h"
@@ -195,9 +196,10 @@ void Find_Highlight(const QColor& colour)
 void Take_Car_Name(const QByteArray& answer)
 {
     Configuration.Car_Num.clear();
+    ECU_Car_Name = Car_Name_From_Answer(answer);
     if (Settings == nullptr)
         return;
-    const QString name = Car_Name_From_Answer(answer);
+    const QString name = ECU_Car_Name;
     if (name.isEmpty()) {
         Settings->CFG_File_Name.clear();
         return;

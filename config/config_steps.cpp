@@ -64,4 +64,5 @@ void Bind_Config_Steps()
     s.Transmit_Now_Waiting = [] { return Transmit_Now_Waiting(); };
     s.CLB_Transmit = [] { CLB_Transmit(); };
     s.Live_Request_Step = [] { Configuration_Live_Request_Step(); };
+    s.Write_Ended = [] { Configuration_Main_Write_Ended(); };
 }

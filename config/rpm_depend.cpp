@@ -1,5 +1,7 @@
 #include "config/rpm_depend.h"
 
+#include <optional>
+
 #include <QLocale>
 #include <algorithm>
 
@@ -300,6 +302,13 @@ namespace {
 
 bool Grid_Held_Known = false;
 RPM_Depend_Grid Held_Grid;
+std::optional<RPM_Depend_Grid> Grid_Aside;
+
+void Grid_Size_Taken()
+{
+    RPM_Depend_Cols = static_cast<std::uint8_t>(RPM_Grid.Cols);
+    RPM_Depend_Rows = static_cast<std::uint8_t>(RPM_Grid.Rows);
+}
 
 }  // namespace
 
@@ -311,6 +320,7 @@ void RPM_Depend_Hold()
 
 bool RPM_Depend_Give_Back()
 {
+    Grid_Aside.reset();
     if (!Grid_Held_Known || RPM_Grid == Held_Grid)
         return false;
     RPM_Grid = Held_Grid;
@@ -320,8 +330,37 @@ bool RPM_Depend_Give_Back()
     return true;
 }
 
+bool RPM_Depend_Set_Aside()
+{
+    if (!Grid_Held_Known || Grid_Aside || RPM_Grid == Held_Grid)
+        return false;
+    // The page keeps showing the edit: it comes back when the write ends.
+    Grid_Aside = RPM_Grid;
+    RPM_Grid = Held_Grid;
+    Grid_Size_Taken();
+    return true;
+}
+
+void RPM_Depend_Drop_Aside()
+{
+    Grid_Aside.reset();
+}
+
+bool RPM_Depend_Edit_Back()
+{
+    if (!Grid_Aside)
+        return false;
+    const RPM_Depend_Grid edit = std::move(*Grid_Aside);
+    Grid_Aside.reset();
+    if (!Grid_Held_Known || !(RPM_Grid == Held_Grid))
+        return false;
+    RPM_Grid = edit;
+    Grid_Size_Taken();
+    return true;
+}
+
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("config/rpm_depend held", Unit, Grid_Held_Known, Held_Grid);
+ZELMAR_STATE_START_VALUES("config/rpm_depend held", Unit, Grid_Held_Known, Held_Grid, Grid_Aside);
 ZELMAR_STATE_START_VALUES("config/rpm_depend", Unit,
     RPM_Depend_Cols, RPM_Depend_Rows, RPM_Grid, RPM_Depend_Live, RPM_Depend_Trail, RPM_Depend_Trail_Count);
 ZELMAR_STATE_START_VALUES("config/rpm_depend bindings", Binding,

@@ -78,6 +78,13 @@ extern RPM_Depend_Grid RPM_Grid;
 // gives its edit back (rebuilt on the page) and true, when there was one.
 void RPM_Depend_Hold();
 bool RPM_Depend_Give_Back();
+// A main window's write of everything (Configuration_Main_Change) carries the
+// grid the ECU holds: the window's unsent edit is put aside for the write
+// and back at its end, unless the ECU took another grid meanwhile.
+bool RPM_Depend_Set_Aside();
+bool RPM_Depend_Edit_Back();
+// A grid read: an edit put aside is gone with the grid it was made on.
+void RPM_Depend_Drop_Aside();
 
 // The page over the grid; do-nothing defaults.
 class RPM_Depend_View {

@@ -8,6 +8,7 @@
 #include "link/link_driver.h"
 #include "link/link_state.h"
 #include "link/param_codes.h"
+#include "link/request_codes.h"
 #include "link/request_builders.h"
 #include "link/script_actions.h"
 #include "platform/state_reset.h"
@@ -70,7 +71,9 @@ void Next_Chunk()
 void Send_Size()
 {
     RPM_Depend_Block_Pos = 0;
-    CFG_Unsaved = true;
+    // A write that gives the ECU back what it held leaves nothing to save.
+    if (!(Give_Back_Write && Transmit_Busy))
+        CFG_Unsaved = true;
     Send_Data_2(Cmd_Send_Size, RPM_Depend_Block[0], RPM_Depend_Block[1], Short_Answer);
 }
 
@@ -136,6 +139,7 @@ void Unpack()
     RPM_Depend_Rows = static_cast<std::uint8_t>(Read_Rows);
     Read_Cols = Read_Rows = 0;
     RPM_Depend_View_Get().Grid_Built();
+    RPM_Depend_Drop_Aside();
     RPM_Depend_Hold();
 }
 

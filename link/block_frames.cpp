@@ -96,6 +96,12 @@ Param_Send Fill_Param_Block()
     if (context.Table)
         context.Inputs.Temperature_Table = &*context.Table;
 
+    std::vector<Param_Encoder_Id> ids;
+    for (const std::uint8_t code : codes)
+        if (const std::optional<Param_Encoder_Id> id = Param_Encoder_For(code, Class_Script))
+            ids.push_back(*id);
+    const Main_Change_Frame main_change(ids, context.Inputs);
+
     std::vector<Param_Triple> triples;
     const Param_Triple before{Sending_Buf[1], Sending_Buf[2], Sending_Buf[3]};
     if (Pack_Param_Triples(codes, context.Inputs, before, triples) == Encode_Status::No_Temperature_Table)
@@ -108,9 +114,11 @@ Param_Send Fill_Param_Block()
         Sending_Buf[pos++] = t.B3;
     }
     // A block that gives a value back carries its neighbours as found too.
-    const bool giving_back = Give_Back_Param_Code != 0 && std::ranges::find(codes, Give_Back_Param_Code) != codes.end();
-    if (giving_back)
+    const bool giving_back_code =
+        Give_Back_Param_Code != 0 && std::ranges::find(codes, Give_Back_Param_Code) != codes.end();
+    if (giving_back_code)
         Give_Back_Param_Code = 0;
+    const bool giving_back = giving_back_code || (Give_Back_Write && Transmit_Busy);
     for (const std::uint8_t code : codes)
         if (const std::optional<Param_Encoder_Id> id = Param_Encoder_For(code, Class_Script)) {
             if (!giving_back)

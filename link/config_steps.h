@@ -44,6 +44,9 @@ struct Config_Steps_Table {
     std::function<void()> CLB_Transmit;
     // A car file's live request step (after a load, queued).
     std::function<void()> Live_Request_Step;
+    // A write ended, written or not: what a main window's write put aside
+    // of a window's unsent edits comes back.
+    std::function<void()> Write_Ended;
 };
 
 extern Config_Steps_Table Config_Steps;

@@ -67,6 +67,7 @@ void Transfer_Progress()
     Exchange_Host& host = Exchange_Host_Get();
     if (Transmit_Step == 0 && !Write_Ended) {
         Transmit_Busy = false;
+        Run_Hook(Config_Steps.Write_Ended);
         // The calibration was to follow this write only: a later write of
         // the configuration alone must not take it along.
         Transmit_CLB_After_CFG = false;
@@ -80,6 +81,7 @@ void Transfer_Progress()
     Write_Ended = false;
     host.Error_Status_Visible(Status_Panel_Shown);
     Transmit_Busy = false;
+    Run_Hook(Config_Steps.Write_Ended);
     Inject_Mode_Back(true);
     Automatic_Calibration_Back(true);
     if (Transmit_CLB_After_CFG) {
@@ -97,6 +99,7 @@ void Transfer_Progress()
 void End_Of_Transmission(bool written)
 {
     Transmit_Busy = false;
+    Run_Hook(Config_Steps.Write_Ended);
     Exchange_Host_Get().Error_Status_Visible(Status_Panel_Shown);
     Inject_Mode_Back(false);
     Automatic_Calibration_Back(written);

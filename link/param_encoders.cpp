@@ -754,6 +754,23 @@ Encode_Status Param_Encode(Param_Encoder_Id id, const Encode_Inputs& in, Param_T
     return status;
 }
 
+namespace {
+
+// Putting the ECU's value of the field back would change the encoder's bytes
+// from now: the field counts for that parameter.
+template <typename Field>
+bool Counts_For(Param_Encoder_Id id, const Encode_Inputs& in, const Param_Triple& now, Field field)
+{
+    auto mine = Configuration.*field;
+    Configuration.*field = Configuration_Held().*field;
+    Param_Triple before;
+    const Encode_Status status = Param_Encode(id, in, before);
+    Configuration.*field = std::move(mine);
+    return status != Encode_Status::OK || !(before == now);
+}
+
+}  // namespace
+
 void Hold_Parameter_Fields(Param_Encoder_Id id, const Encode_Inputs& in)
 {
     if (!Configuration_Held_Known())
@@ -763,16 +780,46 @@ void Hold_Parameter_Fields(Param_Encoder_Id id, const Encode_Inputs& in)
         return;
     Configuration_Class& held = Configuration_Held();
     Configuration_For_Each_ECU_Field([&](auto field) {
-        if (Configuration.*field == held.*field)
-            return;
-        auto mine = Configuration.*field;
-        Configuration.*field = held.*field;
-        Param_Triple before;
-        const Encode_Status status = Param_Encode(id, in, before);
-        Configuration.*field = std::move(mine);
-        if (status != Encode_Status::OK || !(before == now))
+        if (!(Configuration.*field == held.*field) && Counts_For(id, in, now, field))
             held.*field = Configuration.*field;
     });
+}
+
+namespace {
+
+// A main window's change waits in a field the encoder's bytes are made of.
+bool Carries_Main_Change(Param_Encoder_Id id, const Encode_Inputs& in)
+{
+    Param_Triple now;
+    if (Param_Encode(id, in, now) != Encode_Status::OK)
+        return false;
+    const Configuration_Class& held = Configuration_Held();
+    bool carries = false;
+    Configuration_For_Each_ECU_Field_Numbered([&](int i, auto field) {
+        carries = carries || (!(Configuration.*field == held.*field) && Configuration_Main_Field(i) &&
+                              Counts_For(id, in, now, field));
+    });
+    return carries;
+}
+
+}  // namespace
+
+Main_Change_Frame::Main_Change_Frame(const std::vector<Param_Encoder_Id>& ids, const Encode_Inputs& in)
+{
+    if (!Configuration_Held_Known() || !Configuration_Main_Fields_Waiting())
+        return;
+    for (const Param_Encoder_Id id : ids)
+        carries_ = carries_ || Carries_Main_Change(id, in);
+    if (carries_)
+        aside_ = Configuration_Set_Aside_Edits();
+}
+
+Main_Change_Frame::~Main_Change_Frame()
+{
+    if (aside_)
+        Configuration_Edits_Back();
+    if (carries_)
+        Configuration_Main_Fields_Sent();
 }
 
 void Keep_Read_Pair(Param_Encoder_Id id, std::uint8_t b2, std::uint8_t b3, const Encode_Inputs& in)
@@ -860,6 +907,8 @@ QString Param_Send_Refusal_Text(Param_Send result)
 
 void Param_Encoder_Mark_Unsaved(Param_Encoder_Id id)
 {
+    if (Give_Back_Write && Transmit_Busy)
+        return;
     if (Give_Back_Param_Code != 0 && Param_Encoder_Code(id) == Give_Back_Param_Code) {
         Give_Back_Param_Code = 0;
         return;
@@ -874,6 +923,7 @@ Param_Send Send_Param_Encoder(Param_Encoder_Id id)
     Encode_Context context = Current_Encode_Context(Param_Encoder_Needs_Table(id));
     if (context.Table)
         context.Inputs.Temperature_Table = &*context.Table;
+    const Main_Change_Frame main_change({id}, context.Inputs);
     Param_Triple t;
     const Encode_Status status = Param_Encode(id, context.Inputs, t);
     if (status == Encode_Status::No_Temperature_Table)

@@ -103,6 +103,23 @@ void Drop_Read_Pair(Param_Encoder_Id id);
 // when putting it back would change the bytes.
 void Hold_Parameter_Fields(Param_Encoder_Id id, const Encode_Inputs& in);
 
+// While one of the encoders' frames carries a main window's change
+// (record/configuration_record.h, Configuration_Main_Change), the window's
+// unsent edits are put aside: the frame carries what the ECU holds besides
+// the main window's own change. At its end they are back, and the main
+// window's fields the ECU now holds wait no more.
+class Main_Change_Frame {
+public:
+    Main_Change_Frame(const std::vector<Param_Encoder_Id>& ids, const Encode_Inputs& in);
+    ~Main_Change_Frame();
+    Main_Change_Frame(const Main_Change_Frame&) = delete;
+    Main_Change_Frame& operator=(const Main_Change_Frame&) = delete;
+
+private:
+    bool carries_ = false;
+    bool aside_ = false;
+};
+
 // The encoder that serves a code in a family (Class_Chain or Class_Script);
 // none for a code the family does not send.
 std::optional<Param_Encoder_Id> Param_Encoder_For(std::uint8_t code, std::uint8_t family);

@@ -6,6 +6,7 @@
 #include "platform/state_reset.h"
 
 std::uint8_t Give_Back_Param_Code = 0;
+bool Give_Back_Write = false;
 
 bool Request_Must_Go(std::uint8_t code)
 {
@@ -89,4 +90,4 @@ void Next_Command_Move_Up()
 
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("link/request_codes", Unit,
-    Give_Back_Param_Code);
+    Give_Back_Param_Code, Give_Back_Write);

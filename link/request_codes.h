@@ -76,6 +76,10 @@ void Next_Command_Move_Up();
 // wizard's): its send marks nothing unsaved, since the ECU and the car file
 // are then as they were. 0: none; it goes with the queue.
 extern std::uint8_t Give_Back_Param_Code;
+// The running write of the whole configuration gives the ECU back what it
+// held (a cancelled wizard's): while it runs its sends mark nothing unsaved.
+// Every other write's start clears it.
+extern bool Give_Back_Write;
 
 // Nothing queued goes out any more (the link dropped, the program closing).
 inline void Drop_Queued_Requests()
@@ -83,6 +87,7 @@ inline void Drop_Queued_Requests()
     Pending_Command = 0;
     Next_Command = 0;
     Give_Back_Param_Code = 0;
+    Give_Back_Write = false;
 }
 
 // All cylinders back to petrol, and kept owed until the ECU has answered it:

@@ -24,6 +24,13 @@ extern bool Transmit_CLB_After_CFG;  // send the calibration when the configurat
 extern int Car_Name_Pos;
 // Whether Panel_ErrorStatus was visible when the transfer started.
 extern bool ErrorStatus_Was_Visible;
+// Counted as each starts: the writes of the whole configuration and the
+// injection-type detections (the ECU changes its own setting). A session that
+// must give the ECU back what it found compares the count with its own.
+extern int ECU_Configuration_Writes;
+// The car name the ECU holds as far as the program knows: read from it, or
+// queued to be written; empty when not known or none.
+extern QString ECU_Car_Name;
 
 // The folder's file "Default" stands for "no file chosen".
 inline const QString No_CFG_File_Name = QStringLiteral("Default");

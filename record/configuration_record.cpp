@@ -3,6 +3,8 @@
 #include "platform/state_reset.h"
 
 #include <QLocale>
+#include <bitset>
+#include <optional>
 
 #include "record/read_bytes.h"
 
@@ -17,6 +19,32 @@ static_assert(sizeof(Configuration_Class) == 808 || sizeof(void*) != 8,
 
 bool Record_Held_Known = false;
 Configuration_Class Record_Held;
+
+using Field_Set = std::bitset<Configuration_ECU_Field_Count>;
+
+// The main window's changes not yet sent, and the record as the outermost
+// open change found it (its fields changed since count as the main window's).
+Field_Set Main_Fields;
+int Main_Depth = 0;
+Configuration_Class Main_Before;
+
+// The window's edits while they are put aside: which, and their values.
+struct Aside {
+    Field_Set Fields;
+    Configuration_Class Values;
+};
+std::optional<Aside> Edits_Aside;
+
+Field_Set Main_Fields_Now()
+{
+    Field_Set fields = Main_Fields;
+    if (Main_Depth > 0)
+        Configuration_For_Each_ECU_Field_Numbered([&](int i, auto field) {
+            if (Configuration.*field != Main_Before.*field)
+                fields.set(static_cast<std::size_t>(i));
+        });
+    return fields;
+}
 
 bool Inject_Num_Valid(int n)
 {
@@ -63,6 +91,8 @@ void Configuration_Reset()
     Configuration = Configuration_Class{};
     Forget_Read_Bytes();
     Record_Held_Known = false;
+    Main_Fields.reset();
+    Edits_Aside.reset();
 }
 
 void Car_Data_Clear()
@@ -90,6 +120,91 @@ void Configuration_Hold()
 {
     Record_Held = Configuration;
     Record_Held_Known = true;
+    Main_Fields.reset();
+    if (Main_Depth > 0)
+        Main_Before = Configuration;
+    else
+        Edits_Aside.reset();  // a read or a window's own write: the record as it is now
+}
+
+Configuration_Main_Change::Configuration_Main_Change()
+{
+    if (Main_Depth++ == 0)
+        Main_Before = Configuration;
+}
+
+Configuration_Main_Change::~Configuration_Main_Change()
+{
+    if (Main_Depth == 1)
+        Main_Fields = Main_Fields_Now();
+    --Main_Depth;
+}
+
+bool Configuration_Main_Change_Open()
+{
+    return Main_Depth > 0;
+}
+
+bool Configuration_Main_Fields_Waiting()
+{
+    return Main_Fields_Now().any();
+}
+
+bool Configuration_Main_Field(int index)
+{
+    return Main_Fields_Now().test(static_cast<std::size_t>(index));
+}
+
+void Configuration_Main_Fields_Sent()
+{
+    if (!Record_Held_Known)
+        return;
+    Configuration_For_Each_ECU_Field_Numbered([](int i, auto field) {
+        if (Configuration.*field == Record_Held.*field)
+            Main_Fields.reset(static_cast<std::size_t>(i));
+    });
+}
+
+bool Configuration_Set_Aside_Edits()
+{
+    if (!Record_Held_Known || Edits_Aside)
+        return false;
+    const Field_Set main = Main_Fields_Now();
+    Aside aside;
+    aside.Values = Configuration;
+    Configuration_For_Each_ECU_Field_Numbered([&](int i, auto field) {
+        if (main.test(static_cast<std::size_t>(i)) || Configuration.*field == Record_Held.*field)
+            return;
+        aside.Fields.set(static_cast<std::size_t>(i));
+        Configuration.*field = Record_Held.*field;
+    });
+    if (aside.Fields.none())
+        return false;
+    Edits_Aside = std::move(aside);
+    return true;
+}
+
+bool Configuration_Edits_Back()
+{
+    if (!Edits_Aside)
+        return false;
+    const Aside aside = std::move(*Edits_Aside);
+    Edits_Aside.reset();
+    bool back = false;
+    Configuration_For_Each_ECU_Field_Numbered([&](int i, auto field) {
+        // A field the ECU took anew meanwhile keeps what it took.
+        if (!aside.Fields.test(static_cast<std::size_t>(i)) || !Record_Held_Known ||
+            !(Configuration.*field == Record_Held.*field))
+            return;
+        Configuration.*field = aside.Values.*field;
+        back = true;
+    });
+    return back;
+}
+
+bool Configuration_Edits_Aside()
+{
+    return Edits_Aside.has_value();
 }
 
 bool Configuration_Held_Known()
@@ -105,7 +220,13 @@ Configuration_Class& Configuration_Held()
 bool Configuration_Give_Back()
 {
     bool changed = false;
-    Configuration_For_Each_ECU_Field([&](auto field) { changed = Configuration_Give_Back_Field(field) || changed; });
+    Edits_Aside.reset();
+    // A main window's change still on its way to the ECU is not the window's.
+    const Field_Set main = Main_Fields_Now();
+    Configuration_For_Each_ECU_Field_Numbered([&](int i, auto field) {
+        if (!main.test(static_cast<std::size_t>(i)))
+            changed = Configuration_Give_Back_Field(field) || changed;
+    });
     if (changed)
         Configuration_Changed();
     return changed;
@@ -114,3 +235,5 @@ bool Configuration_Give_Back()
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("record/configuration_record", Unit, Configuration);
 ZELMAR_STATE_START_VALUES("record/configuration_record held", Unit, Record_Held_Known, Record_Held);
+ZELMAR_STATE_START_VALUES("record/configuration_record main window's changes", Unit, Main_Fields, Main_Depth,
+    Main_Before, Edits_Aside);

@@ -228,7 +228,9 @@ void Configuration_For_Each_ECU_Field(F&& f)
 // block and at the start of every write of it, and field by field whenever a
 // single parameter is read or written (link/param_encoders). A window closed
 // unsent gives its edits back, so that no later write (a main window's
-// parameter, a step of the diagram, a check) carries them.
+// parameter, a step of the diagram, a check) carries them; a main window's
+// change still waiting to be sent stays. A hold takes the record whole: no
+// main window's change waits any more.
 void Configuration_Hold();
 bool Configuration_Held_Known();
 Configuration_Class& Configuration_Held();
@@ -244,6 +246,46 @@ bool Configuration_Give_Back_Field(T Configuration_Class::*field)
     Configuration.*field = Configuration_Held().*field;
     return true;
 }
+
+// The ECU fields by number, in the order of CONFIGURATION_ECU_FIELDS.
+#define ZG_ECU_FIELD_COUNT(name) +1
+inline constexpr int Configuration_ECU_Field_Count = 0 CONFIGURATION_ECU_FIELDS(ZG_ECU_FIELD_COUNT);
+#undef ZG_ECU_FIELD_COUNT
+// f(index, &Configuration_Class::field) for each ECU field.
+template <typename F>
+void Configuration_For_Each_ECU_Field_Numbered(F&& f)
+{
+    int index = 0;
+    Configuration_For_Each_ECU_Field([&](auto field) { f(index++, field); });
+}
+
+// A change the main window makes with its own controls while a window keeps
+// unsent edits in the record. The fields it changes are the main window's:
+// a write that carries one of them sends what the ECU holds plus the main
+// window's fields only, and the window's edits stay in the record, unsent,
+// for the window's own Transmit or close. Scopes nest; the outermost counts.
+class Configuration_Main_Change {
+public:
+    Configuration_Main_Change();
+    ~Configuration_Main_Change();
+    Configuration_Main_Change(const Configuration_Main_Change&) = delete;
+    Configuration_Main_Change& operator=(const Configuration_Main_Change&) = delete;
+};
+bool Configuration_Main_Change_Open();
+bool Configuration_Main_Fields_Waiting();
+// A main window's change is made and not yet sent in this field.
+bool Configuration_Main_Field(int index);
+// The fields sent by a main window's write that the ECU now holds are no
+// longer waiting.
+void Configuration_Main_Fields_Sent();
+
+// The window's edits (every ECU field the record holds other than the ECU,
+// except the main window's changes) put aside: the record holds the ECU's
+// value there until Configuration_Edits_Back puts each back where the record
+// still holds the ECU's. One set aside at a time; true when any was.
+bool Configuration_Set_Aside_Edits();
+bool Configuration_Edits_Back();
+bool Configuration_Edits_Aside();
 
 // Empties the car and user strings.
 void Car_Data_Clear();

@@ -4,6 +4,7 @@
 #include "link/link_state.h"
 #include "link/request_codes.h"
 #include "platform/state_reset.h"
+#include "record/config_file_state.h"
 
 bool Inject_Detect_Running = false;
 int Inject_Detect_Caller = Inject_Detect_By_Main_Window;
@@ -42,6 +43,7 @@ bool Inject_Detect_Send_Request()
         return false;
     Command_Flags |= Flag_Start_Detection;
     Pending_Command = Cmd_Inject_Detect;
+    ++ECU_Configuration_Writes;
     return true;
 }
 

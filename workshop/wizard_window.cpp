@@ -48,6 +48,7 @@
 #include "link/link_state.h"
 #include "link/live_status.h"
 #include "link/request_codes.h"
+#include "config/param_change.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
 #include "workshop/main_window.h"
@@ -582,6 +583,13 @@ void TForm_ZK_Input::Open()
     file_name_written_.clear();
     end_sent_ = false;
     record_at_open_ = Configuration;
+    bytes_at_open_ = Read_Bytes_Hold();
+    last_point_at_open_ = CLB_Last_Point;
+    petrol_at_open_ = CLB_Petrol_Point;
+    gas_at_open_ = CLB_Gas_Point;
+    writes_at_open_ = ECU_Configuration_Writes;
+    ecu_car_name_at_open_ = ECU_Car_Name;
+    unsaved_at_open_ = CFG_Unsaved;
     // What this opening writes can be taken back by Cancel until the ECU has the car.
     Car_File_Journal_Begin();
     Sync_RPM_Set();
@@ -762,13 +770,56 @@ void TForm_ZK_Input::Button_IN_CancelClick()
         Restore_Settings_Found();
     else if (!written.isEmpty())
         Tell_User({false, Lang_Text(QStringLiteral("Error_Wizard_Car_Kept")) + QStringLiteral(" ") + written, 0});
-    // What the steps sent at once goes back before the ECU is read again,
-    // so that the record and the page show what the ECU holds.
-    if (ECU_Connected && !end_sent_)
-        Wizard_Give_Back_Sent(record_at_open_);
+    // What the steps sent goes back before the ECU is read again, so that
+    // the record and the page show what the ECU holds.
+    if (!end_sent_)
+        Give_ECU_Back_Found();
     if (ECU_Connected)
         Queue_Pending_Command(ECU_Version < Firmware_Car_Name ? Cmd_Receive_CFG : Cmd_Receive_Car_Name);
     Close_Wizard();
+}
+
+void TForm_ZK_Input::Give_ECU_Back_Found()
+{
+    // Step 5's Transmit and the injection-type detection change the whole
+    // configuration, and a new date and identifier with it.
+    const bool written = ECU_Configuration_Writes != writes_at_open_;
+    if (!ECU_Connected) {
+        // The source of step 5 went at once: the ECU took it when what it holds moved.
+        const Configuration_Class& held = Configuration_Held();
+        const bool sent = Configuration_Held_Known() && (held.GP_Time != record_at_open_.GP_Time ||
+                                                         held.RPM_Source != record_at_open_.RPM_Source);
+        if (written || sent)
+            Tell_User({false, Lang_Text(QStringLiteral("Error_Wizard_ECU_Kept")), 1});
+        CFG_Unsaved = unsaved_at_open_;
+        return;
+    }
+    if (written) {
+        Configuration = record_at_open_;
+        // The bytes read at the opening go back with it: each value the same bytes.
+        Read_Bytes_Put_Back(bytes_at_open_);
+        CLB_Last_Point = last_point_at_open_;
+        CLB_Petrol_Point = petrol_at_open_;
+        CLB_Gas_Point = gas_at_open_;
+        Configuration_Changed();
+        CLB_Curve_Changed();
+        // A step's change still on its way is the wizard's too: the whole
+        // record found goes in its place.
+        if (Transmit_Now_Waiting()) {
+            Param_Change_Reset();
+            if (Configuration_View* view = CFG_View())
+                view->Enable_All_Parameters(true);
+        }
+        const auto step_change = [](std::uint8_t code) { return code >= Cmd_Param_First && code <= Cmd_Param_Last; };
+        if (step_change(Next_Command))
+            Next_Command = 0;
+        if (step_change(Pending_Command))
+            Pending_Command = 0;
+        Configuration_Give_Back_As_Found(ecu_car_name_at_open_);
+    } else {
+        Wizard_Give_Back_Sent(record_at_open_);
+    }
+    CFG_Unsaved = unsaved_at_open_;
 }
 
 void TForm_ZK_Input::Restore_Settings_Found()

@@ -10,9 +10,12 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "record/calibration_curve.h"
 #include "record/configuration_record.h"
+#include "record/read_bytes.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/control_names.h"
 #include "link/link_host.h"
@@ -173,8 +176,20 @@ private:
     QString file_name_written_;
     // The end's transfer started: the ECU holds the new car from then on.
     bool end_sent_ = false;
-    // What the steps that write at once found in the ECU, given back by Cancel.
+    // What the steps that write at once found in the ECU, given back by Cancel:
+    // the record, the bytes read beside it, the count of whole writes then,
+    // and whether anything was unsaved.
     Configuration_Class record_at_open_;
+    std::shared_ptr<const Read_Bytes_Held> bytes_at_open_;
+    // The curve, which a configuration write may carry (with the car file's data).
+    std::uint8_t last_point_at_open_ = 0;
+    std::array<std::int32_t, CLB_Points_Max> petrol_at_open_{};
+    std::array<std::int32_t, CLB_Points_Max> gas_at_open_{};
+    int writes_at_open_ = 0;
+    QString ecu_car_name_at_open_;
+    bool unsaved_at_open_ = false;
+    // Cancel gives the ECU back what it held at the opening; unconnected, says what it still holds.
+    void Give_ECU_Back_Found();
 };
 
 extern TForm_ZK_Input* Form_ZK_Input;

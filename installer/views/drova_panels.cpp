@@ -265,6 +265,7 @@ void Parameter_Of_Panel_Changed(std::uint8_t code)
 
 void Inject_Type_Change()
 {
+    const Configuration_Main_Change main_change;
     QComboBox* combo = bound_config ? bound_config->ComboBox_Inject_Type : nullptr;
     if (!combo || !Store_Or_Restore(combo, List_Index_Of(combo->currentText(), Inject_Type_List) > 0,
                                     Configuration.Inject_Type))
@@ -297,6 +298,7 @@ void Inject_Num_Click(Up_Down_Button button)
     Drova_Config_Panel* v = bound_config;
     if (!v)
         return;
+    const Configuration_Main_Change main_change;
     Up_Down* up_down = v->UpDown_Inject_Num;
     // A step goes from the count the record holds, whatever the arrow did at
     // its end; an arrow at its end, or a count the firmware refuses, leaves
@@ -318,6 +320,7 @@ void Inject_Num_Click(Up_Down_Button button)
 
 void Level_Type_Change()
 {
+    const Configuration_Main_Change main_change;
     QComboBox* combo = bound_config ? bound_config->ComboBox_Level_Type : nullptr;
     if (!combo)
         return;
@@ -331,6 +334,7 @@ void Virtual_RPM_Click()
     Drova_Config_Panel* v = bound_config;
     if (!v)
         return;
+    const Configuration_Main_Change main_change;
     Configuration.RPM_Virtual = !Configuration.RPM_Virtual;
     // Without a real signal there is nothing to filter automatically.
     Configuration.RPM_AutoFilter = !Configuration.RPM_Virtual;

@@ -809,6 +809,111 @@ TEST_F(Config_Window_Unsent, A_Main_Window_Change_Made_While_It_Is_Open_Stays_Wh
     EXPECT_EQ(memory->Get(0x80), ecu.at(0x80));
 }
 
+// A window's edit that shares its frame with a main window's control: the
+// control's write carries the ECU's own value of the edited field, and the
+// edit stays the window's, shown, for its Transmit.
+struct Shared_Frame_Edit {
+    const char* what;
+    std::uint8_t code;  // the frame both write
+    std::function<void(Cfg_View&)> window_edit;
+    std::function<bool(const Configuration_Class&)> window_field;  // the edited field's value
+    std::function<void(Drova_Main_View&)> main_act;
+    friend void PrintTo(const Shared_Frame_Edit& e, std::ostream* os) { *os << e.what; }
+};
+
+const Shared_Frame_Edit Shared_Frame_Edits[] = {
+    {"the petrol valve beside the virtual RPM", 0x9F,
+     [](Cfg_View& v) { v.CheckBox_CFG_PG_Petrol_Valve->click(); },
+     [](const Configuration_Class& c) { return c.PG_Petrol_Valve; }, Main_Window_Writes[1].act},
+    {"the injector-correction switch beside the virtual RPM", 0x9F,
+     [](Cfg_View& v) { v.CheckBox_CFG_Inject_Corr->click(); },
+     [](const Configuration_Class& c) { return c.Inject_Corr; }, Main_Window_Writes[1].act},
+};
+
+class Config_Window_Shared_Frame : public Config_Window_Unsent,
+                                   public ::testing::WithParamInterface<Shared_Frame_Edit> {};
+
+TEST_P(Config_Window_Shared_Frame, A_Main_Window_Write_Of_The_Same_Frame_Carries_The_ECUs_Own_Value)
+{
+    const Shared_Frame_Edit& edit = GetParam();
+    drova::TForm_CFG& cfg = Open_And_Edit();
+    const int temper = Configuration.PG_Temper;
+    const bool read = edit.window_field(Configuration);
+    edit.window_edit(cfg.View);
+    const bool edited = edit.window_field(Configuration);
+    ASSERT_NE(edited, read) << "the window's edit is in the record";
+
+    const Configuration_Class ecu_record = Configuration_Held();
+    const Configuration_Class before_act = Configuration;
+    std::size_t from = fake.Received_Count();
+    edit.main_act(window->View);
+    ASSERT_TRUE(Main_Window_Write_Done(from)) << Written_Since(from);
+    Expect_Window_Edits_Not_Sent(edit.what);
+    // What the ECU should hold: its own values, with the main window's change.
+    const Configuration_Class window_record = Configuration;
+    Configuration_Class expected = ecu_record;
+    Configuration_For_Each_ECU_Field([&](auto field) {
+        if (!(Configuration.*field == before_act.*field))
+            expected.*field = Configuration.*field;
+    });
+    Configuration = expected;
+    const std::optional<Pair> ecu_own = test_support::Record_Pair(edit.code, Class_Script);
+    Configuration = window_record;
+    ASSERT_TRUE(ecu_own.has_value());
+    EXPECT_EQ(memory->Get(edit.code), *ecu_own) << edit.what << ": " << Written_Since(from);
+    EXPECT_NE(memory->Get(edit.code), ecu.at(edit.code)) << "the main window's change went";
+
+    // The edit is still the window's: shown, and sent by its Transmit.
+    EXPECT_EQ(edit.window_field(Configuration), edited);
+    EXPECT_EQ(Configuration.PG_Temper, temper);
+    from = fake.Received_Count();
+    cfg.View.Button_CFG_Transmitt->click();
+    ASSERT_TRUE(Write_Done(from));
+    EXPECT_EQ(memory->Get(edit.code), test_support::Record_Pair(edit.code, Class_Script)) << Written_Since(from);
+    EXPECT_EQ(memory->Get('A'), test_support::Record_Pair('A', Class_Script));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, Config_Window_Shared_Frame, ::testing::ValuesIn(Shared_Frame_Edits),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+// The main window's choice of injectors writes everything while the window
+// holds unsent edits: the ECU takes the new injectors and keeps its own
+// values of everything the window edited, the grid too; the edits stay the
+// window's, and a close then gives them back without a write.
+TEST_F(Config_Window_Unsent, A_Main_Window_Write_Of_Everything_Carries_None_Of_Its_Edits)
+{
+    drova::TForm_CFG& cfg = Open_And_Edit();
+    const bool valve_read = Configuration.PG_Petrol_Valve;
+    cfg.View.CheckBox_CFG_PG_Petrol_Valve->click();
+    const std::uint8_t valve_code = 0x9F;
+    const Pair valve_ecu = ecu.at(valve_code);
+    const int temper = Configuration.PG_Temper;
+    const QString inject_type = Configuration.Inject_Type;
+
+    std::size_t from = fake.Received_Count();
+    Main_Window_Writes[2].act(window->View);
+    ASSERT_TRUE(Main_Window_Write_Done(from)) << Written_Since(from);
+    Expect_Window_Edits_Not_Sent("the injector type");
+    EXPECT_EQ(memory->Get(valve_code), valve_ecu) << Written_Since(from);
+    EXPECT_NE(memory->Get('F'), ecu.at('F')) << "the new injectors went";
+    EXPECT_NE(Configuration.Inject_Type, inject_type);
+
+    EXPECT_EQ(Configuration.PG_Temper, temper) << "the window keeps its edit";
+    EXPECT_NE(Configuration.PG_Petrol_Valve, valve_read);
+    EXPECT_EQ(RPM_Depend_Parse(RPM_Grid.Cell(2, 4), 2), 175);
+    EXPECT_EQ(cfg.View.UpDown_CFG_PG_Temper->Position(), temper);
+
+    from = fake.Received_Count();
+    cfg.close();
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 2; }, 10000));
+    EXPECT_EQ(Written_Since(from), "") << "closing writes nothing";
+    EXPECT_EQ(Configuration.PG_Temper, temper_read);
+    EXPECT_EQ(Configuration.PG_Petrol_Valve, valve_read);
+    EXPECT_NE(Configuration.Inject_Type, inject_type) << "the ECU took the main window's choice";
+    EXPECT_EQ(RPM_Grid.Cell(2, 4), cell_read);
+    Expect_Window_Edits_Not_Sent("the close");
+}
+
 // Transmit sends the edits: they stay after the close.
 TEST_F(Config_Window_Unsent, An_Edit_Sent_Stays_After_The_Close)
 {

@@ -87,7 +87,7 @@ const char* const Workshop_Only[] = {
     "GroupBox_IN_Inject_Petrol", "Label_IN_Petrol_Filter_ON", "Label_IN_Petrol_Pass_ON", "GroupBox_IN_Switch_Gas",
     "GroupBox_IN_Switch_Petrol", "RadioGroup_IN_Lambda", "RadioGroup_IN_Lambda_Desconnect", "RadioGroup_IN_Level",
     "RadioGroup_IN_MAP", "GroupBox_IN_ACB", "Label_IN_ACB", "Label_IN_ACB_Wait", "Button_IN_Start_ACB",
-    "Error_Wizard_Car_Kept", "Error_Wizard_Save_Not_Confirmed",
+    "Error_Wizard_Car_Kept", "Error_Wizard_Save_Not_Confirmed", "Error_Wizard_ECU_Kept",
 };
 
 // Keys the installer's table holds beyond its own windows' keys.
@@ -167,7 +167,7 @@ TEST(Installer_English_Table, Differs_From_The_Workshops_Only_Where_Named)
     const QSet<QString> workshop_only = Names(Workshop_Only);
     EXPECT_EQ(differing.size(), 10);
     EXPECT_EQ(installer_only.size(), 147);
-    EXPECT_EQ(workshop_only.size(), 97);
+    EXPECT_EQ(workshop_only.size(), 98);
 
     for (auto it = installer.cbegin(); it != installer.cend(); ++it) {
         const std::string key = it.key().toStdString();

@@ -79,6 +79,7 @@ void Expect_Config_Steps_Bound()
         {"Transmit_Now_Waiting", bool(s.Transmit_Now_Waiting)},
         {"CLB_Transmit", bool(s.CLB_Transmit)},
         {"Live_Request_Step", bool(s.Live_Request_Step)},
+        {"Write_Ended", bool(s.Write_Ended)},
     };
     // A step added to the table and not to this list leaves the table bigger.
     static_assert(sizeof(Config_Steps_Table) == std::size(steps) * sizeof(std::function<void()>));

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QComboBox>
 #include <QTreeWidget>
+#include <QTest>
 
 #include "config/views/dtb_window.h"
 #include "config/views/wizard_steps.h"
@@ -21,6 +22,11 @@
 #include "frame/language.h"
 #include "frame/settings.h"
 #include "support/message_capture.h"
+#include "support/fake_engine.h"
+#include "support/record_encoding.h"
+#include "link/live_data.h"
+#include "platform/views/vcl_controls.h"
+#include "tools/views/inject_detect_window.h"
 #include "support/top_level.h"
 #include "workshop/wizard_window.h"
 #include "wizard_ecu_fixture.h"
@@ -59,6 +65,22 @@ protected:
         const std::optional<Pair> sent = Encoded('E');
         ASSERT_TRUE(Wait_Until([&] { return memory.Get('E') == sent; }, 5000));
         ASSERT_TRUE(Wait_Until([&] { return !CFG_Unsaved && Polls_Since(from) >= 4; }, 10000));
+    }
+
+    // Connected to an ECU that holds values the page cannot show exactly,
+    // through the reads after the connection; nothing left unsaved.
+    TForm_ZelmarGAS& Start_Connected_Off_Grid()
+    {
+        TForm_ZelmarGAS& w = Start(Test_Timing());
+        Seed();
+        test_support::Seed_Off_Grid(memory, memory.Version());
+        CFG_Unsaved = false;
+        w.Start_Up();
+        EXPECT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+        EXPECT_TRUE(Wait_Until([&] { return !Read_All_Data && Polls_Since(0) >= 2; }, 10000));
+        EXPECT_TRUE(
+            Wait_Until([&] { return Pending_Command == 0 && !Transmit_Busy && Polls_Since(0) >= 4; }, 10000));
+        return w;
     }
 
     QStringList Clients_Database()
@@ -251,6 +273,146 @@ TEST_P(Wizard_Cancel_ECU, Cancel_Gives_The_ECU_Back_The_RPM_Source_It_Held)
     EXPECT_EQ(Configuration.RPM_Source, QStringLiteral("1:4"));
     EXPECT_EQ(Configuration.GP_Time, 37);
     EXPECT_EQ(w.CFG.ComboBox_CFG_RPM_Source->currentText(), QStringLiteral("1:4"));
+}
+
+// Every way out of the wizard before its end.
+enum class Way { Cancel, Escape, J, Close };
+const Way Ways[] = {Way::Cancel, Way::Escape, Way::J, Way::Close};
+
+// The ECU holds values the page cannot show exactly and a car name of its
+// own. Step 5's Transmit (the script family's) writes the whole
+// configuration with a new date and identifier, and the car's name; leaving
+// the wizard any way gives the ECU back every byte and the name it held,
+// marks nothing unsaved and leaves no car file.
+TEST_P(Wizard_Cancel_ECU, Leaving_After_Step_5s_Transmit_Gives_The_ECU_Back_Every_Byte_It_Held)
+{
+    memory.Set_Car_Name("AB123");
+    test_support::Message_Capture told;  // the ECU's type indices no list holds
+    TForm_ZelmarGAS& w = Start_Connected_Off_Grid();
+    const auto found = memory.Pairs();
+    const Bytes name = memory.Car_Name();
+    const Bytes grid = memory.Grid().Image();
+    const bool unsaved = CFG_Unsaved;
+
+    for (const Way way : Ways) {
+        SCOPED_TRACE("way " + std::to_string(static_cast<int>(way)));
+        w.Frame.Button_Input->click();
+        ASSERT_TRUE(Form_ZK_Input && Form_ZK_Input->isVisible());
+        TForm_ZK_Input& z = *Form_ZK_Input;
+        const QString number = QStringLiteral("TX4") + QString::number(static_cast<int>(way));
+        z.Edit_Car_Num->setText(number);
+        Next_To(z, 5);
+        std::size_t from = fake.Received_Count();
+        // The chain family's step 5 has no Transmit: nothing but the source goes.
+        if (Cls() == test_support::Class_Chain) {
+            EXPECT_FALSE(z.Steps->Button_CFG_Transmitt->isEnabled());
+        } else {
+            z.Steps->Button_CFG_Transmitt->click();
+            ASSERT_TRUE(Write_Done(from));
+            ASSERT_TRUE(Wait_Until([&] { return memory.Pairs() != found; }, 5000)) << "step 5 wrote nothing";
+        }
+        Next_To(z, 6);
+
+        from = fake.Received_Count();
+        switch (way) {
+        case Way::Cancel: z.Button_IN_Cancel->click(); break;
+        case Way::Escape: QTest::keyClick(z.windowHandle(), Qt::Key_Escape); break;
+        case Way::J:
+            z.Button_IN_Next->setFocus();
+            QTest::keyClick(z.windowHandle(), Qt::Key_J);
+            break;
+        case Way::Close: z.close(); break;
+        }
+        ASSERT_FALSE(z.isVisible());
+        EXPECT_TRUE(Wait_Until([&] { return memory.Pairs() == found && memory.Car_Name() == name; }, 15000));
+        ASSERT_TRUE(Write_Done(from));
+        ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 4 && Pending_Command == 0; }, 10000));
+        for (const auto& [code, pair] : memory.Pairs())
+            EXPECT_EQ(pair, found.at(code)) << "code " << int(code) << " '" << char(code) << "'";
+        EXPECT_EQ(memory.Car_Name(), name);
+        EXPECT_EQ(memory.Grid().Image(), grid);
+        EXPECT_EQ(CFG_Unsaved, unsaved);
+        EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Config/") + number + QStringLiteral(".cfg"))));
+    }
+}
+
+// Step 8's detection lets the ECU change its own injection setting (and
+// writes the configuration first); Cancel gives the ECU back every byte it
+// held when the wizard opened. The chain family's wizard has no detection.
+TEST_P(Wizard_Cancel_ECU, Cancel_After_The_Injection_Detection_Gives_The_ECU_Back_Its_Own_Injection)
+{
+    test_support::Engine_State idle;
+    idle.engine_running = true;
+    idle.pressure_normal = true;
+    idle.rpm = 800;
+    const auto engine = test_support::Add_Engine(fake, Cls(), Identity_Of(GetParam()), {}, idle);
+    test_support::Message_Capture told;  // the ECU's type indices no list holds
+    TForm_ZelmarGAS& w = Start_Connected_Off_Grid();
+    const auto found = memory.Pairs();
+    const Bytes grid = memory.Grid().Image();
+    const bool unsaved = CFG_Unsaved;
+    const bool sequential = !Configuration.NoSequentInject;
+
+    w.Frame.Button_Input->click();
+    ASSERT_TRUE(Form_ZK_Input && Form_ZK_Input->isVisible());
+    TForm_ZK_Input& z = *Form_ZK_Input;
+    z.Edit_Car_Num->setText(QStringLiteral("DT77"));
+    Next_To(z, 8);
+    Speed_Button* detect = z.Steps->Button_Inject_Detect;
+    if (Cls() == test_support::Class_Chain) {
+        EXPECT_FALSE(detect->isEnabled());
+        z.Button_IN_Cancel->click();
+        return;
+    }
+    ASSERT_TRUE(Wait_Until([] { return RPM_Current == 800; }, 5000));
+    detect->click();
+    ASSERT_TRUE(Wait_Until([] { return Form_Inject_Detect && Form_Inject_Detect->isVisible(); }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return memory.Command_Flags() & 1; }, 10000));
+    // The ECU finds the other kind of injection and saves it.
+    ECU_Holds([&](Configuration_Class& c) { c.NoSequentInject = sequential; });
+    engine->Change([](test_support::Engine_State& s) { s.data_saved = true; });
+    ASSERT_TRUE(Wait_Until([&] { return Configuration.NoSequentInject == sequential; }, 15000)) << "read back";
+    Form_Inject_Detect->close();
+    ASSERT_NE(memory.Pairs(), found);
+
+    const std::size_t from = fake.Received_Count();
+    z.Button_IN_Cancel->click();
+    ASSERT_FALSE(z.isVisible());
+    EXPECT_TRUE(Wait_Until([&] { return memory.Pairs() == found; }, 15000));
+    ASSERT_TRUE(Write_Done(from));
+    for (const auto& [code, pair] : memory.Pairs())
+        EXPECT_EQ(pair, found.at(code)) << "code " << int(code) << " '" << char(code) << "'";
+    EXPECT_EQ(memory.Grid().Image(), grid);
+    EXPECT_EQ(CFG_Unsaved, unsaved);
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 4 && Pending_Command == 0; }, 10000));
+    EXPECT_NE(Configuration.NoSequentInject, sequential) << "the record shows what the ECU holds again";
+}
+
+// The cable pulled after step 5's Transmit: Cancel cannot give the ECU
+// back what it held, and says that the ECU still holds the wizard's.
+TEST_P(Wizard_Cancel_ECU, Cancel_Without_The_ECU_Says_It_Still_Holds_The_Wizards_Configuration)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    w.Frame.Button_Input->click();
+    ASSERT_TRUE(Form_ZK_Input && Form_ZK_Input->isVisible());
+    TForm_ZK_Input& z = *Form_ZK_Input;
+    z.Edit_Car_Num->setText(QStringLiteral("PC88"));
+    Next_To(z, 5);
+    if (Cls() == test_support::Class_Chain)
+        Choose_Source_1_2(z);  // its one write at once
+    else {
+        const std::size_t from = fake.Received_Count();
+        z.Steps->Button_CFG_Transmitt->click();
+        ASSERT_TRUE(Write_Done(from));
+    }
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 15000));
+
+    test_support::Message_Capture told;
+    z.Button_IN_Cancel->click();
+    EXPECT_FALSE(z.isVisible());
+    ASSERT_EQ(told.Texts.size(), 1) << told.Texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(told.Texts[0], Lang_Text(QStringLiteral("Error_Wizard_ECU_Kept")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Wizard_Cancel_ECU,
