@@ -412,7 +412,6 @@ void TForm_DrovaGAS::Timer_ResizeTimer()
     Rescale_Panel(*this, *View.Panel_DrovaGAS, client_size_at_create_);
     // Texts measured against their room once more at the new size.
     Fit_Config_Captions();
-    drova::Keep_Port_Status_End(*this);
     remembered_size_ = size();
 }
 

@@ -71,11 +71,11 @@ TEST_F(Drova_Window_Test, Areas_And_Status_Bar_Sit_At_Their_Places_And_Nothing_S
         {"Panel_Start", {433, 0, 347, 163}},      {"Panel_Diagram", {433, 163, 253, 150}},
         {"Panel_Config", {433, 313, 253, 187}},   {"Panel_Button", {686, 163, 94, 240}},
         {"Panel_Control", {686, 403, 94, 97}},    {"Button_Select_ComPort", {0, 501, 13, 19}},
-        {"Panel_ProtokolStatus", {0, 501, 13, 19}}, {"Panel_PortStatus", {12, 501, 85, 19}},
-        {"Panel_ConnectStatus", {96, 501, 105, 19}}, {"Panel_ProgramVersion", {200, 501, 105, 19}},
-        {"Panel_ProgramDate", {304, 501, 129, 19}}, {"Gauge_Transmit", {433, 501, 253, 19}},
-        {"Panel_ErrorStatus", {433, 501, 253, 19}}, {"Panel_WorkGasStatus", {433, 501, 120, 19}},
-        {"Panel_WorkPetrolStatus", {552, 501, 134, 19}}, {"Panel_ModeStatus", {686, 501, 93, 19}},
+        {"Panel_ProtokolStatus", {0, 501, 13, 19}}, {"Panel_PortStatus", {12, 501, 128, 19}},
+        {"Panel_ConnectStatus", {139, 501, 101, 19}}, {"Panel_ProgramVersion", {239, 501, 86, 19}},
+        {"Panel_ProgramDate", {324, 501, 136, 19}}, {"Gauge_Transmit", {460, 501, 226, 19}},
+        {"Panel_ErrorStatus", {460, 501, 226, 19}}, {"Panel_WorkGasStatus", {460, 501, 111, 19}},
+        {"Panel_WorkPetrolStatus", {570, 501, 116, 19}}, {"Panel_ModeStatus", {686, 501, 93, 19}},
     };
     for (const auto& place : places) {
         auto* control = w.findChild<QWidget*>(QLatin1String(place.Name));
