@@ -422,6 +422,13 @@ void TForm_DrovaGAS::Fit_Config_Captions()
     if (const int inject = Fit_Caption_To_Room(View.Config->Label_Inject_Type, height, pixels); inject < pixels)
         Fit_Caption_To_Room(View.Config->Label_Level_Type, height, inject);
     Fit_Caption_To_Room(View.Config->Label_Inject_Num, height);
+    // The diagram's two captions alike too; Default's caption in the room its icon leaves.
+    if (!View.Diagram)
+        return;
+    const int offset = Fit_Caption_To_Room(View.Diagram->Label_D_Offset, height);
+    if (const int angle = Fit_Caption_To_Room(View.Diagram->Label_D_Angl, height, offset); angle < offset)
+        Fit_Caption_To_Room(View.Diagram->Label_D_Offset, height, angle);
+    Fit_Caption_To_Room(View.Diagram->Label_Btn_CLB_Default, height);
 }
 
 void TForm_DrovaGAS::Set_Window_Position()

@@ -179,13 +179,19 @@ TEST_F(Drova_Window_Test, Captions_Beside_The_Lists_And_The_Port_Cell_Fit_At_Eve
         if (language != QLatin1String("English")) {
             ASSERT_EQ(w.View.Config->Label_Level_Type->text(), QStringLiteral("Füllstandsgeber"));
             ASSERT_EQ(state, QStringLiteral("geschlossen"));
+            ASSERT_EQ(w.View.Diagram->Label_D_Offset->text(), QStringLiteral("Verschiebung"));
+            ASSERT_EQ(w.View.Diagram->Label_Btn_CLB_Default->text(), QStringLiteral("Standardwerte"));
         }
         const struct {
             QLabel* caption;
             QWidget* list;
         } beside[] = {{w.View.Config->Label_Inject_Type, w.View.Config->ComboBox_Inject_Type},
                       {w.View.Config->Label_Level_Type, w.View.Config->ComboBox_Level_Type},
-                      {w.View.Config->Label_Inject_Num, w.View.Config->Panel_Inject_Num}};
+                      {w.View.Config->Label_Inject_Num, w.View.Config->Panel_Inject_Num},
+                      {w.View.Diagram->Label_D_Offset, w.View.Diagram->Panel_D_Offset},
+                      {w.View.Diagram->Label_D_Angl, w.View.Diagram->Panel_D_Angl}};
+        // Captions whose room is their own: Default's beside its icon, the status cells.
+        const std::vector<QLabel*> own_room = {w.View.Diagram->Label_Btn_CLB_Default, w.View.Panel_ConnectStatus};
         for (const QSize& size : {QSize(1200, 900), QSize(3000, 2000), QSize(780, 520), QSize(1200, 900),
                                  QSize(3000, 2000), QSize(780, 520), QSize(3000, 2000)}) {
             SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
@@ -201,6 +207,13 @@ TEST_F(Drova_Window_Test, Captions_Beside_The_Lists_And_The_Port_Cell_Fit_At_Eve
                           b.caption->contentsRect().width())
                     << name << ": " << b.caption->text().toStdString();
             }
+            for (QLabel* caption : own_room) {
+                EXPECT_LE(QFontMetrics(caption->font()).horizontalAdvance(caption->text()),
+                          caption->contentsRect().width() - 2 * caption->margin())
+                    << caption->objectName().toStdString() << ": " << caption->text().toStdString();
+            }
+            for (QLabel* caption : {w.View.Diagram->Label_D_Offset, w.View.Diagram->Label_Btn_CLB_Default})
+                EXPECT_GE(QFontInfo(caption->font()).pixelSize(), 8) << caption->objectName().toStdString();
             const int room = port->contentsRect().width() - 2 * port->margin();
             EXPECT_LE(QFontMetrics(port->font()).horizontalAdvance(port->text()), room) << port->text().toStdString();
             EXPECT_TRUE(port->text().endsWith(QLatin1Char(' ') + state)) << port->text().toStdString();
