@@ -211,16 +211,17 @@ void TForm_DTB::Apply_Texts()
 
 void TForm_DTB::Fit_Header_Texts()
 {
-    // Each header shows its whole text: a column too narrow for it takes the
-    // room from the columns that have most to spare, within the list's width.
-    const QFontMetrics fm(ListView_DTB->header()->font());
-    constexpr int Frame = 14;
+    // Each header shows its whole text and each column its entries: a column
+    // too narrow takes the room from the columns that have most to spare,
+    // within the list's width where it can. What a heading needs is the
+    // style's measure (its font, margins and the sort mark), so no font cuts it.
+    QHeaderView* header = ListView_DTB->header();
     std::array<int, DTB_Column_Count> width{};
     std::array<int, DTB_Column_Count> needed{};
     int total = 0;
     for (int i = 0; i < DTB_Column_Count; ++i) {
         width[i] = Columns[i].Width;
-        needed[i] = Columns[i].Width > 0 ? fm.horizontalAdvance(ListView_DTB->headerItem()->text(i)) + Frame : 0;
+        needed[i] = Columns[i].Width > 0 ? std::max(header->sectionSizeHint(i), static_cast<const QAbstractItemView*>(ListView_DTB)->sizeHintForColumn(i)) : 0;
         width[i] = std::max(width[i], needed[i]);
         total += width[i];
     }
@@ -272,6 +273,7 @@ void TForm_DTB::Fill_List()
     }
     DTB_Found = !rows.isEmpty();
     ListView_DTB->addTopLevelItems(rows);
+    Fit_Header_Texts();
 }
 
 int TForm_DTB::ListView_DTBCompare(const QTreeWidgetItem& a, const QTreeWidgetItem& b, int column)
