@@ -115,9 +115,12 @@ TEST_F(Qt_Dialogs_Test, File_Dialogs_Carry_Their_Title_And_Columns_Wide_Enough_F
     for (const int pixels : {12, 26}) {
         for (const bool save : {false, true}) {
             SCOPED_TRACE(std::to_string(pixels) + (save ? " save" : " open"));
-            QFont font = owner.font();
+            // A display with larger fonts: the application's font.
+            const QFont saved = QApplication::font();
+            QFont font = saved;
             font.setPixelSize(pixels);
-            owner.setFont(font);
+            QApplication::setFont(font);
+            const auto put_back = qScopeGuard([&] { QApplication::setFont(saved); });
             File_Dialog_Request request = Request(QStringLiteral("AB1.cfg"));
             request.Title = save ? QStringLiteral("Save the car file") : QStringLiteral("Open a car file");
             if (save)
