@@ -95,8 +95,7 @@ TEST_F(Clients_Database_Test, Columns_Hold_Their_Headings_And_Entries_At_A_Large
         ASSERT_TRUE(test_support::Wait_Until([&] { return form.ListView_DTB->topLevelItemCount() == 4; }));
         QHeaderView* header = form.ListView_DTB->header();
         header->setSortIndicatorShown(true);
-        header->setSortIndicator(4, Qt::AscendingOrder);
-        form.FormActivate();
+        form.ListView_DTBColumnClick(4);  // sorted by the save date: its heading carries the mark
         const QStyle* style = header->style();
         const int margins = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         const int mark = style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header)
@@ -107,7 +106,8 @@ TEST_F(Clients_Database_Test, Columns_Hold_Their_Headings_And_Entries_At_A_Large
             if (form.ListView_DTB->isColumnHidden(i))
                 continue;
             const QString text = form.ListView_DTB->headerItem()->text(i);
-            EXPECT_GE(header->sectionSize(i), heading.horizontalAdvance(text) + margins + mark) << text.toStdString();
+            EXPECT_GE(header->sectionSize(i), heading.horizontalAdvance(text) + margins + (i == 4 ? mark : 0))
+                << text.toStdString();
             for (int row = 0; row < form.ListView_DTB->topLevelItemCount(); ++row) {
                 const QString cell = form.ListView_DTB->topLevelItem(row)->text(i);
                 EXPECT_GE(header->sectionSize(i), entry.horizontalAdvance(cell)) << cell.toStdString();
