@@ -160,21 +160,10 @@ TEST_F(Drova_Window_Test, Captions_Beside_The_Lists_And_The_Port_Cell_Fit_At_Eve
 {
     for (const QString& language : {QStringLiteral("English"), QStringLiteral("German")}) {
         SCOPED_TRACE(language.toStdString());
-        if (language != QLatin1String("English")) {
-            ASSERT_TRUE(QDir(work.path()).mkpath(QStringLiteral("Language")));
-            QFile::remove(Path(QStringLiteral("Language/German.lng")));
-            ASSERT_TRUE(QFile::copy(QStringLiteral(DROVA_FIXTURE_DIR "German.lng"), Path(QStringLiteral("Language/German.lng"))));
-            QFile ini(Path(QStringLiteral("Drova.ini")));
-            ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            ini.write("Language           German {Language}\n");
-        }
-        TForm_DrovaGAS& w = Start();
-        Settings->Full_Screen = false;
-        w.Set_Window_Position();
-        Show(w);
-        w.Lang_Main_Captions();
+        TForm_DrovaGAS* shown = Start_Shown_In(language);
+        ASSERT_NE(shown, nullptr);
+        TForm_DrovaGAS& w = *shown;
         Panel_Control* port = w.View.Panel_PortStatus;
-        ASSERT_TRUE(Wait_Until([&] { return !port->text().isEmpty(); }, 5000));
         const QString state = port->text().section(QLatin1Char(' '), -1);
         if (language != QLatin1String("English")) {
             ASSERT_EQ(w.View.Config->Label_Level_Type->text(), QStringLiteral("Füllstandsgeber"));
@@ -218,8 +207,7 @@ TEST_F(Drova_Window_Test, Captions_Beside_The_Lists_And_The_Port_Cell_Fit_At_Eve
             EXPECT_LE(QFontMetrics(port->font()).horizontalAdvance(port->text()), room) << port->text().toStdString();
             EXPECT_TRUE(port->text().endsWith(QLatin1Char(' ') + state)) << port->text().toStdString();
         }
-        Finish();
-        QFile::remove(Path(QStringLiteral("Drova.ini")));
+        Finish_Language();
     }
 }
 
@@ -229,38 +217,26 @@ TEST_F(Drova_Window_Test, Captions_Beside_The_Lists_And_The_Port_Cell_Fit_At_Eve
 // whose text the cell cannot hold whole.
 TEST_F(Drova_Window_Test, Port_Cell_Follows_The_Ports_Real_State_After_The_Connected_View_And_A_Rescale)
 {
-    for (const QString& language : {QStringLiteral("English"), QStringLiteral("German")}) {
+    const QStringList languages{QStringLiteral("English"), QStringLiteral("German")};
+    for (const QString& language : languages) {
         SCOPED_TRACE(language.toStdString());
-        if (language != QLatin1String("English")) {
-            ASSERT_TRUE(QDir(work.path()).mkpath(QStringLiteral("Language")));
-            QFile::remove(Path(QStringLiteral("Language/German.lng")));
-            ASSERT_TRUE(QFile::copy(QStringLiteral(DROVA_FIXTURE_DIR "German.lng"), Path(QStringLiteral("Language/German.lng"))));
-            QFile ini(Path(QStringLiteral("Drova.ini")));
-            ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            ini.write("Language           German {Language}\n");
-        }
-        TForm_DrovaGAS& w = Start();
-        Settings->Full_Screen = false;
-        w.Set_Window_Position();
-        Show(w);
-        w.Lang_Main_Captions();
-        Panel_Control* port = w.View.Panel_PortStatus;
-        ASSERT_TRUE(Wait_Until([&] { return !port->text().isEmpty(); }, 5000));
+        TForm_DrovaGAS* const w = Start_Shown_In(language);
+        ASSERT_NE(w, nullptr);
         ASSERT_FALSE(Port_Opened);
+        Panel_Control* const port = w->View.Panel_PortStatus;
         const QString closed = Lang_Text(QStringLiteral("Panel_PortStatus_Close"));
         // A long port name: the cell cannot show it whole at any size.
         Show_Port_Cell(port, QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 ") + closed);
-        Drova_Tour_Connected(w, [](const QString&, QWidget*) {});
+        Drova_Tour_Connected(*w, [](const QString&, QWidget*) {});
         for (const QSize& size : {QSize(3000, 2000), QSize(780, 520), QSize(1600, 1100), QSize(780, 520)}) {
             SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
-            w.resize(size);
-            w.Timer_ResizeTimer();  // the rescale, at once
+            w->resize(size);
+            w->Timer_ResizeTimer();  // the rescale, at once
             EXPECT_TRUE(port->text().endsWith(QLatin1Char(' ') + closed)) << port->text().toStdString();
             EXPECT_TRUE(port->text().contains(QChar(0x2026))) << "the name shortened, not dropped";
             EXPECT_EQ(port->Colour(), QColor(255, 0, 0));
         }
-        Finish();
-        QFile::remove(Path(QStringLiteral("Drova.ini")));
+        Finish_Language();
     }
 }
 
