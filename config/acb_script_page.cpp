@@ -12,6 +12,7 @@
 #include "config/acb_actions.h"
 #include "config/acb_adjust.h"
 #include "config/acb_page_view.h"
+#include "config/calibration_transmit.h"
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
 #include "frame/key_file.h"
@@ -118,9 +119,9 @@ void Start_Run()
     if (!adjustment && !ACB_Curve_Sendable(CLB_Petrol_Point, CLB_Gas_Point)) {
         Refuse_Start(Lang_Text(QStringLiteral("Button_ACB_Start")));
         Show_Msg_OK(false,
-                    QStringLiteral("The calibration curve has a point out of range (gas 0 to %1 us, petrol points "
+                    QStringLiteral("The calibration curve has a point out of range (gas 0 to %1, petrol points "
                                    "rising): correct the curve before the automatic calibration.")
-                        .arg(CLB_Gas_Range_Max),
+                        .arg(Microseconds_Text(CLB_Gas_Range_Max)),
                     1);
         return;
     }

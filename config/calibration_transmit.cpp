@@ -62,23 +62,31 @@ bool Curve_Refused()
     return true;
 }
 
+QString Microseconds_Text(std::int32_t us)
+{
+    // Built here, not in a text table: a table is written to a code-page file,
+    // where the micro sign may not survive. The blank never breaks a line.
+    return QString::number(us) + QChar(QChar::Nbsp) + QChar(0x00B5) + QLatin1Char('s');
+}
+
 QString Curve_Fault()
 {
     const int gas_at = First_Gas_Out_Of_Range();
     if (gas_at >= 0)
-        return QStringLiteral("the gas time of point %1 (%2 us) lies outside 0 to %3 us.")
+        return QStringLiteral("the gas time of point %1 (%2) lies outside 0 to %3.")
             .arg(gas_at)
-            .arg(CLB_Gas_Point[static_cast<std::size_t>(gas_at)])
-            .arg(CLB_Gas_Range_Max);
+            .arg(Microseconds_Text(CLB_Gas_Point[static_cast<std::size_t>(gas_at)]))
+            .arg(Microseconds_Text(CLB_Gas_Range_Max));
     const int petrol_at = First_Petrol_Not_Rising();
     if (petrol_at == 0)
-        return QStringLiteral("the petrol time of point 0 (%1 us) lies below 0 us.").arg(CLB_Petrol_Point[0]);
+        return QStringLiteral("the petrol time of point 0 (%1) lies below %2.")
+            .arg(Microseconds_Text(CLB_Petrol_Point[0]), Microseconds_Text(0));
     if (petrol_at > 0)
-        return QStringLiteral("the petrol time of point %1 (%2 us) does not rise above point %3 (%4 us).")
+        return QStringLiteral("the petrol time of point %1 (%2) does not rise above point %3 (%4).")
             .arg(petrol_at)
-            .arg(CLB_Petrol_Point[static_cast<std::size_t>(petrol_at)])
+            .arg(Microseconds_Text(CLB_Petrol_Point[static_cast<std::size_t>(petrol_at)]))
             .arg(petrol_at - 1)
-            .arg(CLB_Petrol_Point[static_cast<std::size_t>(petrol_at - 1)]);
+            .arg(Microseconds_Text(CLB_Petrol_Point[static_cast<std::size_t>(petrol_at - 1)]));
     return {};
 }
 

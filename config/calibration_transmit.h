@@ -8,6 +8,7 @@
 // the ECU cannot take is refused (Curve_Refused) and nothing is sent.
 
 #include <QString>
+#include <cstdint>
 
 // Nothing but the factors while no ECU is connected.
 void CLB_Transmit();
@@ -19,6 +20,8 @@ bool Curve_In_Range();
 // or a petrol time below 0 or not above the point before it), naming the
 // point as the digit keys number it; empty when it can.
 QString Curve_Fault();
+// A time as refusals write it: "5523 µs", joined by a blank that never breaks.
+QString Microseconds_Text(std::int32_t us);
 // A curve the ECU cannot take: the user is told why, and true (it must not be sent).
 bool Curve_Refused();
 

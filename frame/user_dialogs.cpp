@@ -1,5 +1,6 @@
 #include "frame/user_dialogs.h"
 
+#include "frame/language.h"
 #include "platform/state_reset.h"
 
 namespace {
@@ -54,3 +55,9 @@ User_Dialogs* Set_Dialogs(User_Dialogs* dialogs)
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("frame/user_dialogs bindings", Binding,
     Bound);
+
+QString File_Dialog_Title(const char* key, const char* english)
+{
+    const QString text = Lang_Text(QLatin1String(key));
+    return text.isEmpty() ? QString::fromUtf8(english) : text;
+}

@@ -13,13 +13,17 @@
 #include <utility>
 
 struct File_Dialog_Request {
-    QString Title;
+    QString Title;      // what is opened or saved (File_Dialog_Title)
     QString Folder;     // where the dialog opens
     QString File_Name;  // proposed name (may be empty)
     QString Filter;     // Qt form, e.g. "configuration files (*.cfg)"
     QString Default_Suffix;  // added to a typed name without one (save only)
     bool Confirm_Overwrite = true;  // save only
 };
+
+// A file dialog's title: the language's text of key, english while the
+// language has none (these keys stand in no built-in table).
+QString File_Dialog_Title(const char* key, const char* english);
 
 enum class Dialog_Answer { Yes, No, Cancel };
 

@@ -188,10 +188,11 @@ Status_Texts Status_Panel_Texts(const Status_Input& in)
     const QString hours = QLatin1Char(' ') + T("Dim_Hour_Short");
     out.Work_Gas = T("Gas") + QStringLiteral(" : ") + Work_Hours_Text(in.Work_Gas) + hours;
     out.Work_Petrol = T("Petrol") + QStringLiteral(" : ") + Work_Hours_Text(in.Work_Petrol) + hours;
+    // The keys a switch of mode shows, so the cell reads the same before and after one.
     switch (in.Work_Mode) {
-    case 1: out.Mode = T("Petrol"); break;
-    case 2: out.Mode = T("Automat"); break;
-    case 4: out.Mode = T("Gas"); break;
+    case 1: out.Mode = T("Panel_WorkMode_Petrol"); break;
+    case 2: out.Mode = T("Panel_WorkMode_Automat"); break;
+    case 4: out.Mode = T("Panel_WorkMode_Gas"); break;
     default: break;
     }
     return out;

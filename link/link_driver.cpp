@@ -531,7 +531,7 @@ void Link_Driver::ComPortAfterOpen()
     // The port that opened: the configured one, or the one a port search tries.
     Host().Show_Port_Status(
         {ComPort.Port() + QLatin1Char(' ') + Lang_Text(QStringLiteral("Panel_PortStatus_Open")), Colour_Value::Lime,
-         Colour_Value::Blue});
+         Colour_Value::Black});
     Msg_Queue.Count = 0;
     Show_Next_Status_Message();
     if (const Reply_Handlers* loader = Reply_Handler(Class_Loader); Loader_Mode && loader && loader->Restart) {

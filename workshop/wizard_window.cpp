@@ -875,7 +875,7 @@ void TForm_ZK_Input::Button_IN_CFG_LoadClick()
     if (asking_ || (IN_Step == IN_Step_Count && (Transmit_Busy || Timer_Wait_Save->Enabled())))
         return;
     File_Dialog_Request request;
-    request.Title = Lang_Text(QStringLiteral("Button_CFG_Load"));
+    request.Title = File_Dialog_Title("Dialog_CFG_Open", "Open a car file");
     request.Folder = Settings->CFG_File_Path;
     request.File_Name = Settings->CFG_File_Name;
     request.Filter = QStringLiteral("configuration files (*.cfg)");

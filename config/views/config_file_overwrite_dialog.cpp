@@ -7,6 +7,8 @@
 
 #include "config/config_file_store.h"
 #include "frame/settings.h"
+#include "frame/user_dialogs.h"
+#include "frame/views/qt_user_dialogs.h"
 
 namespace {
 
@@ -16,6 +18,8 @@ void Ask_Other_File(QWidget* main_window, const QString& folder, const QString& 
     auto* dialog = new QFileDialog(main_window, QString(), Join_Path(folder, name),
                                    QStringLiteral("configuration files (*.cfg)"));
     dialog->setObjectName(QStringLiteral("SaveDialog_Configuration"));
+    dialog->setWindowTitle(File_Dialog_Title("Dialog_CFG_Save_Other", "Save the car file under another name"));
+    Fit_File_Dialog_Columns(dialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setDefaultSuffix(QStringLiteral("cfg"));

@@ -72,9 +72,11 @@ void Load_Or_Queue()
         Configuration_Load_File();
 }
 
-File_Dialog_Request CFG_File_Request(const QString& name)
+File_Dialog_Request CFG_File_Request(const QString& name, bool save)
 {
     File_Dialog_Request request;
+    request.Title = save ? File_Dialog_Title("Dialog_CFG_Save", "Save the car file")
+                         : File_Dialog_Title("Dialog_CFG_Open", "Open a car file");
     request.Folder = Settings->CFG_File_Path;
     request.File_Name = name;
     request.Filter = QStringLiteral("configuration files (*.cfg)");
@@ -108,7 +110,7 @@ void Button_CFG_SaveClick()
         return;
     }
     const QString name = Settings->CFG_File_Name;
-    Dialogs().Save_File(CFG_File_Request(No_CFG_File_Chosen(name) ? QString() : name), [](const QString& path) {
+    Dialogs().Save_File(CFG_File_Request(No_CFG_File_Chosen(name) ? QString() : name, true), [](const QString& path) {
         // Cancelled (Esc, or No to replacing a file and then Cancel): nothing
         // is written, neither the file nor its History copy.
         if (Settings == nullptr || path.isEmpty())
@@ -125,7 +127,7 @@ void Button_CFG_LoadClick()
     if (Settings == nullptr)
         return;
     if (Settings->Show_Dialogs) {
-        Dialogs().Open_File(CFG_File_Request(Proposed_Load_Name()), [](const QString& path) {
+        Dialogs().Open_File(CFG_File_Request(Proposed_Load_Name(), false), [](const QString& path) {
             // A dated copy loads as chosen but makes the car's own file current.
             if (Settings == nullptr || path.isEmpty() || !Split_History_Path(path))
                 return;

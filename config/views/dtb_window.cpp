@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QHeaderView>
+#include <QStyle>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -211,16 +212,28 @@ void TForm_DTB::Apply_Texts()
 
 void TForm_DTB::Fit_Header_Texts()
 {
-    // Each header shows its whole text: a column too narrow for it takes the
-    // room from the columns that have most to spare, within the list's width.
-    const QFontMetrics fm(ListView_DTB->header()->font());
-    constexpr int Frame = 14;
+    // Each header shows its whole text and each column its entries: a column
+    // too narrow takes the room from the columns that have most to spare,
+    // within the list's width where it can. What a heading needs is the
+    // style's measure (its font and margins, and the sort mark on the sorted
+    // column), so no font cuts it.
+    QHeaderView* header = ListView_DTB->header();
+    const QFontMetrics fm(header->font());
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int mark = header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin;
+    const int sorted = header->isSortIndicatorShown() ? header->sortIndicatorSection() : -1;
     std::array<int, DTB_Column_Count> width{};
     std::array<int, DTB_Column_Count> needed{};
     int total = 0;
     for (int i = 0; i < DTB_Column_Count; ++i) {
         width[i] = Columns[i].Width;
-        needed[i] = Columns[i].Width > 0 ? fm.horizontalAdvance(ListView_DTB->headerItem()->text(i)) + Frame : 0;
+        if (Columns[i].Width > 0) {
+            // A character's width of air beside the margins grows with the font.
+            const int heading = fm.horizontalAdvance(ListView_DTB->headerItem()->text(i)) + 2 * margin
+                                + fm.averageCharWidth() + (i == sorted ? mark : 0);
+            const int entries = static_cast<const QAbstractItemView*>(ListView_DTB)->sizeHintForColumn(i);
+            needed[i] = std::max(heading, entries);
+        }
         width[i] = std::max(width[i], needed[i]);
         total += width[i];
     }
@@ -272,6 +285,7 @@ void TForm_DTB::Fill_List()
     }
     DTB_Found = !rows.isEmpty();
     ListView_DTB->addTopLevelItems(rows);
+    Fit_Header_Texts();
 }
 
 int TForm_DTB::ListView_DTBCompare(const QTreeWidgetItem& a, const QTreeWidgetItem& b, int column)
@@ -285,6 +299,7 @@ void TForm_DTB::ListView_DTBColumnClick(int column)
         return;
     DTB_Sort_Column = column;
     ListView_DTB->sortItems(column, Qt::AscendingOrder);
+    Fit_Header_Texts();  // the sort mark moved
 }
 
 void TForm_DTB::ListView_DTBSelectItem()

@@ -1,11 +1,17 @@
 #include "frame/views/qt_user_dialogs.h"
 
 #include <QFileDialog>
+#include <QAbstractItemModel>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QMessageBox>
 
 #include "frame/views/message_popups.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +71,7 @@ void Prepare(QFileDialog* dialog, const File_Dialog_Request& request, const char
     dialog->setObjectName(QLatin1String(name));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(request.Title);
+    Fit_File_Dialog_Columns(dialog);
     dialog->setDirectory(request.Folder);
     if (!request.Filter.isEmpty())
         dialog->setNameFilter(request.Filter);
@@ -196,4 +203,28 @@ void Bind_Qt_User_Dialogs(QWidget* window)
     User_Dialogs* current = Set_Dialogs(nullptr);
     if (current != &mine)
         Set_Dialogs(current);  // someone else's: leave it bound
+}
+
+void Fit_File_Dialog_Columns(QFileDialog* dialog)
+{
+    if (!dialog)
+        return;
+    // Qt's own dialog (ours are never the platform's): its detail view's header.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    for (QTreeView* view : dialog->findChildren<QTreeView*>()) {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        // No column narrower than the widest heading, whatever the font.
+        const QFontMetrics metrics(header->font());
+        int widest = 0;
+        if (const QAbstractItemModel* model = header->model())
+            for (int i = 0; i < model->columnCount(); ++i)
+                widest = std::max(widest, metrics.horizontalAdvance(model->headerData(i, Qt::Horizontal).toString()));
+        header->setMinimumSectionSize(widest + 3 * metrics.horizontalAdvance(QLatin1Char('x')));
+    }
+    const QFontMetrics metrics(dialog->font());
+    dialog->resize(std::max(dialog->width(), metrics.horizontalAdvance(QLatin1Char('x')) * 110),
+                   std::max(dialog->height(), metrics.height() * 28));
 }

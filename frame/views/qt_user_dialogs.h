@@ -34,3 +34,8 @@ void Bind_Qt_User_Dialogs(QWidget* window);
 // The window the program's Qt dialogs belong to from now on (a dialog of a
 // disabled window could not be answered), leaving the binding as it is.
 void Set_Qt_User_Dialogs_Parent(QWidget* window);
+
+class QFileDialog;
+// A file dialog large enough for its list, whose columns are as wide as their
+// headings and entries need, in any font; the name column takes what is left.
+void Fit_File_Dialog_Columns(QFileDialog* dialog);

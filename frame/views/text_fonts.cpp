@@ -21,6 +21,7 @@
 #include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
+#include "frame/views/port_cell.h"
 #include "platform/views/vcl_controls.h"
 
 namespace {
@@ -97,6 +98,9 @@ void Fit_Caption_Font(QWidget* control)
 {
     QString text;
     int room = 0;
+    // The port cell keeps its font and shortens the port name instead.
+    if (auto* panel = qobject_cast<Panel_Control*>(control); panel && Is_Port_Cell(panel))
+        return;
     if (!control || !Caption_Room(control, text, room))
         return;
     QFont font = control->font();

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -47,6 +48,20 @@ bool Wanted(const QString& name, const QStringList& views)
         if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(view)).match(name).hasMatch())
             return true;
     return false;
+}
+
+// The language the user chose is shown too: the starting folder's language
+// files and settings files go into the fresh folder as copies.
+void Copy_Language_And_Settings(const QString& from, const QString& to)
+{
+    const QDir source(from);
+    for (const QString& name : source.entryList({QStringLiteral("*.ini")}, QDir::Files))
+        QFile::copy(source.filePath(name), to + QLatin1Char('/') + name);
+    const QDir languages(source.filePath(QStringLiteral("Language")));
+    if (!languages.exists() || !QDir(to).mkpath(QStringLiteral("Language")))
+        return;
+    for (const QString& name : languages.entryList(QDir::Files))
+        QFile::copy(languages.filePath(name), to + QStringLiteral("/Language/") + name);
 }
 
 }  // namespace
@@ -106,6 +121,8 @@ int Render_Screens(const Screens_Request& request, const Screens_Program& progra
     }
     const QString out = QDir(request.Folder()).absolutePath();
     QTemporaryDir work;
+    if (work.isValid())
+        Copy_Language_And_Settings(QDir::currentPath(), work.path());
     if (!work.isValid() || !QDir::setCurrent(work.path())) {
         std::fprintf(stderr, "Cannot make a temporary work folder\n");
         return 1;

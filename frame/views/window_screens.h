@@ -7,7 +7,9 @@
 // limits the scale (suffix _1280x1024) and on one larger than the largest
 // scale (_largest). A view of the main window whose name has no "_" (a page)
 // is written a second time as page_<n>_<name>.png. The program runs in a fresh
-// temporary work folder, so no settings of the user change. The tour itself,
+// temporary work folder, so no settings of the user change; copies of the
+// starting folder's settings files and Language/ go there, so the pictures
+// show the language chosen there. The tour itself,
 // which views there are and how each is shown, is each program's own.
 
 #include <QSize>

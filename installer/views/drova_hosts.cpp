@@ -26,6 +26,7 @@
 #include "installer/views/drova_panels.h"
 #include "installer/views/drova_set_window.h"
 #include "frame/settings.h"
+#include "frame/views/port_cell.h"
 #include "frame/views/pages/stg_page.h"
 #include "shell/views/language_apply.h"
 #include "link/colour_values.h"
@@ -94,32 +95,6 @@ void Paint(Panel_Control* panel, const QColor& colour, const QColor& font, const
     Fit_Caption_Font(panel);
 }
 
-// A text that does not fit even in the smaller font loses its start, shown
-// by an ellipsis, and keeps its end (a port name's number and the port's
-// state); the whole text is the panel's hint.
-void Keep_End(Panel_Control* panel, const QString& text)
-{
-    if (!panel)
-        return;
-    panel->setProperty("Full_Text", text);
-    panel->setText(text);
-    Fit_Caption_Font(panel);
-    const int room = panel->contentsRect().width() - 2 * panel->margin();
-    const QFontMetrics metrics(panel->font());
-    if (metrics.horizontalAdvance(text) <= room) {
-        panel->setToolTip(QString());
-        return;
-    }
-    panel->setText(metrics.elidedText(text, Qt::ElideLeft, room));
-    panel->setToolTip(text);
-}
-
-void Paint_Keeping_End(Panel_Control* panel, const QColor& colour, const QColor& font, const QString& text)
-{
-    Paint(panel, colour, font, text);
-    Keep_End(panel, text);
-}
-
 // The status messages' panel lies over the work hours' two panels: while it
 // shows they give way.
 void Show_Error_Panel(const Drova_Main_View& v, bool visible)
@@ -130,17 +105,6 @@ void Show_Error_Panel(const Drova_Main_View& v, bool visible)
 }
 
 }  // namespace
-
-void Keep_Port_Status_End(TForm_DrovaGAS& window)
-{
-    Panel_Control* panel = window.View.Panel_PortStatus;
-    if (!panel)
-        return;
-    // The whole text it was given, unless something wrote the cell since.
-    const QString full = panel->property("Full_Text").toString();
-    const QString shown = panel->text();
-    Keep_End(panel, !full.isEmpty() && (shown == full || shown.startsWith(QChar(0x2026))) ? full : shown);
-}
 
 void Show_Link_Status(TForm_DrovaGAS& window)
 {
@@ -203,7 +167,8 @@ void Enable_ECU_Controls(TForm_DrovaGAS& window, bool on)
 
 void Drova_Link_Host::Show_Port_Status(const Status_Look& look)
 {
-    Paint_Keeping_End(window_.View.Panel_PortStatus, Colour(look.Colour), Colour(look.Font_Colour), look.Text);
+    Paint(window_.View.Panel_PortStatus, Colour(look.Colour), Colour(look.Font_Colour));
+    Show_Port_Cell(window_.View.Panel_PortStatus, look.Text);
 }
 
 void Drova_Link_Host::Show_Connect_Status(const Status_Look& /*look*/)

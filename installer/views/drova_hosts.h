@@ -32,9 +32,6 @@ namespace drova {
 
 // The status bar by the port, the connection and the identified ECU.
 void Show_Link_Status(TForm_DrovaGAS& window);
-// The port's cell measured again after a rescale: a text that no longer fits
-// keeps its end ("... closed"), one that fits again is whole.
-void Keep_Port_Status_End(TForm_DrovaGAS& window);
 // The installer's body of the main window's ECU controls: the Start,
 // Default, switch-panel and Injection buttons and the panels' controls;
 // the values panel, wait dial and run gauge only while on and an automatic

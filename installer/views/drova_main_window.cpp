@@ -335,19 +335,21 @@ void TForm_DrovaGAS::Build_Status_Bar()
     View.Button_Select_ComPort->setFocusPolicy(Qt::NoFocus);
     View.Panel_ProtokolStatus = Make_Status(p, "Panel_ProtokolStatus", 0, Drova_Port_Button_Width);
     View.Panel_ProtokolStatus->hide();  // only while connected
-    View.Panel_PortStatus = Make_Status(p, "Panel_PortStatus", Drova_Port_Button_Width - 1, 97);
-    View.Panel_ConnectStatus = Make_Status(p, "Panel_ConnectStatus", 96, 201);
-    View.Panel_ProgramVersion = Make_Status(p, "Panel_ProgramVersion", 200, 305);
-    View.Panel_ProgramDate = Make_Status(p, "Panel_ProgramDate", 304, 433);
+    // The port's cell is wide enough for a port name beside "closed" in a
+    // longer language; the work hours give up what they do not need.
+    View.Panel_PortStatus = Make_Status(p, "Panel_PortStatus", Drova_Port_Button_Width - 1, 140);
+    View.Panel_ConnectStatus = Make_Status(p, "Panel_ConnectStatus", 139, 240);
+    View.Panel_ProgramVersion = Make_Status(p, "Panel_ProgramVersion", 239, 325);
+    View.Panel_ProgramDate = Make_Status(p, "Panel_ProgramDate", 324, 460);
     View.Gauge_Transmit = new QProgressBar(p);
     View.Gauge_Transmit->setObjectName(QStringLiteral("Gauge_Transmit"));
-    View.Gauge_Transmit->setGeometry(433, Drova_Status_Top, 686 - 433, Drova_Status_Height);
+    View.Gauge_Transmit->setGeometry(460, Drova_Status_Top, 686 - 460, Drova_Status_Height);
     View.Gauge_Transmit->setMaximum(50);
     View.Gauge_Transmit->setTextVisible(false);
     View.Gauge_Transmit->hide();
-    View.Panel_WorkGasStatus = Make_Status(p, "Panel_WorkGasStatus", 433, 553);
-    View.Panel_WorkPetrolStatus = Make_Status(p, "Panel_WorkPetrolStatus", 552, 686);
-    View.Panel_ErrorStatus = Make_Status(p, "Panel_ErrorStatus", 433, 686);
+    View.Panel_WorkGasStatus = Make_Status(p, "Panel_WorkGasStatus", 460, 571);
+    View.Panel_WorkPetrolStatus = Make_Status(p, "Panel_WorkPetrolStatus", 570, 686);
+    View.Panel_ErrorStatus = Make_Status(p, "Panel_ErrorStatus", 460, 686);
     View.Panel_ErrorStatus->hide();  // while status messages are queued
     View.Panel_ModeStatus = Make_Status(p, "Panel_ModeStatus", 686, 779);
 }
@@ -437,6 +439,13 @@ void TForm_DrovaGAS::Fit_Config_Captions()
     if (const int inject = Fit_Caption_To_Room(View.Config->Label_Inject_Type, height, pixels); inject < pixels)
         Fit_Caption_To_Room(View.Config->Label_Level_Type, height, inject);
     Fit_Caption_To_Room(View.Config->Label_Inject_Num, height);
+    // The diagram's two captions alike too; Default's caption in the room its icon leaves.
+    if (!View.Diagram)
+        return;
+    const int offset = Fit_Caption_To_Room(View.Diagram->Label_D_Offset, height);
+    if (const int angle = Fit_Caption_To_Room(View.Diagram->Label_D_Angl, height, offset); angle < offset)
+        Fit_Caption_To_Room(View.Diagram->Label_D_Offset, height, angle);
+    Fit_Caption_To_Room(View.Diagram->Label_Btn_CLB_Default, height);
 }
 
 void TForm_DrovaGAS::Set_Window_Position()

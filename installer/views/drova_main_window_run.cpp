@@ -32,6 +32,7 @@
 #include "frame/views/main_controls.h"
 #include "frame/views/message_popups.h"
 #include "frame/views/program_shut_down.h"
+#include "frame/views/text_apply.h"
 #include "shell/views/program_start.h"
 #include "frame/views/rescale_panel.h"
 #include "frame/views/qt_user_dialogs.h"
@@ -410,9 +411,13 @@ void TForm_DrovaGAS::Timer_ResizeTimer()
     Timer_Resize->Set_Enabled(false);
     // The pictures paint themselves anew at their new sizes.
     Rescale_Panel(*this, *View.Panel_DrovaGAS, client_size_at_create_);
-    // Texts measured against their room once more at the new size.
+    // Texts measured against their room once more at the new size: a font
+    // rounded up grows faster than its cell.
     Fit_Config_Captions();
-    drova::Keep_Port_Status_End(*this);
+    for (QWidget* cell : std::initializer_list<QWidget*>{View.Panel_ConnectStatus, View.Panel_ProgramVersion,
+                                                         View.Panel_ProgramDate, View.Panel_WorkGasStatus,
+                                                         View.Panel_WorkPetrolStatus, View.Panel_ModeStatus})
+        Fit_Caption_Font(cell);
     remembered_size_ = size();
 }
 

@@ -483,13 +483,15 @@ void Place_Diagram_Panel(const Drova_Diagram_Panel& v)
     const QSize check = Skin_Check_Design_Size();
     v.Image_CheckBox_D_Offset->setGeometry(QRect(QPoint(4, 104), check));
     v.Image_CheckBox_D_Offset_Check->setGeometry(QRect(QPoint(4, 104), check));
-    v.Label_D_Offset->setGeometry(22, 103, 46, 16);
-    v.Panel_D_Offset->setGeometry(70, 100, 44, 22);
-    v.UpDown_D_Offset->setGeometry(114, 100, 16, 22);
-    v.Label_D_Angl->setGeometry(22, 128, 46, 16);
-    v.Panel_D_Angl->setGeometry(70, 125, 44, 22);
-    v.UpDown_D_Angl->setGeometry(114, 125, 16, 22);
-    const QRect button(QPoint(162, 112), Skin_Button_Design_Size(Skin_Button::CLB_Default));
+    // The captions and the Default button share the row's width: a longer
+    // language's "offset" and "default" need more than the boxes.
+    v.Label_D_Offset->setGeometry(22, 103, 70, 16);
+    v.Panel_D_Offset->setGeometry(94, 100, 42, 22);
+    v.UpDown_D_Offset->setGeometry(136, 100, 14, 22);
+    v.Label_D_Angl->setGeometry(22, 128, 70, 16);
+    v.Panel_D_Angl->setGeometry(94, 125, 42, 22);
+    v.UpDown_D_Angl->setGeometry(136, 125, 14, 22);
+    const QRect button(QPoint(154, 112), Skin_Button_Design_Size(Skin_Button::CLB_Default));
     for (QWidget* w : std::initializer_list<QWidget*>{v.Image_Btn_CLB_Default_Up, v.Image_Btn_CLB_Default_Down,
                                                       v.Image_Btn_CLB_Default_Move})
         w->setGeometry(button);

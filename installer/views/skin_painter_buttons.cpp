@@ -104,7 +104,7 @@ QSize Skin_Button_Design_Size(Skin_Button button)
     case Skin_Button::Pult_Petrol:
         return Pult_Key_Design(button).size().toSize();
     case Skin_Button::CLB_Default:
-        return QSize(80, 22);
+        return QSize(95, 22);
     default:
         return QSize(94, 30);  // the column of eight beside the diagram
     }

@@ -1,3 +1,4 @@
+#include "frame/views/port_cell.h"
 #include "link/views/port_setup.h"
 
 #include <QAbstractButton>
@@ -37,9 +38,9 @@ void Port_Setup_Click(Link_Driver& link, QWidget* parent, QPointer<Panel_Control
             port.Port_Close();
             if (port_status) {
                 const bool green = port_status->Colour() == QColor(0, 255, 0);
-                port_status->setText(name + QLatin1Char(' ')
-                                     + Lang_Text(green ? QStringLiteral("Panel_PortStatus_Open")
-                                                       : QStringLiteral("Panel_PortStatus_Close")));
+                Show_Port_Cell(port_status, name + QLatin1Char(' ')
+                                                + Lang_Text(green ? QStringLiteral("Panel_PortStatus_Open")
+                                                                  : QStringLiteral("Panel_PortStatus_Close")));
             }
             QString reason;
             if (!Open_Port_Named(port, name, reason))

@@ -14,6 +14,7 @@
 #include "frame/language.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
+#include "frame/views/port_cell.h"
 #include "link/colour_values.h"
 #include "link/frame_buffers.h"
 #include "link/identification.h"
@@ -84,9 +85,13 @@ std::vector<Widget_State> States_Of(QWidget* top)
     std::vector<Widget_State> states;
     for (QWidget* c : top->findChildren<QWidget*>()) {
         Widget_State s{c, c->testAttribute(Qt::WA_Disabled), c->isHidden(), false, {}, c->palette(), {}};
-        if (auto* panel = dynamic_cast<Panel_Control*>(c))
+        auto* panel = dynamic_cast<Panel_Control*>(c);
+        if (panel)
             s.Colour = panel->Colour();
-        if (auto* label = qobject_cast<QLabel*>(c))
+        if (panel && Is_Port_Cell(panel)) {
+            s.Text = Port_Cell_Full_Text(panel);
+            s.Port_Cell = true;
+        } else if (auto* label = qobject_cast<QLabel*>(c))
             s.Text = label->text();
         else if (auto* memo = qobject_cast<QPlainTextEdit*>(c))
             s.Text = memo->toPlainText();
@@ -105,7 +110,9 @@ void Restore_States(const std::vector<Widget_State>& states)
         const QSignalBlocker quiet(s.Widget);
         if (auto* button = qobject_cast<QAbstractButton*>(s.Widget.data()); button && button->isCheckable())
             button->setChecked(s.Checked);
-        if (auto* label = qobject_cast<QLabel*>(s.Widget.data()))
+        if (s.Port_Cell)
+            Show_Port_Cell(dynamic_cast<Panel_Control*>(s.Widget.data()), s.Text);
+        else if (auto* label = qobject_cast<QLabel*>(s.Widget.data()))
             label->setText(s.Text);
         else if (auto* memo = qobject_cast<QPlainTextEdit*>(s.Widget.data()); memo && memo->toPlainText() != s.Text)
             memo->setPlainText(s.Text);
@@ -140,7 +147,7 @@ void Show_View_Connected(const View_ECU& ecu)
 {
     Link_Host& link = Link_Host_Get();
     link.Show_Port_Status({Settings->Port_Name + QLatin1Char(' ') + Lang_Text(QStringLiteral("Panel_PortStatus_Open")),
-                           Colour_Value::Lime, Colour_Value::Blue});
+                           Colour_Value::Lime, Colour_Value::Black});
     Port_Opened = true;
     Identify_View_ECU(ecu);
     ECU_Connected = true;

@@ -61,6 +61,7 @@ struct Widget_State {
     QString Text;
     QPalette Palette;
     QColor Colour;  // a panel's
+    bool Port_Cell = false;  // Text is the port cell's whole text, fitted again when put back
 };
 std::vector<Widget_State> States_Of(QWidget* top);
 void Restore_States(const std::vector<Widget_State>& states);

@@ -12,6 +12,7 @@
 #include "frame/frame_host.h"
 #include "config/views/hints.h"
 #include "frame/language.h"
+#include "frame/views/port_cell.h"
 #include "frame/views/main_controls.h"
 #include "frame/settings.h"
 #include "frame/view_steps.h"
@@ -231,8 +232,8 @@ void Composed_Captions(QWidget* window)
         caption(entry.Label, Text(entry.Key));
 
     const QString port = Settings ? Settings->Port_Name : QString();
-    caption("Panel_PortStatus",
-            port + QLatin1Char(' ') + Text(Port_Opened ? "Panel_PortStatus_Open" : "Panel_PortStatus_Close"));
+    Show_Port_Cell(Window_Control_As<Panel_Control>(window, QStringLiteral("Panel_PortStatus")),
+                   port + QLatin1Char(' ') + Text(Port_Opened ? "Panel_PortStatus_Open" : "Panel_PortStatus_Close"));
     if (auto* connect = Window_Control_As<Panel_Control>(window, QStringLiteral("Panel_ConnectStatus"))) {
         const bool red = connect->Colour() == QColor(255, 0, 0);
         connect->setText(red ? Text("Panel_ConnectStatus_Not_Connect") : Configuration.Program_Name);

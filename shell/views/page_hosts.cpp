@@ -19,6 +19,7 @@
 #include "frame/frame_host.h"
 #include "frame/language.h"
 #include "frame/settings.h"
+#include "frame/views/port_cell.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/pages/about_page.h"
 #include "frame/views/pages/acb_page.h"
@@ -101,6 +102,7 @@ void Pages_Enable_ECU_Controls(bool on)
 void Pages_Link_Host::Show_Port_Status(const Status_Look& look)
 {
     Show_Look(views_.Frame->Panel_PortStatus, look);
+    Show_Port_Cell(views_.Frame->Panel_PortStatus, look.Text);
 }
 
 void Pages_Link_Host::Show_Connect_Status(const Status_Look& look)

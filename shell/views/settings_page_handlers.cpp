@@ -409,7 +409,7 @@ void Button_File_NameClick()
     if (!Settings)
         return;
     File_Dialog_Request request;
-    request.Title = Lang_Text(QStringLiteral("Button_File_Name"));
+    request.Title = File_Dialog_Title("Dialog_CFG_Choose", "Choose the car file the program starts with");
     request.Folder = Settings->CFG_File_Path;
     request.File_Name = Settings->CFG_File_Name;
     request.Filter = QStringLiteral("configuration files (*.cfg)");

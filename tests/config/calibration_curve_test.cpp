@@ -7,6 +7,7 @@
 
 #include "car_files_fixture.h"
 #include "config/calibration_curve_rules.h"
+#include "config/calibration_transmit.h"
 #include "record/calibration_curve.h"
 #include "config/calibration_keys.h"
 #include "frame/language.h"
@@ -308,6 +309,46 @@ TEST_F(Calibration_Curve_Test, MapKeysAreReadOnlyOfflineAndWithinTheCellsInUse)
     EXPECT_EQ(MAP_Points_Gas[0], 100);
     EXPECT_EQ(MAP_Points_Gas[1], 0);
     EXPECT_EQ(MAP_Points_Gas[2], 9);
+}
+
+}  // namespace
+
+namespace {
+
+// A refusal names the times as "5523 µs" and never breaks a line between a
+// number and its unit (the box wraps at blanks).
+TEST_F(Calibration_Curve_Test, A_Refused_Curve_Names_Its_Times_In_Microseconds_Unbroken)
+{
+    const QString unit = QString(QChar(QChar::Nbsp)) + QChar(0x00B5) + QLatin1Char('s');
+    const struct {
+        const char* name;
+        std::size_t point;
+        std::int32_t gas;     // 0: the point's gas time as it is
+        std::int32_t petrol;  // 0: the point's petrol time as it is
+        QStringList times;
+    } cases[] = {
+        {"gas too large", 4, 40000, 0, {"40000", "32000"}},
+        {"petrol below zero", 0, 0, -3, {"-3", "0"}},
+        {"petrol not rising", 5, 0, 5000, {"5000", "5523"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i <= CLB_Last_Index(); ++i) {
+            CLB_Petrol_Point[static_cast<std::size_t>(i)] = 1511 + 1003 * i;
+            CLB_Gas_Point[static_cast<std::size_t>(i)] = 2237 + 1219 * i;
+        }
+        ASSERT_GT(CLB_Last_Index(), 5);
+        ASSERT_TRUE(Curve_Fault().isEmpty());
+        if (c.gas)
+            CLB_Gas_Point[c.point] = c.gas;
+        if (c.petrol)
+            CLB_Petrol_Point[c.point] = c.petrol;
+        const QString fault = Curve_Fault();
+        for (const QString& time : c.times)
+            EXPECT_TRUE(fault.contains(time + unit)) << fault.toStdString();
+        EXPECT_FALSE(fault.contains(QStringLiteral(" us"))) << fault.toStdString();
+        EXPECT_EQ(fault.count(QChar(0x00B5)), c.times.size()) << fault.toStdString();
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include "config/car_file_index.h"
@@ -74,6 +75,45 @@ TEST_F(Clients_Database_Test, ListsEveryCarFileWithItsCarAndOwner)
     EXPECT_FALSE(form.DTB_Found);
     EXPECT_FALSE(form.Button_DTB_Load->isEnabled());
     EXPECT_EQ(form.ListView_DTB->topLevelItemCount(), 0);
+}
+
+// At a large font, with the list sorted, every heading and entry is whole:
+// columns take their width from what the style draws, not from a guess.
+TEST_F(Clients_Database_Test, Columns_Hold_Their_Headings_And_Entries_At_A_Large_Font)
+{
+    Write_Bytes(Cfg_Path(QStringLiteral("EE5.cfg")),
+                "Date_Save          2011.01.01 09:03:56 {}\r\nDate_Mounting      2010.12.31 23:59:59 {}\r\n"
+                "User_Address       Nowhere Street 1234 {}\r\n");
+    for (const int pixels : {13, 22}) {
+        SCOPED_TRACE(pixels);
+        TForm_DTB form;
+        QFont font = form.font();
+        font.setPixelSize(pixels);
+        form.setFont(font);
+        form.show();
+        form.FormActivate();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return form.ListView_DTB->topLevelItemCount() == 4; }));
+        QHeaderView* header = form.ListView_DTB->header();
+        header->setSortIndicatorShown(true);
+        form.ListView_DTBColumnClick(4);  // sorted by the save date: its heading carries the mark
+        const QStyle* style = header->style();
+        const int margins = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const int mark = style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header)
+                         + style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const QFontMetrics heading(header->font());
+        const QFontMetrics entry(form.ListView_DTB->font());
+        for (int i = 0; i < DTB_Column_Count; ++i) {
+            if (form.ListView_DTB->isColumnHidden(i))
+                continue;
+            const QString text = form.ListView_DTB->headerItem()->text(i);
+            EXPECT_GE(header->sectionSize(i), heading.horizontalAdvance(text) + margins + (i == 4 ? mark : 0))
+                << text.toStdString();
+            for (int row = 0; row < form.ListView_DTB->topLevelItemCount(); ++row) {
+                const QString cell = form.ListView_DTB->topLevelItem(row)->text(i);
+                EXPECT_GE(header->sectionSize(i), entry.horizontalAdvance(cell)) << cell.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(Clients_Database_Test, SortsAscendingByAnyColumnIgnoringCase)

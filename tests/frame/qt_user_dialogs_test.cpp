@@ -21,6 +21,9 @@
 #include <optional>
 
 #include "frame/views/message_popups.h"
+#include <QHeaderView>
+#include <QTreeView>
+#include <QFontMetrics>
 #include "frame/views/qt_user_dialogs.h"
 #include "support/qt_wait.h"
 
@@ -101,6 +104,52 @@ TEST_F(Qt_Dialogs_Test, Open_Answers_The_Chosen_Path_Or_Nothing_When_Cancelled)
         ASSERT_TRUE(Gone(watch));
         EXPECT_EQ(answers, 1);
         EXPECT_EQ(path, accept ? File(QStringLiteral("AB1.cfg")) : QString());
+    }
+}
+
+// A file dialog says what it opens or saves, and none of its columns cuts
+// its heading, at the design font or a large one.
+TEST_F(Qt_Dialogs_Test, File_Dialogs_Carry_Their_Title_And_Columns_Wide_Enough_For_Their_Headings)
+{
+    Touch(QStringLiteral("AB1.cfg"));
+    for (const int pixels : {12, 26}) {
+        for (const bool save : {false, true}) {
+            SCOPED_TRACE(std::to_string(pixels) + (save ? " save" : " open"));
+            // A display with larger fonts: the application's font.
+            const QFont saved = QApplication::font();
+            QFont font = saved;
+            font.setPixelSize(pixels);
+            QApplication::setFont(font);
+            const auto put_back = qScopeGuard([&] { QApplication::setFont(saved); });
+            File_Dialog_Request request = Request(QStringLiteral("AB1.cfg"));
+            request.Title = save ? QStringLiteral("Save the car file") : QStringLiteral("Open a car file");
+            if (save)
+                dialogs.Save_File(request, [](const QString&) {});
+            else
+                dialogs.Open_File(request, [](const QString&) {});
+            QFileDialog* dialog = Open<QFileDialog>(save ? "Save_File_Dialog" : "Open_File_Dialog");
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), request.Title);
+            dialog->setViewMode(QFileDialog::Detail);
+            QTreeView* view = dialog->findChild<QTreeView*>();
+            ASSERT_NE(view, nullptr);
+            QHeaderView* header = view->header();
+            ASSERT_TRUE(Wait_Until([&] { return view->model() && view->model()->rowCount(view->rootIndex()) > 0; }));
+            const QFontMetrics metrics(header->font());
+            int shown = 0;
+            for (int i = 0; i < header->count(); ++i) {
+                if (header->isSectionHidden(i))
+                    continue;
+                ++shown;
+                const QString heading = header->model()->headerData(i, Qt::Horizontal).toString();
+                EXPECT_GT(header->sectionSize(i), metrics.horizontalAdvance(heading))
+                    << heading.toStdString() << " in " << header->sectionSize(i) << " px";
+            }
+            EXPECT_GE(shown, 2);
+            const QPointer<QWidget> watch(dialog);
+            dialog->reject();
+            ASSERT_TRUE(Gone(watch));
+        }
     }
 }
 

@@ -29,6 +29,9 @@
 #include "installer/install_check.h"
 #include "installer/views/drova_main_window.h"
 #include "installer/views/drova_panels.h"
+#include "installer/views/drova_tour_connected.h"
+#include "frame/language.h"
+#include "frame/views/port_cell.h"
 #include "installer/views/picture_button.h"
 #include "link/link_state.h"
 #include "link/request_codes.h"
@@ -72,11 +75,11 @@ TEST_F(Drova_Window_Test, Areas_And_Status_Bar_Sit_At_Their_Places_And_Nothing_S
         {"Panel_Start", {433, 0, 347, 163}},      {"Panel_Diagram", {433, 163, 253, 150}},
         {"Panel_Config", {433, 313, 253, 187}},   {"Panel_Button", {686, 163, 94, 240}},
         {"Panel_Control", {686, 403, 94, 97}},    {"Button_Select_ComPort", {0, 501, 13, 19}},
-        {"Panel_ProtokolStatus", {0, 501, 13, 19}}, {"Panel_PortStatus", {12, 501, 85, 19}},
-        {"Panel_ConnectStatus", {96, 501, 105, 19}}, {"Panel_ProgramVersion", {200, 501, 105, 19}},
-        {"Panel_ProgramDate", {304, 501, 129, 19}}, {"Gauge_Transmit", {433, 501, 253, 19}},
-        {"Panel_ErrorStatus", {433, 501, 253, 19}}, {"Panel_WorkGasStatus", {433, 501, 120, 19}},
-        {"Panel_WorkPetrolStatus", {552, 501, 134, 19}}, {"Panel_ModeStatus", {686, 501, 93, 19}},
+        {"Panel_ProtokolStatus", {0, 501, 13, 19}}, {"Panel_PortStatus", {12, 501, 128, 19}},
+        {"Panel_ConnectStatus", {139, 501, 101, 19}}, {"Panel_ProgramVersion", {239, 501, 86, 19}},
+        {"Panel_ProgramDate", {324, 501, 136, 19}}, {"Gauge_Transmit", {460, 501, 226, 19}},
+        {"Panel_ErrorStatus", {460, 501, 226, 19}}, {"Panel_WorkGasStatus", {460, 501, 111, 19}},
+        {"Panel_WorkPetrolStatus", {570, 501, 116, 19}}, {"Panel_ModeStatus", {686, 501, 93, 19}},
     };
     for (const auto& place : places) {
         auto* control = w.findChild<QWidget*>(QLatin1String(place.Name));
@@ -158,32 +161,27 @@ TEST_F(Drova_Window_Test, Captions_Beside_The_Lists_And_The_Port_Cell_Fit_At_Eve
 {
     for (const QString& language : {QStringLiteral("English"), QStringLiteral("German")}) {
         SCOPED_TRACE(language.toStdString());
-        if (language != QLatin1String("English")) {
-            ASSERT_TRUE(QDir(work.path()).mkpath(QStringLiteral("Language")));
-            QFile::remove(Path(QStringLiteral("Language/German.lng")));
-            ASSERT_TRUE(QFile::copy(QStringLiteral(DROVA_FIXTURE_DIR "German.lng"), Path(QStringLiteral("Language/German.lng"))));
-            QFile ini(Path(QStringLiteral("Drova.ini")));
-            ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            ini.write("Language           German {Language}\n");
-        }
-        TForm_DrovaGAS& w = Start();
-        Settings->Full_Screen = false;
-        w.Set_Window_Position();
-        Show(w);
-        w.Lang_Main_Captions();
+        TForm_DrovaGAS* shown = Start_Shown_In(language);
+        ASSERT_NE(shown, nullptr);
+        TForm_DrovaGAS& w = *shown;
         Panel_Control* port = w.View.Panel_PortStatus;
-        ASSERT_TRUE(Wait_Until([&] { return !port->text().isEmpty(); }, 5000));
         const QString state = port->text().section(QLatin1Char(' '), -1);
         if (language != QLatin1String("English")) {
             ASSERT_EQ(w.View.Config->Label_Level_Type->text(), QStringLiteral("Füllstandsgeber"));
             ASSERT_EQ(state, QStringLiteral("geschlossen"));
+            ASSERT_EQ(w.View.Diagram->Label_D_Offset->text(), QStringLiteral("Verschiebung"));
+            ASSERT_EQ(w.View.Diagram->Label_Btn_CLB_Default->text(), QStringLiteral("Standardwerte"));
         }
         const struct {
             QLabel* caption;
             QWidget* list;
         } beside[] = {{w.View.Config->Label_Inject_Type, w.View.Config->ComboBox_Inject_Type},
                       {w.View.Config->Label_Level_Type, w.View.Config->ComboBox_Level_Type},
-                      {w.View.Config->Label_Inject_Num, w.View.Config->Panel_Inject_Num}};
+                      {w.View.Config->Label_Inject_Num, w.View.Config->Panel_Inject_Num},
+                      {w.View.Diagram->Label_D_Offset, w.View.Diagram->Panel_D_Offset},
+                      {w.View.Diagram->Label_D_Angl, w.View.Diagram->Panel_D_Angl}};
+        // Captions whose room is their own: Default's beside its icon, the status cells.
+        const std::vector<QLabel*> own_room = {w.View.Diagram->Label_Btn_CLB_Default, w.View.Panel_ConnectStatus};
         for (const QSize& size : {QSize(1200, 900), QSize(3000, 2000), QSize(780, 520), QSize(1200, 900),
                                  QSize(3000, 2000), QSize(780, 520), QSize(3000, 2000)}) {
             SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
@@ -199,12 +197,47 @@ TEST_F(Drova_Window_Test, Captions_Beside_The_Lists_And_The_Port_Cell_Fit_At_Eve
                           b.caption->contentsRect().width())
                     << name << ": " << b.caption->text().toStdString();
             }
+            for (QLabel* caption : own_room) {
+                EXPECT_LE(QFontMetrics(caption->font()).horizontalAdvance(caption->text()),
+                          caption->contentsRect().width() - 2 * caption->margin())
+                    << caption->objectName().toStdString() << ": " << caption->text().toStdString();
+            }
+            for (QLabel* caption : {w.View.Diagram->Label_D_Offset, w.View.Diagram->Label_Btn_CLB_Default})
+                EXPECT_GE(QFontInfo(caption->font()).pixelSize(), 8) << caption->objectName().toStdString();
             const int room = port->contentsRect().width() - 2 * port->margin();
             EXPECT_LE(QFontMetrics(port->font()).horizontalAdvance(port->text()), room) << port->text().toStdString();
             EXPECT_TRUE(port->text().endsWith(QLatin1Char(' ') + state)) << port->text().toStdString();
         }
-        Finish();
-        QFile::remove(Path(QStringLiteral("Drova.ini")));
+        Finish_Language();
+    }
+}
+
+// After the screenshot tour's connected view (the port shown open on green,
+// then everything put back) and a rescale, the port's cell tells the port's
+// real state in that state's colour, in English and in a longer language
+// whose text the cell cannot hold whole.
+TEST_F(Drova_Window_Test, Port_Cell_Follows_The_Ports_Real_State_After_The_Connected_View_And_A_Rescale)
+{
+    const QStringList languages{QStringLiteral("English"), QStringLiteral("German")};
+    for (const QString& language : languages) {
+        SCOPED_TRACE(language.toStdString());
+        TForm_DrovaGAS* const w = Start_Shown_In(language);
+        ASSERT_NE(w, nullptr);
+        ASSERT_FALSE(Port_Opened);
+        Panel_Control* const port = w->View.Panel_PortStatus;
+        const QString closed = Lang_Text(QStringLiteral("Panel_PortStatus_Close"));
+        // A long port name: the cell cannot show it whole at any size.
+        Show_Port_Cell(port, QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 ") + closed);
+        Drova_Tour_Connected(*w, [](const QString&, QWidget*) {});
+        for (const QSize& size : {QSize(3000, 2000), QSize(780, 520), QSize(1600, 1100), QSize(780, 520)}) {
+            SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+            w->resize(size);
+            w->Timer_ResizeTimer();  // the rescale, at once
+            EXPECT_TRUE(port->text().endsWith(QLatin1Char(' ') + closed)) << port->text().toStdString();
+            EXPECT_TRUE(port->text().contains(QChar(0x2026))) << "the name shortened, not dropped";
+            EXPECT_EQ(port->Colour(), QColor(255, 0, 0));
+        }
+        Finish_Language();
     }
 }
 

@@ -1,8 +1,10 @@
 #include "drova_window_fixture.h"
 
+#include <QFile>
 #include <QTest>
 
 #include "config/param_change.h"
+#include "frame/settings.h"
 #include "installer/drova_link_state.h"
 #include "installer/views/drova_main_window.h"
 #include "installer/views/drova_program.h"
@@ -62,4 +64,31 @@ void Drova_Window_Test::Finish()
 {
     if (window)
         Destroy_Drova_Windows(window);
+}
+
+TForm_DrovaGAS* Drova_Window_Test::Start_Shown_In(const QString& language)
+{
+    if (language != QLatin1String("English")) {
+        QDir(work.path()).mkpath(QStringLiteral("Language"));
+        QFile::remove(Path(QStringLiteral("Language/German.lng")));
+        QFile ini(Path(QStringLiteral("Drova.ini")));
+        if (!QFile::copy(QStringLiteral(DROVA_FIXTURE_DIR "German.lng"), Path(QStringLiteral("Language/German.lng")))
+            || !ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return nullptr;
+        ini.write("Language           German {Language}\n");
+    }
+    TForm_DrovaGAS& w = Start();
+    Settings->Full_Screen = false;
+    w.Set_Window_Position();
+    Show(w);
+    w.Lang_Main_Captions();
+    if (!test_support::Wait_Until([&] { return !w.View.Panel_PortStatus->text().isEmpty(); }, 5000))
+        return nullptr;
+    return &w;
+}
+
+void Drova_Window_Test::Finish_Language()
+{
+    Finish();
+    QFile::remove(Path(QStringLiteral("Drova.ini")));
 }

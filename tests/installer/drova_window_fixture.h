@@ -23,6 +23,12 @@ protected:
     TForm_DrovaGAS& Start(const QString& name = QStringLiteral("Drova"));
     void Show(TForm_DrovaGAS& window);
     void Finish();
+    // Started in language ("English", or the fitters' German file chosen in
+    // the settings), in a window of its own, shown, its texts applied and the
+    // port's cell written; null when that failed. Finish_Language ends it and
+    // takes the settings file away.
+    TForm_DrovaGAS* Start_Shown_In(const QString& language);
+    void Finish_Language();
 
     QString Path(const QString& name) const { return work.path() + QLatin1Char('/') + name; }
 

@@ -2,12 +2,15 @@
 // status bar from the installer's own table.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QSet>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <optional>
 
+#include "frame/language.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
 #include "installer/main_window_texts.h"
@@ -113,7 +116,7 @@ TEST_F(Installer_Main_Texts, Status_Bar)
     const struct {
         int mode;
         std::optional<QString> shown;
-    } modes[] = {{1, "Petrol"}, {2, "Automat"}, {3, std::nullopt}, {4, "Gas"}, {0, std::nullopt}};
+    } modes[] = {{1, "Petrol"}, {2, "Automatic"}, {3, std::nullopt}, {4, "Gas"}, {0, std::nullopt}};
     for (const auto& m : modes) {
         in.Work_Mode = m.mode;
         out = drova::Status_Panel_Texts(in);
@@ -124,6 +127,31 @@ TEST_F(Installer_Main_Texts, Status_Bar)
         EXPECT_EQ(out.Work_Gas, "Gas : 12.50 h");
         EXPECT_EQ(out.Work_Petrol, "Petrol : 1.02 h");
         EXPECT_EQ(out.Mode, m.shown) << m.mode;
+    }
+}
+
+// The mode cell shown at connection reads what a later switch of mode shows,
+// in the chosen language (the fitters' German file names the modes).
+TEST_F(Installer_Main_Texts, Mode_Cell_Reads_The_Languages_Mode_Text_From_The_Connection_On)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Language")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DROVA_FIXTURE_DIR "German.lng"), dir.filePath("Language/German.lng")));
+    Lang_Find_Files();
+    Settings->Language = QStringLiteral("German");
+    drova::Status_Input in;
+    in.Port_Open = true;
+    in.Connected = true;
+    const struct {
+        int mode;
+        const char* key;
+        const char* german;
+    } modes[] = {{1, "Panel_WorkMode_Petrol", "Benzin"},
+                 {2, "Panel_WorkMode_Automat", "Automatikbetrieb"},
+                 {4, "Panel_WorkMode_Gas", "Gasbetrieb"}};
+    for (const auto& m : modes) {
+        in.Work_Mode = m.mode;
+        EXPECT_EQ(drova::Status_Panel_Texts(in).Mode, QString::fromUtf8(m.german)) << m.mode;
+        EXPECT_EQ(drova::Status_Panel_Texts(in).Mode, Lang_Text(QLatin1String(m.key))) << m.mode;
     }
 }
 

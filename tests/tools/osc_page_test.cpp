@@ -120,6 +120,7 @@ TEST_P(OSC_On_ECU, Recording_250_Answers_Writes_200_Samples_Of_The_Live_Values)
     ASSERT_TRUE(v.Button_OSC_Record->Down());
     ASSERT_EQ(dialogs.Questions.size(), 1u) << "no question for a new file";
     EXPECT_EQ(dialogs.Questions[0].Request.Filter, QStringLiteral("oscilloscope files (*.osc)"));
+    EXPECT_EQ(dialogs.Questions[0].Request.Title, QStringLiteral("Record the oscilloscope to a file"));
     EXPECT_EQ(v.Edit_OSC_FileName_1->text(), QStringLiteral("drive"));
     EXPECT_EQ(Ini_Value(QStringLiteral("OSC_File_Name")), QStringLiteral("drive.osc"));
     EXPECT_EQ(Ini_Value(QStringLiteral("OSC_File_Path")), Path(QStringLiteral("rec")));

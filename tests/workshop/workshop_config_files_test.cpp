@@ -441,6 +441,39 @@ TEST_F(Workshop_Files_Test, Load_Dialog_Proposes_The_Current_File_When_It_Is_The
     }
 }
 
+// The car-file dialogs say what they open or save: the language's text of
+// their key, English while the language has none.
+TEST_F(Workshop_Files_Test, Car_File_Dialogs_Say_What_They_Open_Or_Save_In_The_Chosen_Language)
+{
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("Language"))));
+    Write_File(QStringLiteral("Language/German.lng"),
+               QByteArray("German\r\nDialog_CFG_Open Fahrzeugdatei ") + QString::fromUtf8("öffnen").toUtf8() + "\r\n");
+    TForm_ZelmarGAS& w = Start_With("Default", true);
+    Scripted_Dialogs dialogs;
+    const struct {
+        const char* language;
+        QAbstractButton* button;
+        Scripted_Dialogs::Asked::Kind kind;
+        QString title;
+    } cases[] = {
+        {"English", w.CFG.Button_CFG_Load, Scripted_Dialogs::Asked::Open, QStringLiteral("Open a car file")},
+        {"English", w.CFG.Button_CFG_Save, Scripted_Dialogs::Asked::Save, QStringLiteral("Save the car file")},
+        {"German", w.CFG.Button_CFG_Load, Scripted_Dialogs::Asked::Open, QString::fromUtf8("Fahrzeugdatei öffnen")},
+        {"German", w.CFG.Button_CFG_Save, Scripted_Dialogs::Asked::Save, QStringLiteral("Save the car file")},
+    };
+    Lang_Find_Files();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language + std::string(c.kind == Scripted_Dialogs::Asked::Open ? " open" : " save"));
+        Settings->Language = QLatin1String(c.language);
+        const std::size_t asked = dialogs.Questions.size();
+        c.button->click();  // and cancelled
+        ASSERT_EQ(dialogs.Questions.size(), asked + 1);
+        EXPECT_EQ(dialogs.Questions.back().What, c.kind);
+        EXPECT_EQ(dialogs.Questions.back().Request.Title, c.title);
+    }
+    Settings->Language = QStringLiteral("English");
+}
+
 // A dated copy loads as chosen; the car's own file becomes current, so the
 // next save goes there and not into the history.
 TEST_F(Workshop_Files_Test, A_History_Copy_Loads_And_The_Next_Save_Goes_To_The_Main_File)

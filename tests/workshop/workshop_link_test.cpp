@@ -18,6 +18,7 @@
 #include "frame/views/digit_display.h"
 #include "frame/language.h"
 #include "frame/views/main_digit_displays.h"
+#include "frame/views/port_cell.h"
 #include "frame/settings.h"
 #include "workshop/main_window.h"
 #include "link/frame_buffers.h"
@@ -115,8 +116,12 @@ TEST_P(Workshop_Link, Connects_And_The_General_Page_Follows_The_Engine_Speed)
 {
     TForm_ZelmarGAS& w = Start_Connected();
     ASSERT_TRUE(ECU_Connected);
-    EXPECT_EQ(w.Frame.Panel_PortStatus->text(), Port_Path() + QLatin1Char(' ') + Status("Panel_PortStatus_Open"));
+    // The fake's long port name gives way in the cell; "open" stays, dark on green.
+    EXPECT_EQ(Port_Cell_Full_Text(w.Frame.Panel_PortStatus), Port_Path() + QLatin1Char(' ') + Status("Panel_PortStatus_Open"));
+    EXPECT_TRUE(w.Frame.Panel_PortStatus->text().endsWith(QLatin1Char(' ') + Status("Panel_PortStatus_Open")))
+        << w.Frame.Panel_PortStatus->text().toStdString();
     EXPECT_EQ(w.Frame.Panel_PortStatus->Colour(), Lime);
+    EXPECT_EQ(w.Frame.Panel_PortStatus->palette().color(QPalette::WindowText), QColor(Qt::black));
     EXPECT_EQ(w.Frame.Panel_ConnectStatus->text(), Settings->Name_Block_PIC_4);  // "ZArivozo6" by its display name
     EXPECT_EQ(w.Frame.Panel_ConnectStatus->Colour(), Lime);
     EXPECT_FALSE(w.Frame.Panel_ProtokolStatus->isHidden());
@@ -139,7 +144,9 @@ TEST_P(Workshop_Link, Pulled_Cable_Shows_The_Port_Closed_And_Plugging_It_Back_Re
     fake.Pull_Cable();
     ASSERT_TRUE(Wait_Until([] { return !Port_Opened; }, 3000));
     EXPECT_FALSE(ECU_Connected);
-    EXPECT_EQ(w.Frame.Panel_PortStatus->text(), Port_Path() + QLatin1Char(' ') + Status("Panel_PortStatus_Close"));
+    EXPECT_EQ(Port_Cell_Full_Text(w.Frame.Panel_PortStatus), Port_Path() + QLatin1Char(' ') + Status("Panel_PortStatus_Close"));
+    EXPECT_TRUE(w.Frame.Panel_PortStatus->text().endsWith(QLatin1Char(' ') + Status("Panel_PortStatus_Close")))
+        << w.Frame.Panel_PortStatus->text().toStdString();
     EXPECT_EQ(w.Frame.Panel_PortStatus->Colour(), Red);
     EXPECT_EQ(w.Frame.Panel_ConnectStatus->text(), Status("Panel_ConnectStatus_Not_Connect"));
     EXPECT_EQ(w.Frame.Panel_ConnectStatus->Colour(), Red);

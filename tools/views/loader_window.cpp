@@ -380,7 +380,7 @@ void TForm_Loader::Take_File(const QString& path)
 void TForm_Loader::Button_Loader_BrowseClick()
 {
     File_Dialog_Request request;
-    request.Title = QStringLiteral("Open HEX file");
+    request.Title = File_Dialog_Title("Dialog_HEX_Open", "Open a firmware file (HEX)");
     request.Folder = Work_Dir + QStringLiteral("HEX");
     request.Filter = QStringLiteral("Loader HEX files (*_.hex);;All HEX files (*.hex);;All files (*)");
     request.Default_Suffix = QStringLiteral("hex");

@@ -287,6 +287,7 @@ void Record_Click()
     Clear();
     Page->Button_OSC_StartStop->setEnabled(true);
     File_Dialog_Request request;
+    request.Title = File_Dialog_Title("Dialog_OSC_Save", "Record the oscilloscope to a file");
     request.Folder = OSC_Dialog_Folder();
     request.File_Name = Settings->OSC_File_Name;
     request.Filter = Osc_Filter;
@@ -349,6 +350,7 @@ void Attach_File(std::int64_t samples, const QString& dir, const QString& name)
 void From_File_Click()
 {
     File_Dialog_Request request;
+    request.Title = File_Dialog_Title("Dialog_OSC_Open", "Open an oscilloscope record");
     request.Folder = OSC_Dialog_Folder();
     request.File_Name = Settings->OSC_File_Name;
     request.Filter = Osc_Filter;
