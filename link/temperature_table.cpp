@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include <time.h>
+
 #include "frame/key_file.h"
 #include "frame/language.h"
 #include "platform/regular_file.h"
@@ -56,12 +58,56 @@ QString Temperature_Warning_Text()
            QLatin1Char(' ') + Lang_Text_Menu(QStringLiteral("Error_Temperature"));
 }
 
-std::optional<std::vector<std::int16_t>> Temperature_Table_Read()
+namespace {
+
+// The table last read, with the stamp its file had before the read. It is
+// used while the file keeps that stamp, so a live answer costs a stat, not a
+// read. A file modified within the last seconds is read again every time: its
+// times are as coarse as the clock tick (two seconds on a FAT stick), so a
+// rewrite of the same size right after could keep them.
+struct Table_Cache {
+    QString path;
+    File_Stamp stamp;
+    std::vector<std::int16_t> table;
+    bool settled = false;
+};
+Table_Cache Cached_Table;
+
+constexpr qint64 Settled_After_Ns = 3'000'000'000;
+
+bool Stamp_Settled(const File_Stamp& stamp)
 {
-    // The table is a fixed size; anything larger is not a table.
-    const File_Read file = Read_Regular_File(Table_File_Name.isEmpty() ? QString() : Find_File_Any_Case(Table_File_Name),
-                                             Temperature_Table_Max_Bytes);
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const qint64 now_ns = static_cast<qint64>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    return now_ns - stamp.modified_ns > Settled_After_Ns;
+}
+
+// The table file's entries, or why it could not be read (the result's
+// status and error; its bytes stay empty).
+const std::vector<std::int16_t>* Table_Of_File(File_Read& failure)
+{
+    const QString path = Table_File_Name.isEmpty() ? QString() : Find_File_Any_Case(Table_File_Name);
+    File_Stamp stamp;
+    const bool stamped = Regular_File_Stamp(path, &stamp);
+    if (stamped && Cached_Table.settled && Cached_Table.path == path && Cached_Table.stamp == stamp)
+        return &Cached_Table.table;
+    Cached_Table = Table_Cache{};
+    File_Read file = Read_Regular_File(path, Temperature_Table_Max_Bytes);
     if (!file.Ok()) {
+        failure = std::move(file);
+        return nullptr;
+    }
+    Cached_Table = Table_Cache{path, stamp, Temperature_Table_Parse(file.bytes), stamped && Stamp_Settled(stamp)};
+    return &Cached_Table.table;
+}
+
+// The table, keeping Table_File_OK and the temperature controls in step.
+const std::vector<std::int16_t>* Table_Told()
+{
+    File_Read file;
+    const std::vector<std::int16_t>* table = Table_Of_File(file);
+    if (!table) {
         if (Table_File_OK) {
             if (file.status != File_Read_Status::Missing)
                 qWarning().noquote() << file.error;
@@ -70,37 +116,44 @@ std::optional<std::vector<std::int16_t>> Temperature_Table_Read()
             Live_Host().Temperature_Warning(Temperature_Warning_Text());
             Live_Host().Show_Temperature_Controls(false);
         }
-        return std::nullopt;
+        return nullptr;
     }
     if (!Table_File_OK) {
         Table_File_OK = true;
         Live_Host().Show_Temperature_Controls(true);
     }
-    return Temperature_Table_Parse(file.bytes);
+    return table;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::int16_t>> Temperature_Table_Read()
+{
+    const std::vector<std::int16_t>* table = Table_Told();
+    if (!table)
+        return std::nullopt;
+    return *table;
 }
 
 std::optional<std::pair<int, int>> Temperature_Table_Degrees()
 {
-    const File_Read file = Read_Regular_File(Table_File_Name.isEmpty() ? QString() : Find_File_Any_Case(Table_File_Name),
-                                             Temperature_Table_Max_Bytes);
-    if (!file.Ok())
+    File_Read file;
+    const std::vector<std::int16_t>* table = Table_Of_File(file);
+    if (!table || table->empty())
         return std::nullopt;
-    const std::vector<std::int16_t> table = Temperature_Table_Parse(file.bytes);
-    if (table.empty())
-        return std::nullopt;
-    const auto [low, high] = std::minmax_element(table.begin(), table.end());
+    const auto [low, high] = std::minmax_element(table->begin(), table->end());
     return std::pair{*low / 10 - 1, *high / 10 + 1};
 }
 
 int Decode_Temperature(std::uint8_t hi, std::uint8_t lo)
 {
-    const auto table = Temperature_Table_Read();
+    const std::vector<std::int16_t>* table = Table_Told();
     return table ? Temperature_Of_Code(*table, hi, lo) : 0;
 }
 
 void Encode_Temperature(int degrees, std::uint8_t& hi, std::uint8_t& lo)
 {
-    const auto table = Temperature_Table_Read();
+    const std::vector<std::int16_t>* table = Table_Told();
     if (table)
         Split_Word(Temperature_Code_Of(*table, degrees), hi, lo);
 }
@@ -112,4 +165,4 @@ void Temperature_Table_Reset()
 
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("link/temperature_table", Unit,
-    Table_File_OK);
+    Table_File_OK, Cached_Table);

@@ -1,8 +1,9 @@
 #pragma once
 // Temperatures through the table file (the program's name with ".dat" in the
 // work folder): 1024 signed 16-bit little-endian entries in tenths of a degree,
-// indexed by the sensor's 10-bit code. The file is read at every lookup, so
-// replacing or removing it takes effect at once; its loss is told once.
+// indexed by the sensor's 10-bit code. Every lookup looks at the file (its
+// inode, size and times) and reads it again when it changed, so replacing,
+// rewriting or removing it takes effect at the next lookup; its loss is told once.
 
 #include <QByteArray>
 #include <QString>

@@ -2,10 +2,12 @@
 // once-per-loss warning while the file comes and goes.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <vector>
 
 #include "codec_test_host.h"
@@ -13,6 +15,7 @@
 #include "frame/work_paths.h"
 #include "link/temperature_table.h"
 #include "link/value_codecs.h"
+#include "platform/regular_file.h"
 #include "support/test_files.h"
 
 namespace {
@@ -139,6 +142,56 @@ TEST_F(Temperature_Table_Test, The_File_Name_May_Differ_In_Letter_Case)
     test_support::Write_Bytes(dir.filePath(QStringLiteral("ZELMARGAS.DAT")), Table_Bytes({7, 8, 9}));
     EXPECT_EQ(Decode_Temperature(0, 2), 9);
     EXPECT_TRUE(host.Warnings.isEmpty());
+}
+
+// The table is read once while the file stays as it was; every kind of
+// change to it shows at the very next lookup. Each change gives the file a
+// time in the past, as an old file copied in would have.
+TEST_F(Temperature_Table_Test, A_Changed_File_Takes_Effect_At_The_Next_Lookup)
+{
+    const auto age = [this](int hours) {
+        QFile file(Table_File_Name);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600 * hours),
+                                     QFileDevice::FileModificationTime));
+    };
+    Write_Table({100, 200, 300});
+    age(1);
+    EXPECT_EQ(Decode_Temperature(0, 2), 300);
+    const int opens = Regular_File_Opens();
+    EXPECT_EQ(Decode_Temperature(0, 1), 200);
+    std::uint8_t hi = 0, lo = 0;
+    Encode_Temperature(30, hi, lo);
+    EXPECT_EQ(lo, 2);
+    EXPECT_EQ(Regular_File_Opens(), opens) << "an unchanged table is not read again";
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        int expected;  // the entry of code 2
+    };
+    const QString other = dir.filePath(QStringLiteral("other.dat"));
+    const std::vector<Change> changes = {
+        {"rewritten in place, same size, another old time",
+         [&] { Write_Table({100, 200, 310}); age(2); }, 310},
+        {"grown", [&] { Write_Table({100, 200, 330, 400}); age(3); }, 330},
+        {"replaced by another file", [&] {
+             test_support::Write_Bytes(other, Table_Bytes({100, 200, 340, 400}));
+             QFile::remove(Table_File_Name);
+             ASSERT_TRUE(QFile::rename(other, Table_File_Name));
+             age(5); }, 340},
+        {"just written, not aged", [&] { Write_Table({100, 200, 350, 400}); }, 350},
+        {"rewritten again at once", [&] { Write_Table({100, 200, 360, 400}); }, 360},
+        {"removed", [&] { QFile::remove(Table_File_Name); }, 0},
+        {"back", [&] { Write_Table({100, 200, 370}); age(6); }, 370},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        EXPECT_EQ(Decode_Temperature(0, 2), change.expected) << change.what;
+        EXPECT_EQ(Decode_Temperature(0, 2), change.expected) << change.what << ", asked again";
+    }
+    EXPECT_EQ(host.Warnings.size(), 1);
+    EXPECT_EQ(host.Controls_Shown, 1);
 }
 
 }  // namespace
