@@ -22,6 +22,9 @@ class Panel_Control;
 // made before is undone first. Fit_Captions does it for every control under root.
 void Fit_Caption_Font(QWidget* control);
 void Fit_Captions(QWidget* root);
+// Whether the control's caption was ever fitted: a text put back into it by
+// other means is fitted again, or it keeps the font of the text before.
+bool Caption_Was_Fitted(const QWidget* control);
 // The window's caption in English while English_Menu is on; otherwise nothing.
 void Lang_Form_Caption(QWidget* window, const QString& caption_key);
 

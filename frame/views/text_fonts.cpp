@@ -123,6 +123,11 @@ void Fit_Caption_Font(QWidget* control)
     control->setProperty(Caption_Fit_Property, full > 0 ? Font_Size(font) / full : 1.0);
 }
 
+bool Caption_Was_Fitted(const QWidget* control)
+{
+    return control && control->property(Caption_Fit_Property).isValid();
+}
+
 void Fit_Captions(QWidget* root)
 {
     if (!root)

@@ -26,6 +26,8 @@ inline constexpr int Drova_Status_Top = 501;
 inline constexpr int Drova_Status_Height = 19;
 // The port-search button (and the exchange lamp in its place while connected).
 inline constexpr int Drova_Port_Button_Width = 13;
+// Each side of a status cell's text, inside its frame.
+inline constexpr int Drova_Status_Margin = 2;
 
 struct Drova_Main_View {
     // ---- the window's panel and its areas ----

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -113,6 +114,9 @@ Panel_Control* Make_Status(QWidget* parent, const char* name, int left, int righ
     panel->setObjectName(QLatin1String(name));
     panel->Set_Bevel(Panel_Control::Bevel::Lowered);
     panel->setGeometry(left, Drova_Status_Top, right - left, Drova_Status_Height);
+    // Over a lime bar the cells' frames hardly show: a text fitted to its
+    // cell keeps a gap to its neighbour's.
+    panel->setMargin(Drova_Status_Margin);
     return panel;
 }
 
@@ -160,6 +164,48 @@ int Fit_Caption_To_Room(QLabel* label, int panel_height, int most = 1000)
     font.setPixelSize(pixels);
     label->setFont(font);
     return pixels;
+}
+
+// The captions left of the configuration panel's two lists take the room
+// their longest needs at its whole font, as far as the lists keep the room
+// their longest entry needs; the lists end where they did.
+void Widen_Config_Caption_Column(const Drova_Config_Panel& v, int panel_height)
+{
+    QLabel* const captions[] = {v.Label_Inject_Type, v.Label_Level_Type};
+    QComboBox* const lists[] = {v.ComboBox_Inject_Type, v.ComboBox_Level_Type};
+    int needed = 0;
+    for (QLabel* caption : captions) {
+        if (!caption)
+            return;
+        QFont font = caption->font();
+        const QVariant design = caption->property("Design_Pixels");
+        const int pixels = design.isValid()
+                               ? std::max(6, int(std::lround(double(design.toInt()) * panel_height / Drova_Client_Height)))
+                               : QFontInfo(font).pixelSize();
+        font.setPixelSize(pixels);
+        needed = std::max(needed, QFontMetrics(font).horizontalAdvance(caption->text()) + 2 * caption->margin()
+                                      + caption->width() - caption->contentsRect().width());
+    }
+    int right = 0, least_list = 0;
+    for (QComboBox* list : lists) {
+        if (!list)
+            return;
+        right = std::max(right, list->geometry().right());
+        int entry = 0;
+        for (int i = 0; i < list->count(); ++i)
+            entry = std::max(entry, QFontMetrics(list->font()).horizontalAdvance(list->itemText(i)));
+        // The entry beside the arrow and the frame.
+        least_list = std::max(least_list, entry + list->height() + list->height() / 2);
+    }
+    const int left = captions[0]->x();
+    const int gap = std::max(2, int(std::lround(2.0 * panel_height / Drova_Client_Height)));
+    const int width = std::clamp(needed, captions[0]->width(), std::max(captions[0]->width(), right + 1 - gap - least_list - left));
+    if (width == captions[0]->width())
+        return;
+    for (QLabel* caption : captions)
+        caption->setGeometry(left, caption->y(), width, caption->height());
+    for (QComboBox* list : lists)
+        list->setGeometry(left + width + gap, list->y(), right + 1 - (left + width + gap), list->height());
 }
 
 // The window's colours: the skin is dark, so texts over it are light.
@@ -338,6 +384,7 @@ void TForm_DrovaGAS::Build_Status_Bar()
     // The port's cell is wide enough for a port name beside "closed" in a
     // longer language; the work hours give up what they do not need.
     View.Panel_PortStatus = Make_Status(p, "Panel_PortStatus", Drova_Port_Button_Width - 1, 140);
+    View.Panel_PortStatus->setMargin(0);  // its neighbour's margin keeps the gap
     View.Panel_ConnectStatus = Make_Status(p, "Panel_ConnectStatus", 139, 240);
     View.Panel_ProgramVersion = Make_Status(p, "Panel_ProgramVersion", 239, 325);
     View.Panel_ProgramDate = Make_Status(p, "Panel_ProgramDate", 324, 460);
@@ -434,11 +481,15 @@ void TForm_DrovaGAS::Fit_Config_Captions()
     if (!View.Config || !View.Panel_DrovaGAS)
         return;
     const int height = View.Panel_DrovaGAS->height();
-    // The two captions of one column read alike: both at the smaller size either needs.
-    const int pixels = Fit_Caption_To_Room(View.Config->Label_Level_Type, height);
-    if (const int inject = Fit_Caption_To_Room(View.Config->Label_Inject_Type, height, pixels); inject < pixels)
-        Fit_Caption_To_Room(View.Config->Label_Level_Type, height, inject);
-    Fit_Caption_To_Room(View.Config->Label_Inject_Num, height);
+    Widen_Config_Caption_Column(*View.Config, height);
+    // The column's captions read alike: all at the smallest size any needs.
+    QLabel* const column[] = {View.Config->Label_Inject_Type, View.Config->Label_Inject_Num,
+                              View.Config->Label_Level_Type};
+    int pixels = 1000;
+    for (QLabel* caption : column)
+        pixels = std::min(pixels, Fit_Caption_To_Room(caption, height));
+    for (QLabel* caption : column)
+        Fit_Caption_To_Room(caption, height, pixels);
     // The diagram's two captions alike too; Default's caption in the room its icon leaves.
     if (!View.Diagram)
         return;

@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+#include <cmath>
+
 #include "config/acb_actions.h"
 #include "config/acb_script.h"
 #include "record/calibration_curve.h"
@@ -414,10 +417,19 @@ void TForm_DrovaGAS::Timer_ResizeTimer()
     // Texts measured against their room once more at the new size: a font
     // rounded up grows faster than its cell.
     Fit_Config_Captions();
-    for (QWidget* cell : std::initializer_list<QWidget*>{View.Panel_ConnectStatus, View.Panel_ProgramVersion,
-                                                         View.Panel_ProgramDate, View.Panel_WorkGasStatus,
-                                                         View.Panel_WorkPetrolStatus, View.Panel_ModeStatus})
-        Fit_Caption_Font(cell);
+    // The cells' margins grow with the bar, so neighbouring texts keep their gap.
+    const int margin = std::max(Drova_Status_Margin, int(std::lround(double(Drova_Status_Margin)
+                                                                      * View.Panel_DrovaGAS->height()
+                                                                      / Drova_Client_Height)));
+    for (Panel_Control* cell : {View.Panel_ConnectStatus, View.Panel_ProgramVersion, View.Panel_ProgramDate,
+                                View.Panel_WorkGasStatus, View.Panel_WorkPetrolStatus, View.Panel_ErrorStatus,
+                                View.Panel_ModeStatus}) {
+        if (!cell)
+            continue;
+        cell->setMargin(margin);
+        if (cell != View.Panel_ErrorStatus)  // the messages keep their own font
+            Fit_Caption_Font(cell);
+    }
     remembered_size_ = size();
 }
 

@@ -15,6 +15,7 @@
 #include "frame/settings.h"
 #include "frame/work_paths.h"
 #include "frame/views/port_cell.h"
+#include "frame/views/text_apply.h"
 #include "link/colour_values.h"
 #include "link/frame_buffers.h"
 #include "link/identification.h"
@@ -112,9 +113,12 @@ void Restore_States(const std::vector<Widget_State>& states)
             button->setChecked(s.Checked);
         if (s.Port_Cell)
             Show_Port_Cell(dynamic_cast<Panel_Control*>(s.Widget.data()), s.Text);
-        else if (auto* label = qobject_cast<QLabel*>(s.Widget.data()))
+        else if (auto* label = qobject_cast<QLabel*>(s.Widget.data())) {
             label->setText(s.Text);
-        else if (auto* memo = qobject_cast<QPlainTextEdit*>(s.Widget.data()); memo && memo->toPlainText() != s.Text)
+            // A status cell fitted to the connected view's text fits the one put back.
+            if (Caption_Was_Fitted(label))
+                Fit_Caption_Font(label);
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(s.Widget.data()); memo && memo->toPlainText() != s.Text)
             memo->setPlainText(s.Text);
         if (auto* panel = dynamic_cast<Panel_Control*>(s.Widget.data()); panel && panel->Colour() != s.Colour)
             panel->Set_Colour(s.Colour);

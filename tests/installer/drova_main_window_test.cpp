@@ -154,7 +154,7 @@ TEST_F(Drova_Window_Test, A_Rescale_Paints_The_Pictures_Anew_At_Their_New_Size_A
 }
 
 // The captions left of the configuration panel's lists clear their lists and
-// fit, and the port's cell shows its end, at every size the window is
+// fit at the size of the captions beside them, and the port's cell shows its end, at every size the window is
 // rescaled to, up and down again, in English and in a language whose texts
 // are longer (a German file of the fitters' kind).
 TEST_F(Drova_Window_Test, Captions_Beside_The_Lists_And_The_Port_Cell_Fit_At_Every_Size_In_Every_Language)
@@ -204,6 +204,11 @@ TEST_F(Drova_Window_Test, Captions_Beside_The_Lists_And_The_Port_Cell_Fit_At_Eve
             }
             for (QLabel* caption : {w.View.Diagram->Label_D_Offset, w.View.Diagram->Label_Btn_CLB_Default})
                 EXPECT_GE(QFontInfo(caption->font()).pixelSize(), 8) << caption->objectName().toStdString();
+            // The lists' captions get room rather than a smaller font: they read
+            // as large as the cylinders' caption beside them.
+            const int cylinders = QFontInfo(w.View.Config->Label_Inject_Num->font()).pixelSize();
+            for (QLabel* caption : {w.View.Config->Label_Inject_Type, w.View.Config->Label_Level_Type})
+                EXPECT_EQ(QFontInfo(caption->font()).pixelSize(), cylinders) << caption->objectName().toStdString();
             const int room = port->contentsRect().width() - 2 * port->margin();
             EXPECT_LE(QFontMetrics(port->font()).horizontalAdvance(port->text()), room) << port->text().toStdString();
             EXPECT_TRUE(port->text().endsWith(QLatin1Char(' ') + state)) << port->text().toStdString();
@@ -236,6 +241,83 @@ TEST_F(Drova_Window_Test, Port_Cell_Follows_The_Ports_Real_State_After_The_Conne
             EXPECT_TRUE(port->text().endsWith(QLatin1Char(' ') + closed)) << port->text().toStdString();
             EXPECT_TRUE(port->text().contains(QChar(0x2026))) << "the name shortened, not dropped";
             EXPECT_EQ(port->Colour(), QColor(255, 0, 0));
+        }
+        Finish_Language();
+    }
+}
+
+// Where a status cell draws its text: its room is inside frame and margins, the
+// text aligned in it (a text wider than its room spills out on both sides).
+struct Cell_Text {
+    QString Name;
+    int Left = 0, Right = 0;  // the text's, in the bar's coordinates
+    int Room_Left = 0, Room_Right = 0;
+    int Pixels = 0;  // its font's size
+};
+
+std::vector<Cell_Text> Status_Cell_Texts(const TForm_DrovaGAS& w)
+{
+    std::vector<Cell_Text> cells;
+    for (Panel_Control* cell : {w.View.Panel_PortStatus, w.View.Panel_ConnectStatus, w.View.Panel_ProgramVersion,
+                                w.View.Panel_ProgramDate, w.View.Panel_WorkGasStatus, w.View.Panel_WorkPetrolStatus,
+                                w.View.Panel_ErrorStatus, w.View.Panel_ModeStatus}) {
+        if (!cell || cell->isHidden() || cell->text().isEmpty())
+            continue;
+        const QRect room = cell->contentsRect().adjusted(cell->margin(), 0, -cell->margin(), 0);
+        const int advance = QFontMetrics(cell->font()).horizontalAdvance(cell->text());
+        const int left = cell->x() + room.left() + (room.width() - advance) / 2;
+        cells.push_back({cell->objectName(), left, left + advance, cell->x() + room.left(),
+                         cell->x() + room.left() + room.width(), QFontInfo(cell->font()).pixelSize()});
+    }
+    std::sort(cells.begin(), cells.end(), [](const Cell_Text& a, const Cell_Text& b) { return a.Left < b.Left; });
+    return cells;
+}
+
+// Each status cell's text inside its own room, and a gap between neighbouring
+// texts that grows with their fonts, so that none runs into the next.
+void Expect_Status_Cells_Apart(const TForm_DrovaGAS& w)
+{
+    const std::vector<Cell_Text> cells = Status_Cell_Texts(w);
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        const Cell_Text& c = cells[k];
+        EXPECT_GE(c.Left, c.Room_Left) << c.Name.toStdString() << " cut at its left";
+        EXPECT_LE(c.Right, c.Room_Right) << c.Name.toStdString() << " cut at its right";
+        if (k + 1 < cells.size()) {
+            EXPECT_GE(cells[k + 1].Left - c.Right, std::max({3, c.Pixels / 4, cells[k + 1].Pixels / 4}))
+                << c.Name.toStdString() << " runs into " << cells[k + 1].Name.toStdString();
+        }
+    }
+}
+
+// The status bar's cells, connected (program, version, date, hours) and put
+// back after that view (a port closed, not connected, as the check's views
+// show it), at the design size and the largest, in English and in a longer
+// language: no text cut, none running into its neighbour.
+TEST_F(Drova_Window_Test, Status_Cells_Keep_Their_Texts_Apart_Connected_And_Put_Back_At_Every_Size)
+{
+    for (const QString& language : {QStringLiteral("English"), QStringLiteral("German")}) {
+        SCOPED_TRACE(language.toStdString());
+        TForm_DrovaGAS* const w = Start_Shown_In(language);
+        ASSERT_NE(w, nullptr);
+        for (const QSize& size : {QSize(780, 520), QSize(3000, 2000), QSize(1280, 1024), QSize(780, 520)}) {
+            SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+            if (w->size() != size) {
+                w->resize(size);
+                w->Timer_ResizeTimer();  // the rescale, at once
+            }
+            const QString not_connected = w->View.Panel_ConnectStatus->text();
+            ASSERT_FALSE(not_connected.isEmpty());
+            int connected_views = 0;
+            Drova_Tour_Connected(*w, [&](const QString&, QWidget*) {
+                ++connected_views;
+                EXPECT_FALSE(w->View.Panel_ProgramDate->text().isEmpty());
+                SCOPED_TRACE("connected");
+                Expect_Status_Cells_Apart(*w);
+            });
+            ASSERT_EQ(connected_views, 1);
+            SCOPED_TRACE("put back");
+            ASSERT_EQ(w->View.Panel_ConnectStatus->text(), not_connected);
+            Expect_Status_Cells_Apart(*w);
         }
         Finish_Language();
     }
