@@ -1,6 +1,10 @@
 #include "frame/views/port_cell.h"
 
+#include <algorithm>
+
 #include <QEvent>
+#include <QFont>
+#include <QScopedValueRollback>
 #include <QFontMetrics>
 #include <QObject>
 #include <QVariant>
@@ -11,15 +15,44 @@ namespace {
 
 constexpr char Full_Property[] = "Port_Cell_Full_Text";
 constexpr char Shown_Property[] = "Port_Cell_Shown_Text";
+constexpr char Base_Font_Property[] = "Port_Cell_Base_Font";
+// A text a little too wide is drawn a little smaller, never below this share
+// of the cell's own font: a shrunk font past it is too small to read.
+constexpr int Least_Font_Percent = 80;
+
+bool fitting = false;  // the font set by Fit is not the cell's own
 
 int Room(const Panel_Control* panel)
 {
     return panel->contentsRect().width() - 2 * panel->margin();
 }
 
+QFont Sized(QFont font, int percent)
+{
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, font.pixelSize() * percent / 100));
+    else if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * percent / 100.0);
+    return font;
+}
+
 void Fit(Panel_Control* panel, const QString& full)
 {
-    const QString shown = Port_Cell_Text(full, QFontMetrics(panel->font()), Room(panel));
+    const QScopedValueRollback<bool> guard(fitting, true);
+    const QVariant kept = panel->property(Base_Font_Property);
+    const QFont base = kept.isValid() ? kept.value<QFont>() : panel->font();
+    if (!kept.isValid())
+        panel->setProperty(Base_Font_Property, base);
+    const int room = Room(panel);
+    QFont font = base;
+    for (int percent = 100; percent >= Least_Font_Percent; percent -= 5) {
+        font = Sized(base, percent);
+        if (QFontMetrics(font).horizontalAdvance(full) <= room)
+            break;
+    }
+    if (panel->font() != font)
+        panel->setFont(font);
+    const QString shown = Port_Cell_Text(full, QFontMetrics(font), room);
     panel->setProperty(Full_Property, full);
     panel->setProperty(Shown_Property, shown);
     panel->setText(shown);
@@ -34,9 +67,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
-            if (auto* panel = qobject_cast<Panel_Control*>(watched))
-                Fit(panel, Port_Cell_Full_Text(panel));
+        if (fitting || (event->type() != QEvent::Resize && event->type() != QEvent::FontChange))
+            return false;
+        if (auto* panel = qobject_cast<Panel_Control*>(watched)) {
+            if (event->type() == QEvent::FontChange)  // a new font of its own (a rescale, a language)
+                panel->setProperty(Base_Font_Property, panel->font());
+            Fit(panel, Port_Cell_Full_Text(panel));
+        }
         return false;
     }
 };

@@ -2,8 +2,9 @@
 // The status bar's port cell: "<port> <state>". A cell too narrow for the
 // whole text shows the state whole and loses the middle of the port name (its
 // start too, when little room is left), so "open" or "closed" can always be
-// read; the whole text is the cell's hint. The font stays as it is: a shrunk
-// one is too small to read.
+// read; the whole text is the cell's hint. A text a little too wide is drawn
+// a little smaller first, down to four fifths of the cell's font: a font
+// shrunk further is too small to read.
 
 #include <QString>
 

@@ -77,4 +77,39 @@ TEST(Port_Cell_Text, A_Resized_Cell_Shows_Its_Whole_Text_Fitted_Again)
     EXPECT_EQ(Port_Cell_Full_Text(&cell), QStringLiteral("COM7 open"));
 }
 
+// A text a little too wide is drawn a little smaller, so a short port name is
+// never cut ("C…1 geschlossen" at the largest size); a long one still loses
+// its middle, at a font no smaller than four fifths of the cell's own.
+TEST(Port_Cell_Text, A_Text_A_Little_Too_Wide_Shows_Whole_In_A_Slightly_Smaller_Font)
+{
+    Panel_Control cell;
+    QFont font;
+    font.setPixelSize(40);
+    cell.setFont(font);
+    const QString german = QString::fromUtf8("COM1 geschlossen");
+    const int full_width = QFontMetrics(font).horizontalAdvance(german);
+    cell.resize(full_width * 92 / 100 + 2 * cell.margin() + 2 * cell.frameWidth(), 50);
+    cell.show();
+    Show_Port_Cell(&cell, german);
+    EXPECT_EQ(cell.text(), german);
+    EXPECT_LT(cell.font().pixelSize(), 40);
+    EXPECT_GE(cell.font().pixelSize(), 32);
+
+    Show_Port_Cell(&cell, Long_Name + QStringLiteral(" closed"));
+    EXPECT_TRUE(cell.text().endsWith(QStringLiteral(" closed"))) << cell.text().toStdString();
+    EXPECT_TRUE(cell.text().contains(QChar(0x2026))) << cell.text().toStdString();
+    EXPECT_GE(cell.font().pixelSize(), 32);
+
+    // Room again: the cell's own font comes back.
+    Show_Port_Cell(&cell, QStringLiteral("COM1 open"));
+    EXPECT_EQ(cell.font().pixelSize(), 40);
+    // A new font of its own (a rescale) is the one it starts from.
+    QFont larger;
+    larger.setPixelSize(60);
+    cell.setFont(larger);
+    cell.resize(2000, 70);
+    EXPECT_EQ(cell.font().pixelSize(), 60);
+    EXPECT_EQ(cell.text(), QStringLiteral("COM1 open"));
+}
+
 }  // namespace
