@@ -350,25 +350,46 @@ void Draw_Lambda(Drova_Live_View& live, bool always = false)
     image->Picture_Changed(changed);
 }
 
-// A bar of a time against its full scale.
+// The columns a bar fills inside its frame.
+int Bar_Fill(int width, double share)
+{
+    return static_cast<int>(std::lround((width - 2) * share));
+}
+
+// A bar of a time against its full scale. Its picture is drawn again only
+// when its filled columns or colour change: a time that moves under a column
+// leaves the bar as it is. The painter reads the row, so a repaint for any
+// other cause (a rescale) shows the time now.
 void Draw_Bar(Drova_Injector_Row& row, std::int32_t value, std::int32_t full, QColor colour, bool light)
 {
-    if (row.Shown_Bar == value && row.Shown_Light == light)
-        return;
-    row.Shown_Bar = value;
-    row.Shown_Light = light;
-    const double share = full > 0 ? std::clamp(value / double(full), 0.0, 1.0) : 0.0;
+    row.Bar_Share = full > 0 ? std::clamp(value / double(full), 0.0, 1.0) : 0.0;
     if (light)
         colour = QColor(155, 255, 155);
-    row.Bar->Set_Painter([share, colour](QImage& picture) {
-        picture = QImage(picture.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    const int width = row.Bar->width();
+    if (row.Bar->Has_Painter() && row.Drawn_Share >= 0 && colour == row.Bar_Colour
+        && Bar_Fill(width, row.Bar_Share) == Bar_Fill(width, row.Drawn_Share))
+        return;
+    row.Bar_Colour = colour;
+    row.Drawn_Share = row.Bar_Share;
+    row.Bar->Set_Painter([&row](QImage& picture) {
+        row.Drawn_Share = row.Bar_Share;
+        // The control hands over an opaque picture of its size; the bar covers all of it.
         picture.fill(QColor(12, 14, 17));
         QPainter p(&picture);
-        const int inner = picture.width() - 2;
-        p.fillRect(QRect(1, 1, static_cast<int>(std::lround(inner * share)), picture.height() - 2), colour);
+        p.fillRect(QRect(1, 1, Bar_Fill(picture.width(), row.Bar_Share), picture.height() - 2), row.Bar_Colour);
         p.setPen(QColor(92, 100, 112));
         p.drawRect(picture.rect().adjusted(0, 0, -1, -1));
     });
+}
+
+// An injection time's read-out, formatted only for a new time.
+void Show_Time(Drova_Injector_Row& row, std::int32_t us)
+{
+    const std::int32_t shown = us / 10;
+    if (shown == row.Shown_Time)
+        return;
+    row.Shown_Time = shown;
+    Set_Text(row.Time, Injector_Time_Text(us));
 }
 
 double Area_Scale(const QWidget* area, int design_width)
@@ -404,7 +425,7 @@ void Place_Rows(Drova_Live_View& live, int rows)
             row.Time->setGeometry(Scaled(QRect(Time_Left, place.Top, Time_Width, place.Height), s));
             row.Time->setFont(Bold_Pixels(row.Time->font(), static_cast<int>(std::lround(pixels * s))));
             row.Bar->setGeometry(Scaled(QRect(Bar_Left, place.Top, bar_right - Bar_Left, place.Height), s));
-            row.Shown_Bar = -1;
+            row.Drawn_Share = -1;
         };
         put(petrol, Panel_Petrol_Width - 6, petrol_scale);
         put(gas, Panel_Gas_Width - 6, gas_scale);
@@ -427,9 +448,9 @@ void Show_Injectors(Drova_Live_View& live)
         const auto c = static_cast<std::size_t>(k);
         Drova_Injector_Row& petrol = live.Petrol[c];
         Drova_Injector_Row& gas = live.Gas[c];
-        Set_Text(petrol.Time, Injector_Time_Text(Petrol_Time_Smooth[c]));
+        Show_Time(petrol, Petrol_Time_Smooth[c]);
         Draw_Bar(petrol, Petrol_Time[c], petrol_full, Petrol_Colour, false);
-        Set_Text(gas.Time, Injector_Time_Text(Gas_Time_Smooth[c]));
+        Show_Time(gas, Gas_Time_Smooth[c]);
         Draw_Bar(gas, Gas_Time[c], CLB_Gas_Range_Max, QColor(0, 170, 60), Auto_Gas_Partial);
         Show_Control(gas.Preheating, Auto_Gas_Partial);
     }
@@ -630,6 +651,11 @@ void Live_View_Refresh(TForm_DrovaGAS& window)
     for (Drova_Live_Dial& d : live->Dials)
         Draw_Dial(d, Live_Dial_Value(d.Dial), true);
     Draw_Lambda(*live, true);
+    for (auto* rows : {&live->Petrol, &live->Gas})
+        for (Drova_Injector_Row& row : *rows) {
+            row.Shown_Time = std::numeric_limits<std::int32_t>::min();
+            row.Drawn_Share = -1;
+        }
     Show_Injectors(*live);
 }
 
@@ -677,6 +703,7 @@ void Live_View_Not_Live(TForm_DrovaGAS& window)
             Drova_Injector_Row& row = (*rows)[static_cast<std::size_t>(k)];
             if (row.Time)
                 Set_Text(row.Time, none);
+            row.Shown_Time = std::numeric_limits<std::int32_t>::min();
             if (row.Bar)
                 Draw_Bar(row, 0, 1, QColor(), false);
             if (row.Preheating)

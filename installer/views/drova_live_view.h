@@ -6,6 +6,7 @@
 // again at the size a rescale gives them. It shows the live values after
 // every answer (the live host's Show_Live_Data).
 
+#include <QColor>
 #include <QImage>
 #include <QPoint>
 
@@ -44,8 +45,14 @@ struct Drova_Injector_Row {
     Panel_Control* Time = nullptr;
     Image_Control* Bar = nullptr;
     QLabel* Preheating = nullptr;
-    std::int32_t Shown_Bar = -1;  // the bar's value drawn
-    bool Shown_Light = false;
+    // The time its read-out shows, in hundredths of a millisecond.
+    std::int32_t Shown_Time = std::numeric_limits<std::int32_t>::min();
+    // What the bar shows: its share of the scale and colour (its painter
+    // reads them), and the share its picture was last drawn with (below 0:
+    // the next time draws it anew).
+    double Bar_Share = 0;
+    QColor Bar_Colour;
+    double Drawn_Share = -1;
 };
 
 inline constexpr int Live_Injector_Rows_Max = 8;

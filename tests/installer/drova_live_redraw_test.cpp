@@ -5,6 +5,7 @@
 // grows an answer repaints its newest piece alone, and the picture drawn
 // piece by piece (grown, then moved along) is the one drawn whole. A dial
 // holds the skin behind it in its picture: a new needle repaints the dial.
+#include <QLocale>
 #include <QPaintEvent>
 #include <QTest>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "config/acb_state.h"
+#include "record/calibration_curve.h"
 #include "drova_window_fixture.h"
 #include "frame/views/image_control.h"
 #include "installer/views/drova_live_view.h"
@@ -231,6 +233,90 @@ TEST_F(Drova_Window_Test, The_Lambda_Trace_Drawn_Piece_By_Piece_Looks_As_When_Dr
                 << "after " << n << " answers";
         }
     }
+}
+
+// The columns of a bar's picture filled with a colour (not the dark
+// ground), along its middle line inside the frame.
+int Filled_Columns(Image_Control* bar)
+{
+    const QImage picture = bar->Picture().convertToFormat(QImage::Format_RGB32);
+    const QRgb ground = QColor(12, 14, 17).rgb();
+    int filled = 0;
+    for (int x = 1; x < picture.width() - 1; ++x)
+        filled += picture.pixel(x, picture.height() / 2) != ground ? 1 : 0;
+    return filled;
+}
+
+int Columns_Of(const Image_Control* bar, std::int32_t us, std::int32_t full)
+{
+    return static_cast<int>(std::lround((bar->width() - 2) * std::clamp(us / double(full), 0.0, 1.0)));
+}
+
+TEST_F(Drova_Window_Test, Each_New_Injection_Time_Shows_In_Its_Read_Out_And_Bar)
+{
+    TForm_DrovaGAS& w = Start();
+    Show(w);
+    Drova_Live_View& live = *w.View.Live;
+    ASSERT_GE(live.Rows_Placed, 2);
+    const std::int32_t petrol_full = CLB_Petrol_Range > 0 ? CLB_Petrol_Range : CLB_Petrol_Range_Nine;
+    const QLocale locale;
+    // Up, a step under a hundredth, back down past where it was, to the
+    // scale's ends and back: the read-out and the bar follow every one.
+    const std::vector<std::int32_t> times = {4100, 4123, 4109, 4100, 12530, 0, 40000, 7777, 4100};
+    for (const std::int32_t us : times) {
+        SCOPED_TRACE(us);
+        Petrol_Time[1] = Petrol_Time_Smooth[1] = us;
+        Gas_Time[1] = Gas_Time_Smooth[1] = us + 1234;
+        Answer(w);
+        EXPECT_EQ(live.Petrol[1].Time->text(), locale.toString((us / 10) / 100.0, 'f', 2));
+        EXPECT_EQ(live.Gas[1].Time->text(), locale.toString(((us + 1234) / 10) / 100.0, 'f', 2));
+        EXPECT_EQ(Filled_Columns(live.Petrol[1].Bar), Columns_Of(live.Petrol[1].Bar, us, petrol_full));
+        EXPECT_EQ(Filled_Columns(live.Gas[1].Bar), Columns_Of(live.Gas[1].Bar, us + 1234, CLB_Gas_Range_Max));
+    }
+    // The link lost and back: dashes, then the same time shows again.
+    drova::Live_View_Not_Live(w);
+    EXPECT_EQ(live.Petrol[1].Time->text(), QLatin1String(drova::Live_Not_Live_Text));
+    EXPECT_EQ(Filled_Columns(live.Petrol[1].Bar), 0);
+    Answer(w);
+    EXPECT_EQ(live.Petrol[1].Time->text(), locale.toString(4.10, 'f', 2));
+    EXPECT_EQ(Filled_Columns(live.Petrol[1].Bar), Columns_Of(live.Petrol[1].Bar, 4100, petrol_full));
+}
+
+TEST_F(Drova_Window_Test, A_Time_Moving_Under_A_Column_Leaves_Its_Bar_Unpainted_Until_A_Rescale_Shows_It)
+{
+    TForm_DrovaGAS& w = Start();
+    Show(w);
+    Drova_Live_View& live = *w.View.Live;
+    Image_Control* bar = live.Petrol[0].Bar;
+    const std::int32_t full = CLB_Petrol_Range > 0 ? CLB_Petrol_Range : CLB_Petrol_Range_Nine;
+    Answer(w);
+    Settle_Paints();  // the window laid out at its size
+    // A time at the middle of a column, then four tenths of a column more.
+    const double column = full / double(bar->width() - 2);
+    const auto at = static_cast<std::int32_t>(std::lround(20 * column));
+    const auto more = static_cast<std::int32_t>(std::lround(20.4 * column));
+    Petrol_Time[0] = at;
+    Answer(w);
+    Settle_Paints();
+    ASSERT_EQ(Filled_Columns(bar), 20);
+
+    Paint_Counter counter;
+    qApp->installEventFilter(&counter);
+    for (const std::int32_t us : {more, at, more}) {
+        Petrol_Time[0] = us;
+        Answer(w);
+    }
+    qApp->removeEventFilter(&counter);
+    EXPECT_EQ(counter.Of(bar), 0);
+    EXPECT_EQ(Filled_Columns(bar), 20);
+
+    // Four times as wide: the bar shows the time now, not the one last drawn.
+    const int narrow = bar->width();
+    w.resize(w.size() * 4);
+    w.Timer_ResizeTimer();
+    ASSERT_GT(bar->width(), 3 * narrow);
+    EXPECT_EQ(Filled_Columns(bar), Columns_Of(bar, more, full));
+    EXPECT_NE(Columns_Of(bar, more, full), Columns_Of(bar, at, full));
 }
 
 }  // namespace
