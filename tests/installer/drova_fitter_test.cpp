@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
@@ -243,13 +244,17 @@ TEST_F(Drova_Fitter, A_Port_Name_Longer_Than_Its_Panel_Keeps_Its_End_And_Is_Whol
     const QString whole = panel->toolTip().isEmpty() ? panel->text() : panel->toolTip();
     ASSERT_TRUE(whole.startsWith(Port_Path())) << whole.toStdString();
     const int room = panel->contentsRect().width() - 2 * panel->margin();
-    ASSERT_GT(QFontMetrics(panel->font()).horizontalAdvance(whole), room) << "the fake's path is long";
+    const QFont own = panel->property("Port_Cell_Base_Font").value<QFont>();
+    ASSERT_GT(QFontMetrics(own).horizontalAdvance(whole), room) << "the fake's path is long";
+    // Drawn a little smaller, or shortened in its middle: either way inside the
+    // cell, at no less than four fifths of its own font.
     EXPECT_LE(QFontMetrics(panel->font()).horizontalAdvance(panel->text()), room) << panel->text().toStdString();
+    EXPECT_GE(QFontInfo(panel->font()).pixelSize() * 5, QFontInfo(own).pixelSize() * 4 - 5);
     // The end tells the ports apart, and the state follows it.
     const QString tail = Port_Path().right(4) + QLatin1Char(' ');
     EXPECT_TRUE(panel->text().contains(tail)) << panel->text().toStdString();
     EXPECT_EQ(panel->text().section(QLatin1Char(' '), -1), whole.section(QLatin1Char(' '), -1));
-    EXPECT_EQ(panel->toolTip(), whole);
+    EXPECT_EQ(panel->toolTip(), panel->text() == whole ? QString() : whole);
 }
 
 // ---------------------------------------------------------------- a lost link
