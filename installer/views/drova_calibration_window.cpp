@@ -39,12 +39,12 @@ TForm_CLB* Form_CLB = nullptr;
 
 namespace {
 
-// The right-hand column: check boxes and point edits above, the buttons below.
-constexpr int Column_X = 685;
-constexpr int Column_Width = 90;
-constexpr int Button_Height = 30;
-constexpr int Button_Top = 180;
-constexpr int Button_Step = 35;
+// The right-hand column (its left and width): check boxes and point edits
+// above, the buttons below (the first one's top, their height and step).
+struct Column_Layout {
+    int x, width, button_top, button_height, button_step;
+};
+constexpr Column_Layout Column{685, 90, 180, 30, 35};
 
 bool clb_open = false;
 
@@ -147,26 +147,26 @@ void TForm_CLB::Place_Controls()
     Clb_View& v = View;
     Page_Place(v.Image_CLB, p, 5, 5, 668, 412);
 
-    Page_Place(v.CheckBox_CLB_Grid, p, Column_X, 6, 16, 18);
-    Page_Place(v.Label_CLB_Grid, p, Column_X + 18, 7, 72, 16);
-    Page_Place(v.Label_CLB_Point_Num, p, Column_X, 28, Column_Width, 30);
-    Page_Place(v.Label_CLB_Gas_Point, p, Column_X, 60, Column_Width, 16);
-    Page_Place(v.Edit_y_pos, p, Column_X, 77, 44, 21);
-    Page_Place(v.Edit_CLB_Gas, p, Column_X + 46, 77, 44, 21);
-    Page_Place(v.Label_CLB_Petrol_Point, p, Column_X, 101, Column_Width, 16);
-    Page_Place(v.Edit_x_pos, p, Column_X, 118, 44, 21);
-    Page_Place(v.Edit_CLB_Petrol, p, Column_X + 46, 118, 44, 21);
-    Page_Place(v.CheckBox_CLB_Idling, p, Column_X, 146, 16, 18);
-    Page_Place(v.Label_CLB_Idling, p, Column_X + 18, 143, 72, 32);
-    Page_Place(v.CheckBox_CLB_Map_Ctrl, p, Column_X, 0, 16, 16);
-    Page_Place(v.CheckBox_CLB_Map_Ctrl2, p, Column_X, 0, 16, 16);
+    Page_Place(v.CheckBox_CLB_Grid, p, Column.x, 6, 16, 18);
+    Page_Place(v.Label_CLB_Grid, p, Column.x + 18, 7, 72, 16);
+    Page_Place(v.Label_CLB_Point_Num, p, Column.x, 28, Column.width, 30);
+    Page_Place(v.Label_CLB_Gas_Point, p, Column.x, 60, Column.width, 16);
+    Page_Place(v.Edit_y_pos, p, Column.x, 77, 44, 21);
+    Page_Place(v.Edit_CLB_Gas, p, Column.x + 46, 77, 44, 21);
+    Page_Place(v.Label_CLB_Petrol_Point, p, Column.x, 101, Column.width, 16);
+    Page_Place(v.Edit_x_pos, p, Column.x, 118, 44, 21);
+    Page_Place(v.Edit_CLB_Petrol, p, Column.x + 46, 118, 44, 21);
+    Page_Place(v.CheckBox_CLB_Idling, p, Column.x, 146, 16, 18);
+    Page_Place(v.Label_CLB_Idling, p, Column.x + 18, 143, 72, 32);
+    Page_Place(v.CheckBox_CLB_Map_Ctrl, p, Column.x, 0, 16, 16);
+    Page_Place(v.CheckBox_CLB_Map_Ctrl2, p, Column.x, 0, 16, 16);
 
     QWidget* column[] = {v.Button_CLB_Map_Ctrl, v.Button_CLB_Mapa,  v.Button_CLB_Trace, v.Button_CLB_Transmitt,
                          v.Button_CLB_Receiv,   v.Button_CLB_Save,  v.Button_CLB_Load,  v.Button_CLB_Default};
-    int top = Button_Top;
+    int top = Column.button_top;
     for (QWidget* button : column) {
-        Page_Place(button, p, Column_X, top, Column_Width, Button_Height);
-        top += Button_Step;
+        Page_Place(button, p, Column.x, top, Column.width, Column.button_height);
+        top += Column.button_step;
     }
 
     // The band under the chart: the map tools or the trace tools.

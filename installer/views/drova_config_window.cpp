@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRect>
 #include <QSlider>
 #include <QTableWidget>
 #include <memory>
@@ -48,15 +49,9 @@ namespace {
 
 // The section list (its design size, which the help logic places its rows
 // by), the work area right of it and the help panel below the work area.
-constexpr int List_Left = 5;
-constexpr int List_Top = 5;
-constexpr int List_Width = 233;
-constexpr int List_Height = 450;
-constexpr int Options_Left = 245;
-constexpr int Options_Top = 5;
-constexpr int Options_Width = 433;
-constexpr int Options_Height = 330;
-constexpr int Help_Top = Options_Top + Options_Height + 5;
+constexpr QRect List_Box(5, 5, 233, 450);
+constexpr QRect Options_Box(245, 5, 433, 330);
+constexpr int Help_Top = Options_Box.y() + Options_Box.height() + 5;
 constexpr int Help_Height = CFG_Client_Height - Help_Top - 5;
 
 // A section row k (1-based) of the list: its pictures and its caption.
@@ -146,7 +141,7 @@ void TForm_CFG::Place_Controls()
     Cfg_View& v = View;
 
     // The frame first: the sections lie over the work area, the grid over all.
-    Page_Place(v.Panel_CFG_Options_List, p, List_Left, List_Top, List_Width, List_Height);
+    Page_Place(v.Panel_CFG_Options_List, p, List_Box.x(), List_Box.y(), List_Box.width(), List_Box.height());
     const int* order = CFG_Help_Extended_Order().data();
     const int rows = int(CFG_Help_Extended_Order().size());
     for (int topic = 1; topic <= 18; ++topic) {
@@ -160,9 +155,9 @@ void TForm_CFG::Place_Controls()
         Page_Place(Cfg_Topic_Label(v, topic), v.Panel_CFG_Options_List, Row_Label_Left, top, Row_Label_Width,
                    Row_Height);
     }
-    Page_Place(v.Panel_CFG_Options, p, Options_Left, Options_Top, Options_Width, Options_Height);
-    Page_Place(v.Panel_CFG_Options_Help, p, Options_Left, Help_Top, Options_Width, Help_Height);
-    Page_Place(v.Label_CFG_Help, v.Panel_CFG_Options_Help, 4, 4, Options_Width - 8, Help_Height - 8);
+    Page_Place(v.Panel_CFG_Options, p, Options_Box.x(), Options_Box.y(), Options_Box.width(), Options_Box.height());
+    Page_Place(v.Panel_CFG_Options_Help, p, Options_Box.x(), Help_Top, Options_Box.width(), Help_Height);
+    Page_Place(v.Label_CFG_Help, v.Panel_CFG_Options_Help, 4, 4, Options_Box.width() - 8, Help_Height - 8);
 
     const auto button = [&](QWidget* w, int top) { Page_Place(w, p, CFG_Column_Left, top, CFG_Column_Width, CFG_Button_Height); };
     // Shown with the influence sections.
@@ -190,9 +185,9 @@ void TForm_CFG::Place_Controls()
     // a short section leaves no band of nothing above its title.
     for (int topic = 1; topic <= 18; ++topic)
         if (QWidget* group = Cfg_Topic_Group(v, topic))
-            group->move(Options_Left + (Options_Width - group->width()) / 2, Options_Top);
+            group->move(Options_Box.x() + (Options_Box.width() - group->width()) / 2, Options_Box.y());
     // The grid's own layout places it over the list and the work area.
-    Page_Place(v.Panel_CFG_Depend, p, List_Left, List_Top, Options_Left + Options_Width - List_Left, List_Height);
+    Page_Place(v.Panel_CFG_Depend, p, List_Box.x(), List_Box.y(), Options_Box.x() + Options_Box.width() - List_Box.x(), List_Box.height());
     Page_Place(v.Grid_RPM, v.Panel_CFG_Depend, 72, 33, 520, 384);
 }
 
