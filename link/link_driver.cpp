@@ -225,6 +225,8 @@ void Link_Driver::Timer_SendingTimer()
         Send_Request();
         return;
     }
+    if (Quiet_Still_Owed())
+        return;
     Timer_Sending->Set_Enabled(false);
     if (Sending_Buf[0] == Class_Chain || Sending_Ready) {
         Send_Request();
@@ -237,6 +239,29 @@ void Link_Driver::Timer_SendingTimer()
         Send_Request();
     Next_Command_Move_Up();
     Log(11);
+}
+
+bool Link_Driver::Quiet_Still_Owed()
+{
+    // Only once a reply was taken: a request still waiting for its own
+    // reply goes out again by the time-out as before. The other answer
+    // begins within the time-out of the write again; a line that never
+    // goes quiet (noise) holds the next request no longer than twice that.
+    if (!quiet_owed_ || awaiting_reply_)
+        return false;
+    using namespace std::chrono;
+    const auto now = steady_clock::now();
+    const auto quiet_at = last_rx_at_ + milliseconds(Timing.Reply_Quiet);
+    const auto bound = written_again_at_ + milliseconds(2 * Timing.Reply_Time_Out + Timing.Reply_Quiet);
+    const auto until = std::min(quiet_at, bound);
+    if (now >= until) {
+        quiet_owed_ = false;
+        return false;
+    }
+    const auto rest = duration_cast<milliseconds>(until - now).count() + 1;
+    Timer_Sending->Set_Interval(static_cast<int>(rest));
+    Timer_Sending->Set_Enabled(true);
+    return true;
 }
 
 void Link_Driver::Send_Request()
@@ -268,8 +293,12 @@ void Link_Driver::Send_Request()
     rx_count_ = 0;
     ++request_serial_;
     ++Counters.Requests_Written;
-    if (resend)
+    quiet_owed_ = false;
+    written_again_ = resend;
+    if (resend) {
         ++Counters.Resends;
+        written_again_at_ = std::chrono::steady_clock::now();
+    }
     Timer_Sending->Set_Interval(Timing.Reply_Time_Out);
     Timer_Sending->Set_Enabled(true);
 }
@@ -282,6 +311,7 @@ void Link_Driver::ComPortRxChar()
         // No request waits, or its reply was refused: a late answer, the rest
         // of a refused one, or noise; never dispatched.
         ++Counters.Stray_Reads;
+        last_rx_at_ = std::chrono::steady_clock::now();
         ComPort.Port_Clear_Buffer(true, false);
         if (ComPort_Error)
             Port_Lost();
@@ -385,6 +415,11 @@ void Link_Driver::Take_Reply()
         if (verdict == Reply_Verdict::Good) {
             rx_count_ = 0;
             awaiting_reply_ = false;
+            // Taken after the request went out again: this may be the late
+            // answer to the first write, with the answer to the second still
+            // to come. That one must not pass for the answer to the next.
+            quiet_owed_ = written_again_;
+            last_rx_at_ = std::chrono::steady_clock::now();
             ++Counters.Good_Replies;
             if (behind > 0)
                 ++Counters.Stray_Reads;  // the other answer is dropped below

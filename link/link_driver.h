@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 // The link driver: the port events, the send timer with its reply time-out
 // and resend rules, the receive handler that checks every reply and hands it
 // to the handler of its family, the connection watchdog and the connected and
@@ -158,6 +159,15 @@ private:
     int rx_count_ = 0;     // bytes of the reply in Receiv_Buf so far
     int rx_expected_ = 0;  // its length, taken as its first byte came
     long request_serial_ = 0;  // grows with every request written
+    // The request now answered had been written more than once: the other
+    // answer to it may still come, so the next request waits for a quiet line.
+    bool written_again_ = false;
+    bool quiet_owed_ = false;
+    std::chrono::steady_clock::time_point written_again_at_{};
+    std::chrono::steady_clock::time_point last_rx_at_{};
+    // Whether the next request must still wait for the other answer; arms the
+    // send timer for the rest of the wait when it must.
+    bool Quiet_Still_Owed();
     bool bound_ = false;
     std::map<std::uint8_t, Reply_Handlers> reply_handlers_;
 };

@@ -5,6 +5,11 @@
 // polling goes on with whole answers only, each taken once, and the watchdog
 // never has to step in.
 //
+// An ECU that answers the request written again only a while after the late
+// answer (longer than the reply delay) must not have that answer taken for
+// the next request's: after a reply to a request written twice, the next
+// request waits for a quiet line.
+//
 // The port's read interval is set far beyond the watchdog: a link that waited
 // for it after a broken answer would stall until the watchdog restarts the
 // connection, which every case counts.
@@ -44,13 +49,13 @@ Link_Timing Broken_Reply_Timing()
 {
     Link_Timing t = Short_Link_Timing();
     t.Reply_Time_Out = 300;
-    t.Reply_Quiet = 50;
+    t.Reply_Quiet = 150;
     t.Watchdog = 3000;
     t.Read_Interval = 20000;
     return t;
 }
 
-enum class Trouble { Half, Late_Rest, Late_Answer, Noise_First };
+enum class Trouble { Half, Late_Rest, Late_Answer, Late_Answer_Then_Pause, Noise_First };
 
 struct Broken_Case {
     const char* name;
@@ -85,6 +90,10 @@ protected:
         Make_ECU(cls, id);
         fake.On(cls, '#', [this, cls, trouble](const Bytes&) {
             const int s = ++seq;
+            if (trouble == Trouble::Late_Answer_Then_Pause && troubled > 0 && s == troubled + 1)
+                // The resend's answer, 80 ms after the late one is out (the
+                // ECU takes the request written again only then).
+                fake.Queue_Fault(Fault::Late, Fault_Options{.delay_ms = 80, .holds_later = true});
             if (armed.exchange(false)) {
                 troubled = s;
                 switch (trouble) {
@@ -95,6 +104,7 @@ protected:
                     fake.Queue_Fault(Fault::Split, Fault_Options{.gap_ms = 400, .holds_later = true});
                     break;
                 case Trouble::Late_Answer:
+                case Trouble::Late_Answer_Then_Pause:
                     fake.Queue_Fault(Fault::Late, Fault_Options{.delay_ms = 400, .holds_later = true});
                     break;
                 case Trouble::Noise_First:
@@ -170,6 +180,7 @@ TEST_P(Broken_Reply_Case, Polling_Goes_On_With_Whole_Answers_Taken_Once)
         EXPECT_GE(after.Resends, before.Resends + 1);
         break;
     case Trouble::Late_Answer:
+    case Trouble::Late_Answer_Then_Pause:
         // The late answer and the resend's are answers to one request: one is taken.
         EXPECT_TRUE(Taken(s) != Taken(s + 1));
         EXPECT_GE(after.Resends, before.Resends + 1);
@@ -190,6 +201,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Broken_Case{"script_late_rest_then_the_resends_answer", Class_Script, Trouble::Late_Rest},
                       Broken_Case{"chain_late_answer_then_the_resends_answer", Class_Chain, Trouble::Late_Answer},
                       Broken_Case{"script_late_answer_then_the_resends_answer", Class_Script, Trouble::Late_Answer},
+                      Broken_Case{"chain_late_answer_then_after_a_pause_the_resends", Class_Chain,
+                                  Trouble::Late_Answer_Then_Pause},
+                      Broken_Case{"script_late_answer_then_after_a_pause_the_resends", Class_Script,
+                                  Trouble::Late_Answer_Then_Pause},
                       Broken_Case{"chain_noise_before_the_answer", Class_Chain, Trouble::Noise_First},
                       Broken_Case{"script_noise_before_the_answer", Class_Script, Trouble::Noise_First}),
     [](const auto& info) { return std::string(info.param.name); });
