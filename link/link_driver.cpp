@@ -219,6 +219,16 @@ void Link_Driver::Timer_SendingTimer()
         if (!Port_Opened)
             return;
     }
+    // An answer the port still holds back for the line's pace is coming:
+    // read it now, and wait for it as for any reply coming in.
+    if (awaiting_reply_ && !reply_refused_ && ComPort.Port_Input_Held()) {
+        ComPortRxChar();
+        if (ComPort.Port_Read_Running()) {
+            Timer_Sending->Set_Interval(Timing.Reply_Quiet);
+            Timer_Sending->Set_Enabled(true);
+            return;
+        }
+    }
     // Probing: a new probe of the other class on every tick.
     if (Sending_Buf[1] == '!') {
         Send_Connect_Probe();
@@ -291,6 +301,7 @@ void Link_Driver::Send_Request()
     awaiting_reply_ = true;
     reply_refused_ = false;
     rx_count_ = 0;
+    ComPort.Port_Expect_Input(std::clamp(Receiv_Quantity, 0, Receiv_Buf_Size));
     ++request_serial_;
     ++Counters.Requests_Written;
     quiet_owed_ = false;

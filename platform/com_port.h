@@ -139,6 +139,13 @@ public:
     // at its time-outs with what came.
     void Port_Read_Async(void* buffer, int count, std::function<void(int got)> on_done);
     bool Port_Read_Running() const { return read_ != nullptr; }
+    // An answer of count bytes is due (a request went out): the event thread
+    // hands its bytes over once all can have come at the line's pace, not at
+    // the first. A read, a cancel or an input purge drops it; 0 drops it.
+    void Port_Expect_Input(int count);
+    // Whether the event thread holds input back for an expected answer or a
+    // running read's pace.
+    bool Port_Input_Held() const;
     // Whether the running read's bytes have stopped coming: none waits in the
     // driver and none came for quiet_ms (counted from the read's start while
     // none came). False while no read runs.

@@ -208,12 +208,27 @@ void TCustomComPort::Port_Read_Async(void* buffer, int count, std::function<void
     Async_Read_Step();
 }
 
+void TCustomComPort::Port_Expect_Input(int count)
+{
+    if (!link_)
+        return;
+    link_->rx_char_ns = Char_Time_Ns(Line_Settings());
+    link_->rx_expected = std::max(count, 0);
+}
+
+bool TCustomComPort::Port_Input_Held() const
+{
+    return link_ && link_->rx_hold_until.load() > Clock::now().time_since_epoch().count();
+}
+
 int TCustomComPort::Port_Read_Cancel()
 {
     if (read_timer_)
         read_timer_->stop();
-    if (link_)
+    if (link_) {
+        link_->rx_expected = 0;
         link_->rx_hold_until = 0;
+    }
     const int got = read_ ? read_->got : 0;
     read_.reset();
     return got;
@@ -293,6 +308,10 @@ void TCustomComPort::Port_Clear_Buffer(bool input, bool output)
     if (fd_ < 0) {
         ComPort_Error = 1;
         return;
+    }
+    if (input && link_) {
+        link_->rx_expected = 0;
+        link_->rx_hold_until = 0;
     }
     const int which = input && output ? TCIOFLUSH : input ? TCIFLUSH : TCOFLUSH;
     if (::tcflush(fd_, which) != 0)

@@ -159,7 +159,7 @@ void TComThread::Event_Thread_Run()
         }
 
         TComEvents events;
-        if (fds[1].revents & POLLIN)
+        if ((fds[1].revents & POLLIN) && !Hold_For_Expected_Answer())
             events.Include(TComEvent::evRxChar);
         if (refire_wait && Clock::now() >= refire_at) {
             refire_wait = false;
@@ -201,6 +201,19 @@ void TComThread::Event_Thread_Run()
     }
     if (!lost)
         ::tcflush(fd_, TCIOFLUSH);
+}
+
+bool TComThread::Hold_For_Expected_Answer()
+{
+    const int expected = link_->rx_expected.exchange(0);
+    if (expected <= 0)
+        return false;
+    int waiting = 0;
+    if (::ioctl(fd_, FIONREAD, &waiting) != 0 || waiting >= expected)
+        return false;
+    const auto until = Clock::now() + std::chrono::nanoseconds(link_->rx_char_ns.load() * (expected - waiting));
+    link_->rx_hold_until = until.time_since_epoch().count();
+    return true;
 }
 
 bool TComThread::Event_Thread_Dispatch(TComEvents events)

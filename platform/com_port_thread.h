@@ -30,6 +30,12 @@ struct Com_Thread_Link {
     // A read waits for the rest of an answer: input is not handed over before
     // this time (steady clock, nanoseconds; 0 none).
     std::atomic<std::int64_t> rx_hold_until{0};
+    // An answer of this many bytes is awaited and no read runs yet: when its
+    // first bytes come, the event thread holds them until all of it can be
+    // there at the line's pace (rx_char_ns a byte), so a whole answer costs
+    // one hand-off. Used once; 0 none.
+    std::atomic<int> rx_expected{0};
+    std::atomic<std::int64_t> rx_char_ns{0};
 };
 
 // A read that does not block: where it writes, how far it got and what
@@ -69,6 +75,9 @@ private:
     // false when the thread is being stopped.
     bool Event_Thread_Dispatch(TComEvents events);
     bool Hand_Off(TComEvents events, bool release_first);
+    // The first bytes of an expected answer came: holds them for the rest
+    // (true), or false when they are to be handed over now.
+    bool Hold_For_Expected_Answer();
     void Wake();
 
     TCustomComPort* port_;

@@ -108,5 +108,32 @@ INSTANTIATE_TEST_SUITE_P(
                       Slow_Answer_Case{"split_at_9600_baud", Class_Script, 9600, Fault::Split}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The port holds the first bytes of an answer until all of it can be there;
+// an answer that begins just before the reply time-out is still coming then,
+// and is read and taken, never called off and written for again.
+class Held_Answer : public Link_Test, public ::testing::WithParamInterface<std::uint8_t> {};
+
+TEST_P(Held_Answer, Beginning_Just_Before_The_Time_Out_Is_Taken)
+{
+    ECU_Identity id;
+    id.block_len_data = 60;
+    Make_ECU(GetParam(), id);
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] >= 2; }, 3000));
+    fake.Set_Pacing(true);
+    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] >= 4; }, 3000));
+    const Link_Counters before = driver->Counters;
+    const int polls = host.Dispatched['#'];
+    // Its first byte 30 ms before the time-out, its last some 35 ms after.
+    fake.Queue_Fault(Fault::Late, Fault_Options{.delay_ms = Short_Link_Timing().Reply_Time_Out - 30});
+    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] >= polls + 3; }, 5000));
+    EXPECT_EQ(driver->Counters.Resends, before.Resends);
+    EXPECT_EQ(driver->Counters.Refused_Length, before.Refused_Length);
+    EXPECT_EQ(driver->Counters.Watchdog_Firings, before.Watchdog_Firings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, Held_Answer, ::testing::Values(Class_Chain, Class_Script),
+                         [](const auto& info) { return info.param == Class_Chain ? "Chain" : "Script"; });
+
 }  // namespace
 }  // namespace link_test

@@ -87,6 +87,43 @@ INSTANTIATE_TEST_SUITE_P(Answers, Com_Port_Async_Read,
                                            Async_Case{"short_on_a_slow_line", Fault::Short, 1200, 52}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An answer told to the port before it comes is handed over once all of it
+// can be there at the line's pace: one hand-off an answer, not one for its
+// first bytes and another for the rest. One that stops short is still handed
+// over, and the read ends with what came.
+TEST_F(Com_Port_Test, An_Expected_Answer_Is_Handed_Over_Whole)
+{
+    constexpr int Answer_Bytes = 53;
+    const Bytes answer = Make_Frame(Class_Chain, '#', Bytes(Answer_Bytes - 3, 0x5A));
+    port->Timeouts().Set_ReadInterval(250);
+    port->Port_Open();
+    fake.Set_Pacing(true);
+    fake.On_Any([&](const Bytes&) { return answer; });
+    for (const bool short_answer : {false, true}) {
+        SCOPED_TRACE(short_answer ? "short" : "whole");
+        const int coming = short_answer ? Answer_Bytes - 1 : Answer_Bytes;
+        Bytes got(Answer_Bytes, 0);
+        int got_count = -1;
+        int rx_chars = 0;
+        int waiting_at_first = -1;
+        port->OnRxChar = [&](QObject*, int) {
+            if (++rx_chars == 1)
+                waiting_at_first = port->Port_Input_Count();
+            port->Port_Read_Async(got.data(), Answer_Bytes, [&](int n) { got_count = n; });
+        };
+        if (short_answer)
+            fake.Queue_Fault(Fault::Short);
+        ASSERT_EQ(Write(Make_Frame(Class_Chain, '#', {'#', '#'})), 5);
+        port->Port_Expect_Input(Answer_Bytes);
+        ASSERT_TRUE(Wait_Until([&] { return got_count >= 0; }, 5000));
+        EXPECT_EQ(got_count, coming);
+        EXPECT_EQ(waiting_at_first, coming);
+        EXPECT_EQ(rx_chars, 1);
+        EXPECT_TRUE(std::equal(got.begin(), got.begin() + std::max(got_count, 0), answer.begin()));
+        EXPECT_EQ(int(ComPort_Error), 0);
+    }
+}
+
 TEST_F(Com_Port_Test, An_Async_Read_Ends_Without_A_Word_When_Cancelled_Replaced_Or_Closed)
 {
     port->Timeouts().Set_ReadInterval(100);
