@@ -38,6 +38,7 @@
 
 #include "config/acb_state.h"
 #include "frame/program_profile.h"
+#include "frame/views/platform_choices.h"
 #include "installer/drova_link_state.h"
 #include "installer/views/drova_main_window.h"
 #include "installer/views/drova_program.h"
@@ -109,6 +110,7 @@ int main(int argc, char** argv)
     }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    Choose_Platform_Defaults();  // as the program's main() does
     QApplication app(argc, argv);
     const test_support::Profile_Scope profile(Program_Profile::Installer());
 

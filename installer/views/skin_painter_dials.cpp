@@ -6,6 +6,8 @@
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 #include "installer/views/skin_painter_parts.h"
 
@@ -104,6 +106,38 @@ void Paint_Face_Into(QPainter& p, const Dial_Scale& scale, QSize size)
     p.drawEllipse(QRectF(c.x() - face * 0.8, c.y() - face * 0.97, face * 1.6, face * 1.0));
 }
 
+// The hub's picture is this far from its top left to the dial's centre.
+QPoint Hub_Origin(int half)
+{
+    const int reach = static_cast<int>(std::ceil(half * 0.1 + std::max(1.0, half / 45.0))) + 2;
+    return {reach, reach};
+}
+
+// The needle's hub for a dial of this half width, drawn as it was on the dial
+// itself: the centre on a whole pixel, so the copy matches to the pixel.
+const QImage& Dial_Hub(int half, double unit)
+{
+    static std::map<int, QImage> hubs;  // a few dial sizes at a time
+    if (const auto found = hubs.find(half); found != hubs.end())
+        return found->second;
+    if (hubs.size() >= 8)
+        hubs.clear();
+    const QPoint origin = Hub_Origin(half);
+    QImage& hub_image = hubs[half];
+    hub_image = QImage(QSize(2 * origin.x() + 1, 2 * origin.y() + 1), QImage::Format_ARGB32_Premultiplied);
+    hub_image.fill(Qt::transparent);
+    QPainter p(&hub_image);
+    Begin(p);
+    const QPointF centre(origin);
+    QRadialGradient hub(centre - QPointF(unit, unit), half * 0.14);
+    hub.setColorAt(0.0, QColor(190, 196, 204));
+    hub.setColorAt(1.0, QColor(40, 44, 50));
+    p.setPen(QPen(Edge_Dark, unit * 0.6));
+    p.setBrush(hub);
+    p.drawEllipse(centre, half * 0.1, half * 0.1);
+    return hub_image;
+}
+
 }  // namespace
 
 QSize Skin_Dial_Design_Size(Dial_Scale_Kind kind)
@@ -132,10 +166,6 @@ void Paint_Dial_Needle(QImage& picture, Dial_Scale_Kind kind, std::int32_t value
     p.setPen(QPen(With_Alpha(Qt::white, 200), unit * 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(colour);
     p.drawPolygon(triangle);
-    QRadialGradient hub(QPointF(half - unit, half - unit), half * 0.14);
-    hub.setColorAt(0.0, QColor(190, 196, 204));
-    hub.setColorAt(1.0, QColor(40, 44, 50));
-    p.setPen(QPen(Edge_Dark, unit * 0.6));
-    p.setBrush(hub);
-    p.drawEllipse(QPointF(half, half), half * 0.1, half * 0.1);
+    // The hub is the same at every value: drawn once a size, then copied.
+    p.drawImage(QPoint(half, half) - Hub_Origin(half), Dial_Hub(half, unit));
 }

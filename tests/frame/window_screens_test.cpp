@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "frame/views/platform_choices.h"
 #include "frame/views/window_screens.h"
 
 namespace {
@@ -58,6 +59,38 @@ TEST(Screens_Request, The_Off_Screen_Platform_Gets_The_Pictures_Screens_Also_Whe
             EXPECT_EQ(after, QByteArray(c.before));
         }
     }
+}
+
+// Both programs choose Qt's own event loop and X images sent over the
+// connection, unless the user chose otherwise; the session's values are put
+// back after.
+TEST(Platform_Choices, Made_Before_The_Application_Unless_The_User_Chose)
+{
+    const char* const names[] = {"QT_NO_GLIB", "QT_XCB_NO_MITSHM"};
+    QByteArray session[2];
+    bool was_set[2];
+    for (int i = 0; i < 2; ++i) {
+        was_set[i] = qEnvironmentVariableIsSet(names[i]);
+        session[i] = qgetenv(names[i]);
+    }
+    for (const char* const own : {static_cast<const char*>(nullptr), "", "0"}) {
+        SCOPED_TRACE(own ? own : "(unset)");
+        for (const char* name : names)
+            if (own)
+                qputenv(name, own);
+            else
+                qunsetenv(name);
+        Choose_Platform_Defaults();
+        for (const char* name : names) {
+            EXPECT_TRUE(qEnvironmentVariableIsSet(name)) << name;
+            EXPECT_EQ(qgetenv(name), QByteArray(own ? own : "1")) << name;
+        }
+    }
+    for (int i = 0; i < 2; ++i)
+        if (was_set[i])
+            qputenv(names[i], session[i]);
+        else
+            qunsetenv(names[i]);
 }
 
 }  // namespace
