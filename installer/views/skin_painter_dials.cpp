@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 
 #include "installer/views/skin_painter_parts.h"
@@ -138,6 +139,57 @@ const QImage& Dial_Hub(int half, double unit)
     return hub_image;
 }
 
+// A needle drawn once for its three corners, colour and dial size, then
+// copied: an engine's speed comes back to the same few places.
+struct Needle_Sprite {
+    QPoint Tip, Base_Left, Base_Right;
+    QRgb Colour = 0;
+    int Half = 0;
+    QPoint At;  // where its top left goes on the dial
+    QImage Picture;
+};
+
+const Needle_Sprite& Needle_Of(const Dial_Needle_Triangle& needle, const QColor& colour, int half, double unit)
+{
+    static std::deque<Needle_Sprite> sprites;  // the newest first
+    constexpr std::size_t Kept = 48;
+    for (auto it = sprites.begin(); it != sprites.end(); ++it)
+        if (it->Tip == needle.Tip && it->Base_Left == needle.Base_Left && it->Base_Right == needle.Base_Right
+            && it->Colour == colour.rgba() && it->Half == half) {
+            if (it != sprites.begin())
+                std::rotate(sprites.begin(), it, std::next(it));
+            return sprites.front();
+        }
+    if (sprites.size() >= Kept)
+        sprites.pop_back();
+    const QPolygon corners({needle.Tip, needle.Base_Left, needle.Base_Right});
+    const int margin = static_cast<int>(std::ceil(unit)) + 2;
+    const QRect bounds = corners.boundingRect().adjusted(-margin, -margin, margin, margin);
+    Needle_Sprite sprite{needle.Tip, needle.Base_Left, needle.Base_Right, colour.rgba(), half, bounds.topLeft(),
+                         QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied)};
+    sprite.Picture.fill(Qt::transparent);
+    QPainter p(&sprite.Picture);
+    Begin(p);
+    p.translate(-bounds.topLeft());  // whole pixels: drawn as on the dial itself
+    p.setPen(QPen(With_Alpha(Qt::white, 200), unit * 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(colour);
+    p.drawPolygon(QPolygonF(corners));
+    p.end();
+    sprites.push_front(std::move(sprite));
+    return sprites.front();
+}
+
+// A copy taller than this is shared out among the raster engine's worker
+// threads, and waking them costs more than the copy: a picture goes over in
+// bands.
+constexpr int Copy_Band_Rows = 64;
+
+void Copy_In_Bands(QPainter& p, QPoint at, const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); y += Copy_Band_Rows)
+        p.drawImage(at + QPoint(0, y), picture, QRect(0, y, picture.width(), std::min(Copy_Band_Rows, picture.height() - y)));
+}
+
 }  // namespace
 
 QSize Skin_Dial_Design_Size(Dial_Scale_Kind kind)
@@ -160,12 +212,9 @@ void Paint_Dial_Needle(QImage& picture, Dial_Scale_Kind kind, std::int32_t value
     const Dial_Needle_Triangle needle = Dial_Needle_Shape(scale, value, picture.width());
     const int half = picture.width() / 2;
     const double unit = std::max(1.0, half / 45.0);
+    const Needle_Sprite& sprite = Needle_Of(needle, colour, half, unit);
     QPainter p(&picture);
-    Begin(p);
-    const QPolygonF triangle({QPointF(needle.Tip), QPointF(needle.Base_Left), QPointF(needle.Base_Right)});
-    p.setPen(QPen(With_Alpha(Qt::white, 200), unit * 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(colour);
-    p.drawPolygon(triangle);
+    Copy_In_Bands(p, sprite.At, sprite.Picture);
     // The hub is the same at every value: drawn once a size, then copied.
-    p.drawImage(QPoint(half, half) - Hub_Origin(half), Dial_Hub(half, unit));
+    Copy_In_Bands(p, QPoint(half, half) - Hub_Origin(half), Dial_Hub(half, unit));
 }

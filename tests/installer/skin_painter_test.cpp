@@ -215,6 +215,40 @@ TEST(Skin_Painter, NeedleAt4000RpmPointsStraightUpAtTheFourMark)
     }
 }
 
+// Needles are kept once drawn: one drawn again for any dial, size, colour
+// and value in any order is the one drawn first, to the pixel, and a needle
+// kept for one of them never shows on another.
+TEST(Skin_Painter, ANeedleDrawnAgainIsTheOneDrawnFirst)
+{
+    struct Draw {
+        Dial_Scale_Kind kind;
+        double factor;
+        QColor colour;
+        std::int32_t value;
+    };
+    std::vector<Draw> draws;
+    for (const Dial_Scale_Kind kind : {Dial_Scale_Kind::RPM, Dial_Scale_Kind::Pressure})
+        for (const double factor : {1.0, 2.0})
+            for (const QColor& colour : {QColor(255, 0, 0), QColor(0, 200, 0)})
+                for (const int step : {1, 3})
+                    draws.push_back({kind, factor, colour,
+                                     Dial_Scale_Of(kind).Minimum
+                                         + (Dial_Scale_Of(kind).Maximum - Dial_Scale_Of(kind).Minimum) * step / 4});
+    const auto paint = [](const Draw& d) {
+        QImage dial = Paint_Dial_Face(d.kind, Skin_Scaled(Skin_Dial_Design_Size(d.kind), d.factor));
+        Paint_Dial_Needle(dial, d.kind, d.value, d.colour);
+        return dial;
+    };
+    std::vector<QImage> first;
+    for (const Draw& d : draws)
+        first.push_back(paint(d));
+    for (std::size_t i = draws.size(); i-- > 0;)
+        EXPECT_EQ(paint(draws[i]), first[i]) << i;
+    // The values, colours and sizes each draw a needle of their own.
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_NE(first[0], first[2]);
+}
+
 TEST(Skin_Painter, SwitchPanelLeavesItsLedsAndKeysApart)
 {
     for (double scale : Scales) {
