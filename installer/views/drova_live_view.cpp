@@ -211,24 +211,52 @@ constexpr std::size_t Lambda_Head = 2;  // the step and the height before the po
 // Draws the part of the picture between the columns from and to (the
 // whole of it, or a strip) afresh: the ground, the quarters, the frame and
 // the trace's pieces that reach into it.
+// The trace's picture with no trace: its ground, the quarters of the scale
+// and the frame. Drawn once a size; a span of the trace starts as a copy of
+// its columns.
+const QImage& Lambda_Blank(QSize size, double unit)
+{
+    static QImage blank;
+    static double blank_unit = -1;
+    if (blank.size() == size && blank_unit == unit)
+        return blank;
+    blank = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    blank_unit = unit;
+    blank.fill(QColor(12, 14, 17));
+    QPainter p(&blank);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(255, 255, 255, 28), unit));
+    for (int q = 1; q < 4; ++q) {
+        const double y = size.height() * q / 4.0;
+        p.drawLine(QPointF(0, y), QPointF(size.width(), y));
+    }
+    p.setPen(QPen(QColor(92, 100, 112), unit));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, size.width() - 1.0, size.height() - 1.0));
+    return blank;
+}
+
 void Paint_Lambda_Span(QImage& picture, const std::vector<std::int32_t>& trace, const Lambda_Geometry& g, double from,
                        double to)
 {
-    QPainter p(&picture);
-    const QRectF span(from, 0, to - from, picture.height());
-    p.setClipRect(span.toAlignedRect());
-    p.fillRect(span.toAlignedRect(), QColor(12, 14, 17));
-    p.setRenderHint(QPainter::Antialiasing);
-    // Quarters of the scale, across the whole picture (the clip keeps the
-    // span): a strip shows them as the whole drawing does.
-    p.setPen(QPen(QColor(255, 255, 255, 28), g.Unit));
-    for (int q = 1; q < 4; ++q) {
-        const double y = picture.height() * q / 4.0;
-        p.drawLine(QPointF(0, y), QPointF(picture.width(), y));
+    const QRect columns = QRectF(from, 0, to - from, picture.height()).toAlignedRect() & picture.rect();
+    if (columns.isEmpty())
+        return;
+    const QImage& blank = Lambda_Blank(picture.size(), g.Unit);
+    if (picture.format() == blank.format()) {
+        // Row by row: a painter's copy of a tall strip would be shared out
+        // among the raster engine's worker threads.
+        const std::size_t bytes = static_cast<std::size_t>(columns.width()) * 4;
+        for (int y = columns.top(); y <= columns.bottom(); ++y)
+            std::memcpy(picture.scanLine(y) + columns.left() * 4, blank.constScanLine(y) + columns.left() * 4, bytes);
+    } else {
+        QPainter copy(&picture);
+        copy.setCompositionMode(QPainter::CompositionMode_Source);
+        copy.drawImage(columns.topLeft(), blank, columns);
     }
-    p.setPen(QPen(QColor(92, 100, 112), g.Unit));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(0.5, 0.5, picture.width() - 1.0, picture.height() - 1.0));
+    QPainter p(&picture);
+    p.setClipRect(columns);
+    p.setRenderHint(QPainter::Antialiasing);
     const std::size_t points = trace.size() - Lambda_Head;
     if (points < 2)
         return;
