@@ -13,6 +13,7 @@
 //
 //   drova_live_bench [--seconds N]   (default 10 s a row; the goal is checked)
 //   drova_live_bench --short         (2 s, the first row only; for CTest)
+//   QT_QPA_PLATFORM=xcb xvfb-run -a drova_live_bench   (on an X display)
 // Exits with 1 when no answer was measured; the full form exits with 2 when
 // a row with the trace full costs more than the goal (1 % of a core).
 #include <QApplication>
