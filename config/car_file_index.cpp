@@ -16,6 +16,7 @@
 #include "config/config_file_keys.h"
 #include "config/config_file_store.h"
 #include "frame/key_file.h"
+#include "platform/background_workers.h"
 #include "platform/state_reset.h"
 
 Car_File_Index_Tuning Car_File_Index_Tune;
@@ -94,9 +95,7 @@ struct Index_State {
     int Jobs = 0;                                       // background reads not yet back
     int Generation = 0;                                 // reads of an older one are dropped
     QHash<QString, std::function<void()>> Ready;
-    std::unique_ptr<QObject> Receiver;  // lives on the GUI thread; reads are queued to it
-    std::unique_ptr<QThreadPool> Pool;  // declared after Receiver: it waits for its jobs first
-    std::shared_ptr<std::atomic_bool> Cancel;
+    Background_Workers Workers;  // the reads
 };
 
 Index_State& State()
@@ -123,14 +122,10 @@ void Take_Reads(int generation, const std::vector<Car_File_Entry>& entries)
 void Read_In_Background(const QStringList& names)
 {
     Index_State& s = State();
-    if (!s.Pool) {
-        s.Receiver = std::make_unique<QObject>();
-        s.Pool = std::make_unique<QThreadPool>();
-        // Beside the GUI thread, and leaving the rest of the machine alone.
-        s.Pool->setMaxThreadCount(2);
-        s.Cancel = std::make_shared<std::atomic_bool>(false);
+    if (!s.Workers.Started()) {
+        s.Workers.Start();
         if (QCoreApplication* app = QCoreApplication::instance())
-            QObject::connect(app, &QCoreApplication::aboutToQuit, s.Receiver.get(), [] { Car_File_Index_Clear(); });
+            QObject::connect(app, &QCoreApplication::aboutToQuit, s.Workers.Receiver.get(), [] { Car_File_Index_Clear(); });
     }
     const int per_job = std::max(1, Car_File_Index_Tune.Files_Per_Job);
     for (qsizetype from = 0; from < names.size(); from += per_job) {
@@ -144,8 +139,8 @@ void Read_In_Background(const QStringList& names)
             work.emplace_back(name, prior);
         }
         ++s.Jobs;
-        s.Pool->start([folder = s.Path, work = std::move(work), keys = Index_Keys(), settle = Car_File_Index_Tune.Settle_Ms,
-                       cancel = s.Cancel, receiver = s.Receiver.get(), generation = s.Generation] {
+        s.Workers.Pool->start([folder = s.Path, work = std::move(work), keys = Index_Keys(), settle = Car_File_Index_Tune.Settle_Ms,
+                       cancel = s.Workers.Cancel, receiver = s.Workers.Receiver.get(), generation = s.Generation] {
             auto entries = std::make_shared<std::vector<Car_File_Entry>>();
             entries->reserve(work.size());
             for (const auto& [name, prior] : work) {
@@ -283,13 +278,7 @@ int Car_File_Index_Reads()
 void Car_File_Index_Clear()
 {
     Index_State& s = State();
-    if (s.Cancel)
-        s.Cancel->store(true);
-    if (s.Pool)
-        s.Pool->waitForDone();
-    s.Pool.reset();
-    s.Receiver.reset();  // reads not yet taken go with it
-    s.Cancel.reset();
+    s.Workers.Stop();  // reads not yet taken go with it
     const int generation = s.Generation + 1;
     s = Index_State{};
     s.Generation = generation;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/ecu_password_store.h"
+#include "platform/background_workers.h"
 #include "platform/regular_file.h"
 #include "frame/user_message.h"
 
@@ -34,9 +35,7 @@ struct Remembered_Store {
     // Bumped whenever File's salt may change: answers of an older one are dropped.
     int Generation = 0;
     int Jobs = 0;
-    std::unique_ptr<QObject> Receiver;  // lives on the GUI thread; answers are queued to it
-    std::unique_ptr<QThreadPool> Pool;  // declared after Receiver: it waits for its jobs first
-    std::shared_ptr<std::atomic_bool> Cancel;
+    Background_Workers Workers;  // the key derivations
 };
 
 Remembered_Store& Store()
@@ -48,7 +47,7 @@ Remembered_Store& Store()
 // Told once the event loop runs: at start-up the main window is shown by then.
 void Tell_Later(const QString& text)
 {
-    if (QObject* receiver = Store().Receiver.get())
+    if (QObject* receiver = Store().Workers.Receiver.get())
         QTimer::singleShot(0, receiver, [text] { Show_Msg_OK(false, text, 1); });
     else
         Show_Msg_OK(false, text, 1);
@@ -84,10 +83,10 @@ void Derive_Off_Thread(const QStringList& passwords, bool migration)
     const QByteArray salt = s.File.Salt;
     const int iterations = s.File.Iterations;
     const int generation = s.Generation;
-    const std::shared_ptr<std::atomic_bool> cancel = s.Cancel;
-    QObject* receiver = s.Receiver.get();
+    const std::shared_ptr<std::atomic_bool> cancel = s.Workers.Cancel;
+    QObject* receiver = s.Workers.Receiver.get();
     ++s.Jobs;
-    s.Pool->start([=] {
+    s.Workers.Pool->start([=] {
         QHash<QString, QString> keys;
         for (const QString& password : passwords) {
             if (cancel->load())
@@ -160,7 +159,7 @@ void Reload_If_Changed()
         auto lookups = std::move(s.Lookups);
         s.Lookups.clear();
         s.Adds.clear();
-        QTimer::singleShot(0, s.Receiver.get(), [lookups = std::move(lookups)] {
+        QTimer::singleShot(0, s.Workers.Receiver.get(), [lookups = std::move(lookups)] {
             for (const auto& waiting : lookups)
                 for (const auto& later : waiting)
                     if (later)
@@ -246,10 +245,7 @@ void PSW_Remembered_Open(const QString& path)
     Remembered_Store& s = Store();
     s.Open = true;
     s.Path = path;
-    s.Receiver = std::make_unique<QObject>();
-    s.Pool = std::make_unique<QThreadPool>();
-    s.Pool->setMaxThreadCount(2);  // a lookup never waits behind a long migration
-    s.Cancel = std::make_shared<std::atomic_bool>(false);
+    s.Workers.Start();  // a lookup never waits behind a long migration
     ++s.Generation;
     // The stamp before the read: a change in between is seen at the next write.
     s.Has_Stamp = Regular_File_Stamp(path, &s.Stamp);
@@ -262,13 +258,7 @@ void PSW_Remembered_Open(const QString& path)
 void PSW_Remembered_Close()
 {
     Remembered_Store& s = Store();
-    if (s.Cancel)
-        s.Cancel->store(true);
-    if (s.Pool)
-        s.Pool->waitForDone();
-    s.Pool.reset();
-    s.Receiver.reset();  // answers not yet handled go with it
-    s.Cancel.reset();
+    s.Workers.Stop();  // answers not yet handled go with it
     const int generation = s.Generation + 1;
     s = Remembered_Store{};
     s.Generation = generation;
