@@ -208,9 +208,6 @@ Lambda_Geometry Lambda_Geometry_Of(QSize picture, double shift)
 
 constexpr std::size_t Lambda_Head = 2;  // the step and the height before the points
 
-// Draws the part of the picture between the columns from and to (the
-// whole of it, or a strip) afresh: the ground, the quarters, the frame and
-// the trace's pieces that reach into it.
 // The trace's picture with no trace: its ground, the quarters of the scale
 // and the frame. Drawn once a size; a span of the trace starts as a copy of
 // its columns.
@@ -236,6 +233,9 @@ const QImage& Lambda_Blank(QSize size, double unit)
     return blank;
 }
 
+// Draws the part of the picture between the columns from and to (the
+// whole of it, or a strip) afresh: the ground, the quarters, the frame and
+// the trace's pieces that reach into it.
 void Paint_Lambda_Span(QImage& picture, const std::vector<std::int32_t>& trace, const Lambda_Geometry& g, double from,
                        double to)
 {
