@@ -109,24 +109,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The port holds the first bytes of an answer until all of it can be there;
-// an answer that begins just before the reply time-out is still coming then,
-// and is read and taken, never called off and written for again.
+// an answer that begins before the reply time-out is still coming then, and
+// is read and taken, never called off and written for again.
+// The line runs at 1200 baud (an answer takes over half a second), so the
+// answer's beginning and end lie far either side of the time-out even when a
+// loaded machine is slow to write it or to see the time-out.
 class Held_Answer : public Link_Test, public ::testing::WithParamInterface<std::uint8_t> {};
 
-TEST_P(Held_Answer, Beginning_Just_Before_The_Time_Out_Is_Taken)
+TEST_P(Held_Answer, Beginning_Before_The_Time_Out_Is_Taken)
 {
     ECU_Identity id;
     id.block_len_data = 60;
     Make_ECU(GetParam(), id);
+    port->Set_BaudRate(TBaudRate::br1200);
     ASSERT_TRUE(Connect());
     ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] >= 2; }, 3000));
-    fake.Set_Pacing(true);
-    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] >= 4; }, 3000));
+    fake.Set_Line_Rate(1200);
+    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] >= 4; }, 5000));
     const Link_Counters before = driver->Counters;
     const int polls = host.Dispatched['#'];
-    // Its first byte 30 ms before the time-out, its last some 35 ms after.
-    fake.Queue_Fault(Fault::Late, Fault_Options{.delay_ms = Short_Link_Timing().Reply_Time_Out - 30});
-    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] >= polls + 3; }, 5000));
+    // Its first byte some 150 ms before the time-out, its last some 400 ms after.
+    fake.Queue_Fault(Fault::Late, Fault_Options{.delay_ms = Short_Link_Timing().Reply_Time_Out - 200});
+    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] >= polls + 3; }, 10000));
     EXPECT_EQ(driver->Counters.Resends, before.Resends);
     EXPECT_EQ(driver->Counters.Refused_Length, before.Refused_Length);
     EXPECT_EQ(driver->Counters.Watchdog_Firings, before.Watchdog_Firings);

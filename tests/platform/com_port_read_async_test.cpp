@@ -91,13 +91,16 @@ INSTANTIATE_TEST_SUITE_P(Answers, Com_Port_Async_Read,
 // can be there at the line's pace: one hand-off an answer, not one for its
 // first bytes and another for the rest. One that stops short is still handed
 // over, and the read ends with what came.
+// The port's pace is 600 baud and the ECU sends its answer in two pieces 20 ms
+// apart: the hold (about 27 bytes' time, 450 ms) is far longer than the gap,
+// so a loaded machine that is slow to write the second piece still passes.
 TEST_F(Com_Port_Test, An_Expected_Answer_Is_Handed_Over_Whole)
 {
     constexpr int Answer_Bytes = 53;
     const Bytes answer = Make_Frame(Class_Chain, '#', Bytes(Answer_Bytes - 3, 0x5A));
+    port->Set_BaudRate(TBaudRate::br600);
     port->Timeouts().Set_ReadInterval(250);
     port->Port_Open();
-    fake.Set_Pacing(true);
     fake.On_Any([&](const Bytes&) { return answer; });
     for (const bool short_answer : {false, true}) {
         SCOPED_TRACE(short_answer ? "short" : "whole");
@@ -111,8 +114,7 @@ TEST_F(Com_Port_Test, An_Expected_Answer_Is_Handed_Over_Whole)
                 waiting_at_first = port->Port_Input_Count();
             port->Port_Read_Async(got.data(), Answer_Bytes, [&](int n) { got_count = n; });
         };
-        if (short_answer)
-            fake.Queue_Fault(Fault::Short);
+        fake.Queue_Fault(short_answer ? Fault::Short : Fault::Split, Fault_Options{.gap_ms = 20});
         ASSERT_EQ(Write(Make_Frame(Class_Chain, '#', {'#', '#'})), 5);
         port->Port_Expect_Input(Answer_Bytes);
         ASSERT_TRUE(Wait_Until([&] { return got_count >= 0; }, 5000));
