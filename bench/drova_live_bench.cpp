@@ -9,7 +9,8 @@
 // connecting, while the lambda trace still grows a point an answer; the same
 // once the trace spans its picture (the display's steady state); and a
 // running engine whose speed, times and lambda change with every answer, so
-// the full trace moves along with each.
+// the full trace moves along with each. Also per answer: the GUI thread's
+// wake-ups and the window's paint cycles, what a display costs most for.
 //
 //   drova_live_bench [--seconds N]   (default 10 s a row; the goal is checked)
 //   drova_live_bench --short         (2 s, the first row only; for CTest)
@@ -37,6 +38,8 @@
 #include <set>
 #include <vector>
 
+#include <unistd.h>
+
 #include "config/acb_state.h"
 #include "frame/program_profile.h"
 #include "frame/views/platform_choices.h"
@@ -57,6 +60,7 @@
 
 using bench::Thread_Cpu_Seconds;
 using bench::Thread_Ids;
+using bench::Thread_Waits;
 
 namespace {
 
@@ -75,18 +79,24 @@ void Run_For(int ms)
     loop.exec();
 }
 
-// Paint events by the widget's class and name.
+// Paint events by the widget's class and name, and the window's paint
+// cycles (each paints what is marked and sends it to the screen once).
 class Paint_Counter : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && counting)
+        if (!counting)
+            return false;
+        if (event->type() == QEvent::Paint)
             ++paints[QStringLiteral("%1 %2").arg(QString::fromLatin1(watched->metaObject()->className()),
                                                   watched->objectName())];
+        else if (event->type() == QEvent::UpdateRequest && watched->isWidgetType())
+            ++cycles;
         return false;
     }
     bool counting = false;
     std::map<QString, long> paints;
+    long cycles = 0;
 };
 
 bool Write_File(const QString& path, const QByteArray& bytes)
@@ -178,11 +188,14 @@ int main(int argc, char** argv)
         std::printf("Drova's live display polling a connected ECU (script family %s, 9600 baud paced, product "
                     "timing), %d s a row\n\n",
                     family.version.c_str(), seconds);
-        std::printf("%-22s %10s %10s %12s %10s\n", "engine, lambda trace", "answers/s", "of core", "CPU ms/ans",
-                    "paints/ans");
+        std::printf("%-22s %10s %10s %12s %10s %10s %10s\n", "engine, lambda trace", "answers/s", "of core",
+                    "CPU ms/ans", "wakes/ans", "cycles/ans", "paints/ans");
+        const int gui_thread = static_cast<int>(::gettid());
         // One row: CPU and repaints over the given seconds of polling; the share of a core.
         const auto measure = [&](const char* name, long& answers_out) {
             counter.paints.clear();
+            counter.cycles = 0;
+            const long waits_before = Thread_Waits(gui_thread);
             const long answers_before = ECU_Link->Counters.Good_Replies;
             const double cpu_before = Cpu_Seconds(program_threads);
             counter.counting = true;
@@ -192,17 +205,19 @@ int main(int argc, char** argv)
             const double elapsed = double(wall.nsecsElapsed()) / 1e9;
             counter.counting = false;
             const double cpu = Cpu_Seconds(program_threads) - cpu_before;
+            const long waits = Thread_Waits(gui_thread) - waits_before;
             const long answers = ECU_Link->Counters.Good_Replies - answers_before;
             long paints = 0;
             for (const auto& entry : counter.paints)
                 paints += entry.second;
             const double per_answer = answers > 0 ? 1.0 / double(answers) : 0.0;
-            std::printf("%-22s %10.2f %9.2f%% %12.3f %10.2f\n", name, double(answers) / elapsed,
-                        100.0 * cpu / elapsed, cpu * 1000.0 * per_answer, double(paints) * per_answer);
+            std::printf("%-22s %10.2f %9.2f%% %12.3f %10.2f %10.2f %10.2f\n", name, double(answers) / elapsed,
+                        100.0 * cpu / elapsed, cpu * 1000.0 * per_answer, double(waits) * per_answer,
+                        double(counter.cycles) * per_answer, double(paints) * per_answer);
             std::vector<std::pair<QString, long>> rows(counter.paints.begin(), counter.paints.end());
             std::ranges::sort(rows, [](const auto& a, const auto& b) { return a.second > b.second; });
             for (const auto& [widget, count] : rows)
-                std::printf("%-22s %48.2f  %s\n", "", double(count) * per_answer, qPrintable(widget));
+                std::printf("%-22s %70.2f  %s\n", "", double(count) * per_answer, qPrintable(widget));
             answers_out = answers;
             return 100.0 * cpu / elapsed;
         };

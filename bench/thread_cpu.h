@@ -3,6 +3,7 @@
 // threads from the fake ECU's that run in the same process.
 
 #include <QDir>
+#include <QFile>
 #include <QString>
 
 #include <ctime>
@@ -27,6 +28,19 @@ inline double Thread_Cpu_Seconds(int tid)
     if (clock_gettime(clock, &ts) != 0)
         return 0.0;
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// Times one thread of this process gave up the CPU to wait (its wake-ups),
+// from the kernel's count of voluntary context switches.
+inline long Thread_Waits(int tid)
+{
+    QFile status(QStringLiteral("/proc/self/task/%1/status").arg(tid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("voluntary_ctxt_switches:"))
+            return line.mid(24).trimmed().toLong();
+    return 0;
 }
 
 }  // namespace bench

@@ -14,9 +14,11 @@
 
 void TForm_ZelmarGAS::Timer_ResizeTimer()
 {
-    if (size() == remembered_size_)
-        return;  // the timer keeps running until the size changes
+    // A resize that ended where it began (an X window shown or moved) has
+    // nothing to rescale; the timer must not tick on a hundred times a second.
     Timer_Resize->Set_Enabled(false);
+    if (size() == remembered_size_)
+        return;
 
     Rescale_Panel(*this, *Panel_ZelmarGAS, client_size_at_create_);
 

@@ -409,9 +409,11 @@ void TForm_DrovaGAS::Bind_Timers()
 
 void TForm_DrovaGAS::Timer_ResizeTimer()
 {
+    // A resize that ended where it began (an X window shown or moved) has
+    // nothing to rescale; the timer must not tick on a hundred times a second.
+    Timer_Resize->Set_Enabled(false);
     if (size() == remembered_size_)
         return;
-    Timer_Resize->Set_Enabled(false);
     // The pictures paint themselves anew at their new sizes.
     Rescale_Panel(*this, *View.Panel_DrovaGAS, client_size_at_create_);
     // Texts measured against their room once more at the new size: a font

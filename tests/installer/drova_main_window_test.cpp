@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -151,6 +152,13 @@ TEST_F(Drova_Window_Test, A_Rescale_Paints_The_Pictures_Anew_At_Their_New_Size_A
     EXPECT_EQ(w.View.Image_Pult->Picture(), Paint_Skin_Pult(w.View.Image_Pult->size()));
     const std::vector<Text_Misfit> misfits = Text_Misfits(&w);
     EXPECT_TRUE(misfits.empty()) << Describe(misfits).toStdString();
+
+    // A resize that ends at the size it started from (an X server tells one
+    // when a window is shown or moved) stops the rescale's timer at its tick.
+    QResizeEvent same(w.size(), w.size());
+    QCoreApplication::sendEvent(&w, &same);
+    ASSERT_TRUE(w.Timer_Resize->Enabled());
+    EXPECT_TRUE(Wait_Until([&] { return !w.Timer_Resize->Enabled(); }, 2000));
 }
 
 // The captions left of the configuration panel's lists clear their lists and

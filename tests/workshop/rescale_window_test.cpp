@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QResizeEvent>
 #include <algorithm>
 #include <cstdlib>
 
@@ -14,6 +15,7 @@
 #include "frame/views/image_control.h"
 #include "frame/views/main_digit_displays.h"
 #include "main_window_fixture.h"
+#include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
 #include "support/qt_wait.h"
 #include "workshop/main_window.h"
@@ -70,6 +72,13 @@ TEST_F(Main_Window_Test, Digit_Displays_Are_Drawn_Anew_At_Their_Rescaled_Size)
             }
     ASSERT_GE(right, left);
     EXPECT_LE(std::abs(left - (picture.width() - 1 - right)), rpm->Pen_Width);
+
+    // A resize that ends at the size it started from (an X server tells one
+    // when a window is shown or moved) stops the rescale's timer at its tick.
+    QResizeEvent same(w.size(), w.size());
+    QCoreApplication::sendEvent(&w, &same);
+    ASSERT_TRUE(w.Timer_Resize->Enabled());
+    EXPECT_TRUE(Wait_Until([&] { return !w.Timer_Resize->Enabled(); }, 2000));
 }
 
 TEST_F(Main_Window_Test, The_Cylinder_Digits_Are_Legible_At_The_Design_Size)
