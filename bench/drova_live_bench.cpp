@@ -23,6 +23,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -64,11 +65,15 @@ using bench::Thread_Waits;
 
 namespace {
 
-double Cpu_Seconds(const std::set<int>& ids)
+// CPU seconds of every thread of the process but the given ones, those that
+// came and went meanwhile (the raster engine's helpers) too.
+double Cpu_Seconds_Without(const std::set<int>& ids)
 {
-    double total = 0.0;
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    double total = double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
     for (int tid : ids)
-        total += Thread_Cpu_Seconds(tid);
+        total -= Thread_Cpu_Seconds(tid);
     return total;
 }
 
@@ -182,12 +187,10 @@ int main(int argc, char** argv)
         status = 1;
     } else {
         Run_For(1000);  // settle: the reads' views, the status messages
-        std::set<int> program_threads;
-        std::ranges::set_difference(Thread_Ids(), fake_threads,
-                                    std::inserter(program_threads, program_threads.end()));
         std::printf("Drova's live display polling a connected ECU (script family %s, 9600 baud paced, product "
-                    "timing), %d s a row\n\n",
-                    family.version.c_str(), seconds);
+                    "timing), %d s a row; the window %dx%d on %s\n\n",
+                    family.version.c_str(), seconds, window->width(), window->height(),
+                    qPrintable(QGuiApplication::platformName()));
         std::printf("%-22s %10s %10s %12s %10s %10s %10s\n", "engine, lambda trace", "answers/s", "of core",
                     "CPU ms/ans", "wakes/ans", "cycles/ans", "paints/ans");
         const int gui_thread = static_cast<int>(::gettid());
@@ -197,14 +200,14 @@ int main(int argc, char** argv)
             counter.cycles = 0;
             const long waits_before = Thread_Waits(gui_thread);
             const long answers_before = ECU_Link->Counters.Good_Replies;
-            const double cpu_before = Cpu_Seconds(program_threads);
+            const double cpu_before = Cpu_Seconds_Without(fake_threads);
             counter.counting = true;
             QElapsedTimer wall;
             wall.start();
             Run_For(seconds * 1000);
             const double elapsed = double(wall.nsecsElapsed()) / 1e9;
             counter.counting = false;
-            const double cpu = Cpu_Seconds(program_threads) - cpu_before;
+            const double cpu = Cpu_Seconds_Without(fake_threads) - cpu_before;
             const long waits = Thread_Waits(gui_thread) - waits_before;
             const long answers = ECU_Link->Counters.Good_Replies - answers_before;
             long paints = 0;

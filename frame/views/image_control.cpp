@@ -29,6 +29,7 @@ QImage& Image_Control::Picture()
 
 void Image_Control::Picture_Changed()
 {
+    Shown = false;
     update();
 }
 
@@ -36,6 +37,7 @@ void Image_Control::Picture_Changed(const QRegion& changed)
 {
     if (changed.isEmpty())
         return;
+    Shown = false;
     if (Stretch_Picture && !Bits.isNull() && Bits.size() != size()) {
         // Shown scaled: the changed part's bounds, widened by a pixel for the smoothing.
         const QRect r = changed.boundingRect();
@@ -44,6 +46,17 @@ void Image_Control::Picture_Changed(const QRegion& changed)
         return;
     }
     update(changed);
+}
+
+void Image_Control::Picture_Scrolled(int dx, const QRegion& fresh)
+{
+    if (!Shown || !isVisible() || Bits.size() != size()) {
+        Picture_Changed();
+        return;
+    }
+    Shown = false;
+    scroll(dx, 0);  // the strip that comes in gets its own paint event
+    update(fresh);
 }
 
 void Image_Control::Picture_Drop()
@@ -62,6 +75,7 @@ void Image_Control::Paint_Anew()
     if (!painter_)
         return;
     Stale = true;
+    Shown = false;
     update();
 }
 
@@ -82,9 +96,11 @@ void Image_Control::paintEvent(QPaintEvent* event)
     if (Stretch_Picture && Bits.size() != size()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(rect(), Bits);
+        Shown = true;
         return;
     }
     // Only the part asked for: a live picture repaints a strip at a time.
     for (const QRect& r : event->region())
         painter.drawImage(r.topLeft(), Bits, r);
+    Shown = true;
 }

@@ -19,6 +19,13 @@ public:
     // only a changed part (in the picture's pixels).
     void Picture_Changed();
     void Picture_Changed(const QRegion& changed);
+    // The picture's bits were moved dx pixels sideways (a trace moving
+    // along): what the screen shows is moved alike, and only the strip that
+    // comes in and the `fresh` parts (drawn anew after the move) are painted.
+    // The window system copies the rest itself, so a moving trace costs a
+    // strip a step, not the whole picture. A picture shown stretched, or one
+    // whose last change is not on the screen yet, is painted whole.
+    void Picture_Scrolled(int dx, const QRegion& fresh);
     // Drops the picture; the next Picture() makes a new one at the control's
     // size (after the control was rescaled).
     void Picture_Drop();
@@ -51,4 +58,6 @@ private:
     Painter painter_;
     // The painter's picture waits to be drawn.
     bool Stale = false;
+    // Every change so far has been painted: the screen shows the picture.
+    bool Shown = false;
 };

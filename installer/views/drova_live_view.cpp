@@ -233,51 +233,64 @@ const QImage& Lambda_Blank(QSize size, double unit)
     return blank;
 }
 
-// Draws the part of the picture between the columns from and to (the
-// whole of it, or a strip) afresh: the ground, the quarters, the frame and
-// the trace's pieces that reach into it.
-void Paint_Lambda_Span(QImage& picture, const std::vector<std::int32_t>& trace, const Lambda_Geometry& g, double from,
-                       double to)
+// A part of the picture between two columns (the whole of it, or a strip).
+struct Lambda_Span {
+    double From = 0, To = 0;
+};
+
+// Draws parts of the picture afresh: the ground, the quarters, the frame and
+// the trace's pieces that reach into each. One painter serves them all.
+void Paint_Lambda_Spans(QImage& picture, const std::vector<std::int32_t>& trace, const Lambda_Geometry& g,
+                        std::initializer_list<Lambda_Span> spans)
 {
-    const QRect columns = QRectF(from, 0, to - from, picture.height()).toAlignedRect() & picture.rect();
-    if (columns.isEmpty())
-        return;
     const QImage& blank = Lambda_Blank(picture.size(), g.Unit);
-    if (picture.format() == blank.format()) {
-        // Row by row: a painter's copy of a tall strip would be shared out
-        // among the raster engine's worker threads.
-        const std::size_t bytes = static_cast<std::size_t>(columns.width()) * 4;
-        for (int y = columns.top(); y <= columns.bottom(); ++y)
-            std::memcpy(picture.scanLine(y) + columns.left() * 4, blank.constScanLine(y) + columns.left() * 4, bytes);
-    } else {
-        QPainter copy(&picture);
-        copy.setCompositionMode(QPainter::CompositionMode_Source);
-        copy.drawImage(columns.topLeft(), blank, columns);
+    std::vector<QRect> parts;
+    for (const Lambda_Span& span : spans) {
+        const QRect columns =
+            QRectF(span.From, 0, span.To - span.From, picture.height()).toAlignedRect() & picture.rect();
+        if (columns.isEmpty())
+            continue;
+        parts.push_back(columns);
+        if (picture.format() == blank.format()) {
+            // Row by row: a painter's copy of a tall strip would be shared out
+            // among the raster engine's worker threads.
+            const std::size_t bytes = static_cast<std::size_t>(columns.width()) * 4;
+            for (int y = columns.top(); y <= columns.bottom(); ++y)
+                std::memcpy(picture.scanLine(y) + columns.left() * 4, blank.constScanLine(y) + columns.left() * 4,
+                            bytes);
+        } else {
+            QPainter copy(&picture);
+            copy.setCompositionMode(QPainter::CompositionMode_Source);
+            copy.drawImage(columns.topLeft(), blank, columns);
+        }
     }
-    QPainter p(&picture);
-    p.setClipRect(columns);
-    p.setRenderHint(QPainter::Antialiasing);
     const std::size_t points = trace.size() - Lambda_Head;
-    if (points < 2)
+    if (parts.empty() || points < 2)
         return;
-    // The points whose pieces reach into the span, a pen's width either side.
-    const double reach = 2 * g.Unit;
-    std::size_t first = 0;
-    while (first + 1 < points && g.X(first + 1) < from - reach)
-        ++first;
-    QPolygonF line;
-    for (std::size_t i = first; i < points; ++i) {
-        line << QPointF(g.X(i), trace[Lambda_Head + i] * g.Sy);
-        if (g.X(i) > to + reach)
-            break;
-    }
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Lambda_Colour(), 1.6 * g.Unit, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    // Stroked in short pieces that share their end points (round caps meet as a
-    // round join would): one stroke of the whole trace is a polygon as wide as
-    // the picture, which the rasteriser walks on every line of it.
-    constexpr qsizetype Piece = 16;
-    for (qsizetype at = 0; at + 1 < line.size(); at += Piece)
-        p.drawPolyline(line.constData() + at, static_cast<int>(std::min(Piece + 1, line.size() - at)));
+    // The points whose pieces reach into a span, a pen's width either side.
+    const double reach = 2 * g.Unit;
+    for (const QRect& columns : parts) {
+        const double from = columns.left(), to = columns.right() + 1;
+        p.setClipRect(columns);
+        std::size_t first = 0;
+        while (first + 1 < points && g.X(first + 1) < from - reach)
+            ++first;
+        QPolygonF line;
+        for (std::size_t i = first; i < points; ++i) {
+            line << QPointF(g.X(i), trace[Lambda_Head + i] * g.Sy);
+            if (g.X(i) > to + reach)
+                break;
+        }
+        // Stroked in short pieces that share their end points (round caps meet
+        // as a round join would): one stroke of the whole trace is a polygon as
+        // wide as the picture, which the rasteriser walks on every line of it.
+        constexpr qsizetype Piece = 16;
+        for (qsizetype at = 0; at + 1 < line.size(); at += Piece)
+            p.drawPolyline(line.constData() + at, static_cast<int>(std::min(Piece + 1, line.size() - at)));
+    }
 }
 
 // What the trace's picture is drawn from: the step and the points' heights.
@@ -301,7 +314,8 @@ void Paint_Lambda_Anew(Drova_Live_View& live)
         picture = QImage(picture.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
         live.Lambda_Shown = Lambda_Trace_Now();
         live.Lambda_Shift = 0;
-        Paint_Lambda_Span(picture, live.Lambda_Shown, Lambda_Geometry_Of(picture.size(), 0), 0, picture.width());
+        Paint_Lambda_Spans(picture, live.Lambda_Shown, Lambda_Geometry_Of(picture.size(), 0),
+                           {{0, double(picture.width())}});
     });
 }
 
@@ -357,7 +371,7 @@ void Draw_Lambda(Drova_Live_View& live, bool always = false)
     QRegion changed;
     if (grown) {
         const double from = g.X(last - 1) - margin;
-        Paint_Lambda_Span(picture, now, g, from, g.X(last) + margin);
+        Paint_Lambda_Spans(picture, now, g, {{from, g.X(last) + margin}});
         changed = QRectF(from, 0, g.X(last) + 2 * margin - from, picture.height()).toAlignedRect();
     } else {
         // The samples moved a step left; the picture moves by whole pixels
@@ -369,10 +383,14 @@ void Draw_Lambda(Drova_Live_View& live, bool always = false)
         Scroll_Left(picture, pixels);
         // The frame's left edge and the first piece; the newest piece and the
         // right edge, where the frame's edge moved in.
-        Paint_Lambda_Span(picture, now, g, 0, margin + g.Unit);
-        Paint_Lambda_Span(picture, now, g, std::min(g.X(last - 1), picture.width() - pixels - g.Unit) - margin,
-                          picture.width());
-        changed = picture.rect();
+        const double left_end = margin + g.Unit;
+        const double right_from = std::min(g.X(last - 1), picture.width() - pixels - g.Unit) - margin;
+        Paint_Lambda_Spans(picture, now, g, {{0, left_end}, {right_from, double(picture.width())}});
+        QRegion fresh(QRectF(0, 0, left_end, picture.height()).toAlignedRect());
+        fresh += QRectF(right_from, 0, picture.width() - right_from, picture.height()).toAlignedRect();
+        live.Lambda_Shown = std::move(now);
+        image->Picture_Scrolled(-pixels, fresh);
+        return;
     }
     live.Lambda_Shown = std::move(now);
     image->Picture_Changed(changed);

@@ -7,6 +7,7 @@
 // holds the skin behind it in its picture: a new needle repaints the dial.
 #include <QLocale>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 
 #include <algorithm>
@@ -177,6 +178,66 @@ TEST_F(Drova_Window_Test, While_The_Lambda_Trace_Grows_An_Answer_Repaints_Only_I
     ASSERT_FALSE(paints.widths.empty());
     for (const int width : paints.widths)
         EXPECT_LE(width, trace->width() / 8) << "of " << trace->width();
+}
+
+// The regions painted of one widget.
+class Paint_Regions : public QObject {
+public:
+    explicit Paint_Regions(const QObject* widget) : widget_(widget) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget_ && event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+    std::vector<QRegion> regions;
+
+private:
+    const QObject* widget_;
+};
+
+// Once the trace spans its picture, an answer moves what the screen shows
+// and paints only the pieces that came in; the screen shows the picture as
+// drawn after every answer, also after two answers that came before a paint.
+TEST_F(Drova_Window_Test, The_Moving_Lambda_Trace_Paints_Its_New_Pieces_And_The_Screen_Shows_Its_Picture)
+{
+    TForm_DrovaGAS& w = Start();
+    Show(w);
+    Image_Control* trace = w.View.Live->Image_Lambda;
+    drova::Live_View_Start(w);
+    int n = 0;
+    for (; n < ACB_Lambda_Intervals() + 2; ++n)
+        Lambda_Answer(w, n);
+    Settle_Paints();
+    const auto on_screen = [&] {
+        const QPoint at = trace->mapTo(&w, QPoint());
+        return w.screen()
+            ->grabWindow(w.winId(), at.x(), at.y(), trace->width(), trace->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    Paint_Regions paints(trace);
+    qApp->installEventFilter(&paints);
+    int narrow = 0;
+    for (int k = 0; k < 24; ++k) {
+        SCOPED_TRACE(k);
+        Lambda_Answer(w, n++);
+        const bool two = k % 6 == 5;
+        if (two)
+            Lambda_Answer(w, n++);
+        const std::size_t before = paints.regions.size();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return paints.regions.size() > before; }, 5000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(on_screen(), trace->Picture().convertToFormat(QImage::Format_RGB32));
+        int columns = 0;
+        for (std::size_t i = before; i < paints.regions.size(); ++i)
+            for (const QRect& r : paints.regions[i])
+                columns += r.width();
+        if (!two && columns <= trace->width() / 6)
+            ++narrow;
+    }
+    qApp->removeEventFilter(&paints);
+    EXPECT_GE(narrow, 15) << "of 20 answers painted a few columns, not the whole trace";
 }
 
 // The trace's picture as the answers drew it, beside the whole trace drawn
