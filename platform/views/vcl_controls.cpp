@@ -244,14 +244,19 @@ void Panel_Control::Set_Bevel(Bevel bevel)
 
 void Panel_Control::Set_Colour(const QColor& colour)
 {
-    colour_ = colour;
-    if (!colour.isValid()) {
-        setPalette(QPalette());
+    if (colour == colour_)
         return;
-    }
-    QPalette p = palette();
-    p.setColor(QPalette::Window, colour);
-    setPalette(p);
+    colour_ = colour;
+    update();
+}
+
+void Panel_Control::paintEvent(QPaintEvent* event)
+{
+    // Over the palette's ground, which the widget filled first; a panel
+    // whose ground is left to its parent shows none.
+    if (colour_.isValid() && autoFillBackground())
+        QPainter(this).fillRect(rect(), colour_);
+    QLabel::paintEvent(event);
 }
 
 Shape_Control::Shape_Control(QWidget* parent) : QWidget(parent) {}

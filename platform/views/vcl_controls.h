@@ -127,8 +127,14 @@ public:
     enum class Bevel { None, Raised, Lowered };
     explicit Panel_Control(QWidget* parent = nullptr);
     void Set_Bevel(Bevel bevel);
+    // The panel's ground. Painted by the panel itself, not through its
+    // palette: a lamp that changes with every answer of the ECU would
+    // otherwise cost a palette change (its propagation and events) each time.
     void Set_Colour(const QColor& colour);
     QColor Colour() const { return colour_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QColor colour_;

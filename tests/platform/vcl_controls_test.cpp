@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
 
@@ -123,3 +124,33 @@ TEST(ColourValue, RedSitsInTheLowByte)
 }
 
 }  // namespace
+
+// A panel shows the colour it was given over all of its ground, inside its
+// bevel too; given none it shows the palette's ground again, and a panel that
+// leaves its ground to its parent shows no colour of its own.
+TEST(Panel, ShowsItsColourOverItsGroundAndThePalettesWithoutOne)
+{
+    QWidget parent;
+    QPalette ground = parent.palette();
+    ground.setColor(QPalette::Window, QColor(30, 60, 90));
+    parent.setPalette(ground);
+    parent.setAutoFillBackground(true);
+    parent.resize(200, 60);
+    auto* panel = new Panel_Control(&parent);
+    panel->Set_Bevel(Panel_Control::Bevel::Lowered);
+    panel->setGeometry(10, 10, 80, 30);
+    const auto middle = [&] { return parent.grab().toImage().pixelColor(50, 25); };
+    const QColor palette_ground = panel->palette().color(QPalette::Window);
+
+    for (const QColor& colour : {QColor(0, 255, 0), QColor(0, 128, 0), QColor(0, 0, 255)}) {
+        panel->Set_Colour(colour);
+        EXPECT_EQ(panel->Colour(), colour);
+        EXPECT_EQ(middle(), colour);
+    }
+    panel->Set_Colour(QColor());
+    EXPECT_EQ(middle(), palette_ground);
+
+    panel->Set_Colour(QColor(255, 0, 0));
+    panel->setAutoFillBackground(false);
+    EXPECT_EQ(middle(), QColor(30, 60, 90));
+}

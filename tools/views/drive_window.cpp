@@ -228,7 +228,7 @@ void TForm_ZK_Drive::Set_Time_Colour(const QColor& colour)
 
 QColor TForm_ZK_Drive::Panel_Colour() const
 {
-    return Panel_Drive_Time->palette().color(QPalette::Window);
+    return Panel_Drive_Time->Colour();
 }
 
 QColor TForm_ZK_Drive::Time_Colour() const
