@@ -87,6 +87,13 @@ bool Stamp_Settled(const File_Stamp& stamp)
 // status and error; its bytes stay empty).
 const std::vector<std::int16_t>* Table_Of_File(File_Read& failure)
 {
+    // The common case, once an answer: the file read before by its very name,
+    // unchanged. One look at it, not a search for its name first.
+    if (Cached_Table.settled && !Table_File_Name.isEmpty() && Cached_Table.path == Table_File_Name) {
+        File_Stamp stamp;
+        if (Regular_File_Stamp(Table_File_Name, &stamp) && Cached_Table.stamp == stamp)
+            return &Cached_Table.table;
+    }
     const QString path = Table_File_Name.isEmpty() ? QString() : Find_File_Any_Case(Table_File_Name);
     File_Stamp stamp;
     const bool stamped = Regular_File_Stamp(path, &stamp);
