@@ -239,23 +239,19 @@ int main(int argc, char** argv)
             const double idle_full = measure(full ? "idle, full" : "idle, NOT full", answers);
             if (answers <= 0)
                 status = 1;
-            // The engine runs: a new speed, new times and a new lambda each
-            // tenth of a second, about every answer.
-            QTimer running;
-            int tick = 0;
-            QObject::connect(&running, &QTimer::timeout, [&] {
-                const int phase = ++tick % 24;
-                engine->Change([phase](test_support::Engine_State& e) {
-                    const int wave = phase < 12 ? phase : 24 - phase;
-                    e.rpm = 1900 + 37 * wave;
-                    e.petrol_us = {4100 + 23 * wave, 4020 + 21 * wave, 4188 + 19 * wave, 4050 + 25 * wave};
-                    e.lambda_v = 0.12 + 0.065 * wave;
-                });
+            // The engine runs: a new speed, new times and a new lambda with
+            // every answer. The fake changes them on its own thread, so the
+            // program's figures carry no timer of the benchmark's.
+            engine->Change_Each_Answer([](test_support::Engine_State& e, long answers) {
+                const int phase = static_cast<int>(answers % 24);
+                const int wave = phase < 12 ? phase : 24 - phase;
+                e.rpm = 1900 + 37 * wave;
+                e.petrol_us = {4100 + 23 * wave, 4020 + 21 * wave, 4188 + 19 * wave, 4050 + 25 * wave};
+                e.lambda_v = 0.12 + 0.065 * wave;
             });
-            running.start(100);
             Run_For(1000);
             const double running_full = measure("running, full", answers);
-            running.stop();
+            engine->Change_Each_Answer(nullptr);
             if (answers <= 0)
                 status = 1;
             if (status == 0) {

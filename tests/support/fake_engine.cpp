@@ -179,8 +179,19 @@ Bytes Fake_Engine::Answer() const
     return Make_Frame(cls_, '#', data);
 }
 
+void Fake_Engine::Change_Each_Answer(std::function<void(Engine_State&, long answers)> change)
+{
+    std::lock_guard lock(mutex_);
+    each_answer_ = std::move(change);
+}
+
 std::optional<Bytes> Fake_Engine::Respond(const Bytes&)
 {
+    {
+        std::lock_guard lock(mutex_);
+        if (each_answer_)
+            each_answer_(state_, answers_);
+    }
     Bytes answer = Answer();
     std::lock_guard lock(mutex_);
     ++answers_;

@@ -99,6 +99,10 @@ public:
     // Live-data requests answered so far.
     long Answers() const;
 
+    // A change made before each answer, on the fake's own thread, given the
+    // answers so far (an engine that runs on by itself); none by default.
+    void Change_Each_Answer(std::function<void(Engine_State&, long answers)> change);
+
     // The responder the fake ECU calls for '#'.
     std::optional<Bytes> Respond(const Bytes& request);
 
@@ -110,6 +114,7 @@ private:
     mutable std::mutex mutex_;
     Engine_State state_;
     long answers_ = 0;
+    std::function<void(Engine_State&, long)> each_answer_;
 };
 
 // Puts an engine behind the fake: it answers '#' of the family of cls with the
