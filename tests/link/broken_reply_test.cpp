@@ -13,6 +13,14 @@
 // The port's read interval is set far beyond the watchdog: a link that waited
 // for it after a broken answer would stall until the watchdog restarts the
 // connection, which every case counts.
+//
+// Every moment a case turns on lies some 250 ms or more from the time it is
+// told apart from: a loaded machine that holds the program, the fake or both
+// back that long changes no outcome. A late answer begins half a time-out
+// after the request goes out again; the rest of a broken answer comes well
+// after the time-out, which finds the line quiet long before; and the quiet
+// a reply to a request written twice waits for is far longer than the pause
+// before the other answer.
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -45,15 +53,28 @@ Bytes Live_Data(std::uint8_t cls, int seq)
     return data;
 }
 
+constexpr int Time_Out_Ms = 700;
+
 Link_Timing Broken_Reply_Timing()
 {
     Link_Timing t = Short_Link_Timing();
-    t.Reply_Time_Out = 300;
-    t.Reply_Quiet = 150;
-    t.Watchdog = 3000;
+    t.Reply_Time_Out = Time_Out_Ms;
+    t.Reply_Quiet = 400;
+    t.Watchdog = 5000;
     t.Read_Interval = 20000;
     return t;
 }
+
+// A late answer comes this long after its request: half a time-out after the
+// request went out again, and as long before that one's own time-out.
+constexpr int Late_Delay_Ms = Time_Out_Ms * 3 / 2;
+// The rest of a broken answer: the line has been quiet for the reply quiet
+// and more at the time-out, and the rest comes some 300 ms after it.
+constexpr int Rest_Gap_Ms = Time_Out_Ms + 300;
+// The pause before the answer to the request written again: far shorter than
+// the quiet waited for, yet long enough that a link which did not wait would
+// have written its next request by then.
+constexpr int Pause_Ms = 100;
 
 enum class Trouble { Half, Late_Rest, Late_Answer, Late_Answer_Then_Pause, Noise_First };
 
@@ -91,9 +112,9 @@ protected:
         fake.On(cls, '#', [this, cls, trouble](const Bytes&) {
             const int s = ++seq;
             if (trouble == Trouble::Late_Answer_Then_Pause && troubled > 0 && s == troubled + 1)
-                // The resend's answer, 80 ms after the late one is out (the
+                // The resend's answer, a pause after the late one is out (the
                 // ECU takes the request written again only then).
-                fake.Queue_Fault(Fault::Late, Fault_Options{.delay_ms = 80, .holds_later = true});
+                fake.Queue_Fault(Fault::Late, Fault_Options{.delay_ms = Pause_Ms, .holds_later = true});
             if (armed.exchange(false)) {
                 troubled = s;
                 switch (trouble) {
@@ -101,11 +122,11 @@ protected:
                     fake.Queue_Fault(Fault::Half);
                     break;
                 case Trouble::Late_Rest:
-                    fake.Queue_Fault(Fault::Split, Fault_Options{.gap_ms = 400, .holds_later = true});
+                    fake.Queue_Fault(Fault::Split, Fault_Options{.gap_ms = Rest_Gap_Ms, .holds_later = true});
                     break;
                 case Trouble::Late_Answer:
                 case Trouble::Late_Answer_Then_Pause:
-                    fake.Queue_Fault(Fault::Late, Fault_Options{.delay_ms = 400, .holds_later = true});
+                    fake.Queue_Fault(Fault::Late, Fault_Options{.delay_ms = Late_Delay_Ms, .holds_later = true});
                     break;
                 case Trouble::Noise_First:
                     fake.Send_Raw({0x00, cls, '#', 0x55});

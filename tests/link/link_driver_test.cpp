@@ -207,6 +207,13 @@ TEST_P(Link_Family, LateAnswerIsDispatchedOnce)
 TEST_P(Link_Family, SplitReplyIsTakenWhole)
 {
     const std::uint8_t cls = GetParam();
+    // The pause inside the answer is a hundredth of the read interval and of
+    // the quiet waited for at the time-out: a loaded machine that holds the
+    // fake back before the second part leaves the answer whole.
+    Link_Timing patient = test_support::Short_Link_Timing();
+    patient.Read_Interval = 1000;
+    patient.Reply_Quiet = 1000;
+    Drive_Port(std::make_unique<TComPort>(), port, driver, host, patient);
     Make_ECU(cls);
     ASSERT_TRUE(Connect());
     const Link_Counters before = driver->Counters;

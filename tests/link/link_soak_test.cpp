@@ -159,8 +159,14 @@ TEST_P(Link_Soak, NoWrongValueAndAlwaysRecovers)
             << "the link did not recover after " << before << " exchanges";
         if (next_event < events && driver->Counters.Good_Replies >= (next_event + 1) * target / (events + 1)) {
             if (next_event % 2 == 0) {
+                // Silent until the watchdog fires: an answer still on its way
+                // when the silence begins, or a loaded machine, may set it
+                // off well after its time from here.
+                const long firings = driver->Counters.Watchdog_Firings;
                 fake.Set_Silent(true);
-                Run_For(driver->Timing.Watchdog + 100);
+                ASSERT_TRUE(Run_Until([&] { return driver->Counters.Watchdog_Firings > firings; },
+                                      10 * driver->Timing.Watchdog))
+                    << "the watchdog did not fire in a silence";
                 fake.Set_Silent(false);
                 ++silences;
             } else {
