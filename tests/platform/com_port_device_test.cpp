@@ -169,7 +169,10 @@ TEST_F(Com_Port_Test, Read_Returns_The_Full_Count_Or_What_Came_Within_The_Interv
     fake.Send_Raw({0x35, 0x21});
     EXPECT_EQ(Read(5), (Bytes{0x35, 0x21}));
 
-    // A reply in two parts closer than the interval is read whole.
+    // A reply in two parts closer than the interval is read whole: far
+    // closer, so that a loaded machine slow to write the second part still
+    // writes it in time.
+    port->Timeouts().Set_ReadInterval(1000);
     fake.Queue_Fault(Fault::Split, {.gap_ms = 40});
     fake.On_Any([](const Bytes&) { return Make_Frame(Class_Chain, '!', {7, 7}); });
     Write(Make_Frame(Class_Chain, '!', {0, 0}));

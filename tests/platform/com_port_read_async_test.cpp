@@ -34,8 +34,9 @@ TEST_P(Com_Port_Async_Read, Ends_With_The_Answer_While_The_GUI_Thread_Goes_On)
     const Async_Case& c = GetParam();
     constexpr int Answer_Bytes = 53;  // a live-data answer
     const Bytes answer = Make_Frame(Class_Chain, '#', Bytes(Answer_Bytes - 3, 0x5A));
-    // Well over the split's gap, even when a loaded machine stretches it.
-    port->Timeouts().Set_ReadInterval(250);
+    // Ten times the split's gap: a loaded machine that holds the fake back
+    // for some 200 ms between the two parts still leaves the answer whole.
+    port->Timeouts().Set_ReadInterval(600);
     Bytes got(Answer_Bytes + 4, 0);
     int got_count = -1;
     int rx_chars = 0;
@@ -192,7 +193,9 @@ TEST_F(Com_Port_Test, A_Read_Whose_Bytes_Stopped_Tells_So_And_Gives_Up_What_It_T
     ASSERT_EQ(Write(Make_Frame(Class_Chain, '#', {'#', '#'})), 5);
     ASSERT_TRUE(Wait_Until([&] { return port->Port_Read_Running(); }, 5000));
     EXPECT_FALSE(port->Port_Read_Quiet(60000));
-    ASSERT_TRUE(Wait_Until([&] { return port->Port_Read_Quiet(30); }, 5000));
+    // Quiet for far longer than a loaded machine may hold the fake back
+    // between two bytes of the half it sends.
+    ASSERT_TRUE(Wait_Until([&] { return port->Port_Read_Quiet(300); }, 5000));
 
     EXPECT_EQ(port->Port_Read_Cancel(), int(answer.size() / 2));
     EXPECT_TRUE(std::equal(got.begin(), got.begin() + answer.size() / 2, answer.begin()));

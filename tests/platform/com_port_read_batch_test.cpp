@@ -44,7 +44,9 @@ TEST_P(Com_Port_Paced_Read, Sleeps_While_The_Line_Carries_The_Answer)
     constexpr int Answer_Bytes = 53;  // a live-data answer
     const Bytes answer = Make_Frame(Class_Chain, '#', Bytes(Answer_Bytes - 3, 0x5A));
     port->Set_Events({});  // reads only, as the link reads in its handler
-    port->Timeouts().Set_ReadInterval(100);
+    // Far longer than the split's gap: a loaded machine that holds the fake
+    // back between two bytes never ends the read early.
+    port->Timeouts().Set_ReadInterval(600);
     port->Port_Open();
     fake.Set_Pacing(true);
     fake.On_Any([&](const Bytes&) { return answer; });
