@@ -237,6 +237,9 @@ TEST_P(Drova_Curve_Refusal, Nothing_Is_Sent_And_The_User_Is_Told_Why)
         if (HasFatalFailure())
             return;
         QTest::qWait(Curve_Transmit_Interval + 100);
+        // A loaded machine may hold the curve's timer back past that: its
+        // tick (and the refusal) has come once nothing waits any more.
+        ASSERT_TRUE(Wait_Until([] { return !Curve_Transmit_Waiting(); }, 10000));
         ASSERT_TRUE(Settled(from, 4));
         EXPECT_EQ(Written_Since(from), "") << "nothing goes out";
         EXPECT_EQ(memory->Pairs(), held);

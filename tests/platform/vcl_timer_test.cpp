@@ -195,36 +195,18 @@ TEST_P(TTimer_Kind, RetiredTimerNeverRunsAgainWhateverReArmsIt)
     EXPECT_FALSE(timer.Enabled());
 }
 
-// Whether timer fires before a precise reference timer of reference_ms
-// started now: Qt hands out due timers in order of their due times, so a
-// loaded machine that wakes late cannot swap them.
-class Fires_Before {
-public:
-    Fires_Before(TTimer& timer, int reference_ms)
-    {
-        timer.OnTimer = [this, &timer] {
-            if (!timer_first && !reference_fired)
-                timer_first = true;
-            timer_fired = true;
-        };
-        reference.setTimerType(Qt::PreciseTimer);
-        reference.setSingleShot(true);
-        QObject::connect(&reference, &QTimer::timeout, [this] { reference_fired = true; });
-        reference.start(reference_ms);
-    }
-    // One of them fired (false when neither did within a generous bound).
-    bool Wait() { return Wait_Until([this] { return timer_fired || reference_fired; }, 10000); }
+// How many times a case whose timer a loaded machine held back (which tells
+// nothing) is tried again.
+constexpr int Tries = 5;
 
-    bool timer_first = false;
-
-private:
-    QTimer reference;
-    bool timer_fired = false;
-    bool reference_fired = false;
-};
-
-// A step 150 ms into a 300 ms countdown: one that is kept is due at 300 ms,
-// a new one not before 450 ms; a reference timer of 400 ms tells them apart.
+// A step 150 ms into a 300 ms countdown: one that is kept is due at 300 ms, a
+// new one not before the step's moment and the interval after it (some
+// 450 ms). A timer never fires early, so one that fires before that moment
+// kept its countdown, and a new countdown never fires that soon. Timed by the
+// clock, not against a reference timer: the precise timer is a kernel timer
+// that the event loop may hand out before or after a due Qt timer when a
+// loaded machine wakes it late. A kept timer held back past that moment
+// tells nothing, and the step is tried again.
 TEST_P(TTimer_Kind, PreciseTimerKeepsOrRestartsItsCountdownAsTheOrdinaryOne)
 {
     using namespace std::chrono;
@@ -240,26 +222,44 @@ TEST_P(TTimer_Kind, PreciseTimerKeepsOrRestartsItsCountdownAsTheOrdinaryOne)
         {"disable then enable", [](TTimer& t) { t.Set_Enabled(false); t.Set_Enabled(true); }, false},
     };
     for (const Step& step : steps) {
-        TTimer timer;
-        timer.Set_Precise(GetParam());
-        const auto start = steady_clock::now();
-        std::optional<steady_clock::duration> fired_after;
-        timer.Set_Interval(300);
-        timer.Set_Enabled(true);
-        Fires_Before order(timer, 400);
-        const auto first_tick = std::move(timer.OnTimer);
-        timer.OnTimer = [&] {
-            if (!fired_after)
-                fired_after = steady_clock::now() - start;
-            first_tick();
-        };
-        QTimer::singleShot(150, Qt::PreciseTimer, [&] { step.apply(timer); });
-        ASSERT_TRUE(order.Wait()) << step.name;
-        timer.Set_Enabled(false);
-        EXPECT_EQ(order.timer_first, step.kept) << step.name;
-        if (fired_after) {
-            EXPECT_GE(*fired_after, milliseconds(300)) << step.name << ": never early";
+        int told = 0;
+        for (int attempt = 0; attempt < Tries && told == 0; ++attempt) {
+            TTimer timer;
+            timer.Set_Precise(GetParam());
+            std::optional<steady_clock::time_point> fired_at;
+            std::optional<steady_clock::time_point> new_due;  // of a countdown the step starts
+            timer.OnTimer = [&] {
+                if (!fired_at)
+                    fired_at = steady_clock::now();
+            };
+            QTimer step_timer;
+            step_timer.setTimerType(Qt::PreciseTimer);
+            step_timer.setSingleShot(true);
+            QObject::connect(&step_timer, &QTimer::timeout, [&] {
+                if (fired_at)
+                    return;  // held back past the countdown: nothing to tell
+                const auto at = steady_clock::now();
+                step.apply(timer);
+                new_due = at + milliseconds(timer.Interval());
+            });
+            const auto start = steady_clock::now();
+            timer.Set_Interval(300);
+            timer.Set_Enabled(true);
+            step_timer.start(150);
+            ASSERT_TRUE(Wait_Until([&] { return fired_at.has_value(); }, 10000)) << step.name;
+            timer.Set_Enabled(false);
+            EXPECT_GE(*fired_at - start, milliseconds(300)) << step.name << ": never early";
+            if (!new_due)
+                continue;
+            // A millisecond off for a clock read on either side of the step.
+            const bool before_new_due = *fired_at < *new_due - milliseconds(1);
+            if (step.kept && !before_new_due)
+                continue;
+            EXPECT_EQ(before_new_due, step.kept) << step.name;
+            ++told;
         }
+        EXPECT_EQ(told, 1) << step.name << ": it never fired before a new countdown would have (restarted, "
+                                           "or held back by a loaded machine on every try)";
     }
 }
 
@@ -268,57 +268,49 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TTimer_Kind, ::testing::Bool(),
 
 // The link's send timer counts the reply delay from the answer, not from the
 // moment its handling ends: a countdown started late is due as if started then.
+// A countdown from the moment it was started would not be due before its whole
+// interval from then; one that fires sooner counted from the moment given. A
+// loaded machine that holds it back that long tells nothing: tried again.
 TEST(TTimer, PreciseCountdownCountsFromTheMomentGiven)
 {
     using namespace std::chrono;
     TTimer timer;
     timer.Set_Precise(true);
     ASSERT_TRUE(timer.Precise());
-    const auto Watch = [&timer](steady_clock::time_point start, std::optional<steady_clock::duration>& fired_after) {
-        const auto order_tick = std::move(timer.OnTimer);
-        timer.OnTimer = [&timer, start, &fired_after, order_tick] {
-            fired_after = steady_clock::now() - start;
-            timer.Set_Enabled(false);
-            order_tick();
-        };
-    };
-
-    // 500 ms counted from 200 ms ago: due at 300 ms, before a reference of 480.
     std::optional<steady_clock::duration> fired_after;
-    auto start = steady_clock::now();
-    timer.Set_Interval(500);
-    timer.Count_From(start - milliseconds(200));
-    timer.Set_Enabled(true);
-    timer.Count_From(std::nullopt);
-    {
-        Fires_Before order(timer, 480);
-        Watch(start, fired_after);
-        ASSERT_TRUE(order.Wait());
-        ASSERT_TRUE(order.timer_first);
-        EXPECT_GE(*fired_after, milliseconds(299));
-    }
-
-    // Long past: due at once, before a reference of 900. Once the moment is
-    // cleared, a restart counts from now.
-    fired_after.reset();
-    start = steady_clock::now();
-    timer.Set_Interval(1000);
-    timer.Count_From(start - seconds(5));
-    timer.Set_Enabled(true);
-    timer.Count_From(std::nullopt);
-    {
-        Fires_Before order(timer, 900);
-        Watch(start, fired_after);
-        ASSERT_TRUE(order.Wait());
-        EXPECT_TRUE(order.timer_first);
-    }
-
-    fired_after.reset();
-    start = steady_clock::now();
+    steady_clock::time_point start;
     timer.OnTimer = [&] {
-        fired_after = steady_clock::now() - start;
+        if (!fired_after)
+            fired_after = steady_clock::now() - start;
         timer.Set_Enabled(false);
     };
+    // Started with interval ms counted from ago before now; true once it fired
+    // sooner than a countdown from now would have.
+    const auto Fires_Early_Enough = [&](int interval_ms, milliseconds ago) {
+        for (int attempt = 0; attempt < Tries; ++attempt) {
+            fired_after.reset();
+            start = steady_clock::now();
+            timer.Set_Interval(interval_ms);
+            timer.Count_From(start - ago);
+            timer.Set_Enabled(true);
+            timer.Count_From(std::nullopt);
+            if (!Wait_Until([&] { return fired_after.has_value(); }, 10000))
+                return false;
+            EXPECT_GE(*fired_after, milliseconds(interval_ms) - ago - milliseconds(1)) << "never early";
+            if (*fired_after < milliseconds(interval_ms - 1))
+                return true;
+        }
+        return false;
+    };
+
+    // 500 ms counted from 200 ms ago: due at 300 ms, not at 500.
+    EXPECT_TRUE(Fires_Early_Enough(500, milliseconds(200)));
+    // Long past: due at once, not after a second.
+    EXPECT_TRUE(Fires_Early_Enough(1000, seconds(5)));
+
+    // Once the moment is cleared, a restart counts from now.
+    fired_after.reset();
+    start = steady_clock::now();
     timer.Set_Interval(200);
     timer.Set_Enabled(true);
     ASSERT_TRUE(Wait_Until([&] { return fired_after.has_value(); }, 10000));
