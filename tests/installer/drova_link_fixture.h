@@ -106,7 +106,7 @@ protected:
             Make_Windows();
         Show(*window);
         return Wait_Until([] { return ECU_Connected; }, 20000) &&
-               Wait_Until([&] { return !Read_All_Data && Polls_Since(0) >= 2; }, 30000);
+               test_support::Wait_Until_Polling(fake, 30000);
     }
 
     int Polls_Since(std::size_t from) const { return test_support::Polls_Since(fake, from); }

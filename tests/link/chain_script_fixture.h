@@ -29,6 +29,7 @@
 #include "link/status_messages.h"
 #include "link/temperature_table.h"
 #include "link_fixture.h"
+#include "support/ecu_families.h"
 #include "support/fake_ecu_memory.h"
 #include "support/record_encoding.h"
 #include "support/test_files.h"
@@ -171,7 +172,7 @@ protected:
         if (!Connect())
             return false;
         // The full read after connecting is through when polling has begun.
-        return Wait_Until([&] { return !Read_All_Data && Polls_Since(0) >= 2; }, 10000);
+        return test_support::Wait_Until_Polling(fake, 10000);
     }
 
     // Commands of the family's frames received from index on.

@@ -204,7 +204,7 @@ protected:
         Seed();
         w.Start_Up();
         EXPECT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
-        EXPECT_TRUE(Wait_Until([&] { return !Read_All_Data && Polls_Since(0) >= 2; }, 10000));
+        EXPECT_TRUE(test_support::Wait_Until_Polling(fake, 10000));
         // The window shows zeros until the first live answer: a Start before it
         // finds no pulses and fails, as it should, so wait for the idling engine.
         EXPECT_TRUE(Wait_Until([] { return Engine_Running && Petrol_Time_Avg > 0; }, 5000));

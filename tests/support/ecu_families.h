@@ -10,12 +10,15 @@
 #include <ostream>
 #include <string>
 
+#include "link/link_state.h"
 #include "link/link_timing.h"
+#include "link/live_data.h"
 #include "link/param_codes.h"
 #include "link/temperature_table.h"
 #include "support/fake_ecu.h"
 #include "support/fake_ecu_identity.h"
 #include "support/link_test_timing.h"
+#include "support/qt_wait.h"
 
 namespace test_support {
 
@@ -78,6 +81,19 @@ inline int Polls_Since(const Fake_ECU& fake, std::size_t from)
         if (frames[i].bytes.size() >= 2 && frames[i].bytes[1] == '#')
             ++n;
     return n;
+}
+
+// Polling after the connection: the full read after connecting is through,
+// two live-data requests went out, and the program has taken a live answer
+// since the wait began (the first sets the windows from the ECU's state, so a
+// click made before it is undone). A request written again after its time-out
+// counts as a poll too, and a loaded machine may cause one before any answer
+// was taken: the requests alone do not tell.
+inline bool Wait_Until_Polling(const Fake_ECU& fake, int timeout_ms)
+{
+    int answers = 0;
+    const auto taken = Live_Record_Subscribe(QStringLiteral("Test: polling"), [&](const Live_Record&) { ++answers; });
+    return Wait_Until([&] { return !Read_All_Data && Polls_Since(fake, 0) >= 2 && answers > 0; }, timeout_ms);
 }
 
 }  // namespace test_support

@@ -63,7 +63,7 @@ protected:
         Seed();
         w.Start_Up();
         EXPECT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
-        EXPECT_TRUE(Wait_Until([&] { return !Read_All_Data && Polls_Since(0) >= 2; }, 10000));
+        EXPECT_TRUE(Wait_Until_Polling(fake, 10000));
         return w;
     }
 };
