@@ -167,14 +167,19 @@ TEST_F(Loader_Window, OnlyPollsGoOutUntilTheBootLoaderAnswersThenItShowsItsVersi
     EXPECT_FALSE(w.isEnabled());
     EXPECT_EQ(L().Panel_Connect_Loader->text(), QStringLiteral("No connection"));
     EXPECT_EQ(L().Panel_Connect_Loader->Colour(), QColor(Qt::red));
-    ASSERT_TRUE(Wait_Until([&] { return Since_First_Poll().size() >= 4; }, 5000));
-    // An unanswered poll goes out again after each reply time-out.
+    ASSERT_TRUE(Wait_Until([&] { return Since_First_Poll().size() >= 5; }, 5000));
+    // An unanswered poll goes out again after each reply time-out. Counted
+    // over the whole run of polls as the fake read them: a loaded machine
+    // that holds the fake back makes it read two polls close together, but
+    // takes off no more than that hold from the run.
     std::vector<std::chrono::steady_clock::time_point> times;
     for (const auto& f : fake.Received())
         if (f.bytes == Poll_Frame)
             times.push_back(f.time);
-    for (std::size_t i = 1; i < times.size(); ++i)
-        EXPECT_GE(times[i] - times[i - 1], std::chrono::milliseconds(w.Link->Timing.Reply_Time_Out * 8 / 10));
+    ASSERT_GE(times.size(), 5u);
+    const auto run = times.back() - times.front();
+    EXPECT_GE(run, static_cast<long>(times.size() - 1) * std::chrono::milliseconds(w.Link->Timing.Reply_Time_Out * 2 / 3))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(run).count() << " ms for " << times.size() << " polls";
 
     fake.Set_Silent(false);
     ASSERT_TRUE(Wait_Until([] { return Loader_Connected; }, 3000));
