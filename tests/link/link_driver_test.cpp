@@ -283,9 +283,22 @@ TEST_P(Link_Family, EveryReplyGoodOrRefusedTicksOnce)
         if (replies() - replies_before != ticks)
             ++out_of_step;
     });
-    for (const Fault fault : {Fault::Wrong_Sum, Fault::Wrong_Header, Fault::Short, Fault::Long})
-        fake.Queue_Fault(fault);
-    ASSERT_TRUE(Wait_Until([&] { return refused() - refused_before >= 4 && c.Good_Replies - good_before >= 10; }, 15000));
+    // Each fault in turn, queued again should its answer go unread: a loaded
+    // machine that holds the link past the time-out writes the request again,
+    // which clears what came for the first write, and the fault is used up
+    // without a refusal.
+    for (const Fault fault : {Fault::Wrong_Sum, Fault::Wrong_Header, Fault::Short, Fault::Long}) {
+        SCOPED_TRACE(int(fault));
+        const long before = refused();
+        for (int tries = 0; tries < 3 && refused() == before; ++tries) {
+            const int polls = Received(cls, '#');
+            fake.Queue_Fault(fault);
+            ASSERT_TRUE(Wait_Until([&] { return refused() > before || Received(cls, '#') >= polls + 3; }, 15000));
+        }
+        EXPECT_GT(refused(), before);
+    }
+    ASSERT_TRUE(Wait_Until([&] { return c.Good_Replies - good_before >= 10; }, 15000));
+    EXPECT_GE(refused() - refused_before, 4);
     tick.Reset();
     EXPECT_EQ(out_of_step, 0);
     EXPECT_EQ(ticks, replies() - replies_before);
