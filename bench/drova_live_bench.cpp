@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QPaintEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
@@ -92,15 +93,23 @@ public:
     {
         if (!counting)
             return false;
-        if (event->type() == QEvent::Paint)
-            ++paints[QStringLiteral("%1 %2").arg(QString::fromLatin1(watched->metaObject()->className()),
-                                                  watched->objectName())];
+        if (event->type() == QEvent::Paint) {
+            Painted& painted = paints[QStringLiteral("%1 %2").arg(
+                QString::fromLatin1(watched->metaObject()->className()), watched->objectName())];
+            ++painted.count;
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                painted.pixels += static_cast<long>(r.width()) * r.height();
+        }
         else if (event->type() == QEvent::UpdateRequest && watched->isWidgetType())
             ++cycles;
         return false;
     }
     bool counting = false;
-    std::map<QString, long> paints;
+    // A widget's paints and the pixels they cover (what a display is sent).
+    struct Painted {
+        long count = 0, pixels = 0;
+    };
+    std::map<QString, Painted> paints;
     long cycles = 0;
 };
 
@@ -191,8 +200,8 @@ int main(int argc, char** argv)
                     "timing), %d s a row; the window %dx%d on %s\n\n",
                     family.version.c_str(), seconds, window->width(), window->height(),
                     qPrintable(QGuiApplication::platformName()));
-        std::printf("%-22s %10s %10s %12s %10s %10s %10s\n", "engine, lambda trace", "answers/s", "of core",
-                    "CPU ms/ans", "wakes/ans", "cycles/ans", "paints/ans");
+        std::printf("%-22s %10s %10s %12s %10s %10s %10s %10s\n", "engine, lambda trace", "answers/s", "of core",
+                    "CPU ms/ans", "wakes/ans", "cycles/ans", "paints/ans", "kpx/ans");
         const int gui_thread = static_cast<int>(::gettid());
         // One row: CPU and repaints over the given seconds of polling; the share of a core.
         const auto measure = [&](const char* name, long& answers_out) {
@@ -210,17 +219,21 @@ int main(int argc, char** argv)
             const double cpu = Cpu_Seconds_Without(fake_threads) - cpu_before;
             const long waits = Thread_Waits(gui_thread) - waits_before;
             const long answers = ECU_Link->Counters.Good_Replies - answers_before;
-            long paints = 0;
-            for (const auto& entry : counter.paints)
-                paints += entry.second;
+            long paints = 0, pixels = 0;
+            for (const auto& entry : counter.paints) {
+                paints += entry.second.count;
+                pixels += entry.second.pixels;
+            }
             const double per_answer = answers > 0 ? 1.0 / double(answers) : 0.0;
-            std::printf("%-22s %10.2f %9.2f%% %12.3f %10.2f %10.2f %10.2f\n", name, double(answers) / elapsed,
+            std::printf("%-22s %10.2f %9.2f%% %12.3f %10.2f %10.2f %10.2f %10.1f\n", name, double(answers) / elapsed,
                         100.0 * cpu / elapsed, cpu * 1000.0 * per_answer, double(waits) * per_answer,
-                        double(counter.cycles) * per_answer, double(paints) * per_answer);
-            std::vector<std::pair<QString, long>> rows(counter.paints.begin(), counter.paints.end());
-            std::ranges::sort(rows, [](const auto& a, const auto& b) { return a.second > b.second; });
-            for (const auto& [widget, count] : rows)
-                std::printf("%-22s %70.2f  %s\n", "", double(count) * per_answer, qPrintable(widget));
+                        double(counter.cycles) * per_answer, double(paints) * per_answer,
+                        double(pixels) * per_answer / 1000.0);
+            std::vector<std::pair<QString, Paint_Counter::Painted>> rows(counter.paints.begin(), counter.paints.end());
+            std::ranges::sort(rows, [](const auto& a, const auto& b) { return a.second.count > b.second.count; });
+            for (const auto& [widget, painted] : rows)
+                std::printf("%-22s %70.2f %10.1f  %s\n", "", double(painted.count) * per_answer,
+                            double(painted.pixels) * per_answer / 1000.0, qPrintable(widget));
             answers_out = answers;
             return 100.0 * cpu / elapsed;
         };

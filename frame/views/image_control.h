@@ -42,6 +42,9 @@ public:
     using Painter = std::function<void(QImage& picture)>;
     void Set_Painter(Painter painter);
     bool Has_Painter() const { return static_cast<bool>(painter_); }
+    // The painter's picture is drawn and fits the control: a caller may change
+    // its parts itself (Picture(), Picture_Changed) until the next Set_Painter.
+    bool Picture_Drawn() const { return painter_ && !Stale && !Bits.isNull() && Bits.size() == size(); }
 
     int Pen_Width = 1;
     QColor Pen_Colour = Qt::black;

@@ -170,9 +170,42 @@ template <typename Value>
 void Set_Dial_Painter(Drova_Live_Dial& d, Value value)
 {
     d.Image->Set_Painter([&d, kind = Live_Dial_Row_Of(d.Dial).Scale, value](QImage& picture) {
-        picture = Backed_Face(d, kind, picture.size()).copy();
-        Paint_Dial_Needle(picture, kind, value(kind), Live_Dial_Colour(d.Dial));
+        const QImage& face = Backed_Face(d, kind, picture.size());
+        picture = face.copy();
+        d.Needle_Drawn = value(kind);
+        d.Drawn_Over = face.cacheKey();
+        Paint_Dial_Needle(picture, kind, d.Needle_Drawn, Live_Dial_Colour(d.Dial));
     });
+}
+
+// Moves the needle on a picture that is drawn and current: the face comes
+// back over the old needle's place and the new needle goes on, as a whole
+// drawing would leave it, and only those two places are repainted (a speed
+// dial's whole picture an answer is most of what a running engine costs a
+// display). False when the picture must be drawn whole.
+bool Move_Needle(Drova_Live_Dial& d)
+{
+    Image_Control* image = d.Image;
+    if (!image->Picture_Drawn())
+        return false;
+    QImage& picture = image->Picture();
+    const Dial_Scale_Kind kind = Live_Dial_Row_Of(d.Dial).Scale;
+    const QImage& face = Backed_Face(d, kind, picture.size());
+    if (face.cacheKey() != d.Drawn_Over || face.size() != picture.size())
+        return false;
+    const std::int32_t to = Dial_Needle_Held(Dial_Scale_Of(kind), d.Value);
+    if (to == d.Needle_Drawn)
+        return true;
+    const QRect from_place = Dial_Needle_Rect(picture.size(), kind, d.Needle_Drawn) & picture.rect();
+    {
+        QPainter p(&picture);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(from_place.topLeft(), face, from_place);
+    }
+    Paint_Dial_Needle(picture, kind, to, Live_Dial_Colour(d.Dial));
+    image->Picture_Changed(QRegion(from_place) + (Dial_Needle_Rect(picture.size(), kind, to) & picture.rect()));
+    d.Needle_Drawn = to;
+    return true;
 }
 
 void Draw_Dial(Drova_Live_Dial& d, std::int32_t value, bool always = false)
@@ -180,7 +213,8 @@ void Draw_Dial(Drova_Live_Dial& d, std::int32_t value, bool always = false)
     if (!always && value == d.Value)
         return;
     d.Value = value;
-    Set_Dial_Painter(d, [&d](Dial_Scale_Kind kind) { return Dial_Needle_Held(Dial_Scale_Of(kind), d.Value); });
+    if (always || !Move_Needle(d))
+        Set_Dial_Painter(d, [&d](Dial_Scale_Kind kind) { return Dial_Needle_Held(Dial_Scale_Of(kind), d.Value); });
     Set_Text(d.Digits, Live_Dial_Text(d.Dial, value));
 }
 

@@ -37,6 +37,10 @@ struct Drova_Live_Dial {
     QImage Backed;
     qint64 Backed_Skin = 0;
     QPoint Backed_At;
+    // What the picture shows when drawn: the needle's (held) value, over
+    // which composed face; a new needle redraws only its old and new places.
+    std::int32_t Needle_Drawn = 0;
+    qint64 Drawn_Over = 0;
 };
 
 // One cylinder's time: its read-out and its bar (and, for gas, the

@@ -76,6 +76,9 @@ QImage Paint_Dial_Face(Dial_Scale_Kind kind, QSize size);
 // the triangle the live display computes, in the given colour, with a light
 // edge that keeps a dark colour visible on the face, and the hub.
 void Paint_Dial_Needle(QImage& picture, Dial_Scale_Kind kind, std::int32_t value, const QColor& colour);
+// All that Paint_Dial_Needle draws on a picture of this size: a new needle
+// changes no pixel outside the old needle's rectangle and its own.
+QRect Dial_Needle_Rect(QSize picture, Dial_Scale_Kind kind, std::int32_t value);
 
 enum class Skin_Injector { Petrol, Gas };
 QSize Skin_Injector_Design_Size();

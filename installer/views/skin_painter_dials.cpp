@@ -149,6 +149,15 @@ struct Needle_Sprite {
     QImage Picture;
 };
 
+// The sprite's place on the dial: the triangle's bounds with the edge pen and
+// the smoothing around them.
+QRect Needle_Bounds(const Dial_Needle_Triangle& needle, double unit)
+{
+    const QPolygon corners({needle.Tip, needle.Base_Left, needle.Base_Right});
+    const int margin = static_cast<int>(std::ceil(unit)) + 2;
+    return corners.boundingRect().adjusted(-margin, -margin, margin, margin);
+}
+
 const Needle_Sprite& Needle_Of(const Dial_Needle_Triangle& needle, const QColor& colour, int half, double unit)
 {
     static std::deque<Needle_Sprite> sprites;  // the newest first
@@ -163,8 +172,7 @@ const Needle_Sprite& Needle_Of(const Dial_Needle_Triangle& needle, const QColor&
     if (sprites.size() >= Kept)
         sprites.pop_back();
     const QPolygon corners({needle.Tip, needle.Base_Left, needle.Base_Right});
-    const int margin = static_cast<int>(std::ceil(unit)) + 2;
-    const QRect bounds = corners.boundingRect().adjusted(-margin, -margin, margin, margin);
+    const QRect bounds = Needle_Bounds(needle, unit);
     Needle_Sprite sprite{needle.Tip, needle.Base_Left, needle.Base_Right, colour.rgba(), half, bounds.topLeft(),
                          QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied)};
     sprite.Picture.fill(Qt::transparent);
@@ -217,4 +225,13 @@ void Paint_Dial_Needle(QImage& picture, Dial_Scale_Kind kind, std::int32_t value
     Copy_In_Bands(p, sprite.At, sprite.Picture);
     // The hub is the same at every value: drawn once a size, then copied.
     Copy_In_Bands(p, QPoint(half, half) - Hub_Origin(half), Dial_Hub(half, unit));
+}
+
+QRect Dial_Needle_Rect(QSize picture, Dial_Scale_Kind kind, std::int32_t value)
+{
+    const int half = picture.width() / 2;
+    const double unit = std::max(1.0, half / 45.0);
+    const QRect needle = Needle_Bounds(Dial_Needle_Shape(Dial_Scale_Of(kind), value, picture.width()), unit);
+    const QPoint hub = Hub_Origin(half);
+    return needle.united(QRect(QPoint(half, half) - hub, QSize(2 * hub.x() + 1, 2 * hub.y() + 1)));
 }

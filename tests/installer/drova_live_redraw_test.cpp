@@ -4,7 +4,8 @@
 // speed repaints its dial, a changed lambda the trace. While the trace
 // grows an answer repaints its newest piece alone, and the picture drawn
 // piece by piece (grown, then moved along) is the one drawn whole. A dial
-// holds the skin behind it in its picture: a new needle repaints the dial.
+// holds the skin behind it in its picture: a new needle repaints its old and
+// new places on the dial, and leaves the dial as a whole drawing would.
 #include <QLocale>
 #include <QPaintEvent>
 #include <QScreen>
@@ -19,7 +20,9 @@
 #include "record/calibration_curve.h"
 #include "drova_window_fixture.h"
 #include "frame/views/image_control.h"
+#include "installer/dial_scales.h"
 #include "installer/views/drova_live_view.h"
+#include "installer/views/skin_painter.h"
 #include "installer/views/drova_main_window.h"
 #include "link/live_data.h"
 #include "platform/views/vcl_controls.h"
@@ -238,6 +241,62 @@ TEST_F(Drova_Window_Test, The_Moving_Lambda_Trace_Paints_Its_New_Pieces_And_The_
     }
     qApp->removeEventFilter(&paints);
     EXPECT_GE(narrow, 15) << "of 20 answers painted a few columns, not the whole trace";
+}
+
+// A changing speed moves the needle: an answer repaints the needle's old and
+// new places, not the dial; the screen shows the dial's picture, and the
+// picture is the one a whole drawing makes (the face, then the needle at the
+// value), also past the scale's ends and after two speeds before a paint.
+TEST_F(Drova_Window_Test, A_Moving_Needle_Repaints_Its_Two_Places_And_Leaves_The_Dial_As_Drawn_Whole)
+{
+    TForm_DrovaGAS& w = Start();
+    Show(w);
+    const Drova_Live_Dial& d = w.View.Live->Dial(Live_Dial::RPM);
+    const Dial_Scale_Kind kind = drova::Live_Dial_Row_Of(Live_Dial::RPM).Scale;
+    RPM_Current = 800;
+    drova::Show_Live_Data(w);
+    Settle_Paints();
+    const auto on_screen = [&] {
+        const QPoint at = d.Image->mapTo(&w, QPoint());
+        return w.screen()
+            ->grabWindow(w.winId(), at.x(), at.y(), d.Image->width(), d.Image->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    Paint_Regions paints(d.Image);
+    qApp->installEventFilter(&paints);
+    int small = 0, moves = 0;
+    const std::int32_t speeds[] = {850, 1200, 1260, 3300, 3340, 20000, 19000, 0, 60, 2437, 2500, 2437};
+    for (std::size_t k = 0; k < std::size(speeds); ++k) {
+        SCOPED_TRACE(speeds[k]);
+        const std::size_t before = paints.regions.size();
+        const Dial_Scale& scale = Dial_Scale_Of(kind);
+        const std::int32_t was = Dial_Needle_Held(scale, RPM_Current);
+        RPM_Current = speeds[k];
+        drova::Show_Live_Data(w);
+        if (k == 5) {  // two speeds before a paint
+            RPM_Current = 21000;
+            drova::Show_Live_Data(w);
+        }
+        const std::int32_t held = Dial_Needle_Held(scale, RPM_Current);
+        QImage whole = d.Backed.copy();
+        Paint_Dial_Needle(whole, kind, held, drova::Live_Dial_Colour(Live_Dial::RPM));
+        EXPECT_EQ(d.Image->Picture().convertToFormat(QImage::Format_RGB32), whole.convertToFormat(QImage::Format_RGB32));
+        if (held == was)
+            continue;  // held at the scale's end: nothing to move
+        ASSERT_TRUE(test_support::Wait_Until([&] { return paints.regions.size() > before; }, 5000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(on_screen(), d.Image->Picture().convertToFormat(QImage::Format_RGB32));
+        long area = 0;
+        for (std::size_t i = before; i < paints.regions.size(); ++i)
+            for (const QRect& r : paints.regions[i])
+                area += static_cast<long>(r.width()) * r.height();
+        ++moves;
+        if (area <= static_cast<long>(d.Image->width()) * d.Image->height() / 4)
+            ++small;
+    }
+    qApp->removeEventFilter(&paints);
+    EXPECT_GE(small, moves / 2) << "of " << moves << " moves repainted a quarter of the dial or less";
 }
 
 // The trace's picture as the answers drew it, beside the whole trace drawn
