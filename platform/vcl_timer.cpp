@@ -51,6 +51,7 @@ void TTimer::Set_Precise(bool precise)
     if (fd_ >= 0) {
         const itimerspec off{};
         ::timerfd_settime(fd_, 0, &off, nullptr);
+        armed_ = false;
     }
     Restart();
 }
@@ -87,7 +88,10 @@ void TTimer::Restart()
         return;
     }
     itimerspec due_at{};
-    if (enabled_ && interval_ > 0) {
+    const bool arm = enabled_ && interval_ > 0;
+    if (!arm && !armed_)
+        return;
+    if (arm) {
         using namespace std::chrono;
         const auto now = steady_clock::now();
         const auto start = count_from_ && *count_from_ < now ? *count_from_ : now;
@@ -97,7 +101,7 @@ void TTimer::Restart()
         due_at.it_value = To_Timespec(due.time_since_epoch());
         due_at.it_interval = To_Timespec(milliseconds(interval_));
     }
-    ::timerfd_settime(fd_, TFD_TIMER_ABSTIME, &due_at, nullptr);
+    armed_ = ::timerfd_settime(fd_, TFD_TIMER_ABSTIME, &due_at, nullptr) == 0 ? arm : true;
 }
 
 void TTimer::Precise_Fired()

@@ -59,6 +59,9 @@ private:
     QBasicTimer timer_;
     bool precise_ = false;
     int fd_ = -1;  // the kernel timer of a precise timer
+    // The kernel timer runs: a stopped one is not stopped again (every
+    // answer of the link stops and starts its timers, a call each).
+    bool armed_ = false;
     QSocketNotifier* notifier_ = nullptr;
     std::optional<std::chrono::steady_clock::time_point> count_from_;
     bool enabled_ = false;
