@@ -252,11 +252,20 @@ void Panel_Control::Set_Colour(const QColor& colour)
 
 void Panel_Control::paintEvent(QPaintEvent* event)
 {
+    const bool number = number_.Ready(*this);
     // Over the palette's ground, which the widget filled first; a panel
     // whose ground is left to its parent shows none.
+    if (!number) {
+        if (colour_.isValid() && autoFillBackground())
+            QPainter(this).fillRect(rect(), colour_);
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
     if (colour_.isValid() && autoFillBackground())
-        QPainter(this).fillRect(rect(), colour_);
-    QLabel::paintEvent(event);
+        painter.fillRect(rect(), colour_);
+    drawFrame(&painter);
+    number_.Draw(*this, painter);
 }
 
 Shape_Control::Shape_Control(QWidget* parent) : QWidget(parent) {}

@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "platform/views/number_text.h"
+
 class QAbstractButton;
 class QCheckBox;
 class QPushButton;
@@ -133,11 +135,16 @@ public:
     void Set_Colour(const QColor& colour);
     QColor Colour() const { return colour_; }
 
+    // Paints that drew a number from its glyphs (for tests and benchmarks).
+    long Numbers_From_Glyphs() const { return number_.Drawn_From_Glyphs; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QColor colour_;
+    // A read-out's number, drawn without laying it out each time.
+    Number_Text number_;
 };
 
 // A round lamp (the LEDs of the level display and the like).

@@ -297,6 +297,8 @@ TEST_F(Drova_Window_Test, A_Moving_Needle_Repaints_Its_Two_Places_And_Leaves_The
     }
     qApp->removeEventFilter(&paints);
     EXPECT_GE(small, moves / 2) << "of " << moves << " moves repainted a quarter of the dial or less";
+    // The read-out's numbers are drawn from their glyphs, not laid out anew.
+    EXPECT_GT(d.Digits->Numbers_From_Glyphs(), 0);
 }
 
 // The trace's picture as the answers drew it, beside the whole trace drawn

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalSpy>
 
 #include "platform/views/vcl_controls.h"
@@ -153,4 +155,83 @@ TEST(Panel, ShowsItsColourOverItsGroundAndThePalettesWithoutOne)
     panel->Set_Colour(QColor(255, 0, 0));
     panel->setAutoFillBackground(false);
     EXPECT_EQ(middle(), QColor(30, 60, 90));
+}
+
+namespace {
+
+// A panel as it drew before numbers were drawn from their glyphs: its colour,
+// then the label's own frame and text.
+class Label_Drawn_Panel : public QLabel {
+public:
+    QColor colour;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (colour.isValid() && autoFillBackground())
+            QPainter(this).fillRect(rect(), colour);
+        QLabel::paintEvent(event);
+    }
+};
+
+}  // namespace
+
+// A read-out's number drawn from its glyphs is the picture the label itself
+// draws, to the pixel: in every alignment, bevel, font and size a read-out
+// has, a number wider than its panel and text that is no number (drawn by
+// the label) too; and numbers do take the glyphs' way.
+TEST(Panel, NumbersDrawnFromTheirGlyphsAreTheLabelsOwnPicture)
+{
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    QFont small = QApplication::font();
+    small.setPixelSize(9);
+    QFont big = bold;
+    big.setPixelSize(23);
+    QFont read_out = bold;
+    read_out.setPixelSize(15);
+    const QString texts[] = {QStringLiteral("2437"), QStringLiteral("0.87"), QStringLiteral("-5.3"),
+                             QStringLiteral("13,87"), QStringLiteral("1 234"), QStringLiteral("3:05"),
+                             QStringLiteral("+12 "), QStringLiteral("123456789012"), QStringLiteral("Engine off"),
+                             QStringLiteral("4.7 ms"), QString()};
+    const Qt::Alignment alignments[] = {Qt::AlignCenter, Qt::AlignRight | Qt::AlignVCenter,
+                                        Qt::AlignLeft | Qt::AlignTop, Qt::AlignHCenter | Qt::AlignBottom};
+    const Panel_Control::Bevel bevels[] = {Panel_Control::Bevel::Lowered, Panel_Control::Bevel::Raised,
+                                           Panel_Control::Bevel::None};
+    const QSize sizes[] = {QSize(61, 22), QSize(100, 31), QSize(37, 15)};
+    Panel_Control panel;
+    Label_Drawn_Panel label;
+    panel.Set_Colour(QColor(12, 14, 17));
+    label.colour = QColor(12, 14, 17);
+    label.setAutoFillBackground(true);
+    QPalette ink = panel.palette();
+    ink.setColor(QPalette::WindowText, QColor(96, 168, 255));
+    panel.setPalette(ink);
+    label.setPalette(ink);
+    int cases = 0;
+    for (const QFont& font : {QApplication::font(), small, read_out, big})
+        for (const Qt::Alignment alignment : alignments)
+            for (const Panel_Control::Bevel bevel : bevels)
+                for (const QSize& size : sizes) {
+                    panel.setFont(font);
+                    label.setFont(font);
+                    panel.setAlignment(alignment);
+                    label.setAlignment(alignment);
+                    panel.Set_Bevel(bevel);
+                    label.setFrameStyle(panel.frameStyle());
+                    panel.resize(size);
+                    label.resize(size);
+                    for (const QString& text : texts) {
+                        panel.setText(text);
+                        label.setText(text);
+                        const long before = panel.Numbers_From_Glyphs();
+                        const QImage drawn = panel.grab().toImage();
+                        ASSERT_EQ(drawn, label.grab().toImage())
+                            << text.toStdString() << " in " << font.pixelSize() << " px, aligned " << alignment
+                            << ", bevel " << static_cast<int>(bevel) << ", " << size.width() << "x" << size.height();
+                        if (text.startsWith(QLatin1Char('2')) || text.startsWith(QLatin1Char('0')))
+                            cases += panel.Numbers_From_Glyphs() > before;
+                    }
+                }
+    EXPECT_GE(cases, 4 * 4 * 3 * 3 * 2 * 3 / 4) << "numbers drawn from their glyphs";
 }
