@@ -94,8 +94,9 @@ public:
         if (!counting)
             return false;
         if (event->type() == QEvent::Paint) {
-            Painted& painted = paints[QStringLiteral("%1 %2").arg(
-                QString::fromLatin1(watched->metaObject()->className()), watched->objectName())];
+            // By the widget itself: its name is looked up when the row is
+            // printed, so the count costs the program next to nothing.
+            Painted& painted = paints[watched];
             ++painted.count;
             for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
                 painted.pixels += static_cast<long>(r.width()) * r.height();
@@ -109,7 +110,11 @@ public:
     struct Painted {
         long count = 0, pixels = 0;
     };
-    std::map<QString, Painted> paints;
+    std::map<const QObject*, Painted> paints;
+    static QString Name(const QObject* widget)
+    {
+        return QStringLiteral("%1 %2").arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
+    }
     long cycles = 0;
 };
 
@@ -229,7 +234,9 @@ int main(int argc, char** argv)
                         100.0 * cpu / elapsed, cpu * 1000.0 * per_answer, double(waits) * per_answer,
                         double(counter.cycles) * per_answer, double(paints) * per_answer,
                         double(pixels) * per_answer / 1000.0);
-            std::vector<std::pair<QString, Paint_Counter::Painted>> rows(counter.paints.begin(), counter.paints.end());
+            std::vector<std::pair<QString, Paint_Counter::Painted>> rows;
+            for (const auto& [widget, painted] : counter.paints)
+                rows.emplace_back(Paint_Counter::Name(widget), painted);
             std::ranges::sort(rows, [](const auto& a, const auto& b) { return a.second.count > b.second.count; });
             for (const auto& [widget, painted] : rows)
                 std::printf("%-22s %70.2f %10.1f  %s\n", "", double(painted.count) * per_answer,

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <cstdlib>
 
 #include "record/configuration_record.h"
 #include "config/configuration_show_rules.h"
@@ -25,9 +26,40 @@ constexpr std::array<Live_Dial_Row, Live_Dial_Count> Rows = {{
     {Live_Dial::Power, "Image_Power", "Label_Power", "Label_Power_Dig", Dial_Scale_Kind::Voltage},
 }};
 
-QString Fixed(double value, int decimals)
+// A whole number of hundredths (or tenths) with its decimals, as the
+// locale writes it. The read-outs show new values with every answer, and
+// the locale's formatting asks the system for its signs every time: the
+// signs are taken once a locale and the digits written here, where the
+// locale would write the same (Western digits, no group separator below
+// a thousand); anything else is the locale's own formatting.
+QString Fixed(std::int32_t scaled, int decimals)
 {
-    return QLocale().toString(value, 'f', decimals);
+    struct Signs {
+        QLocale Locale;
+        QString Point, Minus;
+        bool Western = false;
+    };
+    static Signs signs{QLocale::c(), QString(), QString(), false};
+    const QLocale locale;
+    if (signs.Point.isEmpty() || !(signs.Locale == locale)) {
+        signs.Locale = locale;
+        signs.Point = locale.decimalPoint();
+        signs.Minus = locale.negativeSign();
+        signs.Western = locale.zeroDigit() == QLatin1String("0") && !signs.Point.isEmpty();
+    }
+    const std::int64_t unit = decimals == 1 ? 10 : 100;
+    const std::int64_t magnitude = std::abs(static_cast<std::int64_t>(scaled));
+    if (!signs.Western || (decimals != 1 && decimals != 2) || magnitude >= 1000 * unit)
+        return locale.toString(double(scaled) / double(unit), 'f', decimals);
+    QString text;
+    if (scaled < 0)
+        text += signs.Minus;
+    text += QString::number(magnitude / unit);
+    text += signs.Point;
+    const QString fraction = QString::number(magnitude % unit);
+    if (decimals == 2 && fraction.size() < 2)
+        text += QLatin1Char('0');
+    return text + fraction;
 }
 
 // The software sensor's count on the LEDs: the counter's top 11 bits.
@@ -75,9 +107,9 @@ QString Live_Dial_Text(Live_Dial dial, std::int32_t value)
         return QString::number(value);
     case Live_Dial::TempVap:
     case Live_Dial::TempGas:
-        return Fixed(value / 10.0, 1);
+        return Fixed(value, 1);
     default:
-        return Fixed(value / 100.0, 2);
+        return Fixed(value, 2);
     }
 }
 
@@ -98,7 +130,7 @@ QColor Live_Dial_Colour(Live_Dial dial)
 
 QString Lambda_Text(std::int32_t centivolts)
 {
-    return Fixed(centivolts / 100.0, 2);
+    return Fixed(centivolts, 2);
 }
 
 QColor Lambda_Colour()
@@ -115,7 +147,7 @@ int Injector_Rows(int inject_num)
 
 QString Injector_Time_Text(std::int32_t us)
 {
-    return Fixed((us / 10) / 100.0, 2);
+    return Fixed(us / 10, 2);
 }
 
 Row_Place Injector_Row_Place(int row, int rows, int area_top, int area_height)

@@ -327,17 +327,19 @@ void Paint_Lambda_Spans(QImage& picture, const std::vector<std::int32_t>& trace,
     }
 }
 
-// What the trace's picture is drawn from: the step and the points' heights.
-std::vector<std::int32_t> Lambda_Trace_Now()
+// What the trace's picture is drawn from: the step and the points' heights,
+// into trace (its room kept: this is taken with every answer).
+void Lambda_Trace_Now(std::vector<std::int32_t>& trace)
 {
     const int count = std::min<int>(ACB_Lambda_Count, ACB_Lambda_Intervals());
     const bool flat = !std::isfinite(ACB_Lambda_Y_Scale) || ACB_Lambda_Y_Scale <= 0;
     const double step = std::isfinite(ACB_Lambda_X_Step) ? ACB_Lambda_X_Step : 0.0;
-    std::vector<std::int32_t> trace{static_cast<std::int32_t>(std::lround(step * 1024)), ACB_Lambda_H};
+    trace.clear();
+    trace.push_back(static_cast<std::int32_t>(std::lround(step * 1024)));
+    trace.push_back(ACB_Lambda_H);
     for (int i = 0; i <= count; ++i)
         trace.push_back(flat ? ACB_Lambda_H - 2
                              : std::clamp(ACB_Lambda_Trace[static_cast<std::size_t>(i)], 0, ACB_Lambda_H));
-    return trace;
 }
 
 // The whole picture from the trace now, when it is next shown.
@@ -346,7 +348,7 @@ void Paint_Lambda_Anew(Drova_Live_View& live)
     live.Lambda_Shown.clear();
     live.Image_Lambda->Set_Painter([&live](QImage& picture) {
         picture = QImage(picture.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-        live.Lambda_Shown = Lambda_Trace_Now();
+        Lambda_Trace_Now(live.Lambda_Shown);
         live.Lambda_Shift = 0;
         Paint_Lambda_Spans(picture, live.Lambda_Shown, Lambda_Geometry_Of(picture.size(), 0),
                            {{0, double(picture.width())}});
@@ -386,7 +388,8 @@ void Draw_Lambda(Drova_Live_View& live, bool always = false)
     }
     // A drawing that waits (first shown, resized) is made here, from the trace now.
     QImage& picture = image->Picture();
-    std::vector<std::int32_t> now = Lambda_Trace_Now();
+    std::vector<std::int32_t>& now = live.Lambda_Now;
+    Lambda_Trace_Now(now);
     if (now == live.Lambda_Shown)
         return;
     const std::vector<std::int32_t>& was = live.Lambda_Shown;
@@ -422,11 +425,11 @@ void Draw_Lambda(Drova_Live_View& live, bool always = false)
         Paint_Lambda_Spans(picture, now, g, {{0, left_end}, {right_from, double(picture.width())}});
         QRegion fresh(QRectF(0, 0, left_end, picture.height()).toAlignedRect());
         fresh += QRectF(right_from, 0, picture.width() - right_from, picture.height()).toAlignedRect();
-        live.Lambda_Shown = std::move(now);
+        std::swap(live.Lambda_Shown, now);
         image->Picture_Scrolled(-pixels, fresh);
         return;
     }
-    live.Lambda_Shown = std::move(now);
+    std::swap(live.Lambda_Shown, now);
     image->Picture_Changed(changed);
 }
 

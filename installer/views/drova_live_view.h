@@ -71,6 +71,7 @@ struct Drova_Live_View {
     // The trace as its picture shows it (its step and points); empty while a
     // whole drawing waits.
     std::vector<std::int32_t> Lambda_Shown;
+    std::vector<std::int32_t> Lambda_Now;  // the trace an answer made, beside it
     // How far right of their places the points are drawn after the picture
     // was moved by whole pixels (under a pixel).
     double Lambda_Shift = 0;

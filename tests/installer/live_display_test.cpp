@@ -53,6 +53,24 @@ TEST_F(Live_Texts, CylinderTimesAreMillisecondsCutToHundredths)
     EXPECT_EQ(Injector_Time_Text(65535).toStdString(), "65.53");
 }
 
+// The read-outs write their numbers as the locale does, in every locale:
+// its decimal sign and minus, its own digits, its group separator from a
+// thousand on; and a locale changed while the display runs is followed.
+TEST_F(Live_Texts, ReadOutsWriteNumbersAsTheLocaleDoes)
+{
+    const std::int32_t values[] = {0, 5, -5, 9, 73, -53, 99, 100, 1387, -1387, 65535, 99999, 100000, -100000, 123456789};
+    for (const char* name : {"C", "de_DE", "fr_FR", "en_US", "sv_SE", "ar_EG", "fa_IR", "hi_IN", "C"}) {
+        SCOPED_TRACE(name);
+        const QLocale locale(QString::fromLatin1(name));
+        QLocale::setDefault(locale);
+        for (const std::int32_t v : values) {
+            EXPECT_EQ(Live_Dial_Text(Live_Dial::TempVap, v), locale.toString(v / 10.0, 'f', 1)) << v;
+            EXPECT_EQ(Live_Dial_Text(Live_Dial::Power, v), locale.toString(v / 100.0, 'f', 2)) << v;
+            EXPECT_EQ(Lambda_Text(v), locale.toString(v / 100.0, 'f', 2)) << v;
+        }
+    }
+}
+
 TEST(Live_Rows, OneRowPerCountedCylinderSpreadOverTheArea)
 {
     EXPECT_EQ(Injector_Rows(3), 4);
