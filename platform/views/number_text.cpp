@@ -200,8 +200,11 @@ bool Number_Text::Ready(const QLabel& label)
     clip_ = width > r.width() || font_->Height > r.height() ? r : QRect();
     const qint64 key = std::llround(width * 64);
     auto found = checked_.find(key);
-    if (found == checked_.end())
+    if (found == checked_.end()) {
+        if (checked_.size() >= 256)
+            checked_.clear();  // a font whose digits differ in width: a few checks again
         found = checked_.emplace(key, Place_Checked(label)).first;
+    }
     return found->second;
 }
 
