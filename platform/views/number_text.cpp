@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -99,16 +100,25 @@ Number_Font Number_Font_Made(const QFont& font)
     return f;
 }
 
-const Number_Font& Number_Font_Of(const QFont& font)
+std::shared_ptr<const Number_Font> Number_Font_Of(const QFont& font)
 {
     // A few fonts at a time: the read-outs' sizes, and again after a rescale.
-    static std::map<QString, std::unique_ptr<Number_Font>> fonts;
-    const QString key = font.key();
+    // A panel keeps its own share of a font let go here.
+    static std::map<QString, std::shared_ptr<const Number_Font>> fonts;
+    const QString key = font.key() + QLatin1Char('/') + QString::number(font.hintingPreference());
     if (const auto found = fonts.find(key); found != fonts.end())
-        return *found->second;
+        return found->second;
     if (fonts.size() >= 32)
         fonts.clear();
-    return *fonts.emplace(key, std::make_unique<Number_Font>(Number_Font_Made(font))).first->second;
+    return fonts.emplace(key, std::make_shared<const Number_Font>(Number_Font_Made(font))).first->second;
+}
+
+bool Number_Chars_Only(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() == 0 || c.unicode() >= 128 || !std::strchr(Number_Chars, static_cast<char>(c.unicode())))
+            return false;
+    return true;
 }
 
 // Where QLabel puts plain text: its contents less the margin, less the
@@ -154,14 +164,26 @@ bool Number_Text::Ready(const QLabel& label)
         || label.textFormat() == Qt::MarkdownText || !label.pixmap().isNull() || label.movie()
         || (label.textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable))
         || label.layoutDirection() != Qt::LeftToRight || label.style() != QApplication::style()
-        || (label.alignment() & (Qt::AlignJustify | Qt::AlignAbsolute)))
+        || (label.alignment() & (Qt::AlignJustify | Qt::AlignAbsolute)) || !qApp->styleSheet().isEmpty()
+        || !Number_Chars_Only(text))
         return false;
-    const Look now{label.font(),   label.size(),   static_cast<int>(label.alignment()), label.frameStyle(),
-                   label.margin(), label.indent(), label.devicePixelRatioF(),       label.isEnabled()};
+    // A style sheet anywhere (its own, a parent's) gives the label a style of
+    // its own; one for the whole application colours by states (hover,
+    // focus) the twin does not share.
+    const Look now{label.font(),
+                   label.size(),
+                   label.contentsRect(),
+                   label.style(),
+                   static_cast<int>(label.alignment()),
+                   label.frameStyle(),
+                   label.margin(),
+                   label.indent(),
+                   label.devicePixelRatioF(),
+                   label.isEnabled()};
     if (!font_ || !(now == look_)) {
         look_ = now;
         checked_.clear();
-        font_ = &Number_Font_Of(now.Font);
+        font_ = Number_Font_Of(now.Font);
         text_rect_ = Label_Text_Rect(label);
     }
     if (!font_->Additive)
@@ -196,8 +218,10 @@ bool Number_Text::Ready(const QLabel& label)
     run_.setGlyphIndexes(indexes);
     run_.setPositions(places);
     origin_ = QPointF(r.x() + x, r.y() + y);
-    // A text larger than its place is cut at its edges, as QPainter cuts it.
-    clip_ = width > r.width() || font_->Height > r.height() ? r : QRect();
+    // A text larger than its place is cut at its edges, and where it starts
+    // is no longer the same for every text of its width: the label draws it.
+    if (width > r.width() || font_->Height > r.height())
+        return false;
     const qint64 key = std::llround(width * 64);
     auto found = checked_.find(key);
     if (found == checked_.end()) {
@@ -211,8 +235,6 @@ bool Number_Text::Ready(const QLabel& label)
 void Number_Text::Draw(const QLabel& label, QPainter& painter)
 {
     painter.setPen(QPen(Ink(label), painter.pen().widthF()));
-    if (!clip_.isNull())
-        painter.setClipRect(clip_, Qt::IntersectClip);
     painter.drawGlyphRun(origin_, run_);
     ++Drawn_From_Glyphs;
 }
@@ -258,8 +280,6 @@ bool Number_Text::Place_Checked(const QLabel& label) const
     {
         QPainter painter(&from_glyphs);
         painter.setPen(QPen(Ink(*twin), 1));
-        if (!clip_.isNull())
-            painter.setClipRect(clip_);
         painter.drawGlyphRun(origin_, run_);
     }
     return as_label == from_glyphs;

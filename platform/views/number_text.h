@@ -47,6 +47,8 @@ private:
     struct Look {
         QFont Font;
         QSize Size;
+        QRect Contents;  // the frame's widths and the margins around the text
+        const void* Style = nullptr;
         int Alignment = 0, Frame = 0, Margin = 0, Indent = 0;
         qreal Ratio = 1;
         bool Enabled = true;
@@ -55,11 +57,11 @@ private:
     bool Place_Checked(const QLabel& label) const;
 
     Look look_;
-    const Number_Font* font_ = nullptr;
+    // Shared with the fonts' cache, which may let it go meanwhile.
+    std::shared_ptr<const Number_Font> font_;
     QRect text_rect_;  // where QLabel puts the text in the label
     QGlyphRun run_;
     QPointF origin_;
-    QRect clip_;  // null: none
     // By the text's width (1/64 px): whether the first glyph's place matched.
     std::map<qint64, bool> checked_;
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
+#include <QFont>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -179,7 +182,7 @@ protected:
 // A read-out's number drawn from its glyphs is the picture the label itself
 // draws, to the pixel: in every alignment, bevel, font and size a read-out
 // has, a number wider than its panel and text that is no number (drawn by
-// the label) too; and numbers do take the glyphs' way.
+// the label) too; and numbers that fit their panels do take the glyphs' way.
 TEST(Panel, NumbersDrawnFromTheirGlyphsAreTheLabelsOwnPicture)
 {
     QFont bold = QApplication::font();
@@ -208,7 +211,7 @@ TEST(Panel, NumbersDrawnFromTheirGlyphsAreTheLabelsOwnPicture)
     ink.setColor(QPalette::WindowText, QColor(96, 168, 255));
     panel.setPalette(ink);
     label.setPalette(ink);
-    int cases = 0;
+    int cases = 0, fitting = 0;
     for (const QFont& font : {QApplication::font(), small, read_out, big})
         for (const Qt::Alignment alignment : alignments)
             for (const Panel_Control::Bevel bevel : bevels)
@@ -229,9 +232,85 @@ TEST(Panel, NumbersDrawnFromTheirGlyphsAreTheLabelsOwnPicture)
                         ASSERT_EQ(drawn, label.grab().toImage())
                             << text.toStdString() << " in " << font.pixelSize() << " px, aligned " << alignment
                             << ", bevel " << static_cast<int>(bevel) << ", " << size.width() << "x" << size.height();
-                        if (text.startsWith(QLatin1Char('2')) || text.startsWith(QLatin1Char('0')))
+                        // A short number in a panel roomy enough for it in every alignment.
+                        const bool fits = size == QSize(100, 31) && font.pixelSize() <= 15;
+                        if (fits && (text.startsWith(QLatin1Char('2')) || text.startsWith(QLatin1Char('0')))) {
+                            ++fitting;
                             cases += panel.Numbers_From_Glyphs() > before;
+                        }
                     }
                 }
-    EXPECT_GE(cases, 4 * 4 * 3 * 3 * 2 * 3 / 4) << "numbers drawn from their glyphs";
+    EXPECT_EQ(cases, fitting) << "numbers drawn from their glyphs";
+    EXPECT_EQ(fitting, 3 * 4 * 3 * 2);
+}
+
+// The glyphs' way follows every change of the look that moves or colours the
+// text, and yields to the label wherever it could not show the label's own
+// picture: margins and frame widths changed without a resize, a font cache
+// let go while a panel still shows its font, an application style sheet
+// that colours by state, and numbers wider than their panel (where two
+// texts of one width need not start alike).
+TEST(Panel, NumbersFromGlyphsFollowTheLookAndYieldWhereTheyCannotMatch)
+{
+    Panel_Control panel;
+    Label_Drawn_Panel label;
+    panel.Set_Colour(QColor(12, 14, 17));
+    label.colour = QColor(12, 14, 17);
+    label.setAutoFillBackground(true);
+    label.setFrameStyle(panel.frameStyle());
+    label.setAlignment(panel.alignment());
+    const auto both = [&](const std::function<void(QLabel&)>& change) {
+        change(panel);
+        change(label);
+    };
+    const auto same = [&](const char* after) {
+        EXPECT_EQ(panel.grab().toImage(), label.grab().toImage()) << after;
+    };
+    both([](QLabel& l) {
+        l.resize(80, 24);
+        l.setText(QStringLiteral("12.34"));
+    });
+    same("at first");
+    both([](QLabel& l) { l.setContentsMargins(10, 0, 0, 0); });
+    same("the contents' margins changed");
+    both([](QLabel& l) { l.setLineWidth(4); });
+    same("the frame's width changed");
+    both([](QLabel& l) { l.setText(QStringLiteral("56.78")); });
+    same("the next value");
+
+    // Many fonts since: the one the panel shows is no longer in the cache.
+    for (int px = 20; px < 60; ++px) {
+        Panel_Control other;
+        QFont font = QApplication::font();
+        font.setPixelSize(px);
+        other.setFont(font);
+        other.resize(200, 60);
+        other.setText(QStringLiteral("1"));
+        (void)other.grab();
+    }
+    both([](QLabel& l) { l.setText(QStringLiteral("90.12")); });
+    same("after many other fonts");
+
+    qApp->setStyleSheet(QStringLiteral("QLabel:hover { color: red; }"));
+    both([](QLabel& l) { l.setAttribute(Qt::WA_UnderMouse, true); });
+    same("hovered, under an application style sheet");
+    both([](QLabel& l) { l.setAttribute(Qt::WA_UnderMouse, false); });
+    qApp->setStyleSheet(QString());
+
+    // Wider than the panel, centred: each drawn as the label draws it.
+    QFont condensed(QStringLiteral("DejaVu Sans Condensed"));
+    condensed.setPointSizeF(15.5);
+    both([&](QLabel& l) {
+        l.setContentsMargins(0, 0, 0, 0);
+        l.setLineWidth(1);
+        l.setFont(condensed);
+        l.setAlignment(Qt::AlignCenter);
+        l.resize(23, 13);
+    });
+    for (const char* text : {"9.8", ".89", "1234", "-0.5"}) {
+        both([&](QLabel& l) { l.setText(QString::fromLatin1(text)); });
+        const long before = panel.Numbers_From_Glyphs();
+        same(text);
+        EXPECT_EQ(panel.Numbers_From_Glyphs(), before) << text << " is wider than its panel";
+    }
 }
