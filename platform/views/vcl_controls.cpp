@@ -1,5 +1,7 @@
 #include "platform/views/vcl_controls.h"
 
+#include "platform/views/number_text.h"
+
 #include <QSlider>
 
 #include <QProgressBar>
@@ -220,7 +222,7 @@ void Speed_Button::paintEvent(QPaintEvent* event)
     painter.drawText(r.translated(1, 1), Qt::AlignCenter | Qt::TextShowMnemonic, this->text());
 }
 
-Panel_Control::Panel_Control(QWidget* parent) : QLabel(parent)
+Panel_Control::Panel_Control(QWidget* parent) : QLabel(parent), number_(std::make_unique<Number_Text>())
 {
     setAlignment(Qt::AlignCenter);
     setAutoFillBackground(true);
@@ -250,9 +252,16 @@ void Panel_Control::Set_Colour(const QColor& colour)
     update();
 }
 
+Panel_Control::~Panel_Control() = default;
+
+long Panel_Control::Numbers_From_Glyphs() const
+{
+    return number_->Drawn_From_Glyphs;
+}
+
 void Panel_Control::paintEvent(QPaintEvent* event)
 {
-    const bool number = number_.Ready(*this);
+    const bool number = number_->Ready(*this);
     // Over the palette's ground, which the widget filled first; a panel
     // whose ground is left to its parent shows none.
     if (!number) {
@@ -265,7 +274,7 @@ void Panel_Control::paintEvent(QPaintEvent* event)
     if (colour_.isValid() && autoFillBackground())
         painter.fillRect(rect(), colour_);
     drawFrame(&painter);
-    number_.Draw(*this, painter);
+    number_->Draw(*this, painter);
 }
 
 Shape_Control::Shape_Control(QWidget* parent) : QWidget(parent) {}

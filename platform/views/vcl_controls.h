@@ -3,6 +3,7 @@
 // where Qt's nearest widget behaves differently.
 
 #include <functional>
+#include <memory>
 
 #include <QColor>
 #include <QComboBox>
@@ -11,8 +12,7 @@
 #include <QToolButton>
 #include <QWidget>
 
-#include "platform/views/number_text.h"
-
+class Number_Text;
 class QAbstractButton;
 class QCheckBox;
 class QPushButton;
@@ -135,8 +135,9 @@ public:
     void Set_Colour(const QColor& colour);
     QColor Colour() const { return colour_; }
 
+    ~Panel_Control() override;
     // Paints that drew a number from its glyphs (for tests and benchmarks).
-    long Numbers_From_Glyphs() const { return number_.Drawn_From_Glyphs; }
+    long Numbers_From_Glyphs() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -144,7 +145,7 @@ protected:
 private:
     QColor colour_;
     // A read-out's number, drawn without laying it out each time.
-    Number_Text number_;
+    std::unique_ptr<Number_Text> number_;
 };
 
 // A round lamp (the LEDs of the level display and the like).
