@@ -10,7 +10,8 @@
 // once the trace spans its picture (the display's steady state); and a
 // running engine whose speed, times and lambda change with every answer, so
 // the full trace moves along with each. Also per answer: the GUI thread's
-// wake-ups and the window's paint cycles, what a display costs most for.
+// wake-ups, the window's paint cycles and the pixels painted (what a display
+// is sent), what a display costs most for.
 //
 //   drova_live_bench [--seconds N]   (default 10 s a row; the goal is checked)
 //   drova_live_bench --short         (2 s, the first row only; for CTest)
