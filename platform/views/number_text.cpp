@@ -159,6 +159,9 @@ Number_Text::~Number_Text() = default;
 
 bool Number_Text::Ready(const QLabel& label)
 {
+    // A style sheet anywhere (its own, a parent's) gives the label a style of
+    // its own; one for the whole application colours by states (hover,
+    // focus) the twin does not share.
     const QString text = label.text();
     if (text.isEmpty() || text.size() > 64 || label.wordWrap() || label.textFormat() == Qt::RichText
         || label.textFormat() == Qt::MarkdownText || !label.pixmap().isNull() || label.movie()
@@ -167,9 +170,6 @@ bool Number_Text::Ready(const QLabel& label)
         || (label.alignment() & (Qt::AlignJustify | Qt::AlignAbsolute)) || !qApp->styleSheet().isEmpty()
         || !Number_Chars_Only(text))
         return false;
-    // A style sheet anywhere (its own, a parent's) gives the label a style of
-    // its own; one for the whole application colours by states (hover,
-    // focus) the twin does not share.
     const Look now{label.font(),
                    label.size(),
                    label.contentsRect(),
