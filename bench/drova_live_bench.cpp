@@ -22,10 +22,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QPaintEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPaintEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>

@@ -47,10 +47,12 @@ QString Fixed(std::int32_t scaled, int decimals)
         signs.Minus = locale.negativeSign();
         signs.Western = locale.zeroDigit() == QLatin1String("0") && !signs.Point.isEmpty();
     }
-    const std::int64_t unit = decimals == 1 ? 10 : 100;
+    std::int64_t unit = 1;
+    for (int d = 0; d < decimals; ++d)
+        unit *= 10;
     const std::int64_t magnitude = std::abs(static_cast<std::int64_t>(scaled));
     if (!signs.Western || (decimals != 1 && decimals != 2) || magnitude >= 1000 * unit)
-        return locale.toString(double(scaled) / double(unit), 'f', decimals);
+        return locale.toString(double(scaled) / double(unit), 'f', std::max(decimals, 0));
     QString text;
     if (scaled < 0)
         text += signs.Minus;

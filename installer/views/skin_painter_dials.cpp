@@ -232,6 +232,5 @@ QRect Dial_Needle_Rect(QSize picture, Dial_Scale_Kind kind, std::int32_t value)
     const int half = picture.width() / 2;
     const double unit = std::max(1.0, half / 45.0);
     const QRect needle = Needle_Bounds(Dial_Needle_Shape(Dial_Scale_Of(kind), value, picture.width()), unit);
-    const QPoint hub = Hub_Origin(half);
-    return needle.united(QRect(QPoint(half, half) - hub, QSize(2 * hub.x() + 1, 2 * hub.y() + 1)));
+    return needle.united(QRect(QPoint(half, half) - Hub_Origin(half), Dial_Hub(half, unit).size()));
 }
