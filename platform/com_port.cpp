@@ -7,6 +7,7 @@
 
 #include "platform/com_port_device.h"
 #include "platform/com_port_thread.h"
+#include "platform/com_port_watch.h"
 
 TCustomComPort::TCustomComPort(QObject* owner) : QObject(owner)
 {
@@ -98,6 +99,10 @@ void TCustomComPort::Port_Open()
 
 void TCustomComPort::Event_Thread_Create()
 {
+    if (sync_method_ == TSyncMethod::smThreadSync) {
+        watch_ = std::make_unique<Com_Event_Watch>(this, fd_, events_, generation_.load(), buffer_.InputSize(), link_);
+        return;
+    }
     thread_ = std::make_unique<TComThread>(this, fd_, events_, sync_method_, generation_.load(),
                                            buffer_.InputSize(), link_);
     thread_->start();
@@ -122,6 +127,7 @@ void TCustomComPort::Port_Close()
     Port_Abort();
     Port_Read_Cancel();
     thread_.reset();  // stops the thread and waits for its end
+    Com_Event_Watch::Retire(std::move(watch_));
     Port_Close_Device();
     connected_ = false;
     closing_ = false;

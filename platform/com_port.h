@@ -1,15 +1,16 @@
 #pragma once
 // The serial port component: one serial line with its settings, events and
-// event thread, on POSIX termios.
+// event wait, on POSIX termios.
 //
 // Device failures the link depends on do not raise: they set ComPort_Error
 // (platform/com_port_error.h), and while it is set reads, writes, purges and
 // line settings do nothing. A failed open leaves the port closed and tells why
 // (Last_Open_Error); it sets ComPort_Error too, so the link's recovery runs.
 //
-// Events: while the port is open, its event thread waits with poll() and hands
-// each set of events to the GUI thread (smThreadSync: queued call, and it waits
-// until the steps ran or the port is being closed). Handlers therefore run on
+// Events: while the port is open, smThreadSync waits for them on the GUI
+// thread itself (a socket notifier and a timer) and runs the steps there; the
+// other methods have an event thread wait with poll() and hand each set over
+// (smWindowSync: a queued call it waits for; smNone: the steps run on it). Handlers therefore run on
 // the GUI thread, never at the same time as timers or other handlers. After
 // Port_Close begins, no handler of that open runs any more. An exception from
 // a handler is logged and events keep coming.
@@ -17,15 +18,16 @@
 // evTxEmpty: the output is watched after a write only while OnTxEmpty is
 // assigned.
 //
-// Unread input: when an OnRxChar handler leaves bytes waiting, the thread does
+// Unread input: when an OnRxChar handler leaves bytes waiting, the port does
 // not fire again at once (that would spin); after Rx_Refire_Ms it fires again
 // if bytes are still waiting, and at once on a hang-up or a stop.
 //
 // A lost line (hang-up, or EIO/ENXIO from the device) sets ComPort_Error and
-// is reported once per open through OnError with ceIO; the thread then only
-// waits for the stop.
+// is reported once per open through OnError with ceIO; the port's wait then
+// only waits for the close.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,6 +44,7 @@
 class QSettings;
 class QWidget;
 class TComThread;
+class Com_Event_Watch;
 class TComSetupFrm;
 class QTimer;
 struct Com_Thread_Link;
@@ -132,19 +135,19 @@ public:
     // now, the rest as it comes, and on_done(got) runs on the GUI thread once
     // count bytes came or the same time-outs end the read (at once when that
     // is now; with 0 while ComPort_Error is set). Meanwhile evRxChar feeds the
-    // read instead of OnRxChar, and the event thread holds input back until
+    // read instead of OnRxChar, and the port holds input back until
     // the rest can have come at the line's pace: a paced answer costs a
     // hand-off or two, not one per byte. A read started while one runs ends
     // that one without its on_done. Without evRxChar watched, the read ends
     // at its time-outs with what came.
     void Port_Read_Async(void* buffer, int count, std::function<void(int got)> on_done);
     bool Port_Read_Running() const { return read_ != nullptr; }
-    // An answer of count bytes is due (a request went out): the event thread
-    // hands its bytes over once all can have come at the line's pace, not at
-    // the first. A read, a cancel or an input purge drops it; 0 drops it.
+    // An answer of count bytes is due (a request went out): the port hands its
+    // bytes over once all can have come at the line's pace, not at the first.
+    // A read, a cancel or an input purge drops it; 0 drops it.
     void Port_Expect_Input(int count);
-    // Whether the event thread holds input back for an expected answer or a
-    // running read's pace.
+    // Whether the port holds input back for an expected answer or a running
+    // read's pace.
     bool Port_Input_Held() const;
     // Whether the running read's bytes have stopped coming: none waits in the
     // driver and none came for quiet_ms (counted from the read's start while
@@ -206,6 +209,7 @@ protected:
     friend class TComTimeouts;
     friend class TComBuffer;
     friend class TComThread;
+    friend class Com_Event_Watch;
 
     // False when the device could not be taken (reason in Last_Open_Error).
     virtual bool Port_Open_Device();
@@ -231,7 +235,7 @@ protected:
     virtual void Do_Error(TComErrors errors);
     virtual void Do_Rx80_Full();
 
-    // Runs the steps of one wake-up of the event thread of open `generation`;
+    // Runs the steps of one wake-up of the event wait of open `generation`;
     // does nothing once that open has ended.
     void Event_Thread_Fire(TComEvents events, std::uint64_t generation);
     std::uint64_t Open_Generation() const { return generation_.load(); }
@@ -255,6 +259,10 @@ private:
     int update_count_ = 0;
     std::atomic<std::uint64_t> generation_{0};
     std::unique_ptr<TComThread> thread_;
+    std::unique_ptr<Com_Event_Watch> watch_;  // smThreadSync: the wait on the GUI thread
+    // The last write: when it began and how many bytes went.
+    std::chrono::steady_clock::time_point written_at_{};
+    int written_count_ = 0;
     std::shared_ptr<Com_Thread_Link> link_;
     std::unique_ptr<Com_Async_Read> read_;
     QTimer* read_timer_ = nullptr;

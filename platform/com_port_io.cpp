@@ -16,6 +16,7 @@
 #include "platform/com_port.h"
 #include "platform/com_port_device.h"
 #include "platform/com_port_thread.h"
+#include "platform/com_port_watch.h"
 
 namespace {
 
@@ -62,6 +63,9 @@ bool Hung_Up(short revents)
 
 }  // namespace
 
+// The moment an answer is looked at allows this much for the ECU to begin it.
+constexpr std::chrono::milliseconds Answer_Start_Allowance{4};
+
 int TCustomComPort::Port_Write(const void* buffer, int count)
 {
     if (ComPort_Error || count <= 0)
@@ -74,6 +78,7 @@ int TCustomComPort::Port_Write(const void* buffer, int count)
         Clock::now() + std::chrono::milliseconds(Write_Limit_Ms(Values_Of(timeouts_), count, Line_Rate(Line_Settings())));
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     int done = 0;
+    written_at_ = Clock::now();
     while (done < count) {
         const ssize_t n = ::write(fd_, bytes + done, static_cast<size_t>(count - done));
         if (n > 0) {
@@ -102,10 +107,15 @@ int TCustomComPort::Port_Write(const void* buffer, int count)
         ComPort_Error = 1;  // EIO, ENXIO: the line is gone
         break;
     }
-    // Watching the output drain costs the event thread a wake-up and a hand-off
-    // to this thread per write: only while someone listens.
-    if (done > 0 && thread_ && OnTxEmpty)
-        thread_->Event_Thread_Nudge();
+    written_count_ = done;
+    // Watching the output drain costs a wake-up (and an event thread its
+    // hand-off) per write: only while someone listens.
+    if (done > 0 && OnTxEmpty) {
+        if (thread_)
+            thread_->Event_Thread_Nudge();
+        if (watch_)
+            watch_->Nudge();
+    }
     return done;
 }
 
@@ -212,13 +222,24 @@ void TCustomComPort::Port_Expect_Input(int count)
 {
     if (!link_)
         return;
-    link_->rx_char_ns = Char_Time_Ns(Line_Settings());
+    const std::int64_t char_ns = Char_Time_Ns(Line_Settings());
+    link_->rx_char_ns = char_ns;
     link_->rx_expected = std::max(count, 0);
+    // The answer cannot be whole before the request has crossed the line and
+    // its own bytes after it: the watch first looks then, not at its first byte.
+    // An ECU takes a moment to start it; one that takes longer costs a second look.
+    if (watch_ && count > 0)
+        watch_->Expect(written_at_ + std::chrono::nanoseconds(char_ns * (std::int64_t{written_count_} + count))
+                       + Answer_Start_Allowance);
 }
 
 bool TCustomComPort::Port_Input_Held() const
 {
-    return link_ && link_->rx_hold_until.load() > Clock::now().time_since_epoch().count();
+    if (link_ && link_->rx_hold_until.load() > Clock::now().time_since_epoch().count())
+        return true;
+    // The watch looks at an expected answer only once all of it can have
+    // come: what came before then is held as well.
+    return watch_ && watch_->Input_Held();
 }
 
 int TCustomComPort::Port_Read_Cancel()
@@ -238,7 +259,7 @@ bool TCustomComPort::Port_Read_Quiet(int quiet_ms)
 {
     if (!read_)
         return false;
-    // Bytes the event thread holds back for the read's pace have come.
+    // Bytes the event wait holds back for the read's pace have come.
     if (!ComPort_Error && Port_Input_Count() > 0)
         return false;
     const Clock::time_point since = read_->got > 0 ? read_->last_byte : read_->start;
@@ -259,7 +280,7 @@ int TCustomComPort::Port_Read_Waiting(void* buffer, int count)
 void TCustomComPort::Async_Read_Step()
 {
     Com_Async_Read& r = *read_;
-    // A hang-up shows in the event thread.
+    // A hang-up shows in the event wait.
     const int taken = Take_Waiting(fd_, r.buffer + r.got, r.count - r.got);
     const bool came = taken > 0;  // this look found bytes
     if (came) {
@@ -282,7 +303,7 @@ void TCustomComPort::Async_Read_Step()
     const int missing = r.count - r.got;
     if (came && missing > Rx_Wait_Last_Chars && link_) {
         // The bytes still missing come no faster than the line carries them:
-        // the event thread hands them over once all but the last few can be
+        // the event wait hands them over once all but the last few can be
         // there, and the last ones as they arrive.
         const auto hold = std::min(until, r.last_byte + r.char_time * (missing - Rx_Wait_Last_Chars));
         link_->rx_hold_until = hold.time_since_epoch().count();

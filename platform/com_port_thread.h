@@ -1,7 +1,9 @@
 #pragma once
 // The event-wait thread of one open port. It waits with poll() on the device
 // and on a wake pipe, samples the driver's counters where the device has them,
-// and hands each set of events to the port's steps by the port's SyncMethod.
+// and hands each set of events to the port's steps by the port's SyncMethod
+// (smWindowSync, smNone; smThreadSync waits on the GUI thread itself,
+// platform/com_port_watch.h).
 
 #include <atomic>
 #include <chrono>
@@ -15,6 +17,7 @@
 
 #include "platform/com_port_line.h"
 #include "platform/com_port_types.h"
+#include "platform/com_port_wait.h"
 
 class TCustomComPort;
 
@@ -75,9 +78,6 @@ private:
     // false when the thread is being stopped.
     bool Event_Thread_Dispatch(TComEvents events);
     bool Hand_Off(TComEvents events, bool release_first);
-    // The first bytes of an expected answer came: holds them for the rest
-    // (true), or false when they are to be handed over now.
-    bool Hold_For_Expected_Answer();
     void Wake();
 
     TCustomComPort* port_;
@@ -85,8 +85,8 @@ private:
     TComEvents mask_;
     TSyncMethod sync_;
     std::uint64_t generation_;
-    int rx80_level_;
     std::shared_ptr<Com_Thread_Link> link_;
+    Com_Event_Wait wait_;
     int wake_[2] = {-1, -1};
     std::uint64_t sent_ = 0;
     std::atomic<std::uint32_t> last_events_{0};

@@ -1,11 +1,16 @@
 // The event thread against the fake ECU: delivery, a pulled cable, closing
 // while events flow, handlers that throw or leave input unread.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -180,6 +185,56 @@ TEST_F(Com_Port_Test, Closing_And_Reopening_While_Bytes_Flow_Never_Deadlocks_Or_
     sender.join();
     EXPECT_EQ(late, 0);
     EXPECT_GT(delivered, 0);
+    EXPECT_EQ(int(ComPort_Error), 0);
+}
+
+// Thread sync waits for events on the GUI thread itself: an open port adds
+// no thread (each would cost every answer its wake-ups and a hand-off). The
+// other methods keep their event thread.
+TEST_F(Com_Port_Test, Thread_Sync_Needs_No_Thread_Of_Its_Own)
+{
+    const auto threads = [] {
+        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    };
+    for (const auto& [method, added] :
+         {std::pair{TSyncMethod::smThreadSync, 0}, std::pair{TSyncMethod::smWindowSync, 1}}) {
+        TComPort p;
+        p.Port_Set_Name(port->Port());
+        p.Set_SyncMethod(method);
+        const auto before = threads();
+        p.Port_Open();
+        ASSERT_TRUE(p.Connected());
+        EXPECT_EQ(threads() - before, added) << int(method);
+        p.Port_Close();
+    }
+}
+
+// While a handler runs, no other event of its port is handed over, also when
+// the handler runs an event loop of its own (a message box): the next comes
+// once it has returned.
+TEST_F(Com_Port_Test, A_Handler_Running_An_Event_Loop_Gets_No_Events_Inside_It)
+{
+    port->Timeouts().Set_ReadInterval(-1);
+    int depth = 0;
+    int deepest = 0;
+    int calls = 0;
+    port->OnRxChar = [&](QObject*, int) {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        ++calls;
+        Drain(*port);
+        if (calls == 1) {
+            fake.Send_Raw({4, 5, 6});  // comes while the handler's own loop runs
+            QEventLoop loop;
+            QTimer::singleShot(300, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        --depth;
+    };
+    port->Port_Open();
+    fake.Send_Raw({1, 2, 3});
+    ASSERT_TRUE(Wait_Until([&] { return calls >= 2; }, 5000));
+    EXPECT_EQ(deepest, 1);
     EXPECT_EQ(int(ComPort_Error), 0);
 }
 

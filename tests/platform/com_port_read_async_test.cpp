@@ -127,6 +127,76 @@ TEST_F(Com_Port_Test, An_Expected_Answer_Is_Handed_Over_Whole)
     }
 }
 
+// On a line that keeps its pace, the port learns so from an answer's first
+// bytes and then looks at each expected answer once, when all of it can have
+// crossed the line, not at its first byte. Every answer still comes in one
+// hand-off with all its bytes, also one the ECU sends in two pieces. When the
+// line starts to hand answers over at once, the port notices within a few
+// answers and takes them as they come.
+TEST_F(Com_Port_Test, Answers_On_A_Paced_Line_Come_Whole_And_In_Time)
+{
+    constexpr int Answer_Bytes = 43;
+    const Bytes answer = Make_Frame(Class_Chain, '#', Bytes(Answer_Bytes - 3, 0x5A));
+    port->Set_BaudRate(TBaudRate::br9600);
+    port->Timeouts().Set_ReadInterval(250);
+    port->Port_Open();
+    fake.Set_Pacing(true);
+    fake.On_Any([&](const Bytes&) { return answer; });
+    Bytes got(Answer_Bytes, 0);
+    int got_count = -1;
+    int rx_chars = 0;
+    int waiting_at_first = -1;
+    port->OnRxChar = [&](QObject*, int) {
+        if (++rx_chars == 1)
+            waiting_at_first = port->Port_Input_Count();
+        port->Port_Read_Async(got.data(), Answer_Bytes, [&](int n) { got_count = n; });
+    };
+    // One exchange as the link makes it; the time from the request to the whole answer.
+    const auto exchange = [&]() -> qint64 {
+        got_count = -1;
+        rx_chars = 0;
+        waiting_at_first = -1;
+        QElapsedTimer clock;
+        clock.start();
+        if (Write(Make_Frame(Class_Chain, '#', {'#', '#'})) != 5)
+            return -1;
+        port->Port_Expect_Input(Answer_Bytes);
+        if (!Wait_Until([&] { return got_count >= 0; }, 5000))
+            return -1;
+        EXPECT_EQ(got_count, Answer_Bytes);
+        EXPECT_EQ(rx_chars, 1);
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), answer.begin()));
+        return clock.elapsed();
+    };
+    int whole_at_once = 0;
+    constexpr int Paced_Answers = 36;
+    for (int i = 0; i < Paced_Answers; ++i) {
+        SCOPED_TRACE(i);
+        if (i % 9 == 4)
+            fake.Queue_Fault(Fault::Split, Fault_Options{.gap_ms = 20});  // begun late
+        ASSERT_GE(exchange(), 0);
+        if (waiting_at_first == Answer_Bytes)
+            ++whole_at_once;
+    }
+    // A loaded machine may hold the fake back past the look; most come whole.
+    EXPECT_GE(whole_at_once, Paced_Answers / 2);
+
+    // Answers at once now: the look waits the line's time only until the port
+    // notices (half of it is far above what an answer at once takes).
+    fake.Set_Pacing(false);
+    const qint64 line_ms = (5 + Answer_Bytes) * 10 * 1000 / 9600;
+    int quick = 0;
+    for (int i = 0; i < 40 && quick < 3; ++i) {
+        SCOPED_TRACE(i);
+        const qint64 took = exchange();
+        ASSERT_GE(took, 0);
+        if (took < line_ms / 2)
+            ++quick;
+    }
+    EXPECT_EQ(quick, 3);
+    EXPECT_EQ(int(ComPort_Error), 0);
+}
+
 TEST_F(Com_Port_Test, An_Async_Read_Ends_Without_A_Word_When_Cancelled_Replaced_Or_Closed)
 {
     port->Timeouts().Set_ReadInterval(100);
