@@ -63,9 +63,6 @@ bool Hung_Up(short revents)
 
 }  // namespace
 
-// The moment an answer is looked at allows this much for the ECU to begin it.
-constexpr std::chrono::milliseconds Answer_Start_Allowance{4};
-
 int TCustomComPort::Port_Write(const void* buffer, int count)
 {
     if (ComPort_Error || count <= 0)
@@ -227,10 +224,10 @@ void TCustomComPort::Port_Expect_Input(int count)
     link_->rx_expected = std::max(count, 0);
     // The answer cannot be whole before the request has crossed the line and
     // its own bytes after it: the watch first looks then, not at its first byte.
-    // An ECU takes a moment to start it; one that takes longer costs a second look.
+    // An ECU that takes a moment to begin costs a second look for the rest;
+    // no allowance is added, so no answer is taken later than its last byte.
     if (watch_ && count > 0)
-        watch_->Expect(written_at_ + std::chrono::nanoseconds(char_ns * (std::int64_t{written_count_} + count))
-                       + Answer_Start_Allowance);
+        watch_->Expect(written_at_ + std::chrono::nanoseconds(char_ns * (std::int64_t{written_count_} + count)));
 }
 
 bool TCustomComPort::Port_Input_Held() const

@@ -22,11 +22,6 @@ constexpr int Looks_Between_Checks = 15;
 constexpr TComEvents Counter_Events = {TComEvent::evCTS, TComEvent::evDSR, TComEvent::evRing,
                                        TComEvent::evRLSD, TComEvent::evBreak, TComEvent::evError};
 
-int Sooner(int timeout, int ms)
-{
-    return timeout < 0 ? ms : std::min(timeout, ms);
-}
-
 int Waiting_Bytes(int fd)
 {
     int waiting = 0;
@@ -53,28 +48,31 @@ Com_Event_Wait::Wait Com_Event_Wait::Next() const
     Wait wait;
     if (lost_)
         return wait;
+    const Clock::time_point now = Clock::now();
+    const auto by = [&wait](Clock::time_point due) {
+        if (!wait.Due || due < *wait.Due)
+            wait.Due = due;
+    };
     // A read waiting for the rest of an answer is handed its bytes once
     // they can all be there, not one by one; a hang-up still shows.
-    const Clock::time_point now = Clock::now();
     Clock::time_point hold_until{Clock::duration(link_.rx_hold_until.load())};
     if (Looking_Later())
         hold_until = std::max(hold_until, look_at_);
     const bool holding = hold_until > now;
-    if (refire_wait_ || holding) {
-        const auto due = refire_wait_ && holding ? std::min(refire_at_, hold_until)
-                         : refire_wait_          ? refire_at_
-                                                 : hold_until;
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - now).count();
-        wait.Timeout_Ms = Sooner(wait.Timeout_Ms, static_cast<int>(std::max<long long>(left, 0)));
-    } else if (watch_input_) {
-        wait.Input = true;
-    }
-    if (sample_counts_) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(sampled_at_ + sample_every_ - now).count();
-        wait.Timeout_Ms = Sooner(wait.Timeout_Ms, static_cast<int>(std::max<long long>(left, 0)));
-    }
+    if (refire_wait_)
+        by(refire_at_);
+    if (holding)
+        by(hold_until);
+    if (!refire_wait_ && !holding)
+        wait.Input = watch_input_;
+    if (sample_counts_)
+        by(sampled_at_ + sample_every_);
     if (link_.tx_pending)
-        wait.Timeout_Ms = Sooner(wait.Timeout_Ms, Tx_Sample_Ms);
+        by(now + std::chrono::milliseconds(Tx_Sample_Ms));
+    if (wait.Due) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wait.Due - now).count();
+        wait.Timeout_Ms = static_cast<int>(std::max<long long>(left, 0));
+    }
     return wait;
 }
 
@@ -162,7 +160,14 @@ bool Com_Event_Wait::Hold_For_Expected_Answer()
     }
     if (waiting >= expected)
         return false;
-    const auto until = Clock::now() + std::chrono::nanoseconds(link_.rx_char_ns.load() * (expected - waiting));
+    // Looked at by time and begun late: the rest is held until all but the
+    // last few can have come, and those are taken as they arrive (the read
+    // waits for them), so the answer is not taken later than its last byte.
+    const int missing = expected - waiting;
+    const int held = first_byte ? missing : missing - Rx_Wait_Last_Chars;
+    if (held <= 0)
+        return false;
+    const auto until = Clock::now() + std::chrono::nanoseconds(link_.rx_char_ns.load() * held);
     link_.rx_hold_until = until.time_since_epoch().count();
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "platform/com_port_line.h"
 #include "platform/com_port_types.h"
@@ -18,10 +19,12 @@ public:
     // every wake-up and at least every sample_ms.
     Com_Event_Wait(int fd, TComEvents mask, int input_size, Com_Thread_Link& link, int sample_ms);
 
-    // What to wait for next: input, and a time after which to look anyway
-    // (milliseconds from now, -1 none). Nothing while the line is lost.
+    // What to wait for next: input, and a time at which to look anyway (Due;
+    // Timeout_Ms the milliseconds from now to it, rounded up, -1 none).
+    // Nothing while the line is lost.
     struct Wait {
         bool Input = false;
+        std::optional<std::chrono::steady_clock::time_point> Due;
         int Timeout_Ms = -1;
     };
     Wait Next() const;

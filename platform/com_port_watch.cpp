@@ -1,9 +1,12 @@
 #include "platform/com_port_watch.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <poll.h>
+#include <sys/timerfd.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include "platform/com_port.h"
 #include "platform/com_port_thread.h"
@@ -27,14 +30,55 @@ Com_Event_Watch::Com_Event_Watch(TCustomComPort* port, int fd, TComEvents mask, 
       wait_(fd, mask, input_size, *link_, Watch_Sample_Ms),
       input_(fd, QSocketNotifier::Read)
 {
-    due_.setSingleShot(true);
-    due_.setTimerType(Qt::PreciseTimer);
     connect(&input_, &QSocketNotifier::activated, this, [this] { Woke(true); });
-    connect(&due_, &QTimer::timeout, this, [this] { Woke(false); });
+    // A kernel timer, due to the microsecond: an answer looked at by time is
+    // taken as its last byte comes, not at the event loop's next millisecond.
+    timer_fd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (timer_fd_ >= 0) {
+        due_notifier_ = std::make_unique<QSocketNotifier>(timer_fd_, QSocketNotifier::Read);
+        connect(due_notifier_.get(), &QSocketNotifier::activated, this, [this] {
+            std::uint64_t expirations = 0;
+            if (::read(timer_fd_, &expirations, sizeof expirations) != sizeof expirations || expirations == 0)
+                return;  // disarmed or set again since it became readable
+            due_armed_ = false;
+            Woke(false);
+        });
+    } else {
+        due_.setSingleShot(true);
+        due_.setTimerType(Qt::PreciseTimer);
+        connect(&due_, &QTimer::timeout, this, [this] { Woke(false); });
+    }
     Arm();
 }
 
-Com_Event_Watch::~Com_Event_Watch() = default;
+Com_Event_Watch::~Com_Event_Watch()
+{
+    due_notifier_.reset();
+    if (timer_fd_ >= 0)
+        ::close(timer_fd_);
+}
+
+void Com_Event_Watch::Set_Due(const Com_Event_Wait::Wait& next)
+{
+    if (timer_fd_ < 0) {
+        if (next.Due)
+            due_.start(next.Timeout_Ms);
+        else
+            due_.stop();
+        return;
+    }
+    if (!next.Due && !due_armed_)
+        return;
+    itimerspec spec{};
+    if (next.Due) {
+        // Already due: at once (0 would disarm).
+        const auto due = std::max(*next.Due, std::chrono::steady_clock::now() + std::chrono::nanoseconds(1));
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(due.time_since_epoch()).count();
+        spec.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+        spec.it_value.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+    }
+    due_armed_ = ::timerfd_settime(timer_fd_, TFD_TIMER_ABSTIME, &spec, nullptr) == 0 ? next.Due.has_value() : true;
+}
 
 void Com_Event_Watch::Retire(std::unique_ptr<Com_Event_Watch> watch)
 {
@@ -42,7 +86,7 @@ void Com_Event_Watch::Retire(std::unique_ptr<Com_Event_Watch> watch)
         return;
     watch->retired_ = true;
     watch->input_.setEnabled(false);
-    watch->due_.stop();
+    watch->Set_Due({});
     if (!watch->wait_.Lost())
         ::tcflush(watch->fd_, TCIOFLUSH);
     if (watch->firing_)
@@ -74,10 +118,7 @@ void Com_Event_Watch::Arm()
 {
     const Com_Event_Wait::Wait next = wait_.Next();
     input_.setEnabled(next.Input);
-    if (next.Timeout_Ms >= 0)
-        due_.start(next.Timeout_Ms);
-    else
-        due_.stop();
+    Set_Due(next);
 }
 
 void Com_Event_Watch::Woke(bool input)
@@ -95,7 +136,7 @@ void Com_Event_Watch::Woke(bool input)
         return;
     }
     input_.setEnabled(false);
-    due_.stop();
+    Set_Due({});
     firing_ = true;
     port_->Event_Thread_Fire(events, generation_);
     firing_ = false;

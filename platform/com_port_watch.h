@@ -41,6 +41,7 @@ private:
     // The notifier saw input, or the timer ran out.
     void Woke(bool input);
     void Arm();
+    void Set_Due(const Com_Event_Wait::Wait& next);
 
     TCustomComPort* port_;
     int fd_;
@@ -49,7 +50,10 @@ private:
     std::shared_ptr<Com_Thread_Link> link_;
     Com_Event_Wait wait_;
     QSocketNotifier input_;
-    QTimer due_;
+    int timer_fd_ = -1;
+    std::unique_ptr<QSocketNotifier> due_notifier_;
+    bool due_armed_ = false;
+    QTimer due_;  // where no kernel timer can be had
     bool firing_ = false;
     bool retired_ = false;
 };
