@@ -88,6 +88,42 @@ INSTANTIATE_TEST_SUITE_P(Answers, Com_Port_Async_Read,
                                            Async_Case{"short_on_a_slow_line", Fault::Short, 1200, 52}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The port opened at rate, with a read interval of 250 ms, and the fake
+// answering every request with the same frame of this many bytes.
+Bytes Open_For_Answers(TCustomComPort& port, Fake_ECU& fake, TBaudRate rate, int bytes)
+{
+    const Bytes answer = Make_Frame(Class_Chain, '#', Bytes(static_cast<std::size_t>(bytes - 3), 0x5A));
+    port.Set_BaudRate(rate);
+    port.Timeouts().Set_ReadInterval(250);
+    port.Port_Open();
+    fake.On_Any([answer](const Bytes&) { return answer; });
+    return answer;
+}
+
+// Reads an expected answer as the link does: at its first event, a read of
+// the whole answer; what was waiting then, the events and what the read got.
+struct Answer_Reader {
+    explicit Answer_Reader(int bytes) : got(static_cast<std::size_t>(bytes), 0) {}
+    void Attach(TCustomComPort& port)
+    {
+        port.OnRxChar = [this, &port](QObject*, int) {
+            if (++rx_chars == 1)
+                waiting_at_first = port.Port_Input_Count();
+            port.Port_Read_Async(got.data(), static_cast<int>(got.size()), [this](int n) { got_count = n; });
+        };
+    }
+    void Reset()
+    {
+        got_count = -1;
+        rx_chars = 0;
+        waiting_at_first = -1;
+    }
+    Bytes got;
+    int got_count = -1;
+    int rx_chars = 0;
+    int waiting_at_first = -1;
+};
+
 // An answer told to the port before it comes is handed over once all of it
 // can be there at the line's pace: one hand-off an answer, not one for its
 // first bytes and another for the rest. One that stops short is still handed
@@ -98,31 +134,21 @@ INSTANTIATE_TEST_SUITE_P(Answers, Com_Port_Async_Read,
 TEST_F(Com_Port_Test, An_Expected_Answer_Is_Handed_Over_Whole)
 {
     constexpr int Answer_Bytes = 53;
-    const Bytes answer = Make_Frame(Class_Chain, '#', Bytes(Answer_Bytes - 3, 0x5A));
-    port->Set_BaudRate(TBaudRate::br600);
-    port->Timeouts().Set_ReadInterval(250);
-    port->Port_Open();
-    fake.On_Any([&](const Bytes&) { return answer; });
+    const Bytes answer = Open_For_Answers(*port, fake, TBaudRate::br600, Answer_Bytes);
     for (const bool short_answer : {false, true}) {
         SCOPED_TRACE(short_answer ? "short" : "whole");
         const int coming = short_answer ? Answer_Bytes - 1 : Answer_Bytes;
-        Bytes got(Answer_Bytes, 0);
-        int got_count = -1;
-        int rx_chars = 0;
-        int waiting_at_first = -1;
-        port->OnRxChar = [&](QObject*, int) {
-            if (++rx_chars == 1)
-                waiting_at_first = port->Port_Input_Count();
-            port->Port_Read_Async(got.data(), Answer_Bytes, [&](int n) { got_count = n; });
-        };
+        Answer_Reader reader(Answer_Bytes);
+        reader.Attach(*port);
         fake.Queue_Fault(short_answer ? Fault::Short : Fault::Split, Fault_Options{.gap_ms = 20});
         ASSERT_EQ(Write(Make_Frame(Class_Chain, '#', {'#', '#'})), 5);
         port->Port_Expect_Input(Answer_Bytes);
-        ASSERT_TRUE(Wait_Until([&] { return got_count >= 0; }, 5000));
-        EXPECT_EQ(got_count, coming);
-        EXPECT_EQ(waiting_at_first, coming);
-        EXPECT_EQ(rx_chars, 1);
-        EXPECT_TRUE(std::equal(got.begin(), got.begin() + std::max(got_count, 0), answer.begin()));
+        ASSERT_TRUE(Wait_Until([&] { return reader.got_count >= 0; }, 5000));
+        EXPECT_EQ(reader.got_count, coming);
+        EXPECT_EQ(reader.waiting_at_first, coming);
+        EXPECT_EQ(reader.rx_chars, 1);
+        EXPECT_TRUE(
+            std::equal(reader.got.begin(), reader.got.begin() + std::max(reader.got_count, 0), answer.begin()));
         EXPECT_EQ(int(ComPort_Error), 0);
     }
 }
@@ -136,36 +162,23 @@ TEST_F(Com_Port_Test, An_Expected_Answer_Is_Handed_Over_Whole)
 TEST_F(Com_Port_Test, Answers_On_A_Paced_Line_Come_Whole_And_In_Time)
 {
     constexpr int Answer_Bytes = 43;
-    const Bytes answer = Make_Frame(Class_Chain, '#', Bytes(Answer_Bytes - 3, 0x5A));
-    port->Set_BaudRate(TBaudRate::br9600);
-    port->Timeouts().Set_ReadInterval(250);
-    port->Port_Open();
+    const Bytes answer = Open_For_Answers(*port, fake, TBaudRate::br9600, Answer_Bytes);
     fake.Set_Pacing(true);
-    fake.On_Any([&](const Bytes&) { return answer; });
-    Bytes got(Answer_Bytes, 0);
-    int got_count = -1;
-    int rx_chars = 0;
-    int waiting_at_first = -1;
-    port->OnRxChar = [&](QObject*, int) {
-        if (++rx_chars == 1)
-            waiting_at_first = port->Port_Input_Count();
-        port->Port_Read_Async(got.data(), Answer_Bytes, [&](int n) { got_count = n; });
-    };
+    Answer_Reader reader(Answer_Bytes);
+    reader.Attach(*port);
     // One exchange as the link makes it; the time from the request to the whole answer.
     const auto exchange = [&]() -> qint64 {
-        got_count = -1;
-        rx_chars = 0;
-        waiting_at_first = -1;
+        reader.Reset();
         QElapsedTimer clock;
         clock.start();
         if (Write(Make_Frame(Class_Chain, '#', {'#', '#'})) != 5)
             return -1;
         port->Port_Expect_Input(Answer_Bytes);
-        if (!Wait_Until([&] { return got_count >= 0; }, 5000))
+        if (!Wait_Until([&] { return reader.got_count >= 0; }, 5000))
             return -1;
-        EXPECT_EQ(got_count, Answer_Bytes);
-        EXPECT_EQ(rx_chars, 1);
-        EXPECT_TRUE(std::equal(got.begin(), got.end(), answer.begin()));
+        EXPECT_EQ(reader.got_count, Answer_Bytes);
+        EXPECT_EQ(reader.rx_chars, 1);
+        EXPECT_TRUE(std::equal(reader.got.begin(), reader.got.end(), answer.begin()));
         return clock.elapsed();
     };
     int whole_at_once = 0;
@@ -175,7 +188,7 @@ TEST_F(Com_Port_Test, Answers_On_A_Paced_Line_Come_Whole_And_In_Time)
         if (i % 9 == 4)
             fake.Queue_Fault(Fault::Split, Fault_Options{.gap_ms = 20});  // begun late
         ASSERT_GE(exchange(), 0);
-        if (waiting_at_first == Answer_Bytes)
+        if (reader.waiting_at_first == Answer_Bytes)
             ++whole_at_once;
     }
     // A loaded machine may hold the fake back past the look; most come whole.
