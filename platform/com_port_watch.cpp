@@ -69,15 +69,15 @@ void Com_Event_Watch::Set_Due(const Com_Event_Wait::Wait& next)
     }
     if (!next.Due && !due_armed_)
         return;
-    itimerspec spec{};
+    itimerspec due_at{};
     if (next.Due) {
         // Already due: at once (0 would disarm).
         const auto due = std::max(*next.Due, std::chrono::steady_clock::now() + std::chrono::nanoseconds(1));
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(due.time_since_epoch()).count();
-        spec.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
-        spec.it_value.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+        due_at.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+        due_at.it_value.tv_nsec = static_cast<long>(ns % 1'000'000'000);
     }
-    due_armed_ = ::timerfd_settime(timer_fd_, TFD_TIMER_ABSTIME, &spec, nullptr) == 0 ? next.Due.has_value() : true;
+    due_armed_ = ::timerfd_settime(timer_fd_, TFD_TIMER_ABSTIME, &due_at, nullptr) == 0 ? next.Due.has_value() : true;
 }
 
 void Com_Event_Watch::Retire(std::unique_ptr<Com_Event_Watch> watch)
