@@ -101,14 +101,17 @@ Bytes Open_For_Answers(TCustomComPort& port, Fake_ECU& fake, TBaudRate rate, int
 }
 
 // Reads an expected answer as the link does: at its first event, a read of
-// the whole answer; what was waiting then, the events and what the read got.
+// the whole answer; what was waiting then, when that was (from Reset), the
+// events and what the read got.
 struct Answer_Reader {
     explicit Answer_Reader(int bytes) : got(static_cast<std::size_t>(bytes), 0) {}
     void Attach(TCustomComPort& port)
     {
         port.OnRxChar = [this, &port](QObject*, int) {
-            if (++rx_chars == 1)
+            if (++rx_chars == 1) {
                 waiting_at_first = port.Port_Input_Count();
+                first_at_ns = clock.nsecsElapsed();
+            }
             port.Port_Read_Async(got.data(), static_cast<int>(got.size()), [this](int n) { got_count = n; });
         };
     }
@@ -117,11 +120,15 @@ struct Answer_Reader {
         got_count = -1;
         rx_chars = 0;
         waiting_at_first = -1;
+        first_at_ns = -1;
+        clock.start();
     }
     Bytes got;
     int got_count = -1;
     int rx_chars = 0;
     int waiting_at_first = -1;
+    qint64 first_at_ns = -1;
+    QElapsedTimer clock;
 };
 
 // An answer told to the port before it comes is handed over once all of it
@@ -156,9 +163,10 @@ TEST_F(Com_Port_Test, An_Expected_Answer_Is_Handed_Over_Whole)
 // On a line that keeps its pace, the port learns so from an answer's first
 // bytes and then looks at each expected answer once, when all of it can have
 // crossed the line, not at its first byte. Every answer still comes in one
-// hand-off with all its bytes, also one the ECU sends in two pieces. When the
-// line starts to hand answers over at once, the port notices within a few
-// answers and takes them as they come.
+// hand-off with all its bytes, also one the ECU sends in two pieces, and never
+// before all of it can have crossed the line. When the line starts to hand
+// answers over at once, the port notices within a few answers and takes them
+// as they come.
 TEST_F(Com_Port_Test, Answers_On_A_Paced_Line_Come_Whole_And_In_Time)
 {
     constexpr int Answer_Bytes = 43;
@@ -169,8 +177,6 @@ TEST_F(Com_Port_Test, Answers_On_A_Paced_Line_Come_Whole_And_In_Time)
     // One exchange as the link makes it; the time from the request to the whole answer.
     const auto exchange = [&]() -> qint64 {
         reader.Reset();
-        QElapsedTimer clock;
-        clock.start();
         if (Write(Make_Frame(Class_Chain, '#', {'#', '#'})) != 5)
             return -1;
         port->Port_Expect_Input(Answer_Bytes);
@@ -179,25 +185,25 @@ TEST_F(Com_Port_Test, Answers_On_A_Paced_Line_Come_Whole_And_In_Time)
         EXPECT_EQ(reader.got_count, Answer_Bytes);
         EXPECT_EQ(reader.rx_chars, 1);
         EXPECT_TRUE(std::equal(reader.got.begin(), reader.got.end(), answer.begin()));
-        return clock.elapsed();
+        return reader.clock.elapsed();
     };
-    int whole_at_once = 0;
+    // The fake never sends a byte before its time, and a load only makes it
+    // later: an answer handed over sooner than its request's and its own
+    // bytes' time was handed over at its first bytes.
+    const qint64 line_ns = qint64(5 + Answer_Bytes) * 10 * 1'000'000'000 / 9600;
     constexpr int Paced_Answers = 36;
     for (int i = 0; i < Paced_Answers; ++i) {
         SCOPED_TRACE(i);
         if (i % 9 == 4)
             fake.Queue_Fault(Fault::Split, Fault_Options{.gap_ms = 20});  // begun late
         ASSERT_GE(exchange(), 0);
-        if (reader.waiting_at_first == Answer_Bytes)
-            ++whole_at_once;
+        EXPECT_GE(reader.first_at_ns, line_ns - 500'000) << "bytes waiting then: " << reader.waiting_at_first;
     }
-    // A loaded machine may hold the fake back past the look; most come whole.
-    EXPECT_GE(whole_at_once, Paced_Answers / 2);
 
     // Answers at once now: the look waits the line's time only until the port
     // notices (half of it is far above what an answer at once takes).
     fake.Set_Pacing(false);
-    const qint64 line_ms = (5 + Answer_Bytes) * 10 * 1000 / 9600;
+    const qint64 line_ms = line_ns / 1'000'000;
     int quick = 0;
     for (int i = 0; i < 40 && quick < 3; ++i) {
         SCOPED_TRACE(i);
