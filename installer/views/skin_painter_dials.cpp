@@ -158,6 +158,10 @@ QRect Needle_Bounds(const Dial_Needle_Triangle& needle, double unit)
     return corners.boundingRect().adjusted(-margin, -margin, margin, margin);
 }
 
+// A fill over more rows than this may pass the count of runs at which the
+// raster engine shares it out among its worker threads.
+constexpr int Fill_Band_Rows = 8;
+
 const Needle_Sprite& Needle_Of(const Dial_Needle_Triangle& needle, const QColor& colour, int half, double unit)
 {
     static std::deque<Needle_Sprite> sprites;  // the newest first
@@ -178,10 +182,17 @@ const Needle_Sprite& Needle_Of(const Dial_Needle_Triangle& needle, const QColor&
     sprite.Picture.fill(Qt::transparent);
     QPainter p(&sprite.Picture);
     Begin(p);
-    p.translate(-bounds.topLeft());  // whole pixels: drawn as on the dial itself
     p.setPen(QPen(With_Alpha(Qt::white, 200), unit * 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(colour);
-    p.drawPolygon(QPolygonF(corners));
+    // In bands: a tall needle's smoothed edges are more runs than the raster
+    // engine fills alone, and it would share them out among its worker
+    // threads, whose waking costs more than the fill. Each pixel comes out
+    // the same clipped or not.
+    const QPolygonF shape = QPolygonF(corners).translated(-bounds.topLeft());  // whole pixels: as on the dial
+    for (int y = 0; y < sprite.Picture.height(); y += Fill_Band_Rows) {
+        p.setClipRect(QRect(0, y, sprite.Picture.width(), Fill_Band_Rows));
+        p.drawPolygon(shape);
+    }
     p.end();
     sprites.push_front(std::move(sprite));
     return sprites.front();

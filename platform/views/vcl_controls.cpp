@@ -249,7 +249,9 @@ void Panel_Control::Set_Colour(const QColor& colour)
     if (colour == colour_)
         return;
     colour_ = colour;
-    update();
+    // The bevel is drawn in the palette's colours over the ground: a lamp
+    // that changes with every answer repaints inside it.
+    update(contentsRect());
 }
 
 Panel_Control::~Panel_Control() = default;
@@ -262,9 +264,10 @@ long Panel_Control::Numbers_From_Glyphs() const
 void Panel_Control::paintEvent(QPaintEvent* event)
 {
     const bool number = number_->Ready(*this);
+    const bool blank = text().isEmpty() && pixmap().isNull() && !movie();
     // Over the palette's ground, which the widget filled first; a panel
     // whose ground is left to its parent shows none.
-    if (!number) {
+    if (!number && !blank) {
         if (colour_.isValid() && autoFillBackground())
             QPainter(this).fillRect(rect(), colour_);
         QLabel::paintEvent(event);
@@ -272,9 +275,12 @@ void Panel_Control::paintEvent(QPaintEvent* event)
     }
     QPainter painter(this);
     if (colour_.isValid() && autoFillBackground())
-        painter.fillRect(rect(), colour_);
-    drawFrame(&painter);
-    number_->Draw(*this, painter);
+        painter.fillRect(event->rect(), colour_);
+    // A new number or colour repaints inside the bevel, which stays as drawn.
+    if (!contentsRect().contains(event->rect()))
+        drawFrame(&painter);
+    if (number)
+        number_->Draw(*this, painter);
 }
 
 Shape_Control::Shape_Control(QWidget* parent) : QWidget(parent) {}

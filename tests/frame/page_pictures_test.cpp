@@ -112,7 +112,7 @@ TEST(Page_Pictures, AChangedPartRepaintsWhereTheControlShowsIt)
         image.installEventFilter(&paints);
         image.Picture_Changed(QRect(20, 10, 6, 4));
         QCoreApplication::processEvents();
-        EXPECT_TRUE(paints.Region.contains(c.shown)) << "the whole changed part";
+        EXPECT_TRUE(QRegion(c.shown).subtracted(paints.Region).isEmpty()) << "the whole changed part";
         EXPECT_LT(paints.Region.boundingRect().width(), c.control.width() / 2) << "not the whole control";
     }
 }

@@ -7,7 +7,10 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "platform/views/vcl_controls.h"
 
@@ -158,6 +161,82 @@ TEST(Panel, ShowsItsColourOverItsGroundAndThePalettesWithoutOne)
     panel->Set_Colour(QColor(255, 0, 0));
     panel->setAutoFillBackground(false);
     EXPECT_EQ(middle(), QColor(30, 60, 90));
+}
+
+namespace {
+
+// The paint events' regions of one widget.
+class Panel_Paint_Regions : public QObject {
+public:
+    explicit Panel_Paint_Regions(const QWidget* widget) : widget_(widget) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget_ && event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+    std::vector<QRegion> regions;
+
+private:
+    const QWidget* widget_;
+};
+
+}  // namespace
+
+// A lamp's new colour and a read-out's new number repaint inside the bevel
+// alone, and what the screen then shows is the panel drawn whole, bevel and
+// all: in every bevel, with a number, with text that is no number and with
+// none.
+TEST(Panel, ANewColourOrNumberRepaintsInsideTheBevelAndTheScreenShowsThePanelWhole)
+{
+    QWidget window;
+    window.resize(160, 60);
+    auto* panel = new Panel_Control(&window);
+    panel->setGeometry(20, 12, 90, 28);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto on_screen = [&] {
+        const QPoint at = panel->mapTo(&window, QPoint());
+        return window.screen()
+            ->grabWindow(window.winId(), at.x(), at.y(), panel->width(), panel->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    Panel_Paint_Regions paints(panel);
+    qApp->installEventFilter(&paints);
+    const QColor colours[] = {QColor(0, 255, 0), QColor(0, 128, 0), QColor(200, 30, 30)};
+    const QString texts[] = {QString(), QStringLiteral("2437"), QStringLiteral("Engine off")};
+    for (const Panel_Control::Bevel bevel :
+         {Panel_Control::Bevel::Raised, Panel_Control::Bevel::Lowered, Panel_Control::Bevel::None})
+        for (const QString& text : texts) {
+            panel->Set_Bevel(bevel);
+            panel->setText(text);
+            panel->Set_Colour(QColor(30, 30, 90));
+            // Until a stretch passes with no paint: the new bevel is painted
+            // before anything is counted.
+            for (int i = 0; i < 100; ++i) {
+                const std::size_t was = paints.regions.size();
+                QTest::qWait(30);
+                if (paints.regions.size() == was)
+                    break;
+            }
+            for (const QColor& colour : colours) {
+                SCOPED_TRACE(text.toStdString() + " bevel " + std::to_string(static_cast<int>(bevel)) + " "
+                             + colour.name().toStdString());
+                const std::size_t before = paints.regions.size();
+                panel->Set_Colour(colour);
+                if (!text.isEmpty())
+                    panel->setText(text == QStringLiteral("2437") ? QStringLiteral("2%1").arg(colour.green())
+                                                                  : text + QLatin1Char(' '));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return paints.regions.size() > before; }, 5000));
+                QCoreApplication::processEvents();
+                for (std::size_t i = before; i < paints.regions.size(); ++i)
+                    EXPECT_TRUE(panel->contentsRect().contains(paints.regions[i].boundingRect()))
+                        << "painted outside the bevel";
+                EXPECT_EQ(on_screen(), panel->grab().toImage().convertToFormat(QImage::Format_RGB32));
+            }
+        }
+    qApp->removeEventFilter(&paints);
 }
 
 namespace {
