@@ -388,8 +388,10 @@ void Link_Driver::Take_Reply()
         const int count = expected;
         // What waits behind the reply. The start of another answer to the
         // same request (a late answer, followed at once by the answer to the
-        // resend) leaves it good; anything else makes it long.
-        if (rx_count_ < Receiv_Buf_Size)
+        // resend) leaves it good; anything else makes it long. Counted first:
+        // a read that finds nothing waits in the kernel for bytes it is still
+        // handing over, a sleep of the GUI thread on most answers.
+        if (rx_count_ < Receiv_Buf_Size && ComPort.Port_Input_Count() > 0)
             rx_count_ += ComPort.Port_Read_Waiting(Receiv_Buf + rx_count_, Receiv_Buf_Size - rx_count_);
         if (ComPort_Error) {
             Port_Lost();

@@ -36,22 +36,13 @@ Port_Timeout_Values Values_Of(const TComTimeouts& t)
 }
 
 // Takes what waits on fd, up to count bytes, without waiting; a line that
-// fails sets ComPort_Error. The count is asked first: a read that finds the
-// line's buffer empty waits in the kernel for bytes still being handed over
-// to it (a sleep and a wake-up of the GUI thread), where asking does not;
-// those bytes raise their own event once they are there.
+// fails sets ComPort_Error.
 int Take_Waiting(int fd, unsigned char* bytes, int count)
 {
-    int waiting = 0;
-    if (::ioctl(fd, FIONREAD, &waiting) != 0) {
-        ComPort_Error = 1;
-        return 0;
-    }
-    const int want = std::min(count, waiting);
     int got = 0;
-    while (!ComPort_Error && got < want) {
+    while (!ComPort_Error && got < count) {
         // 0 is "nothing waiting" on a line left with VMIN 0.
-        const ssize_t n = ::read(fd, bytes + got, static_cast<size_t>(want - got));
+        const ssize_t n = ::read(fd, bytes + got, static_cast<size_t>(count - got));
         if (n > 0) {
             got += static_cast<int>(n);
             continue;

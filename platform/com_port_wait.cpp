@@ -87,6 +87,14 @@ TComEvents Com_Event_Wait::Woke(bool hang_up, bool input)
         link_.line_lost = true;
         return mask_ & TComEvents{TComEvent::evError};
     }
+    if (last_bytes_late_ && input) {
+        // The last byte of an answer found short at its look: how late it is.
+        last_bytes_late_ = false;
+        const Clock::duration byte_time = std::chrono::nanoseconds(link_.rx_char_ns.load());
+        const Clock::duration late = std::min(byte_time, Clock::now() - answer_due_);
+        if (late > late_)
+            late_ += (late - late_) / 4;
+    }
     TComEvents events;
     if (input && !Hold_For_Expected_Answer())
         events.Include(TComEvent::evRxChar);
@@ -117,9 +125,11 @@ TComEvents Com_Event_Wait::Woke(bool hang_up, bool input)
 void Com_Event_Wait::Expect_Until(Clock::time_point at)
 {
     look_at_ = {};
+    answer_due_ = at;
+    last_bytes_late_ = false;
     if (paced_ && looks_left_ > 0) {
         --looks_left_;
-        look_at_ = at;
+        look_at_ = at + late_;
     }
 }
 
@@ -157,6 +167,12 @@ bool Com_Event_Wait::Hold_For_Expected_Answer()
         // How the line brings an answer: all at once, or at its pace.
         paced_ = waiting < expected;
         looks_left_ = paced_ ? Looks_Between_Checks : 0;
+    }
+    if (!first_byte) {
+        if (waiting >= expected)
+            late_ -= late_ / 16;
+        else
+            last_bytes_late_ = expected - waiting <= Rx_Wait_Last_Chars;
     }
     if (waiting >= expected)
         return false;

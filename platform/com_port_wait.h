@@ -38,6 +38,10 @@ public:
     // An answer is due that cannot be whole before at. On a line that keeps
     // its pace, input is first looked at then (while the answer is still
     // expected), not as its first byte comes: one wake-up an answer, not two.
+    // The look waits a little longer where this line's answers end a little
+    // late (the ECU's turn, the driver's hand-over): learned from answers
+    // whose last byte alone was missing at the look, given back a little by
+    // each answer found whole, and never more than a byte's time.
     // A line seen to hand an answer over at once (a pseudo-terminal) is looked
     // at by its first byte, and so is every few answers' on a paced one, to
     // notice a change.
@@ -68,6 +72,9 @@ private:
     bool refire_wait_ = false;
     std::chrono::steady_clock::time_point refire_at_{};
     std::chrono::steady_clock::time_point look_at_{};  // none: by its first byte
+    std::chrono::steady_clock::duration late_{};  // how late answers end, learned
+    std::chrono::steady_clock::time_point answer_due_{};
+    bool last_bytes_late_ = false;  // the look found the last bytes missing
     bool paced_ = false;
     int looks_left_ = 0;  // answers looked at by time before the next check
 };
