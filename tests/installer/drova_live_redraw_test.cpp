@@ -26,6 +26,7 @@
 #include "installer/views/drova_main_window.h"
 #include "link/live_data.h"
 #include "platform/views/vcl_controls.h"
+#include "support/paint_regions.h"
 #include "support/qt_wait.h"
 
 namespace drova_test {
@@ -183,21 +184,7 @@ TEST_F(Drova_Window_Test, While_The_Lambda_Trace_Grows_An_Answer_Repaints_Only_I
         EXPECT_LE(width, trace->width() / 8) << "of " << trace->width();
 }
 
-// The regions painted of one widget.
-class Paint_Regions : public QObject {
-public:
-    explicit Paint_Regions(const QObject* widget) : widget_(widget) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == widget_ && event->type() == QEvent::Paint)
-            regions.push_back(static_cast<QPaintEvent*>(event)->region());
-        return false;
-    }
-    std::vector<QRegion> regions;
-
-private:
-    const QObject* widget_;
-};
+using test_support::Paint_Regions;
 
 // Once the trace spans its picture, an answer moves what the screen shows
 // and paints only the pieces that came in; the screen shows the picture as

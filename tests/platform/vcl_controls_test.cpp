@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "platform/views/vcl_controls.h"
+#include "support/paint_regions.h"
 
 namespace {
 
@@ -163,25 +164,6 @@ TEST(Panel, ShowsItsColourOverItsGroundAndThePalettesWithoutOne)
     EXPECT_EQ(middle(), QColor(30, 60, 90));
 }
 
-namespace {
-
-// The paint events' regions of one widget.
-class Panel_Paint_Regions : public QObject {
-public:
-    explicit Panel_Paint_Regions(const QWidget* widget) : widget_(widget) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == widget_ && event->type() == QEvent::Paint)
-            regions.push_back(static_cast<QPaintEvent*>(event)->region());
-        return false;
-    }
-    std::vector<QRegion> regions;
-
-private:
-    const QWidget* widget_;
-};
-
-}  // namespace
 
 // A lamp's new colour and a read-out's new number repaint inside the bevel
 // alone, and what the screen then shows is the panel drawn whole, bevel and
@@ -202,7 +184,7 @@ TEST(Panel, ANewColourOrNumberRepaintsInsideTheBevelAndTheScreenShowsThePanelWho
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     };
-    Panel_Paint_Regions paints(panel);
+    test_support::Paint_Regions paints(panel);
     qApp->installEventFilter(&paints);
     const QColor colours[] = {QColor(0, 255, 0), QColor(0, 128, 0), QColor(200, 30, 30)};
     const QString texts[] = {QString(), QStringLiteral("2437"), QStringLiteral("Engine off")};
