@@ -390,7 +390,7 @@ void Link_Driver::Take_Reply()
         // same request (a late answer, followed at once by the answer to the
         // resend) leaves it good; anything else makes it long. Counted first:
         // a read that finds nothing waits in the kernel for bytes it is still
-        // handing over, a sleep of the GUI thread on most answers.
+        // handing over, a sleep of the GUI thread on many answers.
         if (rx_count_ < Receiv_Buf_Size && ComPort.Port_Input_Count() > 0)
             rx_count_ += ComPort.Port_Read_Waiting(Receiv_Buf + rx_count_, Receiv_Buf_Size - rx_count_);
         if (ComPort_Error) {

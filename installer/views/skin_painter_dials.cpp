@@ -186,8 +186,9 @@ const Needle_Sprite& Needle_Of(const Dial_Needle_Triangle& needle, const QColor&
     p.setBrush(colour);
     // In bands: a tall needle's smoothed edges are more runs than the raster
     // engine fills alone, and it would share them out among its worker
-    // threads, whose waking costs more than the fill. Each pixel comes out
-    // the same clipped or not.
+    // threads, whose waking costs more than the fill. Clipped, an edge pixel
+    // may come out a level or two apart from an unclipped drawing; every
+    // needle, moved or drawn with its whole dial, is this sprite.
     const QPolygonF shape = QPolygonF(corners).translated(-bounds.topLeft());  // whole pixels: as on the dial
     for (int y = 0; y < sprite.Picture.height(); y += Fill_Band_Rows) {
         p.setClipRect(QRect(0, y, sprite.Picture.width(), Fill_Band_Rows));
