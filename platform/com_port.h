@@ -10,10 +10,11 @@
 // Events: while the port is open, smThreadSync waits for them on the GUI
 // thread itself (a socket notifier and a timer) and runs the steps there; the
 // other methods have an event thread wait with poll() and hand each set over
-// (smWindowSync: a queued call it waits for; smNone: the steps run on it). Handlers therefore run on
-// the GUI thread, never at the same time as timers or other handlers. After
-// Port_Close begins, no handler of that open runs any more. An exception from
-// a handler is logged and events keep coming.
+// (smWindowSync: a queued call it waits for; smNone: the steps run on it).
+// With thread or window sync, handlers therefore run on the GUI thread,
+// never at the same time as timers or other handlers. After Port_Close
+// begins, no handler of that open runs any more. An exception from a handler
+// is logged and events keep coming.
 //
 // evTxEmpty: the output is watched after a write only while OnTxEmpty is
 // assigned.

@@ -223,9 +223,9 @@ void TCustomComPort::Port_Expect_Input(int count)
     link_->rx_char_ns = char_ns;
     link_->rx_expected = std::max(count, 0);
     // The answer cannot be whole before the request has crossed the line and
-    // its own bytes after it: the watch first looks then, not at its first byte.
-    // An ECU that takes a moment to begin costs a second look for the rest;
-    // no allowance is added, so no answer is taken later than its last byte.
+    // its own bytes after it: the watch first looks then (and as late again as
+    // this line's answers usually end, at most a byte's time), not at its
+    // first byte. An ECU that takes longer to begin costs a second look.
     if (watch_ && count > 0)
         watch_->Expect(written_at_ + std::chrono::nanoseconds(char_ns * (std::int64_t{written_count_} + count)));
 }

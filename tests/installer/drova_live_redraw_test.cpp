@@ -8,7 +8,6 @@
 // new places on the dial, and leaves the dial as a whole drawing would.
 #include <QLocale>
 #include <QPaintEvent>
-#include <QScreen>
 #include <QTest>
 
 #include <algorithm>
@@ -199,13 +198,7 @@ TEST_F(Drova_Window_Test, The_Moving_Lambda_Trace_Paints_Its_New_Pieces_And_The_
     for (; n < ACB_Lambda_Intervals() + 2; ++n)
         Lambda_Answer(w, n);
     Settle_Paints();
-    const auto on_screen = [&] {
-        const QPoint at = trace->mapTo(&w, QPoint());
-        return w.screen()
-            ->grabWindow(w.winId(), at.x(), at.y(), trace->width(), trace->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    };
+    const auto on_screen = [&] { return test_support::On_Screen(trace); };
     Paint_Regions paints(trace);
     qApp->installEventFilter(&paints);
     int narrow = 0;
@@ -243,13 +236,7 @@ TEST_F(Drova_Window_Test, A_Moving_Needle_Repaints_Its_Two_Places_And_Leaves_The
     RPM_Current = 800;
     drova::Show_Live_Data(w);
     Settle_Paints();
-    const auto on_screen = [&] {
-        const QPoint at = d.Image->mapTo(&w, QPoint());
-        return w.screen()
-            ->grabWindow(w.winId(), at.x(), at.y(), d.Image->width(), d.Image->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    };
+    const auto on_screen = [&] { return test_support::On_Screen(d.Image); };
     Paint_Regions paints(d.Image);
     qApp->installEventFilter(&paints);
     int small = 0, moves = 0;

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPaintEvent>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -177,13 +176,7 @@ TEST(Panel, ANewColourOrNumberRepaintsInsideTheBevelAndTheScreenShowsThePanelWho
     panel->setGeometry(20, 12, 90, 28);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const auto on_screen = [&] {
-        const QPoint at = panel->mapTo(&window, QPoint());
-        return window.screen()
-            ->grabWindow(window.winId(), at.x(), at.y(), panel->width(), panel->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    };
+    const auto on_screen = [&] { return test_support::On_Screen(panel); };
     test_support::Paint_Regions paints(panel);
     qApp->installEventFilter(&paints);
     const QColor colours[] = {QColor(0, 255, 0), QColor(0, 128, 0), QColor(200, 30, 30)};
