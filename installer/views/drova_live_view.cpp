@@ -196,14 +196,15 @@ bool Move_Needle(Drova_Live_Dial& d)
     const std::int32_t to = Dial_Needle_Held(Dial_Scale_Of(kind), d.Value);
     if (to == d.Needle_Drawn)
         return true;
-    const QRect from_place = Dial_Needle_Rect(picture.size(), kind, d.Needle_Drawn) & picture.rect();
+    const QRegion from_place = Dial_Needle_Region(picture.size(), kind, d.Needle_Drawn) & picture.rect();
     {
         QPainter p(&picture);
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(from_place.topLeft(), face, from_place);
+        for (const QRect& r : from_place)
+            p.drawImage(r.topLeft(), face, r);
     }
     Paint_Dial_Needle(picture, kind, to, Live_Dial_Colour(d.Dial));
-    image->Picture_Changed(QRegion(from_place) + (Dial_Needle_Rect(picture.size(), kind, to) & picture.rect()));
+    image->Picture_Changed(from_place + (Dial_Needle_Region(picture.size(), kind, to) & picture.rect()));
     d.Needle_Drawn = to;
     return true;
 }
@@ -267,6 +268,20 @@ const QImage& Lambda_Blank(QSize size, double unit)
     return blank;
 }
 
+// The trace's columns: between the frame's sides, so that a picture moved
+// left takes its left side back from the blank picture alone. It crosses the
+// top and bottom edges, where a lambda at an end of the scale stays in sight.
+int Lambda_Side(double unit)
+{
+    return static_cast<int>(std::ceil(0.5 + unit / 2));
+}
+
+QRect Lambda_Between_Sides(QSize picture, double unit)
+{
+    const int side = Lambda_Side(unit);
+    return QRect(QPoint(0, 0), picture).adjusted(side, 0, -side, 0);
+}
+
 // A part of the picture between two columns (the whole of it, or a strip).
 struct Lambda_Span {
     double From = 0, To = 0;
@@ -306,7 +321,11 @@ void Paint_Lambda_Spans(QImage& picture, const std::vector<std::int32_t>& trace,
     p.setPen(QPen(Lambda_Colour(), 1.6 * g.Unit, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     // The points whose pieces reach into a span, a pen's width either side.
     const double reach = 2 * g.Unit;
-    for (const QRect& columns : parts) {
+    const QRect between = Lambda_Between_Sides(picture.size(), g.Unit);
+    for (const QRect& span : parts) {
+        const QRect columns = span & between;
+        if (columns.isEmpty())
+            continue;
         const double from = columns.left(), to = columns.right() + 1;
         p.setClipRect(columns);
         std::size_t first = 0;
@@ -418,9 +437,9 @@ void Draw_Lambda(Drova_Live_View& live, bool always = false)
         live.Lambda_Shift = moved - pixels;
         g.Shift = live.Lambda_Shift;
         Scroll_Left(picture, pixels);
-        // The frame's left edge and the first piece; the newest piece and the
-        // right edge, where the frame's edge moved in.
-        const double left_end = margin + g.Unit;
+        // The frame's left side; the newest piece and the right side, where
+        // the frame's side moved in.
+        const double left_end = Lambda_Side(g.Unit);
         const double right_from = std::min(g.X(last - 1), picture.width() - pixels - g.Unit) - margin;
         Paint_Lambda_Spans(picture, now, g, {{0, left_end}, {right_from, double(picture.width())}});
         QRegion fresh(QRectF(0, 0, left_end, picture.height()).toAlignedRect());

@@ -14,6 +14,7 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 
@@ -79,6 +80,9 @@ void Paint_Dial_Needle(QImage& picture, Dial_Scale_Kind kind, std::int32_t value
 // All that Paint_Dial_Needle draws on a picture of this size: a new needle
 // changes no pixel outside the old needle's rectangle and its own.
 QRect Dial_Needle_Rect(QSize picture, Dial_Scale_Kind kind, std::int32_t value);
+// The same, as bands of rows that hold the needle and the hub: a slanting
+// needle's rectangle is mostly face.
+QRegion Dial_Needle_Region(QSize picture, Dial_Scale_Kind kind, std::int32_t value);
 
 enum class Skin_Injector { Petrol, Gas };
 QSize Skin_Injector_Design_Size();

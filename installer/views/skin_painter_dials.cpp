@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <map>
+#include <utility>
 
 #include "installer/views/skin_painter_parts.h"
 
@@ -241,8 +243,52 @@ void Paint_Dial_Needle(QImage& picture, Dial_Scale_Kind kind, std::int32_t value
 
 QRect Dial_Needle_Rect(QSize picture, Dial_Scale_Kind kind, std::int32_t value)
 {
+    return Dial_Needle_Region(picture, kind, value).boundingRect();
+}
+
+namespace {
+
+// The columns a triangle takes between two rows (inclusive), as a range;
+// empty when it has none there.
+std::pair<double, double> Columns_Between(const Dial_Needle_Triangle& t, double top, double bottom)
+{
+    const QPointF corners[] = {t.Tip, t.Base_Left, t.Base_Right};
+    double low = std::numeric_limits<double>::max(), high = std::numeric_limits<double>::lowest();
+    const auto take = [&](double x) {
+        low = std::min(low, x);
+        high = std::max(high, x);
+    };
+    for (int i = 0; i < 3; ++i) {
+        const QPointF a = corners[i], b = corners[(i + 1) % 3];
+        if (a.y() >= top && a.y() <= bottom)
+            take(a.x());
+        for (const double row : {top, bottom})
+            if ((a.y() - row) * (b.y() - row) < 0)
+                take(a.x() + (b.x() - a.x()) * (row - a.y()) / (b.y() - a.y()));
+    }
+    return {low, high};
+}
+
+}  // namespace
+
+QRegion Dial_Needle_Region(QSize picture, Dial_Scale_Kind kind, std::int32_t value)
+{
     const int half = picture.width() / 2;
     const double unit = std::max(1.0, half / 45.0);
-    const QRect needle = Needle_Bounds(Dial_Needle_Shape(Dial_Scale_Of(kind), value, picture.width()), unit);
-    return needle.united(QRect(QPoint(half, half) - Hub_Origin(half), Dial_Hub(half, unit).size()));
+    const Dial_Needle_Triangle needle = Dial_Needle_Shape(Dial_Scale_Of(kind), value, picture.width());
+    const QRect bounds = Needle_Bounds(needle, unit);
+    const int margin = static_cast<int>(std::ceil(unit)) + 2;
+    // A slanting needle takes a narrow run of columns in each band of rows:
+    // its bounding rectangle would be mostly face.
+    const int band = std::max(Fill_Band_Rows, 2 * margin);
+    QRegion region(QRect(QPoint(half, half) - Hub_Origin(half), Dial_Hub(half, unit).size()));
+    for (int y = bounds.top(); y <= bounds.bottom(); y += band) {
+        const int bottom = std::min(y + band - 1, bounds.bottom());
+        const auto [low, high] = Columns_Between(needle, y - margin, bottom + margin);
+        if (low > high)
+            continue;
+        const int left = static_cast<int>(std::floor(low)) - margin, right = static_cast<int>(std::ceil(high)) + margin;
+        region += QRect(QPoint(left, y), QPoint(right, bottom)) & bounds;
+    }
+    return region;
 }

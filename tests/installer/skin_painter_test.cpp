@@ -215,6 +215,39 @@ TEST(Skin_Painter, NeedleAt4000RpmPointsStraightUpAtTheFourMark)
     }
 }
 
+// A needle changes no pixel outside its bands and the hub's, in every dial,
+// size and value (past the scale's ends too); a slanting needle's bands are
+// well under its rectangle.
+TEST(Skin_Painter, ANeedleDrawsInsideItsBandsWhichASlantingNeedleMostlyLeavesFace)
+{
+    for (const Dial_Scale_Kind kind : {Dial_Scale_Kind::RPM, Dial_Scale_Kind::Pressure})
+        for (const double factor : Scales) {
+            const Dial_Scale& scale = Dial_Scale_Of(kind);
+            const QSize size = Skin_Scaled(Skin_Dial_Design_Size(kind), factor);
+            QImage clear(size, QImage::Format_ARGB32_Premultiplied);
+            clear.fill(QColor(12, 14, 17));
+            long bands = 0, rects = 0;
+            for (int step = -1; step <= 17; ++step) {
+                const std::int32_t value = scale.Minimum + (scale.Maximum - scale.Minimum) * step / 16;
+                SCOPED_TRACE(std::to_string(int(kind)) + " x" + std::to_string(factor) + " " + std::to_string(value));
+                QImage dial = clear.copy();
+                Paint_Dial_Needle(dial, kind, value, QColor(255, 0, 0));
+                const QRegion region = Dial_Needle_Region(size, kind, value);
+                int outside = 0;
+                for (int y = 0; y < size.height(); ++y)
+                    for (int x = 0; x < size.width(); ++x)
+                        if (dial.pixel(x, y) != clear.pixel(x, y) && !region.contains(QPoint(x, y)))
+                            ++outside;
+                EXPECT_EQ(outside, 0);
+                EXPECT_EQ(region.boundingRect(), Dial_Needle_Rect(size, kind, value));
+                for (const QRect& r : region)
+                    bands += long(r.width()) * r.height();
+                rects += long(region.boundingRect().width()) * region.boundingRect().height();
+            }
+            EXPECT_LT(bands * 10, rects * 7) << bands << " of " << rects << " pixels";
+        }
+}
+
 // Needles are kept once drawn: one drawn again for any dial, size, colour
 // and value in any order is the one drawn first, to the pixel, and a needle
 // kept for one of them never shows on another.
