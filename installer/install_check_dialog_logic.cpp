@@ -49,6 +49,8 @@ void Injection_Set_Cancel()
 
 void RPM_Set_Source(const QString& text)
 {
+    // Written at once: the frame carries the ECU's own gas-to-petrol time.
+    const Configuration_Main_Change own_write;
     if (List_Index_Of(text, RPM_Source_List) != 0)
         Configuration.RPM_Source = text;
     Parameter_Changed_Forced(69);

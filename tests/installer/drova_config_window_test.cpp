@@ -809,25 +809,37 @@ TEST_F(Config_Window_Unsent, A_Main_Window_Change_Made_While_It_Is_Open_Stays_Wh
     EXPECT_EQ(memory->Get(0x80), ecu.at(0x80));
 }
 
-// A window's edit that shares its frame with a main window's control: the
-// control's write carries the ECU's own value of the edited field, and the
-// edit stays the window's, shown, for its Transmit.
+// A window's edit that shares its frame with a control written at once (a
+// main window's, or the window's own RPM source): the control's write
+// carries the ECU's own value of the edited field, and the edit stays the
+// window's, shown, for its Transmit.
 struct Shared_Frame_Edit {
     const char* what;
     std::uint8_t code;  // the frame both write
     std::function<void(Cfg_View&)> window_edit;
-    std::function<bool(const Configuration_Class&)> window_field;  // the edited field's value
-    std::function<void(Drova_Main_View&)> main_act;
+    std::function<int(const Configuration_Class&)> window_field;  // the edited field's value
+    std::function<void(Drova_Main_View&, Cfg_View&)> main_act;
     friend void PrintTo(const Shared_Frame_Edit& e, std::ostream* os) { *os << e.what; }
 };
 
 const Shared_Frame_Edit Shared_Frame_Edits[] = {
     {"the petrol valve beside the virtual RPM", 0x9F,
      [](Cfg_View& v) { v.CheckBox_CFG_PG_Petrol_Valve->click(); },
-     [](const Configuration_Class& c) { return c.PG_Petrol_Valve; }, Main_Window_Writes[1].act},
+     [](const Configuration_Class& c) { return int(c.PG_Petrol_Valve); },
+     [](Drova_Main_View& m, Cfg_View&) { Main_Window_Writes[1].act(m); }},
     {"the injector-correction switch beside the virtual RPM", 0x9F,
      [](Cfg_View& v) { v.CheckBox_CFG_Inject_Corr->click(); },
-     [](const Configuration_Class& c) { return c.Inject_Corr; }, Main_Window_Writes[1].act},
+     [](const Configuration_Class& c) { return int(c.Inject_Corr); },
+     [](Drova_Main_View& m, Cfg_View&) { Main_Window_Writes[1].act(m); }},
+    {"the gas-to-petrol time beside the window's own RPM source", 'E',
+     [](Cfg_View& v) { v.UpDown_CFG_GP_Time->Step(Up_Down_Button::Up); },
+     [](const Configuration_Class& c) { return c.GP_Time; },
+     [](Drova_Main_View&, Cfg_View& v) {
+         QComboBox* combo = v.ComboBox_CFG_RPM_Source;
+         const int other = combo->currentIndex() == 1 ? 2 : 1;
+         combo->setCurrentIndex(other);
+         emit combo->activated(other);
+     }},
 };
 
 class Config_Window_Shared_Frame : public Config_Window_Unsent,
@@ -838,15 +850,15 @@ TEST_P(Config_Window_Shared_Frame, A_Main_Window_Write_Of_The_Same_Frame_Carries
     const Shared_Frame_Edit& edit = GetParam();
     drova::TForm_CFG& cfg = Open_And_Edit();
     const int temper = Configuration.PG_Temper;
-    const bool read = edit.window_field(Configuration);
+    const int read = edit.window_field(Configuration);
     edit.window_edit(cfg.View);
-    const bool edited = edit.window_field(Configuration);
+    const int edited = edit.window_field(Configuration);
     ASSERT_NE(edited, read) << "the window's edit is in the record";
 
     const Configuration_Class ecu_record = Configuration_Held();
     const Configuration_Class before_act = Configuration;
     std::size_t from = fake.Received_Count();
-    edit.main_act(window->View);
+    edit.main_act(window->View, cfg.View);
     ASSERT_TRUE(Main_Window_Write_Done(from)) << Written_Since(from);
     Expect_Window_Edits_Not_Sent(edit.what);
     // What the ECU should hold: its own values, with the main window's change.
