@@ -77,11 +77,10 @@ QImage Paint_Dial_Face(Dial_Scale_Kind kind, QSize size);
 // the triangle the live display computes, in the given colour, with a light
 // edge that keeps a dark colour visible on the face, and the hub.
 void Paint_Dial_Needle(QImage& picture, Dial_Scale_Kind kind, std::int32_t value, const QColor& colour);
-// All that Paint_Dial_Needle draws on a picture of this size: a new needle
-// changes no pixel outside the old needle's rectangle and its own.
-QRect Dial_Needle_Rect(QSize picture, Dial_Scale_Kind kind, std::int32_t value);
-// The same, as bands of rows that hold the needle and the hub: a slanting
-// needle's rectangle is mostly face.
+// All that Paint_Dial_Needle draws on a picture of this size, as bands of
+// rows that hold the needle, and the hub: a new needle changes no pixel
+// outside the old needle's region and its own. A slanting needle's
+// rectangle would be mostly face.
 QRegion Dial_Needle_Region(QSize picture, Dial_Scale_Kind kind, std::int32_t value);
 
 enum class Skin_Injector { Petrol, Gas };

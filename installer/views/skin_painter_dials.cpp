@@ -241,11 +241,6 @@ void Paint_Dial_Needle(QImage& picture, Dial_Scale_Kind kind, std::int32_t value
     Copy_In_Bands(p, QPoint(half, half) - Hub_Origin(half), Dial_Hub(half, unit));
 }
 
-QRect Dial_Needle_Rect(QSize picture, Dial_Scale_Kind kind, std::int32_t value)
-{
-    return Dial_Needle_Region(picture, kind, value).boundingRect();
-}
-
 namespace {
 
 // The columns a triangle takes between two rows (inclusive), as a range;

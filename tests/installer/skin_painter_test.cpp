@@ -239,7 +239,6 @@ TEST(Skin_Painter, ANeedleDrawsInsideItsBandsWhichASlantingNeedleMostlyLeavesFac
                         if (dial.pixel(x, y) != clear.pixel(x, y) && !region.contains(QPoint(x, y)))
                             ++outside;
                 EXPECT_EQ(outside, 0);
-                EXPECT_EQ(region.boundingRect(), Dial_Needle_Rect(size, kind, value));
                 for (const QRect& r : region)
                     bands += long(r.width()) * r.height();
                 rects += long(region.boundingRect().width()) * region.boundingRect().height();
