@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <optional>
+
 #include "record/config_file_state.h"
 #include "config/config_file_transmit.h"
 #include "record/configuration_record.h"
@@ -74,6 +76,15 @@ void Parameter_Changed_Forced(std::uint8_t code)
     if (!Controls_Ready || !ECU_Connected)
         return;
     Mark(code);
+}
+
+void Parameter_Changed_Forced_Alone(std::uint8_t code, const std::function<void()>& change)
+{
+    std::optional<Configuration_Main_Change> alone;
+    if (!Settings || !Settings->Transmit_Now)
+        alone.emplace();
+    change();
+    Parameter_Changed_Forced(code);
 }
 
 void Timer_Transmit_NowTimer()

@@ -30,6 +30,12 @@ void Parameter_Changed(std::uint8_t code);
 // As Parameter_Changed without the setting and window tests, and without the
 // renewal: for values that must reach the ECU whenever it is connected.
 void Parameter_Changed_Forced(std::uint8_t code);
+// A value written at once whose frame also carries values that wait for
+// Transmit: change() and the mark run as a change of their own
+// (Configuration_Main_Change), so the frame carries the ECU's own values of
+// the others. With the Transmit_Now setting every edit goes at once, and
+// they go along.
+void Parameter_Changed_Forced_Alone(std::uint8_t code, const std::function<void()>& change);
 
 // The two ticks; tests call them instead of waiting.
 void Timer_Transmit_NowTimer();

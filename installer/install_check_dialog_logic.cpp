@@ -49,11 +49,11 @@ void Injection_Set_Cancel()
 
 void RPM_Set_Source(const QString& text)
 {
-    // Written at once: the frame carries the ECU's own gas-to-petrol time.
-    const Configuration_Main_Change own_write;
-    if (List_Index_Of(text, RPM_Source_List) != 0)
-        Configuration.RPM_Source = text;
-    Parameter_Changed_Forced(69);
+    // Written at once, beside the gas-to-petrol time.
+    Parameter_Changed_Forced_Alone('E', [&text] {
+        if (List_Index_Of(text, RPM_Source_List) != 0)
+            Configuration.RPM_Source = text;
+    });
 }
 
 int RPM_Set_Sensitiv_Step(int before, bool up)

@@ -346,13 +346,11 @@ void RPM_Source_Apply()
     QComboBox* combo = View_CFG ? View_CFG->ComboBox_CFG_RPM_Source : nullptr;
     if (!combo)
         return;
-    {
-        // Written at once, beside the gas-to-petrol time: the frame carries
-        // the ECU's own time, and an unsent edit of it waits for Transmit.
-        const Configuration_Main_Change own_write;
+    // Written at once, beside the gas-to-petrol time: an unsent edit of the
+    // time waits for Transmit.
+    Parameter_Changed_Forced_Alone('E', [combo] {
         Store_Or_Restore(combo, List_Index_Of(combo->currentText(), RPM_Source_List) > 0, Configuration.RPM_Source);
-        Parameter_Changed_Forced('E');
-    }
+    });
     const View_Step_Table& hooks = View_Steps;
     if (hooks.RPM_Window_Open && hooks.RPM_Window_Open() && hooks.RPM_Window_Source)
         hooks.RPM_Window_Source(Configuration.RPM_Source);

@@ -302,6 +302,22 @@ TEST_F(Config_Window, An_Edited_Value_Reaches_The_ECU_As_Its_Parameter)
         before.erase(code);
     }
     EXPECT_EQ(after, before) << Written_Since(from);
+
+    // With every edit sent at once, an edit of the time goes along with the
+    // RPM source chosen right after it, in the same frame.
+    const int time_sent = Configuration.GP_Time;
+    const std::size_t both_from = fake.Received_Count();
+    cfg.View.UpDown_CFG_GP_Time->Step(Up_Down_Button::Up);
+    ASSERT_NE(Configuration.GP_Time, time_sent);
+    QComboBox* combo = cfg.View.ComboBox_CFG_RPM_Source;
+    const int other = combo->currentIndex() == 1 ? 2 : 1;
+    combo->setCurrentIndex(other);
+    emit combo->activated(other);
+    EXPECT_TRUE(
+        Wait_Until([&] { return memory->Get('E') == test_support::Record_Pair('E', Class_Script); }, 5000))
+        << Written_Since(both_from);
+    ASSERT_TRUE(Write_Done(both_from));
+    EXPECT_EQ(Configuration_Held().GP_Time, Configuration.GP_Time);
 }
 
 TEST_F(Config_Window, A_New_Car_Number_Names_The_ECU_Before_Everything_Is_Written)
