@@ -769,6 +769,24 @@ bool Counts_For(Param_Encoder_Id id, const Encode_Inputs& in, const Param_Triple
     return status != Encode_Status::OK || !(before == now);
 }
 
+// The encoder's bytes change with the field's value (a number or a switch;
+// a name is never taken as it is).
+template <typename Field>
+bool Made_Of(Param_Encoder_Id id, const Encode_Inputs& in, const Param_Triple& now, Field field)
+{
+    using T = std::remove_cvref_t<decltype(Configuration.*field)>;
+    if constexpr (std::is_integral_v<T>) {
+        const T mine = Configuration.*field;
+        Configuration.*field = std::is_same_v<T, bool> ? T(!mine) : static_cast<T>(mine ^ 1);
+        Param_Triple other;
+        const Encode_Status status = Param_Encode(id, in, other);
+        Configuration.*field = mine;
+        return status == Encode_Status::OK && !(other == now);
+    } else {
+        return false;
+    }
+}
+
 }  // namespace
 
 void Hold_Parameter_Fields(Param_Encoder_Id id, const Encode_Inputs& in)
@@ -796,8 +814,10 @@ bool Carries_Main_Change(Param_Encoder_Id id, const Encode_Inputs& in)
     const Configuration_Class& held = Configuration_Held();
     bool carries = false;
     Configuration_For_Each_ECU_Field_Numbered([&](int i, auto field) {
-        carries = carries || (!(Configuration.*field == held.*field) && Configuration_Main_Field(i) &&
-                              Counts_For(id, in, now, field));
+        if (carries || !Configuration_Main_Field(i))
+            return;
+        // A field taken as the ECU holds it counts when the bytes are made of it.
+        carries = Configuration.*field == held.*field ? Made_Of(id, in, now, field) : Counts_For(id, in, now, field);
     });
     return carries;
 }

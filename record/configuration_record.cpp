@@ -165,6 +165,12 @@ void Configuration_Main_Fields_Sent()
     });
 }
 
+void Configuration_Main_Take_Field(int index)
+{
+    if (Main_Depth > 0)
+        Main_Fields.set(static_cast<std::size_t>(index));
+}
+
 bool Configuration_Set_Aside_Edits()
 {
     if (!Record_Held_Known || Edits_Aside)

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <type_traits>
 
 #include "record/change_notice.h"
 
@@ -278,6 +279,19 @@ bool Configuration_Main_Field(int index);
 // The fields sent by a main window's write that the ECU now holds are no
 // longer waiting.
 void Configuration_Main_Fields_Sent();
+// Inside a main window's change: the field is the change's even when its
+// value stays (a reference written again as it is), so the write carries the
+// ECU's own values of the window's edits beside it.
+void Configuration_Main_Take_Field(int index);
+template <typename T>
+void Configuration_Main_Take(T Configuration_Class::*taken)
+{
+    Configuration_For_Each_ECU_Field_Numbered([&](int i, auto field) {
+        if constexpr (std::is_same_v<decltype(field), T Configuration_Class::*>)
+            if (field == taken)
+                Configuration_Main_Take_Field(i);
+    });
+}
 
 // The window's edits (every ECU field the record holds other than the ECU,
 // except the main window's changes) put aside: the record holds the ECU's

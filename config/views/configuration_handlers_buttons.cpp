@@ -109,23 +109,30 @@ void Button_CFG_Infl_ClearClick()
     }
 }
 
+// The reference goes at once, in the frame of the sensor's type, sensitivity
+// and thresholds: while edits wait for Transmit, those go as the ECU holds
+// them and the edits stay for the Transmit.
 void Button_CFG_LevelSensor_SetClick()
 {
     Cfg_View& v = *View_CFG;
-    if (v.UpDown_CFG_Level_Etalon && v.UpDown_CFG_Level_Etalon->Position() != 0)
-        Parameter_Changed_Forced('S');
-    else
+    if (v.UpDown_CFG_Level_Etalon && v.UpDown_CFG_Level_Etalon->Position() != 0) {
+        // The reference stepped to was an edit until now: it is this write's change.
+        Parameter_Changed_Forced_Alone('S', [] { Configuration_Main_Take(&Configuration_Class::Level_Etalon); });
+    } else {
         Enable_Control(v.Button_CFG_LevelSensor_Set, false);
+    }
     Level_Sensor_Show();
 }
 
 void Button_CFG_LevelSensor_ClrClick()
 {
     Cfg_View& v = *View_CFG;
-    Set_Text(v.Edit_CFG_Level_Etalon, QStringLiteral("0"));
-    Configuration.Level_Etalon = 0;
-    Set_Position(v.UpDown_CFG_Level_Etalon, 0);
-    Parameter_Changed_Forced('S');
+    Parameter_Changed_Forced_Alone('S', [&v] {
+        Set_Text(v.Edit_CFG_Level_Etalon, QStringLiteral("0"));
+        Configuration.Level_Etalon = 0;
+        Set_Position(v.UpDown_CFG_Level_Etalon, 0);
+        Configuration_Main_Take(&Configuration_Class::Level_Etalon);  // also when it was 0
+    });
 }
 
 void Button_CFG_GAS_Accident_CurrentClick()

@@ -835,6 +835,8 @@ struct Shared_Frame_Edit {
     std::function<void(Cfg_View&)> window_edit;
     std::function<int(const Configuration_Class&)> window_field;  // the edited field's value
     std::function<void(Drova_Main_View&, Cfg_View&)> main_act;
+    std::uint8_t changed = 0;  // the code the act changes, when not the edit's own
+    std::uint8_t Changed() const { return changed != 0 ? changed : code; }
     friend void PrintTo(const Shared_Frame_Edit& e, std::ostream* os) { *os << e.what; }
 };
 
@@ -856,6 +858,42 @@ const Shared_Frame_Edit Shared_Frame_Edits[] = {
          combo->setCurrentIndex(other);
          emit combo->activated(other);
      }},
+    {"the level sensor's flags beside its reference cleared", 'T',
+     [](Cfg_View& v) { v.CheckBox_CFG_Level_Invert->click(); },
+     [](const Configuration_Class& c) { return int(c.Level_Invert); },
+     [](Drova_Main_View&, Cfg_View& v) { v.Button_CFG_LevelSensor_Clr->click(); }, 0x9A},
+    {"the level sensor's flags beside a reference stepped and set", 'T',
+     [](Cfg_View& v) { v.CheckBox_CFG_Level_Invert->click(); },
+     [](const Configuration_Class& c) { return int(c.Level_Invert); },
+     [](Drova_Main_View&, Cfg_View& v) {
+         v.UpDown_CFG_Level_Etalon->Step(Up_Down_Button::Up);
+         v.Button_CFG_LevelSensor_Set->click();
+     },
+     0x9A},
+    {"the level sensor's flags beside its reference set again", 'T',
+     [](Cfg_View& v) { v.CheckBox_CFG_Level_Invert->click(); },
+     [](const Configuration_Class& c) { return int(c.Level_Invert); },
+     [](Drova_Main_View&, Cfg_View& v) {
+         v.UpDown_CFG_Level_Etalon->Step(Up_Down_Button::Up);
+         v.Button_CFG_LevelSensor_Set->click();
+         const int etalon = Configuration.Level_Etalon;
+         ASSERT_TRUE(Wait_Until(
+             [etalon, &v] {
+                 return Configuration_Held().Level_Etalon == etalon && !Configuration_Main_Fields_Waiting() &&
+                        !Transmit_Now_Waiting() && Pending_Command == 0 && !Transmit_Busy &&
+                        v.Button_CFG_LevelSensor_Set->isEnabled();
+             },
+             10000));
+         v.Button_CFG_LevelSensor_Set->click();  // as the ECU holds it now
+         ASSERT_TRUE(Transmit_Now_Waiting());
+         EXPECT_TRUE(Wait_Until(
+             [] {
+                 return !Configuration_Main_Fields_Waiting() && !Transmit_Now_Waiting() && Pending_Command == 0 &&
+                        !Transmit_Busy;
+             },
+             10000));
+     },
+     0x9A},
 };
 
 class Config_Window_Shared_Frame : public Config_Window_Unsent,
@@ -886,10 +924,15 @@ TEST_P(Config_Window_Shared_Frame, A_Main_Window_Write_Of_The_Same_Frame_Carries
     });
     Configuration = expected;
     const std::optional<Pair> ecu_own = test_support::Record_Pair(edit.code, Class_Script);
+    const std::optional<Pair> change_own = test_support::Record_Pair(edit.Changed(), Class_Script);
     Configuration = window_record;
-    ASSERT_TRUE(ecu_own.has_value());
+    ASSERT_TRUE(ecu_own.has_value() && change_own.has_value());
     EXPECT_EQ(memory->Get(edit.code), *ecu_own) << edit.what << ": " << Written_Since(from);
-    EXPECT_NE(memory->Get(edit.code), ecu.at(edit.code)) << "the main window's change went";
+    const auto now = memory->Pairs();
+    const auto was = ecu.find(edit.Changed());
+    EXPECT_TRUE(now.contains(edit.Changed()) && (was == ecu.end() || now.at(edit.Changed()) != was->second))
+        << "the main window's change went";
+    EXPECT_EQ(memory->Get(edit.Changed()), *change_own) << "as the main window made it";
 
     // The edit is still the window's: shown, and sent by its Transmit.
     EXPECT_EQ(edit.window_field(Configuration), edited);
