@@ -278,6 +278,59 @@ TEST_P(RPM_Windows_ECU, The_Prescaler_Search_Finds_The_Source_And_Leaves_It_With
     EXPECT_TRUE(Frame_Host_Get().Main_Window_Enabled());
 }
 
+// While the page's edits wait for Transmit, the source the search or the RPM
+// window writes at once goes with the ECU's own gas-to-petrol time (the same
+// frame, 'E'); the page's edit of the time stays for its Transmit.
+TEST_P(RPM_Windows_ECU, A_Source_Found_Or_Chosen_Carries_The_ECUs_Own_Gas_To_Petrol_Time)
+{
+    Engine([](int source, int threshold) {
+        if (source != 2)
+            return 300;
+        return threshold < 240 ? 780 : threshold > 260 ? 830 : 800;
+    });
+    Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    Settings->Transmit_Now = false;
+    const int ecu_time = Configuration.GP_Time;
+    View_CFG->UpDown_CFG_GP_Time->Step(Up_Down_Button::Up);
+    const int edited = Configuration.GP_Time;
+    ASSERT_NE(edited, ecu_time);
+
+    TForm_RPM_Scaler& s = Open_Scaler();
+    const std::size_t from = fake.Received_Count();
+    s.Button_RPM_StartStop->click();
+    EXPECT_TRUE(Run_Until([] { return !RPM_Scaler_Running; }));
+    ASSERT_EQ(Configuration.RPM_Source, "1:2");
+    EXPECT_TRUE(Run_Until([&] { return !Transmit_Busy && Pending_Command == 0 && Polls_Since(from) >= 2; }));
+    Configuration.GP_Time = ecu_time;
+    const std::optional<Pair> ecu_own = Encoded('E');
+    Configuration.GP_Time = edited;
+    EXPECT_EQ(memory.Get('E'), ecu_own) << "the new source with the ECU's own time";
+    EXPECT_EQ(View_CFG->UpDown_CFG_GP_Time->Position(), edited) << "the edit stays shown";
+    s.close();
+
+    // The same for a source chosen in the RPM window.
+    TForm_RPM& f = Open_RPM_Window();
+    const int other = f.ComboBox_RPM_Source->findText(QStringLiteral("1:3"));
+    ASSERT_GT(other, 0);
+    f.ComboBox_RPM_Source->setCurrentIndex(other);
+    emit f.ComboBox_RPM_Source->activated(other);
+    ASSERT_EQ(Configuration.RPM_Source, "1:3");
+    const std::size_t chosen = fake.Received_Count();
+    EXPECT_TRUE(Run_Until([&] { return !Transmit_Busy && Pending_Command == 0 && Polls_Since(chosen) >= 2; }));
+    Configuration.GP_Time = ecu_time;
+    const std::optional<Pair> chosen_own = Encoded('E');
+    Configuration.GP_Time = edited;
+    EXPECT_EQ(memory.Get('E'), chosen_own) << "the chosen source with the ECU's own time";
+    f.close();
+    EXPECT_EQ(Configuration.GP_Time, edited);
+
+    const std::size_t again = fake.Received_Count();
+    View_CFG->Button_CFG_Transmitt->click();
+    ASSERT_TRUE(Wait_Until([&] { return Pending_Command == 0 && !Transmit_Busy && Polls_Since(again) >= 2; }, 15000));
+    EXPECT_EQ(memory.Get('E'), Encoded('E')) << "Transmit sends the edit";
+}
+
 // The measuring bit (bit 7 of the threshold's high byte) is set while
 // thresholds are tried, and the last threshold of every end goes without
 // it: the ECU is never left "measuring".
