@@ -239,6 +239,44 @@ TEST_P(RPM_Windows_ECU, Stopped_Mid_Sweep_It_Still_Restores)
     EXPECT_TRUE(f.Button_RPM_StartStop->isEnabled());
 }
 
+// While the page's edits wait for Transmit, the sweep's automatic filter (on,
+// then back) goes in its frame with the ECU's own values beside it: the
+// page's edit of a switch of the same frame never reaches the ECU.
+TEST_P(RPM_Windows_ECU, The_Sweeps_Filter_Carries_None_Of_The_Pages_Edits)
+{
+    Few_Answers_Per_Wait();
+    Engine(Three_Levels);
+    Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    Settings->Transmit_Now = false;
+    const auto ecu = memory.Pairs();
+    const bool ecu_switch = Configuration.GP_RPM_Temp;
+    View_CFG->CheckBox_CFG_GP_RPM_Temp->click();
+    ASSERT_NE(Configuration.GP_RPM_Temp, ecu_switch);
+    Configuration.GP_RPM_Temp = ecu_switch;
+    const Pair on = Auto_Filter_Pair(true), off = Auto_Filter_Pair(false);
+    Configuration.GP_RPM_Temp = !ecu_switch;
+
+    TForm_RPM& f = Open_RPM_Window();
+    const std::size_t from = fake.Received_Count();
+    f.Button_RPM_StartStop->click();
+    ASSERT_TRUE(Run_Until([&] { return Thresholds_Since(from) >= 3; }));
+    f.Button_RPM_StartStop->click();  // Stop
+    EXPECT_TRUE(Run_Until([] { return !RPM_Form_Running; }));
+    EXPECT_TRUE(Run_Until([&] { return !Transmit_Busy && Pending_Command == 0 && Polls_Since(from) >= 2; }));
+    const std::vector<Sent_Frame> sent = Sent_Since(from);
+    ASSERT_EQ(std::count_if(sent.begin(), sent.end(), [](const Sent_Frame& x) { return x.what == 'F'; }), 2)
+        << Kinds(sent);
+    for (const Sent_Frame& x : sent) {
+        if (x.what == 'F') {
+            EXPECT_TRUE(x.pair == on || x.pair == off) << "the ECU's own switch beside the filter";
+        }
+    }
+    EXPECT_EQ(memory.Get(Auto_Filter_Code), ecu.at(Auto_Filter_Code)) << "the ECU ends as it was";
+    f.close();
+    EXPECT_NE(Configuration.GP_RPM_Temp, ecu_switch) << "the page keeps its edit";
+}
+
 TEST_P(RPM_Windows_ECU, The_Prescaler_Search_Finds_The_Source_And_Leaves_It_With_The_Nominal_Threshold)
 {
     Engine([](int source, int threshold) {

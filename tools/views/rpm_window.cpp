@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "record/configuration_record.h"
@@ -463,7 +464,7 @@ void TForm_RPM::RPM_Sweep_Tick()
     case RPM_Sweep::Action::Auto_Filter_On:
         CheckBox_RPM_AutoFilter->setChecked(true);
         Configuration.RPM_AutoFilter = true;
-        Parameter_Changed_Forced(Param_Auto_Filter);
+        Send_Sweep_Value(Param_Auto_Filter);
         break;
     case RPM_Sweep::Action::Petrol_Mode:
         Pending_Command = Cmd_Petrol_Mode;
@@ -510,10 +511,31 @@ void TForm_RPM::Send_Restored(std::uint8_t code)
 {
     // For a close the restore does not wait for the change timer: each value
     // is queued at once and none replaces the other.
-    if (Sweep.Given_Back())
-        Queue_Pending_Command(code);
-    else
-        Parameter_Changed_Forced(code);
+    if (!Sweep.Given_Back()) {
+        Send_Sweep_Value(code);
+        return;
+    }
+    std::optional<Configuration_Main_Change> alone;
+    if (!Settings || !Settings->Transmit_Now)
+        alone.emplace();
+    Take_Sweep_Field(code);
+    Queue_Pending_Command(code);
+}
+
+// The sweep's own values go alone: while the page's edits wait for Transmit,
+// the automatic filter's frame carries the ECU's own values beside it (the
+// delay and the other switches), and the edits stay the page's.
+void TForm_RPM::Send_Sweep_Value(std::uint8_t code)
+{
+    Parameter_Changed_Forced_Alone(code, [code] { Take_Sweep_Field(code); });
+}
+
+void TForm_RPM::Take_Sweep_Field(std::uint8_t code)
+{
+    if (code == Param_Auto_Filter)
+        Configuration_Main_Take(&Configuration_Class::RPM_AutoFilter);
+    else if (code == Param_RPM_Sensitiv)
+        Configuration_Main_Take(&Configuration_Class::RPM_Sensitiv);
 }
 
 void TForm_RPM::Give_Back_For_Close()

@@ -140,6 +140,8 @@ private:
     void Show_Cursor(int column);
     // A restored value to the ECU.
     void Send_Restored(std::uint8_t code);
+    void Send_Sweep_Value(std::uint8_t code);
+    static void Take_Sweep_Field(std::uint8_t code);
     QString Close_Report() const;
 
     std::vector<std::pair<QWidget*, bool>> enabled_before_;
