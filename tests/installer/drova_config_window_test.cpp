@@ -840,6 +840,17 @@ struct Shared_Frame_Edit {
     friend void PrintTo(const Shared_Frame_Edit& e, std::ostream* os) { *os << e.what; }
 };
 
+// The level sensor's flags, edited in the window: they share the frame of its reference.
+void Level_Invert_Edit(Cfg_View& v)
+{
+    v.CheckBox_CFG_Level_Invert->click();
+}
+
+int Level_Invert_Field(const Configuration_Class& c)
+{
+    return int(c.Level_Invert);
+}
+
 const Shared_Frame_Edit Shared_Frame_Edits[] = {
     {"the petrol valve beside the virtual RPM", 0x9F,
      [](Cfg_View& v) { v.CheckBox_CFG_PG_Petrol_Valve->click(); },
@@ -859,20 +870,17 @@ const Shared_Frame_Edit Shared_Frame_Edits[] = {
          emit combo->activated(other);
      }},
     {"the level sensor's flags beside its reference cleared", 'T',
-     [](Cfg_View& v) { v.CheckBox_CFG_Level_Invert->click(); },
-     [](const Configuration_Class& c) { return int(c.Level_Invert); },
+     Level_Invert_Edit, Level_Invert_Field,
      [](Drova_Main_View&, Cfg_View& v) { v.Button_CFG_LevelSensor_Clr->click(); }, 0x9A},
     {"the level sensor's flags beside a reference stepped and set", 'T',
-     [](Cfg_View& v) { v.CheckBox_CFG_Level_Invert->click(); },
-     [](const Configuration_Class& c) { return int(c.Level_Invert); },
+     Level_Invert_Edit, Level_Invert_Field,
      [](Drova_Main_View&, Cfg_View& v) {
          v.UpDown_CFG_Level_Etalon->Step(Up_Down_Button::Up);
          v.Button_CFG_LevelSensor_Set->click();
      },
      0x9A},
     {"the level sensor's flags beside its reference set again", 'T',
-     [](Cfg_View& v) { v.CheckBox_CFG_Level_Invert->click(); },
-     [](const Configuration_Class& c) { return int(c.Level_Invert); },
+     Level_Invert_Edit, Level_Invert_Field,
      [](Drova_Main_View&, Cfg_View& v) {
          v.UpDown_CFG_Level_Etalon->Step(Up_Down_Button::Up);
          v.Button_CFG_LevelSensor_Set->click();

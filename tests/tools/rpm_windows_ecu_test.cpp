@@ -142,6 +142,14 @@ int Three_Levels(int, int threshold)
     return threshold < 250 ? 820 : threshold < 975 ? 900 : 1500;
 }
 
+// Speed by source and threshold: a steady 800 rpm only from source 1:2 at about 2.50 V.
+int Source_Two_At_2_50_V(int source, int threshold)
+{
+    if (source != 2)
+        return 300;
+    return threshold < 240 ? 780 : threshold > 260 ? 830 : 800;
+}
+
 TForm_RPM& Open_RPM_Window()
 {
     for (QWidget* w = View_CFG->Button_CFG_RPM_set; w; w = w->parentWidget())
@@ -279,11 +287,7 @@ TEST_P(RPM_Windows_ECU, The_Sweeps_Filter_Carries_None_Of_The_Pages_Edits)
 
 TEST_P(RPM_Windows_ECU, The_Prescaler_Search_Finds_The_Source_And_Leaves_It_With_The_Nominal_Threshold)
 {
-    Engine([](int source, int threshold) {
-        if (source != 2)
-            return 300;
-        return threshold < 240 ? 780 : threshold > 260 ? 830 : 800;
-    });
+    Engine(Source_Two_At_2_50_V);
     Start_Connected();
     ASSERT_TRUE(ECU_Connected);
     ASSERT_TRUE(RPM_Sensitiv_On);
@@ -321,11 +325,7 @@ TEST_P(RPM_Windows_ECU, The_Prescaler_Search_Finds_The_Source_And_Leaves_It_With
 // frame, 'E'); the page's edit of the time stays for its Transmit.
 TEST_P(RPM_Windows_ECU, A_Source_Found_Or_Chosen_Carries_The_ECUs_Own_Gas_To_Petrol_Time)
 {
-    Engine([](int source, int threshold) {
-        if (source != 2)
-            return 300;
-        return threshold < 240 ? 780 : threshold > 260 ? 830 : 800;
-    });
+    Engine(Source_Two_At_2_50_V);
     Start_Connected();
     ASSERT_TRUE(ECU_Connected);
     Settings->Transmit_Now = false;
