@@ -78,10 +78,15 @@ void Parameter_Changed_Forced(std::uint8_t code)
     Mark(code);
 }
 
+bool Edits_Wait_For_Transmit()
+{
+    return !Settings || !Settings->Transmit_Now;
+}
+
 void Parameter_Changed_Forced_Alone(std::uint8_t code, const std::function<void()>& change)
 {
     std::optional<Configuration_Main_Change> alone;
-    if (!Settings || !Settings->Transmit_Now)
+    if (Edits_Wait_For_Transmit())
         alone.emplace();
     change();
     Parameter_Changed_Forced(code);

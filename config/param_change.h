@@ -36,6 +36,8 @@ void Parameter_Changed_Forced(std::uint8_t code);
 // the others. With the Transmit_Now setting every edit goes at once, and
 // they go along.
 void Parameter_Changed_Forced_Alone(std::uint8_t code, const std::function<void()>& change);
+// The Transmit_Now setting is off: an edit waits for a Transmit.
+bool Edits_Wait_For_Transmit();
 
 // The two ticks; tests call them instead of waiting.
 void Timer_Transmit_NowTimer();

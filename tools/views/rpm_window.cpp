@@ -516,7 +516,7 @@ void TForm_RPM::Send_Restored(std::uint8_t code)
         return;
     }
     std::optional<Configuration_Main_Change> alone;
-    if (!Settings || !Settings->Transmit_Now)
+    if (Edits_Wait_For_Transmit())
         alone.emplace();
     Take_Sweep_Field(code);
     Queue_Pending_Command(code);
