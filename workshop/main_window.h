@@ -68,9 +68,6 @@ public:
     // The hot-key table: what a key aimed at this window does now.
     Key_Act Hot_Key_Act(const Key_Event& key);
 
-    // Rescaling: the panel's size relative to the frame's design size.
-    void Timer_ResizeTimer();
-    QSize Remembered_Size() const { return remembered_size_; }
     bool New_Car_Panel_Shown() const;
 
 protected:
@@ -95,8 +92,10 @@ private:
     void Bind_Keys();
     void Shut_Down_Steps();
 
+    // After the panel's rescale: the displays, the grid and the cylinders at the new size.
+    void After_Rescale();
+
     bool shown_once_ = false;
-    QSize remembered_size_;
     std::unique_ptr<Workshop_Frame_Host> frame_host_;
 };
 

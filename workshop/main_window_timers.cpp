@@ -40,7 +40,7 @@ void TForm_ZelmarGAS::Create_Timers()
 
 void TForm_ZelmarGAS::Bind_Timers()
 {
-    Timer_Resize->OnTimer = [this] { Timer_ResizeTimer(); };
+    Bind_Rescale(*Panel_ZelmarGAS, [this] { After_Rescale(); });
     Timer_TT->OnTimer = [this] {
         Show_On_Off("Edit_CFG_Ct", Timer_Connect->Enabled());
         Show_On_Off("Edit_CFG_St", Timer_Sending->Enabled());

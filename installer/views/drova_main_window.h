@@ -89,10 +89,6 @@ public:
     // The hot-key table: what a key aimed at this window does now.
     Key_Act Hot_Key_Act(const Key_Event& key);
 
-    // Rescaling: the panel's size relative to the design size.
-    void Timer_ResizeTimer();
-    QSize Remembered_Size() const { return remembered_size_; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -119,8 +115,9 @@ private:
     void Fit_Config_Captions();
     void Loader_Action();
     void Injection_Action();
+    // After the panel's rescale: the captions and the status bar's cells at the new size.
+    void After_Rescale();
 
-    QSize remembered_size_;
     struct Hosts;
     std::unique_ptr<Hosts> hosts_;
     // The installation check behind Start, in the link's per-reply gate.

@@ -37,7 +37,6 @@
 #include "frame/views/program_shut_down.h"
 #include "frame/views/text_apply.h"
 #include "shell/views/program_start.h"
-#include "frame/views/rescale_panel.h"
 #include "frame/views/qt_user_dialogs.h"
 #include "shell/views/settings_page.h"
 #include "shell/views/settings_page_handlers.h"
@@ -392,7 +391,7 @@ void TForm_DrovaGAS::Create_Timers()
 void TForm_DrovaGAS::Bind_Timers()
 {
     Timer_Error->OnTimer = [] { Show_Next_Status_Message(); };
-    Timer_Resize->OnTimer = [this] { Timer_ResizeTimer(); };
+    Bind_Rescale(*View.Panel_DrovaGAS, [this] { After_Rescale(); });
     // Each stops itself; the code that started it tests whether it runs.
     for (TTimer* timer : {Timer_Cut_Off, Timer_SCR})
         timer->OnTimer = [timer] { timer->Set_Enabled(false); };
@@ -407,15 +406,9 @@ void TForm_DrovaGAS::Bind_Timers()
 
 // ---------------------------------------------------------------- rescale
 
-void TForm_DrovaGAS::Timer_ResizeTimer()
+// The pictures paint themselves anew at their new sizes.
+void TForm_DrovaGAS::After_Rescale()
 {
-    // A resize that ended where it began (an X window shown or moved) has
-    // nothing to rescale; the timer must not tick on a hundred times a second.
-    Timer_Resize->Set_Enabled(false);
-    if (size() == remembered_size_)
-        return;
-    // The pictures paint themselves anew at their new sizes.
-    Rescale_Panel(*this, *View.Panel_DrovaGAS, client_size_at_create_);
     // Texts measured against their room once more at the new size: a font
     // rounded up grows faster than its cell.
     Fit_Config_Captions();
@@ -432,7 +425,6 @@ void TForm_DrovaGAS::Timer_ResizeTimer()
         if (cell != View.Panel_ErrorStatus)  // the messages keep their own font
             Fit_Caption_Font(cell);
     }
-    remembered_size_ = size();
 }
 
 // ---------------------------------------------------------------- shut-down

@@ -6,6 +6,7 @@
 #include "config/views/acb_page_handlers.h"
 #include "config/run_close_guard.h"
 #include "frame/views/program_shut_down.h"
+#include "frame/views/rescale_panel.h"
 #include "platform/vcl_timer.h"
 
 Program_Main_Window::Program_Main_Window(QWidget* parent) : QWidget(parent) {}
@@ -56,6 +57,28 @@ void Program_Main_Window::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (Timer_Resize && Rescale_Follows_Resize())
         Timer_Resize->Set_Enabled(true);
+}
+
+void Program_Main_Window::Bind_Rescale(QWidget& panel, std::function<void()> after)
+{
+    rescaled_panel_ = &panel;
+    after_rescale_ = std::move(after);
+    if (Timer_Resize)
+        Timer_Resize->OnTimer = [this] { Timer_ResizeTimer(); };
+}
+
+void Program_Main_Window::Timer_ResizeTimer()
+{
+    // A resize that ended where it began (an X window shown or moved) has
+    // nothing to rescale; the timer must not tick on a hundred times a second.
+    if (Timer_Resize)
+        Timer_Resize->Set_Enabled(false);
+    if (size() == remembered_size_ || !rescaled_panel_)
+        return;
+    Rescale_Panel(*this, *rescaled_panel_, client_size_at_create_);
+    remembered_size_ = size();
+    if (after_rescale_)
+        after_rescale_();
 }
 
 void Program_Main_Window::changeEvent(QEvent* event)

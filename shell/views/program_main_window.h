@@ -61,6 +61,11 @@ public:
     // Started by every resize; its tick rescales the window's panel.
     TTimer* Timer_Resize = nullptr;
 
+    // The rescale: the panel follows a window whose size changed since the
+    // last, then the program's own steps run at the new size.
+    void Timer_ResizeTimer();
+    QSize Remembered_Size() const { return remembered_size_; }
+
 signals:
     // The window closed (shut-down done): the program ends.
     void Closed();
@@ -80,6 +85,10 @@ protected:
 
     // The client size the window was designed for; set by the program's start-up.
     QSize client_size_at_create_;
+    // The size the panel was last rescaled for.
+    QSize remembered_size_;
+    // The panel the rescale scales, and what the program does after it.
+    void Bind_Rescale(QWidget& panel, std::function<void()> after);
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -88,6 +97,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    QWidget* rescaled_panel_ = nullptr;
+    std::function<void()> after_rescale_;
     std::unique_ptr<Program_Shut_Down> shut_down_;
     std::unique_ptr<Run_Close_Guard> close_guard_;
 };
