@@ -83,6 +83,12 @@ bool Edits_Wait_For_Transmit()
     return !Settings || !Settings->Transmit_Now;
 }
 
+void Take_Source(const QString& name)
+{
+    Configuration.RPM_Source = name;
+    Configuration_Main_Take(&Configuration_Class::RPM_Source);
+}
+
 void Parameter_Changed_Forced_Alone(std::uint8_t code, const std::function<void()>& change)
 {
     std::optional<Configuration_Main_Change> alone;

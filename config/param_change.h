@@ -5,6 +5,7 @@
 // While the code waits only that parameter's controls stay editable; a second
 // after it was handed over all of them are editable again.
 
+#include <QString>
 #include <cstdint>
 #include <functional>
 
@@ -38,6 +39,9 @@ void Parameter_Changed_Forced(std::uint8_t code);
 void Parameter_Changed_Forced_Alone(std::uint8_t code, const std::function<void()>& change);
 // The Transmit_Now setting is off: an edit waits for a Transmit.
 bool Edits_Wait_For_Transmit();
+// Inside such a change: the RPM source as a tool chose or found it, also
+// when it is the one the ECU holds.
+void Take_Source(const QString& name);
 
 // The two ticks; tests call them instead of waiting.
 void Timer_Transmit_NowTimer();

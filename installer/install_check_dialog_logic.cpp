@@ -53,6 +53,7 @@ void RPM_Set_Source(const QString& text)
     Parameter_Changed_Forced_Alone('E', [&text] {
         if (List_Index_Of(text, RPM_Source_List) != 0)
             Configuration.RPM_Source = text;
+        Configuration_Main_Take(&Configuration_Class::RPM_Source);  // also chosen again as it is
     });
 }
 

@@ -769,15 +769,20 @@ bool Counts_For(Param_Encoder_Id id, const Encode_Inputs& in, const Param_Triple
     return status != Encode_Status::OK || !(before == now);
 }
 
-// The encoder's bytes change with the field's value (a number or a switch;
-// a name is never taken as it is).
+// The encoder's bytes change with the field's value: a number or a switch
+// flipped, a name made one no list holds.
 template <typename Field>
 bool Made_Of(Param_Encoder_Id id, const Encode_Inputs& in, const Param_Triple& now, Field field)
 {
     using T = std::remove_cvref_t<decltype(Configuration.*field)>;
-    if constexpr (std::is_integral_v<T>) {
+    if constexpr (std::is_integral_v<T> || std::is_same_v<T, QString>) {
         const T mine = Configuration.*field;
-        Configuration.*field = std::is_same_v<T, bool> ? T(!mine) : static_cast<T>(mine ^ 1);
+        if constexpr (std::is_same_v<T, bool>)
+            Configuration.*field = !mine;
+        else if constexpr (std::is_same_v<T, QString>)
+            Configuration.*field = mine + QChar(0x1F);
+        else
+            Configuration.*field = static_cast<T>(mine ^ 1);
         Param_Triple other;
         const Encode_Status status = Param_Encode(id, in, other);
         Configuration.*field = mine;

@@ -350,6 +350,7 @@ void RPM_Source_Apply()
     // time waits for Transmit.
     Parameter_Changed_Forced_Alone('E', [combo] {
         Store_Or_Restore(combo, List_Index_Of(combo->currentText(), RPM_Source_List) > 0, Configuration.RPM_Source);
+        Configuration_Main_Take(&Configuration_Class::RPM_Source);  // also chosen again as it is
     });
     const View_Step_Table& hooks = View_Steps;
     if (hooks.RPM_Window_Open && hooks.RPM_Window_Open() && hooks.RPM_Window_Source)

@@ -195,7 +195,7 @@ void Check_Prescaler_Wiring::Tick()
     case RPM_Scaler_Search::Kind::Set_Source: {
         const QString name = List_Name_Of(step.Value, RPM_Source_List);
         // Written at once: the frame's gas-to-petrol time goes as the ECU holds it.
-        Parameter_Changed_Forced_Alone(Param_RPM_Source, [&name] { Configuration.RPM_Source = name; });
+        Parameter_Changed_Forced_Alone(Param_RPM_Source, [&name] { Take_Source(name); });
         Show_Source(name);
         break;
     }

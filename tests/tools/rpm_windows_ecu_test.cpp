@@ -360,6 +360,12 @@ TEST_P(RPM_Windows_ECU, A_Source_Found_Or_Chosen_Carries_The_ECUs_Own_Gas_To_Pet
     const std::optional<Pair> chosen_own = Encoded('E');
     Configuration.GP_Time = edited;
     EXPECT_EQ(memory.Get('E'), chosen_own) << "the chosen source with the ECU's own time";
+    // Chosen again, as the ECU now holds it: written again, still with its own time.
+    const std::size_t again_from = fake.Received_Count();
+    emit f.ComboBox_RPM_Source->activated(other);
+    ASSERT_TRUE(Transmit_Now_Waiting()) << "written again";
+    EXPECT_TRUE(Run_Until([&] { return !Transmit_Busy && Pending_Command == 0 && Polls_Since(again_from) >= 2; }));
+    EXPECT_EQ(memory.Get('E'), chosen_own) << "the same source with the ECU's own time";
     f.close();
     EXPECT_EQ(Configuration.GP_Time, edited);
 

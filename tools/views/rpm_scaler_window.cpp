@@ -244,7 +244,7 @@ void TForm_RPM_Scaler::Set_Source(int position)
 {
     const QString name = List_Name_Of(position, RPM_Source_List);
     // Written at once: the frame's gas-to-petrol time goes as the ECU holds it.
-    Parameter_Changed_Forced_Alone(Param_RPM_Source, [&name] { Configuration.RPM_Source = name; });
+    Parameter_Changed_Forced_Alone(Param_RPM_Source, [&name] { Take_Source(name); });
     if (Cfg_View* c = View_CFG; c && c->ComboBox_CFG_RPM_Source) {
         const QSignalBlocker block(c->ComboBox_CFG_RPM_Source);
         c->ComboBox_CFG_RPM_Source->setCurrentText(name);

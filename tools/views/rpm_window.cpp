@@ -219,7 +219,7 @@ void TForm_RPM::Bind_Handlers()
             return;
         }
         // Written at once: the frame's gas-to-petrol time goes as the ECU holds it.
-        Parameter_Changed_Forced_Alone(RPM_Window_Param_Source, [&text] { Configuration.RPM_Source = text; });
+        Parameter_Changed_Forced_Alone(RPM_Window_Param_Source, [&text] { Take_Source(text); });
         if (Cfg_View* v = View_CFG; v && v->ComboBox_CFG_RPM_Source) {
             const QSignalBlocker block(v->ComboBox_CFG_RPM_Source);
             v->ComboBox_CFG_RPM_Source->setCurrentText(text);
