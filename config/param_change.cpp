@@ -71,9 +71,19 @@ void Parameter_Changed(std::uint8_t code)
     Configuration_Stamp();
 }
 
+namespace {
+
+// A forced write is made now: the program is not filling its controls, and an ECU answers.
+bool Forced_Write_Goes()
+{
+    return Controls_Ready && ECU_Connected;
+}
+
+}  // namespace
+
 void Parameter_Changed_Forced(std::uint8_t code)
 {
-    if (!Controls_Ready || !ECU_Connected)
+    if (!Forced_Write_Goes())
         return;
     Mark(code);
 }
@@ -91,8 +101,10 @@ void Take_Source(const QString& name)
 
 void Parameter_Changed_Forced_Alone(std::uint8_t code, const std::function<void()>& change)
 {
+    // With no write to follow, the change is an edit like any other: it
+    // waits, and a window closed unsent gives it back.
     std::optional<Configuration_Main_Change> alone;
-    if (Edits_Wait_For_Transmit())
+    if (Edits_Wait_For_Transmit() && Forced_Write_Goes())
         alone.emplace();
     change();
     Parameter_Changed_Forced(code);

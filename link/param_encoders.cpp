@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <vector>
 
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
@@ -769,27 +770,29 @@ bool Counts_For(Param_Encoder_Id id, const Encode_Inputs& in, const Param_Triple
     return status != Encode_Status::OK || !(before == now);
 }
 
-// The encoder's bytes change with the field's value: a number or a switch
-// flipped, a name made one no list holds.
+// The encoder's bytes change with the field's value: a switch flipped, a
+// number moved (by a step, and far enough for an encoding coarser than the
+// record's), a name made one no list holds.
 template <typename Field>
 bool Made_Of(Param_Encoder_Id id, const Encode_Inputs& in, const Param_Triple& now, Field field)
 {
     using T = std::remove_cvref_t<decltype(Configuration.*field)>;
-    if constexpr (std::is_integral_v<T> || std::is_same_v<T, QString>) {
-        const T mine = Configuration.*field;
-        if constexpr (std::is_same_v<T, bool>)
-            Configuration.*field = !mine;
-        else if constexpr (std::is_same_v<T, QString>)
-            Configuration.*field = mine + QChar(0x1F);
-        else
-            Configuration.*field = static_cast<T>(mine ^ 1);
+    std::vector<T> others;
+    const T mine = Configuration.*field;
+    if constexpr (std::is_same_v<T, bool>)
+        others = {!mine};
+    else if constexpr (std::is_integral_v<T>)
+        others = {static_cast<T>(mine ^ 1), static_cast<T>(static_cast<long long>(mine) + 16), static_cast<T>(static_cast<long long>(mine) - 16)};
+    else if constexpr (std::is_same_v<T, QString>)
+        others = {mine + QChar(0x1F)};
+    bool made = false;
+    for (const T& other_value : others) {
+        Configuration.*field = other_value;
         Param_Triple other;
-        const Encode_Status status = Param_Encode(id, in, other);
-        Configuration.*field = mine;
-        return status == Encode_Status::OK && !(other == now);
-    } else {
-        return false;
+        made = made || (Param_Encode(id, in, other) == Encode_Status::OK && !(other == now));
     }
+    Configuration.*field = mine;
+    return made;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // timers turn it into the pending request.
 #include "extended_test_fixture.h"
 #include "config/configuration_view.h"
+#include "config/param_change.h"
+#include "record/configuration_record.h"
 #include "support/qt_wait.h"
 #include "support/test_hosts.h"
 
@@ -60,6 +62,13 @@ TEST_P(Parameter_Changed_Gates, MarksOnlyWhenEveryConditionHolds)
     EXPECT_EQ(Changed_Param_Code, g.Forced_Marks ? Code : 0);
     EXPECT_EQ(Timer_Transmit_Now->Enabled(), g.Forced_Marks);
     EXPECT_EQ(Configuration.Car_ID, 5) << "a forced mark keeps the identifier";
+
+    // A value written at once while edits wait is the main window's change
+    // only when its write is made; otherwise it is an edit like any other.
+    Timer_Transmit_Now->Set_Enabled(false);
+    Configuration_Hold();
+    Parameter_Changed_Forced_Alone(Code, [] { Configuration_Main_Take(&Configuration_Class::Level_Etalon); });
+    EXPECT_EQ(Configuration_Main_Fields_Waiting(), g.Forced_Marks && !g.Transmit_Now);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Gate_Case{"program_fills", false, true, true, true, false, false},
                       Gate_Case{"no_transmit_now", true, false, true, true, false, true},
                       Gate_Case{"disconnected", true, true, false, true, false, false},
+                      Gate_Case{"disconnected_edits_wait", true, false, false, true, false, false},
                       Gate_Case{"window_disabled", true, true, true, false, false, true},
                       Gate_Case{"only_ready_and_connected", true, false, true, false, false, true}),
     [](const auto& info) { return std::string(info.param.Name); });

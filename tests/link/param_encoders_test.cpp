@@ -8,6 +8,8 @@
 #include "link/link_driver.h"
 #include "link/param_encoders.h"
 #include "param_test_fixture.h"
+#include "record/configuration_record.h"
+#include "record/type_tables.h"
 
 namespace {
 
@@ -197,6 +199,48 @@ TEST_F(Encoder_Test, Bytes_By_Code_Value_And_Firmware)
         EXPECT_EQ(t.Code, Param_Encoder_Code(k.Encoder));
         EXPECT_EQ(t.B2, k.B2);
         EXPECT_EQ(t.B3, k.B3);
+    }
+}
+
+// A field a main window's change takes as the ECU holds it still makes its
+// frame that change's: the window's edits go aside while it is made, and the
+// field waits no more after. A sensitivity whose neighbours share its code on
+// the wire counts too.
+TEST_F(Encoder_Test, A_Field_Taken_As_It_Is_Makes_Its_Frame_The_Main_Windows)
+{
+    struct Taken {
+        const char* What;
+        Id Encoder;
+        void (*Set)(C&);
+        void (*Take)();
+    };
+    const Taken cases[] = {
+        {"level reference", Id::Send_Level_Etalon, [](C& c) { c.Level_Etalon = 1288; },
+         [] { Configuration_Main_Take(&C::Level_Etalon); }},
+        {"sensitivity 0.28 V, one code with 0.27 and 0.29", Id::Send_RPM_Sensitiv, [](C& c) { c.RPM_Sensitiv = 28; },
+         [] { Configuration_Main_Take(&C::RPM_Sensitiv); }},
+        {"automatic filter", Id::Send_PG_Delay, [](C& c) { c.RPM_AutoFilter = true; },
+         [] { Configuration_Main_Take(&C::RPM_AutoFilter); }},
+        {"RPM source", Id::Send_GP_Time, [](C& c) { c.RPM_Source = List_Name_Of(2, RPM_Source_List); },
+         [] { Configuration_Main_Take(&C::RPM_Source); }},
+    };
+    for (const Taken& k : cases) {
+        SCOPED_TRACE(k.What);
+        Reset_Inputs(450);
+        k.Set(Configuration);
+        Configuration_Hold();
+        ++Configuration.PG_Temper;  // the window's edit, in another frame
+        {
+            const Configuration_Main_Change change;
+            k.Take();
+        }
+        ASSERT_TRUE(Configuration_Main_Fields_Waiting());
+        {
+            const Main_Change_Frame frame({k.Encoder}, Encode_Inputs{});
+            EXPECT_TRUE(Configuration_Edits_Aside());
+        }
+        EXPECT_FALSE(Configuration_Edits_Aside());
+        EXPECT_FALSE(Configuration_Main_Fields_Waiting());
     }
 }
 

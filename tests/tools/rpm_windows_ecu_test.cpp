@@ -281,6 +281,7 @@ TEST_P(RPM_Windows_ECU, The_Sweeps_Filter_Carries_None_Of_The_Pages_Edits)
         }
     }
     EXPECT_EQ(memory.Get(Auto_Filter_Code), ecu.at(Auto_Filter_Code)) << "the ECU ends as it was";
+    EXPECT_FALSE(Configuration_Main_Fields_Waiting()) << "the restored values are the ECU's again";
     f.close();
     EXPECT_NE(Configuration.GP_RPM_Temp, ecu_switch) << "the page keeps its edit";
 }

@@ -515,11 +515,14 @@ void TForm_RPM::Send_Restored(std::uint8_t code)
         Send_Sweep_Value(code);
         return;
     }
+    // Taken once queued (the frame is made later): a request refused leaves
+    // no change of the window's marked.
+    if (!Queue_Pending_Command(code))
+        return;
     std::optional<Configuration_Main_Change> alone;
     if (Edits_Wait_For_Transmit())
         alone.emplace();
     Take_Sweep_Field(code);
-    Queue_Pending_Command(code);
 }
 
 // The sweep's own values go alone: while the page's edits wait for Transmit,
