@@ -85,6 +85,10 @@ void Parameter_Changed_Forced(std::uint8_t code)
 {
     if (!Forced_Write_Goes())
         return;
+    // One code waits at a time: another still in its quiet time goes now,
+    // or this one would take its place and it would never be written.
+    if (Transmit_Now_Waiting() && Changed_Param_Code != 0 && Changed_Param_Code != code)
+        Timer_Transmit_NowTimer();
     Mark(code);
 }
 

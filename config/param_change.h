@@ -29,7 +29,8 @@ void Param_Change_Create();
 // renews the configuration's date and identifier.
 void Parameter_Changed(std::uint8_t code);
 // As Parameter_Changed without the setting and window tests, and without the
-// renewal: for values that must reach the ECU whenever it is connected.
+// renewal: for values that must reach the ECU whenever it is connected. A
+// different code still in its quiet time is handed over first.
 void Parameter_Changed_Forced(std::uint8_t code);
 // A value written at once whose frame also carries values that wait for
 // Transmit: change() and the mark run as a change of their own

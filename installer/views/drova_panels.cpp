@@ -253,13 +253,10 @@ bool Store_Or_Restore(QComboBox* combo, bool known, QString& field)
     return stored;
 }
 
-// A parameter of the panel changed. A value of another parameter still
-// waiting for its quiet time goes first: one code waits at a time, and the
-// later would take its place and lose it.
+// A parameter of the panel changed: written at once (a value of another
+// parameter still in its quiet time goes first).
 void Parameter_Of_Panel_Changed(std::uint8_t code)
 {
-    if (Transmit_Now_Waiting() && Changed_Param_Code != 0 && Changed_Param_Code != code)
-        Timer_Transmit_NowTimer();
     Parameter_Changed_Forced(code);
 }
 

@@ -114,6 +114,25 @@ TEST_F(Extended_Test, TicksHandTheCodeOverAndEnableTheControlsAgain)
     EXPECT_EQ(all, std::vector<bool>{true});
 }
 
+// A value written at once while another code waits for its quiet time
+// hands that one over first: neither takes the other's place.
+TEST_F(Extended_Test, AForcedWriteHandsAWaitingCodeOverFirst)
+{
+    Editing_Connected();
+    Param_Controls_Recorder page;
+    Parameter_Changed(0x8A);
+    Parameter_Changed_Forced(Code);
+    EXPECT_EQ(Pending_Command, 0x8A) << "the waiting code goes now";
+    EXPECT_EQ(Changed_Param_Code, Code);
+    EXPECT_TRUE(Transmit_Now_Waiting());
+
+    // The same code again only restarts its quiet time.
+    Pending_Command = 0;
+    Parameter_Changed_Forced(Code);
+    EXPECT_EQ(Pending_Command, 0);
+    EXPECT_EQ(Changed_Param_Code, Code);
+}
+
 TEST_F(Extended_Test, ACodeIsNotQueuedOnceTheEcuIsGone)
 {
     Editing_Connected();
