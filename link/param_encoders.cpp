@@ -782,7 +782,8 @@ bool Made_Of(Param_Encoder_Id id, const Encode_Inputs& in, const Param_Triple& n
     if constexpr (std::is_same_v<T, bool>)
         others = {!mine};
     else if constexpr (std::is_integral_v<T>)
-        others = {static_cast<T>(mine ^ 1), static_cast<T>(static_cast<long long>(mine) + 16), static_cast<T>(static_cast<long long>(mine) - 16)};
+        others = {static_cast<T>(mine ^ 1), static_cast<T>(static_cast<long long>(mine) + 16),
+                  static_cast<T>(static_cast<long long>(mine) - 16)};
     else if constexpr (std::is_same_v<T, QString>)
         others = {mine + QChar(0x1F)};
     bool made = false;

@@ -253,13 +253,6 @@ bool Store_Or_Restore(QComboBox* combo, bool known, QString& field)
     return stored;
 }
 
-// A parameter of the panel changed: written at once (a value of another
-// parameter still in its quiet time goes first).
-void Parameter_Of_Panel_Changed(std::uint8_t code)
-{
-    Parameter_Changed_Forced(code);
-}
-
 void Inject_Type_Change()
 {
     const Configuration_Main_Change main_change;
@@ -312,7 +305,7 @@ void Inject_Num_Click(Up_Down_Button button)
     Show_Cylinder_Buttons();
     // The calibration script's groups follow the cylinders.
     ACB_Script_Choose();
-    Parameter_Of_Panel_Changed(Code_Inject);
+    Parameter_Changed_Forced(Code_Inject);
 }
 
 void Level_Type_Change()
@@ -323,7 +316,7 @@ void Level_Type_Change()
         return;
     Store_Or_Restore(combo, Level_Type_Index_Of(combo->currentText()) > 0, Configuration.Level_Type);
     Level_Type_Apply();
-    Parameter_Of_Panel_Changed(Code_Level);
+    Parameter_Changed_Forced(Code_Level);
 }
 
 void Virtual_RPM_Click()
@@ -336,7 +329,7 @@ void Virtual_RPM_Click()
     // Without a real signal there is nothing to filter automatically.
     Configuration.RPM_AutoFilter = !Configuration.RPM_Virtual;
     Show_Check(v->Image_CheckBox_Virtual_RPM, v->Image_CheckBox_Virtual_RPM_Check, Configuration.RPM_Virtual);
-    Parameter_Of_Panel_Changed(Code_Virtual_RPM);
+    Parameter_Changed_Forced(Code_Virtual_RPM);
 }
 
 // ---- injectors ----
