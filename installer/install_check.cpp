@@ -246,6 +246,11 @@ void Check_Close()
     Build_Step(Code(Check_Step::Stopped));
 }
 
+bool Check_Give_Back_Owed()
+{
+    return run.Give_Back_Owed || run.Curve_Owed;
+}
+
 bool Check_Detect_Result(bool mono, bool no_sequent)
 {
     // The report of a detection the check started and no longer waits for.

@@ -204,6 +204,9 @@ void Check_Data_Saved();
 void Check_Link_Lost();
 // The program closes while the check runs: it stops, petrol owed.
 void Check_Close();
+// The configuration or curve found at Start is still to go back to the ECU
+// (after a running transfer, a connection that comes back and its reads).
+bool Check_Give_Back_Owed();
 // The injection-type detection's result (true: the check took it), and its
 // lack (the detection's bound ran out: true when the check offers the
 // manual choice instead).

@@ -752,6 +752,33 @@ TEST_F(Check_Prescaler, A_Failed_Search_Offers_The_RPM_Setting_And_Continue_Goes
     Expect_Ending(Msg(drova::Msg_Stopped));
 }
 
+// The program closed while the RPM setting waits for its answer: the close
+// is its Cancel. The ECU gets back the configuration it held at Start before
+// the program goes, not the factory one the check sent.
+TEST_F(Check_Prescaler, Closing_The_Program_With_The_RPM_Setting_Up_Gives_Back_What_Start_Found)
+{
+    Car_Setup setup;
+    setup.rpm_signal = [](int, int) { return 450; };
+    Make_Car(Firmware_Detect, setup);
+    Make_Windows();
+    const Configuration_Class defaults = Configuration;
+    Configuration.PG_Temper = 35;
+    Configuration.GP_Time = 17;
+    Configuration.PG_Delay = 9;
+    test_support::Seed_From_Record(*memory, memory->Version());
+    Configuration = defaults;
+    Connect();
+    Press_Start();
+    ASSERT_TRUE(Wait_Until([] { return drova::Form_RPM_set && drova::Form_RPM_set->isVisible(); }, 30000))
+        << log.Texts.join('\n').toStdString();
+    ASSERT_NE(memory->CFG_Block(), cfg_at_connect) << "the factory configuration is in the ECU";
+    window->close();
+    ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 20000));
+    EXPECT_FALSE(drova::Form_RPM_set->isVisible());
+    EXPECT_EQ(memory->CFG_Block(), cfg_at_connect) << Requests_Since(from);
+    EXPECT_TRUE(On_Petrol_Nothing_Forced()) << Requests_Since(from);
+}
+
 TEST_F(Check_Prescaler, Cancel_In_The_RPM_Setting_Leaves_The_Check_Ended)
 {
     Run_To_Search([](int, int) { return 450; });
@@ -1303,6 +1330,7 @@ struct Give_Back_Case {
     const char* Name;
     void (*Fault)(Simulated_Car&);  // null: the user's Stop
     QString (*Text)();
+    bool By_Close = false;  // the program is closed instead of the Stop
 };
 
 void PrintTo(const Give_Back_Case& c, std::ostream* os)
@@ -1352,6 +1380,15 @@ TEST_P(Check_Give_Back, The_Configuration_And_The_Curve_Found_At_Start)
     // The factory configuration and the default curve are in the ECU.
     ASSERT_TRUE(Wait_Until([&] { return memory->CFG_Block() != cfg_at_connect; }, 10000));
     ASSERT_TRUE(Wait_Until([&] { return !c.Model().Curve_Writes().empty(); }, 10000));
+    if (GetParam().By_Close) {
+        // The close waits until both are back, the curve after the configuration.
+        window->close();
+        ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 30000));
+        EXPECT_EQ(memory->CFG_Block(), cfg_at_connect) << Requests_Since(from);
+        EXPECT_TRUE(points() == curve_at_start) << "the curve found at Start is back: " << Requests_Since(from);
+        EXPECT_TRUE(On_Petrol_Nothing_Forced()) << Requests_Since(from);
+        return;
+    }
     if (!GetParam().Fault) {
         ASSERT_TRUE(Shown(Msg(100))) << log.Texts.join('\n').toStdString();
         Press_Start();
@@ -1371,7 +1408,8 @@ INSTANTIATE_TEST_SUITE_P(
     Car, Check_Give_Back,
     ::testing::Values(Give_Back_Case{"Stop", nullptr, [] { return Msg(drova::Msg_Stopped); }},
                       Give_Back_Case{"Failure", [](Simulated_Car& c) { c.No_Petrol_Pulse(0b0010); },
-                                     [] { return QStringLiteral(" ") + Msg(51) + ": N2"; }}),
+                                     [] { return QStringLiteral(" ") + Msg(51) + ": N2"; }},
+                      Give_Back_Case{"Close", nullptr, [] { return Msg(drova::Msg_Stopped); }, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
