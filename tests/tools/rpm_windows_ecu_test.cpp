@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,15 @@ protected:
         Write_File(Current_Profile().Standard_Names.value(0) + QStringLiteral(".ini"),
                    "Port_Name          " + Port_Path().toUtf8()
                        + " {}\r\nReply_Delay        5 {}\r\nDelay_Compensation 999 {}\r\n");
+    }
+
+    // The ECU holds the record as change leaves it, and the program knows so,
+    // as after a read: what a sweep finds at its start.
+    void Held_After_Read(const std::function<void(Configuration_Class&)>& change)
+    {
+        ECU_Holds(change);
+        change(Configuration);
+        Configuration_Hold();
     }
 
     void Engine(test_support::RPM_Signal signal)
@@ -166,8 +176,10 @@ TEST_P(RPM_Windows_ECU, The_Sweep_Sends_The_73_Thresholds_Records_The_Speeds_And
     Engine(Three_Levels);
     Start_Connected();
     ASSERT_TRUE(ECU_Connected);
-    Configuration.RPM_Sensitiv = 400;
-    Configuration.RPM_AutoFilter = false;
+    Held_After_Read([](Configuration_Class& c) {
+        c.RPM_Sensitiv = 400;
+        c.RPM_AutoFilter = false;
+    });
     const QWidget* transmit = View_CFG->Button_CFG_Transmitt;
     const bool transmit_before = Own_Enabled(transmit);
     // A button its window keeps off stays off after the sweep.
@@ -227,8 +239,10 @@ TEST_P(RPM_Windows_ECU, Stopped_Mid_Sweep_It_Still_Restores)
     Engine(Three_Levels);
     Start_Connected();
     ASSERT_TRUE(ECU_Connected);
-    Configuration.RPM_Sensitiv = 250;
-    Configuration.RPM_AutoFilter = true;
+    Held_After_Read([](Configuration_Class& c) {
+        c.RPM_Sensitiv = 250;
+        c.RPM_AutoFilter = true;
+    });
     TForm_RPM& f = Open_RPM_Window();
     const std::size_t from = fake.Received_Count();
     f.Button_RPM_StartStop->click();
@@ -284,6 +298,41 @@ TEST_P(RPM_Windows_ECU, The_Sweeps_Filter_Carries_None_Of_The_Pages_Edits)
     EXPECT_FALSE(Configuration_Main_Fields_Waiting()) << "the restored values are the ECU's again";
     f.close();
     EXPECT_NE(Configuration.GP_RPM_Temp, ecu_switch) << "the page keeps its edit";
+}
+
+// The threshold and filter the sweep gives back are the ECU's, not the
+// page's edits of them still waiting for Transmit: those never reach the ECU
+// without it.
+TEST_P(RPM_Windows_ECU, The_Sweep_Gives_Back_What_The_ECU_Holds_Not_The_Pages_Edits)
+{
+    Few_Answers_Per_Wait();
+    Engine(Three_Levels);
+    Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    Settings->Transmit_Now = false;
+    const auto ecu = memory.Pairs();
+    const int ecu_threshold = Configuration.RPM_Sensitiv;
+    const bool ecu_filter = Configuration.RPM_AutoFilter;
+    for (int i = 0; i < 5; ++i)
+        View_CFG->UpDown_CFG_RPM_Sensitiv->Step(Up_Down_Button::Up);
+    View_CFG->CheckBox_CFG_RPM_AutoFilter->click();
+    ASSERT_NE(Configuration.RPM_Sensitiv, ecu_threshold);
+    ASSERT_NE(Configuration.RPM_AutoFilter, ecu_filter);
+
+    TForm_RPM& f = Open_RPM_Window();
+    const std::size_t from = fake.Received_Count();
+    f.Button_RPM_StartStop->click();
+    ASSERT_TRUE(Run_Until([&] { return Thresholds_Since(from) >= 3; }));
+    f.Button_RPM_StartStop->click();  // Stop
+    EXPECT_TRUE(Run_Until([] { return !RPM_Form_Running; }));
+    EXPECT_TRUE(Run_Until([&] { return !Transmit_Busy && Pending_Command == 0 && Polls_Since(from) >= 2; }));
+    EXPECT_EQ(memory.Get(Threshold_Code), ecu.at(Threshold_Code)) << Kinds(Sent_Since(from));
+    EXPECT_EQ(memory.Get(Auto_Filter_Code), ecu.at(Auto_Filter_Code)) << Kinds(Sent_Since(from));
+    // The window and the page show what the ECU holds.
+    EXPECT_EQ(Configuration.RPM_Sensitiv, ecu_threshold);
+    EXPECT_EQ(Configuration.RPM_AutoFilter, ecu_filter);
+    EXPECT_EQ(View_CFG->CheckBox_CFG_RPM_AutoFilter->isChecked(), ecu_filter);
+    f.close();
 }
 
 TEST_P(RPM_Windows_ECU, The_Prescaler_Search_Finds_The_Source_And_Leaves_It_With_The_Nominal_Threshold)
@@ -385,7 +434,7 @@ TEST_P(RPM_Windows_ECU, Every_Sweep_Ends_With_The_Measuring_Bit_Clear)
     Engine(Three_Levels);
     Start_Connected();
     ASSERT_TRUE(ECU_Connected);
-    Configuration.RPM_Sensitiv = 400;
+    Held_After_Read([](Configuration_Class& c) { c.RPM_Sensitiv = 400; });
     TForm_RPM& f = Open_RPM_Window();
     for (const bool stopped : {false, true}) {
         SCOPED_TRACE(stopped ? "stopped" : "to its end");

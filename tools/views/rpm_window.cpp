@@ -444,7 +444,11 @@ void TForm_RPM::Button_RPM_StartStopClick()
     Button_RPM_StartStop->setText(Lang_Text(QStringLiteral("Button_RPM_Stop")));
     RPM_Init();
     Clear();
-    Sweep.Start(RPM_Ticks, Configuration.RPM_Sensitiv, Configuration.RPM_AutoFilter);
+    // What it gives back is what the ECU holds: an edit still waiting for its
+    // window's Transmit was never in the ECU, and goes to it only by that.
+    const Configuration_Class& found =
+        Edits_Wait_For_Transmit() && Configuration_Held_Known() ? Configuration_Held() : Configuration;
+    Sweep.Start(RPM_Ticks, found.RPM_Sensitiv, found.RPM_AutoFilter);
     Show_Gauge();
     UpDown_RPM_Sensitiv->Set_Increment(1);
     UpDown_RPM_Sensitiv->Set_Position(RPM_Sensitiv_Min);
