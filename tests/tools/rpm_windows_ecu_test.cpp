@@ -49,6 +49,12 @@ struct Sent_Frame {
     Pair pair;
 };
 
+// Speed by threshold: 820 below 2.50 V, 900 up to 9.75 V, 1500 above.
+int Three_Levels(int, int threshold)
+{
+    return threshold < 250 ? 820 : threshold < 975 ? 900 : 1500;
+}
+
 class RPM_Windows_ECU : public Neutral_ECU_Test {
 protected:
     // Waits counted in few answers: one answer stands for about a second.
@@ -133,6 +139,28 @@ protected:
         return std::size_t(std::count_if(sent.begin(), sent.end(), [](const Sent_Frame& x) { return x.what == 'T'; }));
     }
 
+    // Connected, the engine at three levels, the page's edits waiting for Transmit.
+    void Connected_Edits_Wait()
+    {
+        Few_Answers_Per_Wait();
+        Engine(Three_Levels);
+        Start_Connected();
+        ASSERT_TRUE(ECU_Connected);
+        Settings->Transmit_Now = false;
+    }
+
+    // A sweep of the window stopped after three thresholds, its give-back
+    // taken by the ECU; the exchanges since its start begin at from.
+    void Sweep_Three_Thresholds_Then_Stop(TForm_RPM& f, std::size_t& from)
+    {
+        from = fake.Received_Count();
+        f.Button_RPM_StartStop->click();
+        ASSERT_TRUE(Run_Until([&] { return Thresholds_Since(from) >= 3; }));
+        f.Button_RPM_StartStop->click();  // Stop
+        ASSERT_TRUE(Run_Until([] { return !RPM_Form_Running; }));
+        ASSERT_TRUE(Run_Until([&] { return !Transmit_Busy && Pending_Command == 0 && Polls_Since(from) >= 2; }));
+    }
+
     // The prescaler window, opened from the Configuration page.
     TForm_RPM_Scaler& Open_Scaler()
     {
@@ -146,11 +174,6 @@ protected:
     std::shared_ptr<test_support::Fake_Engine> engine;
 };
 
-// Speed by threshold: 820 below 2.50 V, 900 up to 9.75 V, 1500 above.
-int Three_Levels(int, int threshold)
-{
-    return threshold < 250 ? 820 : threshold < 975 ? 900 : 1500;
-}
 
 // Speed by source and threshold: a steady 800 rpm only from source 1:2 at about 2.50 V.
 int Source_Two_At_2_50_V(int source, int threshold)
@@ -266,11 +289,7 @@ TEST_P(RPM_Windows_ECU, Stopped_Mid_Sweep_It_Still_Restores)
 // page's edit of a switch of the same frame never reaches the ECU.
 TEST_P(RPM_Windows_ECU, The_Sweeps_Filter_Carries_None_Of_The_Pages_Edits)
 {
-    Few_Answers_Per_Wait();
-    Engine(Three_Levels);
-    Start_Connected();
-    ASSERT_TRUE(ECU_Connected);
-    Settings->Transmit_Now = false;
+    Connected_Edits_Wait();
     const auto ecu = memory.Pairs();
     const bool ecu_switch = Configuration.GP_RPM_Temp;
     View_CFG->CheckBox_CFG_GP_RPM_Temp->click();
@@ -280,12 +299,8 @@ TEST_P(RPM_Windows_ECU, The_Sweeps_Filter_Carries_None_Of_The_Pages_Edits)
     Configuration.GP_RPM_Temp = !ecu_switch;
 
     TForm_RPM& f = Open_RPM_Window();
-    const std::size_t from = fake.Received_Count();
-    f.Button_RPM_StartStop->click();
-    ASSERT_TRUE(Run_Until([&] { return Thresholds_Since(from) >= 3; }));
-    f.Button_RPM_StartStop->click();  // Stop
-    EXPECT_TRUE(Run_Until([] { return !RPM_Form_Running; }));
-    EXPECT_TRUE(Run_Until([&] { return !Transmit_Busy && Pending_Command == 0 && Polls_Since(from) >= 2; }));
+    std::size_t from = 0;
+    Sweep_Three_Thresholds_Then_Stop(f, from);
     const std::vector<Sent_Frame> sent = Sent_Since(from);
     ASSERT_EQ(std::count_if(sent.begin(), sent.end(), [](const Sent_Frame& x) { return x.what == 'F'; }), 2)
         << Kinds(sent);
@@ -305,11 +320,7 @@ TEST_P(RPM_Windows_ECU, The_Sweeps_Filter_Carries_None_Of_The_Pages_Edits)
 // without it.
 TEST_P(RPM_Windows_ECU, The_Sweep_Gives_Back_What_The_ECU_Holds_Not_The_Pages_Edits)
 {
-    Few_Answers_Per_Wait();
-    Engine(Three_Levels);
-    Start_Connected();
-    ASSERT_TRUE(ECU_Connected);
-    Settings->Transmit_Now = false;
+    Connected_Edits_Wait();
     const auto ecu = memory.Pairs();
     const int ecu_threshold = Configuration.RPM_Sensitiv;
     const bool ecu_filter = Configuration.RPM_AutoFilter;
@@ -320,12 +331,8 @@ TEST_P(RPM_Windows_ECU, The_Sweep_Gives_Back_What_The_ECU_Holds_Not_The_Pages_Ed
     ASSERT_NE(Configuration.RPM_AutoFilter, ecu_filter);
 
     TForm_RPM& f = Open_RPM_Window();
-    const std::size_t from = fake.Received_Count();
-    f.Button_RPM_StartStop->click();
-    ASSERT_TRUE(Run_Until([&] { return Thresholds_Since(from) >= 3; }));
-    f.Button_RPM_StartStop->click();  // Stop
-    EXPECT_TRUE(Run_Until([] { return !RPM_Form_Running; }));
-    EXPECT_TRUE(Run_Until([&] { return !Transmit_Busy && Pending_Command == 0 && Polls_Since(from) >= 2; }));
+    std::size_t from = 0;
+    Sweep_Three_Thresholds_Then_Stop(f, from);
     EXPECT_EQ(memory.Get(Threshold_Code), ecu.at(Threshold_Code)) << Kinds(Sent_Since(from));
     EXPECT_EQ(memory.Get(Auto_Filter_Code), ecu.at(Auto_Filter_Code)) << Kinds(Sent_Since(from));
     // The window and the page show what the ECU holds.
