@@ -31,7 +31,8 @@ bool Send_Petrol_Mode_Now(Link_Driver& link)
     // Nothing queued (a forcing request above all) goes out after it.
     Drop_Queued_Requests();
     Petrol_Mode_Owed = true;
-    Send_Mode_Petrol(Live_Host().Inject_Set_Checked(), false);
+    // Plain petrol: the injector test mode the program switched on ends with it.
+    Send_Mode_Petrol(false, false);
     link.Send_Request();
     return true;
 }
@@ -152,7 +153,10 @@ bool Run_Close_Guard::Close_Waits()
         }
         // A run that has ended but still owes the petrol frame (a guided
         // check stopped by this close): it goes out now, and the close waits
-        // for its answer.
+        // for its answer. So does the injector test mode the program switched
+        // on: the ECU is not left in it.
+        if (!Petrol_Mode_Owed && ECU_Connected && Live_Host().Inject_Set_Checked())
+            Petrol_Mode_Owed = true;
         if (!Petrol_Mode_Owed)
             return false;
         if (!ECU_Connected) {
@@ -253,8 +257,9 @@ void Run_Close_Guard::Report_Then_Close(const QString& text, Stage report, Stage
 
 QString Run_Close_Guard::Temporary_Report() const
 {
-    QString text = QStringLiteral("A run that tries values of its own (the RPM sensitivity sweep, the prescaler "
-                                  "search) could not put back what it found at its start before the program closed. "
+    QString text = QStringLiteral("A run that puts values of its own into the ECU (the RPM sensitivity sweep, the "
+                                  "prescaler search, the installation check) could not put back what it found at its "
+                                  "start before the program closed. "
                                   "The ECU now holds:");
     const QString runs = Temporary_Runs_ECU_Report();
     if (!runs.isEmpty())

@@ -23,7 +23,7 @@
 
 class QObject;
 
-// The petrol-mode frame without the calibration flag, written now: the
+// The plain petrol-mode frame (no calibration flag, no injector test mode), written now: the
 // program is about to go and no forcing may outlive it. It stays owed until
 // the ECU has answered it. False without a connected ECU on an open port.
 bool Send_Petrol_Mode_Now(Link_Driver& link);

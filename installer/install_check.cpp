@@ -5,6 +5,8 @@
 // their own files; the dialogs' logic is in install_check_dialog_logic.cpp.
 #include "installer/install_check.h"
 
+#include <QStringList>
+
 #include "frame/language.h"
 #include "frame/user_message.h"
 #include "installer/drova_link_state.h"
@@ -246,9 +248,27 @@ void Check_Close()
     Build_Step(Code(Check_Step::Stopped));
 }
 
-bool Check_Give_Back_Owed()
+bool Check_Holds_Factory_Values()
 {
-    return run.Give_Back_Owed || run.Curve_Owed;
+    const bool answer_waits = !Wizard_Running && run.RPM_Set_Offered && run.Factory_Configuration_Sent && !run.Completed;
+    return answer_waits || run.Give_Back_Owed || run.Curve_Owed;
+}
+
+void Check_Give_Back_Again()
+{
+    Give_Back_Owed_Again();
+}
+
+QString Check_Factory_Values_Report()
+{
+    QStringList lines;
+    if (run.Factory_Configuration_Sent && (run.Give_Back_Owed || run.RPM_Set_Offered))
+        lines << QStringLiteral("- the factory configuration the installation check sent, not the configuration "
+                                "found at its start;");
+    if (run.Default_Calibration_Sent && (run.Curve_Owed || run.Give_Back_Owed || run.RPM_Set_Offered))
+        lines << QStringLiteral("- the default calibration curve the installation check sent, not the curve found "
+                                "at its start;");
+    return lines.join(QLatin1Char('\n'));
 }
 
 bool Check_Detect_Result(bool mono, bool no_sequent)

@@ -204,9 +204,16 @@ void Check_Data_Saved();
 void Check_Link_Lost();
 // The program closes while the check runs: it stops, petrol owed.
 void Check_Close();
-// The configuration or curve found at Start is still to go back to the ECU
-// (after a running transfer, a connection that comes back and its reads).
-bool Check_Give_Back_Owed();
+// The ECU holds the factory configuration (or the default curve) the check
+// sent in place of what Start found: the check has ended and its give-back
+// has not gone out yet, or the RPM setting waits for its answer, whose
+// Cancel gives back.
+bool Check_Holds_Factory_Values();
+// A give-back still owed is tried again from now (its earlier tries may have
+// run out while the ECU was away).
+void Check_Give_Back_Again();
+// What the ECU holds while Check_Holds_Factory_Values: lines starting "- ".
+QString Check_Factory_Values_Report();
 // The injection-type detection's result (true: the check took it), and its
 // lack (the detection's bound ran out: true when the check offers the
 // manual choice instead).

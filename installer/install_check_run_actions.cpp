@@ -225,6 +225,14 @@ void Queue_Petrol()
     Queue_Petrol_Mode_Owed();
 }
 
+void Give_Back_Owed_Again()
+{
+    if (run.Give_Back_Owed)
+        Send_Found_Configuration(Give_Back_Polls);
+    else if (run.Curve_Owed)
+        Send_Found_Curve(Give_Back_Polls);
+}
+
 void Give_Back_Configuration()
 {
     if (!run.Found_At_Start)

@@ -103,6 +103,11 @@ inline void Queue_Petrol_Mode_Owed()
 // queued request changes what counts as forced by hand.
 inline bool Queue_Gas_Forcing(bool any_down)
 {
+    // Letting go of what was forced by hand is owed until the ECU has
+    // answered it: a request lost with a link that was going reaches the ECU
+    // at the next connection, which would otherwise still run on gas.
+    if (!any_down && Gas_Forced_By_Hand)
+        Petrol_Mode_Owed = true;
     const bool queued = Queue_Pending_Command(any_down ? Cmd_Gas_Fors : Cmd_Petrol_Mode);
     if (queued)
         Gas_Forced_By_Hand = any_down;

@@ -291,7 +291,8 @@ void TForm_DrovaGAS::Picture_Button_Action(Skin_Button button)
             Gas_Inject_All_Up();
         break;
     case Skin_Button::Pult_Petrol:
-        if (Queue_Pending_Command(Cmd_Petrol_Mode))
+        // What was forced by hand goes back owed, as a button let go does.
+        if (!Gas_Inject_Release() && Queue_Pending_Command(Cmd_Petrol_Mode))
             Gas_Inject_All_Up();
         break;
     case Skin_Button::OSC:

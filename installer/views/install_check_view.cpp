@@ -244,6 +244,21 @@ Install_Check_Wiring::Install_Check_Wiring(TForm_DrovaGAS& window, Reply_Step_Ga
     steps_.Engine_Off_Failure = [] { Check_Engine_Off(); };
     window_.Start_Check_Action = [] { Start_Press(); };
     window_.installEventFilter(this);
+    // While the ECU holds the factory values the check sent in place of what
+    // Start found (its give-back not gone yet, or waiting for the RPM
+    // setting's answer), a close gives back and waits for it, or says what
+    // the ECU holds; no car file takes the record meanwhile.
+    temporary_ = Register_Temporary_Run({.Name = QStringLiteral("installation check"),
+                                         .Holds = [] { return Check_Holds_Factory_Values(); },
+                                         // The RPM setting's close is its Cancel, which gives back.
+                                         .Give_Back =
+                                             [] {
+                                                 if (Form_RPM_set && Form_RPM_set->isVisible())
+                                                     Form_RPM_set->close();
+                                                 else
+                                                     Check_Give_Back_Again();
+                                             },
+                                         .ECU_Report = [] { return Check_Factory_Values_Report(); }});
 }
 
 Install_Check_Wiring::~Install_Check_Wiring()
@@ -271,9 +286,8 @@ bool Install_Check_Wiring::Tool_Running() const
     // A tool that has ended (and with it the check) may still owe the ECU
     // the settings it put back: the source waits for its send timer, the
     // threshold for its slot. A close waits for them, or a trial value would
-    // stay in the ECU. So for the check's own give-back: the curve goes only
-    // once the configuration's write has ended, a moment with nothing written.
-    return ECU_Connected && (Parameter_Write_Waits() || Check_Give_Back_Owed());
+    // stay in the ECU.
+    return ECU_Connected && Parameter_Write_Waits();
 }
 
 void Install_Check_Wiring::Stop_For_Close()
@@ -366,15 +380,8 @@ bool Install_Check_Wiring::eventFilter(QObject* watched, QEvent* event)
     // so that the close finds the petrol frame owed and sends it. A tool
     // that runs is stopped by the close itself, which waits for it to put
     // back the curve, or the factory threshold and source.
-    if (watched == &window_ && event->type() == QEvent::Close) {
-        if (Wizard_Running && !Tool_Running())
-            Check_Close();
-        // The check has ended and the RPM setting waits for its answer, with
-        // what Start found owed until then: the close is its Cancel, so the
-        // give-back goes out and the close waits for it.
-        else if (!Wizard_Running && Form_RPM_set && Form_RPM_set->isVisible())
-            Form_RPM_set->close();
-    }
+    if (watched == &window_ && event->type() == QEvent::Close && Wizard_Running && !Tool_Running())
+        Check_Close();
     return QObject::eventFilter(watched, event);
 }
 

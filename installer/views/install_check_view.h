@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "config/temporary_runs.h"
 #include "installer/install_check.h"
 #include "link/reply_step_gate.h"
 
@@ -83,6 +84,7 @@ private:
     std::unique_ptr<TForm_Injection_Set> injection_set_;
     std::unique_ptr<Check_Calibration_Wiring> calibration_;
     std::unique_ptr<Check_Prescaler_Wiring> prescaler_;
+    Temporary_Run_Registration temporary_;
 };
 
 // The screenshot tour: the main window's message panel as the check shows

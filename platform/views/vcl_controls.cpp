@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 Up_Down::Up_Down(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this))
@@ -182,6 +183,22 @@ namespace {
 constexpr int Down_Face_Darker = 118;
 
 }  // namespace
+
+void Speed_Button::mousePressEvent(QMouseEvent* event)
+{
+    // The press a double click is made of is the same click again, not a
+    // second command (forcing on then off, Start then Stop).
+    if (event->flags().testFlag(Qt::MouseEventCreatedDoubleClick)) {
+        event->accept();
+        return;
+    }
+    QToolButton::mousePressEvent(event);
+}
+
+void Speed_Button::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+}
 
 void Speed_Button::Set_Sunken_When_Down(bool on)
 {

@@ -71,7 +71,8 @@ private:
 // parent with the same group index are exclusive: one going down lifts the
 // others; the down one stays down when clicked again unless Allow_All_Up.
 // Set_Down changes the state without firing OnClick; a user click fires it
-// after the state changed.
+// after the state changed. A double click is one click: its second press
+// does nothing.
 class Speed_Button : public QToolButton {
     Q_OBJECT
 public:
@@ -93,6 +94,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void Lift_Group_Siblings();

@@ -303,20 +303,23 @@ TEST_F(Drova_Panels, InjectorCountSkipsSevenAndIsSentAsItsParameter)
 
 TEST_F(Drova_Panels, AllButtonForcesTheEnginesCylindersAndSingleButtonsFollow)
 {
+    // Petrol after forcing is owed until the ECU answers it: a forcing click
+    // right after it waits its turn behind it.
+    const auto queued = [](std::uint8_t code) { return Pending_Command == code || Next_Command == code; };
     QTest::mouseClick(injectors.Button_Gas_Inject_All, Qt::LeftButton);
     EXPECT_EQ(Gas_Inject_Buttons_Down(), 0x3Fu) << "six cylinders";
-    EXPECT_EQ(Pending_Command, Cmd_Gas_Fors);
+    EXPECT_TRUE(queued(Cmd_Gas_Fors));
     QTest::mouseClick(injectors.Button_Gas_Inject_All, Qt::LeftButton);
     EXPECT_EQ(Gas_Inject_Buttons_Down(), 0u);
-    EXPECT_EQ(Pending_Command, Cmd_Petrol_Mode);
+    EXPECT_TRUE(queued(Cmd_Petrol_Mode));
 
     QTest::mouseClick(injectors.Gas_Inject(3), Qt::LeftButton);
     EXPECT_TRUE(injectors.Gas_Inject(3)->Down());
     EXPECT_TRUE(injectors.Button_Gas_Inject_All->Down());
-    EXPECT_EQ(Pending_Command, Cmd_Gas_Fors);
+    EXPECT_TRUE(queued(Cmd_Gas_Fors));
     QTest::mouseClick(injectors.Gas_Inject(3), Qt::LeftButton);
     EXPECT_FALSE(injectors.Button_Gas_Inject_All->Down());
-    EXPECT_EQ(Pending_Command, Cmd_Petrol_Mode);
+    EXPECT_TRUE(queued(Cmd_Petrol_Mode));
 
     // A button past the engine's cylinders forces nothing.
     injectors.Gas_Inject(7)->Set_Down(true);
@@ -326,10 +329,10 @@ TEST_F(Drova_Panels, AllButtonForcesTheEnginesCylindersAndSingleButtonsFollow)
     // Keys act as clicks of their buttons.
     EXPECT_TRUE(Gas_Inject_Key({Qt::Key_B, false}).Run());
     EXPECT_EQ(Gas_Inject_Buttons_Down(), 0x10u);
-    EXPECT_EQ(Pending_Command, Cmd_Gas_Fors);
+    EXPECT_TRUE(queued(Cmd_Gas_Fors));
     EXPECT_TRUE(Gas_Inject_Key({Qt::Key_Asterisk, true}).Run());
     EXPECT_EQ(Gas_Inject_Buttons_Down(), 0u) << "the All button was down: it goes up with all";
-    EXPECT_EQ(Pending_Command, Cmd_Petrol_Mode);
+    EXPECT_TRUE(queued(Cmd_Petrol_Mode));
 
     // Without an ECU the buttons move, but nothing waits to be sent to the next one.
     ECU_Connected = false;

@@ -18,6 +18,7 @@
 #include "link/exchange_scripts.h"
 #include "link/request_codes.h"
 #include "support/mode_frames.h"
+#include "support/mouse_events.h"
 
 namespace drova_test {
 namespace {
@@ -205,6 +206,40 @@ TEST_F(Quick_Controls, A_Pulled_Cable_Releases_Forcing_And_Petrol_Goes_First_At_
     EXPECT_TRUE(Petrol_Mode_Owed);
 
     test_support::Expect_Petrol_First_After_Plugging_Back(fake);
+}
+
+// The ECU stops answering (the cable out at its end) and, before the link
+// gives up, the installer lets the forcing go: a cylinder's button, All, or
+// the switch panel's P. The ECU, back, gets petrol first.
+TEST_F(Quick_Controls, A_Release_The_ECU_Never_Answered_Goes_First_When_It_Is_Back)
+{
+    Connect();
+    struct Case {
+        const char* What;
+        bool All;     // all cylinders forced and let go by All
+        QWidget* Let_Go;
+    };
+    const Case cases[] = {
+        {"button 2 up", false, Button(2)},
+        {"All up", true, window->View.Injectors->Button_Gas_Inject_All},
+        {"switch panel P", false, window->View.Label_Btn(Skin_Button::Pult_Petrol)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::size_t from = fake.Received_Count();
+        Click(c.All ? static_cast<QWidget*>(window->View.Injectors->Button_Gas_Inject_All) : Button(2));
+        ASSERT_TRUE(Modes_Arrive(from, 1));
+        ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 1; }, 5000));
+        ASSERT_TRUE(Gas_Inject_Forced());
+        test_support::Expect_Petrol_First_After_A_Release_Unanswered(fake, [&] { Click(c.Let_Go); });
+    }
+}
+
+TEST_F(Quick_Controls, A_Double_Click_On_A_Forcing_Button_Is_One_Command)
+{
+    Connect();
+    test_support::Expect_One_Mode_Frame_For_A_Double_Click(fake, Button(2));
+    EXPECT_TRUE(Button(2)->Down());
 }
 
 TEST_F(Quick_Controls, Closing_The_Program_While_Forcing_Puts_The_ECU_On_Petrol_First)

@@ -43,6 +43,7 @@
 #include "link/request_codes.h"
 #include "platform/vcl_timer.h"
 #include "support/fake_rpm_signal.h"
+#include "support/scripted_dialogs.h"
 #include "support/simulated_car.h"
 #include "tools/views/rpm_scaler_window.h"
 
@@ -754,8 +755,22 @@ TEST_F(Check_Prescaler, A_Failed_Search_Offers_The_RPM_Setting_And_Continue_Goes
 
 // The program closed while the RPM setting waits for its answer: the close
 // is its Cancel. The ECU gets back the configuration it held at Start before
-// the program goes, not the factory one the check sent.
-TEST_F(Check_Prescaler, Closing_The_Program_With_The_RPM_Setting_Up_Gives_Back_What_Start_Found)
+// the program goes, not the factory one the check sent; with the ECU gone,
+// the user is told what it holds.
+struct RPM_Setting_Close_Case {
+    const char* Name;
+    bool Cable_Pulled;
+};
+
+void PrintTo(const RPM_Setting_Close_Case& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class Check_RPM_Setting_Close : public Check_Prescaler,
+                                public ::testing::WithParamInterface<RPM_Setting_Close_Case> {};
+
+TEST_P(Check_RPM_Setting_Close, Gives_Back_What_Start_Found_Or_Says_What_The_ECU_Holds)
 {
     Car_Setup setup;
     setup.rpm_signal = [](int, int) { return 450; };
@@ -772,12 +787,29 @@ TEST_F(Check_Prescaler, Closing_The_Program_With_The_RPM_Setting_Up_Gives_Back_W
     ASSERT_TRUE(Wait_Until([] { return drova::Form_RPM_set && drova::Form_RPM_set->isVisible(); }, 30000))
         << log.Texts.join('\n').toStdString();
     ASSERT_NE(memory->CFG_Block(), cfg_at_connect) << "the factory configuration is in the ECU";
+    test_support::Scripted_Dialogs dialogs;
+    if (GetParam().Cable_Pulled) {
+        car->Pull_Cable_Now();
+        ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 20000));
+    }
     window->close();
     ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 20000));
+    if (GetParam().Cable_Pulled) {
+        ASSERT_EQ(dialogs.Questions.size(), 1u);
+        EXPECT_TRUE(dialogs.Questions.front().Text.contains(QStringLiteral("the factory configuration the installation check sent")))
+            << dialogs.Questions.front().Text.toStdString();
+        return;
+    }
     EXPECT_FALSE(drova::Form_RPM_set->isVisible());
     EXPECT_EQ(memory->CFG_Block(), cfg_at_connect) << Requests_Since(from);
     EXPECT_TRUE(On_Petrol_Nothing_Forced()) << Requests_Since(from);
+    EXPECT_TRUE(dialogs.Questions.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Car, Check_RPM_Setting_Close,
+                         ::testing::Values(RPM_Setting_Close_Case{"Connected", false},
+                                           RPM_Setting_Close_Case{"Cable_Pulled", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(Check_Prescaler, Cancel_In_The_RPM_Setting_Leaves_The_Check_Ended)
 {

@@ -16,4 +16,11 @@ inline void Send_Mouse(QWidget* control, QEvent::Type type)
     QApplication::sendEvent(control, &event);
 }
 
+// A double click's second half: the double click and its release.
+inline void Send_Double_Click_Rest(QWidget* control)
+{
+    Send_Mouse(control, QEvent::MouseButtonDblClick);
+    Send_Mouse(control, QEvent::MouseButtonRelease);
+}
+
 }  // namespace test_support

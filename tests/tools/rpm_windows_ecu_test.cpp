@@ -342,6 +342,27 @@ TEST_P(RPM_Windows_ECU, The_Sweep_Gives_Back_What_The_ECU_Holds_Not_The_Pages_Ed
     f.close();
 }
 
+// The window's own threshold waits for its Transmit whatever the setting:
+// with every page edit sent at once, a threshold stepped in the window and
+// not sent is no value the sweep found either.
+TEST_P(RPM_Windows_ECU, The_Sweep_Gives_Back_The_ECUs_Threshold_Not_The_Windows_Own_Edit)
+{
+    Few_Answers_Per_Wait();
+    Engine(Three_Levels);
+    Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    Settings->Transmit_Now = true;
+    const auto ecu = memory.Pairs();
+    TForm_RPM& f = Open_RPM_Window();
+    for (int i = 0; i < 5; ++i)
+        f.UpDown_RPM_Sensitiv->Step(Up_Down_Button::Up);
+    ASSERT_EQ(memory.Get(Threshold_Code), ecu.at(Threshold_Code)) << "the window's step waits for its Transmit";
+    std::size_t from = 0;
+    Sweep_Three_Thresholds_Then_Stop(f, from);
+    EXPECT_EQ(memory.Get(Threshold_Code), ecu.at(Threshold_Code)) << Kinds(Sent_Since(from));
+    f.close();
+}
+
 TEST_P(RPM_Windows_ECU, The_Prescaler_Search_Finds_The_Source_And_Leaves_It_With_The_Nominal_Threshold)
 {
     Engine(Source_Two_At_2_50_V);

@@ -4,6 +4,7 @@
 // the ECU runs on gas are not forced, and leaving them sends nothing.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QTest>
 
 #include <cstddef>
@@ -12,7 +13,9 @@
 #include "link/link_state.h"
 #include "platform/views/vcl_controls.h"
 #include "support/fake_ecu.h"
+#include "frame/views/pages/gen_page.h"
 #include "support/mode_frames.h"
+#include "support/mouse_events.h"
 #include "support/qt_wait.h"
 #include "support/scripted_dialogs.h"
 #include "workshop/main_window.h"
@@ -118,6 +121,54 @@ TEST_P(Workshop_Gas_Forcing, Minimising_While_Forcing_Ends_On_Petrol_And_Mirrore
     ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 3; }, 5000));
     EXPECT_TRUE(Mode_Frames_Since(from).empty());
     w.showNormal();
+}
+
+// The ECU stops answering and, before the link gives up, the forcing is let
+// go: the ECU, back, gets petrol first.
+TEST_P(Workshop_Gas_Forcing, A_Release_The_ECU_Never_Answered_Goes_First_When_It_Is_Back)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    Force_Cylinder_2(w);
+    test_support::Expect_Petrol_First_After_A_Release_Unanswered(
+        fake, [&] { QTest::mouseClick(w.Frame.Button_Gas_Fors2, Qt::LeftButton); });
+}
+
+// The injector test mode the program switched on ends with the program: its
+// close leaves the ECU on plain petrol, forced or not.
+TEST_P(Workshop_Gas_Forcing, Closing_In_Injector_Test_Mode_Leaves_The_ECU_On_Plain_Petrol)
+{
+    for (const bool forced : {true, false}) {
+        SCOPED_TRACE(forced ? "a cylinder forced" : "nothing forced");
+        TForm_ZelmarGAS& w = Start_Connected();
+        QCheckBox* box = View_GEN ? View_GEN->CheckBox_GEN_Inject_Set : nullptr;
+        ASSERT_NE(box, nullptr);
+        if (!box->isEnabled())
+            GTEST_SKIP() << "no injector test mode on this firmware";
+        std::size_t from = fake.Received_Count();
+        box->click();
+        ASSERT_TRUE(Modes_Arrive(from, 1));
+        EXPECT_EQ(Mode_Frames_Since(from).front(), (Pair{0x00, 0x81}));
+        memory.Set_Live(0x18, 0xC0);  // the ECU reports its injector test mode
+        ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 3; }, 5000));
+        ASSERT_TRUE(box->isChecked());
+        if (forced)
+            Force_Cylinder_2(w);
+        from = fake.Received_Count();
+        w.close();
+        ASSERT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 5000));
+        const std::vector<Pair> modes = Mode_Frames_Since(from);
+        ASSERT_FALSE(modes.empty());
+        EXPECT_EQ(modes.back(), Petrol);
+        memory.Set_Live(0x10, 0xC0);
+    }
+}
+
+TEST_P(Workshop_Gas_Forcing, A_Double_Click_On_A_Forcing_Button_Is_One_Command)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    Configuration.Inject_Num = 4;
+    test_support::Expect_One_Mode_Frame_For_A_Double_Click(fake, w.Frame.Button_Gas_Fors2);
+    EXPECT_TRUE(w.Frame.Button_Gas_Fors2->Down());
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Workshop_Gas_Forcing,

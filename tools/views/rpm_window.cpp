@@ -445,9 +445,9 @@ void TForm_RPM::Button_RPM_StartStopClick()
     RPM_Init();
     Clear();
     // What it gives back is what the ECU holds: an edit still waiting for its
-    // window's Transmit was never in the ECU, and goes to it only by that.
-    const Configuration_Class& found =
-        Edits_Wait_For_Transmit() && Configuration_Held_Known() ? Configuration_Held() : Configuration;
+    // window's Transmit (the page's, or this window's own threshold, which
+    // always waits) was never in the ECU, and goes to it only by that.
+    const Configuration_Class& found = Configuration_Held_Known() ? Configuration_Held() : Configuration;
     Sweep.Start(RPM_Ticks, found.RPM_Sensitiv, found.RPM_AutoFilter);
     Show_Gauge();
     UpDown_RPM_Sensitiv->Set_Increment(1);
