@@ -226,7 +226,10 @@ TEST_F(Quick_Controls, A_Release_The_ECU_Never_Answered_Goes_First_When_It_Is_Ba
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
+        // The live display shows the ECU again (its mode lets the buttons up).
         std::size_t from = fake.Received_Count();
+        ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 2; }, 5000));
+        from = fake.Received_Count();
         Click(c.All ? static_cast<QWidget*>(window->View.Injectors->Button_Gas_Inject_All) : Button(2));
         ASSERT_TRUE(Modes_Arrive(from, 1));
         ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 1; }, 5000));

@@ -67,6 +67,7 @@ inline void Expect_Petrol_First_After_A_Release_Unanswered(Fake_ECU& fake, const
     ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 15000));
     ASSERT_TRUE(Modes_Arrive(fake, back, 1)) << "the ECU, still forced, gets no petrol frame when it is back";
     EXPECT_EQ(Mode_Frames_Since(fake, back).front(), Petrol_Mode_Bytes);
+    EXPECT_TRUE(Wait_Until([] { return !Petrol_Mode_Owed; }, 5000)) << "and answers it";
 }
 
 // A double click on a forcing button, as the window system delivers it, is

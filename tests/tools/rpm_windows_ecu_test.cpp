@@ -329,7 +329,6 @@ TEST_P(RPM_Windows_ECU, The_Sweep_Gives_Back_What_The_ECU_Holds_Not_The_Pages_Ed
     View_CFG->CheckBox_CFG_RPM_AutoFilter->click();
     ASSERT_NE(Configuration.RPM_Sensitiv, ecu_threshold);
     ASSERT_NE(Configuration.RPM_AutoFilter, ecu_filter);
-
     TForm_RPM& f = Open_RPM_Window();
     std::size_t from = 0;
     Sweep_Three_Thresholds_Then_Stop(f, from);
@@ -339,6 +338,7 @@ TEST_P(RPM_Windows_ECU, The_Sweep_Gives_Back_What_The_ECU_Holds_Not_The_Pages_Ed
     EXPECT_EQ(Configuration.RPM_Sensitiv, ecu_threshold);
     EXPECT_EQ(Configuration.RPM_AutoFilter, ecu_filter);
     EXPECT_EQ(View_CFG->CheckBox_CFG_RPM_AutoFilter->isChecked(), ecu_filter);
+    EXPECT_EQ(Own_Enabled(View_CFG->Edit_CFG_RPM_Filter), !ecu_filter) << "the page's filter follows its box";
     f.close();
 }
 

@@ -496,6 +496,12 @@ void TForm_RPM::RPM_Sweep_Tick()
         if (Cfg_View* v = View_CFG; v && v->CheckBox_CFG_RPM_AutoFilter) {
             const QSignalBlocker block(v->CheckBox_CFG_RPM_AutoFilter);
             v->CheckBox_CFG_RPM_AutoFilter->setChecked(Configuration.RPM_AutoFilter);
+            // The page's own filter follows its box, as the page's click leaves it.
+            if (Own_Enabled(v->Label_CFG_RPM_AutoFilter))
+                for (QWidget* w : {static_cast<QWidget*>(v->Label_CFG_RPM_Filter),
+                                   static_cast<QWidget*>(v->Edit_CFG_RPM_Filter),
+                                   static_cast<QWidget*>(v->UpDown_CFG_RPM_Filter)})
+                    Enable_Control(w, !Configuration.RPM_AutoFilter);
         }
         Send_Restored(Param_Auto_Filter);
         break;
