@@ -254,11 +254,6 @@ bool Check_Holds_Factory_Values()
     return answer_waits || run.Give_Back_Owed || run.Curve_Owed;
 }
 
-void Check_Give_Back_Again()
-{
-    Give_Back_Owed_Again();
-}
-
 QString Check_Factory_Values_Report()
 {
     QStringList lines;

@@ -196,8 +196,6 @@ void Queue_Petrol();
 // The configuration found at Start back in the record and on its way to the
 // ECU (after a transfer still running); said on the message panel.
 void Give_Back_Configuration();
-// What is still owed of that give-back is tried again from now.
-void Give_Back_Owed_Again();
 void Fail_With(const QString& text);
 void Show_Injection_Set();
 QString RPM_Failure_Text();

@@ -225,14 +225,6 @@ void Queue_Petrol()
     Queue_Petrol_Mode_Owed();
 }
 
-void Give_Back_Owed_Again()
-{
-    if (run.Give_Back_Owed)
-        Send_Found_Configuration(Give_Back_Polls);
-    else if (run.Curve_Owed)
-        Send_Found_Curve(Give_Back_Polls);
-}
-
 void Give_Back_Configuration()
 {
     if (!run.Found_At_Start)
@@ -378,3 +370,16 @@ bool Run_Action(std::int32_t code)
 }
 
 }  // namespace drova::check_parts
+
+namespace drova {
+
+void Check_Give_Back_Again()
+{
+    using namespace check_parts;
+    if (run.Give_Back_Owed)
+        Send_Found_Configuration(Give_Back_Polls);
+    else if (run.Curve_Owed)
+        Send_Found_Curve(Give_Back_Polls);
+}
+
+}  // namespace drova
