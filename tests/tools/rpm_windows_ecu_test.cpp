@@ -363,6 +363,30 @@ TEST_P(RPM_Windows_ECU, The_Sweep_Gives_Back_The_ECUs_Threshold_Not_The_Windows_
     f.close();
 }
 
+// With every edit sent at once, a page's threshold still in its quiet time
+// when the sweep starts is on its way to the ECU: it is what comes back.
+TEST_P(RPM_Windows_ECU, The_Sweep_Gives_Back_A_Page_Edit_On_Its_Way_To_The_ECU)
+{
+    Few_Answers_Per_Wait();
+    Engine(Three_Levels);
+    Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    Settings->Transmit_Now = true;
+    const auto ecu = memory.Pairs();
+    for (int i = 0; i < 5; ++i)
+        View_CFG->UpDown_CFG_RPM_Sensitiv->Step(Up_Down_Button::Up);
+    ASSERT_TRUE(Transmit_Now_Waiting());
+    const int edit = Configuration.RPM_Sensitiv;
+    const Pair edited = *Encoded(Threshold_Code);
+    ASSERT_NE(edited, ecu.at(Threshold_Code));
+    TForm_RPM& f = Open_RPM_Window();
+    std::size_t from = 0;
+    Sweep_Three_Thresholds_Then_Stop(f, from);
+    EXPECT_EQ(memory.Get(Threshold_Code), edited) << Kinds(Sent_Since(from));
+    EXPECT_EQ(Configuration.RPM_Sensitiv, edit);
+    f.close();
+}
+
 TEST_P(RPM_Windows_ECU, The_Prescaler_Search_Finds_The_Source_And_Leaves_It_With_The_Nominal_Threshold)
 {
     Engine(Source_Two_At_2_50_V);

@@ -447,8 +447,14 @@ void TForm_RPM::Button_RPM_StartStopClick()
     // What it gives back is what the ECU holds: an edit still waiting for its
     // window's Transmit (the page's, or this window's own threshold, which
     // always waits) was never in the ECU, and goes to it only by that.
-    const Configuration_Class& found = Configuration_Held_Known() ? Configuration_Held() : Configuration;
-    Sweep.Start(RPM_Ticks, found.RPM_Sensitiv, found.RPM_AutoFilter);
+    // An edit in its quiet time before it goes at once is on its way to the
+    // ECU: that one is what the sweep gives back.
+    const Configuration_Class& held = Configuration_Held_Known() ? Configuration_Held() : Configuration;
+    const bool on_its_way = Transmit_Now_Waiting();
+    Sweep.Start(RPM_Ticks,
+                on_its_way && Changed_Param_Code == Param_RPM_Sensitiv ? Configuration.RPM_Sensitiv : held.RPM_Sensitiv,
+                on_its_way && Changed_Param_Code == Param_Auto_Filter ? Configuration.RPM_AutoFilter
+                                                                      : held.RPM_AutoFilter);
     Show_Gauge();
     UpDown_RPM_Sensitiv->Set_Increment(1);
     UpDown_RPM_Sensitiv->Set_Position(RPM_Sensitiv_Min);
