@@ -62,6 +62,7 @@ void Image_Control::Picture_Scrolled(int dx, const QRegion& fresh)
 void Image_Control::Picture_Drop()
 {
     Bits = QImage();
+    Stale = painter_ != nullptr;  // drawn by its painter again, not left blank
 }
 
 void Image_Control::Set_Painter(Painter painter)

@@ -80,6 +80,10 @@ TEST(Page_Pictures, ARescaledControlDrawsItsPictureAnewAtItsSize)
     EXPECT_EQ(pulse.Picture().pixelColor(20, 80), red);
     EXPECT_EQ(pulse.Picture().pixelColor(190, 80), red);  // on to the right edge
     EXPECT_NE(pulse.Picture().pixelColor(80, 80), red);
+
+    // Dropped (a rescale's caller does so), the picture is its painter's again, not blank.
+    pulse.Picture_Drop();
+    EXPECT_EQ(pulse.Picture().pixelColor(80, 20), red);
 }
 
 // A live picture repaints only the part that changed: where the control shows
