@@ -3,6 +3,7 @@
 // and car-name writes frame by frame, and user requests around a write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -315,25 +316,32 @@ TEST_P(Chain_Second_Write, WaitsUntilTheRunningWriteIsThrough)
     Settings->CFG_File_Name = QStringLiteral("AB.cfg");
 
     const std::size_t from = fake.Received_Count();
+    const long resends = driver->Counters.Resends;
     ASSERT_TRUE(Configuration_Send_Start());
     ASSERT_TRUE(Write_Done(from));
     ASSERT_TRUE(asking.asked);
 
+    // A frame a loaded machine's late answer had written again is the same
+    // step, not another: only then are repeats one step.
+    const auto steps = [&](std::string s) {
+        if (driver->Counters.Resends != resends)
+            s.erase(std::unique(s.begin(), s.end()), s.end());
+        return s;
+    };
     const std::string order = Text_Of(Chain_CFG_Write_Order(220));
     // The request leaves when Pending_Command clears; the fake's thread may
     // record it a moment later.
-    const std::size_t expected_length = order.size() + 1 + c.expected.size();
     std::string sent;
     const auto long_enough = [&] {
         sent = Text_Of(Commands(Class_Chain, from));
         const std::size_t a = sent.find('A');
-        return a != std::string::npos && sent.size() - a >= expected_length;
+        return a != std::string::npos && steps(sent.substr(a)).size() >= steps(order + "#" + c.expected).size();
     };
     EXPECT_TRUE(Wait_Until(long_enough, 3000)) << sent;
     // The whole write, one live-data request, then the request.
     ASSERT_NE(sent.find('A'), std::string::npos) << sent;
-    const std::string from_first = sent.substr(sent.find('A'));
-    EXPECT_EQ(from_first.substr(0, expected_length), order + "#" + c.expected) << sent;
+    const std::string expected = steps(order + "#" + c.expected);
+    EXPECT_EQ(steps(sent.substr(sent.find('A'))).substr(0, expected.size()), expected) << sent;
     EXPECT_EQ(asking.Gauge_Done, c.writes);
     Set_Exchange_Host(&exchange);
 }

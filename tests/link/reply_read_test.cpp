@@ -130,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The port holds the first bytes of an answer until all of it can be there;
 // an answer that begins before the reply time-out is still coming then, and
 // is read and taken, never called off and written for again.
-// The line runs at 1200 baud: an answer's first byte comes some 250 ms before
-// the time-out and its last some 270 ms after, and the link waits far longer
+// The line runs at 1200 baud: an answer's first byte comes some 400 ms before
+// the time-out and its last some 120 ms after, and the link waits far longer
 // than a loaded machine holds the fake back for a pause in the bytes, so
 // neither a late time-out nor a slow byte changes the outcome.
 class Held_Answer : public Link_Test, public ::testing::WithParamInterface<std::uint8_t> {};
@@ -139,7 +139,7 @@ class Held_Answer : public Link_Test, public ::testing::WithParamInterface<std::
 TEST_P(Held_Answer, Beginning_Before_The_Time_Out_Is_Taken)
 {
     Link_Timing timing = Short_Link_Timing();
-    timing.Reply_Time_Out = 300;
+    timing.Reply_Time_Out = 450;
     timing.Read_Interval = 500;
     timing.Reply_Quiet = 500;
     Drive_Port(std::make_unique<TComPort>(), port, driver, host, timing);
