@@ -288,13 +288,18 @@ void TForm_PSW::Button_PSW_CheckClick()
 void TForm_PSW::Confirm(std::function<void()> yes)
 {
     // Asked only when the ECU can take it, and checked again after the
-    // answer: the cable may have gone meanwhile.
-    if (!PSW_Can_Send_Or_Tell())
+    // answer: the cable may have gone meanwhile. One question at a time: a
+    // double click, or a click again while the box waits, is not a second write.
+    if (asking_ || !PSW_Can_Send_Or_Tell())
         return;
+    asking_ = true;
     QPointer<TForm_PSW> self(this);
     Dialogs().Ask_Yes_No_Cancel(Text("Form_PSW"), QStringLiteral("Are you sure"),
                                 [self, yes = std::move(yes)](Dialog_Answer answer) {
-                                    if (self && answer == Dialog_Answer::Yes && PSW_Can_Send_Or_Tell())
+                                    if (!self)
+                                        return;
+                                    self->asking_ = false;
+                                    if (answer == Dialog_Answer::Yes && PSW_Can_Send_Or_Tell())
                                         yes();
                                 });
 }

@@ -97,6 +97,9 @@ private:
     void Confirm(std::function<void()> yes);
     QWidget* active_field_ = nullptr;
     bool filling_ = false;
+    // A question is open: its box belongs to the main window, so this
+    // window still takes clicks meanwhile.
+    bool asking_ = false;
 };
 
 // The window of the running program; null while none is made.

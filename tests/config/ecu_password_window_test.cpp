@@ -28,6 +28,7 @@
 #include "link/request_codes.h"
 #include "support/fake_ecu_password.h"
 #include "support/message_capture.h"
+#include "support/mouse_events.h"
 #include "support/neutral_ecu_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_files.h"
@@ -486,6 +487,59 @@ TEST_P(ECU_Password_Window, A_Cable_Pulled_While_Asking_Sends_Nothing_And_Says_S
     EXPECT_EQ(PSW_Password, QStringLiteral("1234"));
     EXPECT_EQ(Configuration.PG_RPM, before.PG_RPM);
     EXPECT_TRUE(Locked());
+}
+
+// The question box belongs to the main window, so the password window takes
+// clicks while it is open: a double click, or a click again while the box
+// waits, asks once and the ECU gets one write of what was asked.
+TEST_P(ECU_Password_Window, A_Double_Click_Or_A_Click_While_Asking_Sends_One_Write)
+{
+    const struct {
+        const char* name;
+        bool locked;  // the check panel's Default; else Set from the warning panel
+    } cases[] = {{"Set", false}, {"Default", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        memory.Password().Set_Record(c.locked ? Fake_ECU_Password::Record_Of("1234", "14.12.2026/Ivan")
+                                              : Bytes(64, 0xFF));
+        const std::size_t writes = memory.Password().Writes().size();
+        Start_Connected();
+        PSW_Show();
+        ASSERT_TRUE(Wait_Until([] { return Form_PSW && Form_PSW->isVisible(); }, 3000));
+        TForm_PSW& p = *Form_PSW;
+        if (c.locked) {
+            ASSERT_TRUE(Wait_Until([&] { return !PSW_Lookup_Waiting() && p.Panel_Shown() == QStringLiteral("Panel_PSW_Check"); }, 5000));
+        }
+        QPushButton* button = p.Button_PSW_Default;
+        if (!c.locked) {
+            ASSERT_EQ(p.Panel_Shown(), QStringLiteral("Panel_PSW_Warning"));
+            p.Button_PSW_Setting->click();
+            p.Edit_PSW_pass1->setText(QStringLiteral("ab12"));
+            p.Edit_PSW_pass2->setText(QStringLiteral("ab12"));
+            button = p.Button_PSW_Set;
+        }
+        ASSERT_TRUE(button->isEnabled());
+        Held_Dialogs dialogs;
+        const auto mouse = [&](QEvent::Type type) { test_support::Send_Mouse(button, type); };
+        mouse(QEvent::MouseButtonPress);
+        mouse(QEvent::MouseButtonRelease);
+        mouse(QEvent::MouseButtonDblClick);
+        mouse(QEvent::MouseButtonRelease);
+        button->click();  // the box is hidden behind the window: clicked again
+        EXPECT_EQ(dialogs.Held.size(), 1u);
+        const std::size_t from = fake.Received_Count();
+        // Each box the user finds is answered Yes, the next once the ECU took the first.
+        for (std::size_t i = 0; i < dialogs.Held.size(); ++i) {
+            dialogs.Held[i](Dialog_Answer::Yes);
+            ASSERT_TRUE(Writes_Taken(writes + 1));
+            ASSERT_TRUE(Write_Done(from));
+        }
+        const std::size_t after = fake.Received_Count();
+        ASSERT_TRUE(Wait_Until([&] { return Polls_Since(after) >= 3; }, 5000));
+        EXPECT_EQ(memory.Password().Writes().size(), writes + 1);
+        p.Timer_PSW_OK->Set_Enabled(false);
+        p.close();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Script, ECU_Password_Window, ::testing::Values(Family{Class_Script, "4.52"}),

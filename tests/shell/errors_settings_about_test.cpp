@@ -27,6 +27,7 @@
 #include "frame/views/history_window.h"
 #include "frame/views/main_controls.h"
 #include "shell/views/settings_page_handlers.h"
+#include "tools/views/loader_window.h"
 #include "frame/view_steps.h"
 #include "frame/work_paths.h"
 #include "link/live_status.h"
@@ -35,6 +36,7 @@
 #include "platform/views/vcl_controls.h"
 #include "support/fake_engine.h"
 #include "support/message_capture.h"
+#include "support/mode_frames.h"
 #include "support/mouse_events.h"
 #include "support/neutral_ecu_fixture.h"
 #include "support/scripted_dialogs.h"
@@ -688,6 +690,33 @@ TEST_P(Errors_Clear, A_Stepped_Reply_Delay_Holds_Each_Request_Back)
     }
     EXPECT_GE(gaps, 5);
 }
+
+// The loader button double-clicked, its second press after the exchange
+// before loading began: the car goes to petrol once and the loader opens once.
+class Loader_Button : public Neutral_ECU_Test {};
+
+TEST_P(Loader_Button, A_Double_Click_Runs_The_Exchange_Before_Loading_Once)
+{
+    Neutral_Host_Window& w = Start_Connected();
+    ASSERT_TRUE(Form_Loader);
+    QPushButton* loader = w.ABOUT.Button_HEX_Loader;
+    const std::size_t from = fake.Received_Count();
+    const auto mouse = [&](QEvent::Type type) { test_support::Send_Mouse(loader, type); };
+    mouse(QEvent::MouseButtonPress);
+    mouse(QEvent::MouseButtonRelease);
+    ASSERT_TRUE(test_support::Modes_Arrive(fake, from, 1));
+    mouse(QEvent::MouseButtonDblClick);
+    mouse(QEvent::MouseButtonRelease);
+    ASSERT_TRUE(Wait_Until([] { return Loader_Mode && Form_Loader->isVisible(); }, 5000));
+    const auto modes = test_support::Mode_Frames_Since(fake, from);
+    ASSERT_EQ(modes.size(), 1u);
+    EXPECT_EQ(modes.front(), test_support::Petrol_Mode_Bytes);
+    Form_Loader->Button_Loader_Exit->click();
+    EXPECT_FALSE(Loader_Mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Script, Loader_Button, ::testing::Values(Family{test_support::Class_Script, "4.52"}),
+                         [](const auto&) { return "Script"; });
 
 // The injector-link errors are listed exactly while the firmware offers the
 // link option on the Configuration page.

@@ -30,6 +30,7 @@
 #include "support/hang_guard.h"
 #include "support/test_files.h"
 #include "support/message_capture.h"
+#include "support/mouse_events.h"
 #include "support/neutral_ecu_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "tools/loader_exchange.h"
@@ -387,6 +388,75 @@ TEST_F(Loader_Window, APulledCableMidTransferPollsTheBootLoaderAgainAndTheTransf
     for (std::size_t i = before; i < frames.size(); ++i)
         EXPECT_EQ(frames[i].bytes[0], 0xF1) << "no probe after the port came back";
     EXPECT_FALSE(Port_Searching);
+}
+
+// File dialogs held open until the test picks a file, as a user takes time to.
+class Held_File_Dialogs final : public User_Dialogs {
+public:
+    Held_File_Dialogs() { previous_ = Set_Dialogs(this); }
+    ~Held_File_Dialogs() override { Set_Dialogs(previous_); }
+    void Open_File(const File_Dialog_Request&, std::function<void(const QString&)> done) override
+    {
+        Held.push_back(std::move(done));
+    }
+    void Save_File(const File_Dialog_Request&, std::function<void(const QString&)> done) override { done(QString()); }
+    void Ask_Yes_No_Cancel(const QString&, const QString&, std::function<void(Dialog_Answer)> done) override
+    {
+        done(Dialog_Answer::Cancel);
+    }
+    void Inform(const QString&, const QString&, std::function<void()> done) override { done(); }
+    void Choose_Font(const QFont&, std::function<void(std::optional<QFont>)> done) override { done(std::nullopt); }
+
+    std::vector<std::function<void(const QString&)>> Held;
+
+private:
+    User_Dialogs* previous_ = nullptr;
+};
+
+// The file dialog belongs to the main window, so the loader window takes
+// clicks while it is open: a double click on Browse opens one dialog, and a
+// file chosen in a dialog still open when Load started changes nothing of
+// the transfer.
+TEST_F(Loader_Window, ADoubleClickOnBrowseAsksOnceAndAFileChosenMidTransferLeavesItAlone)
+{
+    Open_Loader();
+    ASSERT_TRUE(Wait_Until([] { return Loader_Connected; }, 5000));
+    Firmware_Image_Builder image('P');
+    for (int i = 0; i < 40; ++i)
+        image.Short(Counting(15, static_cast<std::uint8_t>(i), 3));
+    QDir(work.path()).mkpath(QStringLiteral("HEX"));
+    Write_File(QStringLiteral("HEX/test_.hex"), image.File());
+    const QString path = Path(QStringLiteral("HEX/test_.hex"));
+    Write_File(QStringLiteral("HEX/other_.hex"), Small_Image().File());
+    const QString other = Path(QStringLiteral("HEX/other_.hex"));
+
+    Held_File_Dialogs held;
+    QPushButton* browse = L().Button_Loader_Browse;
+    const auto mouse = [&](QEvent::Type type) { test_support::Send_Mouse(browse, type); };
+    mouse(QEvent::MouseButtonPress);
+    mouse(QEvent::MouseButtonRelease);
+    mouse(QEvent::MouseButtonDblClick);
+    mouse(QEvent::MouseButtonRelease);
+    EXPECT_EQ(held.Held.size(), 1u);
+    held.Held.front()(path);
+    ASSERT_EQ(L().Edit_Loader_File->text(), path);
+    ASSERT_TRUE(L().Button_Loader_Load->isEnabled());
+
+    // Browse again, and Load before a file is picked there.
+    browse->click();
+    L().Button_Loader_Load->click();
+    ASSERT_TRUE(Wait_Until([&] { return boot.Written().size() >= 2; }, 5000));
+    ASSERT_TRUE(Loader_Image.Held());
+    for (std::size_t i = 1; i < held.Held.size(); ++i)
+        held.Held[i](other);
+    EXPECT_FALSE(L().Button_Loader_Load->isEnabled());
+    EXPECT_FALSE(L().Button_Loader_Browse->isEnabled());
+    EXPECT_EQ(L().Edit_Loader_File->text(), path);
+    if (L().Button_Loader_Load->isEnabled())
+        L().Button_Loader_Load->click();
+    ASSERT_TRUE(Transfer_Done());
+    Expect_Written(image);
+    EXPECT_EQ(boot.Seen().Transfers, 1);
 }
 
 TEST_F(Loader_Window, ABackupThatCannotBeWrittenStopsTheLoad)

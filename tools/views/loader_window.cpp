@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -379,14 +380,24 @@ void TForm_Loader::Take_File(const QString& path)
 
 void TForm_Loader::Button_Loader_BrowseClick()
 {
+    // One dialog at a time: a double click is one Browse.
+    if (choosing_)
+        return;
     File_Dialog_Request request;
     request.Title = File_Dialog_Title("Dialog_HEX_Open", "Open a firmware file (HEX)");
     request.Folder = Work_Dir + QStringLiteral("HEX");
     request.Filter = QStringLiteral("Loader HEX files (*_.hex);;All HEX files (*.hex);;All files (*)");
     request.Default_Suffix = QStringLiteral("hex");
-    Dialogs().Open_File(request, [this](const QString& path) {
-        if (!path.isEmpty())
-            Take_File(path);
+    choosing_ = true;
+    QPointer<TForm_Loader> self(this);
+    Dialogs().Open_File(request, [self](const QString& path) {
+        if (!self)
+            return;
+        self->choosing_ = false;
+        // Picked once Load has started (or the window left): the image going
+        // out, and the buttons that keep it alone, stay as they are.
+        if (!path.isEmpty() && Loader_Mode && !Loader_Image.Held())
+            self->Take_File(path);
     });
 }
 

@@ -102,6 +102,9 @@ private:
     void Show_Prompt(const QString& key, const QColor& colour, bool underline);
     void Take_File(const QString& path);
     bool main_was_enabled_ = true;
+    // A file dialog is open: it belongs to the main window, so this window
+    // still takes clicks meanwhile.
+    bool choosing_ = false;
 };
 
 // The window of the running program; null until the program creates it.

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "frame/views/pages/page_layout.h"
+#include "platform/views/vcl_controls.h"
 #include "platform/state_reset.h"
 
 About_View* View_ABOUT = nullptr;
@@ -104,6 +105,8 @@ void Build_Buttons(QWidget* sheet, About_View& v)
     Page_Place(v.Button_About_Diagram, sheet, 4, 392, 96, 28);
     Page_Place(v.Button_About_Help, sheet, 104, 392, 96, 28);
     Page_Place(v.Button_HEX_Loader, sheet, 204, 392, 96, 28);
+    // Its second press would start the exchange before loading again.
+    Ignore_Double_Click(v.Button_HEX_Loader);
     Page_Place(v.Button_About_History, sheet, 304, 392, 96, 28);
 }
 
