@@ -195,6 +195,12 @@ void Diagram_Step(bool offset)
     if (!v)
         return;
     Up_Down* up_down = offset ? v->UpDown_D_Offset : v->UpDown_D_Angl;
+    // An arrow at its end leaves the ECU's curve as it is: moving it to the
+    // position would only round it, or pull it back inside the range.
+    if (up_down->Position() == (offset ? Diagram_Offset_Position() : Diagram_Angle_Position())) {
+        Show_Diagram_Controls();
+        return;
+    }
     Show_Position(offset ? v->Panel_D_Offset : v->Panel_D_Angl, up_down);
     const std::int32_t time = up_down->Position() * 10;
     if (offset)
@@ -241,6 +247,13 @@ void Show_Combo(QComboBox* combo, const QString& text)
     Combo_Show_Name(combo, text);
 }
 
+// The entry the record holds, picked again: there is nothing to apply (its
+// defaults would replace what the ECU was tuned to).
+bool Picked_Again(const QComboBox* combo, const QString& field)
+{
+    return combo->currentText() == field;
+}
+
 // A name the panel offers is the choice; any other (one only shown, or
 // typed) gives way to the stored one.
 bool Store_Or_Restore(QComboBox* combo, bool known, QString& field)
@@ -257,8 +270,8 @@ void Inject_Type_Change()
 {
     const Configuration_Main_Change main_change;
     QComboBox* combo = bound_config ? bound_config->ComboBox_Inject_Type : nullptr;
-    if (!combo || !Store_Or_Restore(combo, List_Index_Of(combo->currentText(), Inject_Type_List) > 0,
-                                    Configuration.Inject_Type))
+    if (!combo || Picked_Again(combo, Configuration.Inject_Type) ||
+        !Store_Or_Restore(combo, List_Index_Of(combo->currentText(), Inject_Type_List) > 0, Configuration.Inject_Type))
         return;
     Configuration_Default_Inject();
     Inject_Type_Apply();
@@ -312,9 +325,13 @@ void Level_Type_Change()
 {
     const Configuration_Main_Change main_change;
     QComboBox* combo = bound_config ? bound_config->ComboBox_Level_Type : nullptr;
-    if (!combo)
+    if (!combo || Picked_Again(combo, Configuration.Level_Type))
         return;
     Store_Or_Restore(combo, Level_Type_Index_Of(combo->currentText()) > 0, Configuration.Level_Type);
+    // The sensor's values come by the configuration window's list, which
+    // still names the sensor held before: it names the choice first.
+    if (Configuration_View* view = CFG_View())
+        view->Set_Level_Type_Text(Configuration.Level_Type);
     Level_Type_Apply();
     Parameter_Changed_Forced(Code_Level);
 }
@@ -605,7 +622,8 @@ void Show_Diagram_Controls()
     const std::pair<Up_Down*, int> rows[] = {{v->UpDown_D_Offset, Diagram_Offset_Position()},
                                              {v->UpDown_D_Angl, Diagram_Angle_Position()}};
     for (const auto& [up_down, position] : rows) {
-        up_down->Set_Range(0, maximum);
+        // A curve past the injection range is shown as it is, not at the range's end.
+        up_down->Set_Range(0, std::max(maximum, position));
         up_down->Set_Increment(5);
         up_down->Set_Position(position);
     }

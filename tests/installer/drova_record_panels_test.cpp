@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <functional>
+
 #include "record/calibration_curve.h"
 #include "config/calibration_transmit.h"
 #include "record/config_file_state.h"
@@ -54,7 +56,8 @@ protected:
     // An ECU that holds MATRIX injectors on six cylinders, a level sensor of
     // its own and a curve off the factory line that the up-downs cannot show
     // exactly; the program knows only its defaults until it reads them.
-    void Connect_To_Non_Default_ECU(const Family& f = Record_ECU)
+    // tune changes the ECU's record and curve further before they are seeded.
+    void Connect_To_Non_Default_ECU(const Family& f = Record_ECU, const std::function<void()>& tune = {})
     {
         Make_ECU(f);
         Make_Windows();
@@ -68,6 +71,8 @@ protected:
             const auto k = static_cast<std::size_t>(i);
             CLB_Gas_Point[k] = CLB_Petrol_Point[k] * 6 / 5 + 1413 + 7 * i;
         }
+        if (tune)
+            tune();
         Calc_CLB_Slopes();
         ecu_gas = CLB_Gas_Point;
         test_support::Seed_From_Record(*memory, memory->Version());
@@ -191,6 +196,66 @@ TEST_F(Record_Panels, After_Connecting_The_Panels_Show_The_ECU_And_An_Arrow_Step
     EXPECT_EQ(memory->Get('F'), test_support::Record_Pair('F', Class_Script)) << "MATRIX on five cylinders";
     Expect_Panels_Show_Record("after the cylinders");
 }
+
+// The offset and angle show the ECU's curve even where the injection range
+// would not reach it, and an arrow that cannot move them from the ECU's value
+// writes nothing: the curve never goes to where the arrow stopped (an up
+// arrow never lowers it). The other arrow steps from the value shown.
+struct Diagram_End_Case {
+    const char* Name;
+    bool Offset;             // else the angle
+    int Inject_Range;        // ms
+    std::optional<std::int32_t> Gas;  // the ECU's gas time at the control's point (µs), else the seed's
+    Qt::ArrowType Stuck;     // the arrow at its end
+    std::int32_t Stepped;    // the gas time after the other arrow
+};
+
+void PrintTo(const Diagram_End_Case& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class Record_Panels_Diagram_Ends : public Record_Panels, public ::testing::WithParamInterface<Diagram_End_Case> {};
+
+TEST_P(Record_Panels_Diagram_Ends, Show_The_ECUs_Curve_And_An_Arrow_At_Its_End_Writes_Nothing)
+{
+    const Diagram_End_Case& c = GetParam();
+    const int point = [&] { return c.Offset ? 0 : CLB_Last_Index(); }();
+    Connect_To_Non_Default_ECU(Record_ECU, [&] {
+        Configuration.Inject_Range = c.Inject_Range;
+        if (c.Gas)
+            CLB_Gas_Point[static_cast<std::size_t>(c.Offset ? 0 : CLB_Last_Index())] = *c.Gas;
+    });
+    ASSERT_EQ(Configuration.Inject_Range, c.Inject_Range);
+    if (!c.Offset) {
+        ASSERT_GT(CLB_Gas_Point[static_cast<std::size_t>(point)], c.Inject_Range * 1000) << "past the range";
+    }
+    Expect_Panels_Show_Record("after connecting");
+    const Drova_Diagram_Panel& d = *window->View.Diagram;
+    Up_Down* up_down = c.Offset ? d.UpDown_D_Offset : d.UpDown_D_Angl;
+
+    std::size_t from = fake.Received_Count();
+    Click(Arrow(up_down, c.Stuck));
+    EXPECT_FALSE(Curve_Transmit_Waiting()) << "nothing moved";
+    ASSERT_TRUE(Exchange_Settled(from));
+    EXPECT_EQ(CLB_Gas_Point, ecu_gas);
+    for (int i = 0; i <= CLB_Last_Index(); ++i)
+        EXPECT_EQ(ECU_Gas(i), ecu_gas[static_cast<std::size_t>(i)]) << "point " << i;
+    Expect_Panels_Show_Record("after the arrow at its end");
+
+    from = fake.Received_Count();
+    Click(Arrow(up_down, c.Stuck == Qt::UpArrow ? Qt::DownArrow : Qt::UpArrow));
+    ASSERT_TRUE(Wait_Until([&] { return ECU_Gas(point) == c.Stepped; }, 8000))
+        << "the ECU holds " << ECU_Gas(point) << ", not " << c.Stepped;
+    ASSERT_TRUE(Exchange_Settled(from));
+    Expect_Panels_Show_Record("after the other arrow");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arrows, Record_Panels_Diagram_Ends,
+    ::testing::Values(Diagram_End_Case{"Angle_Past_The_Injection_Range", false, 24, std::nullopt, Qt::UpArrow, 31410},
+                      Diagram_End_Case{"Offset_Below_A_Step", true, 32, 7, Qt::DownArrow, 50}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // The cylinder count steps from the ECU's six as far as the firmware drives
 // (8 skipping 7, or 6) and down to 4; each step writes 'F' once, an arrow at
@@ -400,6 +465,70 @@ TEST_F(Record_Panels, A_Wheel_Passes_Over_A_Combo_And_A_Pick_From_Its_Open_List_
     ASSERT_TRUE(Wait_Until([&] { return Blocks_Since(blocks).find('S') != std::string::npos; }, 8000));
     ASSERT_TRUE(Exchange_Settled(from));
     EXPECT_EQ(memory->Get('S'), test_support::Record_Pair('S', Class_Script));
+}
+
+// A level sensor picked in the main window brings its own thresholds and
+// flags, not the ones of the sensor the ECU held, and the ECU gets them.
+TEST_F(Record_Panels, A_Level_Sensor_Picked_In_The_Main_Window_Brings_Its_Own_Thresholds)
+{
+    Connect_To_Non_Default_ECU();
+    QComboBox* level = window->View.Config->ComboBox_Level_Type;
+    const QString held = Configuration.Level_Type;
+    window->activateWindow();
+    level->setFocus();
+    const std::size_t blocks = memory->Blocks().size();
+    const std::size_t from = fake.Received_Count();
+    QTest::keyClick(level, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(Wait_Until([&] { return level->view()->isVisible(); }, 2000)) << "the list opens";
+    QTest::keyClick(level->view(), Qt::Key_Down);
+    QTest::keyClick(level->view(), Qt::Key_Return);
+    const QString picked = Configuration.Level_Type;
+    ASSERT_NE(picked, held);
+    ASSERT_GT(Level_Type_Index_Of(picked), 0);
+    const Level_Sensor_Box_Class& box = Level_Sensor_Box_List[std::size_t(Level_Type_Index_Of(picked)) - 1];
+    const Configuration_Class& c = Configuration;
+    EXPECT_EQ((std::array{c.Level1, c.Level2, c.Level3, c.Level4, c.Level5}),
+              (std::array{box.Level1, box.Level2, box.Level3, box.Level4, box.Level5}))
+        << picked.toStdString() << "'s thresholds";
+    EXPECT_EQ(c.Level_Invert, box.Invert);
+    EXPECT_EQ(c.Level_90, box.Level_90);
+    ASSERT_TRUE(Wait_Until([&] { return Blocks_Since(blocks).find('S') != std::string::npos; }, 8000));
+    ASSERT_TRUE(Exchange_Settled(from));
+    for (const std::uint8_t code : {'S', 'T', 'U', 'V', 'W', 'X'})
+        EXPECT_EQ(memory->Get(code), test_support::Record_Pair(code, Class_Script)) << char(code);
+}
+
+// The entry already held, picked again from the open list (as one closes a
+// list looked into), changes nothing: the tuned curve, the injector timing
+// and the level thresholds stay the ECU's, and nothing is written.
+TEST_F(Record_Panels, Picking_The_Entry_Already_Held_Writes_Nothing)
+{
+    Connect_To_Non_Default_ECU();
+    const Drova_Config_Panel& c = *window->View.Config;
+    for (QComboBox* combo : {c.ComboBox_Inject_Type, c.ComboBox_Level_Type}) {
+        const std::string name = combo->objectName().toStdString();
+        const Configuration_Class held = Configuration;
+        const QString shown = combo->currentText();
+        window->activateWindow();
+        combo->setFocus();
+        const std::size_t blocks = memory->Blocks().size();
+        const std::size_t from = fake.Received_Count();
+        QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(Wait_Until([&] { return combo->view()->isVisible(); }, 2000)) << name << ": the list opens";
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+        ASSERT_TRUE(Wait_Until([&] { return !combo->view()->isVisible(); }, 2000)) << name << ": the list closes";
+        EXPECT_EQ(combo->currentText(), shown) << name;
+        EXPECT_FALSE(Curve_Transmit_Waiting()) << name;
+        ASSERT_TRUE(Exchange_Settled(from)) << name;
+        EXPECT_EQ(Written_Since(from), "") << name << ": nothing written";
+        EXPECT_EQ(Blocks_Since(blocks), "") << name;
+        EXPECT_EQ(CLB_Gas_Point, ecu_gas) << name;
+        int changed = 0;
+        Configuration_For_Each_ECU_Field([&](auto field) { changed += !(Configuration.*field == held.*field); });
+        EXPECT_EQ(changed, 0) << name << ": fields of the record changed";
+        for (int i = 0; i <= CLB_Last_Index(); ++i)
+            EXPECT_EQ(ECU_Gas(i), ecu_gas[static_cast<std::size_t>(i)]) << name << ": point " << i;
+    }
 }
 
 }  // namespace
