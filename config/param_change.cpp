@@ -145,8 +145,9 @@ bool Parameter_Write_Waits()
 {
     // The script family hands the request over at once and writes it in a
     // block transfer of several exchanges; a configuration's Transmit too.
+    // So does the detection's script, until the ECU has taken its bit back.
     return Transmit_Now_Waiting() || Pending_Command != 0 || Next_Command != 0 || Script_Transfer_Open() ||
-           Transmit_Busy;
+           Inject_Detect_Script_Running() || Transmit_Busy;
 }
 
 void Param_Change_Reset()

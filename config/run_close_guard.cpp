@@ -103,6 +103,9 @@ bool Run_Close_Guard::Close_Waits()
     }
     if (!link_)
         return false;
+    // A detection under way ends first: the ECU is not left with its bit.
+    if (stage_ == Stage::None)
+        Call_Off_Inject_Detect();
     if (!Run_Active() && Temporary_Values_Owed()) {
         // The ECU went while a sweep or search had values of its own in it:
         // nothing can give them back now. Told from the event loop.

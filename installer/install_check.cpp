@@ -289,7 +289,7 @@ bool Check_Detect_No_Result()
         return false;
     run.Detect_Waiting = false;
     Inject_Detect_Running = false;
-    Inject_Detect_Call_Off();
+    Call_Off_Inject_Detect();
     Wizard_Show_Message(Wizard_Message_Text(Msg_Injection_Set), Msg_Picture::Yellow,
                         Wizard_Message_Colour(Msg_Colour_Progress));
     Show_Injection_Set();

@@ -160,7 +160,7 @@ void Wizard_End()
         run.Detect_Waiting = false;
         run.Detect_Orphan = true;
         Inject_Detect_Running = false;
-        Inject_Detect_Call_Off();
+        Call_Off_Inject_Detect();
     }
     if (run.Injection_Set_Up) {
         run.Injection_Set_Up = false;

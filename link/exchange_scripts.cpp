@@ -39,6 +39,8 @@ bool Transfer_Open = false;
 // and the first hand-over to monitoring does them, all of them, instead.
 bool Connect_Running = false;
 bool Connect_Reads_Owed = false;
+// The script last loaded (0: none yet).
+int Loaded_Script = 0;
 
 bool Valid_Pos(long pos)
 {
@@ -190,6 +192,11 @@ bool Script_Transfer_Open()
     return Transfer_Open;
 }
 
+bool Inject_Detect_Script_Running()
+{
+    return Loaded_Script == Script_Inject_Detect;
+}
+
 void Set_Script_Transfer_Open(bool open)
 {
     Transfer_Open = open;
@@ -227,6 +234,7 @@ void Load_Script_Cells(int script)
         script = Script_Connect_Reads;
     if (script == Script_Connect || script == Script_Connect_Reads)
         Connect_Reads_Owed = false;
+    Loaded_Script = script;
     const auto cells = Script_Cells(script);
     std::fill(std::begin(Script_Buf) + 1, std::end(Script_Buf), 0);
     std::copy_n(cells.begin(), std::min<std::size_t>(cells.size(), Script_Buf_Cells - 1), std::begin(Script_Buf) + 1);
@@ -276,7 +284,10 @@ void Run_Script()
     if (for_reply && Sent_Buf[1] == Cmd_Flag_Word)
         Command_Flags_Answered();
     const std::uint8_t waiting = Pending_Command;
-    if (waiting != 0 && !Transfer_Open && (!Connect_Running || Request_Must_Go(waiting))) {
+    // Nor does a request break into the detection: the ECU would be left
+    // detecting, its flag word never sent again without the bit.
+    if (waiting != 0 && !Transfer_Open && !Inject_Detect_Script_Running()
+        && (!Connect_Running || Request_Must_Go(waiting))) {
         Serve_Pending_Command();
         Run_Cells();
     } else {
@@ -314,8 +325,9 @@ void Exchange_Scripts_Reset()
     Transfer_Open = false;
     Connect_Running = false;
     Connect_Reads_Owed = false;
+    Loaded_Script = 0;
 }
 
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("link/exchange_scripts", Unit,
-    Script_Buf, Script_Pos, Transfer_Open, Connect_Running, Connect_Reads_Owed);
+    Script_Buf, Script_Pos, Transfer_Open, Connect_Running, Connect_Reads_Owed, Loaded_Script);

@@ -61,6 +61,9 @@ bool Script_Connect_Running();
 
 // A block transfer is open: announced ('1') and not yet ended (action 54).
 bool Script_Transfer_Open();
+// The injection-type detection's script runs, from its petrol frame to the
+// flag word that takes the detection bit back: requests wait for its end.
+bool Inject_Detect_Script_Running();
 void Set_Script_Transfer_Open(bool open);
 
 // Every cell 0, Script_Pos 0 and no block transfer open, as before the first script.

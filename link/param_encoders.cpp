@@ -814,6 +814,21 @@ void Hold_Parameter_Fields(Param_Encoder_Id id, const Encode_Inputs& in)
 
 namespace {
 
+// No frame of the family is made of the field (one that cannot be made
+// without the temperature table is not asked).
+template <typename Field>
+bool In_No_Frame(std::uint8_t family, const Encode_Inputs& in, Field field)
+{
+    const std::uint8_t mask = Mask_Of(family);
+    for (const Encoder_Row& row : Rows) {
+        Param_Triple now;
+        if ((row.Families & mask) && Param_Encode(row.Encoder, in, now) == Encode_Status::OK &&
+            Made_Of(row.Encoder, in, now, field))
+            return false;
+    }
+    return true;
+}
+
 // A main window's change waits in a field the encoder's bytes are made of.
 bool Carries_Main_Change(Param_Encoder_Id id, const Encode_Inputs& in)
 {
@@ -831,6 +846,21 @@ bool Carries_Main_Change(Param_Encoder_Id id, const Encode_Inputs& in)
     return carries;
 }
 
+// The main window's fields that no frame of the family carries (the chain
+// family keeps no level reference): the frame written for such a change
+// carries the ECU's own values, and the field counts as sent with it.
+std::vector<int> Main_Change_In_No_Frame(const Encode_Inputs& in)
+{
+    std::vector<int> fields;
+    if (Mask_Of(Sent_Buf[0]) == 0)
+        return fields;
+    Configuration_For_Each_ECU_Field_Numbered([&](int i, auto field) {
+        if (Configuration_Main_Field(i) && In_No_Frame(Sent_Buf[0], in, field))
+            fields.push_back(i);
+    });
+    return fields;
+}
+
 }  // namespace
 
 Main_Change_Frame::Main_Change_Frame(const std::vector<Param_Encoder_Id>& ids, const Encode_Inputs& in)
@@ -839,6 +869,8 @@ Main_Change_Frame::Main_Change_Frame(const std::vector<Param_Encoder_Id>& ids, c
         return;
     for (const Param_Encoder_Id id : ids)
         carries_ = carries_ || Carries_Main_Change(id, in);
+    in_no_frame_ = Main_Change_In_No_Frame(in);
+    carries_ = carries_ || !in_no_frame_.empty();
     if (carries_)
         aside_ = Configuration_Set_Aside_Edits();
 }
@@ -847,6 +879,12 @@ Main_Change_Frame::~Main_Change_Frame()
 {
     if (aside_)
         Configuration_Edits_Back();
+    // What no frame carries is as the change left it from now on.
+    Configuration_Class& held = Configuration_Held();
+    Configuration_For_Each_ECU_Field_Numbered([&](int i, auto field) {
+        if (std::find(in_no_frame_.begin(), in_no_frame_.end(), i) != in_no_frame_.end())
+            held.*field = Configuration.*field;
+    });
     if (carries_)
         Configuration_Main_Fields_Sent();
 }

@@ -118,6 +118,7 @@ public:
 private:
     bool carries_ = false;
     bool aside_ = false;
+    std::vector<int> in_no_frame_;  // main fields no frame of the family carries
 };
 
 // The encoder that serves a code in a family (Class_Chain or Class_Script);

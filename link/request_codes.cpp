@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "frame/user_message.h"
+#include "link/frame_buffers.h"
 #include "platform/state_reset.h"
 
 std::uint8_t Give_Back_Param_Code = 0;
@@ -27,6 +28,7 @@ bool Request_Must_Go(std::uint8_t code)
     case Cmd_Password_Write:
     case Cmd_Password_Default:
     case Cmd_Command_Flags:
+    case Cmd_Inject_Detect:  // writes the configuration; the ECU saves what it finds
     case Cmd_Transmit_All:
         return true;
     case Cmd_Petrol_Mode:
@@ -44,7 +46,7 @@ bool Queue_Pending_Command(std::uint8_t code)
         Pending_Command = code;
         return true;
     }
-    if (Next_Command != 0 && Next_Command != code && Request_Must_Go(Next_Command)) {
+    if (Request_Places_Taken(code)) {
         Tell_User({.Translate = false,
                    .Key_Or_Text = QStringLiteral("The ECU has not yet taken the requests before this one. "
                                                  "Nothing was sent: try again in a moment."),
@@ -53,6 +55,22 @@ bool Queue_Pending_Command(std::uint8_t code)
     }
     Next_Command = code;
     return true;
+}
+
+bool Request_Places_Taken(std::uint8_t code)
+{
+    return Pending_Command != 0 && Pending_Command != code && Request_Must_Go(Pending_Command) && Next_Command != 0
+           && Next_Command != code && Request_Must_Go(Next_Command);
+}
+
+void Call_Off_Inject_Detect()
+{
+    Command_Flags &= static_cast<std::uint16_t>(~Flag_Inject_Detect);
+    if (Pending_Command == Cmd_Inject_Detect)
+        Pending_Command = 0;
+    if (Next_Command == Cmd_Inject_Detect)
+        Next_Command = 0;
+    Next_Command_Move_Up();
 }
 
 void Put_Request_First(std::uint8_t code)

@@ -59,6 +59,16 @@ bool Request_Must_Go(std::uint8_t code);
 // one, except one that must go: then it waits its turn in Next_Command; while
 // that too holds one that must go, the request is refused and the user told.
 bool Queue_Pending_Command(std::uint8_t code);
+// Both places hold requests that must go: Queue_Pending_Command would refuse
+// the code. A request the program asks again by itself waits untold.
+bool Request_Places_Taken(std::uint8_t code);
+
+// The injection-type detection is called off (its window closed, the check or
+// the program ending): a request of it still waiting goes unsent, and a
+// detection under way waits no longer for the ECU's result: at its next step
+// the flag word goes out without the detection bit, and no missing result is
+// told.
+void Call_Off_Inject_Detect();
 
 // The program's own start of a request that goes now (a write's first step):
 // a waiting request that must go is not dropped but goes after it.

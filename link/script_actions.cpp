@@ -109,7 +109,12 @@ void Continue_After_Car_Name()
 // idling speed, which is what the user is asked for.
 void Inject_Detect_No_Result()
 {
-    if (Live_Host().Inject_Detect_No_Result())
+    // Called off, the detection ends before its wait has run out: nobody
+    // waits for a result any more.
+    const bool called_off = ECU_Link && ECU_Link->Timer_Wait->Enabled();
+    if (called_off)
+        ECU_Link->Timer_Wait->Set_Enabled(false);
+    if (Live_Host().Inject_Detect_No_Result() || called_off)
         return;
     Show_Msg_OK(false,
                 Lang_Text(QStringLiteral("Form_Inject_Detect")) + QStringLiteral(": ")
@@ -353,7 +358,8 @@ bool Script_Condition_Holds(std::int32_t condition, bool& known)
     case 204:
         return (Receiv_Buf[6] & Status_Data_Saved) == 0;
     case 205:
-        return !(ECU_Link && ECU_Link->Timer_Wait->Enabled());
+        // The wait has run out, or the detection was called off (its bit taken back).
+        return (Command_Flags & Flag_Inject_Detect) == 0 || !(ECU_Link && ECU_Link->Timer_Wait->Enabled());
     case 206: {
         // One shot: every test uses the news up.
         const bool fresh = Saved_Data_Latch;

@@ -14,12 +14,6 @@ int Inject_Detect_Wheel = -1;
 int Inject_Detect_Cycle = -1;
 QString Inject_Detect_Idle_Text;
 
-namespace {
-
-constexpr std::uint16_t Flag_Start_Detection = 0x0001;
-
-}  // namespace
-
 bool Inject_Detect_Can_Start(int rpm, bool pmc_on)
 {
     return pmc_on || (rpm >= Inject_Detect_Idle_Min && rpm <= Inject_Detect_Idle_Max);
@@ -39,19 +33,14 @@ QString Inject_Detect_Prompt(int rpm)
 
 bool Inject_Detect_Send_Request()
 {
-    if (!ECU_Connected)
+    // Queued as every request is: one that must go (a write, petrol owed)
+    // keeps its place and the detection follows it. With both places taken
+    // the window asks again at its next second.
+    if (!ECU_Connected || Request_Places_Taken(Cmd_Inject_Detect) || !Queue_Pending_Command(Cmd_Inject_Detect))
         return false;
-    Command_Flags |= Flag_Start_Detection;
-    Pending_Command = Cmd_Inject_Detect;
+    Command_Flags |= Flag_Inject_Detect;
     ++ECU_Configuration_Writes;
     return true;
-}
-
-void Inject_Detect_Call_Off()
-{
-    Command_Flags &= static_cast<std::uint16_t>(~Flag_Start_Detection);
-    if (Pending_Command == Cmd_Inject_Detect)
-        Pending_Command = 0;
 }
 
 void Inject_Detect_Reset()

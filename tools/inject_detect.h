@@ -32,11 +32,10 @@ bool Inject_Detect_Can_Start(int rpm, bool pmc_on);
 int Inject_Detect_Next_Cycle(int cycle);
 // The prompt while waiting for idle: the speed, a blank and the idle text.
 QString Inject_Detect_Prompt(int rpm);
-// Sends the request (bit 0 of the command flags and request 24), only while
-// an ECU is connected; false when nothing went out.
+// Queues the request (bit 0 of the command flags and request 24), only
+// while an ECU is connected; false when nothing was queued. Closed before a
+// result came, the window calls it off (Call_Off_Inject_Detect,
+// link/request_codes.h).
 bool Inject_Detect_Send_Request();
-// The window closed before a result came: the detection bit goes off, so
-// that no later flag word asks for it again.
-void Inject_Detect_Call_Off();
 
 void Inject_Detect_Reset();

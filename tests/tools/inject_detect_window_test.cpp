@@ -2,7 +2,9 @@
 // fake ECU of the script family, through the real port and link: the
 // request goes out only at idling speed and only once per opening; the ECU's
 // result marks the type the configuration read back holds; the window closes
-// itself, and one closed early calls the detection off.
+// itself, and one closed early calls the detection off. The request queues
+// behind a write that waits; while the ECU detects other requests wait for
+// it, and a close of the window or the program ends it at once.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include "link/request_codes.h"
 #include "platform/views/vcl_controls.h"
 #include "support/fake_engine.h"
+#include "support/message_capture.h"
 #include "support/neutral_ecu_fixture.h"
 #include "tools/inject_detect.h"
 #include "tools/views/inject_detect_window.h"
@@ -67,6 +70,27 @@ protected:
                 ++n;
         }
         return n;
+    }
+
+    // Connected, at idle, and the ECU detecting: the script waits for its
+    // result longer than any test runs.
+    Neutral_Host_Window& Start_Detecting()
+    {
+        Link_Timing timing = test_support::Window_Test_Timing();
+        timing.Inject_Detect_Wait = 600000;
+        timing.Close_Run_Wait = 3000;
+        Neutral_Host_Window& w = Start(timing);
+        Seed();
+        w.Start_Up();
+        EXPECT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+        EXPECT_TRUE(test_support::Wait_Until_Polling(fake, 10000));
+        EXPECT_TRUE(Wait_Until([] { return RPM_Current == 800; }, 5000));
+        const std::size_t from = fake.Received_Count();
+        w.CFG.Button_Inject_Detect->click();
+        EXPECT_TRUE(Wait_Until([&] { return memory.Command_Flags() & 1; }, 5000)) << Commands_Since(from);
+        const std::size_t detecting = fake.Received_Count();
+        EXPECT_TRUE(Wait_Until([&] { return Polls_Since(detecting) >= 2; }, 5000));
+        return w;
     }
 
     std::shared_ptr<test_support::Fake_Engine> engine;
@@ -156,6 +180,79 @@ TEST_P(Inject_Detect_Window, Below_Idle_It_Prompts_And_Asks_Once_The_Engine_Idle
     EXPECT_EQ(Command_Flags & 1, 0);
     ASSERT_TRUE(Wait_Until([&] { return (memory.Command_Flags() & 1) == 0; }, 10000));
     EXPECT_EQ(Detection_Requests_Since(from), 1);
+}
+
+// A write waiting for the next answer when the detection is asked (a click
+// within one exchange, or the engine coming to idle while a transfer runs)
+// keeps its place: the detection goes after it.
+TEST_P(Inject_Detect_Window, A_Waiting_Write_Goes_First_And_The_Detection_After_It)
+{
+    Neutral_Host_Window& w = Start_Connected();
+    ASSERT_TRUE(Wait_Until([] { return RPM_Current == 800; }, 5000));
+    const std::size_t from = fake.Received_Count();
+    ASSERT_TRUE(Queue_Pending_Command(Cmd_Clear_Errors));
+    w.CFG.Button_Inject_Detect->click();
+    EXPECT_TRUE(Inject_Detect_Running);
+    EXPECT_EQ(Pending_Command, Cmd_Clear_Errors) << "the waiting write was dropped";
+    EXPECT_EQ(Next_Command, Cmd_Inject_Detect);
+    ASSERT_TRUE(Wait_Until([&] { return Detection_Requests_Since(from) == 1; }, 5000)) << Commands_Since(from);
+    const std::string sent = Commands_Since(from);
+    ASSERT_NE(sent.find('&'), std::string::npos) << "the errors were never cleared: " << sent;
+    EXPECT_LT(sent.find('&'), sent.find('5')) << sent;
+    w.CFG.Button_Inject_Detect->click();
+    ASSERT_TRUE(Wait_Until([&] { return (memory.Command_Flags() & 1) == 0; }, 5000));
+}
+
+// Its window closed while the ECU detects, the detection ends at once: the
+// flag word goes out without the bit long before the script's own wait
+// would run out, and nobody is told of a missing result.
+TEST_P(Inject_Detect_Window, Closed_While_The_ECU_Detects_The_Detection_Ends_At_Once_Untold)
+{
+    Neutral_Host_Window& w = Start_Detecting();
+    const std::size_t from = fake.Received_Count();
+    test_support::Message_Capture told;
+    w.CFG.Button_Inject_Detect->click();
+    ASSERT_FALSE(Form_Inject_Detect->isVisible());
+    EXPECT_TRUE(Wait_Until([&] { return (memory.Command_Flags() & 1) == 0; }, 5000)) << Commands_Since(from);
+    const std::size_t ended = fake.Received_Count();
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(ended) >= 3; }, 5000));
+    EXPECT_EQ(told.Texts.join(QStringLiteral(" | ")).toStdString(), "");
+    EXPECT_EQ(Detection_Requests_Since(from), 0);
+}
+
+// A request made while the ECU detects (Receive clicked) waits for the
+// detection's end: it does not cut the script off with the ECU detecting
+// and the window waiting for ever.
+TEST_P(Inject_Detect_Window, A_Request_While_The_ECU_Detects_Waits_For_The_Result)
+{
+    Neutral_Host_Window& w = Start_Detecting();
+    w.CFG.Button_CFG_Receiv->click();
+    ASSERT_EQ(Pending_Command, Cmd_Receive_CFG);
+    const std::size_t from = fake.Received_Count();
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 3; }, 5000));
+    EXPECT_EQ(Pending_Command, Cmd_Receive_CFG) << "the request broke into the detection: " << Commands_Since(from);
+
+    ECU_Holds([](Configuration_Class& c) { c.NoSequentInject = true; });
+    engine->Change([](Engine_State& s) { s.data_saved = true; });
+    ASSERT_TRUE(Wait_Until([] { return Form_Inject_Detect->Panel_WID_NoSequent->Colour() == Found; }, 10000))
+        << Commands_Since(from);
+    EXPECT_EQ(memory.Command_Flags() & 1, 0);
+    EXPECT_TRUE(Wait_Until([] { return Pending_Command == 0; }, 5000)) << "the read goes after it";
+    Form_Inject_Detect->close();
+}
+
+// The program closed while the ECU detects: the close calls the detection off
+// and goes once the ECU has taken the bit back, untold.
+TEST_P(Inject_Detect_Window, Closing_The_Program_While_The_ECU_Detects_Waits_For_The_Bit_To_Go_Off)
+{
+    Neutral_Host_Window& w = Start_Detecting();
+    const std::size_t from = fake.Received_Count();
+    test_support::Message_Capture told;
+    w.close();
+    EXPECT_FALSE(w.Is_Shut_Down()) << "the close waits for the ECU to take the bit back";
+    ASSERT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 5000)) << Commands_Since(from);
+    EXPECT_EQ(memory.Command_Flags() & 1, 0) << Commands_Since(from);
+    EXPECT_EQ(told.Texts.join(QStringLiteral(" | ")).toStdString(), "");
 }
 
 TEST_P(Inject_Detect_Window, Nothing_Is_Asked_Without_A_Connected_ECU)

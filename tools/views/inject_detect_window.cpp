@@ -19,6 +19,7 @@
 #include "link/link_state.h"
 #include "link/live_data.h"
 #include "link/live_status.h"
+#include "link/request_codes.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
 #include "tools/inject_detect.h"
@@ -236,7 +237,7 @@ void TForm_Inject_Detect::FormClose()
         Inject_Detect_Reread();
     // Closed before the ECU answered: no later flag word may ask again.
     if (!result_shown_)
-        Inject_Detect_Call_Off();
+        Call_Off_Inject_Detect();
     Inject_Detect_Running = false;
     Inject_Detect_Wait_Idle = false;
     Timer_Inject_Detect->Set_Enabled(false);
