@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "config/acb_adjust.h"
 #include "config/acb_script.h"
@@ -36,6 +37,8 @@
 namespace {
 
 bool question_open = false;
+// What names the file of the load waiting at the dispatcher.
+std::function<bool()> load_names_file;
 
 void Show_Configuration()
 {
@@ -165,6 +168,21 @@ bool Configuration_Load_File()
     Configuration_Changed_Page_As_Is();
     CLB_Curve_Changed();
     return true;
+}
+
+void Configuration_Queue_Load(std::function<bool()> name_the_file)
+{
+    // A load already waiting reads the file chosen last.
+    if (Queue_Pending_Command(Cmd_Load_CFG_File))
+        load_names_file = std::move(name_the_file);
+}
+
+void Configuration_Load_Queued()
+{
+    const std::function<bool()> name_the_file = std::exchange(load_names_file, {});
+    if (name_the_file && !name_the_file())
+        return;
+    Configuration_Load_File();
 }
 
 namespace {
@@ -395,3 +413,4 @@ QString Car_File_State()
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("config/config_file", Unit,
     question_open);
+ZELMAR_STATE_RESET("config/config_file load", Unit, [] { load_names_file = {}; });

@@ -28,6 +28,15 @@ void Configuration_Live_Request_Step();
 // calibration. A missing file does nothing and gives false.
 bool Configuration_Load_File();
 
+// A load asked for while connected: it runs after the next answer, between
+// two requests. name_the_file, when given, makes the chosen file the current
+// one (and says whether it may be read) only then: until the load runs, the
+// save that a write still on its way owes goes into the file of the car the
+// ECU took it for, never over the chosen file before it is read.
+void Configuration_Queue_Load(std::function<bool()> name_the_file);
+// The queued load's step at the dispatcher: the chosen file named, then read.
+void Configuration_Load_Queued();
+
 // Saves the current file atomically and copies it into the history folder.
 CFG_Save_Result Configuration_Save_File();
 

@@ -590,6 +590,7 @@ void TForm_ZK_Input::Open()
     writes_at_open_ = ECU_Configuration_Writes;
     ecu_car_name_at_open_ = ECU_Car_Name;
     unsaved_at_open_ = CFG_Unsaved;
+    factors_at_open_ = Inject_Factor;
     // What this opening writes can be taken back by Cancel until the ECU has the car.
     Car_File_Journal_Begin();
     Sync_RPM_Set();
@@ -772,8 +773,12 @@ void TForm_ZK_Input::Button_IN_CancelClick()
         Tell_User({false, Lang_Text(QStringLiteral("Error_Wizard_Car_Kept")) + QStringLiteral(" ") + written, 0});
     // What the steps sent goes back before the ECU is read again, so that
     // the record and the page show what the ECU holds.
-    if (!end_sent_)
+    if (!end_sent_) {
         Give_ECU_Back_Found();
+        // The record found refilled the page, whose number edit names a file
+        // again: Cancel leaves no car number chosen.
+        Car_Num_Set = false;
+    }
     if (ECU_Connected)
         Queue_Pending_Command(ECU_Version < Firmware_Car_Name ? Cmd_Receive_CFG : Cmd_Receive_Car_Name);
     Close_Wizard();
@@ -791,18 +796,14 @@ void TForm_ZK_Input::Give_ECU_Back_Found()
                                                          held.RPM_Source != record_at_open_.RPM_Source);
         if (written || sent)
             Tell_User({false, Lang_Text(QStringLiteral("Error_Wizard_ECU_Kept")), 1});
+        // Nothing reads the ECU again: the record is the one found, not the
+        // abandoned car's, so the page and a save of the file named again hold it.
+        Put_Record_Back_Found();
         CFG_Unsaved = unsaved_at_open_;
         return;
     }
     if (written) {
-        Configuration = record_at_open_;
-        // The bytes read at the opening go back with it: each value the same bytes.
-        Read_Bytes_Put_Back(bytes_at_open_);
-        CLB_Last_Point = last_point_at_open_;
-        CLB_Petrol_Point = petrol_at_open_;
-        CLB_Gas_Point = gas_at_open_;
-        Configuration_Changed();
-        CLB_Curve_Changed();
+        Put_Record_Back_Found();
         // A step's change still on its way is the wizard's too: the whole
         // record found goes in its place.
         if (Transmit_Now_Waiting()) {
@@ -818,8 +819,26 @@ void TForm_ZK_Input::Give_ECU_Back_Found()
         Configuration_Give_Back_As_Found(ecu_car_name_at_open_);
     } else {
         Wizard_Give_Back_Sent(record_at_open_);
+        // The car's strings are the file's, which the read that follows may
+        // not bring; a file of step 4 forgot the bytes the ECU sent, which
+        // the source's frame going back is made of.
+        Put_Record_Back_Found();
     }
     CFG_Unsaved = unsaved_at_open_;
+}
+
+void TForm_ZK_Input::Put_Record_Back_Found()
+{
+    Configuration = record_at_open_;
+    // The bytes read at the opening go back with it: each value the same bytes.
+    Read_Bytes_Put_Back(bytes_at_open_);
+    CLB_Last_Point = last_point_at_open_;
+    CLB_Petrol_Point = petrol_at_open_;
+    CLB_Gas_Point = gas_at_open_;
+    Inject_Factor = factors_at_open_;
+    ADJ_Show_Factors();
+    Configuration_Changed();
+    CLB_Curve_Changed();
 }
 
 void TForm_ZK_Input::Restore_Settings_Found()

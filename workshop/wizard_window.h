@@ -19,6 +19,7 @@
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/control_names.h"
 #include "link/link_host.h"
+#include "link/param_neighbours.h"
 
 class Panel_Control;
 class QGroupBox;
@@ -188,6 +189,11 @@ private:
     int writes_at_open_ = 0;
     QString ecu_car_name_at_open_;
     bool unsaved_at_open_ = false;
+    // The per-cylinder factors, which a car file of step 4 brings too.
+    std::array<std::uint8_t, Inject_Factor_Count> factors_at_open_{};
+    // The record, the bytes read beside it, the curve and the factors as found
+    // at the opening, with their change notices.
+    void Put_Record_Back_Found();
     // Cancel gives the ECU back what it held at the opening; unconnected, says what it still holds.
     void Give_ECU_Back_Found();
 };

@@ -64,11 +64,13 @@ void Save_Or_Queue()
         Configuration_Save_File();
 }
 
-void Load_Or_Queue()
+// name_the_file makes the chosen file the current one: connected, only when
+// the load runs.
+void Load_Or_Queue(const std::function<bool()>& name_the_file = {})
 {
     if (ECU_Connected)
-        Queue_Pending_Command(Cmd_Load_CFG_File);
-    else
+        Configuration_Queue_Load(name_the_file);
+    else if (!name_the_file || name_the_file())
         Configuration_Load_File();
 }
 
@@ -128,11 +130,15 @@ void Button_CFG_LoadClick()
         return;
     if (Settings->Show_Dialogs) {
         Dialogs().Open_File(CFG_File_Request(Proposed_Load_Name(), false), [](const QString& path) {
-            // A dated copy loads as chosen but makes the car's own file current.
-            if (Settings == nullptr || path.isEmpty() || !Split_History_Path(path))
+            if (Settings == nullptr || path.isEmpty())
                 return;
-            Remember_CFG_File();
-            Load_Or_Queue();
+            // A dated copy loads as chosen but makes the car's own file current.
+            Load_Or_Queue([path] {
+                if (Settings == nullptr || !Split_History_Path(path))
+                    return false;
+                Remember_CFG_File();
+                return true;
+            });
         });
         return;
     }

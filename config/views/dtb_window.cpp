@@ -324,21 +324,24 @@ void TForm_DTB::Button_DTB_LoadClick()
         return;  // nothing chosen: nothing to load
     const QString name = item->text(0) + QStringLiteral(".cfg");
     const QString folder = Settings->CFG_File_Path;
-    if (Current_Profile().DTB_Load_Splits_History) {
-        if (!Split_History_Path(folder, name))
-            return;
-    } else {
-        QString message;
-        if (!Car_File_Name_Valid(name, &message)) {
-            Car_File_Tell(message);
-            return;
-        }
+    QString message;
+    if (!Car_File_Name_Valid(name, &message)) {
+        Car_File_Tell(message);
+        return;
+    }
+    // Connected, the chosen car's file becomes the current one when the load runs.
+    const auto name_the_file = [folder, name] {
+        if (Settings == nullptr)
+            return false;
+        if (Current_Profile().DTB_Load_Splits_History)
+            return Split_History_Path(folder, name);
         Settings->CFG_File_Name = name;
         CFG_Load_Path = Join_Path(folder, name);
-    }
+        return true;
+    };
     if (ECU_Connected)
-        Queue_Pending_Command(Cmd_Load_CFG_File);
-    else
+        Configuration_Queue_Load(name_the_file);
+    else if (name_the_file())
         Configuration_Load_File();
     close();
 }

@@ -148,6 +148,11 @@ void IN_Show_Configuration(Wizard_Steps_View& v);
 // Enabled states of the firmware-dependent controls from the main window, and the version gates.
 void IN_Copy_Enabled(Wizard_Steps_View& v);
 void IN_Copy_Petrol_Options(Wizard_Steps_View& v);
+// Step 5's source, threshold, filter and automatic filter from Configuration,
+// for a tool window (the RPM settings window) that changes them while the
+// wizard is open: its filter follows the automatic filter as its own click
+// leaves it.
+void IN_Show_RPM_Signal(Wizard_Steps_View& v);
 // The three injection-kind radios of step 8 from Configuration.
 void IN_Show_Injection_Kind(Wizard_Steps_View& v);
 void IN_Show_Defaults(Wizard_Steps_View& v);

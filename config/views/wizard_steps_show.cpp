@@ -45,6 +45,20 @@ void Show(Up_Down* up_down, QLineEdit* edit, int value, int divisor)
     Ext_Show_Text(edit, value, divisor);
 }
 
+void Show_RPM_Values(W& v)
+{
+    const C& c = Configuration;
+    const Cfg_View* page = View_CFG;
+    v.RadioGroup_IN_RPM_Source->Set_Items(RPM_Source_List.mid(1));
+    v.RadioGroup_IN_RPM_Source->Set_Item_Index(List_Index_Of(c.RPM_Source, RPM_Source_List) - 1);
+    Up_Down* sensitiv = v.UpDown_CFG_RPM_Sensitiv;
+    if (page && page->UpDown_CFG_RPM_Sensitiv)
+        sensitiv->Set_Increment(page->UpDown_CFG_RPM_Sensitiv->Increment());
+    Show(sensitiv, v.Edit_CFG_RPM_Sensitiv, c.RPM_Sensitiv, 100);
+    v.CheckBox_CFG_RPM_AutoFilter->setChecked(c.RPM_AutoFilter);
+    Show(v.UpDown_CFG_RPM_Filter, v.Edit_CFG_RPM_Filter, c.RPM_Filter, 10);
+}
+
 // Index of name among the first count items of a counted list, or -1.
 int Counted_Index(const QString& name, const QStringList& list, int count)
 {
@@ -92,15 +106,7 @@ void IN_Show_Configuration(Wizard_Steps_View& v)
     v.RadioButton_IN_CNG->setChecked(!c.LPG_on);
     v.CheckBox_IN_CNG_Variator->setChecked(c.CNG_Variator);
 
-    // RPM signal.
-    v.RadioGroup_IN_RPM_Source->Set_Items(RPM_Source_List.mid(1));
-    v.RadioGroup_IN_RPM_Source->Set_Item_Index(List_Index_Of(c.RPM_Source, RPM_Source_List) - 1);
-    Up_Down* sensitiv = v.UpDown_CFG_RPM_Sensitiv;
-    if (page && page->UpDown_CFG_RPM_Sensitiv)
-        sensitiv->Set_Increment(page->UpDown_CFG_RPM_Sensitiv->Increment());
-    Show(sensitiv, v.Edit_CFG_RPM_Sensitiv, c.RPM_Sensitiv, 100);
-    v.CheckBox_CFG_RPM_AutoFilter->setChecked(c.RPM_AutoFilter);
-    Show(v.UpDown_CFG_RPM_Filter, v.Edit_CFG_RPM_Filter, c.RPM_Filter, 10);
+    Show_RPM_Values(v);
 
     // Gas injectors: "ANOTHER" is no item, so it chooses none.
     v.RadioGroup_IN_Inject_Gas->Set_Items(Inject_Type_List.mid(1, Inject_Type_Count - 1));
@@ -153,6 +159,16 @@ void IN_Show_Configuration(Wizard_Steps_View& v)
     Show(v.UpDown_CFG_GP_TempVap, v.Edit_CFG_GP_TempVap, c.GP_TempVap, 1);
     Show(v.UpDown_CFG_GP_Time, v.Edit_CFG_GP_Time, c.GP_Time, 10);
     IN_Show_Defaults(v);
+}
+
+void IN_Show_RPM_Signal(Wizard_Steps_View& v)
+{
+    const Filling filling(v);
+    Show_RPM_Values(v);
+    if (Own_Enabled(v.CheckBox_CFG_RPM_AutoFilter))
+        for (QWidget* w : std::initializer_list<QWidget*>{v.Label_CFG_RPM_Filter, v.Edit_CFG_RPM_Filter,
+                                                          v.UpDown_CFG_RPM_Filter})
+            Enable_Control(w, !Configuration.RPM_AutoFilter);
 }
 
 void IN_Copy_Enabled(Wizard_Steps_View& v)

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "config/car_file_index.h"
+#include "config/config_file.h"
 #include "config/views/dtb_window.h"
 #include "platform/regular_file.h"
 #include "support/qt_wait.h"
@@ -172,15 +173,20 @@ TEST_F(Clients_Database_Test, LoadMakesTheRowsFileCurrentAndCloses)
     form.ListView_DTBDblClick();
     EXPECT_EQ(Configuration.Car_Model, QStringLiteral("MAZDA"));
 
-    // While connected the load waits for the next answer.
+    // While connected the load waits for the next answer, and so does the
+    // change of the current file: a save owed meanwhile goes into the car's own.
     ECU_Connected = true;
     form.show();
     ASSERT_TRUE(test_support::Wait_Until([&] { return form.ListView_DTB->topLevelItemCount() == 3; }));
+    const QString current = Settings->CFG_File_Name;
     Select(form, QStringLiteral("BB2"));
     form.Button_DTB_Load->click();
     EXPECT_EQ(Pending_Command, 9);
     EXPECT_EQ(Configuration.PG_Temper, 32);
+    EXPECT_EQ(Settings->CFG_File_Name, current);
+    Configuration_Load_Queued();  // the dispatcher's step
     EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("BB2.cfg"));
+    EXPECT_EQ(CFG_Load_Path, Cfg_Path(QStringLiteral("BB2.cfg")));
 }
 
 // Each opening lists the folder again, reading only the files changed since.

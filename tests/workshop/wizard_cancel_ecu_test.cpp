@@ -22,6 +22,7 @@
 #include "frame/language.h"
 #include "frame/settings.h"
 #include "support/message_capture.h"
+#include "support/scripted_dialogs.h"
 #include "support/fake_engine.h"
 #include "support/record_encoding.h"
 #include "link/live_data.h"
@@ -386,6 +387,45 @@ TEST_P(Wizard_Cancel_ECU, Cancel_After_The_Injection_Detection_Gives_The_ECU_Bac
     EXPECT_EQ(CFG_Unsaved, unsaved);
     ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 4 && Pending_Command == 0; }, 10000));
     EXPECT_NE(Configuration.NoSequentInject, sequential) << "the record shows what the ECU holds again";
+}
+
+// Step 4 starts the car from another car's file: its RPM source and
+// gas-to-petrol time go to the ECU at once. Cancel gives the ECU back every
+// byte it held (values the page cannot show exactly), and the record shows
+// the ECU's values again, none of the file's.
+TEST_P(Wizard_Cancel_ECU, Cancel_After_A_File_Of_Step_4_Gives_The_ECU_Back_Every_Byte_It_Held)
+{
+    memory.Set_Car_Name("AB123");
+    test_support::Message_Capture told;  // the ECU's type indices no list holds
+    TForm_ZelmarGAS& w = Start_Connected_Off_Grid();
+    const auto found = memory.Pairs();
+    const QString source = Configuration.RPM_Source;
+    ASSERT_NE(source, QStringLiteral("1:2"));
+    Write_File(QStringLiteral("Config/FILE4.cfg"),
+               "RPM_Source         1:2 {}\r\nGP_Time            20 {}\r\nPG_Temper          45 {}\r\n");
+
+    w.Frame.Button_Input->click();
+    ASSERT_TRUE(Form_ZK_Input && Form_ZK_Input->isVisible());
+    TForm_ZK_Input& z = *Form_ZK_Input;
+    Next_To(z, 4);
+    test_support::Scripted_Dialogs dialogs;  // after the wizard's own
+    dialogs.Answer_Path(Path(QStringLiteral("Config/FILE4.cfg")));
+    std::size_t from = fake.Received_Count();
+    z.Button_IN_CFG_Load->click();
+    ASSERT_EQ(Configuration.RPM_Source, QStringLiteral("1:2"));
+    ASSERT_TRUE(Wait_Until([&] { return memory.Get('E') != found.at('E'); }, 10000)) << "the file's source went";
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 3 && Pending_Command == 0; }, 10000));
+
+    from = fake.Received_Count();
+    z.Button_IN_Cancel->click();
+    ASSERT_FALSE(z.isVisible());
+    EXPECT_TRUE(Wait_Until([&] { return memory.Get('E') == found.at('E'); }, 10000));
+    ASSERT_TRUE(Write_Done(from));
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 4 && Pending_Command == 0; }, 10000));
+    for (const auto& [code, pair] : memory.Pairs())
+        EXPECT_EQ(pair, found.at(code)) << "code " << int(code) << " '" << char(code) << "'";
+    EXPECT_EQ(Configuration.RPM_Source, source);
+    EXPECT_NE(Configuration.PG_Temper, 45) << "the record shows what the ECU holds again";
 }
 
 // The cable pulled after step 5's Transmit: Cancel cannot give the ECU

@@ -458,6 +458,57 @@ TEST_P(Wizard_ECU, Closing_A_Tool_Window_Lifts_The_Wizards_Button_That_Opened_It
     EXPECT_EQ(set->isEnabled() && detect->isEnabled(), Cls() == test_support::Class_Script);
 }
 
+// Step 5's Set opens the RPM settings window beside the wizard. What the
+// window does to the source, threshold, filter and automatic filter, and
+// what its close gives back, step 5 shows as the record holds it, so that a
+// step of the wizard's own up-down steps from there.
+TEST_P(Wizard_ECU, Step_5_Shows_What_The_RPM_Window_Leaves_In_The_Record)
+{
+    TForm_ZK_Input& z = Open_Wizard();
+    Next_To(z, 5);
+    Speed_Button* set = z.Steps->Button_CFG_RPM_set;
+    if (!set->isEnabled()) {
+        EXPECT_EQ(Cls(), test_support::Class_Chain);  // no RPM window on this firmware
+        return;
+    }
+    const auto shows_record = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const Wizard_Steps_View& v = *z.Steps;
+        EXPECT_EQ(v.UpDown_CFG_RPM_Sensitiv->Position(), Configuration.RPM_Sensitiv);
+        EXPECT_EQ(v.Edit_CFG_RPM_Sensitiv->text(), window->CFG.Edit_CFG_RPM_Sensitiv->text());
+        EXPECT_EQ(v.UpDown_CFG_RPM_Filter->Position(), Configuration.RPM_Filter);
+        EXPECT_EQ(v.Edit_CFG_RPM_Filter->text(), window->CFG.Edit_CFG_RPM_Filter->text());
+        EXPECT_EQ(v.CheckBox_CFG_RPM_AutoFilter->isChecked(), Configuration.RPM_AutoFilter);
+        EXPECT_EQ(v.UpDown_CFG_RPM_Filter->isEnabled(), !Configuration.RPM_AutoFilter);
+        EXPECT_EQ(v.RadioGroup_IN_RPM_Source->Item_Index(),
+                  static_cast<int>(v.RadioGroup_IN_RPM_Source->Items().indexOf(Configuration.RPM_Source)));
+    };
+    const int found = Configuration.RPM_Sensitiv;
+    set->click();
+    ASSERT_TRUE(Form_RPM && Form_RPM->isVisible());
+    Form_RPM->CheckBox_RPM_AutoFilter->click();
+    Form_RPM->UpDown_RPM_Sensitiv->Step(Up_Down_Button::Up);
+    Form_RPM->UpDown_RPM_Sensitiv->Step(Up_Down_Button::Up);
+    Form_RPM->UpDown_RPM_Filter->Step(Up_Down_Button::Up);
+    ASSERT_NE(Configuration.RPM_Sensitiv, found);
+    shows_record("in the window");
+    const int other = Form_RPM->ComboBox_RPM_Source->findText(QStringLiteral("1:2")) >= 0
+                          && Configuration.RPM_Source != QStringLiteral("1:2")
+                          ? Form_RPM->ComboBox_RPM_Source->findText(QStringLiteral("1:2"))
+                          : Form_RPM->ComboBox_RPM_Source->findText(QStringLiteral("1:3"));
+    ASSERT_GE(other, 0);
+    Form_RPM->ComboBox_RPM_Source->setCurrentIndex(other);
+    emit Form_RPM->ComboBox_RPM_Source->activated(other);
+    shows_record("a source chosen");
+
+    // Closed unsent, the window's edits go back: so does step 5.
+    Form_RPM->close();
+    ASSERT_EQ(Configuration.RPM_Sensitiv, found);
+    shows_record("after the close");
+    z.Steps->UpDown_CFG_RPM_Sensitiv->Step(Up_Down_Button::Down);
+    EXPECT_LT(Configuration.RPM_Sensitiv, found) << "a step from the value the record holds";
+}
+
 // Opened before any ECU answered: the watchdog's failure report reaches the
 // wizard, which stays open on step 1 with Back off (it never steps below 1).
 TEST_P(Wizard_ECU, The_Watchdog_Leaves_A_Wizard_Waiting_For_The_ECU_On_Step_1)

@@ -14,6 +14,7 @@
 
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
+#include "config/views/configuration_files.h"
 #include "config/views/wizard_steps.h"
 #include "config/wizard_save.h"
 #include "frame/settings.h"
@@ -291,6 +292,57 @@ TEST_F(Wizard_Test, Cancel_Without_An_ECU_Takes_Back_What_Was_Written)
         EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Config/NC1.cfg"))));
         EXPECT_EQ(Read(QStringLiteral("ZelmarGAS.ini")), ini);
         Finish();
+    }
+}
+
+// The car of the settings' file is on the page; the wizard is left after a
+// new car's data and a gas setting were typed, unconnected, so nothing reads
+// the record again. The record and the page hold the car found, and a Save of
+// the page writes that car's own data into its file, not the abandoned ones.
+TEST_F(Wizard_Test, Cancel_Leaves_The_Record_As_Found_And_A_Save_Keeps_The_Old_Car)
+{
+    enum class Way { Button, Escape, Close };
+    for (const Way way : {Way::Button, Way::Escape, Way::Close}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        Write_File(QStringLiteral("Config/OLD1.cfg"),
+                   "Car_Model          Niva {}\r\nUser_Name          Petr {}\r\nPG_Temper          35 {}\r\n");
+        Write_File(QStringLiteral("ZelmarGAS.ini"),
+                   "Full_Screen        False {}\r\nShow_Dialogs       False {}\r\nCFG_File_Name      OLD1.cfg {}\r\n");
+        Finish();
+        window = std::make_unique<TForm_ZelmarGAS>(Path(QStringLiteral("ZelmarGAS")));
+        TForm_ZelmarGAS& w = *window;
+        ASSERT_EQ(Configuration.Car_Model, QStringLiteral("Niva"));
+        ASSERT_EQ(Configuration.PG_Temper, 35);
+
+        TForm_ZK_Input& z = Open_Wizard(w);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&z));
+        z.Button_IN_Next->setEnabled(true);  // as a running engine leaves it
+        z.Button_IN_Next->click();
+        z.Edit_Car_Num->setText(QStringLiteral("NEW7"));
+        z.Edit_Car_Model->setText(QStringLiteral("Vesta"));
+        z.Edit_User_Name->setText(QStringLiteral("Ivan"));
+        while (IN_Step < 9)
+            z.Button_IN_Next->click();
+        z.Steps->UpDown_CFG_PG_Temper->Step(Up_Down_Button::Up);
+        ASSERT_NE(Configuration.PG_Temper, 35);
+        switch (way) {
+        case Way::Button: z.Button_IN_Cancel->click(); break;
+        case Way::Escape: QTest::keyClick(z.windowHandle(), Qt::Key_Escape); break;
+        case Way::Close: z.close(); break;
+        }
+        ASSERT_FALSE(z.isVisible());
+        ASSERT_EQ(Settings->CFG_File_Name, QStringLiteral("OLD1.cfg"));
+        EXPECT_EQ(Configuration.Car_Model, QStringLiteral("Niva"));
+        EXPECT_EQ(Configuration.User_Name, QStringLiteral("Petr"));
+        EXPECT_EQ(Configuration.PG_Temper, 35);
+        EXPECT_EQ(w.CFG.Edit_Car_Model->text(), QStringLiteral("Niva"));
+        EXPECT_EQ(w.CFG.UpDown_CFG_PG_Temper->Position(), 35);
+
+        Button_CFG_SaveClick();
+        const QByteArray saved = Read(QStringLiteral("Config/OLD1.cfg"));
+        EXPECT_TRUE(saved.contains("Niva"));
+        EXPECT_FALSE(saved.contains("Vesta"));
+        EXPECT_FALSE(saved.contains("Ivan"));
     }
 }
 

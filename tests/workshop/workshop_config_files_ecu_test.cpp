@@ -7,6 +7,9 @@
 #include <QTabWidget>
 
 #include "record/calibration_curve.h"
+#include "config/param_change.h"
+#include "frame/frame_state.h"
+#include "frame/settings.h"
 #include "link/param_codes.h"
 #include "link/request_codes.h"
 #include "main_window_fixture.h"
@@ -53,10 +56,56 @@ TEST_P(Workshop_Files_ECU, Save_And_Load_Wait_For_The_Next_Answer)
     dialogs.Answer_Path(Path(QStringLiteral("Config/OTHER1.cfg")));
     w.CFG.Button_CFG_Load->click();
     EXPECT_EQ(Pending_Command, Cmd_Load_CFG_File);
-    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("OTHER1.cfg"));
     ASSERT_TRUE(Wait_Until([] { return Configuration.PG_RPM == 2850; }, 5000));
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("OTHER1.cfg"));
     EXPECT_EQ(Configuration.Car_Model, QStringLiteral("Lada"));
     EXPECT_TRUE(ECU_Connected);
+}
+
+// Another car's file chosen while a write still goes out (the page's
+// Transmit, or one value with Transmit_Now): the file is read as it was on
+// the disk, and the values the ECU took are saved in the file of the car
+// they belong to, never into the chosen one.
+TEST_P(Workshop_Files_ECU, A_File_Chosen_While_A_Write_Goes_Out_Is_Read_As_It_Was)
+{
+    TForm_ZelmarGAS& w = Start_On_Page();
+    const QByteArray other = "Car_Model          Lada {}\r\nPG_RPM             2850 {}\r\n";
+    for (const bool one_value : {false, true}) {
+        SCOPED_TRACE(one_value ? "one value" : "Transmit");
+        test_support::Write_Bytes(Path(QStringLiteral("Config/OTHER1.cfg")), other);
+        Settings->CFG_File_Name = QStringLiteral("LIVE1.cfg");
+        Car_Num_Set = true;
+        Car_Num_Changed = false;
+        Settings->Show_Dialogs = true;
+        const std::size_t from = fake.Received_Count();
+        if (one_value) {
+            Settings->Transmit_Now = true;
+            Controls_Ready = true;
+            w.CFG.UpDown_CFG_PG_RPM->Set_Position(Configuration.PG_RPM);
+            w.CFG.UpDown_CFG_PG_RPM->Step(Up_Down_Button::Down);
+            Timer_Transmit_NowTimer();  // handed over at once
+        } else {
+            Configuration.PG_RPM = 2650;
+            w.CFG.Button_CFG_Transmitt->click();
+        }
+        const int sent = Configuration.PG_RPM;
+        ASSERT_NE(sent, 2850);
+        ASSERT_TRUE(Transmit_Busy || Pending_Command != 0);
+
+        test_support::Scripted_Dialogs dialogs;
+        dialogs.Answer_Path(Path(QStringLiteral("Config/OTHER1.cfg")));
+        w.CFG.Button_CFG_Load->click();
+        ASSERT_TRUE(Wait_Until([] { return Configuration.PG_RPM == 2850; }, 10000));
+        ASSERT_TRUE(Write_Done(from));
+        const std::size_t settled = fake.Received_Count();
+        ASSERT_TRUE(Wait_Until([&] { return Polls_Since(settled) >= 3; }, 10000));
+        EXPECT_EQ(test_support::Read_Bytes(Path(QStringLiteral("Config/OTHER1.cfg"))), other);
+        EXPECT_EQ(Configuration.Car_Model, QStringLiteral("Lada"));
+        EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("OTHER1.cfg"));
+        const QByteArray line = "\r\nPG_RPM             " + QByteArray::number(sent) + " {";
+        EXPECT_TRUE(Live_File().contains(line)) << Live_File().toStdString();
+    }
+    Controls_Ready = false;
 }
 
 // The curve the window reads from the ECU goes into the car file and comes

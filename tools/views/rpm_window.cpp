@@ -70,6 +70,14 @@ QString Volts(int hundredths)
     return Ext_Number_Text(hundredths / 100.0);
 }
 
+// The wizard's step 5 shows the same values as the page: the window changes
+// them while the wizard stays open beside it.
+void Show_In_Wizard()
+{
+    if (Wizard_Steps_View* w = View_Wizard_Steps; Wizard_Open && w)
+        IN_Show_RPM_Signal(*w);
+}
+
 }  // namespace
 
 int RPM_Chart_Geometry::Column(int x) const
@@ -210,6 +218,7 @@ void TForm_RPM::Bind_Handlers()
             Set_Position(v->UpDown_CFG_RPM_Filter, position);
             Set_Text(v->Edit_CFG_RPM_Filter, Edit_RPM_Filter->text());
         }
+        Show_In_Wizard();
     };
     connect(CheckBox_RPM_AutoFilter, &QCheckBox::toggled, this, [this](bool on) { Auto_Filter_Changed(on); });
     connect(ComboBox_RPM_Source, &QComboBox::activated, this, [this] {
@@ -224,6 +233,7 @@ void TForm_RPM::Bind_Handlers()
             const QSignalBlocker block(v->ComboBox_CFG_RPM_Source);
             v->ComboBox_CFG_RPM_Source->setCurrentText(text);
         }
+        Show_In_Wizard();
     });
     connect(ComboBox_RPM_Source->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         if (List_Index_Of(ComboBox_RPM_Source->currentText(), RPM_Source_List) == 0)
@@ -360,6 +370,7 @@ void TForm_RPM::RPM_Sensitiv_Changed(bool going_up)
         v->UpDown_CFG_RPM_Sensitiv->Set_Position(u->Position());
         Set_Text(v->Edit_CFG_RPM_Sensitiv, Edit_RPM_Sensitiv->text());
     }
+    Show_In_Wizard();
 }
 
 void TForm_RPM::Auto_Filter_Changed(bool on)
@@ -373,6 +384,7 @@ void TForm_RPM::Auto_Filter_Changed(bool on)
         const QSignalBlocker block(v->CheckBox_CFG_RPM_AutoFilter);
         v->CheckBox_CFG_RPM_AutoFilter->setChecked(on);
     }
+    Show_In_Wizard();
 }
 
 void TForm_RPM::RPM_Enable_Controls(bool on)
@@ -509,6 +521,7 @@ void TForm_RPM::RPM_Sweep_Tick()
                                    static_cast<QWidget*>(v->UpDown_CFG_RPM_Filter)})
                     Enable_Control(w, !Configuration.RPM_AutoFilter);
         }
+        Show_In_Wizard();
         Send_Restored(Param_Auto_Filter);
         break;
     }
@@ -795,6 +808,7 @@ void TForm_RPM::closeEvent(QCloseEvent* event)
         given_back = Configuration_Give_Back_Field(&Configuration_Class::RPM_AutoFilter) || given_back;
     if (given_back)
         Configuration_Changed();
+    Show_In_Wizard();
     QWidget::closeEvent(event);
 }
 
