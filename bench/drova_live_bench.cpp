@@ -13,11 +13,16 @@
 // wake-ups, the window's paint cycles and the pixels painted (what a display
 // is sent), what a display costs most for.
 //
-//   drova_live_bench [--seconds N]   (default 10 s a row; the goal is checked)
+//   drova_live_bench [--seconds N] [--rounds R]
+//       (default 10 s a row, the running engine's row measured five times
+//       one after the other; the goal is checked)
 //   drova_live_bench --short         (2 s, the first row only; for CTest)
 //   QT_QPA_PLATFORM=xcb xvfb-run -a drova_live_bench   (on an X display)
 // Exits with 1 when no answer was measured; the full form exits with 2 when
-// a row with the trace full costs more than the goal (1 % of a core).
+// the idle row with the trace full, or the median of the running rows, costs
+// more than the goal (1 % of a core). A shared machine's other work makes one
+// run of a row differ from the next by a tenth or more; the median leaves out
+// the rows it held back most.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -130,6 +135,7 @@ bool Write_File(const QString& path, const QByteArray& bytes)
 int main(int argc, char** argv)
 {
     int seconds = 10;
+    int rounds = 5;
     bool quick = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--short") == 0) {
@@ -138,6 +144,8 @@ int main(int argc, char** argv)
         }
         else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
             seconds = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
     }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -271,14 +279,30 @@ int main(int argc, char** argv)
                 e.lambda_v = 0.12 + 0.065 * wave;
             });
             Run_For(1000);
-            const double running_full = measure("running, full", answers);
+            std::vector<double> running_full;
+            for (int round = 0; round < rounds && status == 0; ++round) {
+                running_full.push_back(measure("running, full", answers));
+                if (answers <= 0)
+                    status = 1;
+            }
             engine->Change_Each_Answer(nullptr);
-            if (answers <= 0)
-                status = 1;
             if (status == 0) {
-                const bool met = idle_full <= Goal_Percent && running_full <= Goal_Percent;
-                std::printf("\ngoal: at most %.1f%% of a core with the trace full: %s\n", Goal_Percent,
-                            met ? "met" : "MISSED");
+                const auto median = [](std::vector<double> v) {
+                    std::ranges::sort(v);
+                    const size_t n = v.size();
+                    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+                };
+                const auto list = [](const std::vector<double>& v) {
+                    std::string out;
+                    for (const double x : v)
+                        out += (out.empty() ? "" : ", ") + QString::number(x, 'f', 2).toStdString() + "%";
+                    return out;
+                };
+                const double running_median = median(running_full);
+                std::printf("\nrunning, full: %s; median %.2f%%\n", list(running_full).c_str(), running_median);
+                const bool met = idle_full <= Goal_Percent && running_median <= Goal_Percent;
+                std::printf("goal: at most %.1f%% of a core with the trace full (running: the median of %d rows): %s\n",
+                            Goal_Percent, rounds, met ? "met" : "MISSED");
                 if (!met)
                     status = 2;
             }
