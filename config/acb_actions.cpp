@@ -237,7 +237,7 @@ void Support_Transmit()  // 39
     CFG_View_Show_Record();
     ACB_Show_Prompt(Text("ACB_Prompt_CFG_Transmitt"));
     Configuration_Transmit();
-    ACB_ECU_Restoring = ACB_ECU_Influences;
+    ACB_Putting_Back(ACB_ECU_Influences);
     ACB_Wait_For_Transfer();
 }
 
@@ -251,7 +251,7 @@ void Restore_Influences_Transmit()  // 41
     ACB_Restore_Influences();
     ACB_Show_Prompt(Text("ACB_Prompt_Restore_Influence"));
     Configuration_Transmit();
-    ACB_ECU_Restoring = ACB_ECU_Influences;
+    ACB_Putting_Back(ACB_ECU_Influences);
     ACB_Wait_For_Transfer();
 }
 

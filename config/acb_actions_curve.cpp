@@ -542,7 +542,7 @@ void ACB_Restore_Calibration()
     if (saved) {
         ACB_View().Idling_Checked(CLB_Idle_Point != 0);
         CLB_Transmit();
-        ACB_ECU_Restoring = ACB_ECU_Curve;
+        ACB_Putting_Back(ACB_ECU_Curve);
     }
     ACB_Wait_For_Transfer();
 }

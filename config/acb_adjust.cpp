@@ -166,7 +166,9 @@ void ADJ_Restore_Factors()
     ADJ_Restore_Start_Factors();
     ACB_Show_Prompt(Wait_Then("ACB_Prompt_Test_Inject_Factor"));
     const bool started = ADJ_Transmit_Factors();
-    ACB_ECU_Restoring = started ? ACB_ECU_Factors : 0;
+    ACB_ECU_Restoring = 0;
+    if (started)
+        ACB_Putting_Back(ACB_ECU_Factors);
     Wait_For_Transfer(started);
 }
 

@@ -187,11 +187,29 @@ QString Failed_Text()
     return Lang_Text(Run_Adjustment ? QStringLiteral("ACB_Prompt_Test_Failed") : QStringLiteral("ACB_Prompt_Failed"));
 }
 
+// A write that put back what Start found was lost with the link: the action
+// that sent it runs again once the ECU answers, and takes what Start found
+// into the record again (the read after the link came back brought the ECU's,
+// the run's). Only a piece the run has changed in the ECU is put back so.
+bool Put_Back_Again()
+{
+    const std::uint8_t piece = ACB_ECU_Restoring & ACB_ECU_Changed;
+    ACB_ECU_Restoring = 0;
+    if (piece == 0 || ACB_Restore_At < 0 || ACB_Restore_At >= ACB_Script_Cells)
+        return false;
+    if (piece & ACB_ECU_Influences)
+        ACB_Influences_Saved = 1;
+    if (piece & ACB_ECU_Factors)
+        ADJ_Factors_Cleared = 1;
+    ACB_Script_Pos = ACB_Restore_At;
+    return true;
+}
+
 // Neither a transfer end nor its break reloaded the countdown: go on as after a transfer.
 void Resume_After_Lost_Transfer()
 {
     // What that transfer was to put back is not known to be back.
-    ACB_ECU_Restoring = 0;
+    Put_Back_Again();
     ACB_Pause = 1;
     ACB_Countdown = ACB_Transfer_Wait > 0 ? ACB_Transfer_Wait : ACB_Ticks_500ms;
 }
@@ -296,6 +314,9 @@ void ACB_Transfer_Ended(bool written)
         ACB_ECU_Not_Written = static_cast<std::uint8_t>(ACB_ECU_Not_Written & ~ACB_ECU_Restoring);
     } else {
         ACB_ECU_Not_Written |= ACB_ECU_Restoring;
+        // Lost with the link (a refused write is not tried again).
+        if (!ECU_Connected)
+            Put_Back_Again();
     }
     ACB_ECU_Restoring = 0;
     ACB_Pause = 1;

@@ -61,6 +61,7 @@ std::array<std::uint8_t, 6> ADJ_Saved_Factors{};
 std::uint8_t ADJ_Factors_Cleared = 0;
 std::uint8_t ACB_ECU_Changed = 0;
 std::uint8_t ACB_ECU_Restoring = 0;
+std::int32_t ACB_Restore_At = -1;
 std::uint8_t ACB_ECU_Not_Written = 0;
 std::array<std::int32_t, 4> ACB_Support_Sum{};
 std::array<std::int32_t, CLB_Points_Max> ACB_Saved_Gas_Point{};
@@ -145,7 +146,14 @@ void ACB_State_Reset()
     ADJ_Factors_Cleared = 0;
     ACB_ECU_Changed = 0;
     ACB_ECU_Restoring = 0;
+    ACB_Restore_At = -1;
     ACB_ECU_Not_Written = 0;
+}
+
+void ACB_Putting_Back(std::uint8_t piece)
+{
+    ACB_ECU_Restoring = piece;
+    ACB_Restore_At = ACB_Script_Pos - 1;
 }
 
 void ACB_Show_Prompt(const QString& text)
@@ -165,7 +173,7 @@ ZELMAR_STATE_START_VALUES("config/acb_state", Unit,
     ACB_Petrol_Count, ACB_Petrol_Sum, ACB_Gas_Count, ACB_Gas_Sum, ACB_Gas_Average, ACB_Best_Diff,
     ACB_Best_Last_Gas, ACB_Prev_Gas_Point, ACB_Shift_Count, ACB_Correction_Failed, ACB_Idle_Petrol, ACB_Idle_Gas,
     ACB_Saved_Influence, ACB_Influences_Saved, ADJ_Saved_Factors, ADJ_Factors_Cleared, ACB_ECU_Changed,
-    ACB_ECU_Restoring, ACB_ECU_Not_Written, ACB_Support_Sum, ACB_Saved_Gas_Point, ACB_Saved_Petrol_Point,
-    ACB_Saved_Idle_Point);
+    ACB_ECU_Restoring, ACB_Restore_At, ACB_ECU_Not_Written, ACB_Support_Sum, ACB_Saved_Gas_Point,
+    ACB_Saved_Petrol_Point, ACB_Saved_Idle_Point);
 ZELMAR_STATE_START_VALUES("config/acb_state bindings", Binding,
     Bound_View);

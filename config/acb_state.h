@@ -117,6 +117,11 @@ enum ACB_ECU_Part : std::uint8_t {
 };
 extern std::uint8_t ACB_ECU_Changed;
 extern std::uint8_t ACB_ECU_Restoring;
+// The cell of the action whose write puts back ACB_ECU_Restoring: a write the
+// link lost is made again from there once the ECU answers.
+extern std::int32_t ACB_Restore_At;
+// An action's write now puts back piece (called by the action, after its send).
+void ACB_Putting_Back(std::uint8_t piece);
 // The pieces whose putting back was tried and refused (the write never went out).
 extern std::uint8_t ACB_ECU_Not_Written;
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "config/acb_state.h"
 #include "config/calibration_chart.h"
 #include "config/calibration_curve_rules.h"
 #include "record/calibration_curve.h"
@@ -176,7 +177,10 @@ void CLB_Drag_Point(std::int32_t petrol, std::int32_t gas)
     const int s = CLB_Selected_Point;
     if (!CLB_Left_Down || s < 0 || s > CLB_Last_Index()) {
         CLB_Select_Point(petrol, gas);
-    } else if (std::abs(petrol - CLB_Drag_Petrol) >= CLB_Drag_Step || std::abs(gas - CLB_Drag_Gas) >= CLB_Drag_Step) {
+    } else if (!ACB_Running &&
+               (std::abs(petrol - CLB_Drag_Petrol) >= CLB_Drag_Step || std::abs(gas - CLB_Drag_Gas) >= CLB_Drag_Step)) {
+        // A calibration run works on the curve until its release: no key
+        // (the page is locked, its keys are not) and no drag moves a point of it.
         CLB_Drag_Petrol = Snap(CLB_Drag_Petrol, petrol);
         CLB_Drag_Gas = Snap(CLB_Drag_Gas, gas);
         Show_Position(CLB_Drag_Petrol, CLB_Drag_Gas);

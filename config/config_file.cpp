@@ -129,9 +129,19 @@ bool Ensure_CFG_Folder()
     return false;
 }
 
+bool Car_File_Load_Refused()
+{
+    if (!ACB_Holds_Car_File_Saves() && !Temporary_Run_Holds())
+        return false;
+    Car_File_Tell(QStringLiteral("A run has values of its own in the ECU (the automatic calibration or adjustment, "
+                                 "the RPM sweep, the prescaler search, the installation check): load the car file "
+                                 "when it has ended."));
+    return true;
+}
+
 bool Configuration_Load_File()
 {
-    if (Settings == nullptr || CFG_Load_Path.isEmpty())
+    if (Settings == nullptr || CFG_Load_Path.isEmpty() || Car_File_Load_Refused())
         return false;
     if (!Car_File_Load(CFG_Load_Path)) {
         // The load says why (not a regular file, too large, no permission);
@@ -180,7 +190,8 @@ void Configuration_Queue_Load(std::function<bool()> name_the_file)
 void Configuration_Load_Queued()
 {
     const std::function<bool()> name_the_file = std::exchange(load_names_file, {});
-    if (name_the_file && !name_the_file())
+    // A run begun meanwhile keeps the file it started with.
+    if (Car_File_Load_Refused() || (name_the_file && !name_the_file()))
         return;
     Configuration_Load_File();
 }

@@ -23,9 +23,15 @@ enum class CFG_Save_Result {
 // its own.
 void Configuration_Live_Request_Step();
 
+// While a run holds values of its own in the record (an automatic calibration
+// or adjustment, a sweep, a search, a check), a car file loaded would put its
+// values into what the run sends and gives back: the user is told, and true.
+bool Car_File_Load_Refused();
+
 // Reads the file at CFG_Load_Path: injection factors, then by the settings'
 // Save_Load_Data (or the page shown) the configuration, car strings and
-// calibration. A missing file does nothing and gives false.
+// calibration. A missing file, or a run that refuses the load, does nothing
+// and gives false.
 bool Configuration_Load_File();
 
 // A load asked for while connected: it runs after the next answer, between

@@ -13,6 +13,7 @@
 #include "link/exchange_log.h"
 #include "link/colour_values.h"
 #include "link/exchange_scripts.h"
+#include "link/exchange_transfer.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/port_opening.h"
@@ -645,6 +646,12 @@ void Link_Driver::Set_Connected()
 void Link_Driver::Set_Disconnected()
 {
     ECU_Connected = false;
+    // A write the link lost ends here, unwritten: nothing waits on for an end
+    // that will not come (a calibration run puts back again what it was
+    // putting back), and a later write may start.
+    if (Transmit_Busy)
+        End_Of_Transmission(false);
+    Set_Script_Transfer_Open(false);
     Timer_Connect->Set_Enabled(false);
     Host().Show_Connect_Status(
         {Lang_Text(QStringLiteral("Panel_ConnectStatus_Not_Connect")), Colour_Value::Red, Colour_Value::White});

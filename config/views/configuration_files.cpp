@@ -68,6 +68,9 @@ void Save_Or_Queue()
 // the load runs.
 void Load_Or_Queue(const std::function<bool()>& name_the_file = {})
 {
+    // A run's results go to the file it started with: none is named meanwhile.
+    if (Car_File_Load_Refused())
+        return;
     if (ECU_Connected)
         Configuration_Queue_Load(name_the_file);
     else if (!name_the_file || name_the_file())

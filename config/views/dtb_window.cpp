@@ -322,6 +322,9 @@ void TForm_DTB::Button_DTB_LoadClick()
     const QTreeWidgetItem* item = ListView_DTB->currentItem();
     if (item == nullptr || !item->isSelected() || Settings == nullptr)
         return;  // nothing chosen: nothing to load
+    // Before the file is made the chosen one: a run's results go to the file it started with.
+    if (Car_File_Load_Refused())
+        return;
     const QString name = item->text(0) + QStringLiteral(".cfg");
     const QString folder = Settings->CFG_File_Path;
     QString message;

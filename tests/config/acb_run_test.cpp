@@ -12,12 +12,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <array>
 
 #include "config/acb_script.h"
 #include "config/acb_state.h"
 #include "config/config_file.h"
+#include "config/views/dtb_window.h"
 #include "frame/language.h"
 #include "frame/settings.h"
 #include "frame/user_message.h"
@@ -26,6 +28,7 @@
 #include "platform/views/vcl_controls.h"
 #include "record/calibration_curve.h"
 #include "support/acb_run_fixture.h"
+#include "support/message_capture.h"
 #include "support/neutral_ecu_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/top_level.h"
@@ -58,6 +61,8 @@ class ACB_Run : public ACB_Run_Fixture<test_support::Neutral_ECU_Test, Neutral_H
 protected:
     // A run that ends in a gas phase in this way.
     void End_In_A_Gas_Phase(End end);
+    // Stopped, and the cable pulled while the stop program writes piece back.
+    void Pull_Cable_While_Putting_Back(std::uint8_t piece);
 
     // The ECU (and the window's record, which the chain family's seed takes
     // them from) holds factors an installer tuned.
@@ -140,6 +145,48 @@ TEST_P(ACB_Run, A_Run_After_Keeping_The_Car_File_Still_Sends_Its_Curves)
     Car_Num_Changed = false;
 }
 
+// The clients' list is a window of its own and stays usable while a run
+// goes on: a car file loaded from it then would put the file's values into
+// the record the run sends, and make it the file the run's results are saved
+// into. The load is refused and the user told; the run ends with the ECU, the
+// record and the chosen file as Start found them.
+TEST_P(ACB_Run, A_Car_File_Loaded_From_The_Clients_List_During_A_Run_Is_Refused)
+{
+    Neutral_Host_Window& w = Connect();
+    const Before_Start before = Found();
+    const int temper = Configuration.PG_Temper;
+    const auto ecu_temper = memory.Get('A');
+    const QString chosen = Settings->CFG_File_Name;
+    const QString car_model = Configuration.Car_Model;
+    Write_File(QStringLiteral("Config/OTHER9.cfg"),
+               "Car_Model          Lada {}\r\nPG_Temper          " + QByteArray::number(temper + 7) + " {}\r\n"
+               "Inf_Diff_Press     44 {}\r\n");
+    TForm_DTB clients;
+    clients.show();
+    const auto listed = [&] { return clients.ListView_DTB->findItems(QStringLiteral("OTHER9"), Qt::MatchExactly, 0); };
+    ASSERT_TRUE(Wait_Until([&] { return !listed().isEmpty(); }));
+    Press_Start_Stop(w);
+    ASSERT_TRUE(In_Gas_Phase()) << Page_State(w);
+
+    test_support::Message_Capture messages;
+    clients.ListView_DTB->setCurrentItem(listed().front());
+    clients.Button_DTB_Load->click();
+    const std::size_t from = fake.Received_Count();
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 3; }, 10000));  // a queued load is served by now
+    EXPECT_EQ(Configuration.PG_Temper, temper);
+    EXPECT_EQ(Configuration.Car_Model, car_model);
+    EXPECT_EQ(Settings->CFG_File_Name, chosen);
+    EXPECT_EQ(messages.Texts.filter(QStringLiteral("load the car file when it has ended")).size(), 1)
+        << messages.Messages.join(QLatin1Char('\n')).toStdString();
+
+    Press_Start_Stop(w);
+    ASSERT_TRUE(Released());
+    Expect_Ends_On_Petrol();
+    Expect_Restored(before);
+    EXPECT_EQ(memory.Get('A'), ecu_temper);
+    EXPECT_EQ(Settings->CFG_File_Name, chosen);
+}
+
 // Stop, the engine stopping and a pulled cable, each in a gas phase.
 
 void ACB_Run::End_In_A_Gas_Phase(End end)
@@ -182,6 +229,41 @@ TEST_P(ACB_Run, Engine_Off_In_A_Gas_Phase_Restores_What_Start_Found_On_Petrol)
 TEST_P(ACB_Run, Pulled_Cable_In_A_Gas_Phase_Restores_What_Start_Found_On_Petrol)
 {
     End_In_A_Gas_Phase(End::Cable);
+}
+
+// The cable comes out while the stop program puts back a piece Start found:
+// that write broke off, and the read after the cable is back brings what the
+// ECU holds of the run into the record. The stop program still leaves the
+// ECU and the record with what Start found, on petrol.
+void ACB_Run::Pull_Cable_While_Putting_Back(std::uint8_t piece)
+{
+    Neutral_Host_Window& w = Connect();
+    const Before_Start before = Found();
+    Press_Start_Stop(w);
+    ASSERT_TRUE(Run_Has_Changed_The_ECU(before)) << Page_State(w);
+    Press_Start_Stop(w);
+    ASSERT_TRUE(ACB_Stopping);
+    ASSERT_TRUE(Wait_Until([&] { return Transmit_Busy && ACB_ECU_Restoring == piece; }, Run_Ms));
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 10000));
+    fake.Plug_Cable();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 20000));
+    ASSERT_TRUE(Released());
+    Expect_Ends_On_Petrol();
+    Expect_Restored(before);
+    const auto last = static_cast<std::size_t>(CLB_Last_Point) + 1;
+    EXPECT_EQ(std::vector<std::int32_t>(CLB_Gas_Point.begin(), CLB_Gas_Point.begin() + last), before.curve.gas);
+    EXPECT_EQ(std::vector<std::int32_t>(CLB_Petrol_Point.begin(), CLB_Petrol_Point.begin() + last), before.curve.petrol);
+}
+
+TEST_P(ACB_Run, Pulled_Cable_While_The_Stop_Program_Puts_The_Curve_Back_Still_Restores)
+{
+    Pull_Cable_While_Putting_Back(ACB_ECU_Curve);
+}
+
+TEST_P(ACB_Run, Pulled_Cable_While_The_Stop_Program_Puts_The_Influences_Back_Still_Restores)
+{
+    Pull_Cable_While_Putting_Back(ACB_ECU_Influences);
 }
 
 // From Stop until the release Start is refused; the stop program runs on alone.

@@ -4,7 +4,13 @@
 // influences Start found go back before the petrol frame.
 #include <gtest/gtest.h>
 
+#include <QTabWidget>
+#include <QTest>
+#include <QWindow>
+
+#include "record/calibration_curve.h"
 #include "support/acb_run_fixture.h"
+#include "workshop/main_pages.h"
 #include "workshop/main_window.h"
 #include "workshop_ecu_fixture.h"
 
@@ -19,6 +25,31 @@ class Workshop_ACB_Run : public ACB_Run_Fixture<Workshop_ECU_Test, TForm_ZelmarG
 TEST_P(Workshop_ACB_Run, F10_As_A_Second_Close_Still_Restores_Before_Petrol)
 {
     Second_Close_In_The_Stop_Program(Close_Way::F10);
+}
+
+// A run locks the Calibration page: shown by its key meanwhile (as the run's
+// animation shows it too), its point keys move no point of the run's curve,
+// and the run still ends on petrol with what Start found.
+TEST_P(Workshop_ACB_Run, The_Point_Keys_Leave_A_Running_Calibrations_Curve_Alone)
+{
+    TForm_ZelmarGAS& w = Connect();
+    const Before_Start before = Found();
+    Show(w);
+    Press_Start_Stop(w);
+    ASSERT_TRUE(In_Gas_Phase()) << Page_State(w);
+    fake.Set_Silent(true);  // no answer moves the run on while the keys come
+    const auto gas = CLB_Gas_Point;
+    const auto petrol = CLB_Petrol_Point;
+    for (const Qt::Key key : {Qt::Key_F3, Qt::Key_2, Qt::Key_Up, Qt::Key_Up, Qt::Key_Right})
+        QTest::keyClick(w.windowHandle(), key);
+    EXPECT_EQ(w.PageControl_ZelmarGAS->currentIndex(), Main_Page::Calibration);
+    EXPECT_EQ(CLB_Gas_Point, gas);
+    EXPECT_EQ(CLB_Petrol_Point, petrol);
+    fake.Set_Silent(false);
+    Press_Start_Stop(w);
+    ASSERT_TRUE(Released());
+    Expect_Ends_On_Petrol();
+    Expect_Restored(before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Workshop_ACB_Run,
