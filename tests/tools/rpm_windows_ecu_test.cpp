@@ -139,14 +139,15 @@ protected:
         return std::size_t(std::count_if(sent.begin(), sent.end(), [](const Sent_Frame& x) { return x.what == 'T'; }));
     }
 
-    // Connected, the engine at three levels, the page's edits waiting for Transmit.
-    void Connected_Edits_Wait()
+    // Connected, the engine at three levels, the page's edits waiting for
+    // Transmit or (edits_go_at_once) sent at once.
+    void Connected_Edits_Wait(bool edits_go_at_once = false)
     {
         Few_Answers_Per_Wait();
         Engine(Three_Levels);
         Start_Connected();
         ASSERT_TRUE(ECU_Connected);
-        Settings->Transmit_Now = false;
+        Settings->Transmit_Now = edits_go_at_once;
     }
 
     // A sweep of the window stopped after three thresholds, its give-back
@@ -347,11 +348,7 @@ TEST_P(RPM_Windows_ECU, The_Sweep_Gives_Back_What_The_ECU_Holds_Not_The_Pages_Ed
 // not sent is no value the sweep found either.
 TEST_P(RPM_Windows_ECU, The_Sweep_Gives_Back_The_ECUs_Threshold_Not_The_Windows_Own_Edit)
 {
-    Few_Answers_Per_Wait();
-    Engine(Three_Levels);
-    Start_Connected();
-    ASSERT_TRUE(ECU_Connected);
-    Settings->Transmit_Now = true;
+    Connected_Edits_Wait(true);
     const auto ecu = memory.Pairs();
     TForm_RPM& f = Open_RPM_Window();
     for (int i = 0; i < 5; ++i)
@@ -367,11 +364,7 @@ TEST_P(RPM_Windows_ECU, The_Sweep_Gives_Back_The_ECUs_Threshold_Not_The_Windows_
 // when the sweep starts is on its way to the ECU: it is what comes back.
 TEST_P(RPM_Windows_ECU, The_Sweep_Gives_Back_A_Page_Edit_On_Its_Way_To_The_ECU)
 {
-    Few_Answers_Per_Wait();
-    Engine(Three_Levels);
-    Start_Connected();
-    ASSERT_TRUE(ECU_Connected);
-    Settings->Transmit_Now = true;
+    Connected_Edits_Wait(true);
     const auto ecu = memory.Pairs();
     for (int i = 0; i < 5; ++i)
         View_CFG->UpDown_CFG_RPM_Sensitiv->Step(Up_Down_Button::Up);
