@@ -315,6 +315,7 @@ void TForm_PSW::Button_PSW_SetClick()
         PSW_Access = true;
         PSW_Password = Edit_PSW_pass1->text();
         PSW_Owner_Text = PSW_Build_Owner_Text(PSW_Owner_Fields, true);
+        shown_owner_ = PSW_Owner_Fields;
         if (View_STG && View_STG->CheckBox_checkPassword)
             View_STG->CheckBox_checkPassword->setChecked(true);
         PSW_Apply_Access();
@@ -380,6 +381,7 @@ void TForm_PSW::Show_Fields(bool fill_password_edits)
     Edit_PSW_Phone->setText(PSW_Owner_Fields.Phone);
     Memo_PSW_Comm->setPlainText(PSW_Owner_Fields.Comments);
     filling_ = false;
+    shown_owner_ = PSW_Owner_Fields;
     Button_PSW_Set->setEnabled(Passwords_Valid());
     PSW_Show_Owner();
 }
@@ -398,6 +400,16 @@ void TForm_PSW::Apply_Lock(bool access)
 void TForm_PSW::closeEvent(QCloseEvent* event)
 {
     Timer_PSW_OK->Set_Enabled(false);
+    // Closed without a write: what was typed goes with the window, and the
+    // owner's data (the main window's title, a remembered password's line)
+    // is the ECU's again.
+    if (PSW_Access
+        && (PSW_Owner_Fields != shown_owner_ || Edit_PSW_pass1->text() != PSW_Password
+            || Edit_PSW_pass2->text() != PSW_Password)) {
+        PSW_Owner_Fields = shown_owner_;
+        Show_Fields(true);
+        PSW_Title();
+    }
     if (!PSW_Access) {
         Frame_Host_Get().Access_Window_Closed_Locked();
         PSW_Apply_Access();

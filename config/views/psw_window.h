@@ -100,6 +100,9 @@ private:
     // A question is open: its box belongs to the main window, so this
     // window still takes clicks meanwhile.
     bool asking_ = false;
+    // The owner's data as the program last filled the fields (read, cleared
+    // or sent): what a close without a write gives back.
+    PSW_Owner shown_owner_;
 };
 
 // The window of the running program; null while none is made.

@@ -393,6 +393,40 @@ TEST_P(ECU_Password_Window, Closing_The_Window_Without_Access_Keeps_The_Lock_And
     EXPECT_FALSE(PSW_Access);
 }
 
+// The owner's data and passwords typed on the Set panel and closed without
+// Set go with the window: the title and the fields show the ECU's again.
+TEST_P(ECU_Password_Window, Closed_Without_Set_The_Owner_And_Passwords_Typed_Go_With_The_Window)
+{
+    memory.Password().Set_Record(Fake_ECU_Password::Record_Of("1234", "14.12.2026/Ivan//555"));
+    Neutral_Host_Window& w = Start_Connected();
+    Show(w);
+    ASSERT_TRUE(Wait_Until([] { return Form_PSW && Form_PSW->isVisible(); }, 3000));
+    TForm_PSW& p = *Form_PSW;
+    p.Edit_PSW_Input->setText(QStringLiteral("1234"));
+    p.Button_PSW_Check->click();
+    ASSERT_TRUE(PSW_Access);
+    ASSERT_TRUE(Wait_Until([&] { return !p.isVisible(); }, 4000));  // the OK message closes the window
+    PSW_Show();
+    ASSERT_EQ(p.Panel_Shown(), QStringLiteral("Panel_PSW_Set"));
+    ASSERT_EQ(p.Edit_PSW_Name->text(), QStringLiteral("Ivan"));
+    const std::size_t writes = memory.Password().Writes().size();
+    p.Edit_PSW_Name->setText(QStringLiteral("Petr"));
+    p.Edit_PSW_Phone->setText(QStringLiteral("777"));
+    p.Edit_PSW_pass1->setText(QStringLiteral("zz9"));
+    p.Edit_PSW_pass2->setText(QStringLiteral("zz9"));
+    ASSERT_TRUE(w.windowTitle().endsWith(QStringLiteral("Petr"))) << w.windowTitle().toStdString();
+    p.close();
+    EXPECT_EQ(PSW_Owner_Fields.Name, QStringLiteral("Ivan"));
+    EXPECT_EQ(PSW_Owner_Fields.Phone, QStringLiteral("555"));
+    EXPECT_EQ(PSW_Password, QStringLiteral("1234"));
+    EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("Ivan"))) << w.windowTitle().toStdString();
+    PSW_Show();
+    EXPECT_EQ(p.Edit_PSW_Name->text(), QStringLiteral("Ivan"));
+    EXPECT_EQ(p.Edit_PSW_pass1->text(), QStringLiteral("1234"));
+    EXPECT_EQ(memory.Password().Writes().size(), writes);
+    p.close();
+}
+
 TEST_P(ECU_Password_Window, Default_Sends_An_Empty_Record_And_The_Factory_Configuration)
 {
     memory.Password().Set_Record(Fake_ECU_Password::Record_Of("1234", "14.12.2026/Ivan"));
