@@ -37,8 +37,9 @@
 namespace {
 
 bool question_open = false;
-// What names the file of the load waiting at the dispatcher.
+// What names the file of the load, and of the save, waiting at the dispatcher.
 std::function<bool()> load_names_file;
+std::function<bool()> save_names_file;
 
 void Show_Configuration()
 {
@@ -194,6 +195,21 @@ void Configuration_Load_Queued()
     if (Car_File_Load_Refused() || (name_the_file && !name_the_file()))
         return;
     Configuration_Load_File();
+}
+
+void Configuration_Queue_Save(std::function<bool()> name_the_file)
+{
+    if (Queue_Pending_Command(Cmd_Save_CFG_File))
+        save_names_file = std::move(name_the_file);
+}
+
+void Configuration_Save_Queued()
+{
+    // A load served before it named its own file: the save's goes back.
+    const std::function<bool()> name_the_file = std::exchange(save_names_file, {});
+    if (name_the_file && !name_the_file())
+        return;
+    Configuration_Save_File();
 }
 
 namespace {
@@ -424,4 +440,7 @@ QString Car_File_State()
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("config/config_file", Unit,
     question_open);
-ZELMAR_STATE_RESET("config/config_file load", Unit, [] { load_names_file = {}; });
+ZELMAR_STATE_RESET("config/config_file load", Unit, [] {
+    load_names_file = {};
+    save_names_file = {};
+});

@@ -42,6 +42,11 @@ bool Configuration_Load_File();
 void Configuration_Queue_Load(std::function<bool()> name_the_file);
 // The queued load's step at the dispatcher: the chosen file named, then read.
 void Configuration_Load_Queued();
+// A save asked for while connected, likewise: name_the_file, when given,
+// makes the file chosen for it current again when it runs, since a load
+// queued before it names the loaded file then.
+void Configuration_Queue_Save(std::function<bool()> name_the_file);
+void Configuration_Save_Queued();
 
 // Saves the current file atomically and copies it into the history folder.
 CFG_Save_Result Configuration_Save_File();

@@ -60,7 +60,7 @@ void Bind_Config_Steps()
     s.Resend_Corrected = [] { Configuration_Resend_Corrected(); };
     s.Take_Car_Name = [](const QByteArray& answer) { Take_Car_Name(answer); };
     s.Load_File = [] { Configuration_Load_Queued(); };
-    s.Save_File = [] { Configuration_Save_File(); };
+    s.Save_File = [] { Configuration_Save_Queued(); };
     s.Transmit_Now_Waiting = [] { return Transmit_Now_Waiting(); };
     s.CLB_Transmit = [] { CLB_Transmit(); };
     s.Live_Request_Step = [] { Configuration_Live_Request_Step(); };

@@ -99,6 +99,8 @@ void Transfer_Progress()
 void End_Of_Transmission(bool written)
 {
     Transmit_Busy = false;
+    // The calibration was to follow this write only, as at the chain's end.
+    Transmit_CLB_After_CFG = false;
     Run_Hook(Config_Steps.Write_Ended);
     Exchange_Host_Get().Error_Status_Visible(Status_Panel_Shown);
     Inject_Mode_Back(false);

@@ -52,14 +52,14 @@ void Tell_No_File()
 
 // Connected, the dispatcher saves or loads after the next answer, between two
 // requests; offline at once.
-void Save_Or_Queue()
+void Save_Or_Queue(const std::function<bool()>& name_the_file = {})
 {
     if (No_CFG_File_Chosen(Settings->CFG_File_Name)) {
         Tell_No_File();
         return;
     }
     if (ECU_Connected)
-        Queue_Pending_Command(Cmd_Save_CFG_File);
+        Configuration_Queue_Save(name_the_file);
     else
         Configuration_Save_File();
 }
@@ -123,7 +123,7 @@ void Button_CFG_SaveClick()
         // A name that cannot be a car number saves nothing.
         if (Take_Chosen_Save_File(path) == Chosen_File::Refused)
             return;
-        Save_Or_Queue();
+        Save_Or_Queue([path] { return Settings != nullptr && Take_Chosen_Save_File(path) != Chosen_File::Refused; });
     });
 }
 

@@ -108,6 +108,30 @@ TEST_P(Workshop_Files_ECU, A_File_Chosen_While_A_Write_Goes_Out_Is_Read_As_It_Wa
     Controls_Ready = false;
 }
 
+// Open a file, then Save as another before the ECU has answered: the save
+// goes into the file chosen for it, after the load, and the file opened is
+// only read.
+TEST_P(Workshop_Files_ECU, Save_As_Chosen_After_A_Waiting_Load_Writes_The_File_Chosen_For_It)
+{
+    TForm_ZelmarGAS& w = Start_On_Page();
+    ASSERT_TRUE(ECU_Connected);
+    const QByteArray other = "Car_Model          Lada {}\r\nPG_RPM             2850 {}\r\n";
+    test_support::Write_Bytes(Path(QStringLiteral("Config/OTHER1.cfg")), other);
+    Settings->Show_Dialogs = true;
+    test_support::Scripted_Dialogs dialogs;
+    dialogs.Answer_Path(Path(QStringLiteral("Config/OTHER1.cfg")));
+    dialogs.Answer_Path(Path(QStringLiteral("Config/NEW22.cfg")));
+    w.CFG.Button_CFG_Load->click();
+    w.CFG.Button_CFG_Save->click();  // both wait for the next answer
+    ASSERT_TRUE(Wait_Until([] { return Pending_Command == 0 && Next_Command == 0; }, 5000));
+    const std::size_t settled = fake.Received_Count();
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(settled) >= 2; }, 10000));
+    EXPECT_EQ(Configuration.PG_RPM, 2850);
+    EXPECT_EQ(test_support::Read_Bytes(Path(QStringLiteral("Config/OTHER1.cfg"))), other);
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("NEW22.cfg"));
+    EXPECT_TRUE(test_support::Read_Bytes(Path(QStringLiteral("Config/NEW22.cfg"))).contains("\r\nPG_RPM             2850 {"));
+}
+
 // The curve the window reads from the ECU goes into the car file and comes
 // back from it as the same curve, so the ECU would be sent the same bytes.
 TEST_P(Workshop_Files_ECU, Curve_From_The_ECU_Saves_And_Loads_Back_As_The_Same_Bytes)

@@ -222,6 +222,47 @@ TEST_P(Workshop_Chain_Transfer, A_Repaired_Configuration_Goes_Back_From_A)
     EXPECT_EQ(w.Frame.Gauge_Transmit->value(), w.Frame.Gauge_Transmit->maximum());
 }
 
+// The Configuration page's Transmit with the calibration after it, cut off
+// by a pulled cable: the calibration was to follow that write only. A later
+// write of the configuration alone (a calibration run's, the installation
+// check's) carries no curve, neither the one the record holds unsent.
+TEST_P(Workshop_Chain_Transfer, A_Write_Cut_Off_By_The_Cable_Leaves_No_Calibration_For_The_Next_Write)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    Settings->Save_Load_Data = true;
+    const std::uint8_t held_up = CFG_Codes().at(3);
+    memory.Drop_Next(held_up, -1);  // the write stops there until the cable goes
+    std::size_t from = fake.Received_Count();
+    w.CFG.Button_CFG_Transmitt->click();
+    ASSERT_TRUE(Wait_Until([&] { return Received_Since(from, [&](const Bytes& f) { return f.size() >= 2 && f[1] == held_up; }); },
+                           5000));
+    ASSERT_TRUE(Transmit_Busy);
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 10000));
+    memory.Drop_Next(held_up, 0);
+    fake.Plug_Cable();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 10000));
+    ASSERT_TRUE(test_support::Wait_Until_Polling(fake, 10000));
+
+    const auto ecu_point = memory.Get(test_support::Point_Code(2, 1));
+    ASSERT_TRUE(ecu_point.has_value());
+    CLB_Gas_Point[2] += 40;  // a curve edit on the Calibration page, not sent
+    from = fake.Received_Count();
+    Configuration_Transmit();  // as a calibration run writes the configuration
+    ASSERT_TRUE(Write_Done(from));
+    const auto curve_frame = [](const Bytes& f) {
+        for (int point = 0; point < 9; ++point)
+            for (int which = 0; which < 3; ++which)
+                if (f.size() >= 2 && f[1] == test_support::Point_Code(point, which))
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(Received_Since(from, curve_frame)) << "the calibration went with a write of the configuration alone";
+    EXPECT_EQ(memory.Get(test_support::Point_Code(2, 1)), ecu_point);
+    EXPECT_FALSE(Transmit_CLB_After_CFG);
+}
+
 INSTANTIATE_TEST_SUITE_P(Chain, Workshop_Chain_Transfer, ::testing::Values(Family{Class_Chain, "2.20"}),
                          [](const auto&) { return "Chain"; });
 
