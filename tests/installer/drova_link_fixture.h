@@ -88,10 +88,10 @@ protected:
     }
 
     // The program's windows, not yet shown (the port opens when they are).
-    TForm_DrovaGAS& Make_Windows()
+    TForm_DrovaGAS& Make_Windows(const Link_Timing& timing = test_support::Window_Test_Timing())
     {
         Finish();
-        window = Create_Drova_Windows(Path(QStringLiteral("Drova")), test_support::Window_Test_Timing());
+        window = Create_Drova_Windows(Path(QStringLiteral("Drova")), timing);
         if (memory)
             test_support::Seed_From_Record(*memory, memory->Version());
         messages.emplace();  // in place of the window's pop-up

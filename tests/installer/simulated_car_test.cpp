@@ -432,6 +432,12 @@ TEST_P(Injection_Detection, The_Found_Type_Is_Read_Back)
     Simulated_Car& c = Make_Car(Firmware_PMC);
     c.Set_Injection(d.kind);
     c.No_Detection(!d.detects);
+    // A car that detects does so at its first answer after the clock moved:
+    // the script's wait in real time outlasts what a loaded machine holds it.
+    Link_Timing timing = test_support::Window_Test_Timing();
+    if (d.detects)
+        timing.Inject_Detect_Wait = 20000;
+    Make_Windows(timing);
     ASSERT_TRUE(Start_Connected());
     Fresh();
     // The program holds the opposite of what the car will report.
