@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "record/config_file_state.h"
 #include "record/configuration_record.h"
 #include "frame/language.h"
 #include "frame/user_message.h"

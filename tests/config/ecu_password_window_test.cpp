@@ -32,6 +32,7 @@
 #include "support/neutral_ecu_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_files.h"
+#include "platform/vcl_timer.h"
 
 namespace {
 

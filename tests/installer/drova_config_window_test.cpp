@@ -42,6 +42,7 @@
 #include "link/param_codes.h"
 #include "link/request_codes.h"
 #include "support/scripted_dialogs.h"
+#include "frame/frame_state.h"
 
 namespace drova_test {
 namespace {

@@ -11,6 +11,8 @@
 #include "installer/views/drova_panels.h"
 #include "support/fake_rpm_signal.h"
 #include "tools/views/rpm_window.h"
+#include "record/config_file_state.h"
+#include "support/qt_wait.h"
 
 namespace drova_test {
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/serial_port_list.h"
 #include "support/program_state.h"
 #include "support/qt_wait.h"
+#include "platform/views/vcl_controls.h"
 
 namespace {
 

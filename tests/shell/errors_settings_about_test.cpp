@@ -41,6 +41,7 @@
 #include "support/neutral_ecu_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_file_probe.h"
+#include "frame/settings.h"
 
 namespace {
 

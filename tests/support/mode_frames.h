@@ -16,6 +16,7 @@
 #include "support/fake_ecu.h"
 #include "support/fake_ecu_memory.h"
 #include "support/qt_wait.h"
+#include "support/ecu_families.h"
 
 namespace test_support {
 

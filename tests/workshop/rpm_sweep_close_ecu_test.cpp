@@ -91,7 +91,7 @@ TEST_P(Workshop_Sweep_Close, F10_Waits_For_The_Values_Found_At_Start_And_Leaves_
     Car_Num_Changed = false;
 }
 
-INSTANTIATE_TEST_SUITE_P(Script, Workshop_Sweep_Close, ::testing::Values(Family{Class_Script, "4.50"}),
+INSTANTIATE_TEST_SUITE_P(Script, Workshop_Sweep_Close, ::testing::Values(test_support::Family{test_support::Class_Script, "4.50"}),
                          [](const auto&) { return "Script"; });
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "tools/views/rpm_window.h"
 #include "workshop/wizard_window.h"
 #include "wizard_ecu_fixture.h"
+#include <QRadioButton>
 
 namespace {
 
