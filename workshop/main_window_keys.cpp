@@ -5,6 +5,8 @@
 #include "workshop/main_window.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
+#include <QEvent>
 
 #include "config/views/cfg_help_panel.h"
 #include "link/views/frame_handlers.h"

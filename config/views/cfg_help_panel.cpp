@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <QLineEdit>
 
 #include "frame/language.h"
 #include "frame/program_profile.h"

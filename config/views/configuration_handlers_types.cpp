@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QPushButton>
 
 #include "config/configuration_defaults.h"
 #include "record/configuration_record.h"

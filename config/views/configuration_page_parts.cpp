@@ -7,6 +7,10 @@
 #include <QPainter>
 #include <QSlider>
 #include <array>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QGroupBox>
 
 #include "record/configuration_record.h"
 #include "config/configuration_show_rules.h"

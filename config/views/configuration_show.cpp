@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QCheckBox>
 
 #include "config/config_file_keys.h"
 #include "record/config_file_state.h"

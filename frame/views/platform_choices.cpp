@@ -1,6 +1,7 @@
 #include "frame/views/platform_choices.h"
 
 #include <QtGlobal>
+#include <QByteArray>
 
 void Choose_Platform_Defaults()
 {

@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <memory>
+#include <QPushButton>
 
 #include "config/config_file.h"
 #include "config/config_file_hooks.h"

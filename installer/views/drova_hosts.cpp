@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QCheckBox>
 
 #include "config/acb_script.h"
 #include "config/acb_state.h"

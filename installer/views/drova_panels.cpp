@@ -11,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <QMouseEvent>
 
 #include "config/acb_script.h"
 #include "config/calibration_chart.h"

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QPushButton>
 
 #include "config/acb_actions.h"
 #include "config/acb_script.h"

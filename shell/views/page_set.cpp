@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <utility>
+#include <QPushButton>
 
 #include "config/acb_adjust.h"
 #include "config/calibration_chart.h"

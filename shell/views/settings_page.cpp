@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QPushButton>
 
 #include "frame/settings.h"
 #include "frame/views/main_controls.h"

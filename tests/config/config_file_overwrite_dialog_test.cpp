@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <optional>
+#include <QLineEdit>
 
 #include "config/views/car_file_page_view.h"
 #include "config/views/config_file_overwrite_dialog.h"

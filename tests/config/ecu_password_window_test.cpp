@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <chrono>
+#include <QLineEdit>
 
 #include "config/configuration_defaults.h"
 #include "config/ecu_password.h"

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <random>
+#include <QPushButton>
 
 #include "config/param_change.h"
 #include "config/rpm_depend.h"

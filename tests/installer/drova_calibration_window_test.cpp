@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QScreen>
 #include <QTest>
+#include <QCheckBox>
 
 #include "config/calibration_chart.h"
 #include "record/calibration_curve.h"

@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <limits>
+#include <QCheckBox>
 
 #include "installer/dial_scales.h"
 #include "installer/live_display.h"

@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 
 #include <functional>
+#include <QLineEdit>
 
 #include "record/calibration_curve.h"
 #include "config/calibration_transmit.h"

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <QLineEdit>
 
 #include "config/acb_actions.h"
 #include "config/acb_script.h"

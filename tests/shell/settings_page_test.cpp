@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
 
 #include "frame/english_text.h"
 #include "frame/settings.h"

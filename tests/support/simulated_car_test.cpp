@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "support/pty_line.h"
 

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <string>
+#include <QCoreApplication>
 
 #include "record/configuration_record.h"
 #include "frame/frame_state.h"

@@ -12,6 +12,8 @@
 #include "tools/views/lambda_window.h"
 
 #include <QRadioButton>
+#include <QLineEdit>
+#include <QCheckBox>
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <QPushButton>
 
 #include "config/views/hints.h"
 #include "frame/english_text.h"

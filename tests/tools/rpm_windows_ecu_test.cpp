@@ -15,6 +15,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <QLineEdit>
+#include <QCheckBox>
 
 #include "config/config_file.h"
 #include "config/param_change.h"

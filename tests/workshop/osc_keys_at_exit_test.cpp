@@ -6,6 +6,7 @@
 #include "platform/views/vcl_controls.h"
 #include "support/osc_keys_table.h"
 #include "workshop/main_window.h"
+#include <QCheckBox>
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 #include <cstdlib>
+#include <QCoreApplication>
 
 #include "record/configuration_record.h"
 #include "config/views/gen_cylinders.h"

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QScreen>
 #include <map>
+#include <QPushButton>
 
 #include "record/configuration_record.h"
 #include "frame/views/pages/frame_controls.h"

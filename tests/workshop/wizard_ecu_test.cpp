@@ -37,6 +37,7 @@
 #include "workshop/wizard_window.h"
 #include "wizard_ecu_fixture.h"
 #include <QRadioButton>
+#include <QCheckBox>
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include <algorithm>
+#include <QLineEdit>
 
 #include "record/calibration_curve.h"
 #include "record/configuration_record.h"

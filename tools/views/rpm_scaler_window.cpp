@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QCheckBox>
 
 #include "record/configuration_record.h"
 #include "config/extended_params.h"
