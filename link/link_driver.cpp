@@ -314,6 +314,8 @@ void Link_Driver::Send_Request()
     }
     Timer_Sending->Set_Interval(Timing.Reply_Time_Out);
     Timer_Sending->Set_Enabled(true);
+    if (On_Request_Written)
+        On_Request_Written(Sent_Buf, Sending_Quantity, resend);
 }
 
 void Link_Driver::ComPortRxChar()

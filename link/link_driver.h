@@ -137,6 +137,9 @@ public:
 
     // The exchange-error log; called only while Service_Error_Log is on.
     std::function<void(const Exchange_Error&)> On_Exchange_Error;
+    // Each request on the line, as written; again: the same frame written
+    // after its time-out, not built anew. For the tests and the benchmark.
+    std::function<void(const std::uint8_t* frame, int count, bool again)> On_Request_Written;
 
 private:
     // Reads the rest of the reply behind the rx_count_ bytes already there.

@@ -99,7 +99,7 @@ protected:
         driver = std::make_unique<Link_Driver>(*port, Broken_Reply_Timing());
         Register_Protocol_Families(*driver);
         driver->Bind_Events();
-        host.Driver = driver.get();
+        host.Watch(*driver);
     }
 
     // An ECU of the family, polled with numbered answers; the next answer

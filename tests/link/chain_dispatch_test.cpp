@@ -308,40 +308,74 @@ TEST_P(Chain_Second_Write, WaitsUntilTheRunningWriteIsThrough)
 {
     const Second_Write_Case& c = GetParam();
     Asking_Host asking;
-    asking.ask = c.start;
+    // The write's next answer is lost as the request is made: a frame of it
+    // goes out again in every run, and must stay one step.
+    asking.ask = [&] {
+        fake.Queue_Fault(test_support::Fault::Drop);
+        c.start();
+    };
     Set_Exchange_Host(&asking);
     Fake_ECU_Memory memory(Class_Chain, Identity_Of(Class_Chain, "2.20"));
     Seed(memory, memory.Version());
     ASSERT_TRUE(Connect_To(memory));
     Settings->CFG_File_Name = QStringLiteral("AB.cfg");
 
-    const std::size_t from = fake.Received_Count();
-    const long resends = driver->Counters.Resends;
+    const Marks from = Mark();
     ASSERT_TRUE(Configuration_Send_Start());
-    ASSERT_TRUE(Write_Done(from));
+    ASSERT_TRUE(Write_Done(from.received));
     ASSERT_TRUE(asking.asked);
 
-    // A frame a loaded machine's late answer had written again is the same
-    // step, not another: only then are repeats one step.
-    const auto steps = [&](std::string s) {
-        if (driver->Counters.Resends != resends)
-            s.erase(std::unique(s.begin(), s.end()), s.end());
-        return s;
+    // The steps from the write's first frame: each request the link built, a
+    // whole frame; a frame written again after its time-out is no step.
+    const std::vector<std::uint8_t> order = Chain_CFG_Write_Order(220);
+    const std::string expected = Text_Of(order) + "#" + c.expected;
+    std::vector<std::size_t> steps;  // indices into the link's writes
+    const auto one_more = [&] {
+        steps.clear();
+        for (std::size_t i = from.writes; i < host.Writes.size(); ++i)
+            if (!host.Writes[i].again && (!steps.empty() || host.Writes[i].frame[1] == 'A'))
+                steps.push_back(i);
+        return steps.size() > expected.size();  // the last one looked at is answered
     };
-    const std::string order = Text_Of(Chain_CFG_Write_Order(220));
-    // The request leaves when Pending_Command clears; the fake's thread may
-    // record it a moment later.
-    std::string sent;
-    const auto long_enough = [&] {
-        sent = Text_Of(Commands(Class_Chain, from));
-        const std::size_t a = sent.find('A');
-        return a != std::string::npos && steps(sent.substr(a)).size() >= steps(order + "#" + c.expected).size();
-    };
-    EXPECT_TRUE(Wait_Until(long_enough, 3000)) << sent;
+    ASSERT_TRUE(Wait_Until(one_more, 5000));
+    std::vector<std::uint8_t> commands;
+    for (std::size_t k = 0; k < expected.size(); ++k)
+        commands.push_back(host.Writes[steps[k]].frame[1]);
     // The whole write, one live-data request, then the request.
-    ASSERT_NE(sent.find('A'), std::string::npos) << sent;
-    const std::string expected = steps(order + "#" + c.expected);
-    EXPECT_EQ(steps(sent.substr(sent.find('A'))).substr(0, expected.size()), expected) << sent;
+    EXPECT_EQ(Text_Of(commands), expected);
+    // The first write carries the record's values, frame by frame.
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const Bytes& f = host.Writes[steps[k]].frame;
+        const auto value = Encoded(f[1], Class_Chain);
+        ASSERT_TRUE(value) << "'" << char(f[1]) << "'";
+        EXPECT_EQ(f, test_support::Make_Frame(Class_Chain, f[1], {value->B2, value->B3}))
+            << "'" << char(f[1]) << "'";
+    }
+    // Each step's answer taken at the first reply read to it: a frame went
+    // out again only where no reply was read.
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        std::vector<bool> replies;
+        for (const auto& reply : host.Replies)
+            if (reply.write >= steps[k] && reply.write < steps[k + 1])
+                replies.push_back(reply.taken);
+        EXPECT_EQ(replies, std::vector<bool>{true}) << "step " << k << " '" << char(commands[k]) << "'";
+    }
+    // The ECU got the frames as the link wrote them, from the write's first on.
+    const std::size_t first = steps.front();
+    const std::size_t count = steps[expected.size()] - first;
+    std::vector<Bytes> received;
+    ASSERT_TRUE(Wait_Until([&] {
+        received.clear();
+        const auto frames = fake.Received();
+        const auto a = std::find_if(frames.begin() + std::ptrdiff_t(from.received), frames.end(),
+                                    [&](const auto& f) { return f.bytes == host.Writes[first].frame; });
+        for (auto it = a; it != frames.end() && received.size() < count; ++it)
+            received.push_back(it->bytes);
+        return received.size() == count;
+    }, 5000));
+    for (std::size_t i = 0; i < count; ++i)
+        EXPECT_EQ(received[i], host.Writes[first + i].frame) << "write " << i;
+    EXPECT_GE(driver->Counters.Resends, 1);
     EXPECT_EQ(asking.Gauge_Done, c.writes);
     Set_Exchange_Host(&exchange);
 }

@@ -77,7 +77,7 @@ protected:
         driver = std::make_unique<Link_Driver>(*port, Exchange_Timing());
         Register_Protocol_Families(*driver);
         driver->Bind_Events();
-        host.Driver = driver.get();
+        host.Watch(*driver);
         host.Last_Good = 0;
         fake.Clear_Received();
     }

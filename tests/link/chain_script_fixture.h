@@ -94,7 +94,7 @@ protected:
         driver = std::make_unique<Link_Driver>(*port, Exchange_Timing());
         Register_Protocol_Families(*driver);
         driver->Bind_Events();
-        host.Driver = driver.get();
+        host.Watch(*driver);
 
         ASSERT_TRUE(dir.isValid());
         saved_table_name = Table_File_Name;

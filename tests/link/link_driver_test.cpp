@@ -26,6 +26,8 @@ using test_support::ECU_Identity;
 using test_support::Fault;
 using test_support::Wait_Until;
 
+constexpr std::chrono::milliseconds Forever{std::chrono::hours(1)};
+
 TEST_F(Link_Test, ProbesAlternateClassWhileNothingAnswers)
 {
     fake.Set_Accepted_Classes({});
@@ -93,14 +95,17 @@ TEST_P(Link_Family, PendingUserRequestIsServedAndPollingResumes)
     Make_ECU(cls);
     fake.On(cls, '&', [cls](const Bytes&) { return test_support::Make_Frame(cls, '&'); });
     ASSERT_TRUE(Connect());
-    const long resends = driver->Counters.Resends;
+    const Marks from = Mark();
     Pending_Command = Cmd_Clear_Errors;
     ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['&'] == 1; }, 15000));
     const int polls = host.Dispatched['#'];
     ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] > polls + 3; }, 15000));
-    // Sent once; again only as a resend (a loaded machine may answer late).
-    EXPECT_GE(Received(cls, '&'), 1);
-    EXPECT_LE(Received(cls, '&'), 1 + driver->Counters.Resends - resends);
+    // Built once and its one answer taken. A loaded machine may write it
+    // again before any answer was read: only such writes come on top.
+    const Request_Story story = Story_Of(cls, '&', from);
+    EXPECT_EQ(story.built, 1);
+    EXPECT_EQ(story.replies, std::vector<bool>{true});
+    EXPECT_EQ(story.received, story.built + story.again);
     EXPECT_EQ(host.Dispatched['&'], 1);
     EXPECT_EQ(Pending_Command, 0);
 }
@@ -112,31 +117,34 @@ TEST_P(Link_Family, RefusedRepliesAreNotDispatchedAndTheRequestGoesOutAgain)
     ASSERT_TRUE(Connect());
     for (const Fault fault : {Fault::Wrong_Sum, Fault::Wrong_Header, Fault::Short, Fault::Long}) {
         SCOPED_TRACE(int(fault));
-        int answers = 0;
-        fake.On(cls, '&', [&, cls](const Bytes&) {
-            if (answers++ == 0)
-                fake.Queue_Fault(fault);
-            return test_support::Make_Frame(cls, '&');
-        });
-        const Link_Counters before = driver->Counters;
-        host.Dispatched['&'] = 0;
-        Pending_Command = Cmd_Clear_Errors;
-        ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['&'] == 1; }, 15000));
-        // The same request twice, the first answer refused; more often only
-        // as resends of a late answer on a loaded machine.
-        EXPECT_GE(answers, 2);
-        EXPECT_LE(answers, 1 + driver->Counters.Resends - before.Resends);
-        const Link_Counters& after = driver->Counters;
-        const long refused = (after.Refused_Length - before.Refused_Length)
-                             + (after.Refused_Header - before.Refused_Header)
-                             + (after.Refused_Sum - before.Refused_Sum);
-        // A long answer's extra bytes may come in a read of their own on a
-        // loaded machine and be refused as a second frame.
-        // A long answer's extra bytes may come in a read of their own and
-        // be refused as a second frame; a loaded machine may resend before
-        // the refused answer came: it is then refused as the resend's.
-        EXPECT_GE(refused, 1);
-        EXPECT_LE(refused, answers - 1 + (fault == Fault::Long ? 1 : 0));
+        // Tried again should the broken answer go unread: a loaded machine
+        // that holds the link past the time-out writes the request again
+        // first, and the broken answer is never looked at.
+        Request_Story story;
+        for (int tries = 0; tries < 3; ++tries) {
+            std::atomic<int> answers{0};
+            fake.On(cls, '&', [&, cls](const Bytes&) {
+                if (answers++ == 0)
+                    fake.Queue_Fault(fault);
+                return test_support::Make_Frame(cls, '&');
+            });
+            const Marks from = Mark();
+            host.Dispatched['&'] = 0;
+            Pending_Command = Cmd_Clear_Errors;
+            ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['&'] == 1; }, 15000));
+            story = Story_Of(cls, '&', from);
+            if (story.replies.empty() || !story.replies.front() || story.again == 0)
+                break;
+        }
+        // The broken answer refused, the next one taken: the request went out
+        // once more for the refusal, and again only where nothing was read.
+        EXPECT_EQ(story.built, 1);
+        EXPECT_EQ(story.replies, (std::vector<bool>{false, true}));
+        EXPECT_GE(story.again, 1);
+        EXPECT_EQ(story.received, story.built + story.again);
+        // Never before the time-out, refused or not (less the moment between
+        // arming it and the write's record).
+        EXPECT_GE(story.soonest_again.value_or(Forever).count(), driver->Timing.Reply_Time_Out - 1);
         EXPECT_TRUE(ECU_Connected);
     }
 }
@@ -145,19 +153,23 @@ TEST_P(Link_Family, UnansweredRequestIsResentUntilAnswered)
 {
     const std::uint8_t cls = GetParam();
     Make_ECU(cls);
-    int answers = 0;
+    std::atomic<int> answers{0};
     fake.On(cls, '&', [&, cls](const Bytes&) -> std::optional<Bytes> {
         if (++answers <= 3)
             return std::nullopt;
         return test_support::Make_Frame(cls, '&');
     });
     ASSERT_TRUE(Connect());
-    const long resends = driver->Counters.Resends;
+    const Marks from = Mark();
     Pending_Command = Cmd_Clear_Errors;
     ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['&'] == 1; }, 15000));
-    EXPECT_GE(Received(cls, '&'), 4);
-    EXPECT_LE(Received(cls, '&'), 1 + driver->Counters.Resends - resends);
-    EXPECT_GE(driver->Counters.Resends, 3);
+    // Three silences, then the first answer read is taken.
+    const Request_Story story = Story_Of(cls, '&', from);
+    EXPECT_EQ(story.built, 1);
+    EXPECT_GE(story.again, 3);
+    EXPECT_EQ(story.replies, std::vector<bool>{true});
+    EXPECT_EQ(story.received, story.built + story.again);
+    EXPECT_GE(story.soonest_again.value_or(Forever).count(), driver->Timing.Reply_Time_Out - 1);
     EXPECT_EQ(driver->Counters.Watchdog_Firings, 0);
 }
 
@@ -370,7 +382,7 @@ TEST_F(Link_Class_Table, AClassEntryTakesItsRepliesTimeOutsAndWatchdog)
     const long resends = driver->Counters.Resends;
     Send_Poll();
     // Nothing re-arms the watchdog here, so it fires while the polls go on.
-    ASSERT_TRUE(Wait_Until([&] { return Restarts >= 2 && Replies >= 4; }, 3000));
+    ASSERT_TRUE(Wait_Until([&] { return Restarts >= 2 && Replies >= 4; }, 2 * driver->Timing.Watchdog));
     EXPECT_EQ(Timed_Out, std::vector<std::uint8_t>{Poll});
     EXPECT_EQ(driver->Counters.Resends - resends, 1) << "the unanswered poll went out again as it was";
     EXPECT_EQ(Broken, 1);
@@ -500,7 +512,7 @@ TEST_F(Link_Test, WatchdogNamesTheUnansweredTransferAndReportsAgainAfterReconnec
     // A live-data request that goes unanswered is no transfer: no pop-up, and
     // the report stays latched until the ECU answers again.
     fake.Set_Silent(true);
-    ASSERT_TRUE(Wait_Until([&] { return driver->Counters.Watchdog_Firings >= 1; }, 3000));
+    ASSERT_TRUE(Wait_Until([&] { return driver->Counters.Watchdog_Firings >= 1; }, 2 * driver->Timing.Watchdog));
     EXPECT_TRUE(Connect_Error_Shown);
     EXPECT_EQ(host.Transfers_Broken, 1);
     EXPECT_FALSE(Form_MsgOK && Form_MsgOK->isVisible());
@@ -516,7 +528,7 @@ TEST_F(Link_Test, WatchdogNamesTheUnansweredTransferAndReportsAgainAfterReconnec
     // The work-mode command goes unanswered: "not transmitted".
     fake.On(Class_Chain, 0x22, [](const Bytes&) -> std::optional<Bytes> { return std::nullopt; });
     Pending_Command = Cmd_Next_Work_Mode;
-    ASSERT_TRUE(Wait_Until([&] { return driver->Counters.Watchdog_Firings >= 2; }, 3000));
+    ASSERT_TRUE(Wait_Until([&] { return driver->Counters.Watchdog_Firings >= 2; }, 2 * driver->Timing.Watchdog));
     EXPECT_TRUE(Popup_Shows("Error_CFG_Transmitt"));
     EXPECT_EQ(host.Transfers_Broken, 2);
     EXPECT_FALSE(Connect_Error_Shown);
@@ -529,7 +541,7 @@ TEST_F(Link_Test, WizardFollowsTheWizardFlag)
     driver->Open_Configured_Port();
     ASSERT_TRUE(Wait_Until([] { return Port_Opened; }, 3000));
     Wizard_Open = true;
-    ASSERT_TRUE(Wait_Until([&] { return driver->Counters.Watchdog_Firings >= 1; }, 3000));
+    ASSERT_TRUE(Wait_Until([&] { return driver->Counters.Watchdog_Firings >= 1; }, 2 * driver->Timing.Watchdog));
     EXPECT_EQ(host.Wizard_Events, std::vector<Wizard_Link_Event>{Wizard_Link_Event::Step_Back});
 
     // The ECU answers: the wizard shows it; then it goes silent: the wizard closes.
@@ -539,7 +551,7 @@ TEST_F(Link_Test, WizardFollowsTheWizardFlag)
     EXPECT_EQ(host.Wizard_Events,
               (std::vector<Wizard_Link_Event>{Wizard_Link_Event::Copy_Enabled, Wizard_Link_Event::Connected}));
     fake.Set_Silent(true);
-    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 3000));
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 2 * driver->Timing.Watchdog));
     EXPECT_EQ(host.Wizard_Events.back(), Wizard_Link_Event::Disconnected);
     EXPECT_FALSE(Wizard_Open);
 

@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "frame/frame_state.h"
@@ -65,13 +67,43 @@ public:
         ++Refreshes;
         if (!Driver)
             return;
-        if (Driver->Counters.Good_Replies > Last_Good) {
+        const bool taken = Driver->Counters.Good_Replies > Last_Good;
+        // Every reply answers the request written last.
+        if (!Writes.empty())
+            Replies.push_back({Writes.size() - 1, taken});
+        if (taken) {
             Last_Good = Driver->Counters.Good_Replies;
             ++Dispatched[Sent_Buf[1]];
             if (On_Dispatch)
                 On_Dispatch(Last_Rx);
         }
     }
+
+    // Follows this driver: its replies and the requests it writes.
+    void Watch(Link_Driver& driver)
+    {
+        Driver = &driver;
+        Last_Good = driver.Counters.Good_Replies;
+        driver.On_Request_Written = [this](const std::uint8_t* frame, int count, bool again) {
+            Writes.push_back({Bytes(frame, frame + count), again, std::chrono::steady_clock::now()});
+        };
+    }
+
+    // Each request on the line in turn, and whether it was the same frame
+    // written again after its time-out rather than a request built anew.
+    struct Written {
+        Bytes frame;
+        bool again = false;
+        std::chrono::steady_clock::time_point time;  // just after the write
+    };
+    std::vector<Written> Writes;
+    // Each reply read, good or refused: the write it answers, and whether it
+    // was taken.
+    struct Reply_Read {
+        std::size_t write = 0;
+        bool taken = false;
+    };
+    std::vector<Reply_Read> Replies;
 
     Link_Driver* Driver = nullptr;
     long Last_Good = 0;
@@ -109,7 +141,7 @@ inline void Drive_Port(std::unique_ptr<TComPort> replacement, std::unique_ptr<TC
     driver = std::make_unique<Link_Driver>(*port, timing);
     Register_Protocol_Families(*driver);
     driver->Bind_Events();
-    host.Driver = driver.get();
+    host.Watch(*driver);
 }
 
 class Link_Test : public ::testing::Test {
@@ -128,7 +160,7 @@ protected:
         driver = std::make_unique<Link_Driver>(*port, Short_Link_Timing());
         Register_Protocol_Families(*driver);
         driver->Bind_Events();
-        host.Driver = driver.get();
+        host.Watch(*driver);
         Set_Link_Host(&host);
     }
 
@@ -167,6 +199,47 @@ protected:
             if (f.bytes.size() >= 2 && f.bytes[0] == cls && f.bytes[1] == cmd)
                 ++n;
         return n;
+    }
+
+    // What became of one request from the marks on: the first one the link
+    // wrote with this class and command, counted by its bytes.
+    struct Request_Story {
+        Bytes frame;
+        int built = 0;               // written as a request built anew
+        int again = 0;               // the same frame written again after its time-out
+        std::vector<bool> replies;   // every reply read to it in turn: taken, or refused
+        int received = 0;            // the frames with its bytes the fake received
+        // The shortest time from a write of it to the same frame written
+        // again (none: never written again).
+        std::optional<std::chrono::milliseconds> soonest_again;
+    };
+    struct Marks {
+        std::size_t writes = 0;
+        std::size_t received = 0;
+    };
+    Marks Mark() const { return {host.Writes.size(), fake.Received_Count()}; }
+
+    Request_Story Story_Of(std::uint8_t cls, std::uint8_t cmd, const Marks& from) const
+    {
+        Request_Story story;
+        for (std::size_t i = from.writes; i < host.Writes.size(); ++i) {
+            const Bytes& f = host.Writes[i].frame;
+            if (story.frame.empty() && f.size() >= 2 && f[0] == cls && f[1] == cmd)
+                story.frame = f;
+            if (story.frame.empty() || f != story.frame)
+                continue;
+            ++(host.Writes[i].again ? story.again : story.built);
+            if (host.Writes[i].again && i > 0) {
+                const auto after = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    host.Writes[i].time - host.Writes[i - 1].time);
+                story.soonest_again = std::min(story.soonest_again.value_or(after), after);
+            }
+        }
+        for (const auto& reply : host.Replies)
+            if (reply.write >= from.writes && !story.frame.empty() && host.Writes[reply.write].frame == story.frame)
+                story.replies.push_back(reply.taken);
+        story.received = static_cast<int>(fake.Received_Count(story.frame, from.received));
+        return story;
     }
 
     bool Popup_Shows(const char* key) const

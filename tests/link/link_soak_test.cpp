@@ -84,7 +84,7 @@ protected:
         driver = std::make_unique<Link_Driver>(*port, t);
         Register_Protocol_Families(*driver);
         driver->Bind_Events();
-        host.Driver = driver.get();
+        host.Watch(*driver);
     }
 
     // Every answer passes here on the fake's thread; some get a fault.

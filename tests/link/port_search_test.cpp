@@ -114,7 +114,7 @@ protected:
         driver = std::make_unique<Link_Driver>(*port, Short_Link_Timing());
         Register_Protocol_Families(*driver);
         driver->Bind_Events();
-        host.Driver = driver.get();
+        host.Watch(*driver);
         Set_Link_Host(&host);
         List_Extra_Ports_Only();
         silent_a.Set_Accepted_Classes({});

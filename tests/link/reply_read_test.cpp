@@ -56,7 +56,7 @@ TEST_P(Reply_Read, The_GUI_Thread_Goes_On_While_An_Answer_Comes_In)
     driver = std::make_unique<Link_Driver>(*port, timing);
     Register_Protocol_Families(*driver);
     driver->Bind_Events();
-    host.Driver = driver.get();
+    host.Watch(*driver);
     ECU_Identity id;
     id.block_len_data = Answer_Bytes - 3;
     Make_ECU(c.cls, id);

@@ -565,6 +565,14 @@ std::size_t Fake_ECU::Received_Count() const
     return state_->received.size();
 }
 
+std::size_t Fake_ECU::Received_Count(const Bytes& frame, std::size_t from) const
+{
+    std::lock_guard lock(state_->mutex);
+    const auto& received = state_->received;
+    return static_cast<std::size_t>(std::count_if(received.begin() + std::ptrdiff_t(std::min(from, received.size())),
+                                                  received.end(), [&](const auto& f) { return f.bytes == frame; }));
+}
+
 void Fake_ECU::Clear_Received()
 {
     std::lock_guard lock(state_->mutex);

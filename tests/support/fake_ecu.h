@@ -131,6 +131,8 @@ public:
 
     std::vector<Received_Frame> Received() const;
     std::size_t Received_Count() const;
+    // Frames received with exactly these bytes, from the frame at index from on.
+    std::size_t Received_Count(const Bytes& frame, std::size_t from = 0) const;
     void Clear_Received();
     // Waits (without pumping any event loop) until n frames were received.
     bool Wait_For_Frames(std::size_t n, int timeout_ms) const;
