@@ -67,6 +67,8 @@ using bench::Thread_Ids;
 namespace {
 
 constexpr int Bits_Per_Byte = 10;  // start, 8 data, stop
+// --lag: a paced ECU begins each answer up to this much late, at random.
+std::chrono::microseconds Answer_Lag{0};
 constexpr double Baud = 9600.0;
 
 // ---- per-thread figures from the kernel ----
@@ -189,6 +191,8 @@ bool Start_Polling(test_support::Fake_ECU& fake, std::uint8_t cls, bool paced, i
     test_support::Seed_From_Record(memory, memory.Version());
     memory.Attach(fake);
     fake.Set_Pacing(paced);
+    if (paced)
+        fake.Set_Answer_Lag(Answer_Lag);
     const QString path = QString::fromStdString(fake.Port_Path());
     qputenv("ECU_EXTRA_PORTS", path.toUtf8());
     Settings->Port_Name = path;
@@ -362,6 +366,8 @@ int main(int argc, char** argv)
             family = argv[++i];
         else if (std::strcmp(argv[i], "--answers") == 0 && i + 1 < argc)
             answers = argv[++i];
+        else if (std::strcmp(argv[i], "--lag") == 0 && i + 1 < argc)
+            Answer_Lag = std::chrono::microseconds(std::max(0, std::atoi(argv[++i])));
     }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

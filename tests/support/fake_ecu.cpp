@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <random>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -106,6 +107,8 @@ struct Fake_ECU::State {
     std::deque<std::pair<Fault, Fault_Options>> faults;
     bool silent = false;
     Clock::duration byte_time{};  // paced: one byte's wire time, else zero
+    Clock::duration lag_most{};   // each answer begins up to this much later
+    std::minstd_rand lag_random{59};
     int answering = 0;  // responder calls in flight
     // Answers to requests go out no earlier (an answer that holds the later ones).
     Clock::time_point held_until{};
@@ -317,8 +320,9 @@ struct Fake_ECU::State {
                 }
                 // Paced, the request's last byte reaches the ECU only after
                 // its wire time; it answers from then on.
-                const auto from =
-                    std::max({Clock::now(), now + byte_time * static_cast<long>(frame.size()), held_until});
+                auto from = std::max({Clock::now(), now + byte_time * static_cast<long>(frame.size()), held_until});
+                if (lag_most > Clock::duration::zero())
+                    from += Clock::duration(std::uniform_int_distribution<Clock::rep>(0, lag_most.count())(lag_random));
                 if (fault)
                     Apply_Fault(std::move(*answer), *fault, options, from);
                 else
@@ -563,6 +567,12 @@ std::size_t Fake_ECU::Received_Count() const
 {
     std::lock_guard lock(state_->mutex);
     return state_->received.size();
+}
+
+void Fake_ECU::Set_Answer_Lag(std::chrono::microseconds most)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->lag_most = std::chrono::duration_cast<Clock::duration>(most);
 }
 
 std::size_t Fake_ECU::Received_Count(const Bytes& frame, std::size_t from) const

@@ -121,6 +121,9 @@ public:
     void Set_Pacing(bool at_9600_baud);
     // The same at baud (10 bits a byte); 0 answers at once.
     void Set_Line_Rate(int baud);
+    // Each answer begins later than it could by a time drawn at random up
+    // to most: an ECU whose turn varies. Zero (the default) answers at once.
+    void Set_Answer_Lag(std::chrono::microseconds most);
     // Bytes the ECU sends on its own, e.g. noise on the line.
     void Send_Raw(const Bytes& bytes);
 
