@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QLocale>
 #include <QScreen>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QCheckBox>
 
@@ -437,11 +438,16 @@ TEST_F(Calibration_Window, A_Right_Press_Holds_The_Chart_Still_For_200_ms)
     const QPoint start(chart->width() / 2, chart->height() / 2);
     QTest::mouseMove(chart, start);
     const QString shown = clb.View.Edit_x_pos->text();
+    QElapsedTimer held;
+    held.start();
     QTest::mousePress(chart, Qt::RightButton, {}, start);
     ASSERT_TRUE(clb.Timer_KnikPoint->Enabled());
+    EXPECT_EQ(clb.Timer_KnikPoint->Interval(), 200);
     QTest::mouseMove(chart, start + QPoint(60, 0));
     EXPECT_EQ(clb.View.Edit_x_pos->text(), shown) << "moves within 200 ms are ignored";
     ASSERT_TRUE(Wait_Until([&] { return !clb.Timer_KnikPoint->Enabled(); }, 1000));
+    // A loaded machine only makes the hold longer: it never ends before its time.
+    EXPECT_GE(held.elapsed(), 190);
     QTest::mouseMove(chart, start + QPoint(90, 0));
     EXPECT_NE(clb.View.Edit_x_pos->text(), shown) << "the chart follows the mouse again";
     QTest::mouseRelease(chart, Qt::RightButton, {}, start + QPoint(90, 0));
