@@ -215,6 +215,10 @@ void Take_Car_Name(const QByteArray& answer)
     Settings->CFG_File_Name = file_name;
     Car_Data_Load_File(file_name);
     CFG_View_Show_Car_Data();
+    // The edit may show this number already (the last file of the settings),
+    // and an unchanged text tells nothing: the file is the car's own now,
+    // which no later write asks about.
+    Car_File_State();
 }
 
 const QStringList& Car_Edit_Names()

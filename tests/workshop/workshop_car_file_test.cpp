@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -20,6 +21,7 @@
 #include "config/car_file_ranges.h"
 #include "config/config_file_transmit.h"
 #include "frame/frame_state.h"
+#include "frame/language.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/stg_page.h"
 #include "link/param_encoders.h"
@@ -182,6 +184,30 @@ TEST_P(Workshop_Car_File, A_Value_Sent_Without_A_Chosen_File_Asks_For_None)
     EXPECT_TRUE(told.Messages.isEmpty()) << told.Texts.join('\n').toStdString();
     EXPECT_TRUE(CFG_Unsaved);
     EXPECT_EQ(test_support::Tree_Below(work.path()), files_before);
+}
+
+// The ECU names the car whose file the program started with: that file is the
+// car's own, shown in green, and Transmit writes without asking about it.
+TEST_P(Workshop_Car_File, The_Car_The_ECU_Names_Is_Its_Own_File_And_Transmit_Asks_Nothing)
+{
+    Name_Car_File("AB123.cfg", "Car_Model          Opel {}\r\nPG_RPM             2700 {}\r\n");
+    memory.Set_Car_Name("AB123");
+    TForm_ZelmarGAS& w = Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    ASSERT_EQ(Configuration.Car_Num, QStringLiteral("AB123"));
+    const QLabel* state = w.CFG.Label_Car_File;
+    EXPECT_FALSE(state->isHidden());
+    EXPECT_EQ(state->text(), Lang_Text(QStringLiteral("Error_CurrentWrite")));
+    EXPECT_EQ(state->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_FALSE(Car_Num_Changed);
+
+    Configuration.PG_RPM = 2600;
+    Settings->Save_Load_Data = false;  // the configuration alone
+    const std::size_t from = fake.Received_Count();
+    w.CFG.Button_CFG_Transmitt->click();
+    EXPECT_EQ(test_support::Visible_Top_Level<QMessageBox>(QStringLiteral("Overwrite_Question")), nullptr);
+    ASSERT_TRUE(Write_Done(from));
+    Expect_ECU_Holds_The_Configuration();
 }
 
 TEST_P(Workshop_Car_File, Start_Up_Reads_The_Last_Car_File)
