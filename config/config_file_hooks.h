@@ -27,6 +27,10 @@ public:
     virtual void Set_Car_Num_Text(const QString& /*text*/) {}
     // Label_Car_File: hidden when visible is false, else the text in the colour.
     virtual void Show_Car_File_State(bool /*visible*/, const QString& /*text*/, const QColor& /*colour*/) {}
+    // A search that found nothing, in red: beside the car number, and beside
+    // the owner's fields where a window shows them apart. The next state
+    // shown replaces it.
+    virtual void Show_Find_Miss(const QString& text) { Show_Car_File_State(true, text, QColor(255, 0, 0)); }
     // Label_Date_Save_set.
     virtual void Show_Date_Save(const QString& /*text*/) {}
     // Edit_CFG_File_Path and Edit_CFG_File_Name of the Settings page.

@@ -88,7 +88,8 @@ bool Search_From(int index)
 }
 
 // Empty fields alone look like a car without data: say that nothing matched,
-// beside the car number, with no label marked as a hit.
+// in the car's data and in the owner's (a search by owner looks there), with
+// no label marked as a hit.
 void Show_Not_Found()
 {
     Car_File_View* view = CAR_View();
@@ -96,8 +97,7 @@ void Show_Not_Found()
         return;
     Reset_Find_Colors(QColor(0, 0, 0));
     view->Set_Label_Colour(Label_Car_Num, QColor(0, 0, 0));
-    view->Show_Car_File_State(true, Lang_Text(QStringLiteral("Find_Not_Found")) + QLatin1Char(' ') + Search_Text(),
-                              QColor(255, 0, 0));
+    view->Show_Find_Miss(Lang_Text(QStringLiteral("Find_Not_Found")) + QLatin1Char(' ') + Search_Text());
 }
 
 }  // namespace

@@ -29,9 +29,10 @@ void Car_File_Page_View::Set_Car_Num_Text(const QString& text)
         Set_Text(cfg_->Edit_Car_Num, text);
 }
 
-void Car_File_Page_View::Show_Car_File_State(bool visible, const QString& text, const QColor& colour)
+namespace {
+
+void Show_State(QLabel* label, bool visible, const QString& text, const QColor& colour)
 {
-    QLabel* label = cfg_ ? cfg_->Label_Car_File : nullptr;
     if (!label)
         return;
     if (visible) {
@@ -39,6 +40,25 @@ void Car_File_Page_View::Show_Car_File_State(bool visible, const QString& text, 
         Set_Palette_Colour(label, QPalette::WindowText, colour);
     }
     label->setVisible(visible);
+}
+
+}  // namespace
+
+void Car_File_Page_View::Show_Car_File_State(bool visible, const QString& text, const QColor& colour)
+{
+    if (!cfg_)
+        return;
+    Show_State(cfg_->Label_Car_File, visible, text, colour);
+    // Whatever the number's state is now, the search's miss is over.
+    Show_State(cfg_->Label_User_Not_Found, false, {}, {});
+}
+
+void Car_File_Page_View::Show_Find_Miss(const QString& text)
+{
+    const QColor red(255, 0, 0);
+    Show_Car_File_State(true, text, red);
+    if (cfg_)
+        Show_State(cfg_->Label_User_Not_Found, true, text, red);
 }
 
 void Car_File_Page_View::Show_Date_Save(const QString& text)

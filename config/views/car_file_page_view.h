@@ -25,6 +25,7 @@ public:
     QString Car_Num_Text() const override;
     void Set_Car_Num_Text(const QString& text) override;
     void Show_Car_File_State(bool visible, const QString& text, const QColor& colour) override;
+    void Show_Find_Miss(const QString& text) override;
     void Show_Date_Save(const QString& text) override;
     void Show_CFG_File(const QString& folder, const QString& name) override;
 

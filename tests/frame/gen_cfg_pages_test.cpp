@@ -139,7 +139,8 @@ TEST(Page_Views, ControlsOfEachKind)
     };
     const Row rows[] = {
         {Gen_Page_Names(), "Image_Control", 9}, {Gen_Page_Names(), "QLabel", 18},
-        {Cfg_Page_Names(), "QLabel", 145},      {Cfg_Page_Names(), "Speed_Button", 22},  // the grid's way back too
+        {Cfg_Page_Names(), "QLabel", 145 + 1},  // the owner's data tells a search's miss too
+        {Cfg_Page_Names(), "Speed_Button", 22},  // the grid's way back too
         {Cfg_Page_Names(), "QComboBox", 5},     {Cfg_Page_Names(), "QCheckBox", 27},
         {Cfg_Page_Names(), "QRadioButton", 7},  {Cfg_Page_Names(), "Up_Down", 68},
         {Cfg_Page_Names(), "QLineEdit", 97},    {Cfg_Page_Names(), "QSlider", 5},

@@ -691,6 +691,38 @@ TEST_F(Workshop_Search_Test, Find_Takes_The_Start_Of_A_Car_Number_And_Says_When_
     }
 }
 
+// A search by owner is watched in the owner's data, where the car's state
+// line is out of sight: a miss says so there too, and a hit takes it away.
+TEST_F(Workshop_Search_Test, Find_By_Owner_Says_In_The_Owner_Data_When_Nothing_Matches)
+{
+    TForm_ZelmarGAS& w = Start_With("LAST.cfg");
+    const Cfg_View& v = w.CFG;
+    QLabel* miss = v.Label_User_Not_Found;
+    ASSERT_NE(miss, nullptr);
+    EXPECT_TRUE(v.GroupBox_IN_User->isAncestorOf(miss));
+    EXPECT_TRUE(v.GroupBox_IN_User->contentsRect().contains(miss->geometry()));
+    EXPECT_TRUE(miss->isHidden());
+    v.Button_CFG_User_Find->show();
+    v.Button_CFG_User_Find->click();
+    const struct {
+        const char* typed;
+        const char* owner;  // empty: nothing found
+    } cases[] = {{"Bor", "Boris"}, {"Nobody", ""}, {"Nobod", ""}, {"Cl", "Clara"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Type(v.Edit_CFG_User_Find, QString::fromLatin1(c.typed));
+        EXPECT_EQ(v.Edit_User_Name->text(), QString::fromLatin1(c.owner));
+        if (*c.owner) {
+            EXPECT_TRUE(miss->isHidden());
+            continue;
+        }
+        EXPECT_FALSE(miss->isHidden());
+        EXPECT_EQ(miss->text(), Lang_Text(QStringLiteral("Find_Not_Found")) + QLatin1Char(' ') + QLatin1String(c.typed));
+        EXPECT_EQ(miss->text(), v.Label_Car_File->text());
+        EXPECT_EQ(Label_Colour(miss), QColor(255, 0, 0));
+    }
+}
+
 // Released with no car number (the search found nothing), the file of before
 // comes back with its car data; the search text goes and the labels are black.
 TEST_F(Workshop_Search_Test, Releasing_Find_With_No_Car_Number_Brings_Back_The_File)

@@ -62,6 +62,8 @@ void Set_Design_State(Cfg_View& v)
         // Shown with the influence and car sections.
         v.Button_CFG_Infl_Default, v.Button_CFG_Infl_Clear, v.Button_CFG_User_New, v.Button_CFG_User_View,
         v.Button_CFG_User_Find, v.Button_CFG_User_Find_Again, v.Edit_CFG_User_Find,
+        // Shown by a search that found nothing.
+        v.Label_User_Not_Found,
         // Shown with the grid.
         v.Panel_CFG_Depend, v.Label_CFG_Depend, v.Edit_CFG_Depend, v.Label_CFG_Grid_RPM_Cols,
         v.Edit_CFG_Grid_RPM_Cols, v.UpDown_CFG_Grid_RPM_Cols, v.Label_CFG_Grid_RPM_Rows, v.Edit_CFG_Grid_RPM_Rows,

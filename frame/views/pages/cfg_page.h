@@ -344,7 +344,8 @@ class Up_Down;
     X(QPlainTextEdit, Memo_Car_Comments)                                                             \
     X(Speed_Button, Button_CFG_Clear_Comments)                                                       \
     X(QGroupBox, GroupBox_IN_User)                                                                   \
-    CAR_OWNER_CONTROLS(X)
+    CAR_OWNER_CONTROLS(X)                                                                            \
+    X(QLabel, Label_User_Not_Found)
 
 // X(Kind, Name) for every control of the page, in creation order.
 #define CFG_PAGE_CONTROLS(X)  \

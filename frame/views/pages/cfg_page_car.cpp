@@ -47,10 +47,12 @@ void Place_User(QWidget* sheet, Cfg_View& v)
 {
     constexpr int edit_width = 280;
     QGroupBox* g = v.GroupBox_IN_User;
-    Cfg_Place_Section(g, sheet, Cfg_Group_Width, Row(3) + 4);
+    Cfg_Place_Section(g, sheet, Cfg_Group_Width, Row(4) + 4);
     Page_Value_Row(g, Left, Row(0), Label_Width, v.Label_User_Name, v.Edit_User_Name, nullptr, edit_width);
     Page_Value_Row(g, Left, Row(1), Label_Width, v.Label_User_Phone, v.Edit_User_Phone, nullptr, edit_width);
     Page_Value_Row(g, Left, Row(2), Label_Width, v.Label_User_Address, v.Edit_User_Address, nullptr, edit_width);
+    // A search by owner that found nothing says so here too.
+    Page_Place(v.Label_User_Not_Found, g, Left, Row(3), Cfg_Group_Width - 2 * Left, Page_Row_Height);
 }
 
 }  // namespace
