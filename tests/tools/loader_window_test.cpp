@@ -212,6 +212,11 @@ TEST_F(Loader_Window, LoadSendsTheCheckedImageAfterTheBackup)
     Settings->Service_Display = true;
     const Firmware_Image_Builder image = Small_Image();
     const QString path = Choose(image.File());
+    ASSERT_EQ(dialogs->Questions.size(), 1u);
+    const File_Dialog_Request& asked = dialogs->Questions[0].Request;
+    EXPECT_EQ(asked.Title, QStringLiteral("Open HEX file"));
+    EXPECT_EQ(asked.Folder, Work_Dir + QStringLiteral("HEX"));
+    EXPECT_EQ(asked.Default_Suffix, QStringLiteral("hex"));
     EXPECT_EQ(L().Edit_Loader_File->text(), path);
     EXPECT_EQ(L().Edit_Loader_File_Ver->text(), QStringLiteral("4.52"));
     EXPECT_EQ(L().Firmware_File_Version, 452);

@@ -384,7 +384,7 @@ void TForm_Loader::Button_Loader_BrowseClick()
     if (choosing_)
         return;
     File_Dialog_Request request;
-    request.Title = File_Dialog_Title("Dialog_HEX_Open", "Open a firmware file (HEX)");
+    request.Title = File_Dialog_Title("Dialog_HEX_Open", "Open HEX file");
     request.Folder = Work_Dir + QStringLiteral("HEX");
     request.Filter = QStringLiteral("Loader HEX files (*_.hex);;All HEX files (*.hex);;All files (*)");
     request.Default_Suffix = QStringLiteral("hex");
