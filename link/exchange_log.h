@@ -34,6 +34,9 @@ enum Exchange_Log_Kind : int {
 
 // Collected lines never exceed this many (an entry makes at most six).
 inline constexpr int Log_Line_Store_Size = 20;
+// The window keeps this many lines, the newest: a link that fails for hours
+// must not fill the memory. The file keeps every entry.
+inline constexpr int Log_View_Max_Lines = 1000;
 
 // ---- texts, without state ----
 

@@ -99,6 +99,9 @@ TForm_ZK_Error::TForm_ZK_Error()
     Memo_ZkErr_Msg->setGeometry(8, 94, Window_Width - 16, 246);
     Memo_ZkErr_Msg->setReadOnly(true);
     Memo_ZkErr_Msg->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Oldest lines go first; without an undo history, which would keep every line.
+    Memo_ZkErr_Msg->setMaximumBlockCount(Log_View_Max_Lines);
+    Memo_ZkErr_Msg->setUndoRedoEnabled(false);
 
     Button_ZkErr_Save = new Speed_Button(this);
     Button_ZkErr_Save->setText(QStringLiteral("Save"));
