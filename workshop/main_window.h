@@ -15,14 +15,9 @@
 
 class Key_Act;
 struct Key_Event;
-class QTimer;
 class QTabWidget;
-class Link_Driver;
-class TComPort;
 class TTimer;
 class Panel_Control;
-class Program_Shut_Down;
-class Run_Close_Guard;
 class Workshop_Frame_Host;
 
 class TForm_ZelmarGAS : public Pages_Main_Window {

@@ -19,10 +19,6 @@
 
 class Key_Act;
 struct Key_Event;
-class Link_Driver;
-class Program_Shut_Down;
-class Run_Close_Guard;
-class TComPort;
 class TTimer;
 
 namespace drova {
