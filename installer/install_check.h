@@ -94,6 +94,8 @@ public:
     virtual void Close_Injection_Set() {}
     // with_threshold: the search included the sensitivity threshold.
     virtual void Show_RPM_Set(bool /*with_threshold*/) {}
+    // The RPM setting goes without an answer: the check no longer offers it.
+    virtual void Close_RPM_Set() {}
     // The demonstration's next run, 3000 ms after an ending.
     virtual void Demo_Restart() {}
 };
@@ -199,6 +201,11 @@ bool Check_Step_Waits();
 void Check_Engine_Off();
 // The live data's status byte: the ECU saved its data.
 void Check_Data_Saved();
+// The engine-running bit of every status byte. While the RPM setting waits
+// for its answer, an engine off for the stall grace ends the offer: the
+// dialog goes, the panel says the check was interrupted with the engine off
+// and what Start found goes back, as Continue would have found it.
+void Check_Engine_Status(bool running);
 // The connection went while the check ran: said on the panel; gas the check
 // may have forced is owed petrol until the ECU answers again.
 void Check_Link_Lost();

@@ -116,4 +116,26 @@ void RPM_Set_Cancel()
         Give_Back_Configuration();
 }
 
+void Check_Engine_Status(bool running)
+{
+    if (running || Wizard_Running || !run.RPM_Set_Offered) {
+        run.Engine_Off_Since.invalidate();
+        return;
+    }
+    // A glitch of the bit ends nothing.
+    if (!run.Engine_Off_Since.isValid())
+        run.Engine_Off_Since.start();
+    if (run.Engine_Off_Since.elapsed() < Check_Times.Stall_Grace_Ms)
+        return;
+    run.Engine_Off_Since.invalidate();
+    // Continue could only end it so now: the dialog no longer offers it.
+    run.RPM_Set_Offered = false;
+    View().Close_RPM_Set();
+    Frame_Host_Get().Enable_Main_Window(true);
+    Wizard_Show_Message(Wizard_Message_Text(Msg_Failed) + QLatin1Char(' ') + Wizard_Message_Text(Msg_Engine_Off),
+                        Msg_Picture::Red, Wizard_Message_Colour(Msg_Colour_Failure));
+    if (run.Factory_Configuration_Sent && !run.Completed)
+        Give_Back_Configuration();
+}
+
 }  // namespace drova

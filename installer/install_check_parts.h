@@ -166,6 +166,7 @@ struct Run_State {
     std::optional<Curve_Found> Curve_Owed;
     bool Completed = false;         // the completion step ends the run
     bool RPM_Set_Offered = false;   // the ending offers to go on: its give-back waits for Cancel
+    QElapsedTimer Engine_Off_Since; // the engine off while the RPM setting is offered
 };
 extern Run_State run;
 

@@ -395,6 +395,12 @@ bool Drova_Live_Host::ACB_Running()
     return Check_ACB_Down();
 }
 
+void Drova_Live_Host::Engine_Status(bool running)
+{
+    Tool_Windows_Live_Host::Engine_Status(running);
+    Check_Engine_Status(running);
+}
+
 void Drova_Live_Host::ACB_Engine(bool running)
 {
     Check_ACB_Engine(running);

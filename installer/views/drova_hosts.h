@@ -93,7 +93,9 @@ public:
     void Gas_Fors_Any_Down() override;
     void Level_Leds(const Level_Led_State& state) override;
     void Show_Live_Data() override;
-    // The check's automatic calibration: its samples, and a stalled engine.
+    // The check's automatic calibration: its samples, and a stalled engine;
+    // a stall while the check offers the RPM setting.
+    void Engine_Status(bool running) override;
     bool ACB_Running() override;
     void ACB_Engine(bool running) override;
     void ACB_Petrol_Mean(int petrol_time_avg) override;

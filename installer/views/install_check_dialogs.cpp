@@ -221,6 +221,13 @@ void TForm_RPM_set::Button_RPM_CancelClick()
     RPM_Set_Cancel();
 }
 
+void TForm_RPM_set::Close_Quietly()
+{
+    answered_ = true;
+    close();
+    answered_ = false;
+}
+
 void TForm_RPM_set::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);

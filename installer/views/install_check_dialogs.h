@@ -47,6 +47,8 @@ public:
     void UpDown_RPM_SensitivClick(Up_Down_Button button);
     void Button_RPM_ContinueClick();
     void Button_RPM_CancelClick();
+    // The check no longer offers the setting: it goes without an answer.
+    void Close_Quietly();
 
 protected:
     void showEvent(QShowEvent* event) override;

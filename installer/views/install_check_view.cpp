@@ -213,6 +213,12 @@ void Drova_Check_View::Show_RPM_Set(bool with_threshold)
     Show_Check_Dialog(Form_RPM_set, window_.View.Panel_Start, window_.View.Panel_Msg);
 }
 
+void Drova_Check_View::Close_RPM_Set()
+{
+    if (Form_RPM_set && Form_RPM_set->isVisible())
+        Form_RPM_set->Close_Quietly();
+}
+
 void Drova_Check_View::Demo_Restart()
 {
     if (window_.Timer_Demo)

@@ -48,6 +48,7 @@ public:
     void Show_Injection_Set() override;
     void Close_Injection_Set() override;
     void Show_RPM_Set(bool with_threshold) override;
+    void Close_RPM_Set() override;
     void Demo_Restart() override;
 
     // The wait dial's highlighted tick; -1 before the first.

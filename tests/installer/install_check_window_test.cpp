@@ -133,6 +133,7 @@ struct Panel_Log : drova::Check_View {
     void Show_Injection_Set() override { Inner->Show_Injection_Set(); }
     void Close_Injection_Set() override { Inner->Close_Injection_Set(); }
     void Show_RPM_Set(bool with_threshold) override { Inner->Show_RPM_Set(with_threshold); }
+    void Close_RPM_Set() override { Inner->Close_RPM_Set(); }
     void Demo_Restart() override { Inner->Demo_Restart(); }
 
     // Stop stays usable at every moment of a run.
@@ -823,8 +824,9 @@ TEST_F(Check_Prescaler, Cancel_In_The_RPM_Setting_Leaves_The_Check_Ended)
 }
 
 // Continue in the RPM setting goes on to the calibration only on a running
-// engine that gives a speed: without a signal, or after a stall while the
-// dialog was up, the check ends there and nothing reaches the ECU.
+// engine that gives a speed: without a signal the check ends there and
+// nothing reaches the ECU. A stall while the dialog is up ends it at the
+// stall: the dialog goes and the panel says why, with no Continue pressed.
 struct Continue_Refused_Case {
     const char* Name;
     bool No_Signal;  // no source reads any speed
@@ -853,22 +855,26 @@ TEST_P(Check_RPM_Continue_Refused, Ends_The_Check_With_Nothing_Written)
     ASSERT_TRUE(Wait_Until([] { return drova::Form_RPM_set && drova::Form_RPM_set->isVisible(); }, 30000))
         << log.Texts.join('\n').toStdString();
     ASSERT_TRUE(Wait_Until([&] { return Held_Source() == 3 && !Parameter_Write_Waits(); }, 15000));
-    if (GetParam().Stall) {
-        car->Stall_Now();
-        ASSERT_TRUE(Wait_Until([] { return !Engine_Running; }, 15000));
-    } else if (GetParam().Stops_Before_Its_Bit) {
-        speed->store(0);
-        car->No_Petrol_Pulse(0xFF);
-        ASSERT_TRUE(Wait_Until([] { return Engine_Running && RPM_Current == 0 && Petrol_Time_Avg == 0; }, 15000));
-    } else {
-        ASSERT_TRUE(Wait_Until([] { return Engine_Running && RPM_Current == 0; }, 15000));
-    }
     const auto curve_held = memory->CLB_Block();
     const std::size_t modes = car->Mode_Frames().size();
     const std::size_t curves = car->Model().Curve_Writes().size();
     const std::size_t before = fake.Received_Count();
     const int texts = log.Texts.size();
-    drova::Form_RPM_set->Button_RPM_Continue->click();
+    if (GetParam().Stall) {
+        car->Stall_Now();
+        ASSERT_TRUE(Wait_Until([] { return !drova::Form_RPM_set->isVisible(); }, 15000))
+            << "the dialog still offers Continue after the stall";
+        EXPECT_TRUE(window->isEnabled());
+    } else {
+        if (GetParam().Stops_Before_Its_Bit) {
+            speed->store(0);
+            car->No_Petrol_Pulse(0xFF);
+            ASSERT_TRUE(Wait_Until([] { return Engine_Running && RPM_Current == 0 && Petrol_Time_Avg == 0; }, 15000));
+        } else {
+            ASSERT_TRUE(Wait_Until([] { return Engine_Running && RPM_Current == 0; }, 15000));
+        }
+        drova::Form_RPM_set->Button_RPM_Continue->click();
+    }
     Expect_Ending(GetParam().Text());
     EXPECT_EQ(log.Texts.mid(texts).filter(Msg(33)).size(), 0) << "never the automatic calibration";
     // The configuration found at Start goes back (Expect_Ending), nothing else.
