@@ -251,16 +251,20 @@ void Check_Close()
 bool Check_Holds_Factory_Values()
 {
     const bool answer_waits = !Wizard_Running && run.RPM_Set_Offered && run.Factory_Configuration_Sent && !run.Completed;
-    return answer_waits || run.Give_Back_Owed || run.Curve_Owed;
+    return answer_waits || run.Give_Back_Owed || run.Curve_Owed || run.Give_Back_Writing != Give_Back_Part::None;
 }
 
 QString Check_Factory_Values_Report()
 {
     QStringList lines;
-    if (run.Factory_Configuration_Sent && (run.Give_Back_Owed || run.RPM_Set_Offered))
+    // A give-back on its way when the ECU went is not in it either.
+    const Give_Back_Part writing = run.Give_Back_Writing;
+    if (run.Factory_Configuration_Sent
+        && (run.Give_Back_Owed || run.RPM_Set_Offered || writing == Give_Back_Part::Configuration))
         lines << QStringLiteral("- the factory configuration the installation check sent, not the configuration "
                                 "found at its start;");
-    if (run.Default_Calibration_Sent && (run.Curve_Owed || run.Give_Back_Owed || run.RPM_Set_Offered))
+    if (run.Default_Calibration_Sent
+        && (run.Curve_Owed || run.Give_Back_Owed || run.RPM_Set_Offered || writing != Give_Back_Part::None))
         lines << QStringLiteral("- the default calibration curve the installation check sent, not the curve found "
                                 "at its start;");
     return lines.join(QLatin1Char('\n'));

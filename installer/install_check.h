@@ -54,6 +54,9 @@ struct Check_Timing {
     // from its Start (a double click starts only); -1: the system's
     // double-click interval.
     int Stop_Guard_Ms = -1;
+    // How long the give-back of what Start found waits for an ECU that
+    // answers (and for its reads) before the panel says it could not go.
+    int Give_Back_Wait_Ms = 60000;
 };
 inline constexpr Check_Timing Product_Check_Timing{};
 // The demonstration: every ending starts a new run 3000 ms later (the
@@ -219,6 +222,11 @@ bool Check_Holds_Factory_Values();
 // A give-back still owed is tried again from now (its earlier tries may have
 // run out while the ECU was away).
 void Check_Give_Back_Again();
+// A write of the give-back is on its way, and its end: written, every block
+// went out. The panel says when all of it is back in the ECU, when it waits
+// for the ECU to answer again, or that it could not go.
+bool Check_Give_Back_Writing();
+void Check_Give_Back_Write_Ended(bool written);
 // What the ECU holds while Check_Holds_Factory_Values: lines starting "- ".
 QString Check_Factory_Values_Report();
 // The injection-type detection's result (true: the check took it), and its

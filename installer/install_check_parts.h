@@ -140,6 +140,9 @@ struct Curve_Found {
     std::uint8_t Idle = 0;
 };
 
+// The part of the give-back whose write is on its way.
+enum class Give_Back_Part { None, Configuration, Curve };
+
 // What the check did in this run that its ending must undo or bound.
 struct Run_State {
     bool Gas_Forced = false;        // a forcing request went out
@@ -164,6 +167,11 @@ struct Run_State {
     // transfer, a connection that comes back and its reads).
     std::optional<Configuration_Class> Give_Back_Owed;
     std::optional<Curve_Found> Curve_Owed;
+    Give_Back_Part Give_Back_Writing = Give_Back_Part::None;
+    // The ending's text the give-back's state follows on the panel, and the
+    // whole text last said of it.
+    QString Give_Back_Ending;
+    QString Give_Back_Said;
     bool Completed = false;         // the completion step ends the run
     bool RPM_Set_Offered = false;   // the ending offers to go on: its give-back waits for Cancel
     QElapsedTimer Engine_Off_Since; // the engine off while the RPM setting is offered

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 #include "config/acb_state.h"
 #include "record/calibration_curve.h"
@@ -174,35 +175,87 @@ void ACB_Step()
 // (the factory configuration's) has ended and the ECU answers with its
 // reads done; a read meanwhile does not take its place. A new check drops it.
 constexpr int Give_Back_Poll_Ms = 50;
-constexpr int Give_Back_Polls = 1200;
+
+int Give_Back_Polls()
+{
+    return std::max(1, Check_Times.Give_Back_Wait_Ms / Give_Back_Poll_Ms);
+}
+
+// What the panel says of the give-back after the ending's own text; nothing
+// once the panel shows something else.
+void Say_Give_Back(const char* key)
+{
+    if (run.Give_Back_Said.isEmpty() || Wizard_Msg_Text != run.Give_Back_Said)
+        return;
+    run.Give_Back_Said = run.Give_Back_Ending + QLatin1Char(' ') + Text(key);
+    Set_Msg_Panel_Text(run.Give_Back_Said);
+}
 
 // True when nothing is in the way; otherwise false, and the sender is asked
-// again a little later while polls are left.
+// again a little later while polls are left. When they have run out the ECU
+// keeps what the check sent, and the panel says so.
 bool Ready_To_Give_Back(int polls_left, void (*again)(int))
 {
     if (ECU_Connected && !Transmit_Busy && !Read_All_Data)
         return true;
     if (polls_left > 0)
         QTimer::singleShot(Give_Back_Poll_Ms, [polls_left, again] { again(polls_left - 1); });
+    else
+        Say_Give_Back("MSG_Configuration_Not_Back");
     return false;
 }
 
-// The curve found at Start goes out once the configuration's write has
-// ended; a curve the ECU holds already (the default one was what it held)
-// is not written again.
+void Send_Found_Configuration(int polls_left);
+void Send_Found_Curve(int polls_left);
+
+// A write of the give-back has started: its end is reported with whether it
+// went out whole (Check_Give_Back_Write_Ended); a write that ends without a
+// report went out unconfirmed.
+void Watch_Give_Back_Write(Give_Back_Part part)
+{
+    run.Give_Back_Writing = part;
+    QTimer::singleShot(Give_Back_Poll_Ms, [] {
+        if (run.Give_Back_Writing == Give_Back_Part::None)
+            return;
+        if (Transmit_Busy) {
+            Watch_Give_Back_Write(run.Give_Back_Writing);
+            return;
+        }
+        Check_Give_Back_Write_Ended(false);
+    });
+}
+
+void Give_Back_Done()
+{
+    if (!run.Give_Back_Owed && !run.Curve_Owed && run.Give_Back_Writing == Give_Back_Part::None)
+        Say_Give_Back("MSG_Configuration_Back");
+}
+
+// The curve found at Start goes out once the configuration is back; a curve
+// the ECU holds already (the default one was what it held) is not written
+// again.
 void Send_Found_Curve(int polls_left)
 {
-    if (!run.Curve_Owed || !Ready_To_Give_Back(polls_left, Send_Found_Curve))
+    if (!run.Curve_Owed || run.Give_Back_Owed || !Ready_To_Give_Back(polls_left, Send_Found_Curve))
         return;
     const Curve_Found found = *run.Curve_Owed;
     run.Curve_Owed.reset();
-    if (found.Petrol == CLB_Petrol_Point && found.Gas == CLB_Gas_Point && found.Idle == CLB_Idle_Point)
+    if (found.Petrol == CLB_Petrol_Point && found.Gas == CLB_Gas_Point && found.Idle == CLB_Idle_Point) {
+        Give_Back_Done();
         return;
+    }
     CLB_Petrol_Point = found.Petrol;
     CLB_Gas_Point = found.Gas;
     CLB_Idle_Point = found.Idle;
     CLB_Transmit();
     View().Calibration_Shown();
+    if (Transmit_Busy) {
+        Watch_Give_Back_Write(Give_Back_Part::Curve);
+        return;
+    }
+    // Refused before its first frame: the ECU keeps the check's curve.
+    run.Curve_Owed = found;
+    Say_Give_Back("MSG_Configuration_Not_Back");
 }
 
 void Send_Found_Configuration(int polls_left)
@@ -214,7 +267,7 @@ void Send_Found_Configuration(int polls_left)
     run.Give_Back_Owed.reset();
     View().Configuration_Shown();
     Configuration_Send_As_Found();
-    Send_Found_Curve(Give_Back_Polls);
+    Watch_Give_Back_Write(Give_Back_Part::Configuration);
 }
 
 }  // namespace
@@ -235,8 +288,10 @@ void Give_Back_Configuration()
     if (run.Default_Calibration_Sent)
         run.Curve_Owed = run.Curve_At_Start;
     View().Configuration_Shown();
-    Set_Msg_Panel_Text(Wizard_Msg_Text + QLatin1Char(' ') + Text("MSG_Configuration_Given_Back"));
-    Send_Found_Configuration(Give_Back_Polls);
+    run.Give_Back_Ending = Wizard_Msg_Text;
+    run.Give_Back_Said = Wizard_Msg_Text + QLatin1Char(' ') + Text("MSG_Configuration_Given_Back");
+    Set_Msg_Panel_Text(run.Give_Back_Said);
+    Send_Found_Configuration(Give_Back_Polls());
 }
 
 void Fail_With(const QString& text)
@@ -376,10 +431,46 @@ namespace drova {
 void Check_Give_Back_Again()
 {
     using namespace check_parts;
+    if (run.Give_Back_Writing != Give_Back_Part::None)
+        return;
     if (run.Give_Back_Owed)
-        Send_Found_Configuration(Give_Back_Polls);
+        Send_Found_Configuration(Give_Back_Polls());
     else if (run.Curve_Owed)
-        Send_Found_Curve(Give_Back_Polls);
+        Send_Found_Curve(Give_Back_Polls());
+}
+
+bool Check_Give_Back_Writing()
+{
+    return check_parts::run.Give_Back_Writing != check_parts::Give_Back_Part::None;
+}
+
+void Check_Give_Back_Write_Ended(bool written)
+{
+    using namespace check_parts;
+    const Give_Back_Part part = std::exchange(run.Give_Back_Writing, Give_Back_Part::None);
+    if (part == Give_Back_Part::None)
+        return;
+    if (written) {
+        // The configuration is in: the curve follows, if it is owed.
+        if (run.Curve_Owed)
+            Send_Found_Curve(Give_Back_Polls());
+        else
+            Give_Back_Done();
+        return;
+    }
+    // Owed again: the part that did not go out, and the curve after it.
+    if (part == Give_Back_Part::Configuration)
+        run.Give_Back_Owed = run.Found_At_Start;
+    else
+        run.Curve_Owed = run.Curve_At_Start;
+    if (ECU_Connected) {
+        // The ECU answers but did not take it: tried again only by a close.
+        Say_Give_Back("MSG_Configuration_Not_Back");
+        return;
+    }
+    // Lost with the link: it goes out again once the ECU answers.
+    Say_Give_Back("MSG_Configuration_Back_Waits");
+    Check_Give_Back_Again();
 }
 
 }  // namespace drova

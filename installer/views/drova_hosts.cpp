@@ -425,12 +425,18 @@ void Drova_Exchange_Host::Transfer_Gauge_Progress(int step, bool done)
 
 bool Drova_Exchange_Host::ACB_Stopping()
 {
-    return ::ACB_Stopping != 0;
+    // The check's give-back waits on its write's end as a stopping
+    // calibration does: both are told whether it went out.
+    return ::ACB_Stopping != 0 || Check_Give_Back_Writing();
 }
 
 void Drova_Exchange_Host::ACB_Resume_After_Transfer(bool written)
 {
-    ACB_Transfer_Ended(written);
+    const bool calibration = Check_ACB_Down() || ::ACB_Stopping != 0;
+    if (Check_Give_Back_Writing())
+        Check_Give_Back_Write_Ended(written);
+    if (calibration)
+        ACB_Transfer_Ended(written);
 }
 
 void Drova_Exchange_Host::Error_Status_Visible(bool visible)

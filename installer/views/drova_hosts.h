@@ -120,7 +120,8 @@ public:
     // The calibration window's Map is down: the maps are read after every
     // live answer while it is.
     bool Map_View_Shown() override;
-    // The check's automatic calibration goes on after its writes.
+    // The check's automatic calibration goes on after its writes; the
+    // check's give-back learns whether its write went out.
     bool ACB_Stopping() override;
     void ACB_Resume_After_Transfer(bool written) override;
 

@@ -348,13 +348,13 @@ void Tour_Check_Panel(const std::function<void(const QString&, QWidget*)>& visit
                             + Lang_Text(QStringLiteral("MSG_RPM_Set_By_Hand")),
                         Msg_Picture::Yellow, Wizard_Message_Colour(Msg_Colour_Progress));
     visit(QStringLiteral("drova_main_check_rpm_by_hand"), &window);
-    // A failure with its detail and the configuration given back, the longest
-    // the programs show.
+    // A failure with its detail and a give-back that could not go, the
+    // longest the programs show.
     view.Show_Data_Panel(false);
     view.Show_Wait(false);
     Wizard_Show_Message(Wizard_Message_Text(Msg_Failed) + QLatin1Char(' ') + Wizard_Message_Text(56)
                             + QStringLiteral(" <<1.61 (bar)>> ") + Wizard_Message_Text(57) + QLatin1Char(' ')
-                            + Lang_Text(QStringLiteral("MSG_Configuration_Given_Back")),
+                            + Lang_Text(QStringLiteral("MSG_Configuration_Not_Back")),
                         Msg_Picture::Red, Wizard_Message_Colour(Msg_Colour_Failure));
     view.Start_Control(Lang_Text(QStringLiteral("Start")), true, false);
     visit(QStringLiteral("drova_main_check_failed"), &window);

@@ -103,6 +103,12 @@ const Text_Row Installer_Added[] = {
     // never warms up, and the hand-over to the tools that come later.
     {"MSG_Engine_PressColl_OFF", "Engine off and no manifold pressure."},
     {"MSG_Configuration_Given_Back", "The configuration found at Start goes back to the ECU."},
+    // Then whether it is back, waits for the ECU, or could not go.
+    {"MSG_Configuration_Back", "The configuration found at Start is back in the ECU."},
+    {"MSG_Configuration_Back_Waits",
+     "The configuration found at Start has not reached the ECU: it goes back when the ECU answers again."},
+    {"MSG_Configuration_Not_Back",
+     "The configuration found at Start could not be given back: the ECU holds the factory settings the check sent."},
     // A stopped calibration while it gives back, its Start control meanwhile,
     // and the panel while the RPM is set by hand.
     {"MSG_ACB_Giving_Back", "Please wait: the curve and configuration found at Start go back to the ECU."},
@@ -134,7 +140,7 @@ TEST(Installer_English_Table, Holds_Every_Key_Once_With_A_Text)
 {
     const Profile_Scope scope(Program_Profile::Installer());
     const auto& table = English_Table();
-    ASSERT_EQ(table.size(), 1087u);
+    ASSERT_EQ(table.size(), 1090u);
     EXPECT_EQ(table.front().key, "No_Port");
     EXPECT_EQ(table.back().key, "GroupBox_IN_Comments");
     QSet<QString> keys;
@@ -166,7 +172,7 @@ TEST(Installer_English_Table, Differs_From_The_Workshops_Only_Where_Named)
         installer_only.insert(QString::fromLatin1(row.key));
     const QSet<QString> workshop_only = Names(Workshop_Only);
     EXPECT_EQ(differing.size(), 10);
-    EXPECT_EQ(installer_only.size(), 147);
+    EXPECT_EQ(installer_only.size(), 150);
     EXPECT_EQ(workshop_only.size(), 98);
 
     for (auto it = installer.cbegin(); it != installer.cend(); ++it) {

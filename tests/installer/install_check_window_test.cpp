@@ -262,11 +262,23 @@ protected:
         return Wait_Until([] { return !drova::Wizard_Running; }, ms);
     }
 
-    // The text an ending shows: after the factory configuration, that the
-    // configuration found at Start goes back.
-    QString Ending(const QString& text) const
+    // The text an ending shows at once: after the factory configuration,
+    // that the configuration found at Start goes back.
+    QString Giving_Back(const QString& text) const
     {
         return Gives_Back(text) ? text + QLatin1Char(' ') + T("MSG_Configuration_Given_Back") : text;
+    }
+    // And once it is back in the ECU.
+    QString Ending(const QString& text) const
+    {
+        return Gives_Back(text) ? text + QLatin1Char(' ') + T("MSG_Configuration_Back") : text;
+    }
+    // The panel said the ending, then that the give-back is done.
+    void Expect_Panel_Ends(const QString& text)
+    {
+        EXPECT_TRUE(log.Texts.contains(Giving_Back(text))) << log.Texts.join('\n').toStdString();
+        EXPECT_TRUE(Wait_Until([&] { return window->View.Label_MSG->text() == Ending(text); }, 20000))
+            << window->View.Label_MSG->text().toStdString();
     }
     // The factory configuration's action has run (its message comes right
     // before it): every ending but the completion gives back.
@@ -281,12 +293,12 @@ protected:
     void Expect_Ending(const QString& text)
     {
         ASSERT_TRUE(Ended());
-        EXPECT_EQ(window->View.Label_MSG->text(), Ending(text));
         // The ECU holds the configuration found at Start again.
         if (Gives_Back(text)) {
             EXPECT_TRUE(Wait_Until([&] { return memory->CFG_Block() == cfg_at_connect && !Transmit_Busy; }, 20000))
                 << Requests_Since(from);
         }
+        Expect_Panel_Ends(text);
         EXPECT_TRUE(Wait_Until([&] { return On_Petrol_Nothing_Forced() && !Petrol_Mode_Owed; }, 15000))
             << Requests_Since(from);
         for (int k = 1; k <= 8; ++k)
@@ -477,7 +489,7 @@ TEST_F(Check_Calibration, Stop_During_The_Calibration_Restores_The_Curve_Found_A
     EXPECT_FALSE(window->View.Gauge_ACB_Process->isHidden());
     Press_Start();
     Expect_Curve_Restored_On_Petrol();
-    EXPECT_EQ(window->View.Label_MSG->text(), Ending(Msg(drova::Msg_Stopped)));
+    Expect_Panel_Ends(Msg(drova::Msg_Stopped));
     EXPECT_TRUE(window->View.Gauge_ACB_Process->isHidden()) << "the run's gauge outlived it";
 }
 
@@ -536,7 +548,7 @@ TEST_F(Check_Calibration, A_Pulled_Cable_During_The_Calibration_Ends_On_Petrol_W
     EXPECT_TRUE(Start_Label()->isEnabled()) << "Stop stays usable without the ECU";
     car->Plug_Cable();
     Expect_Curve_Restored_On_Petrol();
-    EXPECT_EQ(window->View.Label_MSG->text(), Ending(Msg(drova::Msg_Stopped)));
+    Expect_Panel_Ends(Msg(drova::Msg_Stopped));
 }
 
 // The averages of the live petrol times show in the data panel as the run
@@ -617,7 +629,7 @@ TEST_P(Check_Calibration_Stop, Says_So_And_Hides_The_Data_Panel)
     EXPECT_EQ(Text_Colour(), colour);
     EXPECT_FALSE(window->View.Panel_Msg_Data->isVisible());
     Expect_Curve_Restored_On_Petrol();
-    EXPECT_EQ(window->View.Label_MSG->text(), Ending(final_text));
+    Expect_Panel_Ends(final_text);
     EXPECT_EQ(Picture(), picture);
     EXPECT_EQ(Text_Colour(), colour);
     EXPECT_FALSE(window->View.Panel_Msg_Data->isVisible());
@@ -658,7 +670,7 @@ TEST_P(Check_Calibration_Stop, Says_It_Gives_Back_What_Start_Found_Then_That_It_
             << key << " shown after the stop:\n" << after.join('\n').toStdString();
     }
     const QString final_text = GetParam().Stall ? stopped : Msg(drova::Msg_Stopped);
-    EXPECT_EQ(window->View.Label_MSG->text(), Ending(final_text));
+    Expect_Panel_Ends(final_text);
     EXPECT_TRUE(gauge->isHidden());
     EXPECT_EQ(Start_Label()->text(), T("Start"));
 }
@@ -1207,7 +1219,7 @@ TEST_F(Check_Window, Stop_Without_The_ECU_Ends_The_Check_And_Petrol_Follows_The_
     ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 20000));
     Press_Start(true);
     ASSERT_TRUE(Ended());
-    EXPECT_EQ(window->View.Label_MSG->text(), Ending(Msg(drova::Msg_Stopped)));
+    EXPECT_EQ(window->View.Label_MSG->text(), Giving_Back(Msg(drova::Msg_Stopped)));
     EXPECT_TRUE(Petrol_Mode_Owed);
     c.Plug_Cable();
     Expect_Ending(Msg(drova::Msg_Stopped));
@@ -1364,12 +1376,18 @@ INSTANTIATE_TEST_SUITE_P(Start, Check_Double_Start,
 
 // After the factory configuration and the default curve have gone out, a
 // Stop or a failure gives the ECU back the configuration and the curve it
-// held at Start, and says so.
+// held at Start, and says so: that it goes back, then that it is back once
+// both are in the ECU. A give-back cut off by the cable waits for the ECU
+// and says so; an ECU away past the wait gets nothing, and the panel says
+// it could not be given back.
+enum class Give_Back_Cut { None, Back_In_Time, Away_Past_The_Wait };
+
 struct Give_Back_Case {
     const char* Name;
     void (*Fault)(Simulated_Car&);  // null: the user's Stop
     QString (*Text)();
     bool By_Close = false;  // the program is closed instead of the Stop
+    Give_Back_Cut Cut = Give_Back_Cut::None;  // the cable comes out at the give-back's first frame
 };
 
 void PrintTo(const Give_Back_Case& c, std::ostream* os)
@@ -1428,16 +1446,33 @@ TEST_P(Check_Give_Back, The_Configuration_And_The_Curve_Found_At_Start)
         EXPECT_TRUE(On_Petrol_Nothing_Forced()) << Requests_Since(from);
         return;
     }
+    const Give_Back_Cut cut = GetParam().Cut;
     if (!GetParam().Fault) {
         ASSERT_TRUE(Shown(Msg(100))) << log.Texts.join('\n').toStdString();
+        if (cut == Give_Back_Cut::Away_Past_The_Wait)
+            drova::Check_Times.Give_Back_Wait_Ms = 500;
+        if (cut != Give_Back_Cut::None)
+            c.Pull_Cable_When(test_support::Nth_Frame('2'));
         Press_Start();
     }
-    // Said, written, and in the record and its panels.
-    Expect_Ending(GetParam().Text());
-    EXPECT_TRUE(log.Texts.last().endsWith(T("MSG_Configuration_Given_Back")));
+    const QString ending = GetParam().Text();
+    if (cut != Give_Back_Cut::None) {
+        ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 20000)) << Requests_Since(from);
+        const QString said = cut == Give_Back_Cut::Back_In_Time ? T("MSG_Configuration_Back_Waits")
+                                                                : T("MSG_Configuration_Not_Back");
+        EXPECT_TRUE(Wait_Until([&] { return window->View.Label_MSG->text() == ending + " " + said; }, 10000))
+            << window->View.Label_MSG->text().toStdString();
+        EXPECT_FALSE(log.Texts.contains(Ending(ending))) << "said to be back while it was not";
+        if (cut == Give_Back_Cut::Away_Past_The_Wait)
+            return;
+        c.Plug_Cable();
+    }
+    // Said once both are back: the ECU holds them when the panel says so.
+    ASSERT_TRUE(Wait_Until([&] { return window->View.Label_MSG->text() == Ending(ending); }, 30000))
+        << window->View.Label_MSG->text().toStdString() << "\n" << Requests_Since(from);
     EXPECT_EQ(memory->CFG_Block(), cfg_at_connect);
-    EXPECT_TRUE(Wait_Until([&] { return points() == curve_at_start && !Transmit_Busy; }, 20000))
-        << "the curve found at Start is back, byte for byte: " << Requests_Since(from);
+    EXPECT_TRUE(points() == curve_at_start) << "the curve found at Start is back, byte for byte: " << Requests_Since(from);
+    Expect_Ending(ending);
     EXPECT_EQ(Configuration.Inject_Type, found.Inject_Type);
     EXPECT_EQ(Configuration.PG_RPM, found.PG_RPM);
     EXPECT_EQ(window->View.Config->ComboBox_Inject_Type->currentText(), QStringLiteral("MATRIX"));
@@ -1448,7 +1483,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Give_Back_Case{"Stop", nullptr, [] { return Msg(drova::Msg_Stopped); }},
                       Give_Back_Case{"Failure", [](Simulated_Car& c) { c.No_Petrol_Pulse(0b0010); },
                                      [] { return QStringLiteral(" ") + Msg(51) + ": N2"; }},
-                      Give_Back_Case{"Close", nullptr, [] { return Msg(drova::Msg_Stopped); }, true}),
+                      Give_Back_Case{"Close", nullptr, [] { return Msg(drova::Msg_Stopped); }, true},
+                      Give_Back_Case{"Cable_Out_And_Back", nullptr, [] { return Msg(drova::Msg_Stopped); }, false,
+                                     Give_Back_Cut::Back_In_Time},
+                      Give_Back_Case{"Cable_Out_Too_Long", nullptr, [] { return Msg(drova::Msg_Stopped); }, false,
+                                     Give_Back_Cut::Away_Past_The_Wait}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
