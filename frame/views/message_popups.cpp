@@ -1,13 +1,16 @@
 #include "frame/views/message_popups.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -57,13 +60,28 @@ void Centre_On_Main_Window(QWidget* window)
 
 // The window manager keeps a transient window above its owner, also when the
 // owner is maximised or raised later.
-void Set_Transient_For_Main_Window(QWidget* window)
+void Set_Transient_For(QWidget* window, const QWidget* owner)
 {
-    if (!main_window || window->parentWidget())
+    if (!owner || window->parentWidget())
         return;
     window->winId();  // the native window, to carry the hint
     if (QWindow* own = window->windowHandle())
-        own->setTransientParent(main_window->windowHandle());
+        own->setTransientParent(owner->windowHandle());
+}
+
+void Set_Transient_For_Main_Window(QWidget* window)
+{
+    Set_Transient_For(window, main_window);
+}
+
+// The window the user acts in (the one a key was pressed in) when it is one
+// of the program's own and not a pop-up; otherwise the main window.
+QWidget* Acting_Window()
+{
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible() && active != Form_MsgOK && active != Form_MSG)
+        return active;
+    return main_window;
 }
 
 void Bring_To_Front(QWidget* window)
@@ -227,9 +245,14 @@ TForm_MsgOK::TForm_MsgOK()
     Popup_Window_Flags(this, Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(341, 167);
 
+    Image_MsgOK = new QLabel(this);
+    Image_MsgOK->setObjectName(QStringLiteral("Image_MsgOK"));
+    Image_MsgOK->setGeometry(14, 40, 32, 32);
+    Image_MsgOK->setAlignment(Qt::AlignCenter);
+
     Label_MsgOK = new QLabel(this);
     Label_MsgOK->setObjectName(QStringLiteral("Label_MsgOK"));
-    Label_MsgOK->setGeometry(10, 8, 321, 97);
+    Label_MsgOK->setGeometry(54, 8, 277, 97);
     Label_MsgOK->setAlignment(Qt::AlignCenter);
     Label_MsgOK->setWordWrap(true);
 
@@ -240,24 +263,36 @@ TForm_MsgOK::TForm_MsgOK()
     connect(Button_MsgOK, &QPushButton::clicked, this, [this] { Button_MsgOKClick(); });
 }
 
+QStyle::StandardPixmap Msg_Severity_Icon(int severity)
+{
+    return severity == 1 ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxInformation;
+}
+
 void TForm_MsgOK::Show_Message(const Message& message)
 {
     Shown = message;
     Set_Text_Colour(Label_MsgOK, message.Colour);
     Set_Text_Colour(Button_MsgOK, message.Colour);
     Label_MsgOK->setText(message.Text);
+    // Drawn for the screen's scale, not stretched.
+    Image_MsgOK->setPixmap(
+        style()->standardIcon(message.Icon, nullptr, this).pixmap(Image_MsgOK->size(), devicePixelRatioF()));
 }
 
-void TForm_MsgOK::Add_Message(const QString& text, QColor colour)
+void TForm_MsgOK::Add_Message(const QString& text, QColor colour, QStyle::StandardPixmap icon)
 {
-    const Message message{text, colour};
+    const Message message{text, colour, icon};
     if (!isVisible()) {
         Waiting.clear();
         Show_Message(message);
-        Centre_On_Main_Window(this);
+        // Over the window the user acts in: the one whose key or button
+        // brought it, else the main window.
+        QWidget* owner = Acting_Window();
+        Centre_Over(this, owner);
+        Set_Transient_For(this, owner);
         show();
         // Its frame is known only once shown the first time.
-        Centre_On_Main_Window(this);
+        Centre_Over(this, owner);
         return;
     }
     // A fault reported after every reply must not pile up one pop-up per reply.
@@ -374,7 +409,7 @@ void Show_Popup_Message(const User_Message& message)
     Set_Language_Font(Form_MsgOK->Label_MsgOK);
     Set_Language_Font(Form_MsgOK->Button_MsgOK);
     Form_MsgOK->Add_Message(message.Translate ? Lang_Text(message.Key_Or_Text) : message.Key_Or_Text,
-                            Msg_Severity_Colour(message.Severity));
+                            Msg_Severity_Colour(message.Severity), Msg_Severity_Icon(message.Severity));
 }
 
 void Bind_Popup_Message_Sink()

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStyle>
 #include <QWidget>
 #include <deque>
 
@@ -15,7 +16,8 @@ class QLabel;
 class QPushButton;
 class TTimer;
 
-// The window pop-ups centre on (the main window); none before it is set.
+// The window pop-ups centre on (the main window) when the user acts in none
+// of the program's other windows; none before it is set.
 // Unsetting it closes what still waits for it (below).
 void Set_Popup_Main_Window(QWidget* main_window);
 QWidget* Popup_Main_Window();
@@ -40,18 +42,24 @@ void Popup_Main_Window_Shown();
 
 // Severity 0 blue, 1 red, anything else black.
 QColor Msg_Severity_Colour(int severity);
+// Its icon: a warning for red, else information.
+QStyle::StandardPixmap Msg_Severity_Icon(int severity);
 
 class TForm_MsgOK : public QWidget {
     Q_OBJECT
 public:
     TForm_MsgOK();
 
+    QLabel* Image_MsgOK;  // the severity's icon
     QLabel* Label_MsgOK;
     QPushButton* Button_MsgOK;
 
     // Shows the message, or lines it up behind the one shown so that the user
     // reads every message; one already shown or waiting is not added again.
-    void Add_Message(const QString& text, QColor colour);
+    // Shown, it comes up over the window the user acts in (the active one of
+    // the program's windows), else over the main window.
+    void Add_Message(const QString& text, QColor colour,
+                     QStyle::StandardPixmap icon = QStyle::SP_MessageBoxInformation);
     // Messages waiting behind the one shown.
     int Waiting_Count() const { return int(Waiting.size()); }
 
@@ -65,6 +73,7 @@ private:
     struct Message {
         QString Text;
         QColor Colour;
+        QStyle::StandardPixmap Icon = QStyle::SP_MessageBoxInformation;
         bool operator==(const Message&) const = default;
     };
     void Show_Message(const Message& message);

@@ -27,13 +27,15 @@ QWidget* Shown_Owner(QWidget* parent)
     return parent;
 }
 
-// Qt places a box before it has taken its size from the text, so a long text
-// hangs off to the right and below; placed again once shown, on its frame.
-void Open_Centred(QMessageBox* box, QWidget* parent)
+// Qt places a dialog before it has taken its size (a box from its text, a
+// file dialog from its columns), so it hangs off to the right and below, or
+// sits in the screen's corner; placed again once shown, on its frame, over
+// the middle of the window it belongs to.
+void Open_Centred(QDialog* dialog, QWidget* parent)
 {
-    box->open();
+    dialog->open();
     if (parent)
-        Centre_Over(box, parent->window());
+        Centre_Over(dialog, parent->window());
 }
 
 // Qt's own overwrite question runs a nested event loop; this one asks with a
@@ -87,7 +89,7 @@ void Answer_When_Done(QFileDialog* dialog, std::function<void(const QString&)> d
         if (done)
             done(path);
     });
-    dialog->open();
+    Open_Centred(dialog, dialog->parentWidget());
 }
 
 QMessageBox* Message_Box(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
@@ -184,7 +186,7 @@ void Qt_User_Dialogs::Choose_Font(const QFont& initial, std::function<void(std::
         if (done)
             done(font);
     });
-    dialog->open();
+    Open_Centred(dialog, dialog->parentWidget());
 }
 
 void Set_Qt_User_Dialogs_Parent(QWidget* window)

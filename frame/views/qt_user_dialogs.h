@@ -3,7 +3,7 @@
 // font dialogs, each made on the heap, opened with open() (window-modal, no
 // nested event loop), answered from its finished signal and deleted on close.
 // A save dialog asks before it replaces an existing file, with a message box
-// opened the same way, and stays open when the answer is No. A message box
+// opened the same way, and stays open when the answer is No. Every dialog
 // comes up centred on the window it belongs to.
 
 #include <QPointer>

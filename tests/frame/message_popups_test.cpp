@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QStyle>
+#include <QWindow>
 #include <QLocale>
 #include <QPushButton>
 
@@ -77,6 +80,51 @@ TEST_F(Popups, OkUsesLanguageFontAndCentresOnMainWindow)
     const QRect main_outer = main.frameGeometry();
     EXPECT_EQ(outer.left(), main_outer.left() + (main_outer.width() - outer.width()) / 2);
     EXPECT_EQ(outer.top(), main_outer.top() + (main_outer.height() - outer.height()) / 2);
+}
+
+// Each message with the icon of what it tells: red a warning, the others
+// information.
+TEST_F(Popups, OkShowsTheIconOfItsSeverity)
+{
+    const struct {
+        int severity;
+        QStyle::StandardPixmap icon;
+    } cases[] = {{0, QStyle::SP_MessageBoxInformation}, {1, QStyle::SP_MessageBoxWarning},
+                 {2, QStyle::SP_MessageBoxInformation}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.severity);
+        Show_Msg_OK(Key, c.severity);
+        ASSERT_NE(Form_MsgOK, nullptr);
+        const QImage expected = Form_MsgOK->style()
+                                    ->standardIcon(c.icon, nullptr, Form_MsgOK)
+                                    .pixmap(Form_MsgOK->Image_MsgOK->size(), Form_MsgOK->devicePixelRatioF())
+                                    .toImage();
+        EXPECT_FALSE(expected.isNull());
+        EXPECT_EQ(Form_MsgOK->Image_MsgOK->pixmap().toImage(), expected);
+        EXPECT_FALSE(Form_MsgOK->Image_MsgOK->geometry().intersects(Form_MsgOK->Label_MsgOK->geometry()));
+        Form_MsgOK->Button_MsgOK->click();
+    }
+}
+
+// A message comes up over the window the user acts in, not over the main
+// window behind it.
+TEST_F(Popups, OkCentresOnTheActiveWindow)
+{
+    QWidget main;
+    main.setGeometry(0, 0, 500, 300);
+    main.show();
+    Set_Popup_Main_Window(&main);
+    QWidget tool;
+    tool.setGeometry(200, 250, 420, 300);
+    tool.show();
+    tool.activateWindow();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return QApplication::activeWindow() == &tool; }, 5000));
+    Show_Msg_OK(Key, 1);
+    const QPoint centre = tool.frameGeometry().center();
+    EXPECT_LE((Form_MsgOK->frameGeometry().center() - centre).manhattanLength(), 2)
+        << Form_MsgOK->frameGeometry().center().x() << "," << Form_MsgOK->frameGeometry().center().y();
+    ASSERT_TRUE(Form_MsgOK->windowHandle());
+    EXPECT_EQ(Form_MsgOK->windowHandle()->transientParent(), tool.windowHandle());
 }
 
 TEST_F(Popups, SecondMessageWaitsBehindTheFirst)

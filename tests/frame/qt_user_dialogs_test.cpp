@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScreen>
+#include <algorithm>
+#include <cstdlib>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -150,6 +153,42 @@ TEST_F(Qt_Dialogs_Test, File_Dialogs_Carry_Their_Title_And_Columns_Wide_Enough_F
             dialog->reject();
             ASSERT_TRUE(Gone(watch));
         }
+    }
+}
+
+// A file or font dialog comes up over the middle of its window, not at the
+// screen's corner.
+TEST_F(Qt_Dialogs_Test, File_And_Font_Dialogs_Come_Up_Centred_On_Their_Window)
+{
+    owner.setGeometry(300, 300, 400, 200);
+    owner.show();
+    ASSERT_TRUE(Wait_Until([&] { return owner.isVisible(); }));
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+    } kinds[] = {
+        {"Open_File_Dialog", [&] { dialogs.Open_File(Request(), nullptr); }},
+        {"Save_File_Dialog", [&] { dialogs.Save_File(Request(), nullptr); }},
+        {"Font_Dialog", [&] { dialogs.Choose_Font(QApplication::font(), nullptr); }},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        k.ask();
+        QDialog* dialog = Open<QDialog>(k.name);
+        ASSERT_NE(dialog, nullptr);
+        const QRect area = dialog->screen()->availableGeometry();
+        // Centred over the window, as far as the screen lets it.
+        const QRect frame = dialog->frameGeometry();
+        const QPoint centre = owner.frameGeometry().center();
+        const int x = std::clamp(centre.x() - frame.width() / 2, area.left(), area.right() + 1 - frame.width());
+        const int y = std::clamp(centre.y() - frame.height() / 2, area.top(), area.bottom() + 1 - frame.height());
+        EXPECT_TRUE(Wait_Until([&] {
+            return std::abs(dialog->frameGeometry().left() - x) <= 2 && std::abs(dialog->frameGeometry().top() - y) <= 2;
+        })) << "at " << dialog->frameGeometry().left() << "," << dialog->frameGeometry().top() << ", not " << x << ","
+            << y;
+        const QPointer<QWidget> watch(dialog);
+        dialog->reject();
+        ASSERT_TRUE(Gone(watch));
     }
 }
 

@@ -16,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QCheckBox>
+#include <QApplication>
+#include <QStyle>
 
 #include "config/calibration_chart.h"
 #include "record/calibration_curve.h"
@@ -297,6 +299,33 @@ TEST_F(Calibration_Window, A_Curve_Out_Of_The_ECUs_Range_Is_Refused_With_A_Messa
     EXPECT_TRUE(messages->Messages.front().contains(QStringLiteral("32000"))) << messages->Messages.front().toStdString();
     ASSERT_TRUE(Polls_Pass(2));
     EXPECT_EQ(ECU_Curve(), ecu_before) << Commands_Since(from);
+}
+
+// The refusal after T in a window moved away from the main window comes up
+// over that window, as the warning it is.
+TEST_F(Calibration_Window, The_Refusal_After_T_Comes_Up_Over_The_Window_With_A_Warning_Icon)
+{
+    drova::TForm_CLB& clb = Open(Family{Class_Script, "4.30"});
+    messages.reset();  // the program's own pop-up
+    const QRect area = clb.screen()->availableGeometry();
+    clb.move(area.left() + 40, area.top() + std::max(0, area.height() - clb.frameGeometry().height() - 10));
+    ASSERT_NE(clb.frameGeometry().center(), window->frameGeometry().center());
+    clb.activateWindow();
+    ASSERT_TRUE(Wait_Until([&] { return QApplication::activeWindow() == &clb; }, 5000));
+    CLB_Gas_Point[static_cast<std::size_t>(CLB_Last_Index())] = CLB_Gas_Range_Max + 1;
+    QTest::keyClick(clb.windowHandle(), Qt::Key_T);
+    ASSERT_TRUE(Form_MsgOK && Form_MsgOK->isVisible());
+    EXPECT_TRUE(Form_MsgOK->Label_MsgOK->text().contains(QStringLiteral("32000")));
+    const QImage icon = Form_MsgOK->style()
+                            ->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, Form_MsgOK)
+                            .pixmap(Form_MsgOK->Image_MsgOK->size(), Form_MsgOK->devicePixelRatioF())
+                            .toImage();
+    EXPECT_EQ(Form_MsgOK->Image_MsgOK->pixmap().toImage(), icon);
+    const QPoint centre = clb.frameGeometry().center();
+    EXPECT_LE((Form_MsgOK->frameGeometry().center() - centre).manhattanLength(), 2)
+        << Form_MsgOK->frameGeometry().center().x() << "," << Form_MsgOK->frameGeometry().center().y() << " not over "
+        << centre.x() << "," << centre.y();
+    Form_MsgOK->Button_MsgOKClick();
 }
 
 TEST_F(Calibration_Window, A_New_Connection_Closes_The_Window)
