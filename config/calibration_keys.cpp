@@ -1,8 +1,11 @@
 #include "config/calibration_keys.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "config/calibration_curve_rules.h"
+#include "config/calibration_transmit.h"
+#include "config/config_file_hooks.h"
 #include "record/calibration_curve.h"
 #include "config/config_file_keys.h"
 #include "record/config_file_state.h"
@@ -12,6 +15,8 @@
 #include "frame/settings.h"
 #include "link/block_decoders.h"
 #include "link/firmware_gates.h"
+#include "link/firmware_versions.h"
+#include "link/identification.h"
 #include "link/link_state.h"
 
 namespace {
@@ -64,36 +69,72 @@ void Write_MAP_Table(const std::array<std::int32_t, MAP_Points_Count>& table, QS
     }
 }
 
+// The point count of the file's curve: that of the firmware the file names,
+// else nine when it has a key of a point beyond six; none without point keys.
+std::optional<bool> File_Nine_Points()
+{
+    bool any = false;
+    bool beyond_six = false;
+    for (int i = 0; i < CLB_Points_Max; ++i) {
+        if (Key_Find(Gas_Key(i)) || Key_Find(Petrol_Key(i))) {
+            any = true;
+            beyond_six = beyond_six || i > CLB_Last_Point_Six;
+        }
+    }
+    if (!any)
+        return std::nullopt;
+    const int version = Key_Find(QStringLiteral("Program_Version")) ? Parse_Version_Text(Key_Value) : 0;
+    if (version <= 0)
+        return beyond_six;
+    return version > Firmware_Early_Set_Last && Gates_By_Version(version).CNG;
+}
+
+// Each point from its own keys; a key that is missing or no usable number
+// leaves what the point held. Points that would make no curve are not
+// taken: the curve stays as it was and the user is told why.
+void Read_Points()
+{
+    const auto held_gas = CLB_Gas_Point;
+    const auto held_petrol = CLB_Petrol_Point;
+    for (int i = 0; i <= CLB_Last_Index(); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (Read_Within(Gas_Key(i), Gas_Point_Max))
+            CLB_Gas_Point[k] = Key_Int;
+        if (Read_Within(Petrol_Key(i), Petrol_Point_Max))
+            CLB_Petrol_Point[k] = Key_Int;
+    }
+    const QString fault = Curve_Rise_Fault();
+    if (fault.isEmpty())
+        return;
+    CLB_Gas_Point = held_gas;
+    CLB_Petrol_Point = held_petrol;
+    Car_File_Tell(Lang_Text(QStringLiteral("Error_CLB_data_bad")) + QStringLiteral(": ") + fault +
+                  QStringLiteral(" The curve was left as it was."));
+}
+
 }  // namespace
 
 void CLB_Read_Keys()
 {
-    int petrol_keys = 0;
-    for (int i = 0; i < CLB_Points_Max; ++i)
-        if (Key_Read_Int(Petrol_Key(i)))
-            ++petrol_keys;
-    const int last = petrol_keys - 1;
+    const std::uint8_t held_last = CLB_Last_Point;
+    const std::optional<bool> file_nine = File_Nine_Points();
     // A file that names no firmware, with no ECU to say otherwise (saved from
     // the start's nine-point curve, or written by hand), keeps its own count:
-    // the gates of "no version" would turn a nine-point curve into the
-    // six-point default.
-    const bool file_count = last == CLB_Last_Point_Nine || last == CLB_Last_Point_Six;
-    if (file_count && ECU_Version == 0 && !ECU_Connected)
-        CLB_Set_Points_Count(last == CLB_Last_Point_Nine);
-    if (last == CLB_Last_Point) {
-        for (int i = 0; i <= last; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            if (Read_Within(Gas_Key(i), Gas_Point_Max))
-                CLB_Gas_Point[k] = Key_Int;
-            if (Read_Within(Petrol_Key(i), Petrol_Point_Max))
-                CLB_Petrol_Point[k] = Key_Int;
-        }
-    } else {
-        // A curve of another firmware, or none: the default curve. The count
+    // the gates of "no version" would turn a nine-point curve into six.
+    if (file_nine && ECU_Version == 0 && !ECU_Connected)
+        CLB_Set_Points_Count(*file_nine);
+    const bool nine_in_use = CLB_Last_Point >= CLB_Last_Point_Nine;
+    if (!file_nine || *file_nine != nine_in_use) {
+        // No curve, or one of another firmware: the default curve. The count
         // stays the firmware's, as the ECU's calibration block carries that many
         // points and a save must load back as the same curve.
-        CLB_Set_Points_Count(CLB_Last_Point >= CLB_Last_Point_Nine);
+        CLB_Set_Points_Count(nine_in_use);
         CLB_Default_Points();
+    } else {
+        // A point stands for what it held only in a curve of the same count.
+        if (CLB_Last_Point != held_last)
+            CLB_Default_Points();
+        Read_Points();
     }
     if (!ECU_Connected)
         CLB_Read_MAP_Keys();
@@ -137,6 +178,8 @@ void CLB_Init_Curve()
         Configuration_Read_Program_Keys();
         Key_File_Close();
         Check_Version_Gates();
+        // What a point missing from the file holds: the start's own curve.
+        CLB_Default_Points();
         if (Car_File_Load(path)) {
             CLB_Read_Keys();
             Key_File_Close();

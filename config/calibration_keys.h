@@ -4,11 +4,13 @@
 // has opened (frame/key_file.h); the writers take their remarks from the
 // language texts loaded by the caller.
 
-// The curve from the open file. With as many petrol keys as the curve has
-// points each point key that reads as a number within what the ECU carries
-// replaces its point; any other count of petrol keys gives the default curve
-// of the point count in use. A file that names no firmware (ECU_Version 0,
-// no ECU connected) sets the count itself when it has six or nine points.
+// The curve from the open file. Its point count is that of the firmware the
+// file names (without one: nine when it has a key of a point beyond six, and
+// offline with no firmware known that count is taken). A curve of another
+// count than the one in use, or none, gives the default curve. Otherwise each
+// point is read from its own keys; a key that is missing or not a number the
+// ECU carries leaves what the point held, and points whose petrol times would
+// not rise are not taken at all: the user is told and the curve stays.
 // Then, while no ECU is connected, the MAP tables.
 void CLB_Read_Keys();
 // Cells 1..Block_Len_MAP of both MAP tables from the open file; a cell

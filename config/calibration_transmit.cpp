@@ -77,6 +77,11 @@ QString Curve_Fault()
             .arg(gas_at)
             .arg(Microseconds_Text(CLB_Gas_Point[static_cast<std::size_t>(gas_at)]))
             .arg(Microseconds_Text(CLB_Gas_Range_Max));
+    return Curve_Rise_Fault();
+}
+
+QString Curve_Rise_Fault()
+{
     const int petrol_at = First_Petrol_Not_Rising();
     if (petrol_at == 0)
         return QStringLiteral("the petrol time of point 0 (%1) lies below %2.")

@@ -20,6 +20,10 @@ bool Curve_In_Range();
 // or a petrol time below 0 or not above the point before it), naming the
 // point as the digit keys number it; empty when it can.
 QString Curve_Fault();
+// Why the curve's petrol times make no curve (point 0 below 0, or a time not
+// above the one before), naming the point; empty when they make one. The part
+// of Curve_Fault that a car file's curve must pass as it is read.
+QString Curve_Rise_Fault();
 // A time as refusals write it: "5523 µs", joined by a blank that never breaks.
 QString Microseconds_Text(std::int32_t us);
 // A curve the ECU cannot take: the user is told why, and true (it must not be sent).

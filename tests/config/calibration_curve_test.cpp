@@ -2,7 +2,10 @@
 // the MAP tables' keys in the car file, through the real key/value store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "car_files_fixture.h"
@@ -131,7 +134,7 @@ TEST_F(Calibration_Curve_Test, KeysWrittenThenReadGiveTheSameCurveAndMapTables)
             CLB_Petrol_Point[static_cast<std::size_t>(i)] = 1000 + 2503 * i;
         }
         CLB_Gas_Point[1] = 65535;     // the most an ECU word carries
-        CLB_Petrol_Point[2] = 32767;  // the most below the idle mark
+        CLB_Petrol_Point[CLB_Last_Point] = 32767;  // the most below the idle mark
         for (int n = 0; n < MAP_Points_Count; ++n) {
             MAP_Points_Gas[static_cast<std::size_t>(n)] = n % 3 == 0 ? 0 : 12 * n;
             MAP_Points_Petrol[static_cast<std::size_t>(n)] = n % 4 == 1 ? 0 : 3262 - n;
@@ -195,28 +198,38 @@ TEST_F(Calibration_Curve_Test, AFileOfAnotherPointCountGivesTheDefaultCurveOfThe
     const Curve six_gas{2000, 4300, 7750, 13500, 19250, 25000};
     const struct {
         const char* name;
-        int version;  // 0: the file names none
+        const char* file_version;  // nullptr: the file names none
+        int version;               // ECU_Version when the curve is read
         bool connected;
         bool nine_in_use;
-        int petrol_keys;
+        int point_keys;
         int last_after;
         Curve gas_after;
     } cases[] = {
-        {"nine keys, six points", 220, false, false, 9, 5, six_gas},
-        {"six keys, nine points", 452, false, true, 6, 8, nine_gas},
-        {"no keys, six points", 220, false, false, 0, 5, six_gas},
-        {"no keys, nine points", 452, false, true, 0, 8, nine_gas},
-        {"seven keys, six points", 220, false, false, 7, 5, six_gas},
-        {"seven keys, nine points", 452, false, true, 7, 8, nine_gas},
-        {"no firmware: nine keys, six points", 0, false, false, 9, 8, Curve(9, 3333)},
-        {"no firmware: six keys, nine points", 0, false, true, 6, 5, Curve(6, 3333)},
-        {"no firmware: seven keys, six points", 0, false, false, 7, 5, six_gas},
-        {"no firmware: no keys, nine points", 0, false, true, 0, 8, nine_gas},
-        {"an ECU of no version: nine keys, six points", 0, true, false, 9, 5, six_gas},
+        // Offline the gates of the file's firmware set the count: its points are read.
+        {"a 2.20 file with nine keys", "2.20", 220, false, false, 9, 5, Curve(6, 3333)},
+        {"a 4.52 file", "4.52", 452, false, true, 9, 8, Curve(9, 3333)},
+        // An ECU of the other count: the file's curve is of another firmware.
+        {"a 4.52 file, a six-point ECU", "4.52", 220, true, false, 9, 5, six_gas},
+        {"a 2.20 file, a nine-point ECU", "2.20", 452, true, true, 6, 8, nine_gas},
+        {"a file of no firmware, a six-point ECU", nullptr, 220, true, false, 9, 5, six_gas},
+        {"an ECU of no version, a nine-point file", nullptr, 0, true, false, 9, 5, six_gas},
+        {"no keys, six points", "2.20", 220, false, false, 0, 5, six_gas},
+        {"no keys, nine points", "4.52", 452, false, true, 0, 8, nine_gas},
+        // A file of no firmware offline keeps its own count.
+        {"no firmware: nine keys, six points", nullptr, 0, false, false, 9, 8, Curve(9, 3333)},
+        {"no firmware: six keys, nine points", nullptr, 0, false, true, 6, 5, Curve(6, 3333)},
+        {"no firmware: no keys, nine points", nullptr, 0, false, true, 0, 8, nine_gas},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Write_File(Point_Lines(Curve(9, 3333), Curve(static_cast<std::size_t>(c.petrol_keys), 4444)));
+        Curve petrol;
+        for (int i = 0; i < c.point_keys; ++i)
+            petrol.push_back(1000 + 2900 * i);
+        QStringList lines = Point_Lines(Curve(static_cast<std::size_t>(c.point_keys), 3333), petrol);
+        if (c.file_version)
+            lines.prepend(QStringLiteral("Program_Version %1").arg(QLatin1String(c.file_version)));
+        Write_File(lines);
         ECU_Version = c.version;
         ECU_Connected = c.connected;
         CLB_Set_Points_Count(c.nine_in_use);
@@ -226,6 +239,7 @@ TEST_F(Calibration_Curve_Test, AFileOfAnotherPointCountGivesTheDefaultCurveOfThe
         EXPECT_EQ(Points(CLB_Gas_Point), c.gas_after);
     }
     ECU_Connected = false;
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(Calibration_Curve_Test, MissingOrGarbagePointKeysLeaveThatPointSound)
@@ -261,7 +275,7 @@ TEST_F(Calibration_Curve_Test, MissingOrGarbagePointKeysLeaveThatPointSound)
                 continue;
             }
             lines << QStringLiteral("Gas_Point_%1 %2").arg(i).arg(defaults[static_cast<std::size_t>(i)] + 1);
-            lines << QStringLiteral("Petrol_Point_%1 %2").arg(i).arg(i * 3000);
+            lines << QStringLiteral("Petrol_Point_%1 %2").arg(i).arg(i * 2900);
         }
         Write_File(lines);
         Load();
@@ -269,15 +283,17 @@ TEST_F(Calibration_Curve_Test, MissingOrGarbagePointKeysLeaveThatPointSound)
         EXPECT_EQ(CLB_Gas_Point[3], c.gas_after);
         EXPECT_EQ(CLB_Petrol_Point[3], c.petrol_after);
         EXPECT_EQ(CLB_Gas_Point[4], 10281);  // the other points are the file's
-        EXPECT_EQ(CLB_Petrol_Point[8], 24000);
+        EXPECT_EQ(CLB_Petrol_Point[8], 23200);
     }
 
-    // A petrol key that is no number does not count: the file's curve is not
-    // the point count in use, and the default takes its place.
+    // A petrol key that is no number leaves that point alone; the other
+    // points are the file's.
     Write_File(Point_Lines(Curve(9, 3333), {0, 1, 2, 3, 4, 5, 6, 7}) << QStringLiteral("Petrol_Point_8 x"));
     CLB_Set_Points_Count(true);
+    CLB_Default_Points();
     Load();
-    EXPECT_EQ(Points(CLB_Gas_Point), (Curve{2000, 3840, 5680, 7520, 10280, 13040, 16720, 20400, 25000}));
+    EXPECT_EQ(Points(CLB_Gas_Point), Curve(9, 3333));
+    EXPECT_EQ(Points(CLB_Petrol_Point), (Curve{0, 1, 2, 3, 4, 5, 6, 7, 25000}));
 }
 
 TEST_F(Calibration_Curve_Test, MapKeysAreReadOnlyOfflineAndWithinTheCellsInUse)
@@ -349,6 +365,104 @@ TEST_F(Calibration_Curve_Test, A_Refused_Curve_Names_Its_Times_In_Microseconds_U
         EXPECT_FALSE(fault.contains(QStringLiteral(" us"))) << fault.toStdString();
         EXPECT_EQ(fault.count(QChar(0x00B5)), c.times.size()) << fault.toStdString();
     }
+}
+
+}  // namespace
+
+namespace {
+
+using Car_File_Curve = Calibration_Curve_Test;
+
+// Each point is read by its own keys: a key the file lacks leaves that point
+// as it was, and points that would not rise are refused with a word.
+TEST_F(Car_File_Curve, A_Missing_Point_Keeps_What_It_Held_And_A_Curve_That_Would_Not_Rise_Is_Refused)
+{
+    Curve held_gas, held_petrol, file_gas, file_petrol;
+    for (int i = 0; i < CLB_Points_Max; ++i) {
+        held_gas.push_back(1007 + 2000 * i);
+        held_petrol.push_back(13 + 2800 * i);
+        file_gas.push_back(2000 + 1500 * i);
+        file_petrol.push_back(3000 * i);
+    }
+    QStringList every_third;  // lines 5, 8, 11, ... of the file as it is written
+    for (int line = 4; line < 2 * CLB_Points_Max; line += 3)
+        every_third << QStringLiteral("%1_Point_%2").arg(line % 2 ? "Petrol" : "Gas").arg(line / 2);
+    const struct {
+        const char* name;
+        QStringList missing;
+        std::map<int, std::int32_t> file_petrol;  // replaces the file's petrol time of a point
+        const char* refusal;                      // nullptr: the curve is taken
+    } cases[] = {
+        {"all there", {}, {}, nullptr},
+        {"Petrol_Point_6 missing", {"Petrol_Point_6"}, {}, nullptr},
+        {"every third line missing", every_third, {}, nullptr},
+        {"a missing point that would not rise", {"Petrol_Point_5"}, {{4, 17000}}, "point 5"},
+        {"the file's own petrol times fall", {}, {{3, 5000}}, "point 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        ECU_Version = 452;
+        CLB_Set_Points_Count(true);
+        std::copy(held_gas.begin(), held_gas.end(), CLB_Gas_Point.begin());
+        std::copy(held_petrol.begin(), held_petrol.end(), CLB_Petrol_Point.begin());
+        Curve petrol = file_petrol;
+        for (const auto& [point, time] : c.file_petrol)
+            petrol[static_cast<std::size_t>(point)] = time;
+        QStringList lines{QStringLiteral("Program_Version 4.52")};
+        for (int i = 0; i < CLB_Points_Max; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            for (const auto& [key, value] : {std::pair{QStringLiteral("Gas_Point_%1").arg(i), file_gas[k]},
+                                             std::pair{QStringLiteral("Petrol_Point_%1").arg(i), petrol[k]}})
+                if (!c.missing.contains(key))
+                    lines << key + QLatin1Char(' ') + QString::number(value);
+        }
+        Write_File(lines);
+        Load();
+
+        Curve gas_after = c.refusal ? held_gas : file_gas;
+        Curve petrol_after = c.refusal ? held_petrol : petrol;
+        for (int i = 0; i < CLB_Points_Max && !c.refusal; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (c.missing.contains(QStringLiteral("Gas_Point_%1").arg(i)))
+                gas_after[k] = held_gas[k];
+            if (c.missing.contains(QStringLiteral("Petrol_Point_%1").arg(i)))
+                petrol_after[k] = held_petrol[k];
+        }
+        EXPECT_EQ(CLB_Last_Point, 8);
+        EXPECT_EQ(Points(CLB_Gas_Point), gas_after);
+        EXPECT_EQ(Points(CLB_Petrol_Point), petrol_after);
+        if (c.refusal) {
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages[0].contains(QLatin1String("does not rise above"))) << messages[0].toStdString();
+            EXPECT_TRUE(messages[0].contains(QLatin1String(c.refusal))) << messages[0].toStdString();
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
+
+// At start-up a point the last car file lacks is the start's own default,
+// not a zero that a save would then write into the file.
+TEST_F(Car_File_Curve, A_Point_Missing_From_The_Start_File_Takes_The_Default_Curves_Time)
+{
+    const Curve nine_gas{2000, 3840, 5680, 7520, 10280, 13040, 16720, 20400, 25000};
+    QStringList lines{QStringLiteral("Program_Version 4.52")};
+    for (int i = 0; i < CLB_Points_Max; ++i) {
+        if (i != 2)
+            lines << QStringLiteral("Gas_Point_%1 %2").arg(i).arg(nine_gas[static_cast<std::size_t>(i)]);
+        lines << QStringLiteral("Petrol_Point_%1 %2").arg(i).arg(test_support::Default_Petrol(true)[static_cast<std::size_t>(i)]);
+    }
+    Write_File(lines);
+    Settings->CFG_File_Name = QStringLiteral("CURVE.cfg");
+    CLB_Init_Curve();
+    EXPECT_EQ(CLB_Last_Point, 8);
+    EXPECT_EQ(Points(CLB_Gas_Point), nine_gas);
+    Save();
+    ASSERT_TRUE(Key_File_Load(File()));
+    ASSERT_TRUE(Key_Read_Int(QStringLiteral("Gas_Point_2")));
+    EXPECT_EQ(Key_Int, 5680);
+    Key_File_Close();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "car_files_fixture.h"
 
 #include "config/acb_page_view.h"
+#include "config/calibration_curve_rules.h"
 #include "config/history_copies.h"
 #include "config/rpm_depend.h"
 #include "link/param_neighbours.h"
@@ -155,6 +156,8 @@ TEST_F(Car_Files_Test, NeighbourKeysFollowInFileOrder)
 TEST_F(Car_Files_Test, LoadReadsEachPartWhereItBelongs)
 {
     Defaults();
+    CLB_Set_Points_Count(true);
+    CLB_Default_Points();  // a curve a load takes
     Settings->CFG_File_Name = QStringLiteral("L.cfg");
     Inject_Factor = {130, 131, 132, 133, 134, 135};
     ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);

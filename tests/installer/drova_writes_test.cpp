@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 
+#include "config/calibration_transmit.h"
 #include "record/calibration_curve.h"
 #include "record/config_file_state.h"
 #include "config/curve_transmit_wait.h"
@@ -169,8 +170,9 @@ protected:
             ASSERT_TRUE(Curve_Transmit_Waiting());
             break;
         case Write_Path::Car_File_Then_Transmit:
+            load_refused = false;
             Into_Car_File(bad);
-            if (HasFatalFailure())
+            if (HasFatalFailure() || load_refused)
                 return;
             drova::Form_CFG->View.Button_CFG_Transmitt->click();
             break;
@@ -179,12 +181,15 @@ protected:
 
     QString Bad_File() const { return Config_Folder() + QStringLiteral("/BAD1.cfg"); }
 
-    // The bad curve written into the car file, which the configuration window then loads.
+    // The bad curve written into the car file, which the configuration window
+    // then loads. A curve whose petrol times would not rise the load itself
+    // refuses, with the same word (load_refused): the record keeps the ECU's.
     void Into_Car_File(const Bad_Curve& bad)
     {
         const std::array<std::int32_t, CLB_Points_Max> petrol = CLB_Petrol_Point;
         const std::array<std::int32_t, CLB_Points_Max> gas = CLB_Gas_Point;
         bad.Make();
+        const bool rises = Curve_Rise_Fault().isEmpty();
         const std::array<std::int32_t, CLB_Points_Max> file_petrol = CLB_Petrol_Point;
         const std::array<std::int32_t, CLB_Points_Max> file_gas = CLB_Gas_Point;
         CLB_Petrol_Point = petrol;
@@ -204,12 +209,19 @@ protected:
         const std::size_t from = fake.Received_Count();
         drova::Form_CFG->View.Button_CFG_Load->click();
         ASSERT_TRUE(Settled(from));
+        if (!rises) {
+            ASSERT_EQ(CLB_Gas_Point, gas) << "the file's curve is refused";
+            ASSERT_EQ(CLB_Petrol_Point, petrol);
+            load_refused = true;
+            return;
+        }
         ASSERT_EQ(CLB_Gas_Point, file_gas) << "the file's curve is loaded";
         ASSERT_EQ(CLB_Petrol_Point, file_petrol);
         messages->Texts.clear();
     }
 
     std::optional<test_support::Scripted_Dialogs> dialogs;
+    bool load_refused = false;
 };
 
 TEST_P(Drova_Curve_Refusal, Nothing_Is_Sent_And_The_User_Is_Told_Why)

@@ -227,7 +227,8 @@ TEST_P(Workshop_Car_File, Start_Up_Reads_The_Last_Car_File)
 }
 
 // The curve at start-up: the last car file's, read with the point count of
-// the firmware the file names; without a file the nine-point default.
+// the firmware the file names (keys of points beyond it are strays); without
+// a file the nine-point default.
 TEST_P(Workshop_Car_File, Start_Up_Takes_The_Curve_Of_The_Last_Car_File)
 {
     const auto curve_lines = [](int points) {
@@ -249,7 +250,7 @@ TEST_P(Workshop_Car_File, Start_Up_Takes_The_Curve_Of_The_Last_Car_File)
     } cases[] = {
         {"nine points of 4.52", "Program_Version    4.52 {}\r\n" + curve_lines(9), 8, 25000, 4111},
         {"six points of 2.20", "Program_Version    2.20 {}\r\n" + curve_lines(6), 5, 20000, 4111},
-        {"nine points for a six-point firmware", "Program_Version    2.20 {}\r\n" + curve_lines(9), 5, 20000, 4300},
+        {"nine points for a six-point firmware", "Program_Version    2.20 {}\r\n" + curve_lines(9), 5, 20000, 4111},
         {"no car file", {}, 8, 25000, 3840},
     };
     for (const auto& c : cases) {
