@@ -243,7 +243,10 @@ void Append_Key_Line(QString& out, const QString& key, const QString& value, con
     }
     out.append(QLatin1String(" {"));
     const qsizetype remark_at = out.size();
-    Append_One_Line(out, remark);
+    // A remark of white space alone reads back as none: written as none, so
+    // that a second save writes what the first did.
+    if (!Trim(remark).isEmpty())
+        Append_One_Line(out, remark);
     if (!Braces_Paired(QStringView(out).sliced(remark_at))) {
         for (QChar* c = out.data() + remark_at, *end = out.data() + out.size(); c != end; ++c) {
             if (*c == QLatin1Char('{'))

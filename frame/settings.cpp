@@ -176,28 +176,6 @@ void Set_Key(const QString& key, int value)
     Key_Set(key, QString::number(value), Remark(key));
 }
 
-// Several writes in a row: all are tried, the first failure is reported.
-class Write_Status {
-public:
-    void Add(bool written)
-    {
-        if (!written && ok) {
-            ok = false;
-            first_error = Key_File_Error;
-        }
-    }
-    bool Result() const
-    {
-        if (!ok)
-            Key_File_Error = first_error;
-        return ok;
-    }
-
-private:
-    bool ok = true;
-    QString first_error;
-};
-
 }  // namespace
 
 QString Listed_Language(const QString& name)
@@ -506,13 +484,11 @@ void Settings_Save(int page_shown)
 
 bool Settings_Close()
 {
-    Write_Status status;
-    status.Add(Key_File_Save(Settings_File_Name()));
     Lang_Release();
     Remarks_End();
-    status.Add(Key_File_Write(Settings_File_Name(), QStringLiteral("Language"), Settings->Language,
-                              Lang_Text(QStringLiteral("Language_Rem"))));
-    return status.Result();
+    // The chosen language with its remark in that language, in the same one write.
+    Key_Set(QStringLiteral("Language"), Settings->Language, Lang_Text(QStringLiteral("Language_Rem")));
+    return Key_File_Save(Settings_File_Name());
 }
 
 bool Is_Standard_Program_Name(const QString& exe_name)
@@ -555,30 +531,30 @@ bool Settings_Exit_Write(int page_shown, const Settings_Unit_Keys& unit_keys)
 {
     Settings_Class& s = *Settings;
     const QString path = Settings_File_Name();
-    Write_Status status;
 
+    // One write of the whole file: a close cut short leaves the old file or
+    // the new one, never a file between them.
+    Key_File_Open(path);
     Remarks_Begin();
     if (s.Save_by_Closed || Current_Profile().Writes_Settings_At_Every_Exit) {
         Ini_File_Found = true;
-        Key_File_Open(path);
         Lang_Load();
         Settings_Save(page_shown);
         if (unit_keys)
             unit_keys();
         Lang_Release();
-        status.Add(Key_File_Save(path));
     } else if (s.Select_Page && Current_Profile().Settings_Writes.Page_Number) {
-        status.Add(Key_File_Write(path, QStringLiteral("Page_Number"), QString::number(page_shown),
-                                  Lang_Text(QStringLiteral("Page_Number_Rem"))));
+        Key_Set(QStringLiteral("Page_Number"), QString::number(page_shown), Lang_Text(QStringLiteral("Page_Number_Rem")));
     }
     Remarks_End();
-    status.Add(Key_File_Write(path, QStringLiteral("Language"), s.Language, Lang_Text(QStringLiteral("Language_Rem"))));
+    Key_Set(QStringLiteral("Language"), s.Language, Lang_Text(QStringLiteral("Language_Rem")));
 
-    // A code typed into the file serves one run only.
+    // A code typed into the file serves one run only: the write that ends the
+    // run already holds it emptied.
     s.Service_Display = false;
     s.Service_Error_Log = false;
-    status.Add(Key_File_Write(path, QStringLiteral("Secret_Key"), QString(), QString()));
-    return status.Result();
+    Key_Set(QStringLiteral("Secret_Key"), QString(), QString());
+    return Key_File_Save(path);
 }
 
 bool Settings_Write_Keys(const QList<std::pair<QString, QString>>& keys)

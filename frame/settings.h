@@ -146,7 +146,8 @@ void Settings_Open();
 // The settings keys; page_shown is the main page shown now, written as
 // Page_Number where the program keeps it (Program_Profile::Settings_Writes).
 void Settings_Save(int page_shown);
-// False when a write failed (Key_File_Error says why); Settings are kept.
+// The Language key with its remark, then the file in one write. False when
+// it failed (Key_File_Error says why); Settings are kept.
 bool Settings_Close();
 
 // Standard program name (any letter case): built-in ECU names and contact texts.
@@ -161,7 +162,7 @@ using Settings_Unit_Keys = std::function<void()>;
 bool Settings_Save_All(int page_shown, const Settings_Unit_Keys& unit_keys = {});
 // Shut-down: everything when Save_by_Closed or the program writes at every
 // exit, else Page_Number when Select_Page; always Language; the service flags
-// cleared and Secret_Key emptied.
+// cleared and Secret_Key emptied. All of it is one write of the file.
 bool Settings_Exit_Write(int page_shown, const Settings_Unit_Keys& unit_keys = {});
 // Keys written at once (positions, file names, Priority), each with its "_Rem" remark.
 bool Settings_Write_Keys(const QList<std::pair<QString, QString>>& keys);

@@ -15,6 +15,7 @@
 #include "frame/work_paths.h"
 #include "link/link_driver.h"
 #include "link/link_timing.h"
+#include "platform/regular_file.h"
 #include "platform/shell.h"
 #include "support/profile_scope.h"
 
@@ -475,6 +476,54 @@ TEST_F(Settings_File, ExitWithoutSaveByClosedTouchesThreeKeys)
     EXPECT_EQ(Read_Bytes(Ini()), QByteArray("Page_Number        2 {y}\r\n"
                                             "Language           English {Language}\r\n"
                                             "Secret_Key          {}\r\n"));
+}
+
+namespace {
+
+using Settings_At_Close = Settings_File;
+
+}  // namespace
+
+// A close cut short must leave the old file or the new one: one write holds
+// everything, the one-run code already emptied. So does every other writing
+// sequence.
+TEST_F(Settings_At_Close, Is_One_Write_Of_The_Whole_File_With_The_Code_Emptied)
+{
+    for (const bool save_by_closed : {true, false}) {
+        SCOPED_TRACE(save_by_closed ? "save by closed" : "page only");
+        Write_Ini("Secret_Key         Bmcool6713 {}\r\nReply_Delay        75 {x}\r\n");
+        Start("ZelmarGAS");
+        ASSERT_TRUE(Settings_Load());
+        ASSERT_TRUE(Settings->Service_Display);
+        Settings->Save_by_Closed = save_by_closed;
+        Settings->Reply_Delay = 90;
+
+        Memory_Files memory;
+        memory.Folder = QDir::cleanPath(dir.path());
+        memory.Files[QDir::cleanPath(Ini())] = Read_Bytes(Ini());
+        Use_Memory_Files(&memory);
+        const bool written = Settings_Exit_Write(3);
+        Use_Memory_Files(nullptr);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(memory.Saves, 1);
+        const QByteArray file = memory.Files[QDir::cleanPath(Ini())];
+        EXPECT_TRUE(file.contains("Secret_Key          {}\r\n")) << file.toStdString();
+        EXPECT_FALSE(file.contains("Bmcool6713"));
+        EXPECT_TRUE(file.contains("Page_Number        3 {"));
+        EXPECT_TRUE(file.contains("Language           English {Language}\r\n"));
+        EXPECT_EQ(file.contains("Reply_Delay        90 {"), save_by_closed);
+        EXPECT_FALSE(Settings->Service_Display);
+        EXPECT_FALSE(Settings->Service_Error_Log);
+    }
+
+    Memory_Files memory;
+    memory.Folder = QDir::cleanPath(dir.path());
+    Use_Memory_Files(&memory);
+    const bool saved = Settings_Save_All(2);
+    const bool positioned = Settings_Write_Position(10, 20);
+    Use_Memory_Files(nullptr);
+    EXPECT_TRUE(saved && positioned);
+    EXPECT_EQ(memory.Saves, 2);
 }
 
 TEST_F(Settings_File, SavedPageIsThePageShown)
