@@ -40,8 +40,13 @@ qint64 Now_Ms()
 struct Prior {
     bool Has_Stamp = false;
     File_Stamp Stamp;
-    qint64 Read_At_Ms = 0;
+    qint64 First_Seen_Ms = 0;
 };
+
+Prior Prior_Of(const Car_File_Entry& e)
+{
+    return {e.Has_Stamp, e.Stamp, e.First_Seen_Ms};
+}
 
 // Reads one file as Car_File_Load and Key_Find would; safe off the GUI thread.
 Car_File_Entry Read_Entry(const QString& folder, const QString& name, const QStringList& keys, const Prior* prior,
@@ -57,11 +62,13 @@ Car_File_Entry Read_Entry(const QString& folder, const QString& name, const QStr
     ++reads;
     if (e.Has_Stamp) {
         // A change within the file system's time step of this read could keep
-        // the stamp: trusted once the stamp is older than a step, or seen
-        // again by a read a step later.
+        // the stamp: trusted once the stamp is older than a step, or a step
+        // after it was first seen. The second holds for a file dated ahead of
+        // the clock (copied with its times from such a machine) too.
         const qint64 changed_ms = std::max(e.Stamp.modified_ns, e.Stamp.changed_ns) / 1000000;
         const bool prior_same = prior && prior->Has_Stamp && prior->Stamp == e.Stamp;
-        e.Settled = changed_ms < e.Read_At_Ms - settle_ms || (prior_same && e.Read_At_Ms - prior->Read_At_Ms >= settle_ms);
+        e.First_Seen_Ms = prior_same ? prior->First_Seen_Ms : e.Read_At_Ms;
+        e.Settled = changed_ms < e.Read_At_Ms - settle_ms || e.Read_At_Ms - e.First_Seen_Ms >= settle_ms;
     } else {
         e.Settled = true;  // nothing a car file could be read from; looked at again once it is a file
     }
@@ -88,13 +95,16 @@ struct Index_State {
     QStringList Names;
     bool Has_Folder_Stamp = false;
     File_Stamp Folder_Seen;
-    qint64 Listed_At_Ms = 0;
+    qint64 Folder_First_Seen_Ms = 0;  // when the folder's stamp was first seen
     bool Folder_Settled = false;
     std::unordered_map<QString, Car_File_Entry> Known;  // by name; nodes stay put, so Listed may point at them
     std::vector<const Car_File_Entry*> Listed;          // the last look
     int Jobs = 0;                                       // background reads not yet back
     int Generation = 0;                                 // reads of an older one are dropped
     QHash<QString, std::function<void()>> Ready;
+    // The ready steps run: their looks take the files just read as they are,
+    // unless a stamp moved since; only a later look reads unsettled ones again.
+    bool Answering = false;
     Background_Workers Workers;  // the reads
 };
 
@@ -114,9 +124,11 @@ void Take_Reads(int generation, const std::vector<Car_File_Entry>& entries)
     if (--s.Jobs > 0)
         return;
     const QHash<QString, std::function<void()>> ready = std::exchange(s.Ready, {});
+    s.Answering = true;
     for (const auto& step : ready)
         if (step)
             step();
+    s.Answering = false;
 }
 
 void Read_In_Background(const QStringList& names)
@@ -135,7 +147,7 @@ void Read_In_Background(const QStringList& names)
         for (const QString& name : chunk) {
             Prior prior;
             if (const auto it = s.Known.find(name); it != s.Known.end())
-                prior = {it->second.Has_Stamp, it->second.Stamp, it->second.Read_At_Ms};
+                prior = Prior_Of(it->second);
             work.emplace_back(name, prior);
         }
         ++s.Jobs;
@@ -155,11 +167,11 @@ void Read_In_Background(const QStringList& names)
 }
 
 // Whether a change at changed_ns could still come with the same stamp as
-// what was seen at at_ms; prior_same: the same stamp was seen at prior_at_ms.
-bool Settled(qint64 changed_ns, qint64 at_ms, bool prior_same, qint64 prior_at_ms)
+// what was seen at at_ms, that stamp first seen at first_seen_ms.
+bool Settled(qint64 changed_ns, qint64 at_ms, qint64 first_seen_ms)
 {
     const int settle_ms = Car_File_Index_Tune.Settle_Ms;
-    return changed_ns / 1000000 < at_ms - settle_ms || (prior_same && at_ms - prior_at_ms >= settle_ms);
+    return changed_ns / 1000000 < at_ms - settle_ms || at_ms - first_seen_ms >= settle_ms;
 }
 
 // The folder's names: listed again only when an entry may have been made,
@@ -172,10 +184,11 @@ const QStringList& Names_Now(Index_State& s)
     if (same && s.Folder_Settled)
         return s.Names;
     const qint64 now = Now_Ms();
-    s.Folder_Settled = has && Settled(std::max(stamp.modified_ns, stamp.changed_ns), now, same, s.Listed_At_Ms);
+    if (!same)
+        s.Folder_First_Seen_Ms = now;
+    s.Folder_Settled = has && Settled(std::max(stamp.modified_ns, stamp.changed_ns), now, s.Folder_First_Seen_Ms);
     s.Has_Folder_Stamp = has;
     s.Folder_Seen = stamp;
-    s.Listed_At_Ms = now;
     // By name, as a Windows folder lists them; Linux gives no useful order.
     s.Names = QDir(s.Path).entryList({QStringLiteral("*.cfg")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     return s.Names;
@@ -218,7 +231,7 @@ const std::vector<const Car_File_Entry*>* Car_Files_Indexed(const QString& folde
         ++known;
         const Car_File_Entry& e = it->second;
         const auto at = static_cast<std::size_t>(i);
-        if (!e.Settled || regular[at] != e.Has_Stamp || (regular[at] && stamps[at] != e.Stamp))
+        if ((!e.Settled && !s.Answering) || regular[at] != e.Has_Stamp || (regular[at] && stamps[at] != e.Stamp))
             stale << name;
     }
     // Files gone since the last look are forgotten.
@@ -236,7 +249,7 @@ const std::vector<const Car_File_Entry*>* Car_Files_Indexed(const QString& folde
         const auto it = s.Known.find(name);
         Prior prior;
         if (it != s.Known.end())
-            prior = {it->second.Has_Stamp, it->second.Stamp, it->second.Read_At_Ms};
+            prior = Prior_Of(it->second);
         s.Known[name] = Read_Entry(folder, name, Index_Keys(), it != s.Known.end() ? &prior : nullptr,
                                    Car_File_Index_Tune.Settle_Ms);
     }

@@ -2,10 +2,12 @@
 // The car files of the configuration folder as the search and the clients
 // database see them: each file's name and its car and owner strings. A
 // workshop keeps thousands of cars, so a file is read once and again only
-// when it changed (its stamp moved, or it changed so recently that a second
-// change could keep the stamp); a look asks the folder for its names and each
-// file for its stamp, nothing more. When many files must be read they are
-// read off the GUI thread, so that the link goes on polling meanwhile.
+// when it changed (its stamp moved, or the stamp was first seen so recently
+// that a second change could have kept it, which also holds for a file dated
+// ahead of the clock); a look asks the folder for its names and each file for
+// its stamp, nothing more. When many files must be read they are read off the
+// GUI thread, so that the link goes on polling meanwhile; the looks waiting
+// for them take them as read.
 
 #include <QString>
 #include <QStringList>
@@ -31,7 +33,8 @@ struct Car_File_Entry {
     bool Has_Stamp = false;
     File_Stamp Stamp;
     qint64 Read_At_Ms = 0;
-    bool Settled = false;  // no change since could have kept the stamp
+    qint64 First_Seen_Ms = 0;  // when a read first saw this stamp
+    bool Settled = false;      // no change since could have kept the stamp
 };
 
 // The field of a car-file key (its place in Values), or -1 for a key not indexed.

@@ -268,7 +268,6 @@ TEST_F(Car_Search_Index_Test, Finds_What_Reading_Every_File_Finds)
 TEST_F(Car_Search_Index_Test, Finds_The_Same_When_The_Files_Are_Read_In_The_Background)
 {
     Car_File_Index_Tune.Read_On_Spot_Max = 0;
-    Car_File_Index_Tune.Settle_Ms = 0;
     Car_File_Index_Tune.Files_Per_Job = 3;
     Expect_Plain_Results();
 }
@@ -276,7 +275,6 @@ TEST_F(Car_Search_Index_Test, Finds_The_Same_When_The_Files_Are_Read_In_The_Back
 TEST_F(Car_Search_Index_Test, A_Search_Waiting_For_The_Files_Shows_Nothing_Until_They_Are_Read)
 {
     Car_File_Index_Tune.Read_On_Spot_Max = 0;
-    Car_File_Index_Tune.Settle_Ms = 0;
     Settings->CFG_File_Name = QStringLiteral("before.cfg");
     view.find_text = QStringLiteral("a");
     Find_First_Car_File();
@@ -356,6 +354,42 @@ TEST_F(Car_Search_Test, A_Keystroke_Reads_Only_Files_Changed_Since)
     EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("E0.cfg"));
     Find_Next_Car_File();
     EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("F07.cfg"));
+}
+
+using Car_Files_Dated_Ahead = Car_Search_Test;
+
+// Files copied with their times from a machine whose clock ran an hour ahead,
+// more of them than are read on the spot, under the real settle time: the
+// search answers from one reading of each, and a step after their stamps
+// were first seen they settle and no look reads them again.
+TEST_F(Car_Files_Dated_Ahead, Are_Read_Once_For_A_Search_And_Settle)
+{
+    const QDateTime ahead = QDateTime::currentDateTime().addSecs(3600);
+    for (int i = 0; i < 30; ++i) {
+        const QString path = Cfg_Path(QStringLiteral("G%1.cfg").arg(i, 2, 10, QLatin1Char('0')));
+        Write_Bytes(path, "User_Name          Golfer {Owner name}\r\n");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(ahead, QFileDevice::FileModificationTime));
+    }
+    const int files = static_cast<int>(QDir(cfg).entryList({QStringLiteral("*.cfg")}, QDir::Files).size());
+    ASSERT_EQ(Car_File_Index_Tune.Settle_Ms, Car_File_Index_Tuning{}.Settle_Ms);
+    Car_File_Index_Tune.Read_On_Spot_Max = 5;
+
+    const int before = Car_File_Index_Reads();
+    view.find_text = QStringLiteral("golf");
+    Find_First_Car_File();
+    ASSERT_TRUE(test_support::Wait_Until([] { return Find_Found; }));
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("G00.cfg"));
+    EXPECT_EQ(Car_File_Index_Reads() - before, files);
+
+    // Looks go on until one reads nothing: the stamps have settled.
+    ASSERT_TRUE(test_support::Wait_Until(
+        [this] {
+            const int at = Car_File_Index_Reads();
+            return Car_Files_Indexed(cfg, QStringLiteral("probe"), {}) != nullptr && Car_File_Index_Reads() == at;
+        },
+        4 * Car_File_Index_Tune.Settle_Ms));
 }
 
 }  // namespace

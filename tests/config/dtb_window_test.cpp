@@ -214,7 +214,6 @@ TEST_F(Clients_Database_Test, Opening_Again_Reads_Only_The_Files_Changed_Since)
 TEST_F(Clients_Database_Test, A_Large_Folder_Fills_The_List_Once_Read)
 {
     Car_File_Index_Tune.Read_On_Spot_Max = 1;
-    Car_File_Index_Tune.Settle_Ms = 0;
     TForm_DTB form;
     form.show();
     EXPECT_EQ(form.ListView_DTB->topLevelItemCount(), 0);
