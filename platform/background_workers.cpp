@@ -1,5 +1,18 @@
 #include "platform/background_workers.h"
 
+#include <utility>
+
+Background_Workers& Background_Workers::operator=(Background_Workers&& other) noexcept
+{
+    if (this != &other) {
+        Stop();
+        Receiver = std::move(other.Receiver);
+        Pool = std::move(other.Pool);
+        Cancel = std::move(other.Cancel);
+    }
+    return *this;
+}
+
 void Background_Workers::Start()
 {
     Stop();
