@@ -1,4 +1,6 @@
 #include "car_files_fixture.h"
+#include <QRegularExpression>
+
 #include "config/calibration_curve_rules.h"
 #include "record/calibration_curve.h"
 #include "config/extended_params_keys.h"
@@ -6,6 +8,7 @@
 #include "config/acb_adjust.h"
 #include "config/calibration_keys.h"
 #include "config/config_file_keys.h"
+#include "frame/language.h"
 #include "link/firmware_gates.h"
 #include "link/identification.h"
 #include "link/block_decoders.h"
@@ -598,6 +601,35 @@ TEST_F(Car_Files_Test, FindTextMatchesTheStartOfCarAndUserValues)
     for (const auto& c : cases)
         EXPECT_EQ(Configuration_Find_Text(QString::fromLatin1(c.text)), c.found) << c.text;
     Key_File_Close();
+}
+
+}  // namespace
+
+namespace {
+
+using Car_File_Remarks = Car_Files_Test;
+
+// A remark says what its key holds, never a value: a count in the injector
+// count's remark would contradict the file's own value beside it.
+TEST_F(Car_File_Remarks, Of_The_Injector_Count_Name_No_Count_In_Either_Program)
+{
+    for (const Program_Profile* program : {&Program_Profile::Workshop(), &Program_Profile::Installer()}) {
+        SCOPED_TRACE(program->Product_Name.toStdString());
+        Set_Current_Profile(*program);
+        Configuration.Inject_Num = 8;
+        const QString path = Cfg_Path(QStringLiteral("EIGHT.cfg"));
+        Key_File_Open(path);
+        Lang_Load();
+        Configuration_Write_Keys();
+        Lang_Release();
+        ASSERT_TRUE(Key_File_Save(path));
+        ASSERT_TRUE(Key_File_Load(path));
+        ASSERT_TRUE(Key_Read_Int(QStringLiteral("Inject_Num")));
+        EXPECT_EQ(Key_Int, 8);
+        EXPECT_FALSE(Key_Remark.isEmpty());
+        EXPECT_FALSE(Key_Remark.contains(QRegularExpression(QStringLiteral("[0-9]")))) << Key_Remark.toStdString();
+        Key_File_Close();
+    }
 }
 
 }  // namespace
