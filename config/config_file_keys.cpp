@@ -142,10 +142,15 @@ QString Value_Text(const Key_Row& row)
         return Bool_Text(c.*row.Flag);
     if (row.Write == Write_Rule::Comments)
         return Car_Comments_To_File(c.*row.Text);
-    // A load names the model by its display name ("Kestra" becomes "Kestra 4");
-    // the file holds that name already, so that it loads as it was saved.
-    if (row.Write == Write_Rule::Program_Name)
-        return ECU_Display_Name(c.*row.Text);
+    // The record names the model by its display name ("Kestra" becomes
+    // "Kestra 4"). A file that names the same model keeps its name as it
+    // spells it; any other gets the display name, which loads as it was saved.
+    if (row.Write == Write_Rule::Program_Name) {
+        const QString shown = ECU_Display_Name(c.*row.Text);
+        if (Key_Find(Key_Name(row)) && ECU_Display_Name(Key_Value) == shown)
+            return Key_Value;
+        return shown;
+    }
     return c.*row.Text;
 }
 
@@ -263,9 +268,7 @@ void Remove_Error_Entries()
                                value.size() > 6 && value[6].isDigit();
         if (!written && !read_back)
             continue;
-        Key_List.removeAt(i);
-        Value_List.removeAt(i);
-        Remark_List.removeAt(i);
+        Key_Remove_At(i);
     }
 }
 

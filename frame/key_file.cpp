@@ -31,21 +31,14 @@ namespace {
 const QByteArray Utf8_Bom("\xEF\xBB\xBF");
 
 // Beside Key_List (upper-cased, for the lookups): each key as the file or
-// the last Key_Set spelled it, written back for the files that keep it.
+// the last Key_Set spelled it, as it is written back.
 QStringList Key_Spellings;
-QStringList Spelling_Paths;
 
-bool Keeps_Spelling(const QString& path)
+// The key of entry i as it is written: its own spelling while the entry still
+// is the one read (a caller may have edited Key_List directly), else the key.
+QString Written_Key(qsizetype i)
 {
-    return Spelling_Paths.contains(QFileInfo(path).absoluteFilePath());
-}
-
-// The key of entry i as it is written: its own spelling where the file
-// keeps it and the entry still is the one read (a caller may have edited
-// Key_List directly), else the upper-cased key.
-QString Written_Key(qsizetype i, bool spelled)
-{
-    if (spelled && i < Key_Spellings.size() && Key_List[i].compare(Key_Spellings[i], Qt::CaseInsensitive) == 0)
+    if (i < Key_Spellings.size() && Key_List[i].compare(Key_Spellings[i], Qt::CaseInsensitive) == 0)
         return Key_Spellings[i];
     return Key_List[i];
 }
@@ -404,9 +397,8 @@ bool Key_File_Save(const QString& path)
         return Fail_Save(QStringLiteral("%1 could not be read, so it was not overwritten. %2").arg(path, Unreadable_Reason).trimmed());
 
     Key_File_Text text;
-    const bool spelled = Keeps_Spelling(path);
     for (qsizetype i = 0; i < Key_List.size(); ++i)
-        text.Keys.append(Written_Key(i, spelled));
+        text.Keys.append(Written_Key(i));
     text.Values = Value_List;
     text.Remarks = Remark_List;
     text.Page = Key_File_Code_Page;
@@ -556,11 +548,15 @@ void Key_Set(const QString& key, const QString& value, const QString& remark)
     Key_Spellings.append(key);
 }
 
-void Key_File_Keep_Spelling(const QString& path)
+void Key_Remove_At(qsizetype i)
 {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (!Spelling_Paths.contains(absolute))
-        Spelling_Paths.append(absolute);
+    if (i < 0 || i >= Key_List.size())
+        return;
+    Key_List.removeAt(i);
+    Value_List.removeAt(i);
+    Remark_List.removeAt(i);
+    if (i < Key_Spellings.size())
+        Key_Spellings.removeAt(i);
 }
 
 bool Key_Delete(const QString& key)
@@ -648,5 +644,3 @@ QString Find_File_Any_Case(const QString& path)
 ZELMAR_STATE_START_VALUES("frame/key_file", Unit,
     Key_List, Value_List, Remark_List, Key_Index, Key_Value, Key_Remark, Key_Int, Key_Bool, Split_Dir, Split_Name,
     Key_File_Error, Key_File_Code_Page, Key_File_Bom, Key_Spellings, Unreadable_Path, Unreadable_Reason);
-// The files that keep their keys' spelling are named at start-up.
-ZELMAR_STATE_START_VALUES("frame/key_file spellings", Start_Up, Spelling_Paths);

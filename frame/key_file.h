@@ -2,7 +2,9 @@
 // Key/value text files: the settings file, car files and their history copies,
 // "Passwords.txt". One line per entry: the key padded with blanks to 19
 // characters (a longer key is followed by one blank), the value, " {", the
-// remark and "}". Lines starting with "{" or "[" are not entries.
+// remark and "}". Lines starting with "{" or "[" are not entries. Keys are
+// looked up without regard to letter case and written back as the file
+// spelled them (or as the last Key_Set gave them).
 //
 // The store holds one file at a time in three parallel lists. Usage:
 //   read:   Key_File_Load, Key_Find / Key_Read_Int / Key_Read_Bool..., Key_File_Close
@@ -67,11 +69,9 @@ void Key_Set(const QString& key, const QString& value, const QString& remark);
 // or line break in it, no white space at an end, no '{' or '[' first. A key
 // made of what a user typed is written only when it is.
 bool Key_Readable(const QString& key);
-// Saves of the file at path write every key as the file spelled it (or as
-// the last Key_Set gave it), not upper-cased: for files whose keys people
-// read and edit by their names, as the settings file.
-void Key_File_Keep_Spelling(const QString& path);
 bool Key_Delete(const QString& key);
+// Removes entry i (of Key_List) with its value, remark and spelling.
+void Key_Remove_At(qsizetype i);
 
 // Upper case of the ASCII letters only, as keys have always been compared.
 QString Ascii_Upper(const QString& text);

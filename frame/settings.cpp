@@ -190,10 +190,7 @@ QString Listed_Language(const QString& name)
 
 QString Settings_File_Name()
 {
-    const QString path = Find_File_Any_Case(Ini_File_Name);
-    // People read and edit this file by its keys' names: a save keeps them as spelled.
-    Key_File_Keep_Spelling(path);
-    return path;
+    return Find_File_Any_Case(Ini_File_Name);
 }
 
 void Settings_Create()

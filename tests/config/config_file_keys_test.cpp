@@ -449,7 +449,7 @@ TEST_F(Car_Files_Test, ForeignKeysKeepTheirPlace)
     EXPECT_EQ(Key_List.count(QStringLiteral("PG_TEMPER")), 1);
     Key_File_Close();
     const QByteArray bytes = Read_Bytes(Cfg_Path(QStringLiteral("OLD.cfg")));
-    EXPECT_TRUE(bytes.contains("FOREIGN_MIDDLE     {x} {y}\r\n")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("Foreign_Middle     {x} {y}\r\n")) << bytes.toStdString();
 }
 
 TEST_F(Car_Files_Test, ErrorEntriesAreReplacedOnEachSave)
@@ -630,6 +630,43 @@ TEST_F(Car_File_Remarks, Of_The_Injector_Count_Name_No_Count_In_Either_Program)
         EXPECT_FALSE(Key_Remark.contains(QRegularExpression(QStringLiteral("[0-9]")))) << Key_Remark.toStdString();
         Key_File_Close();
     }
+}
+
+}  // namespace
+
+namespace {
+
+using Foreign_Car_File = Car_Files_Test;
+
+// A file another program wrote, saved here for the first time: keys keep
+// their spelling, what the save does not write stays as it was, and the
+// model's name stays as the file spells it.
+TEST_F(Foreign_Car_File, First_Save_Rewrites_Nothing_It_Did_Not_Change)
+{
+    const QStringList untouched{
+        Format_Key_Line(QStringLiteral("Supp_Lambda"), QStringLiteral("12"), QStringLiteral("theirs")),
+        Format_Key_Line(QStringLiteral("Infl_Lambda"), QStringLiteral("3"), QStringLiteral("theirs")),
+        Format_Key_Line(QStringLiteral("Their_Own_Key"), QStringLiteral("x y"), QStringLiteral("mine")),
+        Format_Key_Line(QStringLiteral("lower_case_key"), QStringLiteral("5"), QString()),
+    };
+    QByteArray bytes = Format_Key_Line(QStringLiteral("Program_Name"), QStringLiteral("ZArivozo 4"), QStringLiteral("r"))
+                           .toLatin1() + "\r\n";
+    bytes += Format_Key_Line(QStringLiteral("Program_Version"), QStringLiteral("4.52"), QStringLiteral("r")).toLatin1() + "\r\n";
+    for (const QString& line : untouched)
+        bytes += line.toLatin1() + "\r\n";
+    const QString path = Cfg_Path(QStringLiteral("FOREIGN.cfg"));
+    test_support::Write_Bytes(path, bytes);
+
+    CFG_Load_Path = path;
+    ASSERT_TRUE(Configuration_Load_File());
+    ASSERT_TRUE(CNG_On);  // the lambda pair is filed as Supp_Power and Infl_Power then
+    Settings->CFG_File_Name = QStringLiteral("FOREIGN.cfg");
+    ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+    const QByteArray saved = Read_Bytes(path);
+    EXPECT_TRUE(saved.contains("Program_Name       ZArivozo 4 {")) << saved.toStdString();
+    for (const QString& line : untouched)
+        EXPECT_TRUE(saved.contains(line.toLatin1() + "\r\n")) << line.toStdString();
+    EXPECT_TRUE(saved.contains("Supp_Power         "));
 }
 
 }  // namespace

@@ -394,7 +394,7 @@ TEST(Key_File_Store, SetDeleteAndSaveKeepOrder)
     ASSERT_TRUE(Key_File_Save(path));
     EXPECT_TRUE(Key_List.isEmpty());  // the store is released
 
-    EXPECT_EQ(Read_Bytes(path), QByteArray("PORT_NAME          COM3 {p}\r\n"
+    EXPECT_EQ(Read_Bytes(path), QByteArray("Port_Name          COM3 {p}\r\n"
                                            "UNKNOWN_KEY        7 {mine}\r\n"
                                            "Hint_Length        30 {Hint length (char)}\r\n"
                                            "New_Key            v {}\r\n"));
@@ -406,16 +406,14 @@ TEST(Key_File_Store, SetDeleteAndSaveKeepOrder)
     EXPECT_FALSE(Key_File_Read(dir.filePath("missing.cfg"), "Port_Name"));
 }
 
-// A file whose keys keep their spelling writes each as it read it or as the
-// last Key_Set gave it; lookups still ignore case, and the store holds them
-// upper-cased as for any file. Deleting and appending keep keys and
-// spellings together.
-TEST(Key_File_Store, AFileThatKeepsSpellingWritesEveryKeyAsSpelled)
+// Every key is written as the file spelled it or as the last Key_Set gave
+// it; lookups still ignore case, and the store holds them upper-cased.
+// Deleting and appending keep keys and spellings together.
+TEST(Key_File_Store, EveryKeyIsWrittenAsSpelled)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("kept.ini");
     Write_Bytes(path, "Port_Name   COM3 {p}\r\nGone 1 {}\r\nMy_Key 7 {mine}\r\nhint_length 25 {h}\r\n");
-    Key_File_Keep_Spelling(path);
 
     ASSERT_TRUE(Key_File_Open(path));
     EXPECT_EQ(Key_List, (QStringList{"PORT_NAME", "GONE", "MY_KEY", "HINT_LENGTH"}));

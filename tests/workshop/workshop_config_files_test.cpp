@@ -383,7 +383,7 @@ TEST_F(Workshop_Files_Test, Save_Dialog_Choice_Becomes_The_Current_File)
     EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("OLD7.cfg"));
     EXPECT_EQ(w.CFG.Edit_Car_Num->text(), QStringLiteral("OLD7"));
     EXPECT_TRUE(Car_File_Has(QStringLiteral("OLD7.cfg"), "PG_RPM             2750"));
-    EXPECT_TRUE(Car_File_Has(QStringLiteral("OLD7.cfg"), "FOREIGN_KEY        kept"));  // the store's key case
+    EXPECT_TRUE(Car_File_Has(QStringLiteral("OLD7.cfg"), "Foreign_Key        kept"));  // as the file spelled it
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("Config/NEW1.cfg"))));
     EXPECT_FALSE(Car_Num_Changed);
     EXPECT_FALSE(Overwrite_Question_Open());
