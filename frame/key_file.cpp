@@ -561,19 +561,16 @@ void Key_Remove_At(qsizetype i)
 
 bool Key_Delete(const QString& key)
 {
-    for (qsizetype i = 0; i < Key_List.size(); ++i) {
+    // A key a file holds twice goes as a whole: a save after that puts it
+    // back in one place, the same place every time.
+    Key_Index = -1;
+    for (qsizetype i = Key_List.size() - 1; i >= 0; --i) {
         if (Same_Key(Key_List[i], key)) {
             Key_Index = static_cast<int>(i);
-            Key_List.removeAt(i);
-            Value_List.removeAt(i);
-            Remark_List.removeAt(i);
-            if (i < Key_Spellings.size())
-                Key_Spellings.removeAt(i);
-            return true;
+            Key_Remove_At(i);
         }
     }
-    Key_Index = -1;
-    return false;
+    return Key_Index >= 0;
 }
 
 QString Bool_Text(bool flag)

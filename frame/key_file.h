@@ -69,6 +69,7 @@ void Key_Set(const QString& key, const QString& value, const QString& remark);
 // or line break in it, no white space at an end, no '{' or '[' first. A key
 // made of what a user typed is written only when it is.
 bool Key_Readable(const QString& key);
+// Removes every entry of the key; Key_Index is the first one's, -1 when none.
 bool Key_Delete(const QString& key);
 // Removes entry i (of Key_List) with its value, remark and spelling.
 void Key_Remove_At(qsizetype i);

@@ -1,5 +1,6 @@
 #include "car_files_fixture.h"
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "config/calibration_curve_rules.h"
 #include "record/calibration_curve.h"
@@ -667,6 +668,48 @@ TEST_F(Foreign_Car_File, First_Save_Rewrites_Nothing_It_Did_Not_Change)
     for (const QString& line : untouched)
         EXPECT_TRUE(saved.contains(line.toLatin1() + "\r\n")) << line.toStdString();
     EXPECT_TRUE(saved.contains("Supp_Power         "));
+}
+
+}  // namespace
+
+namespace {
+
+using Car_File_With_Duplicate_Keys = Car_Files_Test;
+
+// A 2.20 file in which every key stands twice, the second time in another
+// order (two files run together): each save after a load writes the same
+// bytes, and so does a save after a save.
+TEST_F(Car_File_With_Duplicate_Keys, Saves_The_Same_Bytes_Every_Time)
+{
+    Configuration.Program_Name = QStringLiteral("Kestra");
+    Configuration.Program_Version = QStringLiteral("2.20");
+    Parse_ECU_Version();
+    Check_Version_Gates();
+    CLB_Default_Points();
+    MAP_Points_Gas[3] = 512;
+    Car_Num_Set = true;
+    const QString path = Cfg_Path(QStringLiteral("TWICE.cfg"));
+    Settings->CFG_File_Name = QStringLiteral("TWICE.cfg");
+    ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+    const QByteArray once = Read_Bytes(path);
+    QByteArrayList lines = once.split('\n');  // each still ends in its CR
+    lines.removeLast();
+    std::reverse(lines.begin(), lines.end());
+    test_support::Write_Bytes(path, once + lines.join('\n') + '\n');
+
+    const auto load = [&path] {
+        CFG_Load_Path = path;
+        ASSERT_TRUE(Configuration_Load_File());
+    };
+    const auto save = [&path] {
+        EXPECT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+        return Read_Bytes(path);
+    };
+    load();
+    const QByteArray first = save();
+    EXPECT_EQ(save(), first);
+    load();
+    EXPECT_EQ(save(), first);
 }
 
 }  // namespace
