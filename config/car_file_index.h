@@ -6,8 +6,9 @@
 // that a second change could have kept it, which also holds for a file dated
 // ahead of the clock); a look asks the folder for its names and each file for
 // its stamp, nothing more. When many files must be read they are read off the
-// GUI thread, so that the link goes on polling meanwhile; the looks waiting
-// for them take them as read.
+// GUI thread by a pool of the index's own (the password store keeps
+// another), so that the link goes on polling meanwhile; the looks waiting for
+// them take them as read.
 
 #include <QString>
 #include <QStringList>
@@ -51,9 +52,9 @@ const std::vector<const Car_File_Entry*>* Car_Files_Indexed(const QString& folde
 const Car_File_Entry* Car_File_Indexed(const QString& name);
 
 // Whether the file's strings could match the search text: a car or owner
-// string beginning with it in any letter case (wanted: the text upper-cased),
-// or the name without its extension equal to it. Every file that
-// Find_Test_Car_File takes, as long as the entry is fresh.
+// string, or the name without its extension, beginning with it in any letter
+// case (wanted: the text upper-cased). Every file that Find_Test_Car_File
+// takes, as long as the entry is fresh.
 bool Car_File_Entry_Matches(const Car_File_Entry& entry, const QString& text, const QString& wanted);
 
 // How many files are read on the spot at most (more go to the background), and

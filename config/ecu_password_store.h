@@ -9,7 +9,7 @@
 //
 // This is the file's content and nothing slow: derived keys come from the
 // caller. The running program's store (ecu_password_remembered.h) derives
-// them off the GUI thread.
+// them off the GUI thread, on a worker pool of its own.
 
 #include <QByteArray>
 #include <QHash>
