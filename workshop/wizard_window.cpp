@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,41 +13,26 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
-#include <QTabWidget>
 #include <QWindow>
 
-#include "config/acb_adjust.h"
-#include "config/acb_script.h"
-#include "config/car_file_journal.h"
 #include "config/car_name.h"
 #include "config/config_file.h"
-#include "config/config_file_hooks.h"
 #include "config/config_file_keys.h"
 #include "record/config_file_state.h"
-#include "config/config_file_store.h"
-#include "config/config_file_transmit.h"
 #include "record/configuration_record.h"
-#include "config/configuration_view.h"
-#include "link/firmware_gates.h"
 #include "config/views/wizard_steps.h"
 #include "config/wizard_save.h"
 #include "frame/frame_host.h"
-#include "frame/key_file.h"
 #include "frame/language.h"
 #include "frame/settings.h"
-#include "frame/user_dialogs.h"
-#include "frame/user_message.h"
 #include "config/views/hints.h"
-#include "frame/views/qt_user_dialogs.h"
 #include "shell/views/language_apply.h"
 #include "frame/view_steps.h"
 #include "link/firmware_versions.h"
 #include "link/link_state.h"
 #include "link/live_status.h"
 #include "link/request_codes.h"
-#include "config/param_change.h"
 #include "platform/views/vcl_controls.h"
 #include "platform/vcl_timer.h"
 #include "workshop/main_window.h"
@@ -58,15 +42,12 @@ TForm_ZK_Input* Form_ZK_Input = nullptr;
 
 namespace {
 
-constexpr int Save_Wait_Ms = 10000;
 constexpr int Detect_Refresh_Ms = 100;
-constexpr std::uint8_t Work_Mode_Petrol = 1;
 
 const QColor Lime(0, 255, 0);
 const QColor Red(255, 0, 0);
 const QColor Blue(0, 0, 255);
 const QColor White(255, 255, 255);
-const QColor Green(0, 128, 0);
 
 void Status_Panel(Panel_Control* panel, const QColor& back, const QColor& text, const QString& key)
 {
@@ -573,356 +554,6 @@ void TForm_ZK_Input::Sync_RPM_Set()
     auto* own = findChild<Speed_Button*>(QStringLiteral("Button_CFG_RPM_set"));
     if (own && main_.CFG.Button_CFG_RPM_set)
         own->Set_Down(main_.CFG.Button_CFG_RPM_set->Down());
-}
-
-void TForm_ZK_Input::Open()
-{
-    ++opening_;
-    file_name_at_open_ = Settings ? Settings->CFG_File_Name : QString();
-    file_path_at_open_ = Settings ? Settings->CFG_File_Path : QString();
-    file_name_written_.clear();
-    end_sent_ = false;
-    record_at_open_ = Configuration;
-    bytes_at_open_ = Read_Bytes_Hold();
-    last_point_at_open_ = CLB_Last_Point;
-    petrol_at_open_ = CLB_Petrol_Point;
-    gas_at_open_ = CLB_Gas_Point;
-    writes_at_open_ = ECU_Configuration_Writes;
-    ecu_car_name_at_open_ = ECU_Car_Name;
-    unsaved_at_open_ = CFG_Unsaved;
-    factors_at_open_ = Inject_Factor;
-    // What this opening writes can be taken back by Cancel until the ECU has the car.
-    Car_File_Journal_Begin();
-    Sync_RPM_Set();
-    // The wizard's questions belong to it: a dialog of the disabled main window could not be answered.
-    Set_Qt_User_Dialogs_Parent(this);
-    show();
-    raise();
-    activateWindow();
-    IN_Init_Form();
-    Frame_Host_Get().Enable_Main_Window(false);
-    Wizard_Open = true;
-    IN_Enable_Car_Fields(false);
-    IN_Show_Connect_Status();
-    IN_Show_Configuration();
-    // A number kept from the last opening changed no text: its fields and
-    // its file's state follow it as they follow a number typed.
-    Edit_Car_NumChange();
-    IN_Start();
-    // An end left waiting for the ECU's save (closed by a lost link) locks nothing now.
-    Button_IN_Back->setEnabled(IN_Step > 1);
-    Button_IN_Cancel->setEnabled(true);
-}
-
-void TForm_ZK_Input::Forget_Car_Number()
-{
-    Car_Num_Set = false;
-    Edit_Car_Num->clear();
-    // The number typed names no file now: the settings name the file this
-    // opening wrote, or else the one they named before it.
-    if (Settings)
-        Settings->CFG_File_Name = file_name_written_.isEmpty() ? file_name_at_open_ : file_name_written_;
-}
-
-void TForm_ZK_Input::Close_Wizard()
-{
-    // Whatever was not taken back by now stays written.
-    Car_File_Journal_End();
-    Wizard_Open = false;
-    asking_ = false;
-    Timer_Wait_Save->Set_Enabled(false);
-    Timer_Detect_Refresh->Set_Enabled(false);
-    Set_Qt_User_Dialogs_Parent(&main_);
-    hide();
-}
-
-void TForm_ZK_Input::Button_IN_BackClick()
-{
-    if (asking_ || IN_Step <= 1)
-        return;
-    Button_IN_Next->setEnabled(true);
-    --IN_Step;
-    IN_Show_Step();
-    if (IN_Step == 1)
-        Button_IN_Back->setEnabled(false);
-}
-
-void TForm_ZK_Input::Button_IN_NextClick()
-{
-    if (asking_ || IN_Step >= IN_Step_Count)
-        return;
-    Button_IN_Back->setEnabled(true);
-    IN_Save_Steps([this] {
-        ++IN_Step;
-        IN_Show_Step();
-        if (IN_Step == 2 && Work_Mode != Work_Mode_Petrol)
-            Queue_Pending_Command(Cmd_Petrol_Mode);
-        if (IN_Step == IN_Step_Count)
-            Arrive_At_End();
-    });
-}
-
-void TForm_ZK_Input::IN_Save_Steps(std::function<void()> then)
-{
-    if (!Car_Num_Set) {
-        then();
-        return;
-    }
-    const QString number = Edit_Car_Num->text();
-    if (IN_Step == 2 && Car_Num_Changed && Wizard_Car_File_Exists(number)) {
-        // Another car's file: ask before it is written. The question names this number's file.
-        Settings->CFG_File_Name = Car_Number_File_Name(number);
-        asking_ = true;
-        const int opening = opening_;
-        const bool asked = Configuration_Ask_Overwrite([this, then, opening](bool go_on) {
-            // A question left open by a closed wizard writes nothing.
-            if (!Wizard_Open || opening != opening_)
-                return;
-            asking_ = false;
-            if (!go_on) {
-                Car_File_Tell(QStringLiteral("%1 was kept: the car's data were not saved.").arg(Settings->CFG_File_Name));
-                return;
-            }
-            // The answer may have chosen another file: the number follows it.
-            Edit_Car_Num->setText(Car_Num_Of_File_Name(Settings->CFG_File_Name));
-            Write_Steps(then, true);
-        });
-        if (!asked)
-            asking_ = false;
-        return;
-    }
-    Write_Steps(then, IN_Step == 2 && Car_Num_Changed);
-}
-
-void TForm_ZK_Input::Show_Number_Taken()
-{
-    Car_Num_Changed = false;
-    Label_Car_File->setText(Lang_Text(QStringLiteral("Error_CurrentWrite")));
-    Set_Palette_Colour(Label_Car_File, QPalette::WindowText, Green);
-    Label_Car_File->show();
-}
-
-void TForm_ZK_Input::Write_Steps(const std::function<void()>& then, bool number_taken)
-{
-    // Step 1's part of every save: the firmware-dependent controls again.
-    IN_Copy_Enabled(*Steps);
-    switch (Wizard_Save_Steps(IN_Step, Edit_Car_Num->text())) {
-    case Wizard_Save_Result::Saved:
-        Remember_CFG_File();
-        file_name_written_ = Settings->CFG_File_Name;
-        // Only a written file is the car's current file.
-        if (number_taken)
-            Show_Number_Taken();
-        break;
-    case Wizard_Save_Result::No_Car_Number:
-        break;
-    case Wizard_Save_Result::Refused:
-    case Wizard_Save_Result::Failed:
-        return;  // told; the wizard stays on this step
-    }
-    then();
-}
-
-void TForm_ZK_Input::Arrive_At_End()
-{
-    Button_IN_Next->setEnabled(false);
-    Button_IN_Start_ACB->setEnabled(false);
-    Button_IN_Back->setEnabled(!ECU_Connected);
-    Button_IN_Cancel->setEnabled(!ECU_Connected);
-    if (Car_Num_Set) {
-        const QString name = Car_Number_File_Name(Edit_Car_Num->text());
-        if (!name.isEmpty() && Settings->CFG_File_Name.compare(name, Qt::CaseInsensitive) != 0)
-            Settings->CFG_File_Name = name;
-    }
-    Label_Date_Save_set->setText(Configuration.Date_Save);
-    // Unconnected, nothing goes: the car is still only on disk.
-    end_sent_ = ECU_Connected;
-    if (ECU_Connected) {
-        Transmit_CLB_After_CFG = false;
-        Label_IN_ACB_Wait->setText(Lang_Text(QStringLiteral("Label_IN_ACB_Wait")));
-        Label_IN_ACB_Wait->show();
-        Label_IN_About_Technic->hide();
-        Label_IN_About_Technic_Email->hide();
-    }
-    Configuration_Transmit();
-    Label_Date_Save_set->setText(Configuration.Date_Save);
-    Timer_Wait_Save->Set_Interval(Save_Wait_Ms);
-    Timer_Wait_Save->Set_Enabled(true);
-}
-
-void TForm_ZK_Input::Timer_Wait_SaveTimer()
-{
-    Timer_Wait_Save->Set_Enabled(false);
-    Button_IN_Back->setEnabled(true);
-    Button_IN_Cancel->setEnabled(true);
-    // No word from the ECU: the page no longer says to wait, but what to do.
-    if (end_sent_)
-        Label_IN_ACB_Wait->setText(Lang_Text(QStringLiteral("Error_Wizard_Save_Not_Confirmed")));
-}
-
-void TForm_ZK_Input::Button_IN_CancelClick()
-{
-    if (asking_)
-        return;
-    Frame_Host_Get().Enable_Main_Window(true);
-    const QString written = file_name_written_;
-    Forget_Car_Number();
-    if (!end_sent_)
-        Restore_Settings_Found();
-    else if (!written.isEmpty())
-        Tell_User({false, Lang_Text(QStringLiteral("Error_Wizard_Car_Kept")) + QStringLiteral(" ") + written, 0});
-    // What the steps sent goes back before the ECU is read again, so that
-    // the record and the page show what the ECU holds.
-    if (!end_sent_) {
-        Give_ECU_Back_Found();
-        // The record found refilled the page, whose number edit names a file
-        // again: Cancel leaves no car number chosen.
-        Car_Num_Set = false;
-    }
-    if (ECU_Connected)
-        Queue_Pending_Command(ECU_Version < Firmware_Car_Name ? Cmd_Receive_CFG : Cmd_Receive_Car_Name);
-    Close_Wizard();
-}
-
-void TForm_ZK_Input::Give_ECU_Back_Found()
-{
-    // Step 5's Transmit and the injection-type detection change the whole
-    // configuration, and a new date and identifier with it.
-    const bool written = ECU_Configuration_Writes != writes_at_open_;
-    if (!ECU_Connected) {
-        // The source of step 5 went at once: the ECU took it when what it holds moved.
-        const Configuration_Class& held = Configuration_Held();
-        const bool sent = Configuration_Held_Known() && (held.GP_Time != record_at_open_.GP_Time ||
-                                                         held.RPM_Source != record_at_open_.RPM_Source);
-        if (written || sent)
-            Tell_User({false, Lang_Text(QStringLiteral("Error_Wizard_ECU_Kept")), 1});
-        // Nothing reads the ECU again: the record is the one found, not the
-        // abandoned car's, so the page and a save of the file named again hold it.
-        Put_Record_Back_Found();
-        CFG_Unsaved = unsaved_at_open_;
-        return;
-    }
-    if (written) {
-        Put_Record_Back_Found();
-        // A step's change still on its way is the wizard's too: the whole
-        // record found goes in its place.
-        if (Transmit_Now_Waiting()) {
-            Param_Change_Reset();
-            if (Configuration_View* view = CFG_View())
-                view->Enable_All_Parameters(true);
-        }
-        const auto step_change = [](std::uint8_t code) { return code >= Cmd_Param_First && code <= Cmd_Param_Last; };
-        if (step_change(Next_Command))
-            Next_Command = 0;
-        if (step_change(Pending_Command))
-            Pending_Command = 0;
-        Configuration_Give_Back_As_Found(ecu_car_name_at_open_);
-    } else {
-        Wizard_Give_Back_Sent(record_at_open_);
-        // The car's strings are the file's, which the read that follows may
-        // not bring; a file of step 4 forgot the bytes the ECU sent, which
-        // the source's frame going back is made of.
-        Put_Record_Back_Found();
-    }
-    CFG_Unsaved = unsaved_at_open_;
-}
-
-void TForm_ZK_Input::Put_Record_Back_Found()
-{
-    Configuration = record_at_open_;
-    // The bytes read at the opening go back with it: each value the same bytes.
-    Read_Bytes_Put_Back(bytes_at_open_);
-    CLB_Last_Point = last_point_at_open_;
-    CLB_Petrol_Point = petrol_at_open_;
-    CLB_Gas_Point = gas_at_open_;
-    Inject_Factor = factors_at_open_;
-    ADJ_Show_Factors();
-    Configuration_Changed();
-    CLB_Curve_Changed();
-}
-
-void TForm_ZK_Input::Restore_Settings_Found()
-{
-    if (!Settings)
-        return;
-    Settings->CFG_File_Name = file_name_at_open_;
-    Settings->CFG_File_Path = file_path_at_open_;
-    file_name_written_.clear();
-    // The car files, history copies and folders this opening made or changed
-    // go back as they were, and the settings file with them.
-    const QString settings_file = Settings_File_Name();
-    QByteArray settings_before;
-    bool settings_existed = false;
-    const bool settings_written = Car_File_Journal_Original(settings_file, &settings_before, &settings_existed);
-    const Car_File_Undo undone = Car_File_Journal_Undo();
-    for (const QString& failure : undone.Failed)
-        Car_File_Tell(failure);
-    if (settings_written && undone.Kept.contains(QFileInfo(settings_file).absoluteFilePath()) && settings_existed) {
-        // Written meanwhile by something else: only the file's own keys go back.
-        const Key_File_Text found = Parse_Key_File(settings_before);
-        QList<std::pair<QString, QString>> keys;
-        for (const QString& key : {QStringLiteral("CFG_File_Path"), QStringLiteral("CFG_File_Name")}) {
-            const auto at = found.Keys.indexOf(Ascii_Upper(key));
-            if (at >= 0)
-                keys.append({key, found.Values[at]});
-        }
-        if (!keys.isEmpty() && !Settings_Write_Keys(keys))
-            Car_File_Tell(Key_File_Error);
-    }
-    if (Car_File_View* view = CAR_View())
-        view->Show_CFG_File(Settings->CFG_File_Path, Settings->CFG_File_Name);
-}
-
-void TForm_ZK_Input::Button_IN_Start_ACBClick()
-{
-    main_.Show_Page(Main_Page::AutoCalibration);
-    if (main_.ACB.PageControl_ACB)
-        main_.ACB.PageControl_ACB->setCurrentIndex(0);
-    if (!Configuration.MonoInject && main_.ACB.Button_ACB_StartStop) {
-        main_.ACB.Button_ACB_StartStop->Set_Down(true);
-        Lang_Load();
-        ACB_Start_Stop();
-        Lang_Release();
-    }
-    Frame_Host_Get().Enable_Main_Window(true);
-    Close_Wizard();
-}
-
-void TForm_ZK_Input::Button_IN_CFG_LoadClick()
-{
-    // Not while the configuration is being written at the end.
-    if (asking_ || (IN_Step == IN_Step_Count && (Transmit_Busy || Timer_Wait_Save->Enabled())))
-        return;
-    File_Dialog_Request request;
-    request.Title = File_Dialog_Title("Dialog_CFG_Open", "Open a car file");
-    request.Folder = Settings->CFG_File_Path;
-    request.File_Name = Settings->CFG_File_Name;
-    request.Filter = QStringLiteral("configuration files (*.cfg)");
-    QPointer<TForm_ZK_Input> self(this);
-    Dialogs().Open_File(request, [self](const QString& path) {
-        if (self)
-            self->Load_File(path);
-    });
-}
-
-void TForm_ZK_Input::Load_File(const QString& path)
-{
-    if (!Wizard_Open)
-        return;
-    QString chosen = path;
-    chosen.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (chosen.isEmpty() || !Split_Path(chosen) || !Car_File_Load(chosen)) {
-        Show_Msg_OK(QStringLiteral("Error_CFG_file_not_select"), 0);
-        return;
-    }
-    ADJ_Read_Factors();
-    ADJ_Show_Factors();
-    Configuration_Read_Keys();
-    Key_File_Close();
-    Check_Version_Gates();
-    CFG_View_Show_Record();
-    IN_Show_Configuration();
-    Queue_Pending_Command('E');
 }
 
 void TForm_ZK_Input::Edit_Car_NumChange()

@@ -149,6 +149,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The end's wait for the ECU's save.
+    static constexpr int Save_Wait_Ms = 10000;
+
     void Build();
     void FormCreate();
     void Close_Wizard();
