@@ -20,7 +20,7 @@ struct Noted_File {
 
 bool open = false;
 std::vector<Noted_File> files;
-QStringList folders;  // made by the session, outermost first
+QStringList folders;  // made since the opening, outermost first
 
 QString Key_Of(const QString& path)
 {
@@ -80,7 +80,7 @@ void Car_File_Journal_Before_Write(const QString& path)
     Noted_File f;
     f.Path = Key_Of(path);
     f.Existed = Read_Now(f.Path, &f.Before);
-    // A file there that cannot be read is never taken for one the session made.
+    // A file there that cannot be read is never taken for one the opening made.
     if (!f.Existed && QFileInfo::exists(f.Path))
         return;
     files.push_back(f);

@@ -149,10 +149,10 @@ TEST_F(Car_Files_Test, ADatedCopyLoadsWhileTheCarFileStaysCurrent)
     EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("X1.cfg"));
 }
 
-// The journal of one undoable session of car-file saves (the new-car wizard's
+// The journal of the car-file saves of one opening of the new-car wizard (its
 // Cancel): what it puts back, what it removes and what it leaves to another writer.
-// A session's write, as the savers make it: noted before, then written, then noted again.
-void Session_Write(const QString& path, const QByteArray& bytes)
+// A write of the opening, as the savers make it: noted before, then written, then noted again.
+void Opening_Write(const QString& path, const QByteArray& bytes)
 {
     Car_File_Journal_Before_Folder(QFileInfo(path).absolutePath());
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -161,7 +161,7 @@ void Session_Write(const QString& path, const QByteArray& bytes)
     Car_File_Journal_Written(path);
 }
 
-TEST(Car_File_Journal, Undo_Puts_Back_Each_File_As_The_Session_Found_It)
+TEST(Car_File_Journal, Undo_Puts_Back_Each_File_As_The_Opening_Found_It)
 {
     QTemporaryDir dir;
     const QString old_file = dir.filePath(QStringLiteral("Config/OLD.cfg"));
@@ -173,14 +173,14 @@ TEST(Car_File_Journal, Undo_Puts_Back_Each_File_As_The_Session_Found_It)
     Write_Bytes(old_file, "a 1\n");
     Write_Bytes(other, "o 1\n");
     Car_File_Journal_Begin();
-    Session_Write(old_file, "a 2\r\n");
-    Session_Write(old_file, "a 3\r\n");  // twice: the first state counts
-    Session_Write(new_file, "n 1\r\n");
-    Session_Write(copy, "n 1\r\n");
-    Session_Write(other, "o 2\r\n");
+    Opening_Write(old_file, "a 2\r\n");
+    Opening_Write(old_file, "a 3\r\n");  // twice: the first state counts
+    Opening_Write(new_file, "n 1\r\n");
+    Opening_Write(copy, "n 1\r\n");
+    Opening_Write(other, "o 2\r\n");
     Write_Bytes(other, "o 3 by someone else\r\n");
-    // Something outside the session puts a file into a folder the session made.
-    Session_Write(dir.filePath(QStringLiteral("Config/History/KEEP/y.cfg")), "y\r\n");
+    // Something outside the wizard puts a file into a folder the opening made.
+    Opening_Write(dir.filePath(QStringLiteral("Config/History/KEEP/y.cfg")), "y\r\n");
     Write_Bytes(elsewhere, "kept\r\n");
 
     const Car_File_Undo undone = Car_File_Journal_Undo();
@@ -199,10 +199,10 @@ TEST(Car_File_Journal, Without_An_Open_Journal_Nothing_Is_Noted_Or_Undone)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("A.cfg"));
-    Session_Write(file, "a\r\n");
+    Opening_Write(file, "a\r\n");
     Car_File_Journal_Begin();
     Car_File_Journal_End();
-    Session_Write(file, "b\r\n");
+    Opening_Write(file, "b\r\n");
     const Car_File_Undo undone = Car_File_Journal_Undo();
     EXPECT_EQ(Read_Bytes(file), QByteArray("b\r\n"));
     EXPECT_TRUE(undone.Removed.isEmpty() && undone.Restored.isEmpty());
