@@ -140,6 +140,17 @@ bool Car_File_Load_Refused()
     return true;
 }
 
+bool Car_File_Save_Refused()
+{
+    if (!Temporary_Runs_Hold_Car_File_Saves())
+        return false;
+    // A close that waits for the give-back saves nothing, and asks nothing.
+    if (Temporary_Run_Holds())
+        Car_File_Tell(QStringLiteral("A run has values of its own in the ECU (the RPM sweep, the prescaler search): "
+                                     "the car file was not saved. Save it when the run has ended."));
+    return true;
+}
+
 bool Configuration_Load_File()
 {
     if (Settings == nullptr || CFG_Load_Path.isEmpty() || Car_File_Load_Refused())
@@ -229,9 +240,12 @@ CFG_Save_Result Save_File(const std::function<void()>& before_save)
         Car_File_Tell(message);
         return CFG_Save_Result::Failed;
     }
-    if (!Ensure_CFG_Folder())
+    if (Car_File_Save_Refused() || !Ensure_CFG_Folder())
         return CFG_Save_Result::Failed;
     const auto save = [before_save] {
+        // An answer to the overwrite question may come once a run has begun.
+        if (Car_File_Save_Refused())
+            return CFG_Save_Result::Failed;
         if (before_save)
             before_save();
         return Save_Now();

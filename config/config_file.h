@@ -27,6 +27,10 @@ void Configuration_Live_Request_Step();
 // or adjustment, a sweep, a search, a check), a car file loaded would put its
 // values into what the run sends and gives back: the user is told, and true.
 bool Car_File_Load_Refused();
+// While a sweep or search holds values of its own in the record (or a close
+// waits for it to give them back), a car file saved would keep them: every
+// save asks here. The user is told while a run holds them, and true.
+bool Car_File_Save_Refused();
 
 // Reads the file at CFG_Load_Path: injection factors, then by the settings'
 // Save_Load_Data (or the page shown) the configuration, car strings and

@@ -9,6 +9,7 @@
 #include "config/config_file_keys.h"
 #include "config/config_file_store.h"
 #include "config/param_change.h"
+#include "config/temporary_runs.h"
 #include "link/request_codes.h"
 #include "record/configuration_record.h"
 #include "frame/key_file.h"
@@ -62,6 +63,15 @@ QStringList Wizard_Step_Keys(int step)
     }
 }
 
+bool Wizard_Writes_Refused()
+{
+    if (!Temporary_Run_Holds())
+        return false;
+    Car_File_Tell(QStringLiteral("A run has values of its own in the ECU (the RPM sweep, the prescaler search): "
+                                 "the wizard goes on when it has ended and put them back."));
+    return true;
+}
+
 bool Wizard_Car_File_Exists(const QString& car_number)
 {
     if (Settings == nullptr)
@@ -82,6 +92,8 @@ Wizard_Save_Result Wizard_Save_Steps(int last, const QString& car_number)
         Car_File_Tell(message);
         return Wizard_Save_Result::Refused;
     }
+    if (Car_File_Save_Refused())
+        return Wizard_Save_Result::Refused;
     if (!Ensure_CFG_Folder())
         return Wizard_Save_Result::Failed;
 

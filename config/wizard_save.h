@@ -23,8 +23,13 @@ enum class Wizard_Save_Result {
 // Writes the keys of steps 1..last into the file of car_number in the
 // configuration folder (its existing spelling, in any letter case, or a new
 // "<number>.cfg"), with remarks in the menu language. The same path is read
-// and written; the settings' file name becomes that file's name.
+// and written; the settings' file name becomes that file's name. Nothing is
+// written while a run's values are in the record (Car_File_Save_Refused).
 Wizard_Save_Result Wizard_Save_Steps(int last, const QString& car_number);
+
+// While a sweep or search holds values of its own in the record, no step's
+// save and not the end's transfer may carry them: the user is told, and true.
+bool Wizard_Writes_Refused();
 
 // The file of car_number in the configuration folder exists (any letter case).
 bool Wizard_Car_File_Exists(const QString& car_number);

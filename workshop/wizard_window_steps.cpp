@@ -69,6 +69,10 @@ void TForm_ZK_Input::Button_IN_NextClick()
 
 void TForm_ZK_Input::IN_Save_Steps(std::function<void()> then)
 {
+    // A sweep's or search's values in the record would go into the file, and
+    // at the end to the ECU to keep: every Next waits for the run's end.
+    if (Wizard_Writes_Refused())
+        return;
     if (!Car_Num_Set) {
         then();
         return;
@@ -203,6 +207,9 @@ void TForm_ZK_Input::Load_File(const QString& path)
         return;
     QString chosen = path;
     chosen.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // The file's source would go to the ECU beside a run's own values.
+    if (Car_File_Load_Refused())
+        return;
     if (chosen.isEmpty() || !Split_Path(chosen) || !Car_File_Load(chosen)) {
         Show_Msg_OK(QStringLiteral("Error_CFG_file_not_select"), 0);
         return;

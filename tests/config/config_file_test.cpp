@@ -4,6 +4,8 @@
 #include "config/calibration_curve_rules.h"
 #include "config/history_copies.h"
 #include "config/rpm_depend.h"
+#include "config/temporary_runs.h"
+#include "config/wizard_save.h"
 #include "link/param_neighbours.h"
 #include "frame/view_steps.h"
 #include "link/live_status.h"
@@ -363,6 +365,58 @@ TEST_F(Car_Files_Test, AnOpenQuestionIsAskedOnceAndSavesWhenAnswered)
     EXPECT_FALSE(Overwrite_Question_Open());
     EXPECT_FALSE(CFG_Unsaved);
     EXPECT_TRUE(Read_Bytes(Cfg_Path(QStringLiteral("AB2.cfg"))).contains("PG_Temper          40 "));
+    Car_File_Set_View(nullptr);
+}
+
+// A sweep or search holds values of its own in the record: Save (and Save
+// As, which saves the file it chose), the wizard's step save, and an answer to
+// the overwrite question asked before the run began write nothing and say
+// why. Once the run holds nothing, the same saves write.
+TEST_F(Car_Files_Test, No_Save_Writes_The_Record_While_A_Run_Holds_Values_Of_Its_Own)
+{
+    Write_Bytes(Cfg_Path(QStringLiteral("ASK1.cfg")), "PG_Temper          11 {}\r\n");
+    Recording_Car_View view;
+    view.answer_now = false;
+    Car_File_Set_View(&view);
+    Defaults();
+    Car_Num_Set = true;
+    bool holds = false;
+    const Temporary_Run_Registration run = Register_Temporary_Run({QStringLiteral("sweep"), [&holds] { return holds; }, {}, {}});
+    Settings->CFG_File_Name = QStringLiteral("ASK1.cfg");
+    Car_Num_Changed = true;
+    ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Asking);
+
+    holds = true;
+    const struct {
+        const char* name;
+        std::function<void()> save;
+        const char* file;
+    } saves[] = {
+        {"an answer that came after the start", [&view] { view.Answer_Later(Overwrite_Answer{true, {}}); }, "ASK1.cfg"},
+        {"Save",
+         [] {
+             Settings->CFG_File_Name = QStringLiteral("RUN1.cfg");
+             EXPECT_EQ(Configuration_Save_File(), CFG_Save_Result::Failed);
+         },
+         "RUN1.cfg"},
+        {"the wizard's step",
+         [] { EXPECT_EQ(Wizard_Save_Steps(3, QStringLiteral("RUN2")), Wizard_Save_Result::Refused); }, "RUN2.cfg"},
+    };
+    for (const auto& s : saves) {
+        SCOPED_TRACE(s.name);
+        const QByteArray before = Read_Bytes(Cfg_Path(QString::fromLatin1(s.file)));
+        messages.clear();
+        s.save();
+        EXPECT_EQ(Read_Bytes(Cfg_Path(QString::fromLatin1(s.file))), before);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("sweep"))) << messages[0].toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(Cfg_Path(QStringLiteral("History"))));
+
+    holds = false;
+    Settings->CFG_File_Name = QStringLiteral("RUN1.cfg");
+    EXPECT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+    EXPECT_EQ(Wizard_Save_Steps(3, QStringLiteral("RUN2")), Wizard_Save_Result::Saved);
     Car_File_Set_View(nullptr);
 }
 

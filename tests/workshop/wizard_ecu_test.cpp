@@ -22,6 +22,8 @@
 #include <QPushButton>
 
 #include "config/acb_state.h"
+#include "config/temporary_runs.h"
+#include "config/param_change.h"
 #include "config/views/wizard_steps.h"
 #include "config/wizard_save.h"
 #include "frame/language.h"
@@ -30,6 +32,7 @@
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
 #include "support/message_capture.h"
+#include "support/fake_rpm_signal.h"
 #include "support/top_level.h"
 #include "tools/views/inject_detect_window.h"
 #include "frame/views/pages/acb_page.h"
@@ -509,6 +512,63 @@ TEST_P(Wizard_ECU, Step_5_Shows_What_The_RPM_Window_Leaves_In_The_Record)
     shows_record("after the close");
     z.Steps->UpDown_CFG_RPM_Sensitiv->Step(Up_Down_Button::Down);
     EXPECT_LT(Configuration.RPM_Sensitiv, found) << "a step from the value the record holds";
+}
+
+// Step 5's Set, then the RPM window's sweep: while its threshold flag and
+// automatic filter are in the ECU and the record, Next goes nowhere and says
+// why, and the car's file is not written. After the sweep's Stop has put
+// back what it found, Next goes on, and the end's transfer, which the ECU is
+// told to save, carries the bytes the ECU held before the sweep.
+TEST_P(Wizard_ECU, Next_Waits_While_A_Sweep_Holds_Values_Of_Its_Own)
+{
+    constexpr std::uint8_t threshold_code = 0x80;
+    constexpr std::uint8_t filter_code = '\\';
+    const auto engine = test_support::Add_RPM_Signal_Engine(fake, memory, Identity_Of(GetParam()),
+                                                            [](int, int threshold) { return threshold < 250 ? 820 : 900; });
+    TForm_ZelmarGAS& w = Start(Test_Timing());
+    Configuration.RPM_Sensitiv = 204;  // 2.04 V
+    Configuration.RPM_AutoFilter = false;
+    Seed();
+    w.Start_Up();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    ASSERT_TRUE(test_support::Wait_Until_Polling(fake, 10000));
+    const std::optional<Pair> found_threshold = memory.Get(threshold_code);
+    const std::optional<Pair> found_filter = memory.Get(filter_code);
+    w.Frame.Button_Input->click();
+    ASSERT_TRUE(Form_ZK_Input && Form_ZK_Input->isVisible());
+    TForm_ZK_Input& z = *Form_ZK_Input;
+    z.Edit_Car_Num->setText(QStringLiteral("QQ111"));
+    Next_To(z, 5);
+    Speed_Button* set = z.Steps->Button_CFG_RPM_set;
+    if (!set->isEnabled()) {
+        EXPECT_EQ(Cls(), test_support::Class_Chain);  // no RPM window on this firmware
+        return;
+    }
+    set->click();
+    ASSERT_TRUE(Form_RPM && Form_RPM->isVisible());
+    Form_RPM->Button_RPM_StartStop->click();
+    ASSERT_TRUE(Wait_Until(
+        [&] { return (memory.Get(threshold_code)->B2 & 0x80) && memory.Get(filter_code) != found_filter; }, 30000));
+    const QByteArray file = Car_File(QStringLiteral("QQ111.cfg"));
+
+    {
+        test_support::Message_Capture told;
+        z.Button_IN_Next->click();
+        EXPECT_EQ(IN_Step, 5);
+        ASSERT_EQ(told.Texts.size(), 1);
+        EXPECT_TRUE(told.Texts[0].contains(QStringLiteral("sweep"))) << told.Texts[0].toStdString();
+        EXPECT_EQ(Car_File(QStringLiteral("QQ111.cfg")), file);
+    }
+
+    Form_RPM->Button_RPM_StartStop->click();
+    ASSERT_TRUE(Wait_Until([] { return !Temporary_Run_Holds() && !Parameter_Write_Waits(); }, 30000));
+    ASSERT_EQ(memory.Get(threshold_code), found_threshold);
+    Form_RPM->close();
+    const std::size_t from = fake.Received_Count();
+    Next_To(z, 13);
+    ASSERT_TRUE(Write_Done(from));
+    EXPECT_EQ(memory.Get(threshold_code), found_threshold);
+    EXPECT_EQ(memory.Get(filter_code), found_filter);
 }
 
 // Opened before any ECU answered: the watchdog's failure report reaches the
