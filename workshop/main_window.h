@@ -67,6 +67,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A close while the new-car wizard is open is the wizard's Cancel first.
+    void closeEvent(QCloseEvent* event) override;
     // The start panel keeps its own size; no rescale while it is shown.
     bool Rescale_Follows_Resize() const override { return !New_Car_Panel_Shown(); }
 

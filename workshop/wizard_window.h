@@ -140,6 +140,12 @@ public:
     void Inject_Detect_Result();
     void Inject_Detect_Closed();
 
+    // A close of the program (its window, F10, a signal, a logout) while the
+    // wizard is open is its Cancel, also while the end waits for the ECU's
+    // save or a question is open; the ECU's car is not read again. The close
+    // then waits for what goes back to reach the ECU.
+    void Cancel_For_Close();
+
     // The overwrite question or a save is under way: no step moves.
     bool Busy() const { return asking_; }
 
@@ -157,6 +163,9 @@ private:
     void Close_Wizard();
     // number_taken: a step-2 save whose number becomes the current file once written.
     void Write_Steps(const std::function<void()>& then, bool number_taken);
+    // Cancel: what the opening found goes back (until the ECU has the car),
+    // then the ECU's car is read again when read_ecu_again.
+    void Take_Back(bool read_ecu_again);
     // Cancel or a lost link: the car number is emptied and names no file.
     void Forget_Car_Number();
     void Arrive_At_End();

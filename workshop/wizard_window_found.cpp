@@ -96,6 +96,23 @@ void TForm_ZK_Input::Button_IN_CancelClick()
 {
     if (asking_)
         return;
+    Take_Back(true);
+}
+
+void TForm_ZK_Input::Cancel_For_Close()
+{
+    if (!Wizard_Open)
+        return;
+    // A question still open is answered by nobody: its answer writes nothing.
+    if (asking_) {
+        asking_ = false;
+        Overwrite_Question_Drop();
+    }
+    Take_Back(false);
+}
+
+void TForm_ZK_Input::Take_Back(bool read_ecu_again)
+{
     Frame_Host_Get().Enable_Main_Window(true);
     const QString written = file_name_written_;
     Forget_Car_Number();
@@ -111,7 +128,7 @@ void TForm_ZK_Input::Button_IN_CancelClick()
         // again: Cancel leaves no car number chosen.
         Car_Num_Set = false;
     }
-    if (ECU_Connected)
+    if (ECU_Connected && read_ecu_again)
         Queue_Pending_Command(ECU_Version < Firmware_Car_Name ? Cmd_Receive_CFG : Cmd_Receive_Car_Name);
     Close_Wizard();
 }

@@ -4,6 +4,8 @@
 // the car's files go again unless the ECU already holds the car.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QTreeWidget>
 #include <QTest>
 
@@ -21,6 +24,8 @@
 #include "config/wizard_save.h"
 #include "frame/language.h"
 #include "frame/settings.h"
+#include "frame/views/program_shut_down.h"
+#include "platform/exit_signals.h"
 #include "support/message_capture.h"
 #include "support/scripted_dialogs.h"
 #include "support/fake_engine.h"
@@ -274,6 +279,44 @@ TEST_P(Wizard_Cancel_ECU, Cancel_Gives_The_ECU_Back_The_RPM_Source_It_Held)
     EXPECT_EQ(Configuration.RPM_Source, QStringLiteral("1:4"));
     EXPECT_EQ(Configuration.GP_Time, 37);
     EXPECT_EQ(w.CFG.ComboBox_CFG_RPM_Source->currentText(), QStringLiteral("1:4"));
+}
+
+// Number QQ111, its RPM source 1:2 sent at once, Next; then SIGTERM (a
+// shutdown or a logout closes the window the same way). The close is the
+// wizard's Cancel and waits for the ECU to take back what it held: the ECU
+// holds every byte it held, the settings name the file they named, and
+// nothing of QQ111 stays on the disk.
+TEST_P(Wizard_Cancel_ECU, A_Signal_While_The_Wizard_Is_Open_Is_Its_Cancel_And_Waits_For_The_ECU)
+{
+    memory.Set_Car_Name("AB123");
+    Write_File(QStringLiteral("ZelmarGAS.ini"), "Port_Name          " + Port_Path().toUtf8() +
+                                                    " {}\r\nReply_Delay        5 {}\r\nCFG_File_Name      Default {}\r\n");
+    TForm_ZelmarGAS& w = Start_Connected();
+    ASSERT_TRUE(Wait_Until([] { return Settings->CFG_File_Name == QStringLiteral("AB123.cfg"); }, 5000));
+    const auto found = memory.Pairs();
+
+    w.Frame.Button_Input->click();
+    ASSERT_TRUE(Form_ZK_Input && Form_ZK_Input->isVisible());
+    TForm_ZK_Input& z = *Form_ZK_Input;
+    z.Edit_Car_Num->setText(QStringLiteral("QQ111"));
+    Next_To(z, 5);
+    Choose_Source_1_2(z);
+    Next_To(z, 6);
+    ASSERT_NE(memory.Get('E'), found.at('E'));
+    ASSERT_TRUE(QFile::exists(Path(QStringLiteral("Config/QQ111.cfg"))));
+
+    QSignalSpy closed(&w, &TForm_ZelmarGAS::Closed);
+    ASSERT_TRUE(Close_On_Exit_Signals(w));
+    Exit_Signal_Handler(SIGTERM);  // as the kernel would call it
+    ASSERT_TRUE(Wait_Until([&] { return closed.count() == 1; }, 15000));
+    Exit_Signals_Remove();
+    EXPECT_FALSE(z.isVisible());
+    EXPECT_EQ(memory.Pairs(), found);
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("AB123.cfg"));
+    EXPECT_NE(Ini_Value(QStringLiteral("CFG_File_Name")), QStringLiteral("QQ111.cfg"));
+    const QMap<QString, QByteArray> left = Work_Folder();
+    for (auto it = left.cbegin(); it != left.cend(); ++it)
+        EXPECT_FALSE(it.key().contains(QStringLiteral("QQ111")) || it.value().contains("QQ111")) << it.key().toStdString();
 }
 
 // Every way out of the wizard before its end.
