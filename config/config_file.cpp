@@ -156,10 +156,11 @@ bool Configuration_Load_File()
     if (Settings == nullptr || CFG_Load_Path.isEmpty() || Car_File_Load_Refused())
         return false;
     if (!Car_File_Load(CFG_Load_Path)) {
-        // The load says why (not a regular file, too large, no permission);
-        // a file that is simply gone is told nothing.
+        // The load says why (not a regular file, too large, no permission).
         if (QFileInfo::exists(Find_File_Any_Case(CFG_Load_Path)))
             Car_File_Tell(Key_File_Error);
+        else
+            Car_File_Tell(QStringLiteral("%1 is not there (any more): nothing was loaded.").arg(CFG_Load_Path));
         return false;
     }
     const Program_Profile& profile = Current_Profile();
@@ -199,13 +200,31 @@ void Configuration_Queue_Load(std::function<bool()> name_the_file)
         load_names_file = std::move(name_the_file);
 }
 
+bool Configuration_Load_Chosen(const std::function<bool()>& name_the_file)
+{
+    // A run begun meanwhile keeps the file it started with.
+    if (Settings == nullptr || Car_File_Load_Refused())
+        return false;
+    const QString folder = Settings->CFG_File_Path;
+    const QString name = Settings->CFG_File_Name;
+    const QString load_path = CFG_Load_Path;
+    if (name_the_file && !name_the_file())
+        return false;
+    if (Configuration_Load_File())
+        return true;
+    // Nothing was read: the record is still the previous car's, and so is its file.
+    const bool named = Settings->CFG_File_Path != folder || Settings->CFG_File_Name != name;
+    Settings->CFG_File_Path = folder;
+    Settings->CFG_File_Name = name;
+    CFG_Load_Path = load_path;
+    if (named)
+        Remember_CFG_File();
+    return false;
+}
+
 void Configuration_Load_Queued()
 {
-    const std::function<bool()> name_the_file = std::exchange(load_names_file, {});
-    // A run begun meanwhile keeps the file it started with.
-    if (Car_File_Load_Refused() || (name_the_file && !name_the_file()))
-        return;
-    Configuration_Load_File();
+    Configuration_Load_Chosen(std::exchange(load_names_file, {}));
 }
 
 void Configuration_Queue_Save(std::function<bool()> name_the_file)

@@ -34,9 +34,14 @@ bool Car_File_Save_Refused();
 
 // Reads the file at CFG_Load_Path: injection factors, then by the settings'
 // Save_Load_Data (or the page shown) the configuration, car strings and
-// calibration. A missing file, or a run that refuses the load, does nothing
-// and gives false.
+// calibration. A missing or unreadable file, or a run that refuses the load,
+// changes nothing, is told and gives false.
 bool Configuration_Load_File();
+// A load the user chose: name_the_file (when given) makes the chosen file
+// current, then it is read. A file that cannot be read names nothing: the
+// settings (and the settings file) name the file of the car whose record
+// stays, and the user is told why.
+bool Configuration_Load_Chosen(const std::function<bool()>& name_the_file);
 
 // A load asked for while connected: it runs after the next answer, between
 // two requests. name_the_file, when given, makes the chosen file the current

@@ -73,8 +73,8 @@ void Load_Or_Queue(const std::function<bool()>& name_the_file = {})
         return;
     if (ECU_Connected)
         Configuration_Queue_Load(name_the_file);
-    else if (!name_the_file || name_the_file())
-        Configuration_Load_File();
+    else
+        Configuration_Load_Chosen(name_the_file);
 }
 
 File_Dialog_Request CFG_File_Request(const QString& name, bool save)

@@ -344,7 +344,7 @@ void TForm_DTB::Button_DTB_LoadClick()
     };
     if (ECU_Connected)
         Configuration_Queue_Load(name_the_file);
-    else if (name_the_file())
-        Configuration_Load_File();
+    else
+        Configuration_Load_Chosen(name_the_file);
     close();
 }

@@ -195,14 +195,15 @@ TEST_F(Car_Files_Test, LoadReadsEachPartWhereItBelongs)
         EXPECT_FALSE(Car_Num_Changed);
     }
 
-    // A missing file does nothing at all.
+    // A missing file changes nothing, and says so.
     Step_Recorder recorder;
     Car_Num_Changed = true;
     CFG_Load_Path = Cfg_Path(QStringLiteral("NONE.cfg"));
     EXPECT_FALSE(Configuration_Load_File());
     EXPECT_TRUE(recorder.steps.isEmpty());
     EXPECT_TRUE(Car_Num_Changed);
-    EXPECT_TRUE(messages.isEmpty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("NONE.cfg"))) << messages[0].toStdString();
 }
 
 // The installer saves the injector accelerator and the per-cylinder factors

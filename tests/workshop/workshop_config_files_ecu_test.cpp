@@ -4,16 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTreeWidget>
 #include <QTabWidget>
 
 #include "record/calibration_curve.h"
 #include "config/param_change.h"
+#include "config/views/dtb_window.h"
 #include "frame/frame_state.h"
 #include "frame/settings.h"
 #include "link/param_codes.h"
 #include "link/request_codes.h"
 #include "main_window_fixture.h"
 #include "platform/views/vcl_controls.h"
+#include "support/message_capture.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_files.h"
 #include "workshop_ecu_fixture.h"
@@ -130,6 +135,61 @@ TEST_P(Workshop_Files_ECU, Save_As_Chosen_After_A_Waiting_Load_Writes_The_File_C
     EXPECT_EQ(test_support::Read_Bytes(Path(QStringLiteral("Config/OTHER1.cfg"))), other);
     EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("NEW22.cfg"));
     EXPECT_TRUE(test_support::Read_Bytes(Path(QStringLiteral("Config/NEW22.cfg"))).contains("\r\nPG_RPM             2850 {"));
+}
+
+// Car AB123 is current; the clients database's double click on BB222 waits
+// for the next answer, and meanwhile BB222.cfg goes (or becomes unreadable).
+// The load names nothing and says why: the settings still name AB123.cfg,
+// the autosave makes no BB222.cfg or history copy of car A's data, and a
+// Transmit keeps the ECU's car name.
+TEST_P(Workshop_Files_ECU, A_Queued_Load_Whose_File_Went_Names_Nothing_And_Says_Why)
+{
+    memory.Set_Car_Name("AB123");
+    TForm_ZelmarGAS& w = Start_On_Page();
+    const Bytes ecu_name = memory.Car_Name();
+    test_support::Write_Bytes(Path(QStringLiteral("Config/AB123.cfg")), "Car_Model          Niva {}\r\n");
+    const QString other = Path(QStringLiteral("Config/BB222.cfg"));
+    const struct {
+        const char* name;
+        std::function<void()> lose;
+    } ways[] = {
+        {"deleted", [&] { ASSERT_TRUE(QFile::remove(other)); }},
+        {"unreadable", [&] { ASSERT_TRUE(QFile::remove(other) && QDir().mkpath(other)); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        QDir(other).removeRecursively();
+        test_support::Write_Bytes(other, "Car_Model          Lada {}\r\nUser_Address       Far {}\r\n");
+        Settings->CFG_File_Name = QStringLiteral("AB123.cfg");
+        Configuration.Car_Model = QStringLiteral("Niva");
+        Car_Num_Set = true;
+        Car_Num_Changed = false;
+        CFG_Unsaved = true;  // the autosave is owed
+        TForm_DTB form;
+        form.FormActivate();
+        const auto rows = form.ListView_DTB->findItems(QStringLiteral("BB222"), Qt::MatchExactly, 0);
+        ASSERT_EQ(rows.size(), 1);
+        form.ListView_DTB->setCurrentItem(rows[0]);
+        test_support::Message_Capture told;
+        form.ListView_DTBDblClick();
+        ASSERT_EQ(Pending_Command, Cmd_Load_CFG_File);
+        way.lose();
+        ASSERT_TRUE(Wait_Until([] { return Pending_Command == 0; }, 5000));
+        const std::size_t settled = fake.Received_Count();
+        ASSERT_TRUE(Wait_Until([&] { return Polls_Since(settled) >= 3 && !CFG_Unsaved; }, 10000));
+        EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("AB123.cfg"));
+        EXPECT_EQ(Configuration.Car_Model, QStringLiteral("Niva"));
+        ASSERT_EQ(told.Texts.size(), 1);
+        EXPECT_TRUE(told.Texts[0].contains(QStringLiteral("BB222"))) << told.Texts[0].toStdString();
+        EXPECT_FALSE(QFileInfo(other).isFile());
+        EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("Config/History/BB222"))));
+
+        const std::size_t from = fake.Received_Count();
+        w.CFG.Button_CFG_Transmitt->click();
+        ASSERT_TRUE(Write_Done(from));
+        EXPECT_EQ(memory.Car_Name(), ecu_name);
+    }
+    Car_Num_Set = false;
 }
 
 // The curve the window reads from the ECU goes into the car file and comes
