@@ -124,6 +124,8 @@ private:
 // The encoder that serves a code in a family (Class_Chain or Class_Script);
 // none for a code the family does not send.
 std::optional<Param_Encoder_Id> Param_Encoder_For(std::uint8_t code, std::uint8_t family);
+// The family (Class_Chain or Class_Script) sends the encoder's frame.
+bool Param_Encoder_Serves(Param_Encoder_Id id, std::uint8_t family);
 // The code its frame carries ('O' for the script family's 'P').
 std::uint8_t Param_Encoder_Code(Param_Encoder_Id id);
 const char* Param_Encoder_Name(Param_Encoder_Id id);
