@@ -101,6 +101,7 @@ void Change_Notice::Raise()
 {
     if (running_)
         return;
+    ++raised_;
     running_ = true;
     list_.Run();
     running_ = false;

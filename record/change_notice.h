@@ -75,8 +75,12 @@ public:
     }
     void Raise();
     QStringList Names() const { return list_.Names(); }
+    // How often it was raised: a unit that changes the record for a while
+    // tells whether its views were shown meanwhile.
+    int Raised() const { return raised_; }
 
 private:
     Reply_Tick_List list_;
     bool running_ = false;
+    int raised_ = 0;
 };

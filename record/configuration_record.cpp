@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <bitset>
 #include <optional>
+#include <utility>
 
 #include "record/read_bytes.h"
 
@@ -27,6 +28,16 @@ using Field_Set = std::bitset<Configuration_ECU_Field_Count>;
 Field_Set Main_Fields;
 int Main_Depth = 0;
 Configuration_Class Main_Before;
+// The record with the windows' edits while the outermost change acts on the
+// ECU's values, and those values as it began; whether it does.
+Configuration_Class Live_Before;
+Configuration_Class Acted_From;
+bool Acts_On_ECU = false;
+int Notices_Before = 0;
+// A write of everything began inside it: the edits stay aside until it ends.
+bool Aside_At_End = false;
+// A main window's write of everything is under way.
+bool Main_Write = false;
 
 // The window's edits while they are put aside: which, and their values.
 struct Aside {
@@ -93,6 +104,7 @@ void Configuration_Reset()
     Record_Held_Known = false;
     Main_Fields.reset();
     Edits_Aside.reset();
+    Main_Write = false;
 }
 
 void Car_Data_Clear()
@@ -129,15 +141,61 @@ void Configuration_Hold()
 
 Configuration_Main_Change::Configuration_Main_Change()
 {
-    if (Main_Depth++ == 0)
-        Main_Before = Configuration;
+    if (Main_Depth++ > 0)
+        return;
+    // The change steps from what the ECU holds (and the main window's changes
+    // on their way to it), never from a window's unsent edit: a switch that
+    // an edit already moved still counts as the change's own.
+    Acts_On_ECU = Record_Held_Known && Edits_Aside == std::nullopt;
+    if (Acts_On_ECU) {
+        Live_Before = Configuration;
+        Configuration_For_Each_ECU_Field_Numbered([](int i, auto field) {
+            if (!Main_Fields.test(static_cast<std::size_t>(i)))
+                Configuration.*field = Record_Held.*field;
+        });
+        Acted_From = Configuration;
+        Notices_Before = Configuration_Notice().Raised();
+    }
+    Main_Before = Configuration;
 }
 
 Configuration_Main_Change::~Configuration_Main_Change()
 {
-    if (Main_Depth == 1)
-        Main_Fields = Main_Fields_Now();
+    if (Main_Depth != 1) {
+        --Main_Depth;
+        return;
+    }
+    Main_Fields = Main_Fields_Now();
     --Main_Depth;
+    if (!Acts_On_ECU)
+        return;
+    Acts_On_ECU = false;
+    // The windows' edits come back beside the change: what it changed or
+    // took is the change's, every other field is as the windows left it.
+    bool edits = false;
+    Configuration_Class& acted = Configuration;
+    Configuration_Class live = Live_Before;
+    Aside aside;
+    Configuration_For_Each_ECU_Field_Numbered([&](int i, auto field) {
+        if (Main_Fields.test(static_cast<std::size_t>(i)) || !(acted.*field == Acted_From.*field))
+            live.*field = acted.*field;
+        else if (!(live.*field == acted.*field)) {
+            edits = true;
+            aside.Fields.set(static_cast<std::size_t>(i));
+        }
+    });
+    if (std::exchange(Aside_At_End, false) && aside.Fields.any()) {
+        // A write of everything goes on: it carries the ECU's values of them.
+        aside.Values = live;
+        Edits_Aside = std::move(aside);
+        return;
+    }
+    // The ECU fields as merged; car and identity fields as the change left them.
+    Configuration_For_Each_ECU_Field([&](auto field) { acted.*field = live.*field; });
+    // The views shown during the change showed the ECU's values: they show
+    // the windows' edits again.
+    if (edits && Configuration_Notice().Raised() != Notices_Before)
+        Configuration_Changed();
 }
 
 bool Configuration_Main_Change_Open()
@@ -173,6 +231,13 @@ void Configuration_Main_Take_Field(int index)
 
 bool Configuration_Set_Aside_Edits()
 {
+    // Inside a change that acts on the ECU's values the edits are aside
+    // already: they stay so when it ends.
+    Main_Write = true;
+    if (Acts_On_ECU) {
+        Aside_At_End = true;
+        return true;
+    }
     if (!Record_Held_Known || Edits_Aside)
         return false;
     const Field_Set main = Main_Fields_Now();
@@ -192,6 +257,7 @@ bool Configuration_Set_Aside_Edits()
 
 bool Configuration_Edits_Back()
 {
+    Main_Write = false;
     if (!Edits_Aside)
         return false;
     const Aside aside = std::move(*Edits_Aside);
@@ -211,6 +277,11 @@ bool Configuration_Edits_Back()
 bool Configuration_Edits_Aside()
 {
     return Edits_Aside.has_value();
+}
+
+bool Configuration_Main_Write_Open()
+{
+    return Main_Write;
 }
 
 bool Configuration_Held_Known()
@@ -242,4 +313,5 @@ bool Configuration_Give_Back()
 ZELMAR_STATE_START_VALUES("record/configuration_record", Unit, Configuration);
 ZELMAR_STATE_START_VALUES("record/configuration_record held", Unit, Record_Held_Known, Record_Held);
 ZELMAR_STATE_START_VALUES("record/configuration_record main window's changes", Unit, Main_Fields, Main_Depth,
-    Main_Before, Edits_Aside);
+    Main_Before, Edits_Aside, Live_Before, Acted_From, Acts_On_ECU, Notices_Before, Aside_At_End,
+    Main_Write);

@@ -261,8 +261,11 @@ void Configuration_For_Each_ECU_Field_Numbered(F&& f)
 }
 
 // A change the main window makes with its own controls while a window keeps
-// unsent edits in the record. The fields it changes are the main window's:
-// a write that carries one of them sends what the ECU holds plus the main
+// unsent edits in the record. It acts on what the ECU holds (and the main
+// window's changes still on their way): a step or a toggle goes from the
+// ECU's value, never from a window's edit. When it ends the windows' edits
+// are back beside it, and the fields it changed are the main window's: a
+// write that carries one of them sends what the ECU holds plus the main
 // window's fields only, and the window's edits stay in the record, unsent,
 // for the window's own Transmit or close. Scopes nest; the outermost counts.
 class Configuration_Main_Change {
@@ -300,6 +303,10 @@ void Configuration_Main_Take(T Configuration_Class::*taken)
 bool Configuration_Set_Aside_Edits();
 bool Configuration_Edits_Back();
 bool Configuration_Edits_Aside();
+// A main window's write of everything runs: from Configuration_Set_Aside_Edits
+// to Configuration_Edits_Back, whether or not an edit was put aside. What a
+// window keeps outside the record (the lambda corrector's controls) stays out.
+bool Configuration_Main_Write_Open();
 
 // Empties the car and user strings.
 void Car_Data_Clear();
