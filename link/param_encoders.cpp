@@ -165,8 +165,10 @@ void Param_Encoder_Prestep(Param_Encoder_Id id)
     // value sent is the limited one.
     if (code >= 0x8A && code <= 0x99)
         Run_Config_Step(Config_Steps.Limit_Influences, code);
-    // A transfer of the corrector carries what the open window shows.
-    else if (code == 0xA0 && Ask_Hook(View_Steps.Lambda_Window_Open, false))
+    // A window's own Transmit carries what the open corrector shows; no
+    // other write (a main window's change, a give-back) carries it unsent.
+    else if (code == 0xA0 && Transmit_Busy && !Give_Back_Write && !Configuration_Main_Write_Open() &&
+             Ask_Hook(View_Steps.Lambda_Window_Open, false))
         Run_Hook(View_Steps.Lambda_Build_Corrector);
 }
 

@@ -8,6 +8,7 @@
 #include "link/link_driver.h"
 #include "link/param_encoders.h"
 #include "param_test_fixture.h"
+#include "record/config_file_state.h"
 #include "record/configuration_record.h"
 #include "record/type_tables.h"
 
@@ -386,7 +387,7 @@ TEST_F(Sender_Test, Script_Family_Dispatch)
     EXPECT_EQ(Sending_Buf[2], 20);
 }
 
-TEST_F(Sender_Test, Corrector_Word_Is_Packed_From_The_Open_Window_First)
+TEST_F(Sender_Test, Corrector_Word_Is_Packed_From_The_Open_Window_Only_For_A_Transmit)
 {
     Reset_Inputs(450);
     Configuration.Lambda_Corr_U = 0;
@@ -398,6 +399,9 @@ TEST_F(Sender_Test, Corrector_Word_Is_Packed_From_The_Open_Window_First)
     ASSERT_EQ(Send_Lambda_Corr_U(), Param_Send::Sent);
     EXPECT_EQ(Sending_Buf[2], 0x00);
     open = true;
+    ASSERT_EQ(Send_Lambda_Corr_U(), Param_Send::Sent);
+    EXPECT_EQ(Sending_Buf[2], 0x00) << "a write that is no Transmit carries nothing of the window";
+    Transmit_Busy = true;
     ASSERT_EQ(Send_Lambda_Corr_U(), Param_Send::Sent);
     EXPECT_EQ(Sending_Buf[2], 0x40);
     EXPECT_EQ(Sending_Buf[3], 0x00);
