@@ -20,7 +20,6 @@
 #include "link/firmware_versions.h"
 #include "link/link_state.h"
 #include "link/value_codecs.h"
-#include "record/read_bytes.h"
 
 namespace {
 
@@ -339,8 +338,9 @@ void Configuration_Read_Program_Keys()
 
 void Configuration_Read_Keys()
 {
-    // The record now comes from the file, not from bytes the ECU sent.
-    Forget_Read_Bytes();
+    // The bytes read from the ECU stay: each stands for the values it was
+    // read as, so a file's other value encodes anew, and a load dropped unsent
+    // leaves the ECU's own bytes for the next write.
     Configuration_Read_Program_Keys();
     // The sensor scale first: the pressures' ranges depend on it.
     for (const Key_Row& row : Base_Keys)
