@@ -3,6 +3,7 @@
 // The curve side is in acb_actions_curve.cpp.
 
 #include "config/acb_actions.h"
+#include "record/calibration_curve.h"
 
 #include <algorithm>
 #include <limits>
@@ -322,8 +323,10 @@ void ACB_Fail_Run(const QString& final_prompt)
 
 void ACB_Save_Start_Curve()
 {
-    ACB_Saved_Gas_Point = CLB_Gas_Point;
-    ACB_Saved_Petrol_Point = CLB_Petrol_Point;
+    // A give-back is what the ECU held at Start: a chart's unsent edit is
+    // no part of it.
+    ACB_Saved_Gas_Point = CLB_Held_Gas_Points();
+    ACB_Saved_Petrol_Point = CLB_Held_Petrol_Points();
     ACB_Saved_Idle_Point = CLB_Idle_Point;
     ACB_Influences_Saved = 0;
     ACB_Samples_Missing_Clear();

@@ -19,6 +19,8 @@ bool Held_Known = false;
 std::array<std::int32_t, CLB_Points_Max> Held_Petrol{};
 std::array<std::int32_t, CLB_Points_Max> Held_Gas{};
 bool Edit_Unsent = false;
+// The points differ from the ECU's by a diagram step still on its way to it.
+bool Step_On_Its_Way = false;
 
 constexpr std::array<std::uint8_t, CLB_Points_Max> Abscissa_Nine{0, 2, 4, 6, 9, 12, 16, 20, 25};
 constexpr std::array<std::uint8_t, CLB_Points_Max> Abscissa_Six{0, 2, 5, 10, 15, 20, 0, 0, 0};
@@ -81,26 +83,59 @@ void CLB_Curve_Hold()
     Held_Petrol = CLB_Petrol_Point;
     Held_Gas = CLB_Gas_Point;
     Edit_Unsent = false;
+    Step_On_Its_Way = false;
+}
+
+bool CLB_Curve_Held_Known()
+{
+    return Held_Known;
+}
+
+std::array<std::int32_t, CLB_Points_Max> CLB_Held_Petrol_Points()
+{
+    return Held_Known ? Held_Petrol : CLB_Petrol_Point;
+}
+
+std::array<std::int32_t, CLB_Points_Max> CLB_Held_Gas_Points()
+{
+    return Held_Known ? Held_Gas : CLB_Gas_Point;
 }
 
 void CLB_Curve_Edited()
 {
     Edit_Unsent = true;
+    Step_On_Its_Way = false;
 }
 
 bool CLB_Curve_Edit_Unsent()
 {
-    return Edit_Unsent;
+    // A car file's curve is unsent as a chart's edit is: what counts is
+    // whether the points are the ECU's.
+    return Held_Known && !Step_On_Its_Way &&
+           (Edit_Unsent || CLB_Petrol_Point != Held_Petrol || CLB_Gas_Point != Held_Gas);
 }
 
 bool CLB_Curve_Give_Back()
 {
-    if (!Edit_Unsent || !Held_Known)
+    if (!CLB_Curve_Edit_Unsent()) {
+        Edit_Unsent = false;
         return false;
+    }
     CLB_Petrol_Point = Held_Petrol;
     CLB_Gas_Point = Held_Gas;
     CLB_Curve_Changed();
     return true;
+}
+
+CLB_Curve_Change::CLB_Curve_Change()
+{
+    CLB_Curve_Give_Back();
+}
+
+CLB_Curve_Change::~CLB_Curve_Change()
+{
+    // A series of steps goes on from the last: it is the main window's, not an edit.
+    Step_On_Its_Way = Held_Known;
 }
 
 // Back to how the program starts, before every test.
@@ -108,4 +143,4 @@ ZELMAR_STATE_START_VALUES("record/calibration_curve", Unit,
     CLB_Last_Point, CLB_Petrol_Point, CLB_Gas_Point, CLB_Petrol_Range, CLB_Gas_Range, CLB_Petrol_Abscissa,
     CLB_Learn_Count, Trace_Points);
 ZELMAR_STATE_START_VALUES("record/calibration_curve held", Unit,
-    Held_Known, Held_Petrol, Held_Gas, Edit_Unsent);
+    Held_Known, Held_Petrol, Held_Gas, Edit_Unsent, Step_On_Its_Way);

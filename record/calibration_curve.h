@@ -53,19 +53,37 @@ void CLB_Shift_Gas_Points(std::int32_t delta);
 Change_Notice& CLB_Curve_Notice();
 void CLB_Curve_Changed();
 
-// What the ECU holds. An edit in a chart lives in its window until it is
-// sent: the points the ECU holds are taken at every read of the calibration
-// block and at the start of every write that carries the curve, and a window
-// closed unsent gives the points back to them, so that nothing else (a
-// diagram step, another window's write, an automatic run) sends the edit.
+// What the ECU holds. An edit in a chart or a car file's curve lives in its
+// window until it is sent: the points the ECU holds are taken at every read
+// of the calibration block and at the start of every write that carries the
+// curve, and a window closed unsent gives the points back to them, so that
+// nothing else (a diagram step, another window's write, an automatic run)
+// sends the edit.
 void CLB_Curve_Hold();
-// A chart moved the points (drag, keys, Default, map control); any change
-// notice after it (a read, a file, a write) ends the edit.
+bool CLB_Curve_Held_Known();
+// The points as the ECU holds them (the live points while none are known).
+std::array<std::int32_t, CLB_Points_Max> CLB_Held_Petrol_Points();
+std::array<std::int32_t, CLB_Points_Max> CLB_Held_Gas_Points();
+// A chart moved the points (drag, keys, Default, map control).
 void CLB_Curve_Edited();
+// The points differ from what the ECU holds.
 bool CLB_Curve_Edit_Unsent();
-// The points back to what the ECU holds, with the change notice, when a
-// chart's edit is unsent and the ECU's points are known; true when they went back.
+// The points back to what the ECU holds, with the change notice, when they
+// differ from it and it is known; true when they went back.
 bool CLB_Curve_Give_Back();
+
+// A change of the curve made by a control written at once (a diagram arrow):
+// it steps from the ECU's points, so a window's unsent edit of the curve
+// never rides on its write. The edit gives way: the step moves every point.
+// Until the write starts, the points are the step's: a further step goes on
+// from them.
+class CLB_Curve_Change {
+public:
+    CLB_Curve_Change();
+    ~CLB_Curve_Change();
+    CLB_Curve_Change(const CLB_Curve_Change&) = delete;
+    CLB_Curve_Change& operator=(const CLB_Curve_Change&) = delete;
+};
 
 // The curve and its axes back to their start values: nine zero points, no range.
 void CLB_Curve_Reset();

@@ -13,6 +13,7 @@
 
 #include "config/calibration_chart.h"
 #include "config/calibration_editing.h"
+#include "config/configuration_view.h"
 #include "config/ecu_password.h"
 #include "config/views/calibration_chart_page.h"
 #include "config/views/calibration_handlers.h"
@@ -26,6 +27,7 @@
 #include "shell/views/language_apply.h"
 #include "frame/views/window_controls.h"
 #include "installer/drova_link_state.h"
+#include "installer/views/drova_config_window.h"
 #include "installer/views/drova_info_windows.h"
 #include "link/link_state.h"
 #include "link/request_codes.h"
@@ -275,8 +277,13 @@ void TForm_CLB::closeEvent(QCloseEvent* event)
     clb_open = false;
     // An edit lives here until Transmit: closed unsent, it goes, and the
     // curve is the ECU's again for every other window and write.
-    if (View_CLB == &View)
+    if (View_CLB == &View) {
         CLB_Chart_Closed();
+        // A car file loaded here brought its configuration too: it goes with
+        // the window, unless the configuration window still shows it as its own.
+        if (!Config_Window_Open())
+            Configuration_Edit_Closed();
+    }
     QWidget::closeEvent(event);
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <QPushButton>
 
+#include "config/calibration_editing.h"
 #include "config/config_file.h"
 #include "config/config_file_hooks.h"
 #include "config/configuration_view.h"
@@ -35,6 +36,7 @@
 #include "shell/views/language_apply.h"
 #include "frame/views/window_controls.h"
 #include "installer/drova_link_state.h"
+#include "installer/views/drova_calibration_window.h"
 #include "installer/views/drova_info_windows.h"
 #include "link/link_state.h"
 #include "link/request_codes.h"
@@ -242,8 +244,13 @@ void TForm_CFG::closeEvent(QCloseEvent* event)
     cfg_open = false;
     // An edit lives here until Transmit: closed unsent, it goes, and the
     // record is the ECU's again for every other window and write.
-    if (View_CFG == &View)
+    if (View_CFG == &View) {
         Configuration_Edit_Closed();
+        // A car file loaded here brought its curve too: it goes with the
+        // window, unless the calibration window still shows it as its own.
+        if (!Calibration_Window_Open())
+            CLB_Chart_Closed();
+    }
     QWidget::closeEvent(event);
 }
 

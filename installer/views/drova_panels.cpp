@@ -190,20 +190,29 @@ void Show_Position(Panel_Control* panel, const Up_Down* up_down)
         panel->setText(Diagram_Position_Text(up_down->Position()));
 }
 
-void Diagram_Step(bool offset)
+void Diagram_Step(bool offset, Up_Down_Button button)
 {
     Drova_Diagram_Panel* v = bound_diagram;
     if (!v)
         return;
+    // The step goes from the ECU's curve: a window's unsent curve (a drag, a
+    // car file) gives way and never rides on this write.
+    const CLB_Curve_Change change;
     Up_Down* up_down = offset ? v->UpDown_D_Offset : v->UpDown_D_Angl;
+    const int from = offset ? Diagram_Offset_Position() : Diagram_Angle_Position();
+    const int step = std::max(1, up_down->Increment());
+    const int wanted = std::clamp(from + (button == Up_Down_Button::Up ? step : -step), up_down->Min(),
+                                  std::max(up_down->Min(), up_down->Max()));
     // An arrow at its end leaves the ECU's curve as it is: moving it to the
     // position would only round it, or pull it back inside the range.
-    if (up_down->Position() == (offset ? Diagram_Offset_Position() : Diagram_Angle_Position())) {
+    if (wanted == from) {
         Show_Diagram_Controls();
+        Draw_Diagram();
         return;
     }
+    up_down->Set_Position(wanted);
     Show_Position(offset ? v->Panel_D_Offset : v->Panel_D_Angl, up_down);
-    const std::int32_t time = up_down->Position() * 10;
+    const std::int32_t time = wanted * 10;
     if (offset)
         Diagram_Offset_Shift(time, v->Parallel_Shift);
     else
@@ -547,8 +556,8 @@ void Bind_Diagram_Panel(Drova_Diagram_Panel& v)
     // A double click on the diagram opens the calibration window.
     On_Mouse(v.Image_Diagram, QEvent::MouseButtonDblClick, [] { drova::Open_Calibration_Window(); });
     On_Mouse(v.Label_Diagram, QEvent::MouseButtonDblClick, [] { drova::Open_Calibration_Window(); });
-    v.UpDown_D_Offset->OnClick = [](Up_Down_Button) { Diagram_Step(true); };
-    v.UpDown_D_Angl->OnClick = [](Up_Down_Button) { Diagram_Step(false); };
+    v.UpDown_D_Offset->OnClick = [](Up_Down_Button button) { Diagram_Step(true, button); };
+    v.UpDown_D_Angl->OnClick = [](Up_Down_Button button) { Diagram_Step(false, button); };
     On_Mouse(v.Image_CheckBox_D_Offset, QEvent::MouseButtonPress, Parallel_Click);
     On_Mouse(v.Image_CheckBox_D_Offset_Check, QEvent::MouseButtonPress, Parallel_Click);
     QLabel* button = v.Label_Btn_CLB_Default;

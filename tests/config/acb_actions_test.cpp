@@ -536,6 +536,20 @@ TEST_F(ACB_Actions_Test, The_Stop_Program_Restores_Points_And_Idle_Point_That_St
     EXPECT_EQ(ACB_Yield, 1);
 }
 
+// A chart's edit left unsent at Start is no part of what Stop gives back:
+// the ECU gets the points it held at Start.
+TEST_F(ACB_Actions_Test, The_Stop_Gives_Back_The_ECUs_Points_Not_A_Charts_Unsent_Edit)
+{
+    CLB_Curve_Hold();  // what the ECU holds
+    CLB_Gas_Point[3] += 200;
+    CLB_Curve_Edited();
+    ACB_Save_Start_Curve();
+    CLB_Gas_Point[5] += 700;  // the run's own change
+    Act(36);
+    EXPECT_EQ(CLB_Gas_Point, Gas_Default);
+    EXPECT_EQ(CLB_Petrol_Point, Petrol_Default);
+}
+
 TEST_F(ACB_Actions_Test, A_Run_Starts_On_The_Default_Curve_Scaled_To_Its_Top_Or_On_The_Curve_As_It_Is)
 {
     settings.ACB_Default_CLB = false;

@@ -1,0 +1,291 @@
+// Nothing unsent rides on a write that is not its window's own Transmit:
+// each of the main window's writes, made while a window keeps an edit unsent
+// (typed, dragged, a car file loaded, a switch) or after it closed, leaves the
+// ECU exactly as the same write leaves it without the edit. On the fake ECU
+// through the real windows and link, seeded with bytes the display cannot
+// show exactly.
+#include <QCheckBox>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <map>
+
+#include "config/config_file.h"
+#include "config/curve_transmit_wait.h"
+#include "config/param_change.h"
+#include "drova_link_fixture.h"
+#include "frame/frame_state.h"
+#include "frame/settings.h"
+#include "frame/views/image_control.h"
+#include "frame/views/pages/cfg_page.h"
+#include "frame/views/pages/clb_page.h"
+#include "installer/views/drova_calibration_window.h"
+#include "installer/views/drova_config_window.h"
+#include "link/block_decoders.h"
+#include "link/link_state.h"
+#include "link/request_codes.h"
+#include "platform/views/vcl_controls.h"
+#include "record/calibration_curve.h"
+#include "record/config_file_state.h"
+#include "record/configuration_record.h"
+#include "support/scripted_dialogs.h"
+
+namespace drova_test {
+namespace {
+
+using Pair = test_support::Fake_ECU_Memory::Pair;
+using Pairs = std::map<std::uint8_t, Pair>;
+
+const Family Script_ECU{Class_Script, "4.30"};
+
+// The ECU's own bytes off the display's step: 27500 µs of injector range
+// shows as 27 ms, a pressure code between two tenths of a bar.
+const Pair Range_Off_Step{0x6B, 0x6C};
+const Pair Pressure_Off_Step{0x00, 0x53};
+
+QToolButton* Arrow(Up_Down* up_down, Qt::ArrowType arrow)
+{
+    for (QToolButton* b : up_down->findChildren<QToolButton*>())
+        if (b->arrowType() == arrow)
+            return b;
+    return nullptr;
+}
+
+class Unsent_Writes : public Drova_Link_Test {
+public:
+    void Connect()
+    {
+        Make_ECU(Script_ECU);
+        Make_Windows();
+        Configuration.Inject_Num = 6;
+        Configuration.PG_Temper = 37;
+        Configuration.RPM_Sensitiv = 123;
+        Configuration.RPM_AutoFilter = true;
+        Configuration.RPM_Virtual = false;
+        Calc_CLB_Slopes();
+        test_support::Seed_From_Record(*memory, memory->Version());
+        memory->Set('G', Range_Off_Step);
+        memory->Set('B', Pressure_Off_Step);
+        ASSERT_TRUE(Start_Connected());
+        Settings->CFG_File_Path = work.path();
+        Controls_Ready = true;
+        ecu = memory->Pairs();
+    }
+
+    void Open_Config()
+    {
+        const std::size_t from = fake.Received_Count();
+        QTest::mouseDClick(window->View.Config->Label_Config, Qt::LeftButton);
+        ASSERT_TRUE(drova::Config_Window_Open());
+        ASSERT_TRUE(Quiet(from));
+    }
+
+    void Open_Calibration()
+    {
+        const std::size_t from = fake.Received_Count();
+        QTest::mouseDClick(window->View.Diagram->Image_Diagram, Qt::LeftButton);
+        ASSERT_TRUE(drova::Calibration_Window_Open());
+        ASSERT_TRUE(Quiet(from));
+    }
+
+    bool Quiet(std::size_t from)
+    {
+        return Wait_Until(
+            [&] {
+                return Pending_Command == 0 && !Read_All_Data && !Transmit_Busy && !Transmit_Now_Waiting() &&
+                       !Curve_Transmit_Waiting() && !Transmit_CLB_After_CFG && Polls_Since(from) >= 2;
+            },
+            15000);
+    }
+
+    // A car file of this car whose gas points lie 2000 µs above the ECU's
+    // and whose values differ from the ECU's; the record and curve stay the ECU's.
+    QString Car_File(std::int32_t point_8 = 0)
+    {
+        const Configuration_Class record = Configuration;
+        const auto gas = CLB_Gas_Point;
+        for (int i = 0; i <= CLB_Last_Index(); ++i)
+            CLB_Gas_Point[static_cast<std::size_t>(i)] += 2000;
+        if (point_8 != 0)
+            CLB_Gas_Point[8] = point_8;
+        Configuration.PG_Temper += 5;
+        Configuration.Inject_Range += 1;
+        Settings->CFG_File_Name = QStringLiteral("UNS1.cfg");
+        EXPECT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+        Configuration = record;
+        CLB_Gas_Point = gas;
+        return Path(QStringLiteral("UNS1.cfg"));
+    }
+
+    Pairs ecu;
+};
+
+// ---- the kinds of unsent edit ----
+
+struct Unsent_Edit {
+    const char* what;
+    std::function<void(Unsent_Writes&)> make;
+};
+
+void Typed_In_Config(Unsent_Writes& t)
+{
+    t.Open_Config();
+    Cfg_View& v = drova::Form_CFG->View;
+    v.UpDown_CFG_PG_Temper->Step(Up_Down_Button::Up);
+    v.UpDown_CFG_RPM_Sensitiv->Step(Up_Down_Button::Up);
+}
+
+void Loaded_In_Config(Unsent_Writes& t, bool close)
+{
+    const QString file = t.Car_File();
+    t.Open_Config();
+    test_support::Scripted_Dialogs dialogs;
+    dialogs.Answer_Path(file);
+    drova::Form_CFG->View.Button_CFG_Load->click();
+    // Connected, the load runs as a request of its own.
+    ASSERT_TRUE(Wait_Until([] { return CLB_Gas_Point != CLB_Held_Gas_Points(); }, 10000)) << "the file's curve came";
+    if (close)
+        drova::Form_CFG->close();
+}
+
+void Dragged_On_Chart(Unsent_Writes& t)
+{
+    t.Open_Calibration();
+    QTest::keyClick(drova::Form_CLB->windowHandle(), Qt::Key_3);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(drova::Form_CLB->windowHandle(), Qt::Key_Up);
+    ASSERT_TRUE(CLB_Curve_Edit_Unsent());
+}
+
+void Loaded_In_Calibration_Refused(Unsent_Writes& t)
+{
+    const QString file = t.Car_File(40000);
+    t.Open_Calibration();
+    test_support::Scripted_Dialogs dialogs;
+    dialogs.Answer_Path(file);
+    drova::Form_CLB->View.Button_CLB_Load->click();
+    ASSERT_TRUE(Wait_Until([] { return CLB_Gas_Point[8] == 40000; }, 10000));
+    QTest::keyClick(drova::Form_CLB->windowHandle(), Qt::Key_T);  // refused: beyond the axis
+    drova::Form_CLB->close();
+}
+
+void Autofilter_Unticked(Unsent_Writes& t)
+{
+    t.Open_Config();
+    QCheckBox* box = drova::Form_CFG->View.CheckBox_CFG_RPM_AutoFilter;
+    ASSERT_TRUE(box->isChecked());
+    box->click();
+    ASSERT_FALSE(Configuration.RPM_AutoFilter);
+}
+
+const Unsent_Edit Edits[] = {
+    {"typed in the configuration window, open", Typed_In_Config},
+    {"a car file loaded in the configuration window, open", [](Unsent_Writes& t) { Loaded_In_Config(t, false); }},
+    {"a car file loaded in the configuration window, closed", [](Unsent_Writes& t) { Loaded_In_Config(t, true); }},
+    {"typed on the calibration chart, open", Dragged_On_Chart},
+    {"a refused car file loaded in the calibration window, closed", Loaded_In_Calibration_Refused},
+    {"Autofilter unticked in the configuration window, open", Autofilter_Unticked},
+};
+
+// ---- the main window's writes ----
+
+struct Main_Write {
+    const char* what;
+    std::function<void(Drova_Main_View&)> act;
+};
+
+const Main_Write Writes[] = {
+    {"Angl up", [](Drova_Main_View& v) { QTest::mouseClick(Arrow(v.Diagram->UpDown_D_Angl, Qt::UpArrow), Qt::LeftButton); }},
+    {"Offset down",
+     [](Drova_Main_View& v) { QTest::mouseClick(Arrow(v.Diagram->UpDown_D_Offset, Qt::DownArrow), Qt::LeftButton); }},
+    {"cylinder count down", [](Drova_Main_View& v) { v.Config->UpDown_Inject_Num->Step(Up_Down_Button::Down); }},
+    {"virtual RPM",
+     [](Drova_Main_View& v) {
+         Image_Control* box = v.Config->Image_CheckBox_Virtual_RPM_Check->isVisible()
+                                  ? v.Config->Image_CheckBox_Virtual_RPM_Check
+                                  : v.Config->Image_CheckBox_Virtual_RPM;
+         QTest::mouseClick(box, Qt::LeftButton);
+     }},
+};
+
+// What each write leaves in the ECU without any edit: made once per write.
+std::map<int, Pairs>& Without_Edit()
+{
+    static std::map<int, Pairs> pairs;
+    return pairs;
+}
+
+class Unsent_Write_Table : public Unsent_Writes,
+                           public ::testing::WithParamInterface<std::tuple<int, int>> {
+protected:
+    // The write made; the ECU's pairs when it has ended.
+    Pairs Write(int row)
+    {
+        const std::size_t from = fake.Received_Count();
+        Writes[row].act(window->View);
+        EXPECT_TRUE(Wait_Until([&] { return memory->Pairs() != ecu; }, 10000))
+            << Writes[row].what << " wrote nothing: " << Written_Since(from);
+        EXPECT_TRUE(Quiet(from));
+        return memory->Pairs();
+    }
+};
+
+TEST_P(Unsent_Write_Table, The_ECU_Gets_Its_Own_Values_And_The_Writes_Change_Only)
+{
+    const auto [row, column] = GetParam();
+    if (!Without_Edit().contains(row)) {
+        Connect();
+        Without_Edit()[row] = Write(row);
+    }
+    Connect();
+    Edits[column].make(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    const Pairs after = Write(row);
+    const Pairs& expected = Without_Edit().at(row);
+    for (const auto& [code, pair] : expected) {
+        // The configuration's identifier is stamped anew by every write that names a car file.
+        if (code == '_')
+            continue;
+        const auto it = after.find(code);
+        ASSERT_NE(it, after.end()) << "code " << int(code);
+        EXPECT_EQ(it->second, pair) << Writes[row].what << " with an edit " << Edits[column].what << ": code "
+                                    << int(code) << " (" << char(code) << ")";
+    }
+    EXPECT_EQ(after.at('G'), Range_Off_Step) << "the ECU's own bytes stay";
+    EXPECT_EQ(after.at('B'), Pressure_Off_Step);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes_By_Edits, Unsent_Write_Table,
+                         ::testing::Combine(::testing::Range(0, int(std::size(Writes))),
+                                            ::testing::Range(0, int(std::size(Edits)))),
+                         [](const auto& info) {
+                             return "write_" + std::to_string(std::get<0>(info.param)) + "_edit_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+// A car file loaded in the configuration window and closed unsent: its curve
+// goes with the window, the main window shows the ECU's again, and Angl up
+// writes the ECU's curve with its one step.
+TEST_F(Unsent_Writes, A_Car_File_Closed_Unsent_Leaves_The_ECUs_Curve_To_The_Arrows)
+{
+    Connect();
+    const auto ecu_gas = CLB_Gas_Point;
+    const int angl = window->View.Diagram->UpDown_D_Angl->Position();
+    Loaded_In_Config(*this, true);
+    EXPECT_EQ(CLB_Gas_Point, ecu_gas) << "the file's curve went with the window";
+    EXPECT_EQ(window->View.Diagram->UpDown_D_Angl->Position(), angl);
+    const std::size_t from = fake.Received_Count();
+    QTest::mouseClick(Arrow(window->View.Diagram->UpDown_D_Angl, Qt::UpArrow), Qt::LeftButton);
+    ASSERT_TRUE(Wait_Until([&] { return memory->Pairs() != ecu; }, 10000));
+    ASSERT_TRUE(Quiet(from));
+    const auto gas = memory->Get(CLB_Gas_Code(0));
+    ASSERT_TRUE(gas.has_value());
+    EXPECT_EQ(gas->B2 * 256 + gas->B3, ecu_gas[0]) << "the ECU's first point, not the file's";
+    const auto last = memory->Get(CLB_Gas_Code(8));
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->B2 * 256 + last->B3, (ecu_gas[8] / 10 + 5) * 10) << "the ECU's last point and one step";
+}
+
+}  // namespace
+}  // namespace drova_test
