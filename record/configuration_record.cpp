@@ -225,8 +225,16 @@ void Configuration_Main_Fields_Sent()
 
 void Configuration_Main_Take_Field(int index)
 {
-    if (Main_Depth > 0)
-        Main_Fields.set(static_cast<std::size_t>(index));
+    if (Main_Depth == 0)
+        return;
+    Main_Fields.set(static_cast<std::size_t>(index));
+    // A value put in the record just before the change began (a run's own
+    // value) is the change's: it comes along, not the ECU's.
+    if (Acts_On_ECU)
+        Configuration_For_Each_ECU_Field_Numbered([index](int i, auto field) {
+            if (i == index && Configuration.*field == Acted_From.*field)
+                Configuration.*field = Live_Before.*field;
+        });
 }
 
 bool Configuration_Set_Aside_Edits()

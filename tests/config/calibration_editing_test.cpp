@@ -326,7 +326,7 @@ TEST_F(Calibration_Editing_Test, ClosingTheChartDropsOnlyItsOwnUnsentEdit)
     } cases[] = {
         {"an edit left as it is", [] {}, true},
         {"an edit sent", [] { CLB_Curve_Hold(); CLB_Curve_Changed(); }, false},
-        {"an edit replaced by a car file", [] { CLB_Curve_Changed(); }, false},
+        {"an edit replaced by a car file", [] { CLB_Curve_Changed(); }, true},
     };
     for (const auto& c : cases) {
         CLB_Petrol_Point = Petrol_Default;
@@ -361,7 +361,10 @@ TEST_F(Calibration_Editing_Test, ClosingTheChartDropsOnlyItsOwnUnsentEdit)
     // A change the chart did not make (the diagram's step) is not its edit.
     CLB_Gas_Point = ecu_gas;
     CLB_Curve_Hold();
-    CLB_Shift_Gas_Points(100);
+    {
+        const CLB_Curve_Change step;
+        CLB_Shift_Gas_Points(100);
+    }
     CLB_Chart_Closed();
     EXPECT_EQ(CLB_Gas_Point[0], ecu_gas[0] + 100);
 }

@@ -43,6 +43,7 @@ TEST_P(Diagram_Curve_Write, OffsetStepsSendTheMovedCurveOnce)
         CLB_Petrol_Point[static_cast<std::size_t>(i)] = 1937 + 1013 * i;
         CLB_Gas_Point[static_cast<std::size_t>(i)] = 2411 + 1187 * i;
     }
+    CLB_Curve_Hold();  // as the ECU holds it: the arrows step from the ECU's curve
     Configuration.Inject_Range = 32;
 
     QWidget area;

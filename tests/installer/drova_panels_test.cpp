@@ -421,6 +421,7 @@ TEST_F(Drova_Panels, TypesTheListsLackAreShownButNotOffered)
     for (const Case& c : cases) {
         const int listed_count = c.Combo->count();
         *c.Field = c.Unlisted;
+        Configuration_Hold();  // as the ECU holds it
         Show_Config_Panel();
         EXPECT_EQ(c.Combo->currentText(), c.Unlisted);
         EXPECT_FALSE(c.Combo->model()->flags(c.Combo->model()->index(c.Combo->currentIndex(), 0)) & Qt::ItemIsEnabled)

@@ -293,6 +293,7 @@ TEST_F(Quick_Controls, On_Six_Point_Firmware_An_Offset_Sends_Six_Points_All_With
         CLB_Petrol_Point[static_cast<std::size_t>(i)] = 1937 + 3013 * i;
         CLB_Gas_Point[static_cast<std::size_t>(i)] = i <= 5 ? 7411 + 4907 * i : 1000 * (i - 5);  // point 5: 31946
     }
+    CLB_Curve_Hold();  // as the ECU holds it: the arrows step from the ECU's curve
     Show_Diagram_Controls();
     Draw_Diagram();
     const auto gas_held = [&](int point) {
