@@ -140,11 +140,12 @@ void Loaded_In_Config(Unsent_Writes& t, bool close)
 {
     const QString file = t.Car_File();
     t.Open_Config();
+    const auto ecu_gas = CLB_Gas_Point;
     test_support::Scripted_Dialogs dialogs;
     dialogs.Answer_Path(file);
     drova::Form_CFG->View.Button_CFG_Load->click();
     // Connected, the load runs as a request of its own.
-    ASSERT_TRUE(Wait_Until([] { return CLB_Gas_Point != CLB_Held_Gas_Points(); }, 10000)) << "the file's curve came";
+    ASSERT_TRUE(Wait_Until([&] { return CLB_Gas_Point != ecu_gas; }, 10000)) << "the file's curve came";
     if (close)
         drova::Form_CFG->close();
 }
