@@ -5,9 +5,12 @@
 #include <map>
 #include <vector>
 
+#include "link/firmware_gates.h"
 #include "link/link_state.h"
 #include "link/param_codes.h"
 #include "link/param_encoders.h"
+#include "link/param_neighbours.h"
+#include "record/calibration_curve.h"
 
 namespace test_support {
 
@@ -28,6 +31,20 @@ void Seed_From_Record(Fake_ECU_Memory& memory, int version)
 {
     const int saved = ECU_Version;
     ECU_Version = version;
+    // An ECU whose firmware uses nine points holds nine rising ones. The
+    // record may still hold six (a car file that names no firmware starts on
+    // them), and points 6..8 would then reach the ECU as 0 us: the points
+    // beyond carry on 1000 us apart at the last point's gas time.
+    const auto petrol = CLB_Petrol_Point;
+    const auto gas = CLB_Gas_Point;
+    const auto slope = CLB_Slope;
+    if (Gates_By_Version(version).CNG)
+        for (int i = CLB_Last_Index() + 1; i < CLB_Points_Max; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            CLB_Petrol_Point[k] = CLB_Petrol_Point[k - 1] + 1000;
+            CLB_Gas_Point[k] = CLB_Gas_Point[k - 1];
+            CLB_Slope[k] = 0.0;
+        }
     std::vector<std::uint8_t> codes;
     for (std::uint8_t c = 'A'; c <= '_'; ++c)
         codes.push_back(c);
@@ -41,6 +58,9 @@ void Seed_From_Record(Fake_ECU_Memory& memory, int version)
     for (const std::uint8_t c : codes)
         if (const auto pair = Record_Pair(c, memory.Class()))
             memory.Set(c, *pair);
+    CLB_Petrol_Point = petrol;
+    CLB_Gas_Point = gas;
+    CLB_Slope = slope;
     ECU_Version = saved;
 }
 

@@ -15,7 +15,8 @@ namespace test_support {
 std::optional<Fake_ECU_Memory::Pair> Record_Pair(std::uint8_t code, std::uint8_t family);
 
 // The ECU's memory takes every parameter the record holds for that firmware:
-// configuration codes, the curve's points and the per-cylinder factors.
+// configuration codes, the curve's points and the per-cylinder factors. A
+// firmware of nine points gets nine rising ones, also from a six-point record.
 void Seed_From_Record(Fake_ECU_Memory& memory, int version);
 
 // What an ECU may hold that the page cannot show exactly: pressures between

@@ -14,6 +14,8 @@
 #include <cstring>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 #include <QLineEdit>
 
 #include "record/calibration_curve.h"
@@ -187,7 +189,9 @@ TEST_P(Workshop_Car_File, A_Value_Sent_Without_A_Chosen_File_Asks_For_None)
 }
 
 // The ECU names the car whose file the program started with: that file is the
-// car's own, shown in green, and Transmit writes without asking about it.
+// car's own, shown in green, and Transmit writes without asking about it, the
+// configuration alone or with the curve read from the ECU (all nine points on
+// nine-point firmware, though the file's start was on six).
 TEST_P(Workshop_Car_File, The_Car_The_ECU_Names_Is_Its_Own_File_And_Transmit_Asks_Nothing)
 {
     Name_Car_File("AB123.cfg", "Car_Model          Opel {}\r\nPG_RPM             2700 {}\r\n");
@@ -201,13 +205,31 @@ TEST_P(Workshop_Car_File, The_Car_The_ECU_Names_Is_Its_Own_File_And_Transmit_Ask
     EXPECT_EQ(state->palette().color(QPalette::WindowText), QColor(0, 128, 0));
     EXPECT_FALSE(Car_Num_Changed);
 
-    Configuration.PG_RPM = 2600;
-    Settings->Save_Load_Data = false;  // the configuration alone
-    const std::size_t from = fake.Received_Count();
-    w.CFG.Button_CFG_Transmitt->click();
-    EXPECT_EQ(test_support::Visible_Top_Level<QMessageBox>(QStringLiteral("Overwrite_Question")), nullptr);
-    ASSERT_TRUE(Write_Done(from));
-    Expect_ECU_Holds_The_Configuration();
+    // The points as the ECU holds them: gas and petrol of each (the slopes are worked out anew).
+    const auto points = [&] {
+        std::vector<std::optional<Pair>> held;
+        for (int i = 0; i < CLB_Points_Max; ++i)
+            for (const int which : {1, 2})
+                held.push_back(memory.Get(test_support::Point_Code(i, which)));
+        return held;
+    };
+    const auto held = points();
+    test_support::Message_Capture told;
+    for (const bool with_curve : {false, true}) {
+        SCOPED_TRACE(with_curve ? "with the curve" : "the configuration alone");
+        Configuration.PG_RPM = with_curve ? 2650 : 2600;
+        Settings->Save_Load_Data = with_curve;
+        const std::size_t from = fake.Received_Count();
+        w.CFG.Button_CFG_Transmitt->click();
+        EXPECT_EQ(test_support::Visible_Top_Level<QMessageBox>(QStringLiteral("Overwrite_Question")), nullptr);
+        ASSERT_TRUE(Write_Done(from));
+        EXPECT_TRUE(told.Texts.isEmpty()) << told.Texts.join('\n').toStdString();
+        Expect_ECU_Holds_The_Configuration();
+        // The curve goes as a block ('3') or point by point ('b' is point 0's gas).
+        EXPECT_EQ(Received_Since(from, [](const Bytes& f) { return f.size() >= 2 && (f[1] == '3' || f[1] == 'b'); }),
+                  with_curve);
+        EXPECT_EQ(points(), held);
+    }
 }
 
 TEST_P(Workshop_Car_File, Start_Up_Reads_The_Last_Car_File)
