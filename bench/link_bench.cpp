@@ -8,6 +8,13 @@
 // program side's CPU time and wake-ups: the GUI thread and the port's event
 // thread, without the fake's own threads.
 //
+// Then the same at 9600 baud on a line as a real ECU makes it ('line'): the
+// ECU begins each answer a turn after the request reached it (--turn, 500 us
+// by default), and a USB serial adapter hands the bytes over once a frame
+// (--usb-frame, microseconds; 0, the default, hands each byte over as it
+// comes, as a UART does). Its limit counts the ECU's turn. The long form checks
+// the goal there: at the product's reply delay, at least 99 % of the limit.
+//
 // Then polling through broken answers at 9600 baud and the product's reply
 // delay: one answer in five is broken, in turn half an answer and then
 // silence, or an answer 700 ms late followed at once by the answer to the
@@ -17,8 +24,10 @@
 //
 //   link_bench [--seconds N]   (default 5 s per row)
 //   link_bench --short         (1 s per row; for CTest)
-//   link_bench --family chain|script --answers once|paced|broken   (only those rows)
-// Exits with 1 when a row measured no exchanges.
+//   link_bench --family chain|script --answers once|paced|line|broken   (only those rows)
+//   link_bench --answers line --turn 800 --usb-frame 1000
+// Exits with 1 when a row measured no exchanges, or, in the long form, when a
+// line row at the product's reply delay polls below the goal.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -37,6 +46,7 @@
 #include <map>
 #include <memory>
 #include <iterator>
+#include <numeric>
 #include <set>
 #include <vector>
 
@@ -69,6 +79,12 @@ namespace {
 constexpr int Bits_Per_Byte = 10;  // start, 8 data, stop
 // --lag: a paced ECU begins each answer up to this much late, at random.
 std::chrono::microseconds Answer_Lag{0};
+// --turn, --usb-frame: the line rows' ECU and adapter.
+std::chrono::microseconds Line_Turn{500};
+std::chrono::microseconds Line_Usb_Frame{0};
+// The line rows at the product's reply delay poll at least this share of their limit.
+constexpr double Line_Goal_Percent = 99.0;
+constexpr int Product_Reply_Delay = 60;
 constexpr double Baud = 9600.0;
 
 // ---- per-thread figures from the kernel ----
@@ -145,11 +161,19 @@ std::size_t Last_Live_Data(const std::vector<Frame>& frames)
 // program's side adds to every exchange (the read's wake-up, the handling, the
 // send timer's lateness, the write) and the fake's wake-up. 'fake': from a
 // request seen to its answer's last byte, less the wire time of both; what
-// the fake adds (its wake-ups on a loaded machine).
+// the fake adds (its wake-ups on a loaded machine). The means beside them are
+// what the rate follows: a few long waits of a loaded machine show there.
 struct Medians {
     double gap = 0.0;
     double fake = 0.0;
+    double gap_mean = 0.0;
+    double fake_mean = 0.0;
 };
+
+double Mean(const std::vector<double>& v)
+{
+    return v.empty() ? 0.0 : std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
+}
 
 double Median(std::vector<double> v)
 {
@@ -173,19 +197,25 @@ Medians Medians_Between(const test_support::Fake_ECU& fake, std::chrono::steady_
         const auto next = std::ranges::find_if(sent, [&](const auto& part) { return part.time >= request.time; });
         if (next != sent.begin())
             gaps.push_back(Ms(request.time - std::prev(next)->last_time).count() - reply_delay);
-        if (next != sent.end())
+        // Only an answer the next request followed was whole when the row ended.
+        if (next != sent.end() && &request != &received.back())
             own.push_back(Ms(next->last_time - request.time).count() - wire_ms);
     }
-    return {Median(std::move(gaps)), Median(std::move(own))};
+    const double gap_mean = Mean(gaps);
+    const double fake_mean = Mean(own);
+    return {Median(std::move(gaps)), Median(std::move(own)), gap_mean, fake_mean};
 }
 
 // Makes fake a whole ECU of the family that holds the default record, as a
 // configured one would (an empty memory has type indices no list holds), puts
 // a link of the product's timing on it and waits until only live data is
 // polled: the reads that follow a connection are done.
-bool Start_Polling(test_support::Fake_ECU& fake, std::uint8_t cls, bool paced, int reply_delay, TComPort& port,
-                   std::unique_ptr<Link_Driver>& link)
+enum class Answering { Once, Paced, Line };
+
+bool Start_Polling(test_support::Fake_ECU& fake, std::uint8_t cls, Answering answering, int reply_delay,
+                   TComPort& port, std::unique_ptr<Link_Driver>& link)
 {
+    const bool paced = answering != Answering::Once;
     const test_support::ECU_Identity id;
     test_support::Fake_ECU_Memory memory(cls, id);
     test_support::Seed_From_Record(memory, memory.Version());
@@ -193,6 +223,8 @@ bool Start_Polling(test_support::Fake_ECU& fake, std::uint8_t cls, bool paced, i
     fake.Set_Pacing(paced);
     if (paced)
         fake.Set_Answer_Lag(Answer_Lag);
+    if (answering == Answering::Line)
+        fake.Set_Line_Delivery(Line_Turn, Line_Usb_Frame);
     const QString path = QString::fromStdString(fake.Port_Path());
     qputenv("ECU_EXTRA_PORTS", path.toUtf8());
     Settings->Port_Name = path;
@@ -218,16 +250,33 @@ bool Start_Polling(test_support::Fake_ECU& fake, std::uint8_t cls, bool paced, i
 struct Row {
     std::uint8_t cls;
     int reply_delay;
-    bool paced;
+    Answering answering;
 };
+
+const char* Answering_Name(Answering answering)
+{
+    switch (answering) {
+    case Answering::Once:
+        return "once";
+    case Answering::Paced:
+        return "paced";
+    case Answering::Line:
+        return "line";
+    }
+    return "";
+}
 
 const char* Family_Name(std::uint8_t cls)
 {
     return cls == test_support::Class_Chain ? "chain" : "script";
 }
 
-// Exchanges measured (0 when the ECU never reached live-data polling).
-long Measure(const Row& row, int seconds)
+struct Measured {
+    long exchanges = 0;  // 0: the ECU never reached live-data polling
+    double share = 0.0;  // of the limit, in %
+};
+
+Measured Measure(const Row& row, int seconds)
 {
     const std::set<int> own_threads = Thread_Ids();
     test_support::Fake_ECU fake;
@@ -236,14 +285,15 @@ long Measure(const Row& row, int seconds)
 
     TComPort port;
     std::unique_ptr<Link_Driver> driver;
-    const bool polling = Start_Polling(fake, row.cls, row.paced, row.reply_delay, port, driver);
+    const bool polling = Start_Polling(fake, row.cls, row.answering, row.reply_delay, port, driver);
     Link_Driver& link = *driver;
-    const char* answer = row.paced ? "9600" : "once";
+    const bool paced = row.answering != Answering::Once;
+    const char* answer = Answering_Name(row.answering);
     if (!polling) {
         std::printf("%6s %9d %6s   the ECU did not reach live-data polling\n", Family_Name(row.cls), row.reply_delay,
                     answer);
         port.Port_Close();
-        return 0;
+        return {};
     }
     Run_For(200);  // settle into polling
     // The frames of the live-data exchange as they crossed the line.
@@ -265,20 +315,24 @@ long Measure(const Row& row, int seconds)
     const long exchanges = link.Counters.Good_Replies - start_count;
 
     // Paced, the line carries the request and the answer at 9600 baud; at
-    // once, only the reply delay limits. A reply delay of 0 runs as 1 ms.
+    // once, only the reply delay limits. A reply delay of 0 runs as 1 ms. On
+    // a line, the ECU's turn is its own and counts too.
     const double byte_ms = Bits_Per_Byte * 1000.0 / Baud;
     const int delay_ms = std::max(row.reply_delay, 1);
-    const double wire_ms = row.paced ? double(request_bytes + answer_bytes) * byte_ms : 0.0;
-    const double limit = 1000.0 / (delay_ms + wire_ms);
+    const double turn_ms =
+        row.answering == Answering::Line ? std::chrono::duration<double, std::milli>(Line_Turn).count() : 0.0;
+    const double wire_ms = paced ? double(request_bytes + answer_bytes) * byte_ms : 0.0;
+    const double limit = 1000.0 / (delay_ms + wire_ms + turn_ms);
     const double per_s = double(exchanges) / elapsed;
     const double per_exchange = exchanges ? 1.0 / double(exchanges) : 0.0;
-    const Medians medians = Medians_Between(fake, from, to, delay_ms, wire_ms);
-    std::printf("%6s %9d %6s %3zu+%-3zu %8.2f %8.2f %6.1f%% %10.3f %7.2f%% %9.1f %8ld %7.2f %7.2f\n",
+    const Medians medians = Medians_Between(fake, from, to, delay_ms, wire_ms + turn_ms);
+    std::printf("%6s %9d %6s %3zu+%-3zu %8.2f %8.2f %6.1f%% %10.3f %7.2f%% %9.1f %8ld %7.2f %8.2f %7.2f %9.2f\n",
                 Family_Name(row.cls), row.reply_delay, answer, request_bytes, answer_bytes, per_s, limit,
                 100.0 * per_s / limit, spent.cpu * 1000.0 * per_exchange, 100.0 * spent.cpu / elapsed,
-                double(spent.switches) * per_exchange, link.Counters.Resends - start_resends, medians.gap, medians.fake);
+                double(spent.switches) * per_exchange, link.Counters.Resends - start_resends, medians.gap, medians.gap_mean,
+                medians.fake, medians.fake_mean);
     port.Port_Close();
-    return exchanges;
+    return {exchanges, 100.0 * per_s / limit};
 }
 
 // ---- polling through broken answers ----
@@ -295,7 +349,7 @@ long Measure_Broken(std::uint8_t cls, int seconds)
     test_support::Fake_ECU fake;
     TComPort port;
     std::unique_ptr<Link_Driver> driver;
-    const bool polling = Start_Polling(fake, cls, true, reply_delay, port, driver);
+    const bool polling = Start_Polling(fake, cls, Answering::Paced, reply_delay, port, driver);
     Link_Driver& link = *driver;
     if (!polling) {
         std::printf("%6s   the ECU did not reach live-data polling\n", Family_Name(cls));
@@ -355,11 +409,14 @@ int main(int argc, char** argv)
 {
     Set_Current_Profile(Program_Profile::Workshop());
     int seconds = 5;
+    bool short_form = false;
     const char* family = nullptr;
     const char* answers = nullptr;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--short") == 0)
+        if (std::strcmp(argv[i], "--short") == 0) {
             seconds = 1;
+            short_form = true;
+        }
         else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
             seconds = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--family") == 0 && i + 1 < argc)
@@ -368,6 +425,10 @@ int main(int argc, char** argv)
             answers = argv[++i];
         else if (std::strcmp(argv[i], "--lag") == 0 && i + 1 < argc)
             Answer_Lag = std::chrono::microseconds(std::max(0, std::atoi(argv[++i])));
+        else if (std::strcmp(argv[i], "--turn") == 0 && i + 1 < argc)
+            Line_Turn = std::chrono::microseconds(std::max(0, std::atoi(argv[++i])));
+        else if (std::strcmp(argv[i], "--usb-frame") == 0 && i + 1 < argc)
+            Line_Usb_Frame = std::chrono::microseconds(std::max(0, std::atoi(argv[++i])));
     }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -396,20 +457,40 @@ int main(int argc, char** argv)
                     "CPU and wake-ups are the program side's (GUI and port threads), without the fake's threads.\n"
                     "Medians per exchange: 'gap ms' from an answer's last byte to the next request, less the reply\n"
                     "delay (the program's side); 'fake ms' from a request to its answer's last byte, less the wire\n"
-                    "time (the fake's side).\n\n");
-        std::printf("%6s %9s %6s %7s %8s %8s %7s %10s %8s %9s %8s %7s %7s\n", "family", "delay ms", "answer", "bytes",
-                    "exch/s", "limit", "of it", "CPU ms/ex", "of core", "wakes/ex", "resends", "gap ms", "fake ms");
+                    "time (the fake's side). The means beside them are what the rate follows.\n"
+                    "'line' rows: a line as a real ECU makes it, its turn %lld us (counted in the limit), bytes handed\n"
+                    "over %s.\n\n",
+                    static_cast<long long>(Line_Turn.count()),
+                    Line_Usb_Frame.count() > 0
+                        ? qPrintable(QStringLiteral("once a USB frame of %1 us").arg(Line_Usb_Frame.count()))
+                        : "as each comes");
+        std::printf("%6s %9s %6s %7s %8s %8s %7s %10s %8s %9s %8s %7s %8s %7s %9s\n", "family", "delay ms",
+                    "answer", "bytes", "exch/s", "limit", "of it", "CPU ms/ex", "of core", "wakes/ex", "resends",
+                    "gap ms", "gap mean", "fake ms", "fake mean");
     }
     bool all_measured = true;
+    std::vector<double> goal_shares;  // the line rows at the product's reply delay
     for (const std::uint8_t cls : {test_support::Class_Chain, test_support::Class_Script}) {
         if (family && std::strcmp(family, Family_Name(cls)) != 0)
             continue;
-        for (const bool paced : {false, true}) {
-            if (answers && std::strcmp(answers, paced ? "paced" : "once") != 0)
+        for (const Answering answering : {Answering::Once, Answering::Paced, Answering::Line}) {
+            if (answers && std::strcmp(answers, Answering_Name(answering)) != 0)
                 continue;
-            for (const int delay : {0, 60})
-                all_measured = Measure(Row{cls, delay, paced}, seconds) > 0 && all_measured;
+            for (const int delay : {0, Product_Reply_Delay}) {
+                const Measured measured = Measure(Row{cls, delay, answering}, seconds);
+                all_measured = measured.exchanges > 0 && all_measured;
+                if (answering == Answering::Line && delay == Product_Reply_Delay)
+                    goal_shares.push_back(measured.share);
+            }
         }
+    }
+    // A speed target, so only the long form checks it: a second a row on a
+    // loaded machine says little.
+    bool goal_met = true;
+    if (!short_form && !goal_shares.empty()) {
+        goal_met = std::ranges::all_of(goal_shares, [](double share) { return share >= Line_Goal_Percent; });
+        std::printf("\ngoal: the line rows at a reply delay of %d ms poll at least %.0f%% of their limit: %s\n",
+                    Product_Reply_Delay, Line_Goal_Percent, goal_met ? "met" : "MISSED");
     }
 
     if (!answers || std::strcmp(answers, "broken") == 0) {
@@ -426,5 +507,5 @@ int main(int argc, char** argv)
             all_measured = Measure_Broken(cls, seconds) > 0 && all_measured;
         }
     }
-    return all_measured ? 0 : 1;
+    return all_measured && goal_met ? 0 : 1;
 }

@@ -83,6 +83,7 @@ struct Fake_ECU::State {
         Bytes bytes;
         std::size_t offset = 0;  // bytes already written (paced parts)
         Clock::duration byte_time{};  // paced: one byte's wire time
+        Clock::time_point wire_at{};  // paced: its next byte has crossed the line
         std::size_t sent_index = 0;       // its entry in sent
         std::uint64_t sent_clears = 0;    // while sent had not been cleared since
     };
@@ -109,6 +110,8 @@ struct Fake_ECU::State {
     Clock::duration byte_time{};  // paced: one byte's wire time, else zero
     Clock::duration lag_most{};   // each answer begins up to this much later
     std::minstd_rand lag_random{59};
+    Clock::duration turn{};       // the ECU's own time before it answers
+    Clock::duration usb_frame{};  // paced bytes are handed over once a frame
     int answering = 0;  // responder calls in flight
     // Answers to requests go out no earlier (an answer that holds the later ones).
     Clock::time_point held_until{};
@@ -320,7 +323,8 @@ struct Fake_ECU::State {
                 }
                 // Paced, the request's last byte reaches the ECU only after
                 // its wire time; it answers from then on.
-                auto from = std::max({Clock::now(), now + byte_time * static_cast<long>(frame.size()), held_until});
+                auto from = std::max(
+                    {Clock::now(), Delivered_At(now) + byte_time * static_cast<long>(frame.size()) + turn, held_until});
                 if (lag_most > Clock::duration::zero())
                     from += Clock::duration(std::uniform_int_distribution<Clock::rep>(0, lag_most.count())(lag_random));
                 if (fault)
@@ -385,13 +389,24 @@ struct Fake_ECU::State {
         Schedule(std::move(answer), now);
     }
 
+    // When what is on the line (or written) at t reaches the other side: an
+    // adapter's next frame, or at once.
+    Clock::time_point Delivered_At(Clock::time_point t) const
+    {
+        if (usb_frame <= Clock::duration::zero() || byte_time == Clock::duration::zero())
+            return t;
+        const auto frames = (t.time_since_epoch() + usb_frame - Clock::duration(1)) / usb_frame;
+        return Clock::time_point(usb_frame * frames);
+    }
+
     // Called with the mutex held.
     void Schedule(Bytes bytes, Clock::time_point due)
     {
         if (bytes.empty() || master < 0)
             return;
         // Paced, a byte is there once its last bit crossed the line.
-        outgoing.emplace(due + byte_time, Outgoing{std::move(bytes), 0, byte_time});
+        const Clock::time_point wire_at = due + byte_time;
+        outgoing.emplace(Delivered_At(wire_at), Outgoing{std::move(bytes), 0, byte_time, wire_at});
         Wake();
     }
 
@@ -403,26 +418,29 @@ struct Fake_ECU::State {
             while (!outgoing.empty() && outgoing.begin()->first <= now) {
                 auto node = outgoing.extract(outgoing.begin());
                 auto& part = node.mapped();
-                if (part.offset == 0 && part.byte_time != Clock::duration::zero() && node.key() < line_busy_until) {
+                const bool paced = part.byte_time != Clock::duration::zero();
+                if (part.offset == 0 && paced && part.wire_at < line_busy_until) {
                     // Another part is still going out: this one follows it.
-                    node.key() = line_busy_until + part.byte_time;
+                    part.wire_at = line_busy_until + part.byte_time;
+                    node.key() = Delivered_At(part.wire_at);
                     outgoing.insert(std::move(node));
                     continue;
                 }
-                if (part.offset == 0 && part.byte_time != Clock::duration::zero())
-                    line_busy_until = node.key() + part.byte_time * static_cast<long>(part.bytes.size() - 1);
+                if (part.offset == 0 && paced)
+                    line_busy_until = part.wire_at + part.byte_time * static_cast<long>(part.bytes.size() - 1);
                 if (part.offset == 0) {
                     part.sent_index = sent.size();
                     part.sent_clears = sent_clears;
                     sent.push_back({part.bytes, now, now});
                 }
-                if (part.byte_time == Clock::duration::zero()) {
+                if (!paced) {
                     backlog.insert(backlog.end(), part.bytes.begin(), part.bytes.end());
                     continue;
                 }
                 backlog.push_back(part.bytes[part.offset++]);
                 if (part.offset < part.bytes.size()) {
-                    node.key() += part.byte_time;
+                    part.wire_at += part.byte_time;
+                    node.key() = Delivered_At(part.wire_at);
                     outgoing.insert(std::move(node));
                 } else if (part.sent_clears == sent_clears && part.sent_index < sent.size()) {
                     sent[part.sent_index].last_time = now;
@@ -573,6 +591,14 @@ void Fake_ECU::Set_Answer_Lag(std::chrono::microseconds most)
 {
     std::lock_guard lock(state_->mutex);
     state_->lag_most = std::chrono::duration_cast<Clock::duration>(most);
+}
+
+void Fake_ECU::Set_Line_Delivery(std::chrono::microseconds turn, std::chrono::microseconds usb_frame)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->turn = std::chrono::duration_cast<Clock::duration>(std::max(turn, std::chrono::microseconds::zero()));
+    state_->usb_frame =
+        std::chrono::duration_cast<Clock::duration>(std::max(usb_frame, std::chrono::microseconds::zero()));
 }
 
 std::size_t Fake_ECU::Received_Count(const Bytes& frame, std::size_t from) const

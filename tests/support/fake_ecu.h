@@ -124,6 +124,12 @@ public:
     // Each answer begins later than it could by a time drawn at random up
     // to most: an ECU whose turn varies. Zero (the default) answers at once.
     void Set_Answer_Lag(std::chrono::microseconds most);
+    // A line as a real ECU and a USB serial adapter make it: the ECU begins
+    // each answer turn after the request's last byte reached it, and on a
+    // paced line the adapter hands bytes over once a frame (every usb_frame,
+    // those that crossed the line meanwhile, both ways); a zero frame hands
+    // each byte over as it comes, as a UART does.
+    void Set_Line_Delivery(std::chrono::microseconds turn, std::chrono::microseconds usb_frame);
     // Bytes the ECU sends on its own, e.g. noise on the line.
     void Send_Raw(const Bytes& bytes);
 

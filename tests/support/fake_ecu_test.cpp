@@ -314,6 +314,40 @@ TEST_F(Fake_ECU_Test, Pacing_Takes_Wire_Time)
     EXPECT_GE(end - start, 40ms);
 }
 
+// A line as a real ECU and a USB adapter make it: the answer begins only after
+// the ECU's turn, and comes in the adapter's frames, a few bytes each, not a byte
+// at a time. Only bounds a loaded machine keeps: later, and in fewer pieces.
+TEST_F(Fake_ECU_Test, A_Line_With_A_Turn_And_Adapter_Frames_Answers_Later_In_Pieces)
+{
+    ECU_Identity id;
+    Identify_As(ecu, Class_Chain, id);
+    ecu.Set_Pacing(true);
+    ecu.Set_Line_Delivery(10ms, 20ms);
+    Line line(ecu.Port_Path());
+
+    const auto start = Clock::now();
+    line.Write(Make_Frame(Class_Chain, '!', {'!', '!'}));
+    const Bytes expected = Chain_Probe_Answer(id);
+    Bytes got;
+    int pieces = 0;
+    while (got.size() < expected.size() && Clock::now() - start < 2s) {
+        pollfd pfd{line.Fd(), POLLIN, 0};
+        if (::poll(&pfd, 1, 100) <= 0)
+            continue;
+        std::uint8_t buf[64];
+        const ssize_t n = ::read(line.Fd(), buf, sizeof buf);
+        if (n > 0) {
+            got.insert(got.end(), buf, buf + n);
+            ++pieces;
+        }
+    }
+    EXPECT_EQ(got, expected);
+    // 5 + 43 bytes at 9600 8N1 take 50 ms, and the ECU's turn comes on top.
+    EXPECT_GE(Clock::now() - start, 60ms);
+    // 45 ms of answer in frames of 20 ms: at most four pieces.
+    EXPECT_LE(pieces, 4);
+}
+
 TEST_F(Fake_ECU_Test, Send_Raw_Puts_Bytes_On_The_Line)
 {
     Line line(ecu.Port_Path());
