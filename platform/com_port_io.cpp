@@ -202,6 +202,9 @@ void TCustomComPort::Port_Read_Async(void* buffer, int count, std::function<void
     read->start = Clock::now();
     read->end = read->start + std::chrono::milliseconds(read->limits.Total_Ms);
     read->done = std::move(on_done);
+    // Taken as a hold for the answer's pace ends (before the cancel below forgets it).
+    if (link_ && link_->rx_hold_until.load() != 0)
+        read->after_hold = link_->rx_hold_leaves.load();
     read_ = std::move(read);
     if (!read_timer_) {
         read_timer_ = new QTimer(this);
@@ -284,8 +287,18 @@ void TCustomComPort::Async_Read_Step()
         r.got += taken;
         r.last_byte = Clock::now();
     }
-    if (link_)
+    if (link_ && r.after_hold > 0 && !ComPort_Error) {
+        // The hold left the last bytes to come by themselves: were they here already?
+        if (r.got == r.count)
+            link_->rx_holds_overrun = std::min(link_->rx_holds_overrun.load() + 1, 2);
+        else
+            link_->rx_holds_overrun = 0;
+    }
+    r.after_hold = 0;
+    if (link_) {
         link_->rx_hold_until = 0;
+        link_->rx_hold_leaves = 0;
+    }
     if (ComPort_Error || r.got == r.count || r.limits.At_Once || (r.limits.Until_First && r.got > 0)) {
         Async_Read_Finish();
         return;
@@ -298,12 +311,14 @@ void TCustomComPort::Async_Read_Step()
         return;
     }
     const int missing = r.count - r.got;
-    if (came && missing > Rx_Wait_Last_Chars && link_) {
+    if (came && missing > Rx_Wait_Last_Chars && link_ && !Rx_Comes_In_Bursts(*link_)) {
         // The bytes still missing come no faster than the line carries them:
         // the event wait hands them over once all but the last few can be
         // there, and the last ones as they arrive.
         const auto hold = std::min(until, r.last_byte + r.char_time * (missing - Rx_Wait_Last_Chars));
+        link_->rx_hold_leaves = Rx_Wait_Last_Chars;
         link_->rx_hold_until = hold.time_since_epoch().count();
+        r.after_hold = Rx_Wait_Last_Chars;
     }
     read_timer_->start(std::max(Ms_Until(until), 1));
 }

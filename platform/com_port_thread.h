@@ -39,7 +39,22 @@ struct Com_Thread_Link {
     // one hand-off. Used once; 0 none.
     std::atomic<int> rx_expected{0};
     std::atomic<std::int64_t> rx_char_ns{0};
+    // A hold that leaves the last bytes of an answer to come by themselves
+    // (rx_hold_until set with it) and found them there already at its end:
+    // how many times in a row. A line that hands bytes over together (a USB
+    // adapter's frames) brings bytes that were held in the adapter sooner
+    // than the line's pace says; from the second time, an answer's rest is
+    // waited for as it comes, not held. Cleared when an answer's first byte
+    // is seen to come alone.
+    std::atomic<int> rx_hold_leaves{0};
+    std::atomic<int> rx_holds_overrun{0};
 };
+
+// Bytes after a look come in bursts on this line (see rx_holds_overrun).
+inline bool Rx_Comes_In_Bursts(const Com_Thread_Link& link)
+{
+    return link.rx_holds_overrun.load() >= 2;
+}
 
 // A read that does not block: where it writes, how far it got and what
 // ends it.
@@ -52,6 +67,7 @@ struct Com_Async_Read {
     std::chrono::steady_clock::time_point start;
     std::chrono::steady_clock::time_point end;
     std::chrono::steady_clock::time_point last_byte;
+    int after_hold = 0;  // the next step ends a hold that left this many bytes to come
     std::function<void(int got)> done;
 };
 

@@ -164,9 +164,13 @@ bool Com_Event_Wait::Hold_For_Expected_Answer()
     if (::ioctl(fd_, FIONREAD, &waiting) != 0)
         return false;
     if (first_byte) {
-        // How the line brings an answer: all at once, or at its pace.
+        // How the line brings an answer: all at once, or at its pace. A first
+        // byte that came alone says the line hands bytes over one by one:
+        // whether it brings them in bursts is learned again from the holds.
         paced_ = waiting < expected;
         looks_left_ = paced_ ? Looks_Between_Checks : 0;
+        if (waiting <= 1)
+            link_.rx_holds_overrun = 0;
     }
     if (!first_byte) {
         if (waiting >= expected)
@@ -179,11 +183,14 @@ bool Com_Event_Wait::Hold_For_Expected_Answer()
     // Looked at by time and begun late: the rest is held until all but the
     // last few can have come, and those are taken as they arrive (the read
     // waits for them), so the answer is not taken later than its last byte.
+    // On a line that brings them in bursts, the rest is not held: it may be
+    // waiting in the adapter already.
     const int missing = expected - waiting;
-    const int held = first_byte ? missing : missing - Rx_Wait_Last_Chars;
+    const int held = first_byte ? missing : Rx_Comes_In_Bursts(link_) ? 0 : missing - Rx_Wait_Last_Chars;
     if (held <= 0)
         return false;
     const auto until = Clock::now() + std::chrono::nanoseconds(link_.rx_char_ns.load() * held);
+    link_.rx_hold_leaves = first_byte ? 0 : Rx_Wait_Last_Chars;
     link_.rx_hold_until = until.time_since_epoch().count();
     return true;
 }
