@@ -8,12 +8,15 @@
 // program side's CPU time and wake-ups: the GUI thread and the port's event
 // thread, without the fake's own threads.
 //
-// Then the same at 9600 baud on a line as a real ECU makes it ('line'): the
-// ECU begins each answer a turn after the request reached it (--turn, 500 us
-// by default), and a USB serial adapter hands the bytes over once a frame
-// (--usb-frame, microseconds; 0, the default, hands each byte over as it
-// comes, as a UART does). Its limit counts the ECU's turn. The long form checks
-// the goal there: at the product's reply delay, at least 99 % of the limit.
+// Then the same at 9600 baud on a line as a real ECU makes it: the ECU begins
+// each answer a turn after the request reached it (--turn, 500 us by
+// default), and its bytes come as each crosses the line ('line', a UART) or as
+// a USB serial adapter hands them over, once a frame of --usb-frame us (both
+// ways; 'usb', 16 ms by default: the latency timer of a common adapter).
+// Their limit is what the ECU and the line leave: the reply delay and the
+// time the fake took from a request to its answer's last byte (its mean). The
+// long form checks the goal there: at the product's reply delay, at least 99 %
+// of that limit.
 //
 // Then polling through broken answers at 9600 baud and the product's reply
 // delay: one answer in five is broken, in turn half an answer and then
@@ -24,8 +27,8 @@
 //
 //   link_bench [--seconds N]   (default 5 s per row)
 //   link_bench --short         (1 s per row; for CTest)
-//   link_bench --family chain|script --answers once|paced|line|broken   (only those rows)
-//   link_bench --answers line --turn 800 --usb-frame 1000
+//   link_bench --family chain|script --answers once|paced|line|usb|broken   (only those rows)
+//   link_bench --answers usb --turn 800 --usb-frame 4000
 // Exits with 1 when a row measured no exchanges, or, in the long form, when a
 // line row at the product's reply delay polls below the goal.
 #include <QApplication>
@@ -47,6 +50,7 @@
 #include <memory>
 #include <iterator>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -81,7 +85,7 @@ constexpr int Bits_Per_Byte = 10;  // start, 8 data, stop
 std::chrono::microseconds Answer_Lag{0};
 // --turn, --usb-frame: the line rows' ECU and adapter.
 std::chrono::microseconds Line_Turn{500};
-std::chrono::microseconds Line_Usb_Frame{0};
+std::chrono::microseconds Line_Usb_Frame{16000};
 // The line rows at the product's reply delay poll at least this share of their limit.
 constexpr double Line_Goal_Percent = 99.0;
 constexpr int Product_Reply_Delay = 60;
@@ -168,6 +172,10 @@ struct Medians {
     double fake = 0.0;
     double gap_mean = 0.0;
     double fake_mean = 0.0;
+    // Live-data requests a second, from the first to the last the fake saw:
+    // a whole count of exchanges in a few seconds would make a slow row's
+    // rate jump by one exchange's share (2.5 % of 40).
+    double per_s = 0.0;
 };
 
 double Mean(const std::vector<double>& v)
@@ -191,9 +199,16 @@ Medians Medians_Between(const test_support::Fake_ECU& fake, std::chrono::steady_
     const auto sent = fake.Sent();
     std::vector<double> gaps;
     std::vector<double> own;
+    std::optional<std::chrono::steady_clock::time_point> first;
+    std::chrono::steady_clock::time_point last{};
+    long requests = 0;
     for (const auto& request : received) {
         if (request.time < from || request.time > to || !Is_Live_Data(request))
             continue;
+        if (!first)
+            first = request.time;
+        last = request.time;
+        ++requests;
         const auto next = std::ranges::find_if(sent, [&](const auto& part) { return part.time >= request.time; });
         if (next != sent.begin())
             gaps.push_back(Ms(request.time - std::prev(next)->last_time).count() - reply_delay);
@@ -203,14 +218,16 @@ Medians Medians_Between(const test_support::Fake_ECU& fake, std::chrono::steady_
     }
     const double gap_mean = Mean(gaps);
     const double fake_mean = Mean(own);
-    return {Median(std::move(gaps)), Median(std::move(own)), gap_mean, fake_mean};
+    const double span_ms = first ? Ms(last - *first).count() : 0.0;
+    const double per_s = requests > 1 && span_ms > 0.0 ? 1000.0 * double(requests - 1) / span_ms : 0.0;
+    return {Median(std::move(gaps)), Median(std::move(own)), gap_mean, fake_mean, per_s};
 }
 
 // Makes fake a whole ECU of the family that holds the default record, as a
 // configured one would (an empty memory has type indices no list holds), puts
 // a link of the product's timing on it and waits until only live data is
 // polled: the reads that follow a connection are done.
-enum class Answering { Once, Paced, Line };
+enum class Answering { Once, Paced, Line, Usb };
 
 bool Start_Polling(test_support::Fake_ECU& fake, std::uint8_t cls, Answering answering, int reply_delay,
                    TComPort& port, std::unique_ptr<Link_Driver>& link)
@@ -223,8 +240,8 @@ bool Start_Polling(test_support::Fake_ECU& fake, std::uint8_t cls, Answering ans
     fake.Set_Pacing(paced);
     if (paced)
         fake.Set_Answer_Lag(Answer_Lag);
-    if (answering == Answering::Line)
-        fake.Set_Line_Delivery(Line_Turn, Line_Usb_Frame);
+    if (answering == Answering::Line || answering == Answering::Usb)
+        fake.Set_Line_Delivery(Line_Turn, answering == Answering::Usb ? Line_Usb_Frame : std::chrono::microseconds{0});
     const QString path = QString::fromStdString(fake.Port_Path());
     qputenv("ECU_EXTRA_PORTS", path.toUtf8());
     Settings->Port_Name = path;
@@ -262,6 +279,8 @@ const char* Answering_Name(Answering answering)
         return "paced";
     case Answering::Line:
         return "line";
+    case Answering::Usb:
+        return "usb";
     }
     return "";
 }
@@ -316,16 +335,16 @@ Measured Measure(const Row& row, int seconds)
 
     // Paced, the line carries the request and the answer at 9600 baud; at
     // once, only the reply delay limits. A reply delay of 0 runs as 1 ms. On
-    // a line, the ECU's turn is its own and counts too.
+    // a real line, also the ECU's turn and the adapter's frames: all the fake
+    // took (the program's side cannot make it shorter).
     const double byte_ms = Bits_Per_Byte * 1000.0 / Baud;
     const int delay_ms = std::max(row.reply_delay, 1);
-    const double turn_ms =
-        row.answering == Answering::Line ? std::chrono::duration<double, std::milli>(Line_Turn).count() : 0.0;
+    const bool real_line = row.answering == Answering::Line || row.answering == Answering::Usb;
     const double wire_ms = paced ? double(request_bytes + answer_bytes) * byte_ms : 0.0;
-    const double limit = 1000.0 / (delay_ms + wire_ms + turn_ms);
-    const double per_s = double(exchanges) / elapsed;
+    const Medians medians = Medians_Between(fake, from, to, delay_ms, wire_ms);
+    const double limit = 1000.0 / (delay_ms + wire_ms + (real_line ? medians.fake_mean : 0.0));
+    const double per_s = medians.per_s > 0.0 ? medians.per_s : double(exchanges) / elapsed;
     const double per_exchange = exchanges ? 1.0 / double(exchanges) : 0.0;
-    const Medians medians = Medians_Between(fake, from, to, delay_ms, wire_ms + turn_ms);
     std::printf("%6s %9d %6s %3zu+%-3zu %8.2f %8.2f %6.1f%% %10.3f %7.2f%% %9.1f %8ld %7.2f %8.2f %7.2f %9.2f\n",
                 Family_Name(row.cls), row.reply_delay, answer, request_bytes, answer_bytes, per_s, limit,
                 100.0 * per_s / limit, spent.cpu * 1000.0 * per_exchange, 100.0 * spent.cpu / elapsed,
@@ -458,12 +477,10 @@ int main(int argc, char** argv)
                     "Medians per exchange: 'gap ms' from an answer's last byte to the next request, less the reply\n"
                     "delay (the program's side); 'fake ms' from a request to its answer's last byte, less the wire\n"
                     "time (the fake's side). The means beside them are what the rate follows.\n"
-                    "'line' rows: a line as a real ECU makes it, its turn %lld us (counted in the limit), bytes handed\n"
-                    "over %s.\n\n",
-                    static_cast<long long>(Line_Turn.count()),
-                    Line_Usb_Frame.count() > 0
-                        ? qPrintable(QStringLiteral("once a USB frame of %1 us").arg(Line_Usb_Frame.count()))
-                        : "as each comes");
+                    "'line' and 'usb' rows: a line as a real ECU makes it, its turn %lld us, its bytes handed over as\n"
+                    "each comes ('line') or once a USB adapter's frame of %lld us ('usb'); their limit counts all the\n"
+                    "fake took (the mean of 'fake ms' on top of the wire time).\n\n",
+                    static_cast<long long>(Line_Turn.count()), static_cast<long long>(Line_Usb_Frame.count()));
         std::printf("%6s %9s %6s %7s %8s %8s %7s %10s %8s %9s %8s %7s %8s %7s %9s\n", "family", "delay ms",
                     "answer", "bytes", "exch/s", "limit", "of it", "CPU ms/ex", "of core", "wakes/ex", "resends",
                     "gap ms", "gap mean", "fake ms", "fake mean");
@@ -473,13 +490,17 @@ int main(int argc, char** argv)
     for (const std::uint8_t cls : {test_support::Class_Chain, test_support::Class_Script}) {
         if (family && std::strcmp(family, Family_Name(cls)) != 0)
             continue;
-        for (const Answering answering : {Answering::Once, Answering::Paced, Answering::Line}) {
+        for (const Answering answering : {Answering::Once, Answering::Paced, Answering::Line, Answering::Usb}) {
             if (answers && std::strcmp(answers, Answering_Name(answering)) != 0)
                 continue;
             for (const int delay : {0, Product_Reply_Delay}) {
+                // Briefly, a real line's rows only where most exchanges fit in.
+                const bool real_line = answering == Answering::Line || answering == Answering::Usb;
+                if (short_form && real_line && delay != 0)
+                    continue;
                 const Measured measured = Measure(Row{cls, delay, answering}, seconds);
                 all_measured = measured.exchanges > 0 && all_measured;
-                if (answering == Answering::Line && delay == Product_Reply_Delay)
+                if ((answering == Answering::Line || answering == Answering::Usb) && delay == Product_Reply_Delay)
                     goal_shares.push_back(measured.share);
             }
         }
@@ -489,7 +510,7 @@ int main(int argc, char** argv)
     bool goal_met = true;
     if (!short_form && !goal_shares.empty()) {
         goal_met = std::ranges::all_of(goal_shares, [](double share) { return share >= Line_Goal_Percent; });
-        std::printf("\ngoal: the line rows at a reply delay of %d ms poll at least %.0f%% of their limit: %s\n",
+        std::printf("\ngoal: the line and usb rows at a reply delay of %d ms poll at least %.0f%% of their limit: %s\n",
                     Product_Reply_Delay, Line_Goal_Percent, goal_met ? "met" : "MISSED");
     }
 
