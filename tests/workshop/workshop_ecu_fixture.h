@@ -55,11 +55,9 @@ inline Link_Timing Test_Timing()
     return test_support::Window_Test_Timing();
 }
 
-class Workshop_ECU_Test : public Main_Window_Test,
-                          public ::testing::WithParamInterface<Family>,
-                          public test_support::ECU_Window_Steps {
+class Workshop_ECU_Base : public Main_Window_Test, public test_support::ECU_Window_Steps {
 protected:
-    Workshop_ECU_Test() : ECU_Window_Steps(GetParam()) {}
+    explicit Workshop_ECU_Base(const Family& family) : ECU_Window_Steps(family) {}
 
     void SetUp() override
     {
@@ -105,7 +103,12 @@ protected:
         EXPECT_TRUE(test_support::Wait_Until_Polling(fake, 10000));
         return w;
     }
+};
 
+// Of the family the test's parameter names.
+class Workshop_ECU_Test : public ::testing::WithParamInterface<Family>, public Workshop_ECU_Base {
+protected:
+    Workshop_ECU_Test() : Workshop_ECU_Base(GetParam()) {}
 };
 
 }  // namespace workshop_test
