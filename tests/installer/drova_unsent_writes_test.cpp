@@ -5,6 +5,8 @@
 // through the real windows and link, seeded with bytes the display cannot
 // show exactly.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -30,6 +32,7 @@
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
 #include "support/scripted_dialogs.h"
+#include "tools/views/lambda_window.h"
 
 namespace drova_test {
 namespace {
@@ -180,6 +183,18 @@ void Autofilter_Unticked(Unsent_Writes& t)
     ASSERT_FALSE(Configuration.RPM_AutoFilter);
 }
 
+void Lambda_Corrector_Changed(Unsent_Writes& t)
+{
+    t.Open_Config();
+    Speed_Button* button = drova::Form_CFG->View.Button_CFG_Lambda;
+    for (QWidget* c = button; c; c = c->parentWidget())
+        c->setEnabled(true);
+    button->click();
+    ASSERT_TRUE(Lambda_Window_Open);
+    Form_Lambda->RadioButton_Lambda_Correction->click();
+    Form_Lambda->CheckBox_Lambda_Petrol->click();
+}
+
 const Unsent_Edit Edits[] = {
     {"typed in the configuration window, open", Typed_In_Config},
     {"a car file loaded in the configuration window, open", [](Unsent_Writes& t) { Loaded_In_Config(t, false); }},
@@ -187,7 +202,15 @@ const Unsent_Edit Edits[] = {
     {"typed on the calibration chart, open", Dragged_On_Chart},
     {"a refused car file loaded in the calibration window, closed", Loaded_In_Calibration_Refused},
     {"Autofilter unticked in the configuration window, open", Autofilter_Unticked},
+    {"the lambda corrector changed from the configuration window, open", Lambda_Corrector_Changed},
 };
+
+void Pick_Another(QComboBox* combo)
+{
+    const int other = combo->currentIndex() == 1 ? 2 : 1;
+    combo->setCurrentIndex(other);
+    emit combo->activated(other);
+}
 
 // ---- the main window's writes ----
 
@@ -208,6 +231,8 @@ const Main_Write Writes[] = {
                                   : v.Config->Image_CheckBox_Virtual_RPM;
          QTest::mouseClick(box, Qt::LeftButton);
      }},
+    {"injector type picked", [](Drova_Main_View& v) { Pick_Another(v.Config->ComboBox_Inject_Type); }},
+    {"level sensor picked", [](Drova_Main_View& v) { Pick_Another(v.Config->ComboBox_Level_Type); }},
 };
 
 // What each write leaves in the ECU without any edit: made once per write.
