@@ -196,9 +196,22 @@ bool Run_Close_Guard::Close_Waits()
     QElapsedTimer since;
     since.start();
     const int wait_ms = link_->Timing.Close_Run_Wait;
-    Poll_Until([this, since, wait_ms] {
-        if (Run_Active() && since.elapsed() < wait_ms)
+    Poll_Until([this, since, wait_ms, replies_at = -1L]() mutable {
+        const bool in_time = since.elapsed() < wait_ms;
+        if (Run_Active() && in_time) {
+            replies_at = -1;
             return false;
+        }
+        // The last value given back is handed to the link before it is
+        // written (the reply delay) and taken once answered: the close
+        // waits for an answer that came after that, or the window would go
+        // with the value unsent.
+        if (gave_back_ && !Run_Active() && ECU_Connected && link_ && in_time) {
+            if (replies_at < 0)
+                replies_at = link_->Counters.Good_Replies;
+            if (link_->Counters.Good_Replies == replies_at)
+                return false;
+        }
         Close_After_Run(!Program_Run_Active() && !Temporary_Values_Owed());
         return true;
     });

@@ -10,8 +10,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@
 
 #include "config/config_file.h"
 #include "config/param_change.h"
+#include "frame/views/program_shut_down.h"
+#include "platform/exit_signals.h"
 #include "frame/settings.h"
 #include "record/config_file_state.h"
 #include "support/scripted_dialogs.h"
@@ -800,6 +804,39 @@ TEST_P(RPM_Runs_Program_Close, Mid_Search_The_ECU_Gets_The_Source_And_Threshold_
     Expect_Car_Files_Keep_What_Was_Found();
 }
 
+// F10 in the prescaler window (the main window is disabled under it) or the
+// RPM window is the program's exit key there too: the program closes as its
+// window's close does, once the run has given back what it found.
+TEST_P(RPM_Runs_Program_Close, F10_In_The_Prescaler_Window_Closes_The_Program_After_The_Give_Back)
+{
+    Engine([](int, int) { return 300; });
+    Neutral_Host_Window& w = Start_With_Car_File();
+    const std::optional<Pair> found_source = memory.Get('E');
+    TForm_RPM_Scaler& s = Open_Scaler();
+    s.Button_RPM_StartStop->click();
+    ASSERT_TRUE(Run_Until([&] { return memory.Get('E') != found_source; }));
+    QTest::keyClick(&s, Qt::Key_F10);
+    EXPECT_FALSE(w.Is_Shut_Down()) << "the close waits for the search to give its source back";
+    ASSERT_TRUE(Run_Until([&] { return w.Is_Shut_Down(); }, 20000));
+    EXPECT_EQ(memory.Get('E'), found_source);
+}
+
+TEST_P(RPM_Sweep_Program_Close, F10_In_The_RPM_Window_Closes_The_Program_After_The_Give_Back)
+{
+    Few_Answers_Per_Wait();
+    Engine(Three_Levels);
+    Neutral_Host_Window& w = Start_With_Car_File();
+    const Pair found_threshold = *memory.Get(Threshold_Code);
+    TForm_RPM& f = Open_RPM_Window();
+    const std::size_t from = fake.Received_Count();
+    f.Button_RPM_StartStop->click();
+    ASSERT_TRUE(Run_Until([&] { return Thresholds_Since(from) >= 3; }));
+    QTest::keyClick(f.Edit_RPM_Sensitiv, Qt::Key_F10);
+    EXPECT_FALSE(w.Is_Shut_Down());
+    ASSERT_TRUE(Run_Until([&] { return w.Is_Shut_Down(); }, 20000));
+    EXPECT_EQ(memory.Get(Threshold_Code), found_threshold);
+}
+
 // The cable pulled mid-sweep: nothing can go back, so a close does not wait
 // but tells what the ECU was left with before the window goes.
 TEST_P(RPM_Sweep_Program_Close, After_The_Cable_Went_Mid_Sweep_The_User_Is_Told_What_The_ECU_Holds)
@@ -831,5 +868,106 @@ INSTANTIATE_TEST_SUITE_P(Both, RPM_Runs_Program_Close,
                          ::testing::Values(Family{test_support::Class_Chain, "2.20"},
                                            Family{test_support::Class_Script, "4.50"}),
                          [](const auto& info) { return info.param.cls == test_support::Class_Chain ? "Chain" : "Script"; });
+
+}  // namespace
+
+namespace {
+
+using namespace test_support;
+
+// The program closed while the prescaler search tries sources, at moments
+// around one of its source steps, as the running program times them (no
+// quiet time cut short, each request written a reply delay after the last
+// answer): whatever the moment, the ECU has taken back the source found at
+// the start before the program goes.
+enum class Search_Moment { Step_Made, Quiet_Time_Over, Step_Taken, Between_Steps };
+
+class RPM_Search_Close_Moment : public RPM_Runs_Close_Base {
+protected:
+    // The number of source frames ('E') the fake received since from.
+    int Source_Frames_Since(std::size_t from) const
+    {
+        int n = 0;
+        const auto frames = fake.Received();
+        for (std::size_t i = from; i < frames.size(); ++i) {
+            const test_support::Bytes& f = frames[i].bytes;
+            if (f.size() == 5 && f[1] == 'E')
+                ++n;
+            if (f.size() >= 6 && f[1] >= '2' && f[1] <= '4')
+                for (std::size_t k = 2; k + 3 < f.size(); k += 3)
+                    n += f[k] == 'E';
+        }
+        return n;
+    }
+
+    void Close_At(Search_Moment moment)
+    {
+        Engine([](int, int) { return 300; });  // no source reads an idle speed
+        // At the line's own pace, each request a tenth of a second after the
+        // last answer, and the search's waits about a second and a half.
+        fake.Set_Pacing(true);
+        Write_File(Current_Profile().Standard_Names.value(0) + QStringLiteral(".ini"),
+                   "Port_Name          " + Port_Path().toUtf8()
+                       + " {}\r\nReply_Delay        100 {}\r\nDelay_Compensation 300 {}\r\n");
+        Neutral_Host_Window& w = Start_With_Car_File();
+        const std::optional<Pair> found_source = memory.Get('E');
+        ASSERT_TRUE(found_source);
+        TForm_RPM_Scaler& s = Open_Scaler();
+        s.Button_RPM_StartStop->click();
+        ASSERT_TRUE(RPM_Scaler_Running);
+        // Its first source step is the one timed.
+        const std::size_t from = fake.Received_Count();
+        const auto step_marked = [] {
+            return Configuration.RPM_Source != QStringLiteral("1:5") && Transmit_Now_Waiting() && Changed_Param_Code == 'E';
+        };
+        switch (moment) {
+        case Search_Moment::Step_Made:
+            ASSERT_TRUE(Wait_Until(step_marked, 20000));
+            break;
+        case Search_Moment::Quiet_Time_Over:
+            ASSERT_TRUE(Wait_Until(step_marked, 20000));
+            ASSERT_TRUE(Wait_Until([] { return !Transmit_Now_Waiting(); }, 5000));
+            break;
+        case Search_Moment::Step_Taken:
+            ASSERT_TRUE(Wait_Until([&] { return Source_Frames_Since(from) >= 1; }, 20000));
+            break;
+        case Search_Moment::Between_Steps:
+            ASSERT_TRUE(Wait_Until([&] { return Source_Frames_Since(from) >= 1; }, 20000));
+            ASSERT_TRUE(Wait_Until([&, sent = fake.Received_Count()] { return Polls_Since(sent) >= 8; }, 5000));
+            break;
+        }
+        ASSERT_TRUE(RPM_Scaler_Running);
+        if (moment == Search_Moment::Between_Steps) {
+            // A shut-down or a logout: SIGTERM, through the program's exit-signal path.
+            ASSERT_TRUE(Close_On_Exit_Signals(w));
+            Exit_Signal_Handler(SIGTERM);
+            ASSERT_TRUE(Wait_Until([&] { return s.Search.Given_Back(); }, 5000));
+        } else {
+            w.close();
+        }
+        EXPECT_FALSE(w.Is_Shut_Down()) << "the close waits for the search to give its source back";
+        ASSERT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 20000));
+        Exit_Signals_Remove();
+        EXPECT_EQ(memory.Get('E'), found_source) << "not the source the search tried";
+        EXPECT_EQ(Configuration.RPM_Source, QStringLiteral("1:5"));
+    }
+};
+
+// Both families at a step and between two; the chain family, whose
+// single frames go without a transfer around them, at its turns too.
+class RPM_Search_Close_Moment_Chain : public RPM_Search_Close_Moment {};
+
+TEST_P(RPM_Search_Close_Moment, Just_After_A_Source_Step_Was_Made) { Close_At(Search_Moment::Step_Made); }
+TEST_P(RPM_Search_Close_Moment, Between_Two_Source_Steps) { Close_At(Search_Moment::Between_Steps); }
+TEST_P(RPM_Search_Close_Moment_Chain, As_A_Source_Step_Leaves_Its_Quiet_Time) { Close_At(Search_Moment::Quiet_Time_Over); }
+TEST_P(RPM_Search_Close_Moment_Chain, Once_The_ECU_Took_A_Source_Step) { Close_At(Search_Moment::Step_Taken); }
+
+INSTANTIATE_TEST_SUITE_P(Both, RPM_Search_Close_Moment,
+                         ::testing::Values(Family{test_support::Class_Chain, "2.20"},
+                                           Family{test_support::Class_Script, "4.50"}),
+                         [](const auto& info) { return info.param.cls == test_support::Class_Chain ? "Chain" : "Script"; });
+INSTANTIATE_TEST_SUITE_P(Chain, RPM_Search_Close_Moment_Chain,
+                         ::testing::Values(Family{test_support::Class_Chain, "2.20"}),
+                         [](const auto&) { return "Chain"; });
 
 }  // namespace

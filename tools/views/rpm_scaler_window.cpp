@@ -1,6 +1,7 @@
 #include "tools/views/rpm_scaler_window.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QShowEvent>
@@ -198,6 +199,12 @@ void TForm_RPM_Scaler::closeEvent(QCloseEvent* event)
         holding_main_ = false;
     }
     QWidget::closeEvent(event);
+}
+
+void TForm_RPM_Scaler::keyPressEvent(QKeyEvent* event)
+{
+    if (!RPM_Tools_Exit_Key(*event))
+        QWidget::keyPressEvent(event);
 }
 
 void TForm_RPM_Scaler::Button_RPM_StartStopClick()

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -785,6 +786,21 @@ bool TForm_RPM::eventFilter(QObject* watched, QEvent* event)
         Chart_Mouse_Up(m->button(), m->position().toPoint());
     }
     return false;
+}
+
+void TForm_RPM::keyPressEvent(QKeyEvent* event)
+{
+    if (!RPM_Tools_Exit_Key(*event))
+        QWidget::keyPressEvent(event);
+}
+
+bool RPM_Tools_Exit_Key(const QKeyEvent& event)
+{
+    if (event.key() != Qt::Key_F10)
+        return false;
+    if (QWidget* root = Main_Controls_Root())
+        root->window()->close();
+    return true;
 }
 
 void TForm_RPM::closeEvent(QCloseEvent* event)

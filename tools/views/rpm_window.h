@@ -6,6 +6,8 @@
 // a Qt parent that stays on top; it lives for the whole run.
 
 #include <QWidget>
+
+class QKeyEvent;
 #include <vector>
 
 #include "frame/views/pages/control_names.h"
@@ -128,6 +130,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Build_Controls();
@@ -156,6 +159,12 @@ private:
 };
 
 extern TForm_RPM* Form_RPM;
+
+// F10, the program's exit key, pressed in a window of the RPM tools: the
+// main window closes as its own F10 closes it (a run there gives back what
+// it found first). Such a window is a window of its own, and the main window
+// is disabled while the prescaler search runs: its key would go nowhere.
+bool RPM_Tools_Exit_Key(const QKeyEvent& event);
 
 // Creates (on) or destroys (off) the window and binds its hooks.
 void Bind_RPM_Window(bool on);
