@@ -673,19 +673,24 @@ protected:
     // The window started on an ECU that holds a source, threshold and
     // automatic filter none of the runs would choose, saved in the car's
     // current file.
-    Neutral_Host_Window& Start_With_Car_File()
+    // threshold: the bytes the ECU holds of it instead, where given.
+    Neutral_Host_Window& Start_With_Car_File(std::optional<Pair> threshold = {})
     {
         Neutral_Host_Window& w = Start(Window_Test_Timing());
         Configuration.RPM_Source = QStringLiteral("1:5");
         Configuration.RPM_Sensitiv = 204;  // 2.04 V
         Configuration.RPM_AutoFilter = false;
         Seed();
+        if (threshold)
+            memory.Set(Threshold_Code, *threshold);
         w.Start_Up();
         EXPECT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
         EXPECT_TRUE(Wait_Until([&] { return !Read_All_Data && Polls_Since(0) >= 2; }, 10000));
         // As the ECU's code reads back.
         found_sensitiv = Configuration.RPM_Sensitiv;
-        EXPECT_NEAR(found_sensitiv, 204, 3);
+        if (!threshold) {
+            EXPECT_NEAR(found_sensitiv, 204, 3);
+        }
         Settings->CFG_File_Name = QStringLiteral("CLOSE1.cfg");
         Car_Num_Set = true;
         Car_Num_Changed = false;
@@ -835,6 +840,42 @@ TEST_P(RPM_Sweep_Program_Close, F10_In_The_RPM_Window_Closes_The_Program_After_T
     EXPECT_FALSE(w.Is_Shut_Down());
     ASSERT_TRUE(Run_Until([&] { return w.Is_Shut_Down(); }, 20000));
     EXPECT_EQ(memory.Get(Threshold_Code), found_threshold);
+}
+
+// A threshold the ECU holds outside the range the controls can set (0 V)
+// goes back as the bytes found, from the sweep and from the search; what
+// goes back is the ECU's, not an edit still waiting for its Transmit.
+TEST_P(RPM_Sweep_Program_Close, A_Threshold_Of_0_V_Found_At_Start_Goes_Back_As_Its_Bytes)
+{
+    Few_Answers_Per_Wait();
+    Engine(Three_Levels);
+    Neutral_Host_Window& w = Start_With_Car_File(Pair{0x00, 0x00});
+    ASSERT_EQ(Configuration.RPM_Sensitiv, 0);
+    TForm_RPM& f = Open_RPM_Window();
+    const std::size_t from = fake.Received_Count();
+    f.Button_RPM_StartStop->click();
+    ASSERT_TRUE(Run_Until([&] { return Thresholds_Since(from) >= 3; }));
+    Close_Twice(w);
+    ASSERT_TRUE(Run_Until([&] { return w.Is_Shut_Down(); }));
+    EXPECT_EQ(memory.Get(Threshold_Code), (Pair{0x00, 0x00}));
+    EXPECT_EQ(Configuration.RPM_Sensitiv, 0);
+}
+
+TEST_P(RPM_Runs_Program_Close, A_Threshold_Of_0_V_Found_At_Start_Goes_Back_As_Its_Bytes)
+{
+    Engine([](int, int) { return 300; });
+    Neutral_Host_Window& w = Start_With_Car_File(Pair{0x00, 0x00});
+    const std::optional<Pair> found_source = memory.Get('E');
+    // An edit on the page, waiting for its Transmit: never in the ECU, so not given back.
+    ASSERT_FALSE(Settings->Transmit_Now);
+    Configuration.RPM_Sensitiv = 333;
+    TForm_RPM_Scaler& s = Open_Scaler();
+    s.Button_RPM_StartStop->click();
+    ASSERT_TRUE(Run_Until([&] { return memory.Get('E') != found_source; }));
+    Close_Twice(w);
+    ASSERT_TRUE(Run_Until([&] { return w.Is_Shut_Down(); }));
+    EXPECT_EQ(memory.Get('E'), found_source);
+    EXPECT_EQ(memory.Get(Threshold_Code), (Pair{0x00, 0x00}));
 }
 
 // The cable pulled mid-sweep: nothing can go back, so a close does not wait

@@ -222,8 +222,10 @@ void TForm_RPM_Scaler::Button_RPM_StartStopClick()
         Form_RPM->RPM_Compute_Tick_Counts();
     // What a close puts back. A source the list does not know goes back as
     // the factory one, the only one the search could send in its place.
-    start_sensitiv_ = Configuration.RPM_Sensitiv;
-    start_source_pos_ = List_Index_Of(Configuration.RPM_Source, RPM_Source_List);
+    // What the ECU holds: an edit waiting for its window's Transmit was never in it.
+    const Configuration_Class& held = Configuration_Held_Known() ? Configuration_Held() : Configuration;
+    start_sensitiv_ = held.RPM_Sensitiv;
+    start_source_pos_ = List_Index_Of(held.RPM_Source, RPM_Source_List);
     if (start_source_pos_ < 1 || start_source_pos_ > RPM_Source_Count)
         start_source_pos_ = RPM_Factory_Source_Pos;
     Search.Start(Search.With_Threshold(), RPM_Ticks.Short, RPM_Ticks.Change);

@@ -502,11 +502,18 @@ void TForm_RPM::RPM_Sweep_Tick()
         Pending_Command = Cmd_RPM_Sensitiv;
         break;
     case RPM_Sweep::Action::Restore_Threshold:
-        Configuration.RPM_Sensitiv = Sweep.Saved_Sensitiv();
         Button_RPM_StartStop->Set_Down(false);
         Button_RPM_StartStop->setEnabled(false);
-        UpDown_RPM_Sensitiv->Set_Position(Configuration.RPM_Sensitiv);
+        UpDown_RPM_Sensitiv->Set_Position(Sweep.Saved_Sensitiv());
         RPM_Sensitiv_Changed(true);
+        // What was found goes back as it was, also a threshold outside the
+        // up-down's range (0 V): its position stops at the range's end, the
+        // record and the edits keep the value.
+        Configuration.RPM_Sensitiv = Sweep.Saved_Sensitiv();
+        Edit_RPM_Sensitiv->setText(Volts(Configuration.RPM_Sensitiv));
+        if (Cfg_View* v = View_CFG; v && v->Edit_CFG_RPM_Sensitiv)
+            Set_Text(v->Edit_CFG_RPM_Sensitiv, Edit_RPM_Sensitiv->text());
+        Show_In_Wizard();
         Send_Restored(Param_RPM_Sensitiv);
         break;
     case RPM_Sweep::Action::Restore_Auto_Filter: {
