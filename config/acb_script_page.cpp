@@ -175,6 +175,13 @@ bool Stop_Run()
         ACB_Build_Stop_Script();
     ACB_Countdown = ACB_Ticks_2s;
     ACB_Stopping = 1;
+    // A forcing the run asked for that has not gone yet goes no more: from
+    // Stop on, only what puts the car back is sent.
+    if (Pending_Command == Cmd_Gas_Fors)
+        Pending_Command = 0;
+    if (Next_Command == Cmd_Gas_Fors)
+        Next_Command = 0;
+    Next_Command_Move_Up();
     ACB_Progress_Held = 0;  // the stop program's gauge moves whatever the run held
     view.Prompt_Colour(Qt::red);
     ACB_Final_Prompt =

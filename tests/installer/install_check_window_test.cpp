@@ -39,6 +39,7 @@
 #include "installer/views/install_check_dialogs.h"
 #include "installer/views/install_check_view.h"
 #include "link/frame_buffers.h"
+#include "link/link_driver.h"
 #include "link/live_data.h"
 #include "link/live_status.h"
 #include "link/request_codes.h"
@@ -530,6 +531,31 @@ TEST_F(Check_Calibration, Closing_The_Program_During_The_Calibration_Puts_The_Ca
     EXPECT_EQ(CLB_Gas_Point, ACB_Saved_Gas_Point);
     EXPECT_TRUE(On_Petrol_Nothing_Forced()) << Requests_Since(from);
     // The ECU holds the curve found at Start again, not the run's last try.
+    for (int i = 0; i <= 8; ++i)
+        EXPECT_EQ(Gas_Code(i), start_gas[static_cast<std::size_t>(i)]) << "point " << i;
+}
+
+// A close sends nothing new: from the moment it is asked, no forcing frame
+// goes out, only the curve found at Start and petrol. The close is asked
+// between an answer and the next request, so every frame written before it
+// has reached the car.
+TEST_F(Check_Calibration, A_Close_During_The_Calibration_Forces_No_Cylinder_Again)
+{
+    Run_To_Calibration();
+    // As the run asks for gas again: the forcing request waits for its turn.
+    std::size_t closed_at = 0;
+    ASSERT_TRUE(Wait_Until([&] {
+        if (Pending_Command != Cmd_Gas_Fors || ECU_Link->Awaiting_Reply())
+            return false;
+        closed_at = fake.Received_Count();
+        window->close();
+        return true;
+    }, 60000)) << Requests_Since(from);
+    ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 20000));
+    const std::string sent = Requests_Since(closed_at);
+    EXPECT_EQ(sent.find("gas"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("petrol"), std::string::npos) << sent;
+    EXPECT_TRUE(On_Petrol_Nothing_Forced()) << sent;
     for (int i = 0; i <= 8; ++i)
         EXPECT_EQ(Gas_Code(i), start_gas[static_cast<std::size_t>(i)]) << "point " << i;
 }
