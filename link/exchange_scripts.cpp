@@ -41,6 +41,8 @@ bool Connect_Running = false;
 bool Connect_Reads_Owed = false;
 // The script last loaded (0: none yet).
 int Loaded_Script = 0;
+// The ECU was sent the flag word with the detection bit, and not yet one without it.
+bool Detect_Bit_Sent = false;
 
 bool Valid_Pos(long pos)
 {
@@ -202,6 +204,16 @@ void Set_Script_Transfer_Open(bool open)
     Transfer_Open = open;
 }
 
+void Flag_Word_Built(bool with_detect_bit)
+{
+    Detect_Bit_Sent = with_detect_bit;
+}
+
+bool Inject_Detect_Flag_Word_Owed()
+{
+    return Detect_Bit_Sent && (Command_Flags & Flag_Inject_Detect) == 0 && !Inject_Detect_Script_Running();
+}
+
 void Report_Script_Error(std::int32_t value)
 {
     if (Script_Buf[0] & Error_Shown_Bit)
@@ -232,6 +244,13 @@ void Load_Script_Cells(int script)
 {
     if (script == Script_Monitoring && Connect_Reads_Owed)
         script = Script_Connect_Reads;
+    // The detection's bit rides only on its own flag word: one waiting when
+    // it was asked for went without it. Cut off (the link went), the
+    // detection leaves no bit in the program's flag word either.
+    if (script == Script_Inject_Detect)
+        Command_Flags |= Flag_Inject_Detect;
+    else if (Loaded_Script == Script_Inject_Detect)
+        Command_Flags &= static_cast<std::uint16_t>(~Flag_Inject_Detect);
     if (script == Script_Connect || script == Script_Connect_Reads)
         Connect_Reads_Owed = false;
     Loaded_Script = script;
@@ -283,6 +302,11 @@ void Run_Script()
     }
     if (for_reply && Sent_Buf[1] == Cmd_Flag_Word)
         Command_Flags_Answered();
+    // A detection the link cut off: the ECU still detects, and is told to stop.
+    if (for_reply && Inject_Detect_Flag_Word_Owed() && ECU_Connected
+        && Pending_Command != Cmd_Command_Flags && Next_Command != Cmd_Command_Flags
+        && !Request_Places_Taken(Cmd_Command_Flags))
+        Queue_Pending_Command(Cmd_Command_Flags);
     const std::uint8_t waiting = Pending_Command;
     // Nor does a request break into the detection: the ECU would be left
     // detecting, its flag word never sent again without the bit.
@@ -326,8 +350,9 @@ void Exchange_Scripts_Reset()
     Connect_Running = false;
     Connect_Reads_Owed = false;
     Loaded_Script = 0;
+    Detect_Bit_Sent = false;
 }
 
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("link/exchange_scripts", Unit,
-    Script_Buf, Script_Pos, Transfer_Open, Connect_Running, Connect_Reads_Owed, Loaded_Script);
+    Script_Buf, Script_Pos, Transfer_Open, Connect_Running, Connect_Reads_Owed, Loaded_Script, Detect_Bit_Sent);

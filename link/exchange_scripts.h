@@ -65,6 +65,12 @@ bool Script_Transfer_Open();
 // flag word that takes the detection bit back: requests wait for its end.
 bool Inject_Detect_Script_Running();
 void Set_Script_Transfer_Open(bool open);
+// Action 66: the flag word built now (with or without the detection bit).
+// One that carried the bit leaves the ECU detecting until a flag word
+// without it has gone: a detection cut off by a lost link owes the ECU that
+// word, and the first answer of the next connection queues it.
+void Flag_Word_Built(bool with_detect_bit);
+bool Inject_Detect_Flag_Word_Owed();
 
 // Every cell 0, Script_Pos 0 and no block transfer open, as before the first script.
 void Exchange_Scripts_Reset();

@@ -220,6 +220,12 @@ void Open_Loader()
     Exchange_Host_Get().Show_Loader_Window();
 }
 
+void Send_Flag_Word()
+{
+    Send_Command_Flags();
+    Flag_Word_Built((Command_Flags & Flag_Inject_Detect) != 0);
+}
+
 void End_Inject_Detect_Request()
 {
     Command_Flags &= static_cast<std::uint16_t>(~Flag_Inject_Detect);
@@ -278,7 +284,7 @@ constexpr Script_Action Script_Actions[] = {
     {63, No_Step},
     {64, No_Step},
     {65, Open_Loader},
-    {66, Send_Command_Flags},
+    {66, Send_Flag_Word},
     {67, End_Inject_Detect_Request},
     {77, Show_Data_Receiving},
     {78, Show_Data_Loaded},

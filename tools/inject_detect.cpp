@@ -36,9 +36,10 @@ bool Inject_Detect_Send_Request()
     // Queued as every request is: one that must go (a write, petrol owed)
     // keeps its place and the detection follows it. With both places taken
     // the window asks again at its next second.
+    // The detection bit is set when its script starts: a flag word already
+    // waiting goes without it, before the detection's petrol frame.
     if (!ECU_Connected || Request_Places_Taken(Cmd_Inject_Detect) || !Queue_Pending_Command(Cmd_Inject_Detect))
         return false;
-    Command_Flags |= Flag_Inject_Detect;
     ++ECU_Configuration_Writes;
     return true;
 }

@@ -32,8 +32,8 @@ bool Inject_Detect_Can_Start(int rpm, bool pmc_on);
 int Inject_Detect_Next_Cycle(int cycle);
 // The prompt while waiting for idle: the speed, a blank and the idle text.
 QString Inject_Detect_Prompt(int rpm);
-// Queues the request (bit 0 of the command flags and request 24), only
-// while an ECU is connected; false when nothing was queued. Closed before a
+// Queues the request (request 24; its script sets bit 0 of the command
+// flags), only while an ECU is connected; false when nothing was queued. Closed before a
 // result came, the window calls it off (Call_Off_Inject_Detect,
 // link/request_codes.h).
 bool Inject_Detect_Send_Request();

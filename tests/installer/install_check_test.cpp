@@ -910,7 +910,7 @@ TEST_F(Install_Check, Detection_Holds_The_Step_Until_Its_Result)
     EXPECT_EQ(view.Text, Msg(28));
     EXPECT_TRUE(Inject_Detect_Running);
     EXPECT_EQ(Pending_Command, Cmd_Inject_Detect);
-    EXPECT_EQ(Command_Flags & 1, 1);
+    EXPECT_EQ(Command_Flags & 1, 0) << "the bit goes only with the detection's own flag word";
     EXPECT_TRUE(Check_Detect_Result(false, true));
     EXPECT_FALSE(Inject_Detect_Running);
     EXPECT_EQ(Wizard_Value_Text, QStringLiteral("<<") + Lang_Text(QStringLiteral("NoSequentInjection")) + ">>");

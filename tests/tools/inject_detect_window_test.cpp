@@ -256,6 +256,55 @@ TEST_P(Inject_Detect_Window, Closing_The_Program_While_The_ECU_Detects_Waits_For
     EXPECT_EQ(told.Texts.join(QStringLiteral(" | ")).toStdString(), "");
 }
 
+// The ECU silent for longer than the watchdog right after the flag word
+// that asked it to detect: after the reconnection the ECU is told to stop
+// (the flag word without the bit), the program's flag word holds no bit, and
+// the user is told; the window does not spin on for a result that will not come.
+TEST_P(Inject_Detect_Window, A_Link_Lost_While_The_ECU_Detects_Calls_It_Off_And_Says_So_After_The_Reconnection)
+{
+    Neutral_Host_Window& w = Start_Detecting();
+    test_support::Message_Capture told;
+    fake.Set_Silent(true);
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 15000));
+    EXPECT_EQ(Command_Flags & 1, 0) << "the bit stays in the program's flag word";
+    fake.Set_Silent(false);
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 15000));
+    EXPECT_TRUE(Wait_Until([&] { return (memory.Command_Flags() & 1) == 0; }, 10000)) << "the ECU detects on";
+    ASSERT_TRUE(Wait_Until([] { return !Form_Inject_Detect->isVisible(); }, 10000));
+    EXPECT_TRUE(told.Texts.join(QStringLiteral(" | ")).contains(QStringLiteral("connection with the ECU was lost")))
+        << told.Texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(Inject_Detect_Running);
+    EXPECT_FALSE(w.CFG.Button_Inject_Detect->Down());
+    EXPECT_EQ(Command_Flags & 1, 0);
+}
+
+// A flag word waiting when the detection is asked for (the gas-accident
+// counter's clear) goes first, without the detection's bit: the bit goes
+// only with the detection's own flag word, after its petrol frame.
+TEST_P(Inject_Detect_Window, A_Flag_Word_Already_Waiting_Goes_Without_The_Detection_Bit)
+{
+    Neutral_Host_Window& w = Start_Connected();
+    ASSERT_TRUE(Wait_Until([] { return RPM_Current == 800; }, 5000));
+    const std::size_t from = fake.Received_Count();
+    Command_Flags |= Flag_Gas_Accident_Clear;
+    ASSERT_TRUE(Queue_Pending_Command(Cmd_Command_Flags));
+    w.CFG.Button_Inject_Detect->click();
+    ASSERT_TRUE(Wait_Until([&] { return Detection_Requests_Since(from) == 1; }, 5000)) << Commands_Since(from);
+    const auto frames = fake.Received();
+    bool clear_sent = false;
+    for (std::size_t i = from; i < frames.size(); ++i) {
+        const auto& b = frames[i].bytes;
+        if (b.size() < 4 || b[1] != '5')
+            continue;
+        if (b[3] & 1)
+            break;
+        clear_sent = clear_sent || (b[3] & 2);
+    }
+    EXPECT_TRUE(clear_sent) << "the waiting flag word went with the detection's bit: " << Commands_Since(from);
+    w.CFG.Button_Inject_Detect->click();
+    ASSERT_TRUE(Wait_Until([&] { return (memory.Command_Flags() & 1) == 0; }, 5000));
+}
+
 TEST_P(Inject_Detect_Window, Nothing_Is_Asked_Without_A_Connected_ECU)
 {
     Neutral_Host_Window& w = Start(test_support::Window_Test_Timing());

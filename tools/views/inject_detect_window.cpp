@@ -9,6 +9,7 @@
 #include "config/views/wizard_steps.h"
 #include "frame/language.h"
 #include "frame/run_hook.h"
+#include "frame/user_message.h"
 #include "frame/views/busy_wheel.h"
 #include "frame/views/image_control.h"
 #include "frame/views/main_controls.h"
@@ -16,6 +17,7 @@
 #include "frame/views/message_popups.h"
 #include "frame/views/text_apply.h"
 #include "frame/view_steps.h"
+#include "link/link_driver.h"
 #include "link/link_state.h"
 #include "link/live_data.h"
 #include "link/live_status.h"
@@ -165,6 +167,8 @@ void TForm_Inject_Detect::Inject_Detect_Request(bool ok)
     // Nothing goes to an ECU that is not there: the window waits as for idling
     // speed and asks once one answers.
     const bool sent = ok && Inject_Detect_Send_Request();
+    if (sent && ECU_Link)
+        asked_in_connection_ = ECU_Link->Counters.Connections;
     Inject_Detect_Wait_Idle = !sent;
     Inject_Detect_Running = sent;
     Timer_Inject_Detect->Set_Enabled(!sent);
@@ -196,6 +200,18 @@ void TForm_Inject_Detect::Timer_Inject_DetectTimer()
 
 void TForm_Inject_Detect::Inject_Detect_Tick()
 {
+    // The link went while the ECU detected (or before the request went):
+    // its script is gone, and the ECU is told to stop at this connection's
+    // first answer. No result will come: the user is told and the window goes.
+    if (!result_shown_ && ECU_Link && ECU_Link->Counters.Connections != asked_in_connection_) {
+        Tell_User({.Translate = false,
+                   .Key_Or_Text = QStringLiteral("The connection with the ECU was lost during the injection type "
+                                                 "detection: the detection was called off. Start it again with the "
+                                                 "engine idling."),
+                   .Severity = 1});
+        close();
+        return;
+    }
     Inject_Detect_Wheel = Busy_Wheel_Tick(Image_Wait_Inject_Detect, Busy_Wheel_Inject_Detect, Inject_Detect_Wheel);
     if (Timer_Inject_Detect->Enabled()) {
         Label_Wait_Inject_Detect->setText(QString::number(Inject_Detect_Countdown));

@@ -55,6 +55,8 @@ protected:
 
 private:
     bool result_shown_ = false;
+    // The link's connection count when the request was queued.
+    long asked_in_connection_ = 0;
     // One step of the detection after every answer, while the window lives.
     Reply_Tick_List::Registration tick_;
 };
