@@ -196,7 +196,13 @@ bool Run_Close_Guard::Close_Waits()
     QElapsedTimer since;
     since.start();
     const int wait_ms = link_->Timing.Close_Run_Wait;
-    Poll_Until([this, since, wait_ms, replies_at = -1L]() mutable {
+    Poll_Until([this, since, wait_ms, replies_at = -1L, away = !ECU_Connected]() mutable {
+        // An ECU that answers again after the cable was out gets the whole
+        // wait for the stop program and the give-back, counted from then: the
+        // time it was away is no time it could take them in.
+        if (away && ECU_Connected)
+            since.restart();
+        away = !ECU_Connected;
         const bool in_time = since.elapsed() < wait_ms;
         if (Run_Active() && in_time) {
             replies_at = -1;

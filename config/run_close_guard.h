@@ -6,7 +6,8 @@
 // petrol. The same for a run that tries values of its own (the RPM sweep, the
 // prescaler search: config/temporary_runs.h): it puts back what it found at
 // its start, and the close waits until the ECU has taken them; an ECU that
-// goes meanwhile ends the wait, and the user is told what it holds. A further close only hurries the stop program. At the end of the
+// goes meanwhile ends the wait, and the user is told what it holds.
+// An ECU that answers again after a time away gets the whole wait from then. A further close only hurries the stop program. At the end of the
 // link timing's Close_Run_Wait the petrol-mode frame goes out at once, and
 // the user is told what the ECU still holds before the window closes. A close
 // while petrol is still owed (no run active) sends it now and waits for its

@@ -447,9 +447,11 @@ class Check_Calibration : public Check_Window {
 protected:
     // The check run to its calibration step: the healthy car's search finds
     // the RPM on its own.
-    void Run_To_Calibration(const std::function<void()>& before_start = {})
+    void Run_To_Calibration(const std::function<void()>& before_start = {}, const Link_Timing* timing = nullptr)
     {
         Make_Car(Firmware_Detect);
+        if (timing)
+            Make_Windows(*timing);
         Connect();
         if (before_start)
             before_start();
@@ -481,6 +483,51 @@ protected:
 
     std::vector<int> start_gas;
 };
+
+// The program closed while the cable is out under the run, then the cable
+// back: the stop program and the check's give-back go out on the wire, and
+// the close tells nothing of values it could not put back. The close's wait
+// counts from the ECU's return, not from the close.
+struct Close_Cable_Out_Case {
+    const char* Name;
+    int Plug_After_Ms;      // from the close
+    int Close_Run_Wait_Ms;  // the close's bound
+};
+
+void PrintTo(const Close_Cable_Out_Case& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class Check_Calibration_Close_Cable_Out : public Check_Calibration,
+                                          public ::testing::WithParamInterface<Close_Cable_Out_Case> {};
+
+TEST_P(Check_Calibration_Close_Cable_Out, Gives_Back_When_Plugged_And_Warns_Of_Nothing)
+{
+    Link_Timing timing = test_support::Window_Test_Timing();
+    timing.Close_Run_Wait = GetParam().Close_Run_Wait_Ms;
+    Run_To_Calibration({}, &timing);
+    ASSERT_TRUE(Wait_Until([&] { return car->Last_Reading().on_gas != 0; }, 20000)) << Requests_Since(from);
+    car->Pull_Cable_Now();
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 20000));
+    test_support::Scripted_Dialogs dialogs;
+    window->close();
+    QTest::qWait(GetParam().Plug_After_Ms);
+    car->Plug_Cable();
+    ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down() || !dialogs.Questions.empty(); }, 30000));
+    for (const auto& asked : dialogs.Questions)
+        ADD_FAILURE() << asked.Text.toStdString();
+    ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 30000));
+    EXPECT_EQ(memory->CFG_Block(), cfg_at_connect) << Requests_Since(from);
+    for (int i = 0; i <= 8; ++i)
+        EXPECT_EQ(Gas_Code(i), start_gas[static_cast<std::size_t>(i)]) << "point " << i;
+    EXPECT_TRUE(On_Petrol_Nothing_Forced()) << Requests_Since(from);
+}
+
+INSTANTIATE_TEST_SUITE_P(Car, Check_Calibration_Close_Cable_Out,
+                         ::testing::Values(Close_Cable_Out_Case{"Plugged_Soon", 500, 20000},
+                                           Close_Cable_Out_Case{"Plugged_Late", 2500, 4000}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(Check_Calibration, Stop_During_The_Calibration_Restores_The_Curve_Found_At_Start)
 {
