@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +41,16 @@ bool question_open = false;
 // What names the file of the load, and of the save, waiting at the dispatcher.
 std::function<bool()> load_names_file;
 std::function<bool()> save_names_file;
+
+// A file loaded in a window and not sent yet, and the name it replaced.
+struct Held_File {
+    QString Folder, Name;
+    QString Before_Folder, Before_Name;
+};
+std::optional<Held_File> held;
+bool window_transmit = false;
+// While a held load names its file: the settings file is not told.
+bool naming_held = false;
 
 void Show_Configuration()
 {
@@ -208,10 +219,23 @@ bool Configuration_Load_Chosen(const std::function<bool()>& name_the_file)
     const QString folder = Settings->CFG_File_Path;
     const QString name = Settings->CFG_File_Name;
     const QString load_path = CFG_Load_Path;
-    if (name_the_file && !name_the_file())
-        return false;
-    if (Configuration_Load_File())
+    const bool car_num_set = Car_Num_Set;
+    const bool hold = name_the_file && Current_Profile().Window_Holds_Loaded_File;
+    {
+        const QScopedValueRollback<bool> quiet(naming_held, hold);
+        if (name_the_file && !name_the_file())
+            return false;
+    }
+    if (Configuration_Load_File()) {
+        if (hold) {
+            // The window shows the file; the car's current file stays as it was.
+            held = Held_File{Settings->CFG_File_Path, Settings->CFG_File_Name, folder, name};
+            Settings->CFG_File_Path = folder;
+            Settings->CFG_File_Name = name;
+            Car_Num_Set = car_num_set;
+        }
         return true;
+    }
     // Nothing was read: the record is still the previous car's, and so is its file.
     const bool named = Settings->CFG_File_Path != folder || Settings->CFG_File_Name != name;
     Settings->CFG_File_Path = folder;
@@ -220,6 +244,43 @@ bool Configuration_Load_Chosen(const std::function<bool()>& name_the_file)
     if (named)
         Remember_CFG_File();
     return false;
+}
+
+bool Car_File_Held()
+{
+    return held.has_value();
+}
+
+void Car_File_Held_Drop()
+{
+    held.reset();
+}
+
+void Run_Window_Transmit(const std::function<void()>& transmit)
+{
+    const QScopedValueRollback<bool> running(window_transmit, true);
+    if (transmit)
+        transmit();
+}
+
+bool Window_Transmit_Running()
+{
+    return window_transmit;
+}
+
+void Car_File_Held_Take()
+{
+    const std::optional<Held_File> file = std::exchange(held, std::nullopt);
+    if (!file || Settings == nullptr)
+        return;
+    // A number typed or a file saved since the load names the file itself.
+    if (Settings->CFG_File_Path != file->Before_Folder || Settings->CFG_File_Name != file->Before_Name)
+        return;
+    Settings->CFG_File_Path = file->Folder;
+    Settings->CFG_File_Name = file->Name;
+    Car_Num_Set = !No_CFG_File_Chosen(file->Name);
+    Car_Num_Changed = false;
+    Remember_CFG_File();
 }
 
 void Configuration_Load_Queued()
@@ -359,7 +420,7 @@ QString Car_Num_Of_File_Name(const QString& file_name)
 
 void Remember_CFG_File()
 {
-    if (Settings == nullptr || !Settings->Save_Dir)
+    if (Settings == nullptr || !Settings->Save_Dir || naming_held)
         return;
     if (Car_File_View* view = CAR_View())
         view->Show_CFG_File(Settings->CFG_File_Path, Settings->CFG_File_Name);
@@ -391,6 +452,7 @@ Chosen_File Take_Chosen_Save_File(const QString& path)
         view->Set_Car_Num_Text(Strip_Ext(chosen_name));
     Settings->CFG_File_Path = chosen_folder;
     Settings->CFG_File_Name = chosen_name;
+    held.reset();
     Car_Num_Set = true;
     Car_Num_Changed = false;
     Car_File_State();
@@ -472,8 +534,9 @@ QString Car_File_State()
 
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("config/config_file", Unit,
-    question_open);
+    question_open, window_transmit, naming_held);
 ZELMAR_STATE_RESET("config/config_file load", Unit, [] {
     load_names_file = {};
     save_names_file = {};
+    held.reset();
 });

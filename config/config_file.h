@@ -49,6 +49,19 @@ bool Configuration_Load_Chosen(const std::function<bool()>& name_the_file);
 // save that a write still on its way owes goes into the file of the car the
 // ECU took it for, never over the chosen file before it is read.
 void Configuration_Queue_Load(std::function<bool()> name_the_file);
+// Where the profile says so, a file loaded in a window stays that window's:
+// the settings keep naming the file current before the load until the
+// window's Transmit starts its write (Run_Window_Transmit), which makes the
+// held file current; a window closed unsent drops it
+// (Car_File_Held_Drop). A name typed or saved meanwhile wins over it.
+bool Car_File_Held();
+void Car_File_Held_Drop();
+// transmit runs as a window's own Transmit: a write it starts makes the held
+// file current just before its first frame.
+void Run_Window_Transmit(const std::function<void()>& transmit);
+// Inside Run_Window_Transmit; a write's start asks this once, when it goes.
+bool Window_Transmit_Running();
+void Car_File_Held_Take();
 // The queued load's step at the dispatcher: the chosen file named, then read.
 void Configuration_Load_Queued();
 // A save asked for while connected, likewise: name_the_file, when given,

@@ -114,7 +114,11 @@ bool Transfer_Send_Start(std::uint8_t kind, int gauge_maximum, std::function<voi
     }
     // Started after a question, a main window's write is still the main window's.
     const bool main_change = Configuration_Main_Change_Open();
-    auto start = [kind, gauge_maximum, then, main_change] {
+    // A window's own Transmit sends the file it loaded: that file is the car's now.
+    const bool window_transmit = Window_Transmit_Running() && !main_change;
+    auto start = [kind, gauge_maximum, then, main_change, window_transmit] {
+        if (window_transmit)
+            Car_File_Held_Take();
         std::optional<Configuration_Main_Change> still_main;
         if (main_change && !Configuration_Main_Change_Open())
             still_main.emplace();

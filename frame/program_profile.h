@@ -45,6 +45,9 @@ struct Program_Profile {
     bool Save_Writes_Whole_File;     // every save writes configuration and calibration
     bool Writes_Inject_Accelerator;  // the injector accelerator key is written
     bool DTB_Load_Splits_History;    // the clients database's Load goes through Split_History_Path
+    // A car file chosen in a window of its own (not the main window) is that
+    // window's until its Transmit: only then does it become the current file.
+    bool Window_Holds_Loaded_File;
 
     // Extended parameters
     bool Petrol_Filter_Default_By_Injection;  // Petrol_Filter_ON off for mono and not-sequential injection

@@ -13,6 +13,7 @@
 
 #include "config/calibration_chart.h"
 #include "config/calibration_editing.h"
+#include "config/config_file.h"
 #include "config/configuration_view.h"
 #include "config/ecu_password.h"
 #include "config/views/calibration_chart_page.h"
@@ -281,8 +282,10 @@ void TForm_CLB::closeEvent(QCloseEvent* event)
         CLB_Chart_Closed();
         // A car file loaded here brought its configuration too: it goes with
         // the window, unless the configuration window still shows it as its own.
-        if (!Config_Window_Open())
+        if (!Config_Window_Open()) {
             Configuration_Edit_Closed();
+            Car_File_Held_Drop();
+        }
     }
     QWidget::closeEvent(event);
 }
@@ -295,6 +298,11 @@ void Bind_Calibration_Window(QWidget* owner)
         View_CLB = &Form_CLB->View;
         Bind_Calibration_Chart(&Form_CLB->View, Form_CLB->Timer_KnikPoint, [] { return Calibration_Window_Open(); });
         Bind_Calibration_Handlers();
+        // A car file loaded here becomes the car's file when this Transmit sends it.
+        QPushButton* transmit = Form_CLB->View.Button_CLB_Transmitt;
+        QObject::disconnect(transmit, &QPushButton::clicked, nullptr, nullptr);
+        QObject::connect(transmit, &QPushButton::clicked, transmit,
+                         [] { Run_Window_Transmit(Button_CLB_TransmittClick); });
         Set_Map_Ctrl_Placement(Place_Map_Ctrl_Message);
         return;
     }

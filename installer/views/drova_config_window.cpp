@@ -248,8 +248,11 @@ void TForm_CFG::closeEvent(QCloseEvent* event)
         Configuration_Edit_Closed();
         // A car file loaded here brought its curve too: it goes with the
         // window, unless the calibration window still shows it as its own.
-        if (!Calibration_Window_Open())
+        if (!Calibration_Window_Open()) {
             CLB_Chart_Closed();
+            // So did the file it came from: the car's current file stays as it was.
+            Car_File_Held_Drop();
+        }
     }
     QWidget::closeEvent(event);
 }
@@ -273,6 +276,9 @@ void Bind_Config_Window(QWidget* owner)
         Bind_Configuration_File_Handlers();
         Bind_Configuration_Help();
         Bind_Configuration_Handlers();
+        // A car file loaded here becomes the car's file when this Transmit sends it.
+        if (v.Button_CFG_Transmitt)
+            v.Button_CFG_Transmitt->OnClick = [send = v.Button_CFG_Transmitt->OnClick] { Run_Window_Transmit(send); };
         // "Set all" of the collector-pressure influences stays hidden and does nothing here.
         if (v.Button_CFG_Infl_CollPress_Set) {
             v.Button_CFG_Infl_CollPress_Set->OnClick = nullptr;

@@ -6,6 +6,9 @@
 // show exactly.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -311,6 +314,102 @@ TEST_F(Unsent_Writes, A_Car_File_Closed_Unsent_Leaves_The_ECUs_Curve_To_The_Arro
     const auto last = memory->Get(CLB_Gas_Code(8));
     ASSERT_TRUE(last.has_value());
     EXPECT_EQ(last->B2 * 256 + last->B3, (ecu_gas[8] / 10 + 5) * 10) << "the ECU's last point and one step";
+}
+
+
+QByteArray File_Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int History_Copies(const QString& folder)
+{
+    int count = 0;
+    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
+        ++count;
+    return count;
+}
+
+// A car file loaded in a window and closed unsent never became the current
+// file: the next write's save goes into the file named before the load, the
+// loaded file keeps its bytes and gets no History copy.
+TEST_F(Unsent_Writes, A_Car_File_Closed_Unsent_Is_Not_The_File_A_Later_Write_Saves)
+{
+    for (const bool calibration : {false, true}) {
+        SCOPED_TRACE(calibration ? "calibration window" : "configuration window");
+        Connect();
+        const QString loaded = Car_File();
+        // The car's current file before the load, named in the ECU, saved and named in the settings.
+        memory->Set_Car_Name("PREV1");
+        Configuration.Car_Num = QStringLiteral("PREV1");
+        Settings->CFG_File_Name = QStringLiteral("PREV1.cfg");
+        ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+        Settings->Save_Dir = true;
+        Remember_CFG_File();
+        const QByteArray loaded_bytes = File_Bytes(loaded);
+        const QString history = Path(QStringLiteral("History/UNS1"));
+        const int copies = History_Copies(history);
+        const QByteArray previous_bytes = File_Bytes(Path(QStringLiteral("PREV1.cfg")));
+
+        if (calibration)
+            Open_Calibration();
+        else
+            Open_Config();
+        const auto ecu_gas = CLB_Gas_Point;
+        {
+            test_support::Scripted_Dialogs dialogs;
+            dialogs.Answer_Path(loaded);
+            if (calibration)
+                drova::Form_CLB->View.Button_CLB_Load->click();
+            else
+                drova::Form_CFG->View.Button_CFG_Load->click();
+            ASSERT_TRUE(Wait_Until([&] { return CLB_Gas_Point != ecu_gas; }, 10000)) << "the file's curve came";
+        }
+        if (calibration)
+            drova::Form_CLB->close();
+        else
+            drova::Form_CFG->close();
+
+        const std::size_t from = fake.Received_Count();
+        QTest::mouseClick(Arrow(window->View.Diagram->UpDown_D_Angl, Qt::UpArrow), Qt::LeftButton);
+        ASSERT_TRUE(Wait_Until([&] { return memory->Pairs() != ecu; }, 10000));
+        ASSERT_TRUE(Quiet(from));
+        EXPECT_TRUE(Wait_Until([&] { return File_Bytes(Path(QStringLiteral("PREV1.cfg"))) != previous_bytes; }, 10000))
+            << "the write's save went into the file named before the load";
+        EXPECT_EQ(File_Bytes(loaded), loaded_bytes) << "the loaded file keeps its bytes";
+        EXPECT_EQ(History_Copies(history), copies) << "no History copy of the loaded file";
+        EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("PREV1.cfg"));
+        const QByteArray settings = File_Bytes(Settings_File_Name());
+        EXPECT_TRUE(settings.contains("PREV1.cfg")) << "the settings file names the previous file";
+        EXPECT_FALSE(settings.contains("UNS1.cfg"));
+        Finish();
+    }
+}
+
+// The window's Transmit sends the loaded file: it is the car's file from then on.
+TEST_F(Unsent_Writes, A_Car_File_Sent_By_Its_Window_Becomes_The_Current_File)
+{
+    Connect();
+    const QString loaded = Car_File();
+    memory->Set_Car_Name("PREV1");
+    Configuration.Car_Num = QStringLiteral("PREV1");
+    Settings->CFG_File_Name = QStringLiteral("PREV1.cfg");
+    Open_Config();
+    const auto ecu_gas = CLB_Gas_Point;
+    {
+        test_support::Scripted_Dialogs dialogs;
+        dialogs.Answer_Path(loaded);
+        drova::Form_CFG->View.Button_CFG_Load->click();
+        ASSERT_TRUE(Wait_Until([&] { return CLB_Gas_Point != ecu_gas; }, 10000)) << "the file's curve came";
+    }
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("PREV1.cfg")) << "unsent, the file is the window's";
+    const std::size_t from = fake.Received_Count();
+    drova::Form_CFG->View.Button_CFG_Transmitt->click();
+    ASSERT_TRUE(Wait_Until([&] { return memory->Pairs() != ecu; }, 10000));
+    ASSERT_TRUE(Quiet(from));
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("UNS1.cfg"));
+    EXPECT_TRUE(File_Bytes(Settings_File_Name()).contains("UNS1.cfg"));
 }
 
 }  // namespace
