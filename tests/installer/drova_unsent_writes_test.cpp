@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -410,6 +411,44 @@ TEST_F(Unsent_Writes, A_Car_File_Sent_By_Its_Window_Becomes_The_Current_File)
     ASSERT_TRUE(Quiet(from));
     EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("UNS1.cfg"));
     EXPECT_TRUE(File_Bytes(Settings_File_Name()).contains("UNS1.cfg"));
+}
+
+// A file whose curve the calibration window's T refused, closed: both arrows
+// step the ECU's own curve, never the file's cut to the axis, and the ECU's
+// petrol points stay.
+TEST_F(Unsent_Writes, A_Refused_Car_File_Closed_Leaves_The_ECUs_Curve_To_Both_Arrows)
+{
+    Connect();
+    const auto ecu_gas = CLB_Gas_Point;
+    const auto ecu_petrol = CLB_Petrol_Point;
+    Loaded_In_Calibration_Refused(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto point = [&](std::uint8_t code) {
+        const auto pair = memory->Get(code);
+        return pair ? pair->B2 * 256 + pair->B3 : -1;
+    };
+    int last = ecu_gas[8];
+    for (const Qt::ArrowType arrow : {Qt::UpArrow, Qt::DownArrow}) {
+        SCOPED_TRACE(arrow == Qt::UpArrow ? "Angl up" : "Angl down");
+        const Pairs before = memory->Pairs();
+        const std::size_t from = fake.Received_Count();
+        QTest::mouseClick(Arrow(window->View.Diagram->UpDown_D_Angl, arrow), Qt::LeftButton);
+        ASSERT_TRUE(Wait_Until([&] { return memory->Pairs() != before; }, 10000)) << "the arrow wrote nothing";
+        ASSERT_TRUE(Quiet(from));
+        EXPECT_EQ(point(CLB_Gas_Code(0)), ecu_gas[0]);
+        for (int i = 1; i <= 8; ++i)
+            EXPECT_LT(std::abs(point(CLB_Gas_Code(i)) - ecu_gas[static_cast<std::size_t>(i)]), 1000)
+                << "point " << i << " is the ECU's stepped, not the file's";
+        const int now = point(CLB_Gas_Code(8));
+        EXPECT_NE(now, 32000);
+        if (arrow == Qt::UpArrow)
+            EXPECT_GT(now, last);
+        else
+            EXPECT_LT(now, last);
+        last = now;
+        for (int i = 0; i <= 8; ++i)
+            EXPECT_EQ(point(CLB_Petrol_Code(i)), ecu_petrol[static_cast<std::size_t>(i)]) << "petrol point " << i;
+    }
 }
 
 }  // namespace
