@@ -246,9 +246,15 @@ bool Configuration_Load_Chosen(const std::function<bool()>& name_the_file)
     return false;
 }
 
-bool Car_File_Held()
+bool Car_File_Held(QString* folder, QString* name)
 {
-    return held.has_value();
+    if (!held)
+        return false;
+    if (folder)
+        *folder = held->Folder;
+    if (name)
+        *name = held->Name;
+    return true;
 }
 
 void Car_File_Held_Drop()

@@ -54,7 +54,8 @@ void Configuration_Queue_Load(std::function<bool()> name_the_file);
 // window's Transmit starts its write (Run_Window_Transmit), which makes the
 // held file current; a window closed unsent drops it
 // (Car_File_Held_Drop). A name typed or saved meanwhile wins over it.
-bool Car_File_Held();
+// Gives the held file's folder and name when there is one.
+bool Car_File_Held(QString* folder = nullptr, QString* name = nullptr);
 void Car_File_Held_Drop();
 // transmit runs as a window's own Transmit: a write it starts makes the held
 // file current just before its first frame.

@@ -114,8 +114,13 @@ void Button_CFG_SaveClick()
         Save_Or_Queue();
         return;
     }
-    const QString name = Settings->CFG_File_Name;
-    Dialogs().Save_File(CFG_File_Request(No_CFG_File_Chosen(name) ? QString() : name, true), [](const QString& path) {
+    // A file the window loaded and holds is the one its Save offers.
+    QString folder = Settings->CFG_File_Path;
+    QString name = Settings->CFG_File_Name;
+    Car_File_Held(&folder, &name);
+    File_Dialog_Request request = CFG_File_Request(No_CFG_File_Chosen(name) ? QString() : name, true);
+    request.Folder = folder;
+    Dialogs().Save_File(request, [](const QString& path) {
         // Cancelled (Esc, or No to replacing a file and then Cancel): nothing
         // is written, neither the file nor its History copy.
         if (Settings == nullptr || path.isEmpty())

@@ -405,6 +405,13 @@ TEST_F(Unsent_Writes, A_Car_File_Sent_By_Its_Window_Becomes_The_Current_File)
         ASSERT_TRUE(Wait_Until([&] { return CLB_Gas_Point != ecu_gas; }, 10000)) << "the file's curve came";
     }
     EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("PREV1.cfg")) << "unsent, the file is the window's";
+    {
+        test_support::Scripted_Dialogs dialogs;
+        dialogs.Answer_Path({});  // the window's Save offers its file; cancelled
+        drova::Form_CFG->View.Button_CFG_Save->click();
+        ASSERT_EQ(dialogs.Questions.size(), 1U);
+        EXPECT_EQ(dialogs.Questions[0].Request.File_Name, QStringLiteral("UNS1.cfg"));
+    }
     const std::size_t from = fake.Received_Count();
     drova::Form_CFG->View.Button_CFG_Transmitt->click();
     ASSERT_TRUE(Wait_Until([&] { return memory->Pairs() != ecu; }, 10000));
