@@ -44,14 +44,14 @@ namespace {
 using Pair = test_support::Fake_ECU_Memory::Pair;
 using Pairs = std::map<std::uint8_t, Pair>;
 
-const Family Script_ECU{Class_Script, "4.30"};
+const Family Unsent_Table_ECU{Class_Script, "4.30"};
 
 // The ECU's own bytes off the display's step: 27500 µs of injector range
 // shows as 27 ms, a pressure code between two tenths of a bar.
 const Pair Range_Off_Step{0x6B, 0x6C};
 const Pair Pressure_Off_Step{0x00, 0x53};
 
-QToolButton* Arrow(Up_Down* up_down, Qt::ArrowType arrow)
+QToolButton* Up_Down_Arrow(Up_Down* up_down, Qt::ArrowType arrow)
 {
     for (QToolButton* b : up_down->findChildren<QToolButton*>())
         if (b->arrowType() == arrow)
@@ -63,7 +63,7 @@ class Unsent_Writes : public Drova_Link_Test {
 public:
     void Connect()
     {
-        Make_ECU(Script_ECU);
+        Make_ECU(Unsent_Table_ECU);
         Make_Windows();
         Configuration.Inject_Num = 6;
         Configuration.PG_Temper = 37;
@@ -224,9 +224,9 @@ struct Main_Write {
 };
 
 const Main_Write Writes[] = {
-    {"Angl up", [](Drova_Main_View& v) { QTest::mouseClick(Arrow(v.Diagram->UpDown_D_Angl, Qt::UpArrow), Qt::LeftButton); }},
+    {"Angl up", [](Drova_Main_View& v) { QTest::mouseClick(Up_Down_Arrow(v.Diagram->UpDown_D_Angl, Qt::UpArrow), Qt::LeftButton); }},
     {"Offset down",
-     [](Drova_Main_View& v) { QTest::mouseClick(Arrow(v.Diagram->UpDown_D_Offset, Qt::DownArrow), Qt::LeftButton); }},
+     [](Drova_Main_View& v) { QTest::mouseClick(Up_Down_Arrow(v.Diagram->UpDown_D_Offset, Qt::DownArrow), Qt::LeftButton); }},
     {"cylinder count down", [](Drova_Main_View& v) { v.Config->UpDown_Inject_Num->Step(Up_Down_Button::Down); }},
     {"virtual RPM",
      [](Drova_Main_View& v) {
@@ -306,7 +306,7 @@ TEST_F(Unsent_Writes, A_Car_File_Closed_Unsent_Leaves_The_ECUs_Curve_To_The_Arro
     EXPECT_EQ(CLB_Gas_Point, ecu_gas) << "the file's curve went with the window";
     EXPECT_EQ(window->View.Diagram->UpDown_D_Angl->Position(), angl);
     const std::size_t from = fake.Received_Count();
-    QTest::mouseClick(Arrow(window->View.Diagram->UpDown_D_Angl, Qt::UpArrow), Qt::LeftButton);
+    QTest::mouseClick(Up_Down_Arrow(window->View.Diagram->UpDown_D_Angl, Qt::UpArrow), Qt::LeftButton);
     ASSERT_TRUE(Wait_Until([&] { return memory->Pairs() != ecu; }, 10000));
     ASSERT_TRUE(Quiet(from));
     const auto gas = memory->Get(CLB_Gas_Code(0));
@@ -373,7 +373,7 @@ TEST_F(Unsent_Writes, A_Car_File_Closed_Unsent_Is_Not_The_File_A_Later_Write_Sav
             drova::Form_CFG->close();
 
         const std::size_t from = fake.Received_Count();
-        QTest::mouseClick(Arrow(window->View.Diagram->UpDown_D_Angl, Qt::UpArrow), Qt::LeftButton);
+        QTest::mouseClick(Up_Down_Arrow(window->View.Diagram->UpDown_D_Angl, Qt::UpArrow), Qt::LeftButton);
         ASSERT_TRUE(Wait_Until([&] { return memory->Pairs() != ecu; }, 10000));
         ASSERT_TRUE(Quiet(from));
         EXPECT_TRUE(Wait_Until([&] { return File_Bytes(Path(QStringLiteral("PREV1.cfg"))) != previous_bytes; }, 10000))
@@ -439,7 +439,7 @@ TEST_F(Unsent_Writes, A_Refused_Car_File_Closed_Leaves_The_ECUs_Curve_To_Both_Ar
         SCOPED_TRACE(arrow == Qt::UpArrow ? "Angl up" : "Angl down");
         const Pairs before = memory->Pairs();
         const std::size_t from = fake.Received_Count();
-        QTest::mouseClick(Arrow(window->View.Diagram->UpDown_D_Angl, arrow), Qt::LeftButton);
+        QTest::mouseClick(Up_Down_Arrow(window->View.Diagram->UpDown_D_Angl, arrow), Qt::LeftButton);
         ASSERT_TRUE(Wait_Until([&] { return memory->Pairs() != before; }, 10000)) << "the arrow wrote nothing";
         ASSERT_TRUE(Quiet(from));
         EXPECT_EQ(point(CLB_Gas_Code(0)), ecu_gas[0]);
