@@ -61,8 +61,15 @@ bool Run_Close_Guard::Temporary_Values_Owed() const
 bool Run_Close_Guard::Run_Active() const
 {
     // A sweep or search needs the ECU to give its values back: without it
-    // the close waits no longer, and tells what the ECU was left with.
-    return Program_Run_Active() || (ECU_Connected && Temporary_Values_Owed());
+    // the close waits no longer, and tells what the ECU was left with. A run
+    // that gives back once the ECU answers again is waited for meanwhile.
+    return Program_Run_Active()
+           || (Temporary_Values_Owed() && (ECU_Connected || Temporary_Runs_Wait_For_ECU()));
+}
+
+qint64 Run_Close_Guard::Close_Elapsed_Ms() const
+{
+    return close_since_.isValid() ? close_since_.elapsed() : 0;
 }
 
 void Run_Close_Guard::Poll_Until(std::function<bool()> step)
@@ -103,6 +110,8 @@ bool Run_Close_Guard::Close_Waits()
     }
     if (!link_)
         return false;
+    if (!close_since_.isValid())
+        close_since_.start();
     // A detection under way ends first: the ECU is not left with its bit.
     if (stage_ == Stage::None)
         Call_Off_Inject_Detect();
@@ -123,13 +132,11 @@ bool Run_Close_Guard::Close_Waits()
         // again. Without the ECU it cannot go: the close does not wait.
         if (stage_ == Stage::None && ECU_Connected && Parameter_Write_Waits()) {
             stage_ = Stage::Waiting_Write;
-            QElapsedTimer since;
-            since.start();
             const int wait_ms = link_->Timing.Close_Run_Wait;
             // Handed over, a request is on the wire until the ECU answers:
             // the close waits for an answer that came after that.
-            Poll_Until([this, since, wait_ms, replies_at = -1L]() mutable {
-                const bool in_time = since.elapsed() < wait_ms;
+            Poll_Until([this, wait_ms, replies_at = -1L]() mutable {
+                const bool in_time = Close_Elapsed_Ms() < wait_ms;
                 if (ECU_Connected && Parameter_Write_Waits() && in_time) {
                     replies_at = -1;
                     return false;
@@ -193,17 +200,11 @@ bool Run_Close_Guard::Close_Waits()
     // follows that.
     if (program_run_ && press_stop_)
         press_stop_();
-    QElapsedTimer since;
-    since.start();
     const int wait_ms = link_->Timing.Close_Run_Wait;
-    Poll_Until([this, since, wait_ms, replies_at = -1L, away = !ECU_Connected]() mutable {
-        // An ECU that answers again after the cable was out gets the whole
-        // wait for the stop program and the give-back, counted from then: the
-        // time it was away is no time it could take them in.
-        if (away && ECU_Connected)
-            since.restart();
-        away = !ECU_Connected;
-        const bool in_time = since.elapsed() < wait_ms;
+    // One bound for the whole close, from its start: a cable that comes and
+    // goes does not hold it open.
+    Poll_Until([this, wait_ms, replies_at = -1L]() mutable {
+        const bool in_time = Close_Elapsed_Ms() < wait_ms;
         if (Run_Active() && in_time) {
             replies_at = -1;
             return false;
@@ -238,6 +239,15 @@ void Run_Close_Guard::Close_After_Run(bool released)
     Poll_Until([this, released, sent, since, temporary_owed] {
         if (sent && Petrol_Mode_Owed && since.elapsed() < Petrol_Mode_Answer_Wait_Ms)
             return false;
+        // The ECU went before it answered the petrol frame: the user is told,
+        // as when it had gone before the close.
+        if (released && Petrol_Mode_Owed && !ECU_Connected) {
+            Report_Then_Close(QStringLiteral("The connection with the ECU was lost before it confirmed the switch "
+                                             "to petrol.\n\nMake sure the car runs on petrol: connect the ECU "
+                                             "again, or use the switch in the car."),
+                              Stage::Report, Stage::Done);
+            return true;
+        }
         if (released) {
             stage_ = Stage::Done;
             if (close_window_)

@@ -7,8 +7,11 @@
 // prescaler search: config/temporary_runs.h): it puts back what it found at
 // its start, and the close waits until the ECU has taken them; an ECU that
 // goes meanwhile ends the wait, and the user is told what it holds.
-// An ECU that answers again after a time away gets the whole wait from then. A further close only hurries the stop program. At the end of the
-// link timing's Close_Run_Wait the petrol-mode frame goes out at once, and
+// A run whose give-back waits for an ECU that is away (the installation
+// check's) holds the close until the ECU answers again and takes it. A
+// further close only hurries the stop program. The whole close waits at most
+// the link timing's Close_Run_Wait from its start, however often the ECU
+// comes and goes; then the petrol-mode frame goes out at once, and
 // the user is told what the ECU still holds before the window closes. A close
 // while petrol is still owed (no run active) sends it now and waits for its
 // answer, briefly. A close just after a parameter change waits until the
@@ -16,6 +19,7 @@
 // the bound runs out first, the user is told before the window closes. A
 // close while petrol is owed to an ECU that has gone tells the user so.
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -62,6 +66,8 @@ private:
     bool Run_Active() const;
     // What a sweep or search has left in the ECU, for the user.
     QString Temporary_Report() const;
+    // Since the first close that waited.
+    qint64 Close_Elapsed_Ms() const;
 
     QObject& owner_;
     QPointer<Link_Driver> link_;
@@ -73,4 +79,6 @@ private:
     bool program_run_ = false;
     // The close asked the sweeps and searches to give their values back.
     bool gave_back_ = false;
+    // The first close that waited began here: one bound for the whole close.
+    QElapsedTimer close_since_;
 };

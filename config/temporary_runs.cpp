@@ -48,6 +48,14 @@ bool Temporary_Run_Holds()
     return false;
 }
 
+bool Temporary_Runs_Wait_For_ECU()
+{
+    for (const auto& run : Live_Temporary_Runs())
+        if (run->Gives_Back_On_Return && Run_Holds(*run))
+            return true;
+    return false;
+}
+
 void Temporary_Runs_Give_Back()
 {
     for (const auto& run : Live_Temporary_Runs())

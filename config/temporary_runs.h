@@ -20,6 +20,9 @@ struct Temporary_Run {
     // For a close that could not wait: what the ECU holds now, one line
     // each, starting "- ".
     std::function<QString()> ECU_Report;
+    // Its give-back waits for an ECU that is away and goes once it answers
+    // again: a close waits for it then too, within its bound.
+    bool Gives_Back_On_Return = false;
 };
 
 // Holds the run on the list while it lives; the list only watches it.
@@ -28,6 +31,8 @@ using Temporary_Run_Registration = std::shared_ptr<const Temporary_Run>;
 
 // A registered run holds its values now.
 bool Temporary_Run_Holds();
+// A run that holds gives back once an ECU that is away answers again.
+bool Temporary_Runs_Wait_For_ECU();
 // Each run that holds gives back what it found (a second call hurries).
 void Temporary_Runs_Give_Back();
 // What the runs that still hold have left in the ECU; empty when none holds.

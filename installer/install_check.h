@@ -101,6 +101,13 @@ public:
     virtual void Close_RPM_Set() {}
     // The demonstration's next run, 3000 ms after an ending.
     virtual void Demo_Restart() {}
+    // A window holds an edit of the configuration or the curve not sent to
+    // the ECU (typed, or from a car file it loaded). The check's writes and
+    // its give-back are built from the record: Start refuses meanwhile.
+    virtual bool Window_Edits_Unsent() { return false; }
+    // The windows that edit the configuration and the curve take no input
+    // while the check runs, for the same reason.
+    virtual void Edit_Windows_Enabled(bool /*enabled*/) {}
 };
 
 // Binds the view (nullptr unbinds); a do-nothing view while none is bound.
@@ -154,8 +161,9 @@ extern QString Wizard_Msg_Text;
 // ---- the engine ----
 
 // The Start control: starts the check (only with a connected ECU this program
-// serves) or, while it runs, stops it; a press within the stop guard of the
-// Start does nothing, so a double click starts only.
+// serves, and no window holding an edit not sent) or, while it runs, stops it;
+// a press within the stop guard of the Start does nothing, so a double click
+// starts only.
 void Start_Press();
 // Builds the step list and starts its first step.
 void Wizard_Build_Steps();

@@ -240,9 +240,18 @@ void Wizard_Build_Steps()
     Clear_Code();
     run = Run_State{};
     run.Started.start();
-    run.Found_At_Start = Configuration;
+    // What the ECU holds, never a window's edit: the ECU's fields as last
+    // read or written (a main window's change on its way counts), and the
+    // curve's points as the ECU holds them.
+    Configuration_Class found = Configuration;
+    if (Configuration_Held_Known())
+        Configuration_For_Each_ECU_Field_Numbered([&found](int i, auto field) {
+            if (!Configuration_Main_Field(i))
+                found.*field = Configuration_Held().*field;
+        });
+    run.Found_At_Start = found;
     run.Bytes_At_Start = Read_Bytes_Hold();
-    run.Curve_At_Start = Curve_Found{CLB_Petrol_Point, CLB_Gas_Point, CLB_Idle_Point};
+    run.Curve_At_Start = Curve_Found{CLB_Held_Petrol_Points(), CLB_Held_Gas_Points(), CLB_Idle_Point};
     Wizard_Code_Error_Shown = false;
     Wizard_Step_Error_Shown = false;
     Wizard_Hold = false;

@@ -43,7 +43,16 @@ void Start_Press()
     // the workshop program), and never without one.
     if (!ECU_Connected || !Map_Ctrl_Supported || Loader_Mode)
         return;
+    // An edit a window has not sent would ride on the check's writes, and a
+    // give-back could only restore the ECU's values by dropping it: nothing
+    // goes until the window sends it or is closed.
+    if (View().Window_Edits_Unsent()) {
+        Wizard_Show_Message(Text("MSG_Check_Unsent_Edits"), Msg_Picture::Yellow,
+                            Wizard_Message_Colour(Msg_Colour_Progress));
+        return;
+    }
     Wizard_Running = true;
+    View().Edit_Windows_Enabled(false);
     View().Start_Control(Text("Stop"), true, true);
     Wizard_Build_Steps();
 }
@@ -176,6 +185,7 @@ void Wizard_End()
     if (run.Factory_Configuration_Sent && !run.Completed && !run.RPM_Set_Offered)
         Give_Back_Configuration();
     View().Start_Control(Text("Start"), ECU_Connected && Map_Ctrl_Supported, false);
+    View().Edit_Windows_Enabled(true);
     if (Check_Demonstration)
         View().Demo_Restart();
 }

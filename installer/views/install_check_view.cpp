@@ -12,6 +12,8 @@
 
 #include "config/acb_state.h"
 #include "config/param_change.h"
+#include "record/calibration_curve.h"
+#include "record/configuration_record.h"
 #include "frame/frame_host.h"
 #include "frame/language.h"
 #include "frame/views/busy_wheel.h"
@@ -20,6 +22,8 @@
 #include "installer/install_check_actions.h"
 #include "installer/views/check_calibration.h"
 #include "installer/views/check_prescaler.h"
+#include "installer/views/drova_calibration_window.h"
+#include "installer/views/drova_config_window.h"
 #include "installer/views/drova_main_window.h"
 #include "installer/views/drova_panels.h"
 #include "installer/views/install_check_dialogs.h"
@@ -225,6 +229,31 @@ void Drova_Check_View::Demo_Restart()
         window_.Timer_Demo->Set_Enabled(true);
 }
 
+bool Drova_Check_View::Window_Edits_Unsent()
+{
+    // Closed, a window has given its edits back already.
+    if (!Config_Window_Open() && !Calibration_Window_Open())
+        return false;
+    if (CLB_Curve_Edit_Unsent())
+        return true;
+    if (!Configuration_Held_Known())
+        return false;
+    bool unsent = false;
+    // A main window's change on its way is not a window's edit.
+    Configuration_For_Each_ECU_Field_Numbered([&unsent](int i, auto field) {
+        if (!Configuration_Main_Field(i) && !(Configuration.*field == Configuration_Held().*field))
+            unsent = true;
+    });
+    return unsent;
+}
+
+void Drova_Check_View::Edit_Windows_Enabled(bool enabled)
+{
+    for (QWidget* edits : {static_cast<QWidget*>(Form_CFG), static_cast<QWidget*>(Form_CLB)})
+        if (edits)
+            edits->setEnabled(enabled);
+}
+
 // --- wiring -------------------------------------------------------------------
 
 Install_Check_Wiring::Install_Check_Wiring(TForm_DrovaGAS& window, Reply_Step_Gate::Check_Steps& steps,
@@ -264,7 +293,9 @@ Install_Check_Wiring::Install_Check_Wiring(TForm_DrovaGAS& window, Reply_Step_Ga
                                                  else
                                                      Check_Give_Back_Again();
                                              },
-                                         .ECU_Report = [] { return Check_Factory_Values_Report(); }});
+                                         .ECU_Report = [] { return Check_Factory_Values_Report(); },
+                                         // Owed, it goes out once the ECU answers again.
+                                         .Gives_Back_On_Return = true});
 }
 
 Install_Check_Wiring::~Install_Check_Wiring()

@@ -50,6 +50,8 @@ public:
     void Show_RPM_Set(bool with_threshold) override;
     void Close_RPM_Set() override;
     void Demo_Restart() override;
+    bool Window_Edits_Unsent() override;
+    void Edit_Windows_Enabled(bool enabled) override;
 
     // The wait dial's highlighted tick; -1 before the first.
     int Wait_Dial_Tick = -1;

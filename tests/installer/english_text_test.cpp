@@ -111,6 +111,9 @@ const Text_Row Installer_Added[] = {
      "The configuration found at Start could not be given back: the ECU holds the factory settings the check sent."},
     // A stopped calibration while it gives back, its Start control meanwhile,
     // and the panel while the RPM is set by hand.
+    // Start refused while a window holds changes not sent.
+    {"MSG_Check_Unsent_Edits",
+     "A window holds changes not sent to the ECU: send them (Transmit) or close the window, then press Start again."},
     {"MSG_ACB_Giving_Back", "Please wait: the curve and configuration found at Start go back to the ECU."},
     {"Check_Giving_Back", "WAIT"},
     {"MSG_RPM_Set_By_Hand", "Auto setup waits for the settings by hand: \"Continue\" goes on, \"Cancel\" ends it."},
@@ -140,7 +143,7 @@ TEST(Installer_English_Table, Holds_Every_Key_Once_With_A_Text)
 {
     const Profile_Scope scope(Program_Profile::Installer());
     const auto& table = English_Table();
-    ASSERT_EQ(table.size(), 1090u);
+    ASSERT_EQ(table.size(), 1091u);
     EXPECT_EQ(table.front().key, "No_Port");
     EXPECT_EQ(table.back().key, "GroupBox_IN_Comments");
     QSet<QString> keys;
@@ -172,7 +175,7 @@ TEST(Installer_English_Table, Differs_From_The_Workshops_Only_Where_Named)
         installer_only.insert(QString::fromLatin1(row.key));
     const QSet<QString> workshop_only = Names(Workshop_Only);
     EXPECT_EQ(differing.size(), 10);
-    EXPECT_EQ(installer_only.size(), 150);
+    EXPECT_EQ(installer_only.size(), 151);
     EXPECT_EQ(workshop_only.size(), 98);
 
     for (auto it = installer.cbegin(); it != installer.cend(); ++it) {

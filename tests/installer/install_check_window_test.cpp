@@ -21,7 +21,10 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "config/acb_actions.h"
 #include "config/acb_script.h"
@@ -36,6 +39,8 @@
 #include "installer/install_check_messages.h"
 #include "installer/views/check_calibration.h"
 #include "installer/views/check_prescaler.h"
+#include "installer/views/drova_calibration_window.h"
+#include "installer/views/drova_config_window.h"
 #include "installer/views/install_check_dialogs.h"
 #include "installer/views/install_check_view.h"
 #include "link/frame_buffers.h"
@@ -43,7 +48,10 @@
 #include "link/live_data.h"
 #include "link/live_status.h"
 #include "link/request_codes.h"
+#include "frame/views/image_control.h"
+#include "frame/views/pages/cfg_page.h"
 #include "platform/vcl_timer.h"
+#include "platform/views/vcl_controls.h"
 #include "support/fake_rpm_signal.h"
 #include "support/scripted_dialogs.h"
 #include "support/simulated_car.h"
@@ -136,6 +144,8 @@ struct Panel_Log : drova::Check_View {
     void Show_RPM_Set(bool with_threshold) override { Inner->Show_RPM_Set(with_threshold); }
     void Close_RPM_Set() override { Inner->Close_RPM_Set(); }
     void Demo_Restart() override { Inner->Demo_Restart(); }
+    bool Window_Edits_Unsent() override { return Inner->Window_Edits_Unsent(); }
+    void Edit_Windows_Enabled(bool enabled) override { Inner->Edit_Windows_Enabled(enabled); }
 
     // Stop stays usable at every moment of a run.
     QLabel* Start = nullptr;
@@ -486,8 +496,8 @@ protected:
 
 // The program closed while the cable is out under the run, then the cable
 // back: the stop program and the check's give-back go out on the wire, and
-// the close tells nothing of values it could not put back. The close's wait
-// counts from the ECU's return, not from the close.
+// the close tells nothing of values it could not put back. The close's one
+// bound counts from the close: a cable back within it, even late, gives back.
 struct Close_Cable_Out_Case {
     const char* Name;
     int Plug_After_Ms;      // from the close
@@ -526,7 +536,7 @@ TEST_P(Check_Calibration_Close_Cable_Out, Gives_Back_When_Plugged_And_Warns_Of_N
 
 INSTANTIATE_TEST_SUITE_P(Car, Check_Calibration_Close_Cable_Out,
                          ::testing::Values(Close_Cable_Out_Case{"Plugged_Soon", 500, 20000},
-                                           Close_Cable_Out_Case{"Plugged_Late", 2500, 4000}),
+                                           Close_Cable_Out_Case{"Plugged_Late", 2500, 12000}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(Check_Calibration, Stop_During_The_Calibration_Restores_The_Curve_Found_At_Start)
@@ -1562,6 +1572,283 @@ INSTANTIATE_TEST_SUITE_P(
                       Give_Back_Case{"Cable_Out_Too_Long", nullptr, [] { return Msg(drova::Msg_Stopped); }, false,
                                      Give_Back_Cut::Away_Past_The_Wait}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- a window's edit not sent, at Start ---------------------------------------------
+
+// The check's writes and its give-back are built from the record: while the
+// configuration or calibration window holds an edit not sent, Start refuses
+// with a word on the panel and nothing goes to the ECU. Closed unsent, the
+// edit is gone: the check then runs, no value of the edit reaches the ECU at
+// any moment of it, every ending leaves the ECU on the bytes it held (seeded
+// off the display's steps), and the car's file keeps no edit. A window left
+// open without an edit takes no input while the check runs.
+enum class Window_Edit { Config_Typed, Autofilter_Unticked, Chart_Point_Up, None_Window_Open };
+enum class Check_End { Stop_Early, Stop_Later, Failure };
+
+struct Unsent_At_Start_Case {
+    const char* Name;
+    Window_Edit Edit;
+    Check_End End;
+};
+
+void PrintTo(const Unsent_At_Start_Case& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class Check_Unsent_At_Start : public Check_Window, public ::testing::WithParamInterface<Unsent_At_Start_Case> {
+protected:
+    void Open_Config()
+    {
+        QTest::mouseDClick(window->View.Config->Label_Config, Qt::LeftButton);
+        ASSERT_TRUE(drova::Config_Window_Open());
+        ASSERT_TRUE(Quiet());
+    }
+    void Open_Calibration()
+    {
+        QTest::mouseDClick(window->View.Diagram->Image_Diagram, Qt::LeftButton);
+        ASSERT_TRUE(drova::Calibration_Window_Open());
+        ASSERT_TRUE(Quiet());
+    }
+    bool Quiet()
+    {
+        const std::size_t at = fake.Received_Count();
+        return Wait_Until(
+            [&] { return Pending_Command == 0 && !Read_All_Data && !Transmit_Busy && Polls_Since(at) >= 2; }, 15000);
+    }
+    // The value a key has in the car's file; empty without the file or the key.
+    QString File_Value(const QString& key) const
+    {
+        QFile file(Path(QStringLiteral("AB123.cfg")));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QList<QByteArray> words = line.simplified().split(' ');
+            if (words.size() >= 2 && words[0] == key.toLatin1())
+                return QString::fromLatin1(words[1]);
+        }
+        return {};
+    }
+};
+
+TEST_P(Check_Unsent_At_Start, Refuses_Then_Runs_Without_The_Edit_And_Gives_Back_What_The_ECU_Held)
+{
+    Simulated_Car& c = Make_Car(Firmware_Detect);
+    // Bytes the display cannot show exactly: a pressure code between two
+    // tenths, the delay with its RPM source, a threshold off its steps.
+    memory->Set('B', {0x00, 0x53});
+    memory->Set('E', {0x0D, 0x03});
+    memory->Set(0x80, {0x00, 0x79});
+    Connect();
+    Settings->CFG_File_Path = work.path();
+    Settings->CFG_File_Name = QStringLiteral("AB123.cfg");
+    const Configuration_Class ecu_record = Configuration;
+    const auto ecu_gas = CLB_Gas_Point;
+    const std::vector<std::uint8_t> codes = {'B', 'E', 0x80, test_support::Point_Code(3, 1)};
+    std::map<std::uint8_t, test_support::Fake_ECU_Memory::Pair> held;
+    for (const std::uint8_t code : codes) {
+        const auto pair = memory->Get(code);
+        ASSERT_TRUE(pair) << int(code);
+        held[code] = *pair;
+    }
+
+    const Window_Edit edit = GetParam().Edit;
+    switch (edit) {
+    case Window_Edit::Config_Typed: {
+        Open_Config();
+        Cfg_View& v = drova::Form_CFG->View;
+        v.UpDown_CFG_PG_Pressure->Step(Up_Down_Button::Up);
+        v.UpDown_CFG_GP_Time->Step(Up_Down_Button::Up);
+        v.UpDown_CFG_RPM_Sensitiv->Step(Up_Down_Button::Up);
+        ASSERT_NE(Configuration.PG_Pressure, ecu_record.PG_Pressure);
+        ASSERT_NE(Configuration.GP_Time, ecu_record.GP_Time);
+        ASSERT_NE(Configuration.RPM_Sensitiv, ecu_record.RPM_Sensitiv);
+        break;
+    }
+    case Window_Edit::Autofilter_Unticked:
+        Open_Config();
+        drova::Form_CFG->View.CheckBox_CFG_RPM_AutoFilter->click();
+        ASSERT_NE(Configuration.RPM_AutoFilter, ecu_record.RPM_AutoFilter);
+        break;
+    case Window_Edit::Chart_Point_Up:
+        Open_Calibration();
+        QTest::keyClick(drova::Form_CLB->windowHandle(), Qt::Key_3);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(drova::Form_CLB->windowHandle(), Qt::Key_Up);
+        ASSERT_TRUE(CLB_Curve_Edit_Unsent());
+        break;
+    case Window_Edit::None_Window_Open:
+        Open_Config();
+        break;
+    }
+
+    if (edit != Window_Edit::None_Window_Open) {
+        // Start: refused with a word, nothing sent.
+        const std::size_t at_start = fake.Received_Count();
+        Press_Start();
+        EXPECT_FALSE(drova::Wizard_Running);
+        EXPECT_EQ(window->View.Label_MSG->text(), T("MSG_Check_Unsent_Edits"));
+        ASSERT_TRUE(Wait_Until([&] { return Polls_Since(at_start) >= 4; }, 15000));
+        EXPECT_FALSE(drova::Wizard_Running);
+        EXPECT_EQ(Requests_Since(at_start), "");
+        for (const auto& [code, pair] : held)
+            EXPECT_EQ(memory->Get(code), pair) << "code " << int(code);
+        // Closed unsent, the edit is gone.
+        if (drova::Form_CFG && drova::Form_CFG->isVisible())
+            drova::Form_CFG->close();
+        if (drova::Form_CLB && drova::Form_CLB->isVisible())
+            drova::Form_CLB->close();
+        ASSERT_TRUE(Quiet());
+    }
+
+    // What the ECU holds at every moment of the check: each code goes from
+    // what it held to the factory's value and back, nothing else.
+    std::map<std::uint8_t, std::set<std::pair<int, int>>> seen;
+    bool window_took_input = false;
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (const std::uint8_t code : codes)
+            if (const auto pair = memory->Get(code))
+                seen[code].insert({pair->B2, pair->B3});
+        if (drova::Wizard_Running && drova::Form_CFG && drova::Form_CFG->isVisible() && drova::Form_CFG->isEnabled())
+            window_took_input = true;
+    });
+    watch.start();
+    from = fake.Received_Count();
+    if (GetParam().End == Check_End::Failure)
+        c.No_Petrol_Pulse(0b0010);
+    Press_Start();
+    ASSERT_TRUE(drova::Wizard_Running) << window->View.Label_MSG->text().toStdString();
+    QString ending = Msg(drova::Msg_Stopped);
+    switch (GetParam().End) {
+    case Check_End::Stop_Early:
+        ASSERT_TRUE(Shown(Msg(100), 20000)) << log.Texts.join('\n').toStdString();
+        Press_Start();
+        break;
+    case Check_End::Stop_Later:
+        ASSERT_TRUE(Shown_Starting(Msg(25), 30000)) << log.Texts.join('\n').toStdString();
+        Press_Start();
+        break;
+    case Check_End::Failure:
+        ending = QStringLiteral(" ") + Msg(51) + ": N2";
+        break;
+    }
+    Expect_Ending(ending);
+    watch.stop();
+    EXPECT_FALSE(window_took_input) << "the open window took input while the check ran";
+    if (drova::Form_CFG && drova::Form_CFG->isVisible()) {
+        EXPECT_TRUE(drova::Form_CFG->isEnabled()) << "the window takes input again after the check";
+    }
+    for (const auto& [code, pair] : held) {
+        EXPECT_EQ(memory->Get(code), pair) << "code " << int(code) << " is back on the bytes it held";
+        EXPECT_LE(seen[code].size(), 2u) << "code " << int(code) << " took a value of the edit";
+    }
+    EXPECT_EQ(CLB_Gas_Point, ecu_gas);
+    EXPECT_EQ(Configuration.PG_Pressure, ecu_record.PG_Pressure);
+    EXPECT_EQ(Configuration.RPM_AutoFilter, ecu_record.RPM_AutoFilter);
+    // The car's file, where the check saved one, holds the ECU's values.
+    for (const auto& [key, value] :
+         {std::pair{QStringLiteral("PG_Pressure"), QString::number(ecu_record.PG_Pressure)},
+          std::pair{QStringLiteral("GP_Time"), QString::number(ecu_record.GP_Time)},
+          std::pair{QStringLiteral("RPM_Sensitiv"), QString::number(ecu_record.RPM_Sensitiv)},
+          std::pair{QStringLiteral("Gas_Point_3"), QString::number(ecu_gas[3])}}) {
+        const QString in_file = File_Value(key);
+        if (!in_file.isEmpty()) {
+            EXPECT_EQ(in_file, value) << key.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Car, Check_Unsent_At_Start,
+    ::testing::Values(Unsent_At_Start_Case{"Config_Typed_Stop_Early", Window_Edit::Config_Typed, Check_End::Stop_Early},
+                      Unsent_At_Start_Case{"Config_Typed_Stop_Later", Window_Edit::Config_Typed, Check_End::Stop_Later},
+                      Unsent_At_Start_Case{"Config_Typed_Failure", Window_Edit::Config_Typed, Check_End::Failure},
+                      Unsent_At_Start_Case{"Autofilter_Stop_Later", Window_Edit::Autofilter_Unticked,
+                                           Check_End::Stop_Later},
+                      Unsent_At_Start_Case{"Chart_Stop_Early", Window_Edit::Chart_Point_Up, Check_End::Stop_Early},
+                      Unsent_At_Start_Case{"Chart_Failure", Window_Edit::Chart_Point_Up, Check_End::Failure},
+                      Unsent_At_Start_Case{"Window_Open_Without_Edit_Stop_Later", Window_Edit::None_Window_Open,
+                                           Check_End::Stop_Later}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- a close with the cable out at the first gas test -----------------------------
+
+// F10 while the check forces gas for its first test and the cable is out:
+// the check ends on the close, its give-back waits for the ECU; once the
+// cable is back it goes out whole and the program closes, with nothing to
+// warn of.
+TEST_F(Check_Window, A_Close_With_The_Cable_Out_At_The_First_Gas_Test_Closes_Once_The_Give_Back_Is_In)
+{
+    Simulated_Car& c = Make_Car(Firmware_Detect);
+    Connect();
+    test_support::Scripted_Dialogs dialogs;
+    Press_Start();
+    ASSERT_TRUE(Shown_Starting(Msg(23), 20000)) << log.Texts.join('\n').toStdString();
+    ASSERT_TRUE(Wait_Until([&] { return c.Last_Reading().on_gas != 0; }, 20000)) << Requests_Since(from);
+    c.Pull_Cable_Now();
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 20000));
+    QTest::keyClick(window->windowHandle(), Qt::Key_F10);
+    EXPECT_FALSE(window->Is_Shut_Down()) << "the close waits for the give-back";
+    QTest::qWait(300);
+    c.Plug_Cable();
+    ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down() || !dialogs.Questions.empty(); }, 30000))
+        << Requests_Since(from);
+    for (const auto& asked : dialogs.Questions)
+        ADD_FAILURE() << asked.Text.toStdString();
+    ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 30000));
+    EXPECT_EQ(memory->CFG_Block(), cfg_at_connect) << Requests_Since(from);
+    EXPECT_TRUE(On_Petrol_Nothing_Forced()) << Requests_Since(from);
+}
+
+// A cable that comes and goes while the ECU never takes the give-back (its
+// configuration block goes unanswered): the close does not wait past its one
+// bound, counted from the close, and says what the ECU was left with.
+TEST_F(Check_Window, A_Close_With_A_Cable_That_Comes_And_Goes_Ends_At_Its_Bound_And_Says_What_Is_Not_Back)
+{
+    Link_Timing timing = test_support::Window_Test_Timing();
+    timing.Close_Run_Wait = 4000;
+    Simulated_Car& c = Make_Car(Firmware_Detect);
+    Make_Windows(timing);
+    Connect();
+    test_support::Scripted_Dialogs dialogs;
+    Press_Start();
+    ASSERT_TRUE(Shown_Starting(Msg(23), 20000)) << log.Texts.join('\n').toStdString();
+    ASSERT_TRUE(Wait_Until([&] { return c.Last_Reading().on_gas != 0; }, 20000)) << Requests_Since(from);
+    c.Pull_Cable_Now();
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 20000));
+    memory->Drop_Next('2', -1);
+    const auto block_requests = [&] {
+        const auto frames = fake.Received();
+        return std::count_if(frames.begin(), frames.end(),
+                             [](const auto& f) { return f.bytes.size() >= 2 && f.bytes[1] == '2'; });
+    };
+    const auto blocks_before = block_requests();
+    window->close();
+    int returns = 0;
+    const auto ended = [&] { return window->Is_Shut_Down() || !dialogs.Questions.empty(); };
+    QElapsedTimer flapping;
+    flapping.start();
+    // Ten bounds of a cable that keeps coming and going.
+    while (!ended() && flapping.elapsed() < 10 * timing.Close_Run_Wait) {
+        c.Plug_Cable();
+        if (Wait_Until([&] { return ECU_Connected || ended(); }, 5000) && ECU_Connected)
+            ++returns;
+        Wait_Until([&] { return ended(); }, 400);
+        if (!ended())
+            c.Pull_Cable_Now();
+        Wait_Until([&] { return !ECU_Connected || ended(); }, 5000);
+    }
+    ASSERT_TRUE(ended()) << "the close still waits after " << returns << " returns of the ECU";
+    EXPECT_GE(returns, 1) << "the close waited for the ECU";
+    EXPECT_GT(block_requests(), blocks_before) << "the give-back was tried: " << Requests_Since(from);
+    ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 15000));
+    ASSERT_EQ(dialogs.Questions.size(), 1u) << returns << " returns: " << Requests_Since(from);
+    const QString told = dialogs.Questions.front().Text;
+    EXPECT_TRUE(told.contains(QStringLiteral("the factory configuration the installation check sent")))
+        << told.toStdString();
+}
 
 }  // namespace
 }  // namespace drova_test
