@@ -236,8 +236,13 @@ void Run_Close_Guard::Close_After_Run(bool released)
     stage_ = Stage::Petrol;
     QElapsedTimer since;
     since.start();
-    Poll_Until([this, released, sent, since, temporary_owed] {
-        if (sent && Petrol_Mode_Owed && since.elapsed() < Petrol_Mode_Answer_Wait_Ms)
+    const int wait_ms = link_ ? link_->Timing.Close_Run_Wait : 0;
+    Poll_Until([this, released, sent, since, temporary_owed, wait_ms] {
+        // The answer, briefly; from an ECU that is still there, within the
+        // close's bound: the frame is not taken for lost while the link
+        // still tries it.
+        if (sent && Petrol_Mode_Owed
+            && (since.elapsed() < Petrol_Mode_Answer_Wait_Ms || (ECU_Connected && Close_Elapsed_Ms() < wait_ms)))
             return false;
         // The ECU went before it answered the petrol frame: the user is told,
         // as when it had gone before the close.

@@ -1850,5 +1850,42 @@ TEST_F(Check_Window, A_Close_With_A_Cable_That_Comes_And_Goes_Ends_At_Its_Bound_
         << told.toStdString();
 }
 
+// The give-back is in once the cable is back, and the ECU goes again before
+// it answers the close's petrol frame: the user is told that petrol was not
+// confirmed, not left to think the car is on it.
+TEST_F(Check_Window, A_Close_Whose_Petrol_Frame_Goes_Unanswered_As_The_ECU_Goes_Says_So)
+{
+    Simulated_Car& c = Make_Car(Firmware_Detect);
+    Connect();
+    test_support::Scripted_Dialogs dialogs;
+    Press_Start();
+    ASSERT_TRUE(Shown_Starting(Msg(23), 20000)) << log.Texts.join('\n').toStdString();
+    ASSERT_TRUE(Wait_Until([&] { return c.Last_Reading().on_gas != 0; }, 20000)) << Requests_Since(from);
+    c.Pull_Cable_Now();
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 20000));
+    QTest::keyClick(window->windowHandle(), Qt::Key_F10);
+    // Once the give-back is in, the ECU answers nothing more.
+    bool silenced = false;
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!silenced && ECU_Connected && !drova::Check_Holds_Factory_Values()) {
+            silenced = true;
+            fake.Set_Silent(true);
+        }
+    });
+    watch.start();
+    c.Plug_Cable();
+    ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down() || !dialogs.Questions.empty(); }, 30000))
+        << Requests_Since(from);
+    watch.stop();
+    ASSERT_TRUE(silenced);
+    EXPECT_EQ(memory->CFG_Block(), cfg_at_connect) << Requests_Since(from);
+    ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 15000));
+    ASSERT_EQ(dialogs.Questions.size(), 1u) << Requests_Since(from);
+    EXPECT_TRUE(dialogs.Questions.front().Text.contains(QStringLiteral("confirmed the switch to petrol")))
+        << dialogs.Questions.front().Text.toStdString();
+}
+
 }  // namespace
 }  // namespace drova_test
