@@ -22,6 +22,8 @@
 #include <functional>
 #include <memory>
 #include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
@@ -29,6 +31,7 @@
 #include "config/acb_actions.h"
 #include "config/acb_script.h"
 #include "config/acb_state.h"
+#include "config/config_file.h"
 #include "record/calibration_curve.h"
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
@@ -1616,10 +1619,10 @@ protected:
         return Wait_Until(
             [&] { return Pending_Command == 0 && !Read_All_Data && !Transmit_Busy && Polls_Since(at) >= 2; }, 15000);
     }
-    // The value a key has in the car's file; empty without the file or the key.
-    QString File_Value(const QString& key) const
+    // The value a key has in a car file; empty without the file or the key.
+    static QString File_Value(const QString& path, const QString& key)
     {
-        QFile file(Path(QStringLiteral("AB123.cfg")));
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return {};
         for (const QByteArray& line : file.readAll().split('\n')) {
@@ -1639,12 +1642,18 @@ TEST_P(Check_Unsent_At_Start, Refuses_Then_Runs_Without_The_Edit_And_Gives_Back_
     memory->Set('B', {0x00, 0x53});
     memory->Set('E', {0x0D, 0x03});
     memory->Set(0x80, {0x00, 0x79});
+    memory->Set_Car_Name("AB123");
     Connect();
+    // The car's file, saved and named, with History copies of every save.
     Settings->CFG_File_Path = work.path();
+    Configuration.Car_Num = QStringLiteral("AB123");
     Settings->CFG_File_Name = QStringLiteral("AB123.cfg");
+    ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+    Settings->Save_Dir = true;
+    Remember_CFG_File();
     const Configuration_Class ecu_record = Configuration;
     const auto ecu_gas = CLB_Gas_Point;
-    const std::vector<std::uint8_t> codes = {'B', 'E', 0x80, test_support::Point_Code(3, 1)};
+    const std::vector<std::uint8_t> codes = {'B', 'E', 0x80, '\\', test_support::Point_Code(3, 1)};
     std::map<std::uint8_t, test_support::Fake_ECU_Memory::Pair> held;
     for (const std::uint8_t code : codes) {
         const auto pair = memory->Get(code);
@@ -1681,6 +1690,15 @@ TEST_P(Check_Unsent_At_Start, Refuses_Then_Runs_Without_The_Edit_And_Gives_Back_
         Open_Config();
         break;
     }
+
+    // The edit's values as a car file would keep them.
+    std::vector<std::pair<QString, QString>> edited;
+    if (edit == Window_Edit::Config_Typed)
+        edited = {{QStringLiteral("PG_Pressure"), QString::number(Configuration.PG_Pressure)},
+                  {QStringLiteral("GP_Time"), QString::number(Configuration.GP_Time)},
+                  {QStringLiteral("RPM_Sensitiv"), QString::number(Configuration.RPM_Sensitiv)}};
+    if (edit == Window_Edit::Chart_Point_Up)
+        edited = {{QStringLiteral("Gas_Point_3"), QString::number(CLB_Gas_Point[3])}};
 
     if (edit != Window_Edit::None_Window_Open) {
         // Start: refused with a word, nothing sent.
@@ -1747,17 +1765,14 @@ TEST_P(Check_Unsent_At_Start, Refuses_Then_Runs_Without_The_Edit_And_Gives_Back_
     EXPECT_EQ(CLB_Gas_Point, ecu_gas);
     EXPECT_EQ(Configuration.PG_Pressure, ecu_record.PG_Pressure);
     EXPECT_EQ(Configuration.RPM_AutoFilter, ecu_record.RPM_AutoFilter);
-    // The car's file, where the check saved one, holds the ECU's values.
-    for (const auto& [key, value] :
-         {std::pair{QStringLiteral("PG_Pressure"), QString::number(ecu_record.PG_Pressure)},
-          std::pair{QStringLiteral("GP_Time"), QString::number(ecu_record.GP_Time)},
-          std::pair{QStringLiteral("RPM_Sensitiv"), QString::number(ecu_record.RPM_Sensitiv)},
-          std::pair{QStringLiteral("Gas_Point_3"), QString::number(ecu_gas[3])}}) {
-        const QString in_file = File_Value(key);
-        if (!in_file.isEmpty()) {
-            EXPECT_EQ(in_file, value) << key.toStdString();
-        }
-    }
+    // Neither the car's file nor any History copy of it keeps the edit.
+    QStringList files{Path(QStringLiteral("AB123.cfg"))};
+    for (QDirIterator it(Path(QStringLiteral("History")), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        files << it.next();
+    ASSERT_TRUE(QFile::exists(files.front()));
+    for (const QString& file : files)
+        for (const auto& [key, value] : edited)
+            EXPECT_NE(File_Value(file, key), value) << file.toStdString() << " keeps the edit of " << key.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
