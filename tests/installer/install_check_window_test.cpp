@@ -1902,5 +1902,37 @@ TEST_F(Check_Window, A_Close_Whose_Petrol_Frame_Goes_Unanswered_As_The_ECU_Goes_
         << dialogs.Questions.front().Text.toStdString();
 }
 
+// The calibration step of the same table: a chart edit refuses Start; closed
+// unsent, the check runs to its calibration, and its Stop gives back the
+// curve the ECU held, never the edit's.
+TEST_F(Check_Calibration, A_Chart_Edit_Refuses_Start_And_Closed_Unsent_Stays_Out_Of_The_Calibrations_Give_Back)
+{
+    std::int32_t edited_point_3 = 0;
+    Run_To_Calibration([&] {
+        QTest::mouseDClick(window->View.Diagram->Image_Diagram, Qt::LeftButton);
+        ASSERT_TRUE(drova::Calibration_Window_Open());
+        ASSERT_TRUE(Wait_Until([] { return Pending_Command == 0 && !Read_All_Data && !Transmit_Busy; }, 15000));
+        QTest::keyClick(drova::Form_CLB->windowHandle(), Qt::Key_3);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(drova::Form_CLB->windowHandle(), Qt::Key_Up);
+        ASSERT_TRUE(CLB_Curve_Edit_Unsent());
+        edited_point_3 = CLB_Gas_Point[3];
+        const std::size_t at_start = fake.Received_Count();
+        Press_Start();
+        EXPECT_FALSE(drova::Wizard_Running);
+        EXPECT_EQ(window->View.Label_MSG->text(), T("MSG_Check_Unsent_Edits"));
+        ASSERT_TRUE(Wait_Until([&] { return Polls_Since(at_start) >= 4; }, 15000));
+        EXPECT_EQ(Requests_Since(at_start), "");
+        drova::Form_CLB->close();
+        ASSERT_FALSE(CLB_Curve_Edit_Unsent());
+    });
+    ASSERT_NE(edited_point_3, 0);
+    EXPECT_NE(Gas_Code(3), edited_point_3);
+    ASSERT_TRUE(Wait_Until([&] { return car->Last_Reading().on_gas != 0; }, 20000)) << Requests_Since(from);
+    Press_Start();
+    Expect_Curve_Restored_On_Petrol();
+    EXPECT_NE(CLB_Gas_Point[3], edited_point_3);
+}
+
 }  // namespace
 }  // namespace drova_test
