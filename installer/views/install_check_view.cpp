@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "config/acb_state.h"
+#include "config/config_file.h"
 #include "config/param_change.h"
 #include "record/calibration_curve.h"
 #include "record/configuration_record.h"
@@ -234,7 +235,8 @@ bool Drova_Check_View::Window_Edits_Unsent()
     // Closed, a window has given its edits back already.
     if (!Config_Window_Open() && !Calibration_Window_Open())
         return false;
-    if (CLB_Curve_Edit_Unsent())
+    // A car file loaded there is the window's too, its car and owner with it.
+    if (CLB_Curve_Edit_Unsent() || Car_File_Held())
         return true;
     if (!Configuration_Held_Known())
         return false;

@@ -1585,7 +1585,7 @@ INSTANTIATE_TEST_SUITE_P(
 // any moment of it, every ending leaves the ECU on the bytes it held (seeded
 // off the display's steps), and the car's file keeps no edit. A window left
 // open without an edit takes no input while the check runs.
-enum class Window_Edit { Config_Typed, Autofilter_Unticked, Chart_Point_Up, None_Window_Open };
+enum class Window_Edit { Config_Typed, Autofilter_Unticked, Chart_Point_Up, Car_File_Loaded, None_Window_Open };
 enum class Check_End { Stop_Early, Stop_Later, Failure };
 
 struct Unsent_At_Start_Case {
@@ -1686,6 +1686,26 @@ TEST_P(Check_Unsent_At_Start, Refuses_Then_Runs_Without_The_Edit_And_Gives_Back_
             QTest::keyClick(drova::Form_CLB->windowHandle(), Qt::Key_Up);
         ASSERT_TRUE(CLB_Curve_Edit_Unsent());
         break;
+    case Window_Edit::Car_File_Loaded: {
+        // Another car's file with the ECU's values: only its car and owner differ.
+        const Configuration_Class record = Configuration;
+        Configuration.User_Name = QStringLiteral("Olga");
+        Configuration.Car_Model = QStringLiteral("Other");
+        Settings->CFG_File_Name = QStringLiteral("OTHER1.cfg");
+        Settings->Save_Dir = false;
+        ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+        Settings->Save_Dir = true;
+        Configuration = record;
+        Settings->CFG_File_Name = QStringLiteral("AB123.cfg");
+        Remember_CFG_File();
+        Open_Config();
+        test_support::Scripted_Dialogs dialogs;
+        dialogs.Answer_Path(Path(QStringLiteral("OTHER1.cfg")));
+        drova::Form_CFG->View.Button_CFG_Load->click();
+        ASSERT_TRUE(Wait_Until([] { return Configuration.User_Name == QStringLiteral("Olga"); }, 10000));
+        ASSERT_TRUE(Quiet());
+        break;
+    }
     case Window_Edit::None_Window_Open:
         Open_Config();
         break;
@@ -1699,6 +1719,8 @@ TEST_P(Check_Unsent_At_Start, Refuses_Then_Runs_Without_The_Edit_And_Gives_Back_
                   {QStringLiteral("RPM_Sensitiv"), QString::number(Configuration.RPM_Sensitiv)}};
     if (edit == Window_Edit::Chart_Point_Up)
         edited = {{QStringLiteral("Gas_Point_3"), QString::number(CLB_Gas_Point[3])}};
+    // A loaded file's values are the ECU's here; its car and owner strings
+    // after the window's close are the close's matter, not the check's.
 
     if (edit != Window_Edit::None_Window_Open) {
         // Start: refused with a word, nothing sent.
@@ -1767,7 +1789,8 @@ TEST_P(Check_Unsent_At_Start, Refuses_Then_Runs_Without_The_Edit_And_Gives_Back_
     EXPECT_EQ(Configuration.RPM_AutoFilter, ecu_record.RPM_AutoFilter);
     // Neither the car's file nor any History copy of it keeps the edit.
     QStringList files{Path(QStringLiteral("AB123.cfg"))};
-    for (QDirIterator it(Path(QStringLiteral("History")), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+    for (QDirIterator it(Path(QStringLiteral("History/AB123")), QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
         files << it.next();
     ASSERT_TRUE(QFile::exists(files.front()));
     for (const QString& file : files)
@@ -1784,6 +1807,8 @@ INSTANTIATE_TEST_SUITE_P(
                                            Check_End::Stop_Later},
                       Unsent_At_Start_Case{"Chart_Stop_Early", Window_Edit::Chart_Point_Up, Check_End::Stop_Early},
                       Unsent_At_Start_Case{"Chart_Failure", Window_Edit::Chart_Point_Up, Check_End::Failure},
+                      Unsent_At_Start_Case{"Car_File_Loaded_Stop_Early", Window_Edit::Car_File_Loaded,
+                                           Check_End::Stop_Early},
                       Unsent_At_Start_Case{"Window_Open_Without_Edit_Stop_Later", Window_Edit::None_Window_Open,
                                            Check_End::Stop_Later}),
     [](const auto& info) { return std::string(info.param.Name); });
