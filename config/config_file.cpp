@@ -23,6 +23,7 @@
 #include "record/configuration_record.h"
 #include "config/configuration_view.h"
 #include "config/history_copies.h"
+#include "config/remark_language.h"
 #include "config/temporary_runs.h"
 #include "frame/key_file.h"
 #include "frame/language.h"
@@ -68,27 +69,6 @@ void Load_Calibration(const QString& path)
     Key_File_Close();
     CLB_Redraw();
 }
-
-// The remarks come out in the language of the menus: English while English_Menu.
-class Remark_Language {
-public:
-    Remark_Language() : saved(Settings->Language)
-    {
-        if (Settings->English_Menu)
-            Settings->Language = QStringLiteral("English");
-        Lang_Load();
-    }
-    ~Remark_Language()
-    {
-        Lang_Release();
-        Settings->Language = saved;
-    }
-    Remark_Language(const Remark_Language&) = delete;
-    Remark_Language& operator=(const Remark_Language&) = delete;
-
-private:
-    QString saved;
-};
 
 CFG_Save_Result Save_Now()
 {
