@@ -581,6 +581,7 @@ const Main_Write Saving_Writes[] = {
     Writes[3],  // virtual RPM
     Writes[5],  // level sensor picked
     Writes[4],  // injector type picked
+    Writes[0],  // Angl up: a curve write, stamped
 };
 
 class Car_File_Save_Table : public Car_File_Saves,
@@ -610,7 +611,11 @@ TEST_P(Car_File_Save_Table, The_Car_File_Gets_What_The_ECU_Holds_And_The_Date)
     ASSERT_TRUE(Quiet(from));
 
     EXPECT_EQ(File_Key(car_file, "PG_Pressure"), QString::number(ecu_pressure));
-    EXPECT_EQ(File_Key(car_file, "Gas_Point_3"), QString::number(ecu_gas_3));
+    // The ECU's point: as it held it, or stepped by the Angl arrow.
+    const auto gas_3 = memory->Get(CLB_Gas_Code(3));
+    ASSERT_TRUE(gas_3.has_value());
+    EXPECT_EQ(File_Key(car_file, "Gas_Point_3"), QString::number(gas_3->B2 * 256 + gas_3->B3));
+    EXPECT_LT(std::abs(gas_3->B2 * 256 + gas_3->B3 - ecu_gas_3), 100) << "the ECU never took the edit's point";
     // The identifier the ECU holds: the car's, or the one a stamping write gave it.
     const auto id_pair = memory->Get('_');
     ASSERT_TRUE(id_pair.has_value());
@@ -639,6 +644,22 @@ TEST_P(Car_File_Save_Table, The_Car_File_Gets_What_The_ECU_Holds_And_The_Date)
     EXPECT_EQ(back.name, own.name);
     EXPECT_EQ(back.phone, own.phone);
     EXPECT_EQ(back.id, ecu_id);
+}
+
+// A window's own Save writes what the window shows, unsent edit and all.
+TEST_F(Car_File_Saves, The_Windows_Own_Save_Writes_What_It_Shows)
+{
+    Car();
+    ASSERT_FALSE(HasFatalFailure());
+    Pressure_Typed_In_Config(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString car_file = Path(QStringLiteral("AB123.cfg"));
+    const QByteArray before = File_Bytes(car_file);
+    Settings->Show_Dialogs = false;
+    drova::Form_CFG->View.Button_CFG_Save->click();
+    ASSERT_TRUE(Wait_Until([&] { return File_Bytes(car_file) != before; }, 10000));
+    EXPECT_EQ(File_Key(car_file, "PG_Pressure"), QString::number(Configuration.PG_Pressure));
+    EXPECT_NE(Configuration.PG_Pressure, ecu_pressure);
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes_By_Edits, Car_File_Save_Table,
