@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <tuple>
+#include <vector>
 
 #include "config/config_file.h"
 #include "config/config_file_hooks.h"
@@ -571,7 +573,7 @@ struct Saving_Edit {
 
 const Saving_Edit Saving_Edits[] = {
     {"differential pressure typed in the configuration window", Pressure_Typed_In_Config},
-    {"point 3 up on the calibration chart", Point_3_Up_On_Chart},
+    {"point 3 up on the calibration chart", Point_3_Up_On_Chart},  // column 1
     {"another car's file loaded in the calibration window, closed", Other_Car_Loaded_In_Calibration_Closed},
 };
 
@@ -609,6 +611,9 @@ TEST_P(Car_File_Save_Table, The_Car_File_Gets_What_The_ECU_Holds_And_The_Date)
     ASSERT_TRUE(Wait_Until([&] { return File_Bytes(car_file) != before && !CFG_Unsaved; }, 10000))
         << "no save after the write: " << Written_Since(from);
     ASSERT_TRUE(Quiet(from));
+    if (column == 1) {
+        EXPECT_TRUE(CLB_Curve_Edit_Unsent()) << "the chart's edit is still unsent";
+    }
 
     EXPECT_EQ(File_Key(car_file, "PG_Pressure"), QString::number(ecu_pressure));
     // The ECU's point: as it held it, or stepped by the Angl arrow.
@@ -662,9 +667,20 @@ TEST_F(Car_File_Saves, The_Windows_Own_Save_Writes_What_It_Shows)
     EXPECT_NE(Configuration.PG_Pressure, ecu_pressure);
 }
 
-INSTANTIATE_TEST_SUITE_P(Writes_By_Edits, Car_File_Save_Table,
-                         ::testing::Combine(::testing::Range(0, int(std::size(Saving_Writes))),
-                                            ::testing::Range(0, int(std::size(Saving_Edits)))),
+// Every write with every edit, except where the write's own curve step makes
+// the chart's edit give way first (Angl, and the injector pick): no edit is
+// left for the save to carry.
+std::vector<std::tuple<int, int>> Saving_Cells()
+{
+    std::vector<std::tuple<int, int>> cells;
+    for (int row = 0; row < int(std::size(Saving_Writes)); ++row)
+        for (int column = 0; column < int(std::size(Saving_Edits)); ++column)
+            if (column != 1 || row < 4)
+                cells.emplace_back(row, column);
+    return cells;
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes_By_Edits, Car_File_Save_Table, ::testing::ValuesIn(Saving_Cells()),
                          [](const auto& info) {
                              return "write_" + std::to_string(std::get<0>(info.param)) + "_edit_" +
                                     std::to_string(std::get<1>(info.param));
