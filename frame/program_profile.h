@@ -48,6 +48,11 @@ struct Program_Profile {
     // A car file chosen in a window of its own (not the main window) is that
     // window's until its Transmit: only then does it become the current file.
     bool Window_Holds_Loaded_File;
+    // The save after a write stores what the ECU holds after it (configuration,
+    // grid, curve, the car's own strings) and the write's date, never a window's
+    // unsent edits nor a held file's. Off, it stores the record as shown: there
+    // the Configuration page is the program's configuration.
+    bool Automatic_Save_Stores_ECU_Values;
 
     // Extended parameters
     bool Petrol_Filter_Default_By_Injection;  // Petrol_Filter_ON off for mono and not-sequential injection
