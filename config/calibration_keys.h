@@ -8,9 +8,10 @@
 // file names (without one: nine when it has a key of a point beyond six, and
 // offline with no firmware known that count is taken). A curve of another
 // count than the one in use, or none, gives the default curve. Otherwise each
-// point is read from its own keys; a key that is missing or not a number the
-// ECU carries leaves what the point held, and points whose petrol times would
-// not rise are not taken at all: the user is told and the curve stays.
+// point is read from its own keys; a key that is missing leaves what the
+// point held. A key that is no whole number the ECU's word carries (gas
+// 0..65535 µs, petrol 0..32767 µs), or points whose petrol times would not
+// rise, refuse the whole curve: the user is told and the curve stays.
 // Then, while no ECU is connected, the MAP tables.
 void CLB_Read_Keys();
 // Cells 1..Block_Len_MAP of both MAP tables from the open file; a cell
@@ -24,4 +25,9 @@ void CLB_Write_MAP_Keys();
 
 // Start-up: the curve of the last car file, with the point count of the
 // firmware that file names, or the nine-point default when there is none.
+// A curve the file holds that CLB_Read_Keys would refuse leaves the default,
+// and the reason waits for CLB_Tell_Start_Refusal.
 void CLB_Init_Curve();
+// Once the main window shows: the reason the start file's curve was refused,
+// told once (nothing when it was taken).
+void CLB_Tell_Start_Refusal();

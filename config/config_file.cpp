@@ -11,6 +11,7 @@
 #include "config/acb_adjust.h"
 #include "config/acb_script.h"
 #include "config/calibration_keys.h"
+#include "config/calibration_transmit.h"
 #include "config/car_file_journal.h"
 #include "config/car_name.h"
 #include "config/config_file_hooks.h"
@@ -99,13 +100,14 @@ CFG_Save_Result Save_Now()
     // Without the whole file, the part the user is looking at.
     const Frame_Host& program = Frame_Host_Get();
     bool saved = false;
+    const bool curve = whole || program.Calibration_Shown();
     {
         const Remark_Language remarks;
         if (profile.Uses_Injection_Factors)
             ADJ_Write_Factors();
         if (whole || program.Configuration_Shown())
             Configuration_Write_Keys();
-        if (whole || program.Calibration_Shown())
+        if (curve)
             CLB_Write_Keys();
         Car_File_Journal_Before_Write(path);
         saved = Key_File_Save(path);
@@ -116,6 +118,8 @@ CFG_Save_Result Save_Now()
         return CFG_Save_Result::Failed;
     }
     Car_File_Journal_Written(path);
+    if (curve)
+        Tell_Curve_Saved_Not_Sent();
     // Only a save of configuration and calibration together catches up with
     // every parameter sent since the last one.
     if (whole)

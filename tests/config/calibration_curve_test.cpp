@@ -465,4 +465,55 @@ TEST_F(Car_File_Curve, A_Point_Missing_From_The_Start_File_Takes_The_Default_Cur
     Key_File_Close();
 }
 
+// A point key whose value no ECU word carries (or no number at all) refuses
+// the whole curve with a word naming it: the curve stays as it was, and a
+// save writes that curve, never one the file and the record mix.
+TEST_F(Car_File_Curve, A_Value_The_Program_Cannot_Take_Refuses_The_Whole_Curve)
+{
+    Curve held_gas, held_petrol;
+    for (int i = 0; i < CLB_Points_Max; ++i) {
+        held_gas.push_back(1530 + 1870 * i);
+        held_petrol.push_back(1030 + 2870 * i);
+    }
+    const struct {
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"Gas_Point_8", "70000"}, {"Gas_Point_8", "-5"},     {"Gas_Point_8", "65536"}, {"Gas_Point_8", "fast"},
+        {"Gas_Point_8", ""},      {"Gas_Point_0", "12a"},    {"Petrol_Point_5", "32768"},
+        {"Petrol_Point_2", "-1"}, {"Petrol_Point_7", "7.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value);
+        messages.clear();
+        ECU_Version = 452;
+        CLB_Set_Points_Count(true);
+        std::copy(held_gas.begin(), held_gas.end(), CLB_Gas_Point.begin());
+        std::copy(held_petrol.begin(), held_petrol.end(), CLB_Petrol_Point.begin());
+        QStringList lines{QStringLiteral("Program_Version 4.52")};
+        for (int i = 0; i < CLB_Points_Max; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            for (const auto& [key, time] : {std::pair{QStringLiteral("Gas_Point_%1").arg(i), held_gas[k] + 50},
+                                            std::pair{QStringLiteral("Petrol_Point_%1").arg(i), held_petrol[k] + 100}})
+                lines << key + QLatin1Char(' ') +
+                             (key == QLatin1String(c.key) ? QString::fromLatin1(c.value) : QString::number(time));
+        }
+        Write_File(lines);
+        Load();
+        EXPECT_EQ(Points(CLB_Gas_Point), held_gas);
+        EXPECT_EQ(Points(CLB_Petrol_Point), held_petrol);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(QLatin1String(c.key))) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(QLatin1String("left as it was"))) << messages[0].toStdString();
+
+        Save();
+        ASSERT_TRUE(Key_File_Load(File()));
+        ASSERT_TRUE(Key_Read_Int(QString::fromLatin1(c.key)));
+        const int point = QString::fromLatin1(c.key).back().digitValue();
+        EXPECT_EQ(Key_Int, (QLatin1String(c.key).startsWith(QLatin1String("Gas")) ? held_gas : held_petrol)
+                               [static_cast<std::size_t>(point)]);
+        Key_File_Close();
+    }
+}
+
 }  // namespace
