@@ -131,9 +131,8 @@ QString Read_Points()
 }
 
 // The curve keys of the open file; why the file's curve was refused, or empty.
-QString Read_Curve_Keys()
+QString Read_Curve_Keys(std::uint8_t held_last)
 {
-    const std::uint8_t held_last = CLB_Last_Point;
     const std::optional<bool> file_nine = File_Nine_Points();
     // A file that names no firmware, with no ECU to say otherwise (saved from
     // the start's nine-point curve, or written by hand), keeps its own count:
@@ -160,9 +159,9 @@ QString start_refusal;
 
 }  // namespace
 
-void CLB_Read_Keys()
+void CLB_Read_Keys(std::optional<std::uint8_t> held_last)
 {
-    const QString fault = Read_Curve_Keys();
+    const QString fault = Read_Curve_Keys(held_last.value_or(CLB_Last_Point));
     if (!fault.isEmpty())
         Car_File_Tell(fault + QStringLiteral(" The curve was left as it was."));
     if (!ECU_Connected)
@@ -210,7 +209,7 @@ void CLB_Init_Curve()
         // What a point missing from the file holds: the start's own curve.
         CLB_Default_Points();
         if (Car_File_Load(path)) {
-            const QString fault = Read_Curve_Keys();
+            const QString fault = Read_Curve_Keys(CLB_Last_Point);
             if (!fault.isEmpty())
                 start_refusal = fault + QStringLiteral(" The default curve is in use; a save writes it into ") +
                                 Settings->CFG_File_Name + QLatin1Char('.');

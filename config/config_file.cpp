@@ -60,12 +60,12 @@ void Show_Configuration()
 }
 
 // Reads the calibration keys from a fresh load, as the calibration readers
-// expect the file to themselves.
-void Load_Calibration(const QString& path)
+// expect the file to themselves. held_last: the curve's count before the load.
+void Load_Calibration(const QString& path, std::uint8_t held_last)
 {
     if (!Car_File_Load(path))
         return;
-    CLB_Read_Keys();
+    CLB_Read_Keys(held_last);
     Key_File_Close();
     CLB_Redraw();
 }
@@ -178,6 +178,9 @@ bool Configuration_Load_File()
             Car_File_Tell(QStringLiteral("%1 is not there (any more): nothing was loaded.").arg(CFG_Load_Path));
         return false;
     }
+    // The file's firmware may change the count while its configuration is
+    // read: a point the file lacks keeps what it held only in the same count.
+    const std::uint8_t held_last = CLB_Last_Point;
     const Program_Profile& profile = Current_Profile();
     if (profile.Uses_Injection_Factors) {
         ADJ_Read_Factors();
@@ -200,7 +203,7 @@ bool Configuration_Load_File()
         Key_File_Close();
     }
     if (whole || calibration)
-        Load_Calibration(CFG_Load_Path);
+        Load_Calibration(CFG_Load_Path, held_last);
     Car_Num_Changed = false;
     // The page showed the record above, before the number's edit is settled.
     Configuration_Changed_Page_As_Is();

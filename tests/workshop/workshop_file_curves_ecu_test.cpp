@@ -16,7 +16,9 @@
 
 #include "config/views/dtb_window.h"
 #include "frame/settings.h"
+#include "record/configuration_record.h"
 #include "frame/views/message_popups.h"
+#include "link/block_decoders.h"
 #include "link/param_codes.h"
 #include "link/request_codes.h"
 #include "main_window_fixture.h"
@@ -40,6 +42,7 @@ protected:
             CLB_Petrol_Point[static_cast<std::size_t>(i)] = 1030 + 2870 * i;
             CLB_Gas_Point[static_cast<std::size_t>(i)] = 1530 + 1870 * i;
         }
+        Calc_CLB_Slopes();  // the ECU's slopes are those of its points
         Seed();
         CLB_Gas_Point.fill(0);
         CLB_Petrol_Point.fill(0);
@@ -212,6 +215,47 @@ TEST_F(Workshop_Start_Curve, A_Start_Files_Refused_Curve_Is_Told_On_The_Shown_Wi
     const QString text = Form_MsgOK->Label_MsgOK->text();
     EXPECT_TRUE(text.contains(QStringLiteral("does not rise above point 3"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("AB123.cfg"))) << text.toStdString();
+}
+
+// Offline, a car file that names no firmware (the gates of "no version" would
+// take the curve to six points while its configuration is read): a point it
+// lacks keeps what it held before the load, never the default curve's time.
+TEST_F(Workshop_Start_Curve, A_Point_Missing_From_A_File_Of_No_Firmware_Keeps_What_It_Held)
+{
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("Config"))));
+    Start();
+    ASSERT_EQ(CLB_Last_Point, CLB_Last_Point_Nine);
+    const Points gas{1530, 3400, 5300, 7140, 9010, 10880, 12750, 14620, 16490};
+    const Points petrol{1030, 3900, 6770, 9640, 12510, 13380, 15000, 21120, 23990};
+    CLB_Gas_Point = gas;
+    CLB_Petrol_Point = petrol;
+    QByteArray file = "Car_Model          Niva {}\r\n";
+    for (int i = 0; i < CLB_Points_Max; ++i) {
+        if (i != 2)
+            file += "Gas_Point_" + QByteArray::number(i) + "        " + QByteArray::number(gas[std::size_t(i)] + 50) + " {}\r\n";
+        if (i != 6)
+            file += "Petrol_Point_" + QByteArray::number(i) + "     " + QByteArray::number(petrol[std::size_t(i)] + 100) +
+                    " {}\r\n";
+    }
+    Write_File(QStringLiteral("Config/GAP2.cfg"), file);
+    Settings->CFG_File_Path = Path(QStringLiteral("Config"));
+    Settings->Save_Load_Data = true;
+    test_support::Message_Capture told;
+    TForm_DTB form;
+    form.FormActivate();
+    const auto rows = form.ListView_DTB->findItems(QStringLiteral("GAP2"), Qt::MatchExactly, 0);
+    ASSERT_EQ(rows.size(), 1);
+    form.ListView_DTB->setCurrentItem(rows[0]);
+    form.ListView_DTBDblClick();
+    ASSERT_EQ(Configuration.Car_Model, QStringLiteral("Niva"));
+    EXPECT_TRUE(told.Texts.isEmpty()) << told.Texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(CLB_Last_Point, CLB_Last_Point_Nine);
+    for (int i = 0; i < CLB_Points_Max; ++i) {
+        SCOPED_TRACE(i);
+        const auto k = static_cast<std::size_t>(i);
+        EXPECT_EQ(CLB_Gas_Point[k], gas[k] + (i == 2 ? 0 : 50));
+        EXPECT_EQ(CLB_Petrol_Point[k], petrol[k] + (i == 6 ? 0 : 100));
+    }
 }
 
 }  // namespace
