@@ -116,8 +116,9 @@ bool Curve_In_Range()
 void Tell_Curve_Saved_Not_Sent()
 {
     // A curve the ECU holds (read from it, a gas time beyond the chart's axis
-    // included) was sent once; only one that differs from it was not.
-    if (CLB_Curve_Held_Known() && !CLB_Curve_Edit_Unsent())
+    // included) was sent once; only one that differs from it was not. With no
+    // ECU's curve known nothing is sent at all.
+    if (!CLB_Curve_Held_Known() || !CLB_Curve_Edit_Unsent())
         return;
     const QString fault = Curve_Fault();
     if (fault.isEmpty())

@@ -34,8 +34,9 @@ QString Curve_Rise_Fault();
 QString Microseconds_Text(std::int32_t us);
 // A curve the ECU cannot take: the user is told why, and true (it must not be sent).
 bool Curve_Refused();
-// A save just wrote a curve the ECU cannot take and does not hold (the
-// file's own, which Transmit refuses): the user is told that it was saved
-// as it stands and not sent. Nothing for any other curve.
+// A save just wrote a curve the ECU cannot take and that differs from the
+// one it holds (the file's own, which Transmit refuses): the user is told
+// that it was saved as it stands and not sent. Nothing for any other curve,
+// nor while no ECU's curve is known.
 void Tell_Curve_Saved_Not_Sent();
 
