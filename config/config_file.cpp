@@ -15,6 +15,7 @@
 #include "config/acb_adjust.h"
 #include "config/acb_script.h"
 #include "config/calibration_keys.h"
+#include "config/calibration_transmit.h"
 #include "config/car_file_journal.h"
 #include "config/car_name.h"
 #include "config/config_file_hooks.h"
@@ -137,12 +138,12 @@ void Show_Configuration()
 }
 
 // Reads the calibration keys from a fresh load, as the calibration readers
-// expect the file to themselves.
-void Load_Calibration(const QString& path)
+// expect the file to themselves. held_last: the curve's count before the load.
+void Load_Calibration(const QString& path, std::uint8_t held_last)
 {
     if (!Car_File_Load(path))
         return;
-    CLB_Read_Keys();
+    CLB_Read_Keys(held_last);
     Key_File_Close();
     CLB_Redraw();
 }
@@ -156,6 +157,7 @@ CFG_Save_Result Save_Now(bool ecu_values = false)
     // Without the whole file, the part the user is looking at.
     const Frame_Host& program = Frame_Host_Get();
     bool saved = false;
+    const bool curve = whole || program.Calibration_Shown();
     {
         const Remark_Language remarks;
         const ECU_Values_Written as_held(ecu_values);
@@ -163,7 +165,7 @@ CFG_Save_Result Save_Now(bool ecu_values = false)
             ADJ_Write_Factors();
         if (whole || program.Configuration_Shown())
             Configuration_Write_Keys();
-        if (whole || program.Calibration_Shown())
+        if (curve)
             CLB_Write_Keys();
         Car_File_Journal_Before_Write(path);
         saved = Key_File_Save(path);
@@ -174,6 +176,8 @@ CFG_Save_Result Save_Now(bool ecu_values = false)
         return CFG_Save_Result::Failed;
     }
     Car_File_Journal_Written(path);
+    if (curve)
+        Tell_Curve_Saved_Not_Sent();
     // Only a save of configuration and calibration together catches up with
     // every parameter sent since the last one.
     if (whole)
@@ -233,6 +237,9 @@ bool Configuration_Load_File()
             Car_File_Tell(QStringLiteral("%1 is not there (any more): nothing was loaded.").arg(CFG_Load_Path));
         return false;
     }
+    // The file's firmware may change the count while its configuration is
+    // read: a point the file lacks keeps what it held only in the same count.
+    const std::uint8_t held_last = CLB_Last_Point;
     const Program_Profile& profile = Current_Profile();
     if (profile.Uses_Injection_Factors) {
         ADJ_Read_Factors();
@@ -255,7 +262,7 @@ bool Configuration_Load_File()
         Key_File_Close();
     }
     if (whole || calibration)
-        Load_Calibration(CFG_Load_Path);
+        Load_Calibration(CFG_Load_Path, held_last);
     Car_Num_Changed = false;
     // The page showed the record above, before the number's edit is settled.
     Configuration_Changed_Page_As_Is();

@@ -223,6 +223,9 @@ void TForm_DrovaGAS::FormShow()
     const bool first = !Main_Shown;
     Main_Shown = true;
     PSW_Title();
+    // The start file's curve refused: told now that there is a window to tell it on.
+    if (first)
+        CLB_Tell_Start_Refusal();
     Popup_Main_Window_Shown();
     if (!first)
         return;
