@@ -31,6 +31,26 @@
 #include "record/read_bytes.h"
 #include "workshop/main_window.h"
 
+namespace {
+
+// The record with every ECU field as the ECU holds it: a page's edit waiting
+// for Transmit was never in the ECU, and a give-back never sends it. A main
+// window's change on its way is the ECU's to hold.
+Configuration_Class As_The_ECU_Holds()
+{
+    Configuration_Class ecu = Configuration;
+    if (!Configuration_Held_Known())
+        return ecu;
+    const Configuration_Class& held = Configuration_Held();
+    Configuration_For_Each_ECU_Field_Numbered([&](int i, auto field) {
+        if (!Configuration_Main_Field(i))
+            ecu.*field = held.*field;
+    });
+    return ecu;
+}
+
+}  // namespace
+
 void TForm_ZK_Input::Open()
 {
     ++opening_;
@@ -39,6 +59,7 @@ void TForm_ZK_Input::Open()
     file_name_written_.clear();
     end_sent_ = false;
     record_at_open_ = Configuration;
+    ecu_at_open_ = As_The_ECU_Holds();
     bytes_at_open_ = Read_Bytes_Hold();
     last_point_at_open_ = CLB_Last_Point;
     petrol_at_open_ = CLB_Petrol_Point;
@@ -141,18 +162,21 @@ void TForm_ZK_Input::Give_ECU_Back_Found()
     if (!ECU_Connected) {
         // The source of step 5 went at once: the ECU took it when what it holds moved.
         const Configuration_Class& held = Configuration_Held();
-        const bool sent = Configuration_Held_Known() && (held.GP_Time != record_at_open_.GP_Time ||
-                                                         held.RPM_Source != record_at_open_.RPM_Source);
+        const bool sent = Configuration_Held_Known() && (held.GP_Time != ecu_at_open_.GP_Time ||
+                                                         held.RPM_Source != ecu_at_open_.RPM_Source);
         if (written || sent)
             Tell_User({false, Lang_Text(QStringLiteral("Error_Wizard_ECU_Kept")), 1});
-        // Nothing reads the ECU again: the record is the one found, not the
-        // abandoned car's, so the page and a save of the file named again hold it.
-        Put_Record_Back_Found();
+        // Nothing reads the ECU again: the record is the one the page showed
+        // (its unsent edits too), not the abandoned car's, so the page and a
+        // save of the file named again hold it.
+        Put_Record_Back_Found(record_at_open_);
         CFG_Unsaved = unsaved_at_open_;
         return;
     }
+    // What goes back is what the ECU held, never a page's edit that waited
+    // for Transmit; the read that follows shows the page what the ECU holds.
     if (written) {
-        Put_Record_Back_Found();
+        Put_Record_Back_Found(ecu_at_open_);
         // A step's change still on its way is the wizard's too: the whole
         // record found goes in its place.
         if (Transmit_Now_Waiting()) {
@@ -167,18 +191,18 @@ void TForm_ZK_Input::Give_ECU_Back_Found()
             Pending_Command = 0;
         Configuration_Give_Back_As_Found(ecu_car_name_at_open_);
     } else {
-        Wizard_Give_Back_Sent(record_at_open_);
+        Wizard_Give_Back_Sent(ecu_at_open_);
         // The car's strings are the file's, which the read that follows may
         // not bring; a file of step 4 forgot the bytes the ECU sent, which
         // the source's frame going back is made of.
-        Put_Record_Back_Found();
+        Put_Record_Back_Found(ecu_at_open_);
     }
     CFG_Unsaved = unsaved_at_open_;
 }
 
-void TForm_ZK_Input::Put_Record_Back_Found()
+void TForm_ZK_Input::Put_Record_Back_Found(const Configuration_Class& found)
 {
-    Configuration = record_at_open_;
+    Configuration = found;
     // The bytes read at the opening go back with it: each value the same bytes.
     Read_Bytes_Put_Back(bytes_at_open_);
     CLB_Last_Point = last_point_at_open_;
