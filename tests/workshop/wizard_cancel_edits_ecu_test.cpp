@@ -110,6 +110,32 @@ TEST_P(Wizard_Cancel_Page_Edit, Gives_The_ECU_Back_What_It_Held_Never_The_Pages_
     }
 }
 
+// The cable pulled before the wizard sent anything: Cancel cannot read the
+// ECU back, so the page keeps what it showed at the opening, its unsent edit
+// too, and no one is told that the ECU holds what the wizard sent.
+TEST_P(Wizard_Cancel_Page_Edit, Without_The_ECU_The_Page_Keeps_Its_Edit_And_Nothing_Is_Said_Sent)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    Show(w);
+    const int ecu_time = Configuration.GP_Time;
+    w.CFG.UpDown_CFG_GP_Time->Step(Up_Down_Button::Up);
+    const int edit = Configuration.GP_Time;
+    ASSERT_NE(edit, ecu_time);
+    w.Frame.Button_Input->click();
+    ASSERT_TRUE(Form_ZK_Input && Form_ZK_Input->isVisible());
+    TForm_ZK_Input& z = *Form_ZK_Input;
+    z.Edit_Car_Num->setText(QStringLiteral("PC77"));
+    Next_To(z, 5);
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 15000));
+
+    test_support::Message_Capture told;
+    z.Button_IN_Cancel->click();
+    EXPECT_FALSE(z.isVisible());
+    EXPECT_TRUE(told.Texts.isEmpty()) << told.Texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(Configuration.GP_Time, edit);
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, Wizard_Cancel_Page_Edit,
                          ::testing::Values(workshop_test::Family{test_support::Class_Chain, "2.24"},
                                            workshop_test::Family{test_support::Class_Script, "4.52"}),
