@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <utility>
+
 #include "config/acb_adjust.h"
 #include "config/car_file_journal.h"
 #include "config/config_file.h"
@@ -22,7 +24,9 @@
 #include "frame/user_message.h"
 #include "frame/views/qt_user_dialogs.h"
 #include "link/firmware_versions.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
+#include "link/param_encoders.h"
 #include "link/request_codes.h"
 #include "platform/vcl_timer.h"
 #include "record/calibration_curve.h"
@@ -41,7 +45,15 @@ Configuration_Class As_The_ECU_Holds()
     Configuration_Class ecu = Configuration;
     if (!Configuration_Held_Known())
         return ecu;
-    const Configuration_Class& held = Configuration_Held();
+    Configuration_Class held = Configuration_Held();
+    // With every edit sent at once, one still in its quiet time is on its
+    // way to the ECU: the fields its frame is made of are the record's.
+    if (Transmit_Now_Waiting() && !Edits_Wait_For_Transmit())
+        if (const auto id = Param_Encoder_For(Changed_Param_Code, Sent_Buf[0])) {
+            const Configuration_Class before = Configuration_Held();
+            Hold_Parameter_Fields(*id, Current_Encode_Context(Param_Encoder_Needs_Table(*id)).Inputs);
+            held = std::exchange(Configuration_Held(), before);
+        }
     Configuration_For_Each_ECU_Field_Numbered([&](int i, auto field) {
         if (!Configuration_Main_Field(i))
             ecu.*field = held.*field;

@@ -136,6 +136,32 @@ TEST_P(Wizard_Cancel_Page_Edit, Without_The_ECU_The_Page_Keeps_Its_Edit_And_Noth
     EXPECT_EQ(Configuration.GP_Time, edit);
 }
 
+// With every edit sent at once, an edit still in its quiet time when the
+// wizard opens is on its way to the ECU: Cancel leaves it there.
+TEST_P(Wizard_Cancel_Page_Edit, An_Edit_On_Its_Way_To_The_ECU_At_The_Opening_Stays_There)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    Show(w);
+    Settings->Transmit_Now = true;
+    w.CFG.UpDown_CFG_GP_Time->Step(Up_Down_Button::Up);
+    ASSERT_TRUE(Transmit_Now_Waiting());
+    const std::optional<Pair> edited = Encoded('E');
+    ASSERT_NE(memory.Get('E'), edited);
+    w.Frame.Button_Input->click();
+    ASSERT_TRUE(Form_ZK_Input && Form_ZK_Input->isVisible());
+    TForm_ZK_Input& z = *Form_ZK_Input;
+    z.Edit_Car_Num->setText(QStringLiteral("TN55"));
+    ASSERT_TRUE(Wait_Until([&] { return memory.Get('E') == edited && !Parameter_Write_Waits(); }, 10000));
+    Next_To(z, 6);
+
+    const std::size_t from = fake.Received_Count();
+    z.Button_IN_Cancel->click();
+    EXPECT_FALSE(z.isVisible());
+    ASSERT_TRUE(Write_Done(from));
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 4 && Pending_Command == 0; }, 10000));
+    EXPECT_EQ(memory.Get('E'), edited);
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, Wizard_Cancel_Page_Edit,
                          ::testing::Values(workshop_test::Family{test_support::Class_Chain, "2.24"},
                                            workshop_test::Family{test_support::Class_Script, "4.52"}),
