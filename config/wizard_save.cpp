@@ -11,6 +11,7 @@
 #include "config/param_change.h"
 #include "config/remark_language.h"
 #include "config/temporary_runs.h"
+#include "link/link_state.h"
 #include "link/request_codes.h"
 #include "record/configuration_record.h"
 #include "frame/key_file.h"
@@ -124,7 +125,14 @@ ZELMAR_STATE_START_VALUES("config/wizard_save", Unit,
 
 bool Wizard_Give_Back_Sent(const Configuration_Class& found)
 {
-    if (Configuration.GP_Time == found.GP_Time && Configuration.RPM_Source == found.RPM_Source)
+    const auto differs = [&found](const Configuration_Class& c) {
+        return c.GP_Time != found.GP_Time || c.RPM_Source != found.RPM_Source;
+    };
+    // A page's edit of them that waits for Transmit is no write: nothing to
+    // give back while the ECU holds what was found and no 'E' is on its way.
+    const bool on_its_way = Transmit_Now_Waiting() || Pending_Command == 'E' || Next_Command == 'E';
+    if (!differs(Configuration_Held_Known() ? Configuration_Held() : Configuration) &&
+        !(on_its_way && differs(Configuration)))
         return false;
     Configuration = found;
     Configuration_Changed();
