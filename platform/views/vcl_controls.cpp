@@ -53,11 +53,15 @@ void Up_Down::Set_Range(int min, int max)
 {
     min_ = min;
     max_ = max < min ? min : max;
-    Set_Position(position_);
+    if (outside_)
+        Show_Value(*outside_);
+    else
+        Set_Position(position_);
 }
 
 void Up_Down::Set_Associate(QLineEdit* edit)
 {
+    Mark_Outside_Range(false);
     associate_ = edit;
     Show_In_Associate();
 }
@@ -65,17 +69,47 @@ void Up_Down::Set_Associate(QLineEdit* edit)
 void Up_Down::Set_Position(int value)
 {
     position_ = value < min_ ? min_ : (value > max_ ? max_ : value);
+    Mark_Outside_Range(false);
     Show_In_Associate();
+}
+
+void Up_Down::Show_Value(int value)
+{
+    Set_Position(value);
+    if (value == position_)
+        return;
+    outside_ = value;
+    if (associate_) {
+        const QSignalBlocker blocker(associate_);
+        associate_->setText(QString::number(value));
+    }
+    Mark_Outside_Range(true);
+}
+
+void Up_Down::Mark_Outside_Range(bool on)
+{
+    if (!on)
+        outside_.reset();
+    if (!associate_ || marked_ == on)
+        return;
+    marked_ = on;
+    QFont font = associate_->font();
+    font.setItalic(on);
+    associate_->setFont(font);
+    associate_->setToolTip(on ? QStringLiteral("%1 .. %2").arg(min_).arg(max_) : QString());
 }
 
 void Up_Down::Step(Up_Down_Button button)
 {
     const int step = button == Up_Down_Button::Up ? increment_ : -increment_;
-    long next = static_cast<long>(position_) + step;
+    // From a value outside the range the step lands inside it, never wraps.
+    const bool outside = outside_.has_value();
+    long next = static_cast<long>(Value()) + step;
+    Mark_Outside_Range(false);
     if (next > max_)
-        next = wrap_ ? min_ : max_;
+        next = wrap_ && !outside ? min_ : max_;
     else if (next < min_)
-        next = wrap_ ? max_ : min_;
+        next = wrap_ && !outside ? max_ : min_;
     position_ = static_cast<int>(next);
     // A user step writes the edit as typing would, so the edit's change
     // handler runs before OnClick.

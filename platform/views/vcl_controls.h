@@ -3,6 +3,7 @@
 // where Qt's nearest widget behaves differently.
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 #include <QColor>
@@ -47,6 +48,15 @@ public:
     void Set_Associate(QLineEdit* edit);
     // Clamped to Min..Max; the associated edit shows the position, silently.
     void Set_Position(int value);
+    // A value from outside (the ECU, a file) shown as it is, silently: one the
+    // range cannot hold is marked in the associated edit (in italics, the
+    // range as its tip), the position takes the range's nearest end, and a
+    // user step goes from the value into the range. Inside the range it is
+    // Set_Position.
+    void Show_Value(int value);
+    // The value shown: the position, or the value outside the range.
+    int Value() const { return outside_ ? *outside_ : position_; }
+    bool Shows_Outside_Range() const { return outside_.has_value(); }
 
     // A user step, as the arrow keys of a value edit or a click on an arrow:
     // moves the position by Increment (wrapping when Wrap), then OnClick.
@@ -56,6 +66,7 @@ public:
 
 private:
     void Show_In_Associate();
+    void Mark_Outside_Range(bool on);
 
     QToolButton* up_;
     QToolButton* down_;
@@ -65,6 +76,8 @@ private:
     int position_ = 0;
     int increment_ = 1;
     bool wrap_ = false;
+    std::optional<int> outside_;  // a shown value the range cannot hold
+    bool marked_ = false;          // the associated edit shows outside_ marked
 };
 
 // A speed button: stays down when pressed if it has a group. Buttons of one
