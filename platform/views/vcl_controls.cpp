@@ -2,13 +2,18 @@
 
 #include "platform/views/number_text.h"
 
+#include <algorithm>
+
 #include <QSlider>
 
 #include <QProgressBar>
 #include <QPushButton>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QSignalBlocker>
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -240,10 +245,72 @@ void Speed_Button::Set_Sunken_When_Down(bool on)
     update();
 }
 
+namespace {
+
+// Sides a caption keeps clear of the button's frame.
+constexpr int Caption_Margin = 2;
+
+QString Without_Mnemonic(QString text)
+{
+    text.replace(QLatin1String("&&"), QString(QChar(0x1F)));
+    text.remove(QLatin1Char('&'));
+    text.replace(QChar(0x1F), QLatin1Char('&'));
+    return text;
+}
+
+}  // namespace
+
+QString Fitted_Caption(const QString& text, const QFont& font, QSize room)
+{
+    const QFontMetrics fm(font);
+    const QString plain = Without_Mnemonic(text);
+    if (fm.horizontalAdvance(plain) <= room.width())
+        return text;
+    const QString words = plain.simplified();
+    if (fm.lineSpacing() + fm.height() <= room.height()) {
+        // The break whose longer line is shortest.
+        int best = -1;
+        int best_width = 0;
+        for (int at = words.indexOf(QLatin1Char(' ')); at > 0; at = words.indexOf(QLatin1Char(' '), at + 1)) {
+            const int width = std::max(fm.horizontalAdvance(words.left(at)), fm.horizontalAdvance(words.mid(at + 1)));
+            if (best < 0 || width < best_width) {
+                best = at;
+                best_width = width;
+            }
+        }
+        if (best > 0) {
+            // A first line too long for the room breaks at the last space that fits.
+            int at = best;
+            while (at > 0 && fm.horizontalAdvance(words.left(at)) > room.width())
+                at = words.lastIndexOf(QLatin1Char(' '), at - 1);
+            if (at > 0)
+                return words.left(at) + QLatin1Char('\n') +
+                       fm.elidedText(words.mid(at + 1), Qt::ElideRight, room.width());
+        }
+    }
+    return fm.elidedText(words, Qt::ElideRight, room.width());
+}
+
+QString Speed_Button::Shown_Caption() const
+{
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) + Caption_Margin;
+    return Fitted_Caption(text(), font(), size() - QSize(2 * frame, 2 * frame));
+}
+
 void Speed_Button::paintEvent(QPaintEvent* event)
 {
+    const QString caption = Shown_Caption();
     if (!sunken_when_down_ || !Down()) {
-        QToolButton::paintEvent(event);
+        // A button that shows its icon draws as the style lays it out.
+        if (caption == text() || (!icon().isNull() && toolButtonStyle() != Qt::ToolButtonTextOnly)) {
+            QToolButton::paintEvent(event);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        option.text = caption;
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
         return;
     }
     QPainter painter(this);
@@ -270,7 +337,7 @@ void Speed_Button::paintEvent(QPaintEvent* event)
     if (!isEnabled())
         text = QColor((text.red() + face.red()) / 2, (text.green() + face.green()) / 2, (text.blue() + face.blue()) / 2);
     painter.setPen(text);
-    painter.drawText(r.translated(1, 1), Qt::AlignCenter | Qt::TextShowMnemonic, this->text());
+    painter.drawText(r.translated(1, 1), Qt::AlignCenter | Qt::TextShowMnemonic, caption);
 }
 
 Panel_Control::Panel_Control(QWidget* parent) : QLabel(parent), number_(std::make_unique<Number_Text>())

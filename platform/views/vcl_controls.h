@@ -80,12 +80,19 @@ private:
     bool marked_ = false;          // the associated edit shows outside_ marked
 };
 
+// A caption as room (width and height) can show it in font: whole where it
+// fits, else broken at a space onto two lines where two lines fit (the second
+// ending in an ellipsis if it must), else cut at its end with an ellipsis;
+// never cut at both ends. A mnemonic's '&' takes no room.
+QString Fitted_Caption(const QString& text, const QFont& font, QSize room);
+
 // A speed button: stays down when pressed if it has a group. Buttons of one
 // parent with the same group index are exclusive: one going down lifts the
 // others; the down one stays down when clicked again unless Allow_All_Up.
 // Set_Down changes the state without firing OnClick; a user click fires it
 // after the state changed. A double click is one click: its second press
-// does nothing.
+// does nothing. A caption longer than the button is shown fitted
+// (Fitted_Caption); its text stays whole.
 class Speed_Button : public QToolButton {
     Q_OBJECT
 public:
@@ -104,6 +111,9 @@ public:
     bool Sunken_When_Down() const { return sunken_when_down_; }
 
     std::function<void()> OnClick;
+
+    // The caption as the button shows it at its size.
+    QString Shown_Caption() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
