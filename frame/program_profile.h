@@ -62,6 +62,9 @@ struct Program_Profile {
     bool Check_Old_Chain_Block;    // Configuration_Check repairs a chain-family block below firmware 2.10
     bool Decode_Cyl_Block;         // the per-cylinder block is decoded into Inject_Factor
     bool Factors_From_Adjustment;  // the '4' block sends the adjustment page's factors; else the factors held
+    // The pop-up that names a transfer the link lost to its time-out: its
+    // severity (0 information in blue, 1 warning in red).
+    int Lost_Transfer_Severity;
 
     // The RPM-dependence grid's F key maximises the main window, and its edit's
     // keys record Last_Page_Index.
