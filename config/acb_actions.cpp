@@ -114,9 +114,12 @@ void Clear_Influences()  // 22
     ACB_Pause = 1;
     ACB_Show_Prompt(Text("ACB_Prompt_Wait") + QLatin1Char(' ') + Text("ACB_Prompt_Clear_Influence"));
     // Cleared twice in a run, the second would save the zeros over what Start found.
+    // What goes back is what the ECU holds: a page's edit waiting for
+    // Transmit was never in it.
     if (!ACB_Influences_Saved) {
+        const Configuration_Class& held = Configuration_Held_Known() ? Configuration_Held() : Configuration;
         for (std::size_t i = 0; i < Cleared_Influences.size(); ++i) {
-            ACB_Saved_Influence[i] = Configuration.*Cleared_Influences[i];
+            ACB_Saved_Influence[i] = held.*Cleared_Influences[i];
             Configuration.*Cleared_Influences[i] = 0;
         }
         ACB_Influences_Saved = 1;

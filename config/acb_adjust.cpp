@@ -251,7 +251,8 @@ void ADJ_Reset_Factors() { Inject_Factor.fill(Inject_Factor_100); }
 
 void ADJ_Save_Start_Factors()
 {
-    ADJ_Collect_Factors();
+    // What goes back is what the ECU gave or was last sent, its bytes as
+    // they are: a factor stepped on the page and not sent was never in it.
     ADJ_Saved_Factors = Inject_Factor;
     ADJ_Factors_Cleared = 0;
 }

@@ -17,8 +17,9 @@ void ADJ_Build_Stop_Script();
 // nothing (the factors found so far live only in the up-downs).
 void ADJ_Prepare_Run();
 void ADJ_Reset_Factors();
-// Start keeps the factors the up-downs hold (the bytes read while their
-// percent is unchanged); a stopped run puts them back.
+// Start keeps the factors as the ECU gave them or was last sent them (their
+// bytes), not an up-down's step that waits for the page's Transmit; a
+// stopped run puts them back.
 void ADJ_Save_Start_Factors();
 // The factors Start found back into the record and the up-downs, when this
 // run cleared them; sends nothing (action 107 sends them).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "config/calibration_curve_rules.h"
 #include "config/calibration_transmit.h"
@@ -18,6 +19,7 @@
 #include "link/firmware_versions.h"
 #include "link/identification.h"
 #include "link/link_state.h"
+#include "platform/state_reset.h"
 
 namespace {
 
@@ -89,34 +91,48 @@ std::optional<bool> File_Nine_Points()
     return version > Firmware_Early_Set_Last && Gates_By_Version(version).CNG;
 }
 
-// Each point from its own keys; a key that is missing or no usable number
-// leaves what the point held. Points that would make no curve are not
-// taken: the curve stays as it was and the user is told why.
-void Read_Points()
+// Why the program cannot take a point key the file holds (not a whole
+// number, or outside 0 .. max), or empty: a key the file lacks leaves its
+// point as it was, a usable one sets it.
+QString Read_Point(const QString& key, int max, std::int32_t& point)
+{
+    if (!Key_Find(key))
+        return {};
+    const QString text = Key_Value;
+    if (Key_Read_Int(key) && Key_Int >= 0 && Key_Int <= max) {
+        point = Key_Int;
+        return {};
+    }
+    return QStringLiteral("%1 is \"%2\", not a time from %3 to %4.")
+        .arg(key, text, Microseconds_Text(0), Microseconds_Text(max));
+}
+
+// Each point from its own keys; a key that is missing leaves what the point
+// held. A key the program cannot take, or points that would make no curve,
+// refuse the whole curve: it stays as it was and the reason comes back.
+QString Read_Points()
 {
     const auto held_gas = CLB_Gas_Point;
     const auto held_petrol = CLB_Petrol_Point;
-    for (int i = 0; i <= CLB_Last_Index(); ++i) {
+    QString fault;
+    for (int i = 0; i <= CLB_Last_Index() && fault.isEmpty(); ++i) {
         const auto k = static_cast<std::size_t>(i);
-        if (Read_Within(Gas_Key(i), Gas_Point_Max))
-            CLB_Gas_Point[k] = Key_Int;
-        if (Read_Within(Petrol_Key(i), Petrol_Point_Max))
-            CLB_Petrol_Point[k] = Key_Int;
+        fault = Read_Point(Gas_Key(i), Gas_Point_Max, CLB_Gas_Point[k]);
+        if (fault.isEmpty())
+            fault = Read_Point(Petrol_Key(i), Petrol_Point_Max, CLB_Petrol_Point[k]);
     }
-    const QString fault = Curve_Rise_Fault();
     if (fault.isEmpty())
-        return;
+        fault = Curve_Rise_Fault();
+    if (fault.isEmpty())
+        return {};
     CLB_Gas_Point = held_gas;
     CLB_Petrol_Point = held_petrol;
-    Car_File_Tell(Lang_Text(QStringLiteral("Error_CLB_data_bad")) + QStringLiteral(": ") + fault +
-                  QStringLiteral(" The curve was left as it was."));
+    return Lang_Text(QStringLiteral("Error_CLB_data_bad")) + QStringLiteral(": ") + fault;
 }
 
-}  // namespace
-
-void CLB_Read_Keys()
+// The curve keys of the open file; why the file's curve was refused, or empty.
+QString Read_Curve_Keys(std::uint8_t held_last)
 {
-    const std::uint8_t held_last = CLB_Last_Point;
     const std::optional<bool> file_nine = File_Nine_Points();
     // A file that names no firmware, with no ECU to say otherwise (saved from
     // the start's nine-point curve, or written by hand), keeps its own count:
@@ -130,12 +146,24 @@ void CLB_Read_Keys()
         // points and a save must load back as the same curve.
         CLB_Set_Points_Count(nine_in_use);
         CLB_Default_Points();
-    } else {
-        // A point stands for what it held only in a curve of the same count.
-        if (CLB_Last_Point != held_last)
-            CLB_Default_Points();
-        Read_Points();
+        return {};
     }
+    // A point stands for what it held only in a curve of the same count.
+    if (CLB_Last_Point != held_last)
+        CLB_Default_Points();
+    return Read_Points();
+}
+
+// A start file's curve refused: told once the main window shows.
+QString start_refusal;
+
+}  // namespace
+
+void CLB_Read_Keys(std::optional<std::uint8_t> held_last)
+{
+    const QString fault = Read_Curve_Keys(held_last.value_or(CLB_Last_Point));
+    if (!fault.isEmpty())
+        Car_File_Tell(fault + QStringLiteral(" The curve was left as it was."));
     if (!ECU_Connected)
         CLB_Read_MAP_Keys();
 }
@@ -181,7 +209,12 @@ void CLB_Init_Curve()
         // What a point missing from the file holds: the start's own curve.
         CLB_Default_Points();
         if (Car_File_Load(path)) {
-            CLB_Read_Keys();
+            const QString fault = Read_Curve_Keys(CLB_Last_Point);
+            if (!fault.isEmpty())
+                start_refusal = fault + QStringLiteral(" The default curve is in use; a save writes it into ") +
+                                Settings->CFG_File_Name + QLatin1Char('.');
+            if (!ECU_Connected)
+                CLB_Read_MAP_Keys();
             Key_File_Close();
         }
         return;
@@ -189,3 +222,14 @@ void CLB_Init_Curve()
     CLB_Set_Points_Count(true);
     CLB_Default_Points();
 }
+
+void CLB_Tell_Start_Refusal()
+{
+    const QString fault = std::exchange(start_refusal, QString());
+    if (!fault.isEmpty())
+        Car_File_Tell(fault);
+}
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("config/calibration_keys", Unit,
+    start_refusal);

@@ -4,15 +4,21 @@
 // has opened (frame/key_file.h); the writers take their remarks from the
 // language texts loaded by the caller.
 
+#include <cstdint>
+#include <optional>
+
 // The curve from the open file. Its point count is that of the firmware the
 // file names (without one: nine when it has a key of a point beyond six, and
 // offline with no firmware known that count is taken). A curve of another
 // count than the one in use, or none, gives the default curve. Otherwise each
-// point is read from its own keys; a key that is missing or not a number the
-// ECU carries leaves what the point held, and points whose petrol times would
-// not rise are not taken at all: the user is told and the curve stays.
-// Then, while no ECU is connected, the MAP tables.
-void CLB_Read_Keys();
+// point is read from its own keys; a key that is missing leaves what the
+// point held. A key that is no whole number the ECU's word carries (gas
+// 0..65535 µs, petrol 0..32767 µs), or points whose petrol times would not
+// rise, refuse the whole curve: the user is told and the curve stays.
+// Then, while no ECU is connected, the MAP tables. held_last: the last point
+// of the curve the points stand for, when a load changed the count (the gates
+// of the file's firmware) before its curve is read; the count now otherwise.
+void CLB_Read_Keys(std::optional<std::uint8_t> held_last = std::nullopt);
 // Cells 1..Block_Len_MAP of both MAP tables from the open file; a cell
 // without a usable key is empty.
 void CLB_Read_MAP_Keys();
@@ -24,4 +30,9 @@ void CLB_Write_MAP_Keys();
 
 // Start-up: the curve of the last car file, with the point count of the
 // firmware that file names, or the nine-point default when there is none.
+// A curve the file holds that CLB_Read_Keys would refuse leaves the default,
+// and the reason waits for CLB_Tell_Start_Refusal.
 void CLB_Init_Curve();
+// Once the main window shows: the reason the start file's curve was refused,
+// told once (nothing when it was taken).
+void CLB_Tell_Start_Refusal();

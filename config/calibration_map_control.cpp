@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "config/calibration_transmit.h"
 #include "record/configuration_record.h"
 #include "frame/user_dialogs.h"
 #include "frame/user_message.h"
@@ -188,6 +189,22 @@ void Warn(const Map_Ctrl_Page& page, const char* key)
         page.Placed(Lang_Text(QString::fromLatin1(key)));
 }
 
+// The proposal would make a curve that Transmit refuses (its petrol times
+// not rising, a gas time out of range), or the curve it was computed from
+// changed while the question was open: the user is told, nothing is taken.
+bool Proposal_Refused(const Map_Ctrl_Input& in)
+{
+    QString fault;
+    if (CLB_Petrol_Point != in.Petrol || CLB_Gas_Point != in.Gas || CLB_Last_Point != in.Last)
+        fault = QStringLiteral("the curve changed while the proposal was open.");
+    else
+        fault = Curve_Fault_Of(CLB_Petrol_Point, Map_Ctrl_Gas_Point, CLB_Last_Point);
+    if (fault.isEmpty())
+        return false;
+    Show_Msg_OK(false, Lang_Text(QStringLiteral("Error_CLB_Transmitt")) + QStringLiteral(": ") + fault, 1);
+    return true;
+}
+
 void Finish(const Map_Ctrl_Page& page)
 {
     Map_Ctrl_Reset();
@@ -225,7 +242,11 @@ void Calibr_Map_Control(const Map_Ctrl_Page& page)
         Map_Ctrl_Gas_Point = Map_Ctrl_Correct_Mean(in, counts);
         if (page.Redraw)
             page.Redraw();
-        Ask(page, QStringLiteral("Error_MAP_Ctrl_Transmit"), [page](bool send) {
+        Ask(page, QStringLiteral("Error_MAP_Ctrl_Transmit"), [page, in](bool send) {
+            if (send && Proposal_Refused(in)) {
+                Finish(page);
+                return;
+            }
             if (send) {
                 // Only the points in use: the rest of the curve keeps its values.
                 const int last = std::min<int>(CLB_Last_Point, CLB_Points_Max - 1);

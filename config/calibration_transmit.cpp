@@ -1,5 +1,7 @@
 #include "config/calibration_transmit.h"
 
+#include <algorithm>
+
 #include "config/acb_adjust.h"
 #include "record/calibration_curve.h"
 #include "config/config_file_transmit.h"
@@ -16,11 +18,11 @@ namespace {
 constexpr int CLB_Gauge_Maximum = 24;
 
 // The first point whose gas time the ECU cannot hold, or -1.
-int First_Gas_Out_Of_Range()
+int First_Gas_Out_Of_Range(const CLB_Points& gas, int last)
 {
-    for (int i = 0; i <= CLB_Last_Index(); ++i) {
-        const std::int32_t gas = CLB_Gas_Point[static_cast<std::size_t>(i)];
-        if (gas < 0 || gas > CLB_Gas_Range_Max)
+    for (int i = 0; i <= last; ++i) {
+        const std::int32_t time = gas[static_cast<std::size_t>(i)];
+        if (time < 0 || time > CLB_Gas_Range_Max)
             return i;
     }
     return -1;
@@ -28,14 +30,29 @@ int First_Gas_Out_Of_Range()
 
 // The first point whose petrol time lies below 0 or does not rise above the
 // one before (the slope between them would mean nothing), or -1.
-int First_Petrol_Not_Rising()
+int First_Petrol_Not_Rising(const CLB_Points& petrol, int last)
 {
-    if (CLB_Petrol_Point[0] < 0)
+    if (petrol[0] < 0)
         return 0;
-    for (int i = 1; i <= CLB_Last_Index(); ++i)
-        if (CLB_Petrol_Point[static_cast<std::size_t>(i)] <= CLB_Petrol_Point[static_cast<std::size_t>(i - 1)])
+    for (int i = 1; i <= last; ++i)
+        if (petrol[static_cast<std::size_t>(i)] <= petrol[static_cast<std::size_t>(i - 1)])
             return i;
     return -1;
+}
+
+QString Rise_Fault(const CLB_Points& petrol, int last)
+{
+    const int petrol_at = First_Petrol_Not_Rising(petrol, last);
+    if (petrol_at == 0)
+        return QStringLiteral("the petrol time of point 0 (%1) lies below %2.")
+            .arg(Microseconds_Text(petrol[0]), Microseconds_Text(0));
+    if (petrol_at > 0)
+        return QStringLiteral("the petrol time of point %1 (%2) does not rise above point %3 (%4).")
+            .arg(petrol_at)
+            .arg(Microseconds_Text(petrol[static_cast<std::size_t>(petrol_at)]))
+            .arg(petrol_at - 1)
+            .arg(Microseconds_Text(petrol[static_cast<std::size_t>(petrol_at - 1)]));
+    return {};
 }
 
 }  // namespace
@@ -69,33 +86,42 @@ QString Microseconds_Text(std::int32_t us)
     return QString::number(us) + QChar(QChar::Nbsp) + QChar(0x00B5) + QLatin1Char('s');
 }
 
-QString Curve_Fault()
+QString Curve_Fault_Of(const CLB_Points& petrol, const CLB_Points& gas, int last)
 {
-    const int gas_at = First_Gas_Out_Of_Range();
+    last = std::clamp(last, 0, CLB_Points_Max - 1);
+    const int gas_at = First_Gas_Out_Of_Range(gas, last);
     if (gas_at >= 0)
         return QStringLiteral("the gas time of point %1 (%2) lies outside 0 to %3.")
             .arg(gas_at)
-            .arg(Microseconds_Text(CLB_Gas_Point[static_cast<std::size_t>(gas_at)]))
+            .arg(Microseconds_Text(gas[static_cast<std::size_t>(gas_at)]))
             .arg(Microseconds_Text(CLB_Gas_Range_Max));
-    return Curve_Rise_Fault();
+    return Rise_Fault(petrol, last);
+}
+
+QString Curve_Fault()
+{
+    return Curve_Fault_Of(CLB_Petrol_Point, CLB_Gas_Point, CLB_Last_Index());
 }
 
 QString Curve_Rise_Fault()
 {
-    const int petrol_at = First_Petrol_Not_Rising();
-    if (petrol_at == 0)
-        return QStringLiteral("the petrol time of point 0 (%1) lies below %2.")
-            .arg(Microseconds_Text(CLB_Petrol_Point[0]), Microseconds_Text(0));
-    if (petrol_at > 0)
-        return QStringLiteral("the petrol time of point %1 (%2) does not rise above point %3 (%4).")
-            .arg(petrol_at)
-            .arg(Microseconds_Text(CLB_Petrol_Point[static_cast<std::size_t>(petrol_at)]))
-            .arg(petrol_at - 1)
-            .arg(Microseconds_Text(CLB_Petrol_Point[static_cast<std::size_t>(petrol_at - 1)]));
-    return {};
+    return Rise_Fault(CLB_Petrol_Point, CLB_Last_Index());
 }
 
 bool Curve_In_Range()
 {
-    return First_Gas_Out_Of_Range() < 0;
+    return First_Gas_Out_Of_Range(CLB_Gas_Point, CLB_Last_Index()) < 0;
+}
+
+void Tell_Curve_Saved_Not_Sent()
+{
+    // A curve the ECU holds (read from it, a gas time beyond the chart's axis
+    // included) was sent once; only one that differs from it was not. With no
+    // ECU's curve known nothing is sent at all.
+    if (!CLB_Curve_Held_Known() || !CLB_Curve_Edit_Unsent())
+        return;
+    const QString fault = Curve_Fault();
+    if (fault.isEmpty())
+        return;
+    Show_Msg_OK(false, Lang_Text(QStringLiteral("Error_CLB_Saved_Not_Sent")) + QStringLiteral(": ") + fault, 1);
 }

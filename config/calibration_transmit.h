@@ -8,7 +8,10 @@
 // the ECU cannot take is refused (Curve_Refused) and nothing is sent.
 
 #include <QString>
+#include <array>
 #include <cstdint>
+
+#include "record/calibration_curve.h"
 
 // Nothing but the factors while no ECU is connected.
 void CLB_Transmit();
@@ -20,6 +23,9 @@ bool Curve_In_Range();
 // or a petrol time below 0 or not above the point before it), naming the
 // point as the digit keys number it; empty when it can.
 QString Curve_Fault();
+// The same rule for points 0..last of a curve not (yet) the record's.
+using CLB_Points = std::array<std::int32_t, CLB_Points_Max>;
+QString Curve_Fault_Of(const CLB_Points& petrol, const CLB_Points& gas, int last);
 // Why the curve's petrol times make no curve (point 0 below 0, or a time not
 // above the one before), naming the point; empty when they make one. The part
 // of Curve_Fault that a car file's curve must pass as it is read.
@@ -28,4 +34,9 @@ QString Curve_Rise_Fault();
 QString Microseconds_Text(std::int32_t us);
 // A curve the ECU cannot take: the user is told why, and true (it must not be sent).
 bool Curve_Refused();
+// A save just wrote a curve the ECU cannot take and that differs from the
+// one it holds (the file's own, which Transmit refuses): the user is told
+// that it was saved as it stands and not sent. Nothing for any other curve,
+// nor while no ECU's curve is known.
+void Tell_Curve_Saved_Not_Sent();
 

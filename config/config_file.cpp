@@ -2,15 +2,20 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QScopedValueRollback>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "config/acb_adjust.h"
 #include "config/acb_script.h"
 #include "config/calibration_keys.h"
+#include "config/calibration_transmit.h"
 #include "config/car_file_journal.h"
 #include "config/car_name.h"
 #include "config/config_file_hooks.h"
@@ -23,6 +28,7 @@
 #include "record/configuration_record.h"
 #include "config/configuration_view.h"
 #include "config/history_copies.h"
+#include "config/remark_language.h"
 #include "config/temporary_runs.h"
 #include "frame/key_file.h"
 #include "frame/language.h"
@@ -32,6 +38,7 @@
 #include "link/link_state.h"
 #include "link/request_codes.h"
 #include "config/calibration_chart.h"
+#include "config/rpm_depend.h"
 #include "record/calibration_curve.h"
 #include "platform/state_reset.h"
 
@@ -42,15 +49,87 @@ bool question_open = false;
 std::function<bool()> load_names_file;
 std::function<bool()> save_names_file;
 
-// A file loaded in a window and not sent yet, and the name it replaced.
+// A file loaded in a window and not sent yet, the name it replaced, and the
+// car's own strings it replaced (only those fields of Own count).
 struct Held_File {
     QString Folder, Name;
     QString Before_Folder, Before_Name;
+    Configuration_Class Own;
 };
 std::optional<Held_File> held;
 bool window_transmit = false;
 // While a held load names its file: the settings file is not told.
 bool naming_held = false;
+
+// The car and owner strings, with the configuration's identifier.
+template <typename C>
+auto Car_Strings(C& c)
+{
+    return std::tie(c.Car_ID, c.Car_ID_Given, c.Car_Model, c.Car_Engine, c.Car_Jet, c.Date_Save, c.Date_Mounting,
+                    c.User_Name, c.User_Phone, c.User_Address, c.Car_Comments);
+}
+
+void Take_Car_Strings(Configuration_Class& to, const Configuration_Class& from)
+{
+    Car_Strings(to) = Car_Strings(from);
+}
+
+// The car's own strings: a held file's stay its window's.
+Configuration_Class& Own_Car_Strings()
+{
+    return held ? held->Own : Configuration;
+}
+
+// While a save writes what the ECU holds: the record, the grid and the curve
+// as the ECU holds them and the car's own strings; a window's edits and a held
+// file's values and strings are back when it ends, still unsent.
+class ECU_Values_Written {
+public:
+    explicit ECU_Values_Written(bool on) : on_(on)
+    {
+        if (!on_)
+            return;
+        record_ = Configuration;
+        petrol_ = CLB_Petrol_Point;
+        gas_ = CLB_Gas_Point;
+        if (Configuration_Held_Known())
+            Configuration_For_Each_ECU_Field([](auto field) { Configuration.*field = Configuration_Held().*field; });
+        if (held)
+            Take_Car_Strings(Configuration, held->Own);
+        CLB_Petrol_Point = CLB_Held_Petrol_Points();
+        CLB_Gas_Point = CLB_Held_Gas_Points();
+        grid_aside_ = RPM_Depend_Set_Aside();
+    }
+    ~ECU_Values_Written()
+    {
+        if (!on_)
+            return;
+        if (grid_aside_)
+            RPM_Depend_Edit_Back();
+        Configuration = record_;
+        CLB_Petrol_Point = petrol_;
+        CLB_Gas_Point = gas_;
+    }
+    ECU_Values_Written(const ECU_Values_Written&) = delete;
+    ECU_Values_Written& operator=(const ECU_Values_Written&) = delete;
+
+private:
+    bool on_;
+    bool grid_aside_ = false;
+    Configuration_Class record_;
+    std::array<std::int32_t, CLB_Points_Max> petrol_{};
+    std::array<std::int32_t, CLB_Points_Max> gas_{};
+};
+
+// The save after a write carries the write's date, as a transfer's stamp does.
+void Stamp_Write_Date()
+{
+    Own_Car_Strings().Date_Save = QLocale::system().toString(Car_File_Now().date(), QLocale::ShortFormat);
+    if (held)
+        return;
+    if (Car_File_View* view = CAR_View())
+        view->Show_Date_Save(Configuration.Date_Save);
+}
 
 void Show_Configuration()
 {
@@ -59,38 +138,17 @@ void Show_Configuration()
 }
 
 // Reads the calibration keys from a fresh load, as the calibration readers
-// expect the file to themselves.
-void Load_Calibration(const QString& path)
+// expect the file to themselves. held_last: the curve's count before the load.
+void Load_Calibration(const QString& path, std::uint8_t held_last)
 {
     if (!Car_File_Load(path))
         return;
-    CLB_Read_Keys();
+    CLB_Read_Keys(held_last);
     Key_File_Close();
     CLB_Redraw();
 }
 
-// The remarks come out in the language of the menus: English while English_Menu.
-class Remark_Language {
-public:
-    Remark_Language() : saved(Settings->Language)
-    {
-        if (Settings->English_Menu)
-            Settings->Language = QStringLiteral("English");
-        Lang_Load();
-    }
-    ~Remark_Language()
-    {
-        Lang_Release();
-        Settings->Language = saved;
-    }
-    Remark_Language(const Remark_Language&) = delete;
-    Remark_Language& operator=(const Remark_Language&) = delete;
-
-private:
-    QString saved;
-};
-
-CFG_Save_Result Save_Now()
+CFG_Save_Result Save_Now(bool ecu_values = false)
 {
     const Program_Profile& profile = Current_Profile();
     bool existed = false;
@@ -99,13 +157,15 @@ CFG_Save_Result Save_Now()
     // Without the whole file, the part the user is looking at.
     const Frame_Host& program = Frame_Host_Get();
     bool saved = false;
+    const bool curve = whole || program.Calibration_Shown();
     {
         const Remark_Language remarks;
+        const ECU_Values_Written as_held(ecu_values);
         if (profile.Uses_Injection_Factors)
             ADJ_Write_Factors();
         if (whole || program.Configuration_Shown())
             Configuration_Write_Keys();
-        if (whole || program.Calibration_Shown())
+        if (curve)
             CLB_Write_Keys();
         Car_File_Journal_Before_Write(path);
         saved = Key_File_Save(path);
@@ -116,6 +176,8 @@ CFG_Save_Result Save_Now()
         return CFG_Save_Result::Failed;
     }
     Car_File_Journal_Written(path);
+    if (curve)
+        Tell_Curve_Saved_Not_Sent();
     // Only a save of configuration and calibration together catches up with
     // every parameter sent since the last one.
     if (whole)
@@ -157,8 +219,9 @@ bool Car_File_Save_Refused()
         return false;
     // A close that waits for the give-back saves nothing, and asks nothing.
     if (Temporary_Run_Holds())
-        Car_File_Tell(QStringLiteral("A run has values of its own in the ECU (the RPM sweep, the prescaler search): "
-                                     "the car file was not saved. Save it when the run has ended."));
+        Car_File_Tell(QStringLiteral("A run has values of its own in the ECU (the RPM sweep, the prescaler search, "
+                                     "the installation check): the car file was not saved. Save it when the run "
+                                     "has ended."));
     return true;
 }
 
@@ -174,6 +237,9 @@ bool Configuration_Load_File()
             Car_File_Tell(QStringLiteral("%1 is not there (any more): nothing was loaded.").arg(CFG_Load_Path));
         return false;
     }
+    // The file's firmware may change the count while its configuration is
+    // read: a point the file lacks keeps what it held only in the same count.
+    const std::uint8_t held_last = CLB_Last_Point;
     const Program_Profile& profile = Current_Profile();
     if (profile.Uses_Injection_Factors) {
         ADJ_Read_Factors();
@@ -196,7 +262,7 @@ bool Configuration_Load_File()
         Key_File_Close();
     }
     if (whole || calibration)
-        Load_Calibration(CFG_Load_Path);
+        Load_Calibration(CFG_Load_Path, held_last);
     Car_Num_Changed = false;
     // The page showed the record above, before the number's edit is settled.
     Configuration_Changed_Page_As_Is();
@@ -221,6 +287,8 @@ bool Configuration_Load_Chosen(const std::function<bool()>& name_the_file)
     const QString load_path = CFG_Load_Path;
     const bool car_num_set = Car_Num_Set;
     const bool hold = name_the_file && Current_Profile().Window_Holds_Loaded_File;
+    // A second file held replaces the first; the car's strings stay its own.
+    const Configuration_Class own = Own_Car_Strings();
     {
         const QScopedValueRollback<bool> quiet(naming_held, hold);
         if (name_the_file && !name_the_file())
@@ -229,7 +297,12 @@ bool Configuration_Load_Chosen(const std::function<bool()>& name_the_file)
     if (Configuration_Load_File()) {
         if (hold) {
             // The window shows the file; the car's current file stays as it was.
-            held = Held_File{Settings->CFG_File_Path, Settings->CFG_File_Name, folder, name};
+            held = Held_File{Settings->CFG_File_Path, Settings->CFG_File_Name, folder, name, own};
+            // Every change frame carries the identifier, and the ECU matches it
+            // with the car's file: the file's stays out. Its window's Transmit
+            // stamps one of its own.
+            Configuration.Car_ID = own.Car_ID;
+            Configuration.Car_ID_Given = own.Car_ID_Given;
             Settings->CFG_File_Path = folder;
             Settings->CFG_File_Name = name;
             Car_Num_Set = car_num_set;
@@ -259,7 +332,18 @@ bool Car_File_Held(QString* folder, QString* name)
 
 void Car_File_Held_Drop()
 {
-    held.reset();
+    const std::optional<Held_File> file = std::exchange(held, std::nullopt);
+    // The file's car and owner strings go with it: the car's own are back.
+    if (!file || Car_Strings(Configuration) == Car_Strings(file->Own))
+        return;
+    Take_Car_Strings(Configuration, file->Own);
+    CFG_View_Show_Car_Data();
+    Configuration_Changed();
+}
+
+Configuration_Class* Car_File_Held_Own_Strings()
+{
+    return held ? &held->Own : nullptr;
 }
 
 void Run_Window_Transmit(const std::function<void()>& transmit)
@@ -313,7 +397,8 @@ namespace {
 
 // The save with its overwrite question; before_save runs once the save goes
 // on (after the answer, which may come later), just before the file is written.
-CFG_Save_Result Save_File(const std::function<void()>& before_save)
+// ecu_values: what the ECU holds is written, not the record as shown.
+CFG_Save_Result Save_File(const std::function<void()>& before_save, bool ecu_values = false)
 {
     if (Settings == nullptr)
         return CFG_Save_Result::Failed;
@@ -328,13 +413,15 @@ CFG_Save_Result Save_File(const std::function<void()>& before_save)
     }
     if (Car_File_Save_Refused() || !Ensure_CFG_Folder())
         return CFG_Save_Result::Failed;
-    const auto save = [before_save] {
+    const auto save = [before_save, ecu_values] {
         // An answer to the overwrite question may come once a run has begun.
         if (Car_File_Save_Refused())
             return CFG_Save_Result::Failed;
         if (before_save)
             before_save();
-        return Save_Now();
+        if (ecu_values)
+            Stamp_Write_Date();
+        return Save_Now(ecu_values);
     };
     if (!(Car_Num_Set && Car_Num_Changed && Current_CFG_File_Exists()))
         return save();
@@ -378,10 +465,13 @@ void Configuration_Live_Request_Step()
     // exists, while each change is sent at once; the name then goes alone
     // (from 2.20), never as the start of a configuration write.
     const bool name_the_ecu = Car_Num_Changed && Settings->Transmit_Now && Current_CFG_File_Exists();
+    // Where the windows own their edits, the file takes what the ECU holds
+    // after the write, and the write's date.
+    const bool ecu_values = Current_Profile().Automatic_Save_Stores_ECU_Values;
     if (name_the_ecu)
-        Save_File([] { Configuration_Queue_Car_Name_Only(); });
+        Save_File([] { Configuration_Queue_Car_Name_Only(); }, ecu_values);
     else
-        Save_File({});
+        Save_File({}, ecu_values);
 }
 
 bool Car_Data_Load_File(const QString& name)

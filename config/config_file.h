@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+class Configuration_Class;
+
 enum class CFG_Save_Result {
     Saved,
     Failed,     // reported; the configuration stays marked unsaved
@@ -27,9 +29,10 @@ void Configuration_Live_Request_Step();
 // or adjustment, a sweep, a search, a check), a car file loaded would put its
 // values into what the run sends and gives back: the user is told, and true.
 bool Car_File_Load_Refused();
-// While a sweep or search holds values of its own in the record (or a close
-// waits for it to give them back), a car file saved would keep them: every
-// save asks here. The user is told while a run holds them, and true.
+// While a run of config/temporary_runs (the RPM sweep, a prescaler search, the
+// installation check) holds values of its own in the record (or a close waits
+// for it to give them back), a car file saved would keep them: every save asks
+// here. The user is told while a run holds them, and true.
 bool Car_File_Save_Refused();
 
 // Reads the file at CFG_Load_Path: injection factors, then by the settings'
@@ -56,7 +59,12 @@ void Configuration_Queue_Load(std::function<bool()> name_the_file);
 // (Car_File_Held_Drop). A name typed or saved meanwhile wins over it.
 // Gives the held file's folder and name when there is one.
 bool Car_File_Held(QString* folder = nullptr, QString* name = nullptr);
+// Dropped, the file's car and owner strings go too: the car's own, as they
+// were before the load, are back in the record.
 void Car_File_Held_Drop();
+// While a file is held: the car's own strings it replaced (a transfer's stamp
+// goes there too, since the ECU takes it for the car); else nullptr.
+Configuration_Class* Car_File_Held_Own_Strings();
 // transmit runs as a window's own Transmit: a write it starts makes the held
 // file current just before its first frame.
 void Run_Window_Transmit(const std::function<void()>& transmit);

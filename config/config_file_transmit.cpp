@@ -233,22 +233,29 @@ void Configuration_Queue_Car_Name_Only()
 
 void Configuration_Stamp()
 {
-    Configuration_Class& c = Configuration;
+    // The ECU takes the stamp for the car: a file held unsent by its window
+    // keeps its own strings, and the car's own get the stamp too.
+    Configuration_Class* own = Car_File_Held_Own_Strings();
+    const auto each = [own](const auto& stamp) {
+        stamp(Configuration);
+        if (own)
+            stamp(*own);
+    };
     if (ECU_Version < Firmware_Car_Name) {
-        c.Car_ID = No_Car_ID;
+        each([](Configuration_Class& c) { c.Car_ID = No_Car_ID; });
         return;
     }
     // No car file: the identifier the ECU holds goes back, so a file saved
     // later still matches it; one given by a file no longer stands.
     if (!Car_Num_Set) {
-        if (c.Car_ID_Given)
-            c.Car_ID = No_Car_ID;
+        each([](Configuration_Class& c) {
+            if (c.Car_ID_Given)
+                c.Car_ID = No_Car_ID;
+        });
         return;
     }
     const QDateTime now = Car_File_Now();
-    c.Date_Save = QLocale::system().toString(now.date(), QLocale::ShortFormat);
-    if (Car_File_View* view = CAR_View())
-        view->Show_Date_Save(c.Date_Save);
+    const QString date = QLocale::system().toString(now.date(), QLocale::ShortFormat);
     const int m = now.time().minute();
     const int s = now.time().second();
     const int r = Car_File_Random(65535);
@@ -256,8 +263,13 @@ void Configuration_Stamp()
     // 0 comes with every full minute and 0xFFFF means "none": draw a real one.
     if (id == 0 || id == No_Car_ID)
         id = 1 + Car_File_Random(65534);
-    c.Car_ID = id;
-    c.Car_ID_Given = true;
+    each([&](Configuration_Class& c) {
+        c.Date_Save = date;
+        c.Car_ID = id;
+        c.Car_ID_Given = true;
+    });
+    if (Car_File_View* view = CAR_View())
+        view->Show_Date_Save(Configuration.Date_Save);
 }
 
 void Configuration_Resend_Corrected()

@@ -1,6 +1,7 @@
 #pragma once
 // Runs that put values of their own into the ECU for a while: the RPM
-// sensitivity sweep, the prescaler search. Each registers here while its
+// sensitivity sweep, the prescaler searches, the installer's installation
+// check. Each registers here while its
 // window (or its owner) lives. A close of the program waits for every run
 // that holds such values to put back what it found at its start
 // (config/run_close_guard.h), and no car file is saved while one holds them:

@@ -9,7 +9,9 @@
 #include "config/config_file_keys.h"
 #include "config/config_file_store.h"
 #include "config/param_change.h"
+#include "config/remark_language.h"
 #include "config/temporary_runs.h"
+#include "link/link_state.h"
 #include "link/request_codes.h"
 #include "record/configuration_record.h"
 #include "frame/key_file.h"
@@ -99,19 +101,16 @@ Wizard_Save_Result Wizard_Save_Steps(int last, const QString& car_number)
 
     const QString path = Car_File_Open(Join_Path(Settings->CFG_File_Path, name));
     Settings->CFG_File_Name = QFileInfo(path).fileName();
-    // The remarks come out in the menu language: English while English_Menu.
-    const QString language = Settings->Language;
-    if (Settings->English_Menu)
-        Settings->Language = QStringLiteral("English");
-    Lang_Load();
-    for (int step = 1; step <= last; ++step)
-        Write_Step_Keys(step);
-    Car_File_Journal_Before_Write(path);
-    const bool saved = Key_File_Save(path);
-    if (saved)
-        Car_File_Journal_Written(path);
-    Lang_Release();
-    Settings->Language = language;
+    bool saved = false;
+    {
+        const Remark_Language remarks;
+        for (int step = 1; step <= last; ++step)
+            Write_Step_Keys(step);
+        Car_File_Journal_Before_Write(path);
+        saved = Key_File_Save(path);
+        if (saved)
+            Car_File_Journal_Written(path);
+    }
     if (!saved) {
         Key_File_Close();
         Car_File_Tell(Key_File_Error);
@@ -126,7 +125,14 @@ ZELMAR_STATE_START_VALUES("config/wizard_save", Unit,
 
 bool Wizard_Give_Back_Sent(const Configuration_Class& found)
 {
-    if (Configuration.GP_Time == found.GP_Time && Configuration.RPM_Source == found.RPM_Source)
+    const auto differs = [&found](const Configuration_Class& c) {
+        return c.GP_Time != found.GP_Time || c.RPM_Source != found.RPM_Source;
+    };
+    // A page's edit of them that waits for Transmit is no write: nothing to
+    // give back while the ECU holds what was found and no 'E' is on its way.
+    const bool on_its_way = Transmit_Now_Waiting() || Pending_Command == 'E' || Next_Command == 'E';
+    if (!differs(Configuration_Held_Known() ? Configuration_Held() : Configuration) &&
+        !(on_its_way && differs(Configuration)))
         return false;
     Configuration = found;
     Configuration_Changed();

@@ -36,11 +36,13 @@ bool Wizard_Car_File_Exists(const QString& car_number);
 
 class Configuration_Class;
 
-// A cancelled wizard, found the record as the ECU held it at the opening.
-// What the steps send the moment they are chosen (step 5's RPM source and
-// step 4's file go as parameter 'E', which carries the gas-to-petrol time
-// beside the source): when the record holds other such values now, the
-// record found comes back and 'E' goes to the ECU again, its neighbours in a
-// block as found too; a change still waiting goes now, with the values
-// found. The write marks nothing unsaved. True when a write was queued.
+// A cancelled wizard, found the record as the ECU held it at the opening
+// (never a page's edit that waited for Transmit). What the steps send the
+// moment they are chosen (step 5's RPM source and step 4's file go as
+// parameter 'E', which carries the gas-to-petrol time beside the source):
+// when the ECU holds other such values now, or a change of them is on its
+// way, the record found comes back and 'E' goes to the ECU again, its
+// neighbours in a block as found too; a change still waiting goes now, with
+// the values found. The write marks nothing unsaved. True when a write was
+// queued.
 bool Wizard_Give_Back_Sent(const Configuration_Class& found);

@@ -48,6 +48,11 @@ struct Program_Profile {
     // A car file chosen in a window of its own (not the main window) is that
     // window's until its Transmit: only then does it become the current file.
     bool Window_Holds_Loaded_File;
+    // The save after a write stores what the ECU holds after it (configuration,
+    // grid, curve, the car's own strings) and the write's date, never a window's
+    // unsent edits nor a held file's. Off, it stores the record as shown: there
+    // the Configuration page is the program's configuration.
+    bool Automatic_Save_Stores_ECU_Values;
 
     // Extended parameters
     bool Petrol_Filter_Default_By_Injection;  // Petrol_Filter_ON off for mono and not-sequential injection
@@ -57,6 +62,9 @@ struct Program_Profile {
     bool Check_Old_Chain_Block;    // Configuration_Check repairs a chain-family block below firmware 2.10
     bool Decode_Cyl_Block;         // the per-cylinder block is decoded into Inject_Factor
     bool Factors_From_Adjustment;  // the '4' block sends the adjustment page's factors; else the factors held
+    // The pop-up that names a transfer the link lost to its time-out: its
+    // severity (0 information in blue, 1 warning in red).
+    int Lost_Transfer_Severity;
 
     // The RPM-dependence grid's F key maximises the main window, and its edit's
     // keys record Last_Page_Index.

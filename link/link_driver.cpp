@@ -9,6 +9,7 @@
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
 #include "frame/language.h"
+#include "frame/program_profile.h"
 #include "frame/user_message.h"
 #include "frame/settings.h"
 #include "link/exchange_log.h"
@@ -540,7 +541,7 @@ void Link_Driver::Timer_ConnectTimer()
         } else {
             const QString key = Watchdog_Message_Key(Sent_Buf[0], Sent_Buf[1]);
             if (!key.isEmpty()) {
-                Show_Msg_OK(key, 1);
+                Show_Msg_OK(key, Current_Profile().Lost_Transfer_Severity);
                 Connect_Error_Shown = false;
             }
         }

@@ -8,8 +8,8 @@
 #include "config/config_file_keys.h"
 #include "config/config_file_store.h"
 #include "config/history_copies.h"
+#include "config/remark_language.h"
 #include "frame/key_file.h"
-#include "frame/language.h"
 #include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
@@ -31,17 +31,11 @@ bool Loader_Save_Backup(QString* error)
     // A new store: the backup holds what is in memory, nothing of an old file.
     Key_File_Close();
     {
-        // Remarks in the language of the menus.
-        const QString language = Settings->Language;
-        if (Settings->English_Menu)
-            Settings->Language = QStringLiteral("English");
-        Lang_Load();
+        const Remark_Language remarks;
         if (Current_Profile().Uses_Injection_Factors)
             ADJ_Write_Factors();
         Configuration_Write_Keys();
         CLB_Write_Keys();
-        Lang_Release();
-        Settings->Language = language;
     }
     if (!Key_File_Save(Join_Path(Settings->CFG_File_Path, name))) {
         *error = Key_File_Error;

@@ -14,11 +14,13 @@
 #include <cmath>
 
 #include "config/acb_adjust.h"
+#include "config/calibration_keys.h"
 #include "frame/frame_host.h"
 #include "frame/frame_state.h"
 #include "frame/program_profile.h"
 #include "shell/views/general_page_handlers.h"
 #include "config/views/hints.h"
+#include "frame/views/fitted_captions.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/message_popups.h"
 #include "frame/views/program_shut_down.h"
@@ -103,11 +105,12 @@ void TForm_ZelmarGAS::Build_Frame()
     font.setFamily(QStringLiteral("Tahoma"));
     Panel_ZelmarGAS->setFont(font);
 
-    PageControl_ZelmarGAS = new QTabWidget(Panel_ZelmarGAS);
+    PageControl_ZelmarGAS = new Fitted_Tab_Widget(Panel_ZelmarGAS);
     PageControl_ZelmarGAS->setObjectName(QStringLiteral("PageControl_ZelmarGAS"));
     PageControl_ZelmarGAS->setGeometry(0, 0, Frame_Client_Width, Frame_Strip_Top);
     PageControl_ZelmarGAS->setFocusPolicy(Qt::NoFocus);
-    // All eight tabs stay in sight, as their function keys promise.
+    // All eight tabs stay in sight, as their function keys promise; only
+    // captions too wide for their share are cut, at their end.
     PageControl_ZelmarGAS->setUsesScrollButtons(false);
     PageControl_ZelmarGAS->setElideMode(Qt::ElideRight);
     QFont tab_font = PageControl_ZelmarGAS->tabBar()->font();
@@ -126,6 +129,8 @@ void TForm_ZelmarGAS::Build_Frame()
     }
     Build_Pages({TabSheet_General, TabSheet_Configuration, TabSheet_Calibration, TabSheet_Oscilloscope,
                  TabSheet_AutoCalibration, TabSheet_Errors, TabSheet_Settings, TabSheet_About, Panel_ZelmarGAS});
+    // A language with longer words must not cut the buttons' captions at both ends.
+    Fit_Push_Button_Captions(Panel_ZelmarGAS);
 
     connect(PageControl_ZelmarGAS, &QTabWidget::currentChanged, this, [this] { PageControl_ZelmarGASChange(); });
 }
@@ -188,6 +193,8 @@ void TForm_ZelmarGAS::FormShow()
 {
     Main_Shown = true;
     PSW_Title();
+    // The start file's curve refused: told now that there is a window to tell it on.
+    CLB_Tell_Start_Refusal();
     // Warnings of the start-up come up in front of the window now shown.
     Popup_Main_Window_Shown();
 }

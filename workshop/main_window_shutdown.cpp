@@ -4,7 +4,6 @@
 // waits for the run to put the car back first (Run_Close_Guard). A close
 // while the new-car wizard is open is its Cancel, and waits for what goes
 // back to the ECU as for a parameter change.
-#include "frame/user_message.h"
 #include "frame/view_steps.h"
 #include "workshop/main_window.h"
 
@@ -15,15 +14,9 @@
 #include "config/acb_script.h"
 #include "config/run_close_guard.h"
 #include "config/views/acb_page_handlers.h"
-#include "frame/key_file.h"
-#include "frame/program_files.h"
 #include "frame/settings.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/program_shut_down.h"
-#include "frame/work_paths.h"
-#include "config/param_change.h"
-#include "platform/com_port.h"
-#include "platform/vcl_timer.h"
 #include "workshop/form_sim.h"
 #include "workshop/wizard_window.h"
 
@@ -43,29 +36,19 @@ void TForm_ZelmarGAS::Shut_Down_Steps()
     if (Form_ZK_Input)
         Form_ZK_Input->Cancel_For_Close();
     // The window's timers are retired already; the port's close event can
-    // no longer re-arm the send timer. The parameter-change timers outlive
-    // the window: stopped only.
-    if (ComPort && ComPort->Connected())
-        ComPort->Port_Close();
-    for (TTimer* timer : {::Timer_Transmit_Now, ::Timer_Transmit_Save})
-        if (timer)
-            timer->Set_Enabled(false);
-    Sim_Window_Stop();
-
-    if (Settings) {
-        const auto unit_keys = [] {
-            Run_Hook(View_Steps.OSC_Save_Settings);
-            ACB_Save_Settings();
-            ADJ_Save_Settings();
-        };
-        if (!Settings_Exit_Write(PageControl_ZelmarGAS->currentIndex(), unit_keys))
-            Show_Msg_OK(false, Key_File_Error, 1);
+    // no longer re-arm the send timer.
+    Exit_Steps steps;
+    steps.Page_Shown = PageControl_ZelmarGAS->currentIndex();
+    steps.Unit_Keys = [] {
+        Run_Hook(View_Steps.OSC_Save_Settings);
+        ACB_Save_Settings();
+        ADJ_Save_Settings();
+    };
+    steps.After_Port = [] { Sim_Window_Stop(); };
+    steps.After_Settings = [] {
         if (Settings->Save_by_Closed)
             if (auto* load = Main_Control_As<QPushButton>(QStringLiteral("Button_INI_Load")))
                 load->setEnabled(true);
-    }
-
-    QString error;
-    if (!Replace_Loader_Program(Work_Dir, &error) && !error.isEmpty())
-        Show_Msg_OK(false, error, 1);
+    };
+    Shut_Down_Port_And_Settings(steps);
 }

@@ -189,10 +189,13 @@ private:
     QString file_name_written_;
     // The end's transfer started: the ECU holds the new car from then on.
     bool end_sent_ = false;
-    // What the steps that write at once found in the ECU, given back by Cancel:
-    // the record, the bytes read beside it, the count of whole writes then,
-    // and whether anything was unsaved.
+    // What the steps that write at once found, given back by Cancel: the
+    // record as the page showed it (its unsent edits too), the same record
+    // with every ECU field as the ECU held it (what goes back to the ECU),
+    // the bytes read beside it, the count of whole writes then, and whether
+    // anything was unsaved.
     Configuration_Class record_at_open_;
+    Configuration_Class ecu_at_open_;
     std::shared_ptr<const Read_Bytes_Held> bytes_at_open_;
     // The curve, which a configuration write may carry (with the car file's data).
     std::uint8_t last_point_at_open_ = 0;
@@ -203,9 +206,10 @@ private:
     bool unsaved_at_open_ = false;
     // The per-cylinder factors, which a car file of step 4 brings too.
     std::array<std::uint8_t, Inject_Factor_Count> factors_at_open_{};
-    // The record, the bytes read beside it, the curve and the factors as found
-    // at the opening, with their change notices.
-    void Put_Record_Back_Found();
+    // The record (found: as the page showed it, or as the ECU held it), the
+    // bytes read beside it, the curve and the factors as found at the
+    // opening, with their change notices.
+    void Put_Record_Back_Found(const Configuration_Class& found);
     // Cancel gives the ECU back what it held at the opening; unconnected, says what it still holds.
     void Give_ECU_Back_Found();
 };

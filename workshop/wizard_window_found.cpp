@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <utility>
+
 #include "config/acb_adjust.h"
 #include "config/car_file_journal.h"
 #include "config/config_file.h"
@@ -22,7 +24,9 @@
 #include "frame/user_message.h"
 #include "frame/views/qt_user_dialogs.h"
 #include "link/firmware_versions.h"
+#include "link/frame_buffers.h"
 #include "link/link_state.h"
+#include "link/param_encoders.h"
 #include "link/request_codes.h"
 #include "platform/vcl_timer.h"
 #include "record/calibration_curve.h"
@@ -30,6 +34,34 @@
 #include "record/configuration_record.h"
 #include "record/read_bytes.h"
 #include "workshop/main_window.h"
+
+namespace {
+
+// The record with every ECU field as the ECU holds it: a page's edit waiting
+// for Transmit was never in the ECU, and a give-back never sends it. A main
+// window's change on its way is the ECU's to hold.
+Configuration_Class As_The_ECU_Holds()
+{
+    Configuration_Class ecu = Configuration;
+    if (!Configuration_Held_Known())
+        return ecu;
+    Configuration_Class held = Configuration_Held();
+    // With every edit sent at once, one still in its quiet time is on its
+    // way to the ECU: the fields its frame is made of are the record's.
+    if (Transmit_Now_Waiting() && !Edits_Wait_For_Transmit())
+        if (const auto id = Param_Encoder_For(Changed_Param_Code, Sent_Buf[0])) {
+            const Configuration_Class before = Configuration_Held();
+            Hold_Parameter_Fields(*id, Current_Encode_Context(Param_Encoder_Needs_Table(*id)).Inputs);
+            held = std::exchange(Configuration_Held(), before);
+        }
+    Configuration_For_Each_ECU_Field_Numbered([&](int i, auto field) {
+        if (!Configuration_Main_Field(i))
+            ecu.*field = held.*field;
+    });
+    return ecu;
+}
+
+}  // namespace
 
 void TForm_ZK_Input::Open()
 {
@@ -39,6 +71,7 @@ void TForm_ZK_Input::Open()
     file_name_written_.clear();
     end_sent_ = false;
     record_at_open_ = Configuration;
+    ecu_at_open_ = As_The_ECU_Holds();
     bytes_at_open_ = Read_Bytes_Hold();
     last_point_at_open_ = CLB_Last_Point;
     petrol_at_open_ = CLB_Petrol_Point;
@@ -141,18 +174,21 @@ void TForm_ZK_Input::Give_ECU_Back_Found()
     if (!ECU_Connected) {
         // The source of step 5 went at once: the ECU took it when what it holds moved.
         const Configuration_Class& held = Configuration_Held();
-        const bool sent = Configuration_Held_Known() && (held.GP_Time != record_at_open_.GP_Time ||
-                                                         held.RPM_Source != record_at_open_.RPM_Source);
+        const bool sent = Configuration_Held_Known() && (held.GP_Time != ecu_at_open_.GP_Time ||
+                                                         held.RPM_Source != ecu_at_open_.RPM_Source);
         if (written || sent)
             Tell_User({false, Lang_Text(QStringLiteral("Error_Wizard_ECU_Kept")), 1});
-        // Nothing reads the ECU again: the record is the one found, not the
-        // abandoned car's, so the page and a save of the file named again hold it.
-        Put_Record_Back_Found();
+        // Nothing reads the ECU again: the record is the one the page showed
+        // (its unsent edits too), not the abandoned car's, so the page and a
+        // save of the file named again hold it.
+        Put_Record_Back_Found(record_at_open_);
         CFG_Unsaved = unsaved_at_open_;
         return;
     }
+    // What goes back is what the ECU held, never a page's edit that waited
+    // for Transmit; the read that follows shows the page what the ECU holds.
     if (written) {
-        Put_Record_Back_Found();
+        Put_Record_Back_Found(ecu_at_open_);
         // A step's change still on its way is the wizard's too: the whole
         // record found goes in its place.
         if (Transmit_Now_Waiting()) {
@@ -167,18 +203,18 @@ void TForm_ZK_Input::Give_ECU_Back_Found()
             Pending_Command = 0;
         Configuration_Give_Back_As_Found(ecu_car_name_at_open_);
     } else {
-        Wizard_Give_Back_Sent(record_at_open_);
+        Wizard_Give_Back_Sent(ecu_at_open_);
         // The car's strings are the file's, which the read that follows may
         // not bring; a file of step 4 forgot the bytes the ECU sent, which
         // the source's frame going back is made of.
-        Put_Record_Back_Found();
+        Put_Record_Back_Found(ecu_at_open_);
     }
     CFG_Unsaved = unsaved_at_open_;
 }
 
-void TForm_ZK_Input::Put_Record_Back_Found()
+void TForm_ZK_Input::Put_Record_Back_Found(const Configuration_Class& found)
 {
-    Configuration = record_at_open_;
+    Configuration = found;
     // The bytes read at the opening go back with it: each value the same bytes.
     Read_Bytes_Put_Back(bytes_at_open_);
     CLB_Last_Point = last_point_at_open_;

@@ -56,13 +56,13 @@ void Ext_Show_Text(QLineEdit* edit, int value, int divisor)
 void Ext_Show_Value(Up_Down* up_down, QLineEdit* edit, int value, int divisor)
 {
     if (up_down)
-        up_down->Set_Position(value);
+        up_down->Show_Value(value);
     Ext_Show_Text(edit, value, divisor);
 }
 
 int Ext_Position(const Up_Down* up_down, int fallback)
 {
-    return up_down ? up_down->Position() : fallback;
+    return up_down ? up_down->Value() : fallback;
 }
 
 void Ext_Check(QAbstractButton* box, bool flag)

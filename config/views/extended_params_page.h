@@ -9,11 +9,13 @@ class QAbstractButton;
 class QLineEdit;
 class QWidget;
 
-// The up-down at value (clamped to its range, silently) and the edit showing
-// value / divisor; divisor 1 shows the integer.
+// The up-down at value (silently; one its range cannot hold is shown as it
+// is, marked, Up_Down::Show_Value) and the edit showing value / divisor;
+// divisor 1 shows the integer.
 void Ext_Show_Value(Up_Down* up_down, QLineEdit* edit, int value, int divisor);
 void Ext_Show_Text(QLineEdit* edit, int value, int divisor);
-// The up-down's position, or fallback when there is no up-down.
+// The up-down's value (a shown value outside its range included), or
+// fallback when there is no up-down.
 int Ext_Position(const Up_Down* up_down, int fallback);
 // A check box or radio button shows flag; its change handler runs as after a
 // click, so the page's rules follow a value set in code too.

@@ -271,7 +271,7 @@ bool Push_Apart(Up_Down* changed, int changed_before, Up_Down* other, bool other
     if (wanted == other->Position())
         return false;
     if (wanted < other->Min() || wanted > other->Max()) {
-        changed->Set_Position(changed_before);
+        changed->Show_Value(changed_before);
         return true;
     }
     other->Set_Position(wanted);

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
@@ -260,6 +261,10 @@ TForm_MsgOK::TForm_MsgOK()
     Button_MsgOK->setObjectName(QStringLiteral("Button_MsgOK"));
     Button_MsgOK->setGeometry(133, 122, 75, 25);
     Button_MsgOK->setCursor(Qt::PointingHandCursor);
+    // Return and Enter answer it as Space does, as in any message box: the
+    // button has the focus, and the window takes them where it has not.
+    Button_MsgOK->setAutoDefault(true);
+    Button_MsgOK->setDefault(true);
     connect(Button_MsgOK, &QPushButton::clicked, this, [this] { Button_MsgOKClick(); });
 }
 
@@ -325,6 +330,16 @@ void TForm_MsgOK::closeEvent(QCloseEvent* event)
     }
     Waiting.clear();
     event->accept();
+}
+
+void TForm_MsgOK::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        Button_MsgOKClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 // ---- timed message

@@ -223,6 +223,9 @@ void TForm_DrovaGAS::FormShow()
     const bool first = !Main_Shown;
     Main_Shown = true;
     PSW_Title();
+    // The start file's curve refused: told now that there is a window to tell it on.
+    if (first)
+        CLB_Tell_Start_Refusal();
     Popup_Main_Window_Shown();
     if (!first)
         return;
@@ -437,19 +440,9 @@ void TForm_DrovaGAS::Shut_Down_Steps()
     if (Link)
         for (TTimer* timer : Link->findChildren<TTimer*>())
             timer->Retire();
-    if (ComPort && ComPort->Connected())
-        ComPort->Port_Close();
-    for (TTimer* timer : {::Timer_Transmit_Now, ::Timer_Transmit_Save})
-        if (timer)
-            timer->Set_Enabled(false);
-    if (Settings) {
-        const auto unit_keys = [] { Run_Hook(View_Steps.OSC_Save_Settings); };
-        if (!Settings_Exit_Write(0, unit_keys))
-            Show_Msg_OK(false, Key_File_Error, 1);
-    }
-    QString error;
-    if (!Replace_Loader_Program(Work_Dir, &error) && !error.isEmpty())
-        Show_Msg_OK(false, error, 1);
+    Exit_Steps steps;
+    steps.Unit_Keys = [] { Run_Hook(View_Steps.OSC_Save_Settings); };
+    Shut_Down_Port_And_Settings(steps);
 }
 
 // ---------------------------------------------------------------- events

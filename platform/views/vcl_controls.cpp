@@ -2,13 +2,18 @@
 
 #include "platform/views/number_text.h"
 
+#include <algorithm>
+
 #include <QSlider>
 
 #include <QProgressBar>
 #include <QPushButton>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QSignalBlocker>
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -53,11 +58,15 @@ void Up_Down::Set_Range(int min, int max)
 {
     min_ = min;
     max_ = max < min ? min : max;
-    Set_Position(position_);
+    if (outside_)
+        Show_Value(*outside_);
+    else
+        Set_Position(position_);
 }
 
 void Up_Down::Set_Associate(QLineEdit* edit)
 {
+    Mark_Outside_Range(false);
     associate_ = edit;
     Show_In_Associate();
 }
@@ -65,17 +74,47 @@ void Up_Down::Set_Associate(QLineEdit* edit)
 void Up_Down::Set_Position(int value)
 {
     position_ = value < min_ ? min_ : (value > max_ ? max_ : value);
+    Mark_Outside_Range(false);
     Show_In_Associate();
+}
+
+void Up_Down::Show_Value(int value)
+{
+    Set_Position(value);
+    if (value == position_)
+        return;
+    outside_ = value;
+    if (associate_) {
+        const QSignalBlocker blocker(associate_);
+        associate_->setText(QString::number(value));
+    }
+    Mark_Outside_Range(true);
+}
+
+void Up_Down::Mark_Outside_Range(bool on)
+{
+    if (!on)
+        outside_.reset();
+    if (!associate_ || marked_ == on)
+        return;
+    marked_ = on;
+    QFont font = associate_->font();
+    font.setItalic(on);
+    associate_->setFont(font);
+    associate_->setToolTip(on ? QStringLiteral("%1 .. %2").arg(min_).arg(max_) : QString());
 }
 
 void Up_Down::Step(Up_Down_Button button)
 {
     const int step = button == Up_Down_Button::Up ? increment_ : -increment_;
-    long next = static_cast<long>(position_) + step;
+    // From a value outside the range the step lands inside it, never wraps.
+    const bool outside = outside_.has_value();
+    long next = static_cast<long>(Value()) + step;
+    Mark_Outside_Range(false);
     if (next > max_)
-        next = wrap_ ? min_ : max_;
+        next = wrap_ && !outside ? min_ : max_;
     else if (next < min_)
-        next = wrap_ ? max_ : min_;
+        next = wrap_ && !outside ? max_ : min_;
     position_ = static_cast<int>(next);
     // A user step writes the edit as typing would, so the edit's change
     // handler runs before OnClick.
@@ -206,10 +245,72 @@ void Speed_Button::Set_Sunken_When_Down(bool on)
     update();
 }
 
+namespace {
+
+// Sides a caption keeps clear of the button's frame.
+constexpr int Caption_Margin = 2;
+
+QString Without_Mnemonic(QString text)
+{
+    text.replace(QLatin1String("&&"), QString(QChar(0x1F)));
+    text.remove(QLatin1Char('&'));
+    text.replace(QChar(0x1F), QLatin1Char('&'));
+    return text;
+}
+
+}  // namespace
+
+QString Fitted_Caption(const QString& text, const QFont& font, QSize room)
+{
+    const QFontMetrics fm(font);
+    const QString plain = Without_Mnemonic(text);
+    if (fm.horizontalAdvance(plain) <= room.width())
+        return text;
+    const QString words = plain.simplified();
+    if (fm.lineSpacing() + fm.height() <= room.height()) {
+        // The break whose longer line is shortest.
+        int best = -1;
+        int best_width = 0;
+        for (int at = words.indexOf(QLatin1Char(' ')); at > 0; at = words.indexOf(QLatin1Char(' '), at + 1)) {
+            const int width = std::max(fm.horizontalAdvance(words.left(at)), fm.horizontalAdvance(words.mid(at + 1)));
+            if (best < 0 || width < best_width) {
+                best = at;
+                best_width = width;
+            }
+        }
+        if (best > 0) {
+            // A first line too long for the room breaks at the last space that fits.
+            int at = best;
+            while (at > 0 && fm.horizontalAdvance(words.left(at)) > room.width())
+                at = words.lastIndexOf(QLatin1Char(' '), at - 1);
+            if (at > 0)
+                return words.left(at) + QLatin1Char('\n') +
+                       fm.elidedText(words.mid(at + 1), Qt::ElideRight, room.width());
+        }
+    }
+    return fm.elidedText(words, Qt::ElideRight, room.width());
+}
+
+QString Speed_Button::Shown_Caption() const
+{
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) + Caption_Margin;
+    return Fitted_Caption(text(), font(), size() - QSize(2 * frame, 2 * frame));
+}
+
 void Speed_Button::paintEvent(QPaintEvent* event)
 {
+    const QString caption = Shown_Caption();
     if (!sunken_when_down_ || !Down()) {
-        QToolButton::paintEvent(event);
+        // A button that shows its icon draws as the style lays it out.
+        if (caption == text() || (!icon().isNull() && toolButtonStyle() != Qt::ToolButtonTextOnly)) {
+            QToolButton::paintEvent(event);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        option.text = caption;
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
         return;
     }
     QPainter painter(this);
@@ -236,7 +337,7 @@ void Speed_Button::paintEvent(QPaintEvent* event)
     if (!isEnabled())
         text = QColor((text.red() + face.red()) / 2, (text.green() + face.green()) / 2, (text.blue() + face.blue()) / 2);
     painter.setPen(text);
-    painter.drawText(r.translated(1, 1), Qt::AlignCenter | Qt::TextShowMnemonic, this->text());
+    painter.drawText(r.translated(1, 1), Qt::AlignCenter | Qt::TextShowMnemonic, caption);
 }
 
 Panel_Control::Panel_Control(QWidget* parent) : QLabel(parent), number_(std::make_unique<Number_Text>())

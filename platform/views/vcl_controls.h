@@ -3,6 +3,7 @@
 // where Qt's nearest widget behaves differently.
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 #include <QColor>
@@ -47,6 +48,15 @@ public:
     void Set_Associate(QLineEdit* edit);
     // Clamped to Min..Max; the associated edit shows the position, silently.
     void Set_Position(int value);
+    // A value from outside (the ECU, a file) shown as it is, silently: one the
+    // range cannot hold is marked in the associated edit (in italics, the
+    // range as its tip), the position takes the range's nearest end, and a
+    // user step goes from the value into the range. Inside the range it is
+    // Set_Position.
+    void Show_Value(int value);
+    // The value shown: the position, or the value outside the range.
+    int Value() const { return outside_ ? *outside_ : position_; }
+    bool Shows_Outside_Range() const { return outside_.has_value(); }
 
     // A user step, as the arrow keys of a value edit or a click on an arrow:
     // moves the position by Increment (wrapping when Wrap), then OnClick.
@@ -56,6 +66,7 @@ public:
 
 private:
     void Show_In_Associate();
+    void Mark_Outside_Range(bool on);
 
     QToolButton* up_;
     QToolButton* down_;
@@ -65,14 +76,23 @@ private:
     int position_ = 0;
     int increment_ = 1;
     bool wrap_ = false;
+    std::optional<int> outside_;  // a shown value the range cannot hold
+    bool marked_ = false;          // the associated edit shows outside_ marked
 };
+
+// A caption as room (width and height) can show it in font: whole where it
+// fits, else broken at a space onto two lines where two lines fit (the second
+// ending in an ellipsis if it must), else cut at its end with an ellipsis;
+// never cut at both ends. A mnemonic's '&' takes no room.
+QString Fitted_Caption(const QString& text, const QFont& font, QSize room);
 
 // A speed button: stays down when pressed if it has a group. Buttons of one
 // parent with the same group index are exclusive: one going down lifts the
 // others; the down one stays down when clicked again unless Allow_All_Up.
 // Set_Down changes the state without firing OnClick; a user click fires it
 // after the state changed. A double click is one click: its second press
-// does nothing.
+// does nothing. A caption longer than the button is shown fitted
+// (Fitted_Caption); its text stays whole.
 class Speed_Button : public QToolButton {
     Q_OBJECT
 public:
@@ -91,6 +111,9 @@ public:
     bool Sunken_When_Down() const { return sunken_when_down_; }
 
     std::function<void()> OnClick;
+
+    // The caption as the button shows it at its size.
+    QString Shown_Caption() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

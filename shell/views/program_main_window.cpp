@@ -3,10 +3,17 @@
 #include <QCloseEvent>
 #include <QEvent>
 
-#include "config/views/acb_page_handlers.h"
+#include "config/param_change.h"
 #include "config/run_close_guard.h"
+#include "config/views/acb_page_handlers.h"
+#include "frame/key_file.h"
+#include "frame/program_files.h"
+#include "frame/settings.h"
+#include "frame/user_message.h"
 #include "frame/views/program_shut_down.h"
 #include "frame/views/rescale_panel.h"
+#include "frame/work_paths.h"
+#include "platform/com_port.h"
 #include "platform/vcl_timer.h"
 
 Program_Main_Window::Program_Main_Window(QWidget* parent) : QWidget(parent) {}
@@ -23,6 +30,26 @@ void Program_Main_Window::Bind_Shut_Down(Link_Driver& link, std::function<void()
     close_guard_ = std::make_unique<Run_Close_Guard>(*this, link, std::move(press_stop), [this] { close(); },
                                                      std::move(running));
     shut_down_->Close_Waits = [this] { return close_guard_->Close_Waits(); };
+}
+
+void Program_Main_Window::Shut_Down_Port_And_Settings(const Exit_Steps& steps)
+{
+    if (ComPort && ComPort->Connected())
+        ComPort->Port_Close();
+    for (TTimer* timer : {::Timer_Transmit_Now, ::Timer_Transmit_Save})
+        if (timer)
+            timer->Set_Enabled(false);
+    if (steps.After_Port)
+        steps.After_Port();
+    if (Settings) {
+        if (!Settings_Exit_Write(steps.Page_Shown, steps.Unit_Keys))
+            Show_Msg_OK(false, Key_File_Error, 1);
+        if (steps.After_Settings)
+            steps.After_Settings();
+    }
+    QString error;
+    if (!Replace_Loader_Program(Work_Dir, &error) && !error.isEmpty())
+        Show_Msg_OK(false, error, 1);
 }
 
 void Program_Main_Window::Shut_Down()

@@ -78,6 +78,20 @@ protected:
     void Bind_Shut_Down(Link_Driver& link, std::function<void()> steps, std::function<void()> press_stop = {},
                         std::function<bool()> running = {});
 
+    // The shut-down steps both programs take, in this order: the port closed
+    // (its close event could otherwise re-arm the send timer), the parameter-
+    // change timers stopped (they outlive the window), after_port, the
+    // settings written at exit with the page shown and the program's own unit
+    // keys, after_settings (when there are settings), and the loader program
+    // replaced. A failure is told.
+    struct Exit_Steps {
+        int Page_Shown = 0;
+        std::function<void()> Unit_Keys;
+        std::function<void()> After_Port;
+        std::function<void()> After_Settings;
+    };
+    void Shut_Down_Port_And_Settings(const Exit_Steps& steps);
+
     virtual void FormShow() = 0;
     virtual void FormActivate() = 0;
     // Whether a resize now starts the rescale (a panel of fixed size may be shown).

@@ -242,27 +242,32 @@ TEST_F(Calibration_Curve_Test, AFileOfAnotherPointCountGivesTheDefaultCurveOfThe
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(Calibration_Curve_Test, MissingOrGarbagePointKeysLeaveThatPointSound)
+// A missing key leaves its point as it was; a key that no ECU word carries
+// (no number, beyond the word, the idle mark's bit, below 0) refuses the
+// whole curve with a word: every point stays as it was.
+TEST_F(Calibration_Curve_Test, MissingPointKeysLeaveThatPointAndGarbageRefusesTheCurve)
 {
     const struct {
         const char* gas_3;  // nullptr: no key
         const char* petrol_3;
+        bool refused;
         std::int32_t gas_after;
         std::int32_t petrol_after;
     } cases[] = {
-        {"7000", "6500", 7000, 6500},
-        {nullptr, "6500", 7520, 6500},
-        {"abc", "6500", 7520, 6500},
-        {"", "6500", 7520, 6500},
-        {"12x", "6500", 7520, 6500},
-        {"-5", "6500", 7520, 6500},
-        {"65536", "6500", 7520, 6500},           // beyond the ECU's word
-        {"99999999999", "6500", 7520, 6500},     // beyond 32 bits
-        {"7000", "32768", 7000, 6000},           // would be read back as the idle mark
-        {"7000", "-1", 7000, 6000},
+        {"7000", "6500", false, 7000, 6500},
+        {nullptr, "6500", false, 7520, 6500},
+        {"abc", "6500", true, 0, 0},
+        {"", "6500", true, 0, 0},
+        {"12x", "6500", true, 0, 0},
+        {"-5", "6500", true, 0, 0},
+        {"65536", "6500", true, 0, 0},         // beyond the ECU's word
+        {"99999999999", "6500", true, 0, 0},   // beyond 32 bits
+        {"7000", "32768", true, 0, 0},         // would be read back as the idle mark
+        {"7000", "-1", true, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.gas_3 ? c.gas_3 : "(none)") << " / " << c.petrol_3);
+        messages.clear();
         CLB_Set_Points_Count(true);
         CLB_Default_Points();
         QStringList lines;
@@ -280,20 +285,21 @@ TEST_F(Calibration_Curve_Test, MissingOrGarbagePointKeysLeaveThatPointSound)
         Write_File(lines);
         Load();
         EXPECT_EQ(CLB_Last_Point, 8);
-        EXPECT_EQ(CLB_Gas_Point[3], c.gas_after);
-        EXPECT_EQ(CLB_Petrol_Point[3], c.petrol_after);
-        EXPECT_EQ(CLB_Gas_Point[4], 10281);  // the other points are the file's
-        EXPECT_EQ(CLB_Petrol_Point[8], 23200);
+        EXPECT_EQ(CLB_Gas_Point[3], c.refused ? 7520 : c.gas_after);
+        EXPECT_EQ(CLB_Petrol_Point[3], c.refused ? 6000 : c.petrol_after);
+        // The other points are the file's, or all the default's.
+        EXPECT_EQ(CLB_Gas_Point[4], c.refused ? 10280 : 10281);
+        EXPECT_EQ(CLB_Petrol_Point[8], c.refused ? 25000 : 23200);
+        EXPECT_EQ(messages.size(), c.refused ? 1 : 0) << messages.join(QLatin1Char('\n')).toStdString();
     }
 
-    // A petrol key that is no number leaves that point alone; the other
-    // points are the file's.
+    // A petrol key that is no number refuses the curve too.
     Write_File(Point_Lines(Curve(9, 3333), {0, 1, 2, 3, 4, 5, 6, 7}) << QStringLiteral("Petrol_Point_8 x"));
     CLB_Set_Points_Count(true);
     CLB_Default_Points();
     Load();
-    EXPECT_EQ(Points(CLB_Gas_Point), Curve(9, 3333));
-    EXPECT_EQ(Points(CLB_Petrol_Point), (Curve{0, 1, 2, 3, 4, 5, 6, 7, 25000}));
+    EXPECT_EQ(Points(CLB_Gas_Point), (Curve{2000, 3840, 5680, 7520, 10280, 13040, 16720, 20400, 25000}));
+    EXPECT_EQ(Points(CLB_Petrol_Point), test_support::Default_Petrol(true));
 }
 
 TEST_F(Calibration_Curve_Test, MapKeysAreReadOnlyOfflineAndWithinTheCellsInUse)
@@ -463,6 +469,57 @@ TEST_F(Car_File_Curve, A_Point_Missing_From_The_Start_File_Takes_The_Default_Cur
     ASSERT_TRUE(Key_Read_Int(QStringLiteral("Gas_Point_2")));
     EXPECT_EQ(Key_Int, 5680);
     Key_File_Close();
+}
+
+// A point key whose value no ECU word carries (or no number at all) refuses
+// the whole curve with a word naming it: the curve stays as it was, and a
+// save writes that curve, never one the file and the record mix.
+TEST_F(Car_File_Curve, A_Value_The_Program_Cannot_Take_Refuses_The_Whole_Curve)
+{
+    Curve held_gas, held_petrol;
+    for (int i = 0; i < CLB_Points_Max; ++i) {
+        held_gas.push_back(1530 + 1870 * i);
+        held_petrol.push_back(1030 + 2870 * i);
+    }
+    const struct {
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"Gas_Point_8", "70000"}, {"Gas_Point_8", "-5"},     {"Gas_Point_8", "65536"}, {"Gas_Point_8", "fast"},
+        {"Gas_Point_8", ""},      {"Gas_Point_0", "12a"},    {"Petrol_Point_5", "32768"},
+        {"Petrol_Point_2", "-1"}, {"Petrol_Point_7", "7.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value);
+        messages.clear();
+        ECU_Version = 452;
+        CLB_Set_Points_Count(true);
+        std::copy(held_gas.begin(), held_gas.end(), CLB_Gas_Point.begin());
+        std::copy(held_petrol.begin(), held_petrol.end(), CLB_Petrol_Point.begin());
+        QStringList lines{QStringLiteral("Program_Version 4.52")};
+        for (int i = 0; i < CLB_Points_Max; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            for (const auto& [key, time] : {std::pair{QStringLiteral("Gas_Point_%1").arg(i), held_gas[k] + 50},
+                                            std::pair{QStringLiteral("Petrol_Point_%1").arg(i), held_petrol[k] + 100}})
+                lines << key + QLatin1Char(' ') +
+                             (key == QLatin1String(c.key) ? QString::fromLatin1(c.value) : QString::number(time));
+        }
+        Write_File(lines);
+        Load();
+        EXPECT_EQ(Points(CLB_Gas_Point), held_gas);
+        EXPECT_EQ(Points(CLB_Petrol_Point), held_petrol);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(QLatin1String(c.key))) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(QLatin1String("left as it was"))) << messages[0].toStdString();
+
+        Save();
+        ASSERT_TRUE(Key_File_Load(File()));
+        ASSERT_TRUE(Key_Read_Int(QString::fromLatin1(c.key)));
+        const int point = QString::fromLatin1(c.key).back().digitValue();
+        EXPECT_EQ(Key_Int, (QLatin1String(c.key).startsWith(QLatin1String("Gas")) ? held_gas : held_petrol)
+                               [static_cast<std::size_t>(point)]);
+        Key_File_Close();
+    }
 }
 
 }  // namespace

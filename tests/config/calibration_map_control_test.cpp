@@ -318,4 +318,43 @@ TEST_F(Map_Ctrl_Flow, SixPointsTakeOnlyThePointsThatExist)
     EXPECT_EQ(CLB_Gas_Point[8], 9999);
 }
 
+// The proposal is checked by the rule Transmit keeps before it is taken: a
+// curve the ECU would be refused (petrol times that do not rise), or one that
+// changed while the question was open, is told and nothing is taken or sent.
+TEST_F(Map_Ctrl_Flow, A_Proposal_Transmit_Would_Refuse_Is_Told_And_Not_Taken)
+{
+    const struct {
+        const char* name;
+        CLB_Points petrol;
+        std::function<void()> while_asked;
+        const char* word;
+    } cases[] = {
+        {"petrol times that do not rise", {0, 2000, 4000, 6000, 9000, 12000, 16000, 20000, 20000}, {},
+         "does not rise above point 7"},
+        {"the curve read again while asked", Petrol_9, [] { CLB_Gas_Point[8] = 24000; }, "changed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLB_Petrol_Point = c.petrol;
+        CLB_Gas_Point = Gas_9;
+        Pending_Command = 0;
+        messages.Texts.clear();
+        Held_Dialogs dialogs;
+        Calibr_Map_Control(page);
+        ASSERT_TRUE(dialogs.open);
+        dialogs.Answer(Dialog_Answer::Yes);
+        ASSERT_TRUE(dialogs.open);
+        if (c.while_asked)
+            c.while_asked();
+        const CLB_Points gas_before = CLB_Gas_Point;
+        dialogs.Answer(Dialog_Answer::Yes);
+        EXPECT_EQ(CLB_Gas_Point, gas_before);
+        EXPECT_EQ(Pending_Command, 0);
+        EXPECT_FALSE(Map_Ctrl_Running());
+        EXPECT_EQ(Map_Ctrl_Gas_Point, CLB_Points{});
+        ASSERT_EQ(messages.Texts.size(), 1);
+        EXPECT_TRUE(messages.Texts[0].contains(QLatin1String(c.word))) << messages.Texts[0].toStdString();
+    }
+}
+
 }  // namespace

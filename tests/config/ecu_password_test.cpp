@@ -5,7 +5,9 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 
@@ -180,6 +182,29 @@ TEST(PSW_Title, Carries_The_Owner_After_Fifteen_Blanks)
     EXPECT_EQ(PSW_Title_Text("Base", false, "By setting", "Ivan"), QStringLiteral("Base"));
 }
 
+// Whether the password stands in the file's text as a word of its own (a
+// line's key, value or remark), letter case ignored. A derived key or the salt
+// is hex and may hold the password's digits within it by chance.
+bool Holds_Clear(const QByteArray& bytes, const QString& password)
+{
+    const QString upper = Ascii_Upper(password);
+    const Key_File_Text text = Parse_Key_File(bytes);
+    if (text.Keys.contains(upper))
+        return true;
+    const QString all = QString::fromLatin1(bytes);
+    static const QRegularExpression between(QStringLiteral("[\\s{}]+"));
+    for (const QString& word : all.split(between, Qt::SkipEmptyParts))
+        if (Ascii_Upper(word) == upper)
+            return true;
+    return false;
+}
+
+// Waits for the file on disk itself: nothing of the work may be left in memory only.
+bool File_Until(const QString& path, const std::function<bool(const QByteArray&)>& pred)
+{
+    return test_support::Wait_Until([&] { return pred(Read_Bytes(path)); }, 60000);
+}
+
 // A salt line of the file's own making.
 QByteArray Salt_Line(const QByteArray& salt, int iterations)
 {
@@ -298,8 +323,8 @@ TEST(Password_Store_File, Old_Lines_Take_Their_Derived_Keys_And_Keep_Their_Remar
     EXPECT_TRUE(file.Clear_Keys().isEmpty());
 
     const QByteArray bytes = file.Bytes();
-    EXPECT_FALSE(bytes.contains("1234"));
-    EXPECT_FALSE(bytes.toUpper().contains("QWERTY"));
+    EXPECT_FALSE(Holds_Clear(bytes, QStringLiteral("1234")));
+    EXPECT_FALSE(Holds_Clear(bytes, QStringLiteral("qwerty")));
     EXPECT_TRUE(bytes.contains("{01.01.2011/Petr}"));
     EXPECT_TRUE(bytes.contains("{02.01.2011}"));
     EXPECT_FALSE(bytes.contains("{03.01.2011}"));  // the same password twice: the first line stays
@@ -354,10 +379,14 @@ TEST_F(Remembered_Passwords, Remember_Without_Keeping_The_Password_And_Answer_Fr
 
     PSW_Remembered_Add(QStringLiteral("1234"), "2026.12.14 10:00:00", "14.12.2026/Ivan");
     PSW_Remembered_Add(QStringLiteral("Ab c="), "2026.12.14 10:01:00", "14.12.2026");
+    // The salt line and both keys written.
+    ASSERT_TRUE(File_Until(File(), [](const QByteArray& b) { return Parse_Key_File(b).Keys.size() == 3; }));
     ASSERT_TRUE(Idle());
     const QByteArray bytes = Read_Bytes(File());
-    EXPECT_FALSE(bytes.contains("1234"));
+    EXPECT_FALSE(Holds_Clear(bytes, QStringLiteral("1234")));
+    // Neither whole nor cut at its blank or '=', as an old reader would take it.
     EXPECT_FALSE(bytes.toUpper().contains("AB C="));
+    EXPECT_FALSE(Holds_Clear(bytes, QStringLiteral("Ab")));
     EXPECT_TRUE(bytes.contains(PSW_Salt_Key));
     EXPECT_TRUE(bytes.contains("{14.12.2026/Ivan}"));
     EXPECT_TRUE(On_Disk(File(), QStringLiteral("1234")));
@@ -416,10 +445,15 @@ TEST_F(Remembered_Passwords, An_Old_Clear_File_Is_Rewritten_When_Opened)
     PSW_Lookup how{};
     EXPECT_EQ(Find(QStringLiteral("QwErTy"), &how), true);
     EXPECT_EQ(how, PSW_Lookup::Found);
+    // The migration's write: the old lines give way to derived keys.
+    ASSERT_TRUE(File_Until(File(), [](const QByteArray& b) {
+        const PSW_Store_File on_disk = PSW_Store_File::Parse(b, QStringLiteral("Passwords.txt"));
+        return on_disk.Usable() && on_disk.Clear_Keys().isEmpty() && on_disk.Has_Derived_Keys();
+    }));
     ASSERT_TRUE(Idle());
     const QByteArray bytes = Read_Bytes(File());
-    EXPECT_FALSE(bytes.contains("1234"));
-    EXPECT_FALSE(bytes.toUpper().contains("QWERTY"));
+    EXPECT_FALSE(Holds_Clear(bytes, QStringLiteral("1234")));
+    EXPECT_FALSE(Holds_Clear(bytes, QStringLiteral("qwerty")));
     EXPECT_TRUE(bytes.contains("{01.01.2011/Petr}"));
     EXPECT_FALSE(bytes.contains("{03.01.2011}"));
     EXPECT_EQ(Find(QStringLiteral("1234"), &how), true);
@@ -458,6 +492,9 @@ TEST_F(Remembered_Passwords, Hostile_Files_Are_Refused_Or_Migrated_Off_The_Calli
     EXPECT_EQ(how, PSW_Lookup::Found);
     EXPECT_EQ(Find(QStringLiteral("kept"), &how), true);
     EXPECT_EQ(how, PSW_Lookup::Pending);
+    ASSERT_TRUE(File_Until(File(), [](const QByteArray& b) {
+        return PSW_Store_File::Parse(b, QStringLiteral("Passwords.txt")).Clear_Keys().isEmpty();
+    }));
     ASSERT_TRUE(Idle());
     const QByteArray migrated = Read_Bytes(File());
     EXPECT_FALSE(migrated.contains("P7 "));
@@ -505,7 +542,7 @@ TEST_F(Remembered_Passwords, A_File_Changed_On_Disk_Is_Read_Again_Before_A_Write
     ASSERT_TRUE(Idle());
     for (const char* p : {"4444", "5555"})
         EXPECT_TRUE(On_Disk(File(), QLatin1String(p))) << p;
-    EXPECT_FALSE(Read_Bytes(File()).contains("4444"));
+    EXPECT_FALSE(Holds_Clear(Read_Bytes(File()), QStringLiteral("4444")));
     EXPECT_TRUE(capture.Texts.isEmpty()) << capture.Texts.join(QLatin1Char(' ')).toStdString();
 }
 

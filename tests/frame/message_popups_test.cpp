@@ -6,6 +6,7 @@
 #include <QWindow>
 #include <QLocale>
 #include <QPushButton>
+#include <QTest>
 
 #include "frame/frame_state.h"
 #include "frame/views/message_popups.h"
@@ -149,6 +150,38 @@ TEST_F(Popups, SecondMessageWaitsBehindTheFirst)
     Show_Msg_OK(false, QStringLiteral("plain words"), 2);
     EXPECT_EQ(Form_MsgOK->Label_MsgOK->text(), QStringLiteral("plain words"));
     EXPECT_EQ(Form_MsgOK->Waiting_Count(), 0);
+}
+
+// Space, Return and Enter answer the pop-up as the button does, at the button
+// that has the focus and at the window around it; each answer shows the next
+// waiting message, the last closes it.
+TEST_F(Popups, Ok_Pop_Up_Answers_Space_Return_And_Enter)
+{
+    const struct {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{"Space", Qt::Key_Space, Qt::NoModifier},
+                {"Return", Qt::Key_Return, Qt::NoModifier},
+                {"Enter", Qt::Key_Enter, Qt::NoModifier},
+                {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const auto& k : keys) {
+        for (const bool at_button : {true, false}) {
+            SCOPED_TRACE(std::string(k.what) + (at_button ? " at the button" : " at the window"));
+            if (!at_button && k.key == Qt::Key_Space)
+                continue;  // Space is the focused button's own key
+            Show_Msg_OK(Key, 1);
+            Show_Msg_OK(false, QStringLiteral("waiting behind"), 1);
+            ASSERT_NE(Form_MsgOK, nullptr);
+            ASSERT_EQ(Form_MsgOK->Waiting_Count(), 1);
+            QWidget* target = at_button ? static_cast<QWidget*>(Form_MsgOK->Button_MsgOK) : Form_MsgOK;
+            QTest::keyClick(target, k.key, k.modifiers);
+            EXPECT_EQ(Form_MsgOK->Label_MsgOK->text(), QStringLiteral("waiting behind"));
+            EXPECT_TRUE(Form_MsgOK->isVisible());
+            QTest::keyClick(target, k.key, k.modifiers);
+            EXPECT_FALSE(Form_MsgOK->isVisible());
+        }
+    }
 }
 
 TEST_F(Popups, OkIsNotModalAndDoesNotKeepTheProgramRunning)

@@ -42,6 +42,7 @@
 #include "link/param_codes.h"
 #include "link/request_codes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_files.h"
 #include "frame/frame_state.h"
 
 namespace drova_test {
@@ -1008,6 +1009,49 @@ TEST_F(Config_Window_Unsent, An_Edit_Sent_Stays_After_The_Close)
     EXPECT_NE(memory->Get('A'), ecu.at('A'));
     EXPECT_EQ(RPM_Depend_Parse(RPM_Grid.Cell(2, 4), 2), 175);
     EXPECT_EQ(memory->Grid().Cell(2, 4), 224);
+}
+
+}  // namespace
+}  // namespace drova_test
+
+namespace drova_test {
+namespace {
+
+// A car file's gas time the ECU's word carries but Transmit refuses: the
+// window's Transmit says so and sends no curve; its Save keeps the file's
+// value and says that the curve was not sent.
+TEST_F(Config_Window, Its_Save_Of_A_Curve_Transmit_Refused_Says_It_Was_Not_Sent)
+{
+    drova::TForm_CFG& cfg = Open(Script_ECU);
+    ASSERT_TRUE(CLB_Curve_Held_Known());
+    const auto ecu_gas = CLB_Gas_Point;
+    Settings->CFG_File_Path = work.path();
+    Settings->CFG_File_Name = QStringLiteral("FAR1.cfg");
+    CLB_Gas_Point[4] = 40000;
+    ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+    ASSERT_TRUE(CLB_Curve_Give_Back());
+    ASSERT_EQ(CLB_Gas_Point, ecu_gas);
+    CFG_Load_Path = work.filePath(QStringLiteral("FAR1.cfg"));
+    ASSERT_TRUE(Configuration_Load_File());
+    ASSERT_EQ(CLB_Gas_Point[4], 40000);
+
+    messages->Texts.clear();
+    const std::size_t from = fake.Received_Count();
+    cfg.View.Button_CFG_Transmitt->click();
+    ASSERT_TRUE(Write_Done(from));
+    ASSERT_EQ(messages->Texts.size(), 1) << messages->Texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(messages->Texts[0].contains(QStringLiteral("Calibration data not transmitted")));
+
+    messages->Texts.clear();
+    test_support::Scripted_Dialogs dialogs;
+    dialogs.Answer_Path(work.filePath(QStringLiteral("FAR1.cfg")));
+    cfg.View.Button_CFG_Save->click();
+    ASSERT_TRUE(Wait_Until([&] { return !messages->Texts.isEmpty(); }, 5000));
+    const QByteArray file = test_support::Read_Bytes(work.filePath(QStringLiteral("FAR1.cfg")));
+    EXPECT_TRUE(file.contains("\r\nGas_Point_4        40000 {")) << file.toStdString();
+    ASSERT_EQ(messages->Texts.size(), 1) << messages->Texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(messages->Texts[0].contains(QStringLiteral("not sent"))) << messages->Texts[0].toStdString();
+    EXPECT_TRUE(messages->Texts[0].contains(QStringLiteral("point 4"))) << messages->Texts[0].toStdString();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLocale>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -16,8 +17,12 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <tuple>
+#include <vector>
 
 #include "config/config_file.h"
+#include "config/config_file_hooks.h"
+#include "frame/key_file.h"
 #include "config/curve_transmit_wait.h"
 #include "config/param_change.h"
 #include "drova_link_fixture.h"
@@ -457,6 +462,229 @@ TEST_F(Unsent_Writes, A_Refused_Car_File_Closed_Leaves_The_ECUs_Curve_To_Both_Ar
             EXPECT_EQ(point(CLB_Petrol_Code(i)), ecu_petrol[static_cast<std::size_t>(i)]) << "petrol point " << i;
     }
 }
+
+
+// ---- the car file saved after a main window's write ----
+
+// The car's own strings and the other car's, whose file a window loads.
+struct Car_Strings_Seen {
+    int id = 0;
+    QString model, name, phone;
+};
+
+Car_Strings_Seen Record_Strings()
+{
+    return {Configuration.Car_ID, Configuration.Car_Model, Configuration.User_Name, Configuration.User_Phone};
+}
+
+QString File_Key(const QString& path, const char* key)
+{
+    return Key_File_Read(path, QString::fromLatin1(key)) ? Key_Value : QStringLiteral("(none)");
+}
+
+const QDateTime Write_Day{QDate(2026, 3, 14), QTime(10, 20, 30)};
+
+class Car_File_Saves : public Unsent_Writes {
+public:
+    // The car AB123 in the ECU, the record and its file (no date in it yet);
+    // what the ECU holds taken as the file's due values.
+    void Car()
+    {
+        CAR_Sources.Now = [] { return Write_Day; };
+        Connect();
+        memory->Set_Car_Name("AB123");
+        Configuration.Car_Num = QStringLiteral("AB123");
+        Configuration.Car_Model = QStringLiteral("Octavia");
+        Configuration.User_Name = QStringLiteral("Jan Novak");
+        Configuration.User_Phone = QStringLiteral("555 0101");
+        Settings->CFG_File_Name = QStringLiteral("AB123.cfg");
+        Car_Num_Set = true;
+        Car_Num_Changed = false;
+        ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+        ASSERT_EQ(File_Key(Path(QStringLiteral("AB123.cfg")), "Date_Save"), QString());
+        own = Record_Strings();
+        ecu_pressure = Configuration.PG_Pressure;
+        ecu_gas_3 = CLB_Gas_Point[3];
+    }
+
+    // Another car's file: its own pressure, cylinders, identifier and strings.
+    QString Other_Car_File()
+    {
+        const Configuration_Class record = Configuration;
+        const bool car_num_set = Car_Num_Set;
+        const QString name = Settings->CFG_File_Name;
+        Configuration.PG_Pressure = 9;
+        Configuration.Inject_Num = 4;
+        Configuration.Car_ID = 777;
+        Configuration.Car_ID_Given = true;
+        Configuration.Car_Model = QStringLiteral("Fabia");
+        Configuration.User_Name = QStringLiteral("Eva Dvorak");
+        Configuration.User_Phone = QStringLiteral("777 000");
+        Configuration.Date_Save = QString();
+        Settings->CFG_File_Name = QStringLiteral("OTHER1.cfg");
+        Car_Num_Set = true;
+        EXPECT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+        Configuration = record;
+        Car_Num_Set = car_num_set;
+        Settings->CFG_File_Name = name;
+        return Path(QStringLiteral("OTHER1.cfg"));
+    }
+
+    Car_Strings_Seen own;
+    int ecu_pressure = 0;
+    std::int32_t ecu_gas_3 = 0;
+};
+
+void Pressure_Typed_In_Config(Car_File_Saves& t)
+{
+    t.Open_Config();
+    drova::Form_CFG->View.UpDown_CFG_PG_Pressure->Step(Up_Down_Button::Up);
+    ASSERT_NE(Configuration.PG_Pressure, t.ecu_pressure);
+}
+
+void Point_3_Up_On_Chart(Car_File_Saves& t)
+{
+    Dragged_On_Chart(t);
+    ASSERT_NE(CLB_Gas_Point[3], t.ecu_gas_3);
+}
+
+// The configuration window open, another car's file loaded in the
+// calibration window, which closes unsent: the configuration window still
+// shows that file.
+void Other_Car_Loaded_In_Calibration_Closed(Car_File_Saves& t)
+{
+    const QString file = t.Other_Car_File();
+    t.Open_Config();
+    t.Open_Calibration();
+    {
+        test_support::Scripted_Dialogs dialogs;
+        dialogs.Answer_Path(file);
+        drova::Form_CLB->View.Button_CLB_Load->click();
+        ASSERT_TRUE(Wait_Until([] { return Configuration.PG_Pressure == 9; }, 10000)) << "the file came";
+    }
+    ASSERT_EQ(Configuration.User_Name, QStringLiteral("Eva Dvorak"));
+    drova::Form_CLB->close();
+}
+
+struct Saving_Edit {
+    const char* what;
+    std::function<void(Car_File_Saves&)> make;
+};
+
+const Saving_Edit Saving_Edits[] = {
+    {"differential pressure typed in the configuration window", Pressure_Typed_In_Config},
+    {"point 3 up on the calibration chart", Point_3_Up_On_Chart},  // column 1
+    {"another car's file loaded in the calibration window, closed", Other_Car_Loaded_In_Calibration_Closed},
+};
+
+const Main_Write Saving_Writes[] = {
+    {"cylinder count up", [](Drova_Main_View& v) { v.Config->UpDown_Inject_Num->Step(Up_Down_Button::Up); }},
+    Writes[2],  // cylinder count down
+    Writes[3],  // virtual RPM
+    Writes[5],  // level sensor picked
+    Writes[4],  // injector type picked
+    Writes[0],  // Angl up: a curve write, stamped
+};
+
+class Car_File_Save_Table : public Car_File_Saves,
+                            public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+// The save after the write holds what the ECU holds after it and the write's
+// date, never the window's unsent edit or the dropped file's values and
+// strings; so does its History copy, and closing the windows unsent leaves the
+// record with the car's own strings.
+TEST_P(Car_File_Save_Table, The_Car_File_Gets_What_The_ECU_Holds_And_The_Date)
+{
+    const auto [row, column] = GetParam();
+    const Main_Write& write = Saving_Writes[row];
+    const Saving_Edit& edit = Saving_Edits[column];
+    SCOPED_TRACE(std::string(write.what) + " with " + edit.what);
+    Car();
+    ASSERT_FALSE(HasFatalFailure());
+    edit.make(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString car_file = Path(QStringLiteral("AB123.cfg"));
+    const QByteArray before = File_Bytes(car_file);
+
+    const std::size_t from = fake.Received_Count();
+    write.act(window->View);
+    ASSERT_TRUE(Wait_Until([&] { return File_Bytes(car_file) != before && !CFG_Unsaved; }, 10000))
+        << "no save after the write: " << Written_Since(from);
+    ASSERT_TRUE(Quiet(from));
+    if (column == 1) {
+        EXPECT_TRUE(CLB_Curve_Edit_Unsent()) << "the chart's edit is still unsent";
+    }
+
+    EXPECT_EQ(File_Key(car_file, "PG_Pressure"), QString::number(ecu_pressure));
+    // The ECU's point: as it held it, or stepped by the Angl arrow.
+    const auto gas_3 = memory->Get(CLB_Gas_Code(3));
+    ASSERT_TRUE(gas_3.has_value());
+    EXPECT_EQ(File_Key(car_file, "Gas_Point_3"), QString::number(gas_3->B2 * 256 + gas_3->B3));
+    EXPECT_LT(std::abs(gas_3->B2 * 256 + gas_3->B3 - ecu_gas_3), 100) << "the ECU never took the edit's point";
+    // The identifier the ECU holds: the car's, or the one a stamping write gave it.
+    const auto id_pair = memory->Get('_');
+    ASSERT_TRUE(id_pair.has_value());
+    const int ecu_id = id_pair->B2 * 256 + id_pair->B3;
+    EXPECT_EQ(File_Key(car_file, "Car_ID"), QString::number(ecu_id));
+    EXPECT_NE(ecu_id, 777) << "the dropped file's identifier never went to the ECU";
+    EXPECT_EQ(File_Key(car_file, "Car_Model"), own.model);
+    EXPECT_EQ(File_Key(car_file, "User_Name"), own.name);
+    EXPECT_EQ(File_Key(car_file, "User_Phone"), own.phone);
+    EXPECT_EQ(File_Key(car_file, "Date_Save"), QLocale::system().toString(Write_Day.date(), QLocale::ShortFormat));
+    const QByteArray saved = File_Bytes(car_file);
+    bool copied = false;
+    for (QDirIterator it(Path(QStringLiteral("History/AB123")), QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        copied = copied || File_Bytes(it.next()) == saved;
+    EXPECT_TRUE(copied) << "a History copy of the saved file";
+
+    if (drova::Calibration_Window_Open())
+        drova::Form_CLB->close();
+    if (drova::Config_Window_Open())
+        drova::Form_CFG->close();
+    EXPECT_EQ(File_Bytes(car_file), saved) << "closing unsent saves nothing";
+    EXPECT_EQ(Configuration.PG_Pressure, ecu_pressure);
+    const Car_Strings_Seen back = Record_Strings();
+    EXPECT_EQ(back.model, own.model) << "closed unsent, the car's own strings are back";
+    EXPECT_EQ(back.name, own.name);
+    EXPECT_EQ(back.phone, own.phone);
+    EXPECT_EQ(back.id, ecu_id);
+}
+
+// A window's own Save writes what the window shows, unsent edit and all.
+TEST_F(Car_File_Saves, The_Windows_Own_Save_Writes_What_It_Shows)
+{
+    Car();
+    ASSERT_FALSE(HasFatalFailure());
+    Pressure_Typed_In_Config(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString car_file = Path(QStringLiteral("AB123.cfg"));
+    const QByteArray before = File_Bytes(car_file);
+    Settings->Show_Dialogs = false;
+    drova::Form_CFG->View.Button_CFG_Save->click();
+    ASSERT_TRUE(Wait_Until([&] { return File_Bytes(car_file) != before; }, 10000));
+    EXPECT_EQ(File_Key(car_file, "PG_Pressure"), QString::number(Configuration.PG_Pressure));
+    EXPECT_NE(Configuration.PG_Pressure, ecu_pressure);
+}
+
+// Every write with every edit, except where the write's own curve step makes
+// the chart's edit give way first (Angl, and the injector pick): no edit is
+// left for the save to carry.
+std::vector<std::tuple<int, int>> Saving_Cells()
+{
+    std::vector<std::tuple<int, int>> cells;
+    for (int row = 0; row < int(std::size(Saving_Writes)); ++row)
+        for (int column = 0; column < int(std::size(Saving_Edits)); ++column)
+            if (column != 1 || row < 4)
+                cells.emplace_back(row, column);
+    return cells;
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes_By_Edits, Car_File_Save_Table, ::testing::ValuesIn(Saving_Cells()),
+                         [](const auto& info) {
+                             return "write_" + std::to_string(std::get<0>(info.param)) + "_edit_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace
 }  // namespace drova_test

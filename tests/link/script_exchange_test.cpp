@@ -5,7 +5,10 @@
 
 #include <chrono>
 
+#include <QStyle>
+
 #include "config/config_file_transmit.h"
+#include "frame/program_profile.h"
 #include "frame/view_steps.h"
 #include "link/param_codes.h"
 #include "link/exchange_commands.h"
@@ -142,6 +145,52 @@ TEST_F(Script_Test, ECUThatFallsSilentDuringABlockEndsInTheWatchdogReport)
     EXPECT_LE(Received(Class_Script, '1'), driver->Timing.Watchdog / driver->Timing.Reply_Time_Out + 3);
     EXPECT_FALSE(Script_Transfer_Open());  // the connect script took over
 }
+
+// The pop-up that names the lost transfer tells it in each program's own
+// way: the workshop warns in red, the installer informs in blue.
+struct Lost_Transfer_Look {
+    const char* program;
+    const Program_Profile& (*profile)();
+    QColor colour;
+    QStyle::StandardPixmap icon;
+};
+
+void PrintTo(const Lost_Transfer_Look& look, std::ostream* out)
+{
+    *out << look.program;
+}
+
+class Script_Lost_Transfer : public Script_Test, public ::testing::WithParamInterface<Lost_Transfer_Look> {};
+
+TEST_P(Script_Lost_Transfer, Pop_Up_Takes_Its_Programs_Severity)
+{
+    const Lost_Transfer_Look& look = GetParam();
+    Fake_ECU_Memory memory(Class_Script, Identity_Of(Class_Script, Script_Firmware));
+    Seed(memory, memory.Version());
+    ASSERT_TRUE(Connect_To(memory));
+    Settings->Save_Load_Data = false;
+    memory.Drop_Next('2', -1);
+    ASSERT_TRUE(Configuration_Send_Start());
+    ASSERT_TRUE(Wait_Until([&] { return Received(Class_Script, '2') >= 1; }, 3000));
+    Set_Current_Profile(look.profile());
+    fake.Set_Silent(true);
+    ASSERT_TRUE(Wait_Until([&] { return driver->Counters.Watchdog_Firings >= 1; }, 5000));
+    ASSERT_TRUE(Popup_Shows("Error_Data_Transmitt"));
+    EXPECT_EQ(Form_MsgOK->Label_MsgOK->palette().color(QPalette::WindowText), look.colour);
+    const QImage icon = Form_MsgOK->style()
+                            ->standardIcon(look.icon, nullptr, Form_MsgOK)
+                            .pixmap(Form_MsgOK->Image_MsgOK->size(), Form_MsgOK->devicePixelRatioF())
+                            .toImage();
+    EXPECT_EQ(Form_MsgOK->Image_MsgOK->pixmap().toImage(), icon);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, Script_Lost_Transfer,
+    ::testing::Values(Lost_Transfer_Look{"Workshop", &Program_Profile::Workshop, QColor(255, 0, 0),
+                                         QStyle::SP_MessageBoxWarning},
+                      Lost_Transfer_Look{"Installer", &Program_Profile::Installer, QColor(0, 0, 255),
+                                         QStyle::SP_MessageBoxInformation}),
+    [](const auto& info) { return std::string(info.param.program); });
 
 // Counts the detection results shown.
 class Detect_Host : public Live_Data_Host {

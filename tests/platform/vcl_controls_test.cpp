@@ -75,6 +75,142 @@ TEST(UpDown, OnlyUserStepsFireAndTheEditFollowsSilently)
     EXPECT_EQ(up_down.Position(), 100);
 }
 
+// A value from outside that the range cannot hold shows as it is, marked, and
+// is the up-down's value until a user step brings it into the range (the
+// nearest end, never wrapping) or a position is set.
+TEST(Up_Down_Outside_Range, Shows_The_Value_Marked_And_Steps_From_It_Into_The_Range)
+{
+    const struct {
+        const char* what;
+        int value;
+        bool wrap;
+        Up_Down_Button button;
+        int stepped_to;
+    } cases[] = {
+        {"below, up", 1200, false, Up_Down_Button::Up, 3000},
+        {"below, down", 1200, false, Up_Down_Button::Down, 3000},
+        {"below, up, wrapping", 1200, true, Up_Down_Button::Up, 3000},
+        {"above, down", 7450, false, Up_Down_Button::Down, 7000},
+        {"above, up, wrapping", 7450, true, Up_Down_Button::Up, 7000},
+        {"just below, a step lands inside", 2950, false, Up_Down_Button::Up, 3050},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QLineEdit edit;
+        Up_Down u;
+        u.Set_Range(3000, 7000);
+        u.Set_Increment(100);
+        u.Set_Wrap(c.wrap);
+        u.Set_Associate(&edit);
+        int clicks = 0;
+        u.OnClick = [&](Up_Down_Button) { ++clicks; };
+        QSignalSpy edits(&edit, &QLineEdit::textChanged);
+
+        u.Show_Value(c.value);
+        EXPECT_EQ(edit.text(), QString::number(c.value));
+        EXPECT_TRUE(edit.font().italic());
+        EXPECT_EQ(edit.toolTip(), QStringLiteral("3000 .. 7000"));
+        EXPECT_TRUE(u.Shows_Outside_Range());
+        EXPECT_EQ(u.Value(), c.value);
+        EXPECT_EQ(edits.count(), 0);
+        EXPECT_EQ(clicks, 0);
+
+        u.Step(c.button);
+        EXPECT_EQ(u.Position(), c.stepped_to);
+        EXPECT_EQ(u.Value(), c.stepped_to);
+        EXPECT_EQ(edit.text(), QString::number(c.stepped_to));
+        EXPECT_FALSE(edit.font().italic());
+        EXPECT_TRUE(edit.toolTip().isEmpty());
+        EXPECT_FALSE(u.Shows_Outside_Range());
+        EXPECT_EQ(clicks, 1);
+    }
+}
+
+TEST(Up_Down_Outside_Range, A_Value_Inside_Or_A_Set_Position_Shows_Plain)
+{
+    QLineEdit edit;
+    Up_Down u;
+    u.Set_Range(3000, 7000);
+    u.Set_Associate(&edit);
+    u.Show_Value(4500);
+    EXPECT_FALSE(u.Shows_Outside_Range());
+    EXPECT_FALSE(edit.font().italic());
+    EXPECT_EQ(edit.text(), QStringLiteral("4500"));
+
+    u.Show_Value(1200);
+    u.Set_Position(1200);  // a position is always inside the range
+    EXPECT_FALSE(u.Shows_Outside_Range());
+    EXPECT_FALSE(edit.font().italic());
+    EXPECT_EQ(edit.text(), QStringLiteral("3000"));
+
+    // A range widened to hold the shown value takes it as its position.
+    u.Show_Value(1200);
+    u.Set_Range(1000, 7000);
+    EXPECT_FALSE(u.Shows_Outside_Range());
+    EXPECT_EQ(u.Position(), 1200);
+    EXPECT_EQ(edit.text(), QStringLiteral("1200"));
+    EXPECT_FALSE(edit.font().italic());
+}
+
+// A caption too long for its room is never cut at both ends: it breaks onto
+// two lines where they fit, else ends with an ellipsis; what it shows begins
+// as the text does and fits the room.
+TEST(Fitted_Caption, Long_Captions_Wrap_Or_End_With_An_Ellipsis)
+{
+    QFont font;
+    font.setPixelSize(11);
+    const QFontMetrics fm(font);
+    const int line = fm.lineSpacing();
+    const QString long_text = QStringLiteral("Empfangen vom Steuergerät");
+    const int whole = fm.horizontalAdvance(long_text);
+    const struct {
+        const char* what;
+        QString text;
+        QSize room;
+        int lines;        // lines shown
+        bool ellipsis;    // the last line ends with one
+    } cases[] = {
+        {"fits", long_text, QSize(whole, line), 1, false},
+        {"one line of room", long_text, QSize(whole * 2 / 3, line + 4), 1, true},
+        {"two lines of room", long_text, QSize(whole * 2 / 3, 2 * line + 2), 2, false},
+        {"two lines, the second too long", QStringLiteral("Daten senden an das Steuergerät"),
+         QSize(fm.horizontalAdvance(QStringLiteral("Daten senden")) + 2, 2 * line + 2), 2, true},
+        {"one long word", QStringLiteral("Steuergerätekonfiguration"), QSize(whole / 2, 2 * line + 2), 1, true},
+        {"a mnemonic takes no room", QStringLiteral("&Empfangen"), QSize(fm.horizontalAdvance(QStringLiteral("Empfangen")), line), 1,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString shown = Fitted_Caption(c.text, font, c.room);
+        const QStringList lines = shown.split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.size(), c.lines) << shown.toStdString();
+        EXPECT_EQ(lines.last().endsWith(QChar(0x2026)), c.ellipsis) << shown.toStdString();
+        const QString plain = QString(c.text).remove(QLatin1Char('&'));
+        EXPECT_TRUE(QString(shown).remove(QLatin1Char('&')).startsWith(plain.left(3))) << shown.toStdString();
+        if (c.lines == 1 && !c.ellipsis) {
+            EXPECT_EQ(shown, c.text);
+        }
+        for (const QString& l : lines)
+            EXPECT_LE(fm.horizontalAdvance(QString(l).remove(QLatin1Char('&'))), c.room.width()) << l.toStdString();
+        EXPECT_LE(fm.lineSpacing() * (lines.size() - 1) + fm.height(), c.room.height());
+    }
+}
+
+// The speed button's text stays whole; what it shows is fitted to its size
+// and follows a resize.
+TEST(SpeedButton, ShowsALongCaptionFittedAndKeepsItsText)
+{
+    Speed_Button b;
+    const QString text = QStringLiteral("Empfangen vom Steuergerät");
+    b.setText(text);
+    b.resize(QFontMetrics(b.font()).horizontalAdvance(text) * 2 / 3, QFontMetrics(b.font()).height() + 6);
+    EXPECT_EQ(b.text(), text);
+    EXPECT_TRUE(b.Shown_Caption().endsWith(QChar(0x2026))) << b.Shown_Caption().toStdString();
+    EXPECT_TRUE(b.Shown_Caption().startsWith(QStringLiteral("Emp")));
+    b.resize(QFontMetrics(b.font()).horizontalAdvance(text) + 20, b.height());
+    EXPECT_EQ(b.Shown_Caption(), text);
+}
+
 TEST(SpeedButton, SettingDownFiresNothingAndAClickFiresAfterTheStateChanged)
 {
     Speed_Button button;

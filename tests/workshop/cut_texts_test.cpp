@@ -1,6 +1,7 @@
 // Texts that were cut where they are drawn: the simulator's captions, the
-// start panel's title and logo behind its buttons, and the port's name on the
-// Settings page, at the design size and maximised at the largest scale.
+// start panel's title and logo behind its buttons, the port's name on the
+// Settings page, and the buttons' and tabs' captions in a language with
+// longer words, at the design size and maximised at the largest scale.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -14,8 +15,14 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include "frame/rescale.h"
+#include "frame/views/fitted_captions.h"
+#include "frame/views/pages/cfg_page.h"
+#include "frame/views/pages/clb_page.h"
 #include "frame/views/image_control.h"
 #include "frame/views/pages/frame_controls.h"
 #include "frame/views/pages/stg_page.h"
@@ -200,6 +207,98 @@ TEST_F(Cut_Texts, The_Settings_Pages_Port_Name_Shows_Whole)
         }
         const std::vector<Text_Misfit> misfits = Text_Misfits(w.STG.GroupBox_Setup_Ports);
         EXPECT_TRUE(misfits.empty()) << when << ": " << Describe(misfits).toStdString();
+    };
+    check("design size");
+    ASSERT_TRUE(Largest(w));
+    check("largest scale");
+}
+
+// German-like captions, longer than the English ones; the first tabs and
+// the last stay untranslated.
+const char Long_Captions[] =
+    "ZelmarGAS: Deutsch\r\n"
+    "Button_CFG_Receiv      Empfangen vom Steuergerät\r\n"
+    "Button_CFG_Transmitt      Senden an das Steuergerät\r\n"
+    "Button_CFG_Load      Konfiguration aus Datei laden\r\n"
+    "Button_CFG_Save      Konfiguration in Datei speichern\r\n"
+    "Button_CLB_Receiv      Empfangen vom Steuergerät\r\n"
+    "Button_CLB_Transmitt      Senden an das Steuergerät\r\n"
+    "Button_CLB_Default      Werkseinstellungen wiederherstellen\r\n"
+    "TabSheet_Calibration      Kalibrierung\r\n"
+    "TabSheet_Oscilloscope      Oszilloskop\r\n"
+    "TabSheet_AutoCalibration      Automatische Kalibrierung der Einspritzdüsen\r\n"
+    "TabSheet_Errors      Fehlerspeicher und Diagnosemeldungen\r\n"
+    "TabSheet_Settings      Einstellungen\r\n";
+
+// A caption too long for its button wraps onto two lines or ends with an
+// ellipsis, beginning as the text does (never cut at both ends), and the
+// button draws what it shows; a tab whose caption fits its share of the bar
+// keeps it whole, only the longest give up room, and every tab stays in
+// sight; at the design size and maximised at the largest scale.
+TEST_F(Cut_Texts, Long_Captions_Wrap_Or_End_With_An_Ellipsis_And_Short_Tabs_Stay_Whole)
+{
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("Language"))));
+    Write_File(QStringLiteral("Language/Deutsch.lng"), QByteArray(Long_Captions));
+    Write_File(QStringLiteral("ZelmarGAS.ini"),
+               "Full_Screen        False {}\r\nShow_New_Car       True {}\r\nLanguage           Deutsch {}\r\n");
+    TForm_ZelmarGAS& w = Start();
+    Show(w);
+    ASSERT_EQ(w.CFG.Button_CFG_Receiv->text(), QStringLiteral("Empfangen vom Steuergerät"));
+
+    // Drawn as it shows: the same picture as with the shown caption for its text.
+    auto drawn_as_shown = [](QAbstractButton* button, const QString& shown) {
+        const QString text = button->text();
+        const QImage as_is = button->grab().toImage();
+        button->setText(shown);
+        const QImage plain = button->grab().toImage();
+        button->setText(text);
+        return as_is == plain;
+    };
+    auto check_button = [&](QAbstractButton* button, const QString& shown) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const QString text = button->text();
+        const QStringList lines = shown.split(QLatin1Char('\n'));
+        EXPECT_TRUE(lines.size() == 2 || shown.endsWith(QChar(0x2026)) || shown == text) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(text.section(QLatin1Char(' '), 0, 0).left(3))) << shown.toStdString();
+        EXPECT_TRUE(drawn_as_shown(button, shown)) << shown.toStdString();
+    };
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        w.Show_Page(1);
+        test_support::Pump_Events(20);
+        int cut = 0;
+        for (Speed_Button* b : {w.CFG.Button_CFG_Receiv, w.CFG.Button_CFG_Transmitt, w.CFG.Button_CFG_Load,
+                                w.CFG.Button_CFG_Save}) {
+            check_button(b, b->Shown_Caption());
+            cut += b->Shown_Caption() != b->text();
+        }
+        w.Show_Page(2);
+        test_support::Pump_Events(20);
+        for (QPushButton* b : {w.CLB.Button_CLB_Receiv, w.CLB.Button_CLB_Transmitt, w.CLB.Button_CLB_Default}) {
+            check_button(b, Shown_Push_Button_Caption(*b));
+            cut += Shown_Push_Button_Caption(*b) != b->text();
+        }
+        EXPECT_GT(cut, 0) << "no caption was too long to test";
+
+        const QTabBar* bar = w.PageControl_ZelmarGAS->tabBar();
+        const QFontMetrics fm(bar->font());
+        int widest_whole = 0;
+        int narrowest_cut = 1 << 20;
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect r = bar->tabRect(i);
+            const bool whole = fm.horizontalAdvance(bar->tabText(i)) <= r.width() - 8;
+            (whole ? widest_whole : narrowest_cut) =
+                whole ? std::max(widest_whole, r.width()) : std::min(narrowest_cut, r.width());
+            EXPECT_LE(bar->mapTo(w.PageControl_ZelmarGAS, r.topRight()).x(), w.PageControl_ZelmarGAS->width())
+                << "tab " << i + 1 << " out of sight";
+        }
+        for (const int i : {0, 2, 3, 7})  // short, translated or not
+            EXPECT_LE(fm.horizontalAdvance(bar->tabText(i)), bar->tabRect(i).width() - 8)
+                << bar->tabText(i).toStdString();
+        // A tab is cut only where it is no narrower than the widest whole tab.
+        if (narrowest_cut < (1 << 20)) {
+            EXPECT_GE(narrowest_cut + 1, widest_whole);
+        }
     };
     check("design size");
     ASSERT_TRUE(Largest(w));

@@ -1,16 +1,14 @@
 // Nothing unsent rides on a write that is not a page's own Transmit: the
 // workshop's writes made at once (the level sensor's Set and Clear, the RPM
-// source's pick), made while an edit waits unsent (typed on the Configuration
-// page or the Calibration chart, a car file loaded, a check box, the lambda
-// corrector's window), leave the ECU exactly as the same writes leave it
-// without the edit. On the fake ECU through the real window and link, seeded
-// with bytes the display cannot show exactly.
+// source's pick), made while an edit of a field their frames carry waits
+// unsent (typed on the Configuration page, a car file loaded, a check box),
+// leave the ECU exactly as the same writes leave it without the edit. On the
+// fake ECU through the real window and link, seeded with bytes the display
+// cannot show exactly.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QRadioButton>
-#include <QTest>
 
 #include <functional>
 #include <map>
@@ -23,7 +21,6 @@
 #include "record/calibration_curve.h"
 #include "record/type_tables.h"
 #include "support/scripted_dialogs.h"
-#include "tools/views/lambda_window.h"
 #include "workshop_ecu_fixture.h"
 
 namespace workshop_test {
@@ -77,7 +74,8 @@ public:
             CLB_Gas_Point[static_cast<std::size_t>(i)] += 2000;
         Configuration.PG_Temper += 5;
         Configuration.Inject_Range += 1;
-        Configuration.Level_Sensitiv = 77;
+        Configuration.Level_Sensitiv = 77;  // in the level sensor's frame
+        Configuration.GP_Time += 3;         // in the RPM source's frame
         Settings->CFG_File_Name = QStringLiteral("UNS1.cfg");
         EXPECT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
         Configuration = record;
@@ -93,19 +91,19 @@ struct Unsent_Edit {
     std::function<void(Unsent_Writes&, TForm_ZelmarGAS&)> make;
 };
 
+// Each edit changes a field that a frame of the writes below carries: the
+// level sensor's Set and Clear go in the frame of 'S' to 'X' and 0x9A (the
+// sensor's type, sensitivity, thresholds and their switches), the RPM
+// source's pick in 'E' beside the gas-to-petrol delay. An edit of a field no
+// such frame carries (a curve point, the lambda corrector's window) would
+// leave the ECU as it is whether or not the edits are put aside.
 const Unsent_Edit Edits[] = {
     {"(none)", [](Unsent_Writes&, TForm_ZelmarGAS&) {}},
-    {"typed on the Configuration page",
+    {"typed on the Configuration page: the gas-to-petrol delay",
      [](Unsent_Writes&, TForm_ZelmarGAS& w) {
-         w.CFG.UpDown_CFG_PG_Temper->Step(Up_Down_Button::Up);
-         w.CFG.UpDown_CFG_RPM_Sensitiv->Step(Up_Down_Button::Up);
-     }},
-    {"typed on the Calibration chart",
-     [](Unsent_Writes&, TForm_ZelmarGAS& w) {
-         for (const Qt::Key key : {Qt::Key_F3, Qt::Key_3, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up})
-             QTest::keyClick(w.windowHandle(), key);
-         ASSERT_TRUE(CLB_Curve_Edit_Unsent());
-         QTest::keyClick(w.windowHandle(), Qt::Key_F2);
+         const int ecu = Configuration.GP_Time;
+         w.CFG.UpDown_CFG_GP_Time->Step(Up_Down_Button::Up);
+         ASSERT_NE(Configuration.GP_Time, ecu);
      }},
     {"a car file loaded on the Configuration page",
      [](Unsent_Writes& t, TForm_ZelmarGAS& w) {
@@ -120,23 +118,13 @@ const Unsent_Edit Edits[] = {
              << "the file came";
          ASSERT_TRUE(t.Quiet(from));
      }},
-    {"Autofilter unticked",
+    {"the buzzer's check box",
      [](Unsent_Writes&, TForm_ZelmarGAS& w) {
-         QCheckBox* box = w.CFG.CheckBox_CFG_RPM_AutoFilter;
-         ASSERT_TRUE(box->isChecked());
+         const bool ecu = Configuration.GP_Buzzer;
+         QCheckBox* box = w.CFG.CheckBox_CFG_GP_Buzzer;
+         ASSERT_TRUE(Wait_Until([&] { return box->isEnabled(); }, 10000));
          box->click();
-         ASSERT_FALSE(Configuration.RPM_AutoFilter);
-     }},
-    {"the lambda corrector's window changed",
-     [](Unsent_Writes&, TForm_ZelmarGAS& w) {
-         for (QWidget* c = w.CFG.Button_CFG_Lambda; c; c = c->parentWidget())
-             c->setEnabled(true);
-         w.CFG.Button_CFG_Lambda->click();
-         ASSERT_TRUE(Lambda_Window_Open);
-         Form_Lambda->RadioButton_Lambda_Correction->click();
-         Form_Lambda->CheckBox_Lambda_Petrol->click();
-         Form_Lambda->CheckBox_Factor_ALL->click();
-         Form_Lambda->UpDown_Lambda_Range_ms_1->Step(Up_Down_Button::Up);
+         ASSERT_NE(Configuration.GP_Buzzer, ecu);
      }},
 };
 

@@ -1,0 +1,172 @@
+// An edit on the Configuration page that waits for Transmit when the new-car
+// wizard opens was never in the ECU: the wizard's Cancel gives the ECU back
+// exactly the bytes it held, never the edit, whether the wizard sent only its
+// RPM source (parameter 'E') or a whole configuration from its R.P.M. page.
+// The ECU holds values the page cannot show exactly.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QLineEdit>
+
+#include <functional>
+
+#include "config/param_change.h"
+#include "config/views/wizard_steps.h"
+#include "frame/views/pages/cfg_page.h"
+#include "platform/views/vcl_controls.h"
+#include "support/message_capture.h"
+#include "support/record_encoding.h"
+#include "wizard_ecu_fixture.h"
+
+namespace {
+
+using namespace workshop_test;
+
+// What the wizard sends before its Cancel.
+enum class Sent { Source, Transmit };
+
+struct Edit_Case {
+    const char* what;
+    Sent sent;
+    // The page's edit, of a field the give-back's frames carry; the field's value.
+    std::function<void(TForm_ZelmarGAS&)> edit;
+    std::function<int()> value;
+};
+
+const Edit_Case Cases[] = {
+    {"gas-to-petrol time ('E') x the source alone", Sent::Source,
+     [](TForm_ZelmarGAS& w) { w.CFG.UpDown_CFG_GP_Time->Step(Up_Down_Button::Up); },
+     [] { return Configuration.GP_Time; }},
+    {"gas-to-petrol time ('E') x the R.P.M. page's Transmit", Sent::Transmit,
+     [](TForm_ZelmarGAS& w) { w.CFG.UpDown_CFG_GP_Time->Step(Up_Down_Button::Up); },
+     [] { return Configuration.GP_Time; }},
+    {"switch-over temperature ('A') x the R.P.M. page's Transmit", Sent::Transmit,
+     [](TForm_ZelmarGAS& w) { w.CFG.UpDown_CFG_PG_Temper->Step(Up_Down_Button::Up); },
+     [] { return Configuration.PG_Temper; }},
+};
+
+class Wizard_Cancel_Page_Edit : public Wizard_ECU_Test {};
+
+TEST_P(Wizard_Cancel_Page_Edit, Gives_The_ECU_Back_What_It_Held_Never_The_Pages_Edit)
+{
+    memory.Set_Car_Name("AB123");
+    test_support::Message_Capture told;  // the ECU's type indices no list holds
+    TForm_ZelmarGAS& w = Start(Test_Timing());
+    Seed();
+    test_support::Seed_Off_Grid(memory, memory.Version());
+    CFG_Unsaved = false;
+    w.Start_Up();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return !Read_All_Data && Polls_Since(0) >= 2; }, 10000));
+    ASSERT_TRUE(Wait_Until([&] { return Pending_Command == 0 && !Transmit_Busy && Polls_Since(0) >= 4; }, 10000));
+    Show(w);
+    ASSERT_FALSE(Settings->Transmit_Now) << "the page's edits wait for Transmit";
+    const auto found = memory.Pairs();
+    const Bytes name = memory.Car_Name();
+
+    int number = 0;
+    for (const Edit_Case& c : Cases) {
+        SCOPED_TRACE(c.what);
+        // The chain family's R.P.M. page has no Transmit.
+        if (c.sent == Sent::Transmit && Cls() == test_support::Class_Chain)
+            continue;
+        const int ecu_value = c.value();
+        c.edit(w);
+        ASSERT_NE(c.value(), ecu_value);
+        ASSERT_FALSE(Parameter_Write_Waits()) << "the edit waits for Transmit";
+
+        w.Frame.Button_Input->click();
+        ASSERT_TRUE(Form_ZK_Input && Form_ZK_Input->isVisible());
+        TForm_ZK_Input& z = *Form_ZK_Input;
+        z.Edit_Car_Num->setText(QStringLiteral("QQ11") + QString::number(++number));
+        Next_To(z, 5);
+        std::size_t from = fake.Received_Count();
+        if (c.sent == Sent::Source) {
+            Radio_Group* source = z.Steps->RadioGroup_IN_RPM_Source;
+            const int one_two = static_cast<int>(source->Items().indexOf(QStringLiteral("1:2")));
+            ASSERT_GE(one_two, 0);
+            ASSERT_NE(source->Item_Index(), one_two) << "the fake must hold another source";
+            source->Button(one_two)->click();
+            ASSERT_TRUE(Wait_Until([&] { return memory.Get('E') != found.at('E'); }, 10000)) << "the source went";
+            ASSERT_TRUE(Wait_Until([&] { return !CFG_Unsaved && Polls_Since(from) >= 4; }, 10000));
+        } else {
+            z.Steps->Button_CFG_Transmitt->click();
+            ASSERT_TRUE(Write_Done(from));
+            ASSERT_TRUE(Wait_Until([&] { return memory.Pairs() != found; }, 5000)) << "the Transmit wrote nothing";
+        }
+        Next_To(z, 6);
+
+        from = fake.Received_Count();
+        z.Button_IN_Cancel->click();
+        ASSERT_FALSE(z.isVisible());
+        EXPECT_TRUE(Wait_Until([&] { return memory.Pairs() == found && memory.Car_Name() == name; }, 15000));
+        ASSERT_TRUE(Write_Done(from));
+        ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 4 && Pending_Command == 0; }, 10000));
+        for (const auto& [code, pair] : memory.Pairs())
+            EXPECT_EQ(pair, found.at(code)) << "code " << int(code) << " '" << char(code) << "'";
+        EXPECT_EQ(memory.Car_Name(), name);
+        // The Cancel read the ECU back: the page shows what it holds.
+        EXPECT_EQ(c.value(), ecu_value);
+    }
+}
+
+// The cable pulled before the wizard sent anything: Cancel cannot read the
+// ECU back, so the page keeps what it showed at the opening, its unsent edit
+// too, and no one is told that the ECU holds what the wizard sent.
+TEST_P(Wizard_Cancel_Page_Edit, Without_The_ECU_The_Page_Keeps_Its_Edit_And_Nothing_Is_Said_Sent)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    Show(w);
+    const int ecu_time = Configuration.GP_Time;
+    w.CFG.UpDown_CFG_GP_Time->Step(Up_Down_Button::Up);
+    const int edit = Configuration.GP_Time;
+    ASSERT_NE(edit, ecu_time);
+    w.Frame.Button_Input->click();
+    ASSERT_TRUE(Form_ZK_Input && Form_ZK_Input->isVisible());
+    TForm_ZK_Input& z = *Form_ZK_Input;
+    z.Edit_Car_Num->setText(QStringLiteral("PC77"));
+    Next_To(z, 5);
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 15000));
+
+    test_support::Message_Capture told;
+    z.Button_IN_Cancel->click();
+    EXPECT_FALSE(z.isVisible());
+    EXPECT_TRUE(told.Texts.isEmpty()) << told.Texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(Configuration.GP_Time, edit);
+}
+
+// With every edit sent at once, an edit still in its quiet time when the
+// wizard opens is on its way to the ECU: Cancel leaves it there.
+TEST_P(Wizard_Cancel_Page_Edit, An_Edit_On_Its_Way_To_The_ECU_At_The_Opening_Stays_There)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    Show(w);
+    Settings->Transmit_Now = true;
+    w.CFG.UpDown_CFG_GP_Time->Step(Up_Down_Button::Up);
+    ASSERT_TRUE(Transmit_Now_Waiting());
+    const std::optional<Pair> edited = Encoded('E');
+    ASSERT_NE(memory.Get('E'), edited);
+    w.Frame.Button_Input->click();
+    ASSERT_TRUE(Form_ZK_Input && Form_ZK_Input->isVisible());
+    TForm_ZK_Input& z = *Form_ZK_Input;
+    z.Edit_Car_Num->setText(QStringLiteral("TN55"));
+    ASSERT_TRUE(Wait_Until([&] { return memory.Get('E') == edited && !Parameter_Write_Waits(); }, 10000));
+    Next_To(z, 6);
+
+    const std::size_t from = fake.Received_Count();
+    z.Button_IN_Cancel->click();
+    EXPECT_FALSE(z.isVisible());
+    ASSERT_TRUE(Write_Done(from));
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 4 && Pending_Command == 0; }, 10000));
+    EXPECT_EQ(memory.Get('E'), edited);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, Wizard_Cancel_Page_Edit,
+                         ::testing::Values(workshop_test::Family{test_support::Class_Chain, "2.24"},
+                                           workshop_test::Family{test_support::Class_Script, "4.52"}),
+                         [](const auto& info) {
+                             return std::string(info.param.cls == test_support::Class_Chain ? "Chain" : "Script");
+                         });
+
+}  // namespace
