@@ -60,6 +60,8 @@ std::optional<Held_File> held;
 bool window_transmit = false;
 // While a held load names its file: the settings file is not told.
 bool naming_held = false;
+// While a save writes what the ECU holds.
+bool saving_ecu_values = false;
 
 // The car and owner strings, with the configuration's identifier.
 template <typename C>
@@ -89,6 +91,7 @@ public:
     {
         if (!on_)
             return;
+        saving_ecu_values = true;
         record_ = Configuration;
         petrol_ = CLB_Petrol_Point;
         gas_ = CLB_Gas_Point;
@@ -109,6 +112,7 @@ public:
         Configuration = record_;
         CLB_Petrol_Point = petrol_;
         CLB_Gas_Point = gas_;
+        saving_ecu_values = false;
     }
     ECU_Values_Written(const ECU_Values_Written&) = delete;
     ECU_Values_Written& operator=(const ECU_Values_Written&) = delete;
@@ -176,7 +180,8 @@ CFG_Save_Result Save_Now(bool ecu_values = false)
         return CFG_Save_Result::Failed;
     }
     Car_File_Journal_Written(path);
-    if (curve)
+    // The ECU's curve went into the file: the record's unsent one is not its.
+    if (curve && !ecu_values)
         Tell_Curve_Saved_Not_Sent();
     // Only a save of configuration and calibration together catches up with
     // every parameter sent since the last one.
@@ -344,6 +349,11 @@ void Car_File_Held_Drop()
 Configuration_Class* Car_File_Held_Own_Strings()
 {
     return held ? &held->Own : nullptr;
+}
+
+bool Car_File_Saving_ECU_Values()
+{
+    return saving_ecu_values;
 }
 
 void Run_Window_Transmit(const std::function<void()>& transmit)
@@ -630,7 +640,7 @@ QString Car_File_State()
 
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("config/config_file", Unit,
-    question_open, window_transmit, naming_held);
+    question_open, window_transmit, naming_held, saving_ecu_values);
 ZELMAR_STATE_RESET("config/config_file load", Unit, [] {
     load_names_file = {};
     save_names_file = {};

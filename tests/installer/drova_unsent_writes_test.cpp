@@ -41,6 +41,7 @@
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
 #include "support/scripted_dialogs.h"
+#include "tools/lambda_corrector.h"
 #include "tools/views/lambda_window.h"
 
 namespace drova_test {
@@ -505,6 +506,7 @@ public:
         own = Record_Strings();
         ecu_pressure = Configuration.PG_Pressure;
         ecu_gas_3 = CLB_Gas_Point[3];
+        ecu_lambda = Lambda_Current_Words();
     }
 
     // Another car's file: its own pressure, cylinders, identifier and strings.
@@ -533,6 +535,7 @@ public:
     Car_Strings_Seen own;
     int ecu_pressure = 0;
     std::int32_t ecu_gas_3 = 0;
+    Lambda_Words ecu_lambda;
 };
 
 void Pressure_Typed_In_Config(Car_File_Saves& t)
@@ -571,10 +574,36 @@ struct Saving_Edit {
     std::function<void(Car_File_Saves&)> make;
 };
 
+// The lambda corrector changed in its window, opened from the configuration
+// window; neither is closed.
+void Lambda_Changed_In_Its_Window(Car_File_Saves& t)
+{
+    Lambda_Corrector_Changed(t);
+    ASSERT_FALSE(t.HasFatalFailure());
+    // The window's, not the record's, until its Transmit.
+    ASSERT_EQ(Lambda_Current_Words(), t.ecu_lambda);
+}
+
+// A file of this car whose gas time at point 8 the ECU's word carries but
+// Transmit refuses, loaded in the calibration window, which stays open.
+void Refused_Curve_Loaded_In_Calibration(Car_File_Saves& t)
+{
+    const QString name = Settings->CFG_File_Name;
+    const QString file = t.Car_File(40000);
+    Settings->CFG_File_Name = name;
+    t.Open_Calibration();
+    test_support::Scripted_Dialogs dialogs;
+    dialogs.Answer_Path(file);
+    drova::Form_CLB->View.Button_CLB_Load->click();
+    ASSERT_TRUE(Wait_Until([] { return CLB_Gas_Point[8] == 40000; }, 10000));
+}
+
 const Saving_Edit Saving_Edits[] = {
     {"differential pressure typed in the configuration window", Pressure_Typed_In_Config},
     {"point 3 up on the calibration chart", Point_3_Up_On_Chart},  // column 1
     {"another car's file loaded in the calibration window, closed", Other_Car_Loaded_In_Calibration_Closed},
+    {"the lambda corrector changed in its window, open", Lambda_Changed_In_Its_Window},  // column 3
+    {"a curve Transmit refuses loaded in the calibration window, open", Refused_Curve_Loaded_In_Calibration},
 };
 
 const Main_Write Saving_Writes[] = {
@@ -606,6 +635,7 @@ TEST_P(Car_File_Save_Table, The_Car_File_Gets_What_The_ECU_Holds_And_The_Date)
     const QString car_file = Path(QStringLiteral("AB123.cfg"));
     const QByteArray before = File_Bytes(car_file);
 
+    messages->Texts.clear();
     const std::size_t from = fake.Received_Count();
     write.act(window->View);
     ASSERT_TRUE(Wait_Until([&] { return File_Bytes(car_file) != before && !CFG_Unsaved; }, 10000))
@@ -613,6 +643,18 @@ TEST_P(Car_File_Save_Table, The_Car_File_Gets_What_The_ECU_Holds_And_The_Date)
     ASSERT_TRUE(Quiet(from));
     if (column == 1) {
         EXPECT_TRUE(CLB_Curve_Edit_Unsent()) << "the chart's edit is still unsent";
+    }
+    // The file holds the ECU's curve: nothing to say about one not sent.
+    for (const QString& text : messages->Texts)
+        EXPECT_FALSE(text.contains(QStringLiteral("not sent"))) << text.toStdString();
+    if (column == 3) {
+        const auto word = [&](const char* key) { return File_Key(car_file, key).toInt(); };
+        EXPECT_EQ((Lambda_Words{word("Lambda_Corr_U"), word("Lambda_Corr_H"), word("Lambda_Corr_L")}), ecu_lambda)
+            << "the file has the ECU's corrector";
+        ASSERT_TRUE(Lambda_Window_Open);
+        Form_Lambda->Lambda_Build_Corrector();
+        EXPECT_NE(Lambda_Current_Words(), ecu_lambda) << "the window's edit is still its own, for its Transmit";
+        Lambda_Set_Words(ecu_lambda);
     }
 
     EXPECT_EQ(File_Key(car_file, "PG_Pressure"), QString::number(ecu_pressure));
