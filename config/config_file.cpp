@@ -55,6 +55,9 @@ struct Held_File {
     QString Folder, Name;
     QString Before_Folder, Before_Name;
     Configuration_Class Own;
+    // The file's own identifier, which its Save writes back.
+    decltype(Configuration_Class::Car_ID) File_ID{};
+    bool File_ID_Given = false;
 };
 std::optional<Held_File> held;
 bool window_transmit = false;
@@ -302,7 +305,8 @@ bool Configuration_Load_Chosen(const std::function<bool()>& name_the_file)
     if (Configuration_Load_File()) {
         if (hold) {
             // The window shows the file; the car's current file stays as it was.
-            held = Held_File{Settings->CFG_File_Path, Settings->CFG_File_Name, folder, name, own};
+            held = Held_File{Settings->CFG_File_Path, Settings->CFG_File_Name, folder, name, own,
+                             Configuration.Car_ID, Configuration.Car_ID_Given};
             // Every change frame carries the identifier, and the ECU matches it
             // with the car's file: the file's stays out. Its window's Transmit
             // stamps one of its own.
@@ -354,6 +358,12 @@ Configuration_Class* Car_File_Held_Own_Strings()
 bool Car_File_Saving_ECU_Values()
 {
     return saving_ecu_values;
+}
+
+bool Car_File_Held_Is(const QString& path)
+{
+    return held && QFileInfo(path).absoluteFilePath().compare(
+                       QFileInfo(Join_Path(held->Folder, held->Name)).absoluteFilePath(), Qt::CaseInsensitive) == 0;
 }
 
 void Run_Window_Transmit(const std::function<void()>& transmit)
@@ -450,6 +460,23 @@ CFG_Save_Result Save_File(const std::function<void()>& before_save, bool ecu_val
 
 CFG_Save_Result Configuration_Save_File()
 {
+    return Save_File({});
+}
+
+CFG_Save_Result Car_File_Held_Save()
+{
+    if (!held || Settings == nullptr)
+        return CFG_Save_Result::Failed;
+    // The held file for the save's length, with its own identifier; the car's
+    // file stays current and still owes the save of what the ECU took.
+    const QScopedValueRollback<QString> folder(Settings->CFG_File_Path, held->Folder);
+    const QScopedValueRollback<QString> name(Settings->CFG_File_Name, held->Name);
+    const QScopedValueRollback<bool> quiet(naming_held, true);
+    const QScopedValueRollback<bool> set(Car_Num_Set, true);
+    const QScopedValueRollback<bool> changed(Car_Num_Changed, false);
+    const QScopedValueRollback<bool> unsaved(CFG_Unsaved);
+    const QScopedValueRollback id(Configuration.Car_ID, held->File_ID);
+    const QScopedValueRollback<bool> given(Configuration.Car_ID_Given, held->File_ID_Given);
     return Save_File({});
 }
 

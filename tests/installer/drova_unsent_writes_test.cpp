@@ -730,3 +730,67 @@ INSTANTIATE_TEST_SUITE_P(Writes_By_Edits, Car_File_Save_Table, ::testing::Values
 
 }  // namespace
 }  // namespace drova_test
+
+namespace drova_test {
+namespace {
+
+// The configuration window's Save of the other car's file it loaded writes
+// that file as the window shows it, with the file's own identifier; the file
+// stays the window's, so the save a write owes goes to the car's own file
+// with what the ECU holds, and closing the window unsent brings the car's own
+// strings back.
+TEST_F(Car_File_Saves, The_Windows_Save_Of_Its_Loaded_File_Leaves_The_Cars_File_Current)
+{
+    Car();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString other = Other_Car_File();
+    const QString car_file = Path(QStringLiteral("AB123.cfg"));
+    Open_Config();
+    {
+        test_support::Scripted_Dialogs dialogs;
+        dialogs.Answer_Path(other);
+        drova::Form_CFG->View.Button_CFG_Load->click();
+        ASSERT_TRUE(Wait_Until([] { return Configuration.PG_Pressure == 9; }, 10000));
+    }
+    drova::Form_CFG->View.UpDown_CFG_PG_Pressure->Step(Up_Down_Button::Up);
+    ASSERT_EQ(Configuration.PG_Pressure, 10);
+    const QByteArray before = File_Bytes(other);
+    {
+        test_support::Scripted_Dialogs dialogs;
+        dialogs.Answer_Path(other);
+        drova::Form_CFG->View.Button_CFG_Save->click();
+        ASSERT_TRUE(Wait_Until([&] { return File_Bytes(other) != before; }, 10000));
+    }
+    EXPECT_EQ(File_Key(other, "Car_ID"), QStringLiteral("777")) << "the file keeps its own identifier";
+    EXPECT_EQ(File_Key(other, "PG_Pressure"), QStringLiteral("10")) << "as the window shows it";
+    EXPECT_EQ(File_Key(other, "User_Name"), QStringLiteral("Eva Dvorak"));
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("AB123.cfg")) << "the car's file is still current";
+    EXPECT_TRUE(Car_File_Held()) << "the file is still the window's";
+
+    const QByteArray other_saved = File_Bytes(other);
+    const QByteArray car_before = File_Bytes(car_file);
+    const std::size_t from = fake.Received_Count();
+    CFG_Unsaved = true;  // as a write leaves it
+    ASSERT_TRUE(Wait_Until([&] { return !CFG_Unsaved && File_Bytes(car_file) != car_before; }, 10000))
+        << "the owed save goes to the car's file: polls " << Polls_Since(from);
+    EXPECT_EQ(File_Bytes(other), other_saved) << "the other car's file is not the owed save's";
+    EXPECT_EQ(File_Key(car_file, "PG_Pressure"), QString::number(ecu_pressure));
+    EXPECT_EQ(File_Key(car_file, "User_Name"), own.name);
+
+    // Without the dialog the Save goes to the held file too.
+    drova::Form_CFG->View.UpDown_CFG_PG_Pressure->Step(Up_Down_Button::Up);
+    const QByteArray car_saved = File_Bytes(car_file);
+    const QByteArray other_before = File_Bytes(other);
+    Settings->Show_Dialogs = false;
+    drova::Form_CFG->View.Button_CFG_Save->click();
+    ASSERT_TRUE(Wait_Until([&] { return File_Bytes(other) != other_before; }, 10000));
+    EXPECT_EQ(File_Key(other, "PG_Pressure"), QStringLiteral("11"));
+    EXPECT_EQ(File_Bytes(car_file), car_saved);
+
+    drova::Form_CFG->close();
+    EXPECT_EQ(Configuration.User_Name, own.name) << "closed unsent, the car's own strings are back";
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("AB123.cfg"));
+}
+
+}  // namespace
+}  // namespace drova_test
