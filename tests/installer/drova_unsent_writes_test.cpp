@@ -770,7 +770,7 @@ TEST_F(Car_File_Saves, The_Windows_Save_Of_Its_Loaded_File_Leaves_The_Cars_File_
     const QByteArray other_saved = File_Bytes(other);
     const QByteArray car_before = File_Bytes(car_file);
     const std::size_t from = fake.Received_Count();
-    CFG_Unsaved = true;  // as a write leaves it
+    Saving_Writes[0].act(window->View);
     ASSERT_TRUE(Wait_Until([&] { return !CFG_Unsaved && File_Bytes(car_file) != car_before; }, 10000))
         << "the owed save goes to the car's file: polls " << Polls_Since(from);
     EXPECT_EQ(File_Bytes(other), other_saved) << "the other car's file is not the owed save's";
