@@ -253,9 +253,16 @@ void Calibr_Map_Control(const Map_Ctrl_Page& page)
                 std::copy_n(Map_Ctrl_Gas_Point.begin(), last + 1, CLB_Gas_Point.begin());
                 // The block sends each point's slope with it.
                 Calc_CLB_Slopes();
+                const bool offline = !ECU_Connected;
                 // This request writes the curve: it is what the ECU holds from now on.
-                CLB_Curve_Hold();
-                Queue_Pending_Command(Cmd_Clear_Curve_Map);
+                if (Queue_Pending_Command(Cmd_Clear_Curve_Map)) {
+                    CLB_Curve_Hold();
+                } else {
+                    // Not sent: the proposal stays on the chart as an edit of it.
+                    CLB_Curve_Edited();
+                    if (offline)
+                        Show_Msg_OK(QStringLiteral("Error_Data_Transmitt"), 0);
+                }
             }
             Finish(page);
         });

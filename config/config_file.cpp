@@ -55,11 +55,16 @@ struct Held_File {
     QString Folder, Name;
     QString Before_Folder, Before_Name;
     Configuration_Class Own;
+    // The file's own identifier, which its Save writes back.
+    decltype(Configuration_Class::Car_ID) File_ID{};
+    bool File_ID_Given = false;
 };
 std::optional<Held_File> held;
 bool window_transmit = false;
 // While a held load names its file: the settings file is not told.
 bool naming_held = false;
+// While a save writes what the ECU holds.
+bool saving_ecu_values = false;
 
 // The car and owner strings, with the configuration's identifier.
 template <typename C>
@@ -89,6 +94,7 @@ public:
     {
         if (!on_)
             return;
+        saving_ecu_values = true;
         record_ = Configuration;
         petrol_ = CLB_Petrol_Point;
         gas_ = CLB_Gas_Point;
@@ -109,6 +115,7 @@ public:
         Configuration = record_;
         CLB_Petrol_Point = petrol_;
         CLB_Gas_Point = gas_;
+        saving_ecu_values = false;
     }
     ECU_Values_Written(const ECU_Values_Written&) = delete;
     ECU_Values_Written& operator=(const ECU_Values_Written&) = delete;
@@ -176,7 +183,8 @@ CFG_Save_Result Save_Now(bool ecu_values = false)
         return CFG_Save_Result::Failed;
     }
     Car_File_Journal_Written(path);
-    if (curve)
+    // The ECU's curve went into the file: the record's unsent one is not its.
+    if (curve && !ecu_values)
         Tell_Curve_Saved_Not_Sent();
     // Only a save of configuration and calibration together catches up with
     // every parameter sent since the last one.
@@ -297,7 +305,8 @@ bool Configuration_Load_Chosen(const std::function<bool()>& name_the_file)
     if (Configuration_Load_File()) {
         if (hold) {
             // The window shows the file; the car's current file stays as it was.
-            held = Held_File{Settings->CFG_File_Path, Settings->CFG_File_Name, folder, name, own};
+            held = Held_File{Settings->CFG_File_Path, Settings->CFG_File_Name, folder, name, own,
+                             Configuration.Car_ID, Configuration.Car_ID_Given};
             // Every change frame carries the identifier, and the ECU matches it
             // with the car's file: the file's stays out. Its window's Transmit
             // stamps one of its own.
@@ -344,6 +353,17 @@ void Car_File_Held_Drop()
 Configuration_Class* Car_File_Held_Own_Strings()
 {
     return held ? &held->Own : nullptr;
+}
+
+bool Car_File_Saving_ECU_Values()
+{
+    return saving_ecu_values;
+}
+
+bool Car_File_Held_Is(const QString& path)
+{
+    return held && QFileInfo(path).absoluteFilePath().compare(
+                       QFileInfo(Join_Path(held->Folder, held->Name)).absoluteFilePath(), Qt::CaseInsensitive) == 0;
 }
 
 void Run_Window_Transmit(const std::function<void()>& transmit)
@@ -440,6 +460,23 @@ CFG_Save_Result Save_File(const std::function<void()>& before_save, bool ecu_val
 
 CFG_Save_Result Configuration_Save_File()
 {
+    return Save_File({});
+}
+
+CFG_Save_Result Car_File_Held_Save()
+{
+    if (!held || Settings == nullptr)
+        return CFG_Save_Result::Failed;
+    // The held file for the save's length, with its own identifier; the car's
+    // file stays current and still owes the save of what the ECU took.
+    const QScopedValueRollback<QString> folder(Settings->CFG_File_Path, held->Folder);
+    const QScopedValueRollback<QString> name(Settings->CFG_File_Name, held->Name);
+    const QScopedValueRollback<bool> quiet(naming_held, true);
+    const QScopedValueRollback<bool> set(Car_Num_Set, true);
+    const QScopedValueRollback<bool> changed(Car_Num_Changed, false);
+    const QScopedValueRollback<bool> unsaved(CFG_Unsaved);
+    const QScopedValueRollback id(Configuration.Car_ID, held->File_ID);
+    const QScopedValueRollback<bool> given(Configuration.Car_ID_Given, held->File_ID_Given);
     return Save_File({});
 }
 
@@ -630,7 +667,7 @@ QString Car_File_State()
 
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("config/config_file", Unit,
-    question_open, window_transmit, naming_held);
+    question_open, window_transmit, naming_held, saving_ecu_values);
 ZELMAR_STATE_RESET("config/config_file load", Unit, [] {
     load_names_file = {};
     save_names_file = {};

@@ -65,6 +65,16 @@ void Car_File_Held_Drop();
 // While a file is held: the car's own strings it replaced (a transfer's stamp
 // goes there too, since the ECU takes it for the car); else nullptr.
 Configuration_Class* Car_File_Held_Own_Strings();
+// While a save writes what the ECU holds, not the record as shown: an open
+// window's unsent edit (the lambda corrector's) stays out of the file and
+// stays the window's.
+bool Car_File_Saving_ECU_Values();
+// path is the file a window holds.
+bool Car_File_Held_Is(const QString& path);
+// A window's Save of the file it holds: the file gets what the window shows,
+// with the file's own identifier, and stays the window's; the car's file
+// stays current and owes what it owed. Failed when no file is held.
+CFG_Save_Result Car_File_Held_Save();
 // transmit runs as a window's own Transmit: a write it starts makes the held
 // file current just before its first frame.
 void Run_Window_Transmit(const std::function<void()>& transmit);

@@ -64,6 +64,19 @@ void Save_Or_Queue(const std::function<bool()>& name_the_file = {})
         Configuration_Save_File();
 }
 
+// The file a window loaded and holds, saved as the window shows it.
+void Save_Held_Or_Queue()
+{
+    if (!ECU_Connected) {
+        Car_File_Held_Save();
+        return;
+    }
+    Configuration_Queue_Save([] {
+        Car_File_Held_Save();
+        return false;  // nothing more: the car's file is not this save's
+    });
+}
+
 // name_the_file makes the chosen file the current one: connected, only when
 // the load runs.
 void Load_Or_Queue(const std::function<bool()>& name_the_file = {})
@@ -111,7 +124,10 @@ void Button_CFG_SaveClick()
     if (Settings == nullptr)
         return;
     if (!Settings->Show_Dialogs) {
-        Save_Or_Queue();
+        if (Car_File_Held())
+            Save_Held_Or_Queue();
+        else
+            Save_Or_Queue();
         return;
     }
     // A file the window loaded and holds is the one its Save offers.
@@ -125,6 +141,11 @@ void Button_CFG_SaveClick()
         // is written, neither the file nor its History copy.
         if (Settings == nullptr || path.isEmpty())
             return;
+        // The window's own file stays its own until its Transmit.
+        if (Car_File_Held_Is(path)) {
+            Save_Held_Or_Queue();
+            return;
+        }
         // A name that cannot be a car number saves nothing.
         if (Take_Chosen_Save_File(path) == Chosen_File::Refused)
             return;

@@ -357,4 +357,26 @@ TEST_F(Map_Ctrl_Flow, A_Proposal_Transmit_Would_Refuse_Is_Told_And_Not_Taken)
     }
 }
 
+// A proposal that cannot go to the ECU (the cable out while the question was
+// open) stays on the chart as an edit not sent: it is never taken for the
+// curve the ECU holds, which a give-back or a save after a write would use.
+TEST_F(Map_Ctrl_Flow, A_Proposal_That_Cannot_Be_Sent_Is_Not_Taken_For_The_ECUs_Curve)
+{
+    CLB_Curve_Hold();
+    ASSERT_EQ(CLB_Held_Gas_Points(), Gas_9);
+    Held_Dialogs dialogs;
+    Calibr_Map_Control(page);
+    dialogs.Answer(Dialog_Answer::Yes);
+    ASSERT_TRUE(dialogs.open);
+    ECU_Connected = false;  // the cable pulled while asked
+    messages.Texts.clear();
+    dialogs.Answer(Dialog_Answer::Yes);
+    EXPECT_EQ(Pending_Command, 0);
+    EXPECT_EQ(CLB_Gas_Point, Example_Proposal) << "the proposal stays on the chart";
+    EXPECT_EQ(CLB_Held_Gas_Points(), Gas_9) << "the ECU still holds its own curve";
+    EXPECT_TRUE(CLB_Curve_Edit_Unsent());
+    EXPECT_EQ(messages.Texts.size(), 1) << "the user is told it was not sent";
+    EXPECT_FALSE(Map_Ctrl_Running());
+}
+
 }  // namespace

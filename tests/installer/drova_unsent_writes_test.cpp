@@ -41,6 +41,7 @@
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
 #include "support/scripted_dialogs.h"
+#include "tools/lambda_corrector.h"
 #include "tools/views/lambda_window.h"
 
 namespace drova_test {
@@ -505,6 +506,7 @@ public:
         own = Record_Strings();
         ecu_pressure = Configuration.PG_Pressure;
         ecu_gas_3 = CLB_Gas_Point[3];
+        ecu_lambda = Lambda_Current_Words();
     }
 
     // Another car's file: its own pressure, cylinders, identifier and strings.
@@ -533,6 +535,7 @@ public:
     Car_Strings_Seen own;
     int ecu_pressure = 0;
     std::int32_t ecu_gas_3 = 0;
+    Lambda_Words ecu_lambda;
 };
 
 void Pressure_Typed_In_Config(Car_File_Saves& t)
@@ -571,10 +574,36 @@ struct Saving_Edit {
     std::function<void(Car_File_Saves&)> make;
 };
 
+// The lambda corrector changed in its window, opened from the configuration
+// window; neither is closed.
+void Lambda_Changed_In_Its_Window(Car_File_Saves& t)
+{
+    Lambda_Corrector_Changed(t);
+    ASSERT_FALSE(t.HasFatalFailure());
+    // The window's, not the record's, until its Transmit.
+    ASSERT_EQ(Lambda_Current_Words(), t.ecu_lambda);
+}
+
+// A file of this car whose gas time at point 8 the ECU's word carries but
+// Transmit refuses, loaded in the calibration window, which stays open.
+void Refused_Curve_Loaded_In_Calibration(Car_File_Saves& t)
+{
+    const QString name = Settings->CFG_File_Name;
+    const QString file = t.Car_File(40000);
+    Settings->CFG_File_Name = name;
+    t.Open_Calibration();
+    test_support::Scripted_Dialogs dialogs;
+    dialogs.Answer_Path(file);
+    drova::Form_CLB->View.Button_CLB_Load->click();
+    ASSERT_TRUE(Wait_Until([] { return CLB_Gas_Point[8] == 40000; }, 10000));
+}
+
 const Saving_Edit Saving_Edits[] = {
     {"differential pressure typed in the configuration window", Pressure_Typed_In_Config},
     {"point 3 up on the calibration chart", Point_3_Up_On_Chart},  // column 1
     {"another car's file loaded in the calibration window, closed", Other_Car_Loaded_In_Calibration_Closed},
+    {"the lambda corrector changed in its window, open", Lambda_Changed_In_Its_Window},  // column 3
+    {"a curve Transmit refuses loaded in the calibration window, open", Refused_Curve_Loaded_In_Calibration},
 };
 
 const Main_Write Saving_Writes[] = {
@@ -606,6 +635,7 @@ TEST_P(Car_File_Save_Table, The_Car_File_Gets_What_The_ECU_Holds_And_The_Date)
     const QString car_file = Path(QStringLiteral("AB123.cfg"));
     const QByteArray before = File_Bytes(car_file);
 
+    messages->Texts.clear();
     const std::size_t from = fake.Received_Count();
     write.act(window->View);
     ASSERT_TRUE(Wait_Until([&] { return File_Bytes(car_file) != before && !CFG_Unsaved; }, 10000))
@@ -613,6 +643,18 @@ TEST_P(Car_File_Save_Table, The_Car_File_Gets_What_The_ECU_Holds_And_The_Date)
     ASSERT_TRUE(Quiet(from));
     if (column == 1) {
         EXPECT_TRUE(CLB_Curve_Edit_Unsent()) << "the chart's edit is still unsent";
+    }
+    // The file holds the ECU's curve: nothing to say about one not sent.
+    for (const QString& text : messages->Texts)
+        EXPECT_FALSE(text.contains(QStringLiteral("not sent"))) << text.toStdString();
+    if (column == 3) {
+        const auto word = [&](const char* key) { return File_Key(car_file, key).toInt(); };
+        EXPECT_EQ((Lambda_Words{word("Lambda_Corr_U"), word("Lambda_Corr_H"), word("Lambda_Corr_L")}), ecu_lambda)
+            << "the file has the ECU's corrector";
+        ASSERT_TRUE(Lambda_Window_Open);
+        Form_Lambda->Lambda_Build_Corrector();
+        EXPECT_NE(Lambda_Current_Words(), ecu_lambda) << "the window's edit is still its own, for its Transmit";
+        Lambda_Set_Words(ecu_lambda);
     }
 
     EXPECT_EQ(File_Key(car_file, "PG_Pressure"), QString::number(ecu_pressure));
@@ -685,6 +727,70 @@ INSTANTIATE_TEST_SUITE_P(Writes_By_Edits, Car_File_Save_Table, ::testing::Values
                              return "write_" + std::to_string(std::get<0>(info.param)) + "_edit_" +
                                     std::to_string(std::get<1>(info.param));
                          });
+
+}  // namespace
+}  // namespace drova_test
+
+namespace drova_test {
+namespace {
+
+// The configuration window's Save of the other car's file it loaded writes
+// that file as the window shows it, with the file's own identifier; the file
+// stays the window's, so the save a write owes goes to the car's own file
+// with what the ECU holds, and closing the window unsent brings the car's own
+// strings back.
+TEST_F(Car_File_Saves, The_Windows_Save_Of_Its_Loaded_File_Leaves_The_Cars_File_Current)
+{
+    Car();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString other = Other_Car_File();
+    const QString car_file = Path(QStringLiteral("AB123.cfg"));
+    Open_Config();
+    {
+        test_support::Scripted_Dialogs dialogs;
+        dialogs.Answer_Path(other);
+        drova::Form_CFG->View.Button_CFG_Load->click();
+        ASSERT_TRUE(Wait_Until([] { return Configuration.PG_Pressure == 9; }, 10000));
+    }
+    drova::Form_CFG->View.UpDown_CFG_PG_Pressure->Step(Up_Down_Button::Up);
+    ASSERT_EQ(Configuration.PG_Pressure, 10);
+    const QByteArray before = File_Bytes(other);
+    {
+        test_support::Scripted_Dialogs dialogs;
+        dialogs.Answer_Path(other);
+        drova::Form_CFG->View.Button_CFG_Save->click();
+        ASSERT_TRUE(Wait_Until([&] { return File_Bytes(other) != before; }, 10000));
+    }
+    EXPECT_EQ(File_Key(other, "Car_ID"), QStringLiteral("777")) << "the file keeps its own identifier";
+    EXPECT_EQ(File_Key(other, "PG_Pressure"), QStringLiteral("10")) << "as the window shows it";
+    EXPECT_EQ(File_Key(other, "User_Name"), QStringLiteral("Eva Dvorak"));
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("AB123.cfg")) << "the car's file is still current";
+    EXPECT_TRUE(Car_File_Held()) << "the file is still the window's";
+
+    const QByteArray other_saved = File_Bytes(other);
+    const QByteArray car_before = File_Bytes(car_file);
+    const std::size_t from = fake.Received_Count();
+    Saving_Writes[0].act(window->View);
+    ASSERT_TRUE(Wait_Until([&] { return !CFG_Unsaved && File_Bytes(car_file) != car_before; }, 10000))
+        << "the owed save goes to the car's file: polls " << Polls_Since(from);
+    EXPECT_EQ(File_Bytes(other), other_saved) << "the other car's file is not the owed save's";
+    EXPECT_EQ(File_Key(car_file, "PG_Pressure"), QString::number(ecu_pressure));
+    EXPECT_EQ(File_Key(car_file, "User_Name"), own.name);
+
+    // Without the dialog the Save goes to the held file too.
+    drova::Form_CFG->View.UpDown_CFG_PG_Pressure->Step(Up_Down_Button::Up);
+    const QByteArray car_saved = File_Bytes(car_file);
+    const QByteArray other_before = File_Bytes(other);
+    Settings->Show_Dialogs = false;
+    drova::Form_CFG->View.Button_CFG_Save->click();
+    ASSERT_TRUE(Wait_Until([&] { return File_Bytes(other) != other_before; }, 10000));
+    EXPECT_EQ(File_Key(other, "PG_Pressure"), QStringLiteral("11"));
+    EXPECT_EQ(File_Bytes(car_file), car_saved);
+
+    drova::Form_CFG->close();
+    EXPECT_EQ(Configuration.User_Name, own.name) << "closed unsent, the car's own strings are back";
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("AB123.cfg"));
+}
 
 }  // namespace
 }  // namespace drova_test

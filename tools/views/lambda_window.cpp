@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <cstdlib>
 
+#include "config/config_file.h"
 #include "record/configuration_record.h"
 #include "frame/language.h"
 #include "frame/settings.h"
@@ -842,7 +843,7 @@ void Bind_Lambda_Window(bool on)
     };
     h.Lambda_Read_Keys = [] { Lambda_Read_Keys_From_File(); };
     h.Lambda_Write_Keys = [] {
-        if (Form_Lambda && Lambda_Window_Open)
+        if (Form_Lambda && Lambda_Window_Open && !Car_File_Saving_ECU_Values())
             Form_Lambda->Lambda_Build_Corrector();
         Lambda_Write_Keys_To_File();
     };
