@@ -127,6 +127,16 @@ const Edit_Case Cases[] = {
 
 class ACB_Run_Unsent_Edit : public ACB_Run_Fixture<test_support::Neutral_ECU_Test, Neutral_Host_Window> {
 protected:
+    // Factors an installer tuned, off the percent steps the page shows.
+    Neutral_Host_Window& Connect_Tuned()
+    {
+        return Connect(Window_Test_Timing(), [this] {
+            Inject_Factor = {122, 130, 141, 124, 128, 128};
+            memory.Set('s', {122, 130});
+            memory.Set('t', {141, 124});
+            memory.Set('u', {128, 128});
+        });
+    }
     void Stop_After(const Edit_Case& c);
 };
 
@@ -135,13 +145,7 @@ protected:
 void ACB_Run_Unsent_Edit::Stop_After(const Edit_Case& c)
 {
     SCOPED_TRACE(c.what);
-    // Factors an installer tuned, off the percent steps the page shows.
-    Neutral_Host_Window& w = Connect(Window_Test_Timing(), [this] {
-        Inject_Factor = {122, 130, 141, 124, 128, 128};
-        memory.Set('s', {122, 130});
-        memory.Set('t', {141, 124});
-        memory.Set('u', {128, 128});
-    });
+    Neutral_Host_Window& w = Connect_Tuned();
     ASSERT_FALSE(Settings->Transmit_Now) << "the page's edits wait for Transmit";
     const auto found = memory.Pairs();
     const auto curve = model->ECU_Curve();
@@ -186,6 +190,33 @@ TEST_P(ACB_Run_Unsent_Edit, Calibration_Stop_After_Factors_Loaded_From_A_Car_Fil
 TEST_P(ACB_Run_Unsent_Edit, Adjustment_Stop_After_Factors_Loaded_From_A_Car_File) { Stop_After(Cases[5]); }
 TEST_P(ACB_Run_Unsent_Edit, Calibration_Stop_After_A_Factor_Stepped_And_Saved) { Stop_After(Cases[6]); }
 TEST_P(ACB_Run_Unsent_Edit, Adjustment_Stop_After_A_Factor_Stepped_And_Saved) { Stop_After(Cases[7]); }
+
+// Factors a car file brought and the Adjustment page then sent are the
+// ECU's: a calibration's Stop leaves them there.
+TEST_P(ACB_Run_Unsent_Edit, Calibration_Stop_Keeps_The_Factors_The_Page_Sent)
+{
+    Neutral_Host_Window& w = Connect_Tuned();
+    const auto found = model->ECU_Factors();
+    Load_Car_File_With_Other_Factors();
+    if (HasFatalFailure())
+        return;
+    const auto file = Inject_Factor;
+    w.ACB.Button_ACB_Test_Transmitt->click();
+    ASSERT_TRUE(Wait_Until([&] { return !Transmit_Busy && model->ECU_Factors() != found; }, 10000));
+    const auto sent = model->ECU_Factors();
+    for (std::size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(sent[k], file[k]) << "cylinder " << k + 1;
+    const auto curve = model->ECU_Curve();
+
+    Press_Start_Stop(w);
+    ASSERT_TRUE(Run_Has_Changed_The_ECU({curve, Influences()})) << Page_State(w);
+    Press_Start_Stop(w);
+    ASSERT_TRUE(ACB_Stopping);
+    ASSERT_TRUE(Released());
+    Expect_Ends_On_Petrol();
+    EXPECT_EQ(model->ECU_Curve(), curve);
+    EXPECT_EQ(model->ECU_Factors(), sent);
+}
 
 INSTANTIATE_TEST_SUITE_P(Both, ACB_Run_Unsent_Edit,
                          ::testing::Values(Family{Class_Chain, "2.20"}, Family{Class_Script, "2.58"}),
