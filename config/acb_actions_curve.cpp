@@ -14,6 +14,7 @@
 #include "config/acb_actions_steps.h"
 #include "config/acb_page_view.h"
 #include "config/calibration_chart.h"
+#include "config/acb_adjust.h"
 #include "config/calibration_curve_rules.h"
 #include "config/calibration_transmit.h"
 #include "record/configuration_record.h"
@@ -541,6 +542,9 @@ void ACB_Restore_Calibration()
     ACB_ECU_Restoring = 0;
     if (saved) {
         ACB_View().Idling_Checked(CLB_Idle_Point != 0);
+        // The calibration write carries the factors: those the ECU held at Start.
+        Inject_Factor = ACB_Saved_Factors;
+        ADJ_Show_Factors();
         CLB_Transmit();
         ACB_Putting_Back(ACB_ECU_Curve);
     }

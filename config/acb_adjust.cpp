@@ -252,8 +252,9 @@ void ADJ_Reset_Factors() { Inject_Factor.fill(Inject_Factor_100); }
 void ADJ_Save_Start_Factors()
 {
     // What goes back is what the ECU gave or was last sent, its bytes as
-    // they are: a factor stepped on the page and not sent was never in it.
-    ADJ_Saved_Factors = Inject_Factor;
+    // they are: a factor stepped on the page, or loaded from a car file, and
+    // not sent was never in it.
+    ADJ_Saved_Factors = Inject_Factor_Held();
     ADJ_Factors_Cleared = 0;
 }
 

@@ -103,6 +103,9 @@ extern std::array<std::int32_t, 4> ACB_Support_Sum;
 extern std::array<std::int32_t, CLB_Points_Max> ACB_Saved_Gas_Point;
 extern std::array<std::int32_t, CLB_Points_Max> ACB_Saved_Petrol_Point;
 extern std::uint8_t ACB_Saved_Idle_Point;
+// The factors the ECU held at Start: a calibration's writes carry the record's
+// factors, its Stop gives these back.
+extern std::array<std::uint8_t, 6> ACB_Saved_Factors;
 // The injection factors an adjustment's Start found, restored by its stop.
 extern std::array<std::uint8_t, 6> ADJ_Saved_Factors;
 extern std::uint8_t ADJ_Factors_Cleared;  // this run sent its factors of 100 % (action 100)

@@ -22,6 +22,7 @@
 #include "link/frame_buffers.h"
 #include "link/firmware_versions.h"
 #include "link/link_state.h"
+#include "link/param_neighbours.h"
 
 namespace {
 
@@ -33,6 +34,15 @@ constexpr int No_Car_ID = 0xFFFF;
 bool Write_Carries_Curve(std::uint8_t kind)
 {
     return kind == Cmd_Transmit_CLB || kind == Cmd_Transmit_All || (kind == Cmd_Transmit_CFG && Transmit_CLB_After_CFG);
+}
+
+// The identifier goes with every configuration; the chain family ends its
+// calibration and factor writes with it too.
+bool Write_Carries_Car_ID(std::uint8_t kind, std::uint8_t family)
+{
+    if (kind == Cmd_Transmit_CFG || kind == Cmd_Transmit_All)
+        return true;
+    return family != Script_Family_Class && (kind == Cmd_Transmit_CLB || kind == Cmd_Transmit_Factors);
 }
 
 void Start_Steps(std::uint8_t kind, int gauge_maximum, bool stamp = true, bool give_back = false)
@@ -57,6 +67,10 @@ void Start_Steps(std::uint8_t kind, int gauge_maximum, bool stamp = true, bool g
     }
     if (stamp)
         Configuration_Stamp();
+    // The identifier it sends is the ECU's from now on (a give-back's is what
+    // the ECU held): a give-back taken later must not send an older one.
+    if (ECU_Version >= Firmware_Car_Name && Write_Carries_Car_ID(kind, family))
+        ECU_Car_ID = Configuration.Car_ID;
     // What goes to the ECU is what its views show from now on.
     if (kind == Cmd_Transmit_CFG || kind == Cmd_Transmit_All) {
         // What it writes is what the ECU holds from now on.

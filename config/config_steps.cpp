@@ -12,6 +12,7 @@
 #include "config/param_change.h"
 #include "link/config_steps.h"
 #include "link/link_state.h"
+#include "link/param_neighbours.h"
 
 namespace {
 
@@ -46,6 +47,10 @@ void Bind_Config_Steps()
     };
     s.Check_Configuration = [] { Configuration_Check(); };
     s.After_CLB_Block = [] {
+        // The family that reads no factors with the calibration: the
+        // record's stand for the ECU's until they are read or sent.
+        if (!Inject_Factor_Held_Known())
+            Inject_Factor_Hold();
         if (Configuration_View* view = CFG_View())
             view->CLB_Idling_Tick();
         CLB_Deselect_Draw();

@@ -818,6 +818,7 @@ void Receiv_Cyl_Block()
         Refuse_Block(Error_CFG_Receiv);
         return;
     }
+    Inject_Factor_Hold();
     Run_Hook(Config_Steps.Show_Factors);
 }
 

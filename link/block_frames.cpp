@@ -145,7 +145,10 @@ Param_Send Send_Cyl_Param_Block()
     // (or a car file held them): a write must not undo a fitter's tuning.
     if (Current_Profile().Factors_From_Adjustment)
         Run_Hook(Config_Steps.Collect_Factors);
-    return Send_Block(Cmd_Cyl_Block);
+    const Param_Send sent = Send_Block(Cmd_Cyl_Block);
+    if (sent == Param_Send::Sent)
+        Inject_Factor_Hold();
+    return sent;
 }
 
 void Send_Block_Announce()

@@ -10,6 +10,7 @@
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/param_encoders.h"
+#include "link/param_neighbours.h"
 #include "link/request_builders.h"
 #include "link/request_codes.h"
 #include "platform/state_reset.h"
@@ -125,6 +126,9 @@ Chain_Next Chain_Write_Next(std::uint8_t answered, bool busy, int ecu_version, i
 void Send_Chain_Parameter(std::uint8_t code)
 {
     const Param_Send sent = Send_Family_Parameter(code, Class_Chain);
+    // 's', 't' and 'u' carry the factors in pairs.
+    if (sent == Param_Send::Sent && code >= 's' && code <= 'u')
+        Inject_Factor_Hold(2 * (code - 's'), 2);
     if (sent == Param_Send::Sent || sent == Param_Send::Work_Data_Instead)
         return;
     Report_Send_Refusal(sent);

@@ -14,13 +14,20 @@
 // ---- calibration curve: the points are the curve model's ----
 // Slope of each point against the one before it (Calc_CLB_Slopes).
 extern std::array<double, CLB_Points_Max> CLB_Slope;
-// The curve point at idle; 0 = none.
-extern std::uint8_t CLB_Idle_Point;
 
 // ---- per-cylinder injection factors, cylinders 1..6; 128 = 100 % ----
 inline constexpr int Inject_Factor_Count = 6;
 inline constexpr std::uint8_t Inject_Factor_100 = 128;
 extern std::array<std::uint8_t, Inject_Factor_Count> Inject_Factor;
+// The factors as the ECU holds them: taken at their read and at every frame
+// that sends them (each pair as it goes), so that a give-back sends them and
+// never a car file's or a page's unsent factors. The script family reads
+// them only on request: until then the record's at the first read of the
+// calibration stand for them.
+void Inject_Factor_Hold(int first = 0, int count = Inject_Factor_Count);
+bool Inject_Factor_Held_Known();
+// The factors as the ECU holds them (the record's while none are known).
+std::array<std::uint8_t, Inject_Factor_Count> Inject_Factor_Held();
 
 // The configuration identifier ('_') last received from the ECU.
 extern std::int32_t ECU_Car_ID;

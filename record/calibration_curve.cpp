@@ -6,6 +6,7 @@
 std::uint8_t CLB_Last_Point = CLB_Last_Point_Nine;
 std::array<std::int32_t, CLB_Points_Max> CLB_Petrol_Point{};
 std::array<std::int32_t, CLB_Points_Max> CLB_Gas_Point{};
+std::uint8_t CLB_Idle_Point = 0;
 std::int32_t CLB_Petrol_Range = 0;
 std::int32_t CLB_Gas_Range = CLB_Gas_Range_Max;
 std::array<std::uint8_t, CLB_Points_Max> CLB_Petrol_Abscissa{};
@@ -18,6 +19,7 @@ namespace {
 bool Held_Known = false;
 std::array<std::int32_t, CLB_Points_Max> Held_Petrol{};
 std::array<std::int32_t, CLB_Points_Max> Held_Gas{};
+std::uint8_t Held_Idle = 0;
 bool Edit_Unsent = false;
 // The points differ from the ECU's by a diagram step still on its way to it.
 bool Step_On_Its_Way = false;
@@ -53,6 +55,7 @@ void CLB_Curve_Reset()
     CLB_Last_Point = CLB_Last_Point_Nine;
     CLB_Petrol_Point = {};
     CLB_Gas_Point = {};
+    CLB_Idle_Point = 0;
     CLB_Petrol_Range = 0;
     CLB_Gas_Range = CLB_Gas_Range_Max;
     CLB_Petrol_Abscissa = {};
@@ -82,6 +85,7 @@ void CLB_Curve_Hold()
     Held_Known = true;
     Held_Petrol = CLB_Petrol_Point;
     Held_Gas = CLB_Gas_Point;
+    Held_Idle = CLB_Idle_Point;
     Edit_Unsent = false;
     Step_On_Its_Way = false;
 }
@@ -101,6 +105,11 @@ std::array<std::int32_t, CLB_Points_Max> CLB_Held_Gas_Points()
     return Held_Known ? Held_Gas : CLB_Gas_Point;
 }
 
+std::uint8_t CLB_Held_Idle_Point()
+{
+    return Held_Known ? Held_Idle : CLB_Idle_Point;
+}
+
 void CLB_Curve_Edited()
 {
     Edit_Unsent = true;
@@ -112,7 +121,7 @@ bool CLB_Curve_Edit_Unsent()
     // A car file's curve is unsent as a chart's edit is: what counts is
     // whether the points are the ECU's.
     return Held_Known && !Step_On_Its_Way &&
-           (Edit_Unsent || CLB_Petrol_Point != Held_Petrol || CLB_Gas_Point != Held_Gas);
+           (Edit_Unsent || CLB_Petrol_Point != Held_Petrol || CLB_Gas_Point != Held_Gas || CLB_Idle_Point != Held_Idle);
 }
 
 bool CLB_Curve_Give_Back()
@@ -123,6 +132,7 @@ bool CLB_Curve_Give_Back()
     }
     CLB_Petrol_Point = Held_Petrol;
     CLB_Gas_Point = Held_Gas;
+    CLB_Idle_Point = Held_Idle;
     CLB_Curve_Changed();
     return true;
 }
@@ -140,7 +150,7 @@ CLB_Curve_Change::~CLB_Curve_Change()
 
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("record/calibration_curve", Unit,
-    CLB_Last_Point, CLB_Petrol_Point, CLB_Gas_Point, CLB_Petrol_Range, CLB_Gas_Range, CLB_Petrol_Abscissa,
+    CLB_Last_Point, CLB_Petrol_Point, CLB_Gas_Point, CLB_Idle_Point, CLB_Petrol_Range, CLB_Gas_Range, CLB_Petrol_Abscissa,
     CLB_Learn_Count, Trace_Points);
 ZELMAR_STATE_START_VALUES("record/calibration_curve held", Unit,
-    Held_Known, Held_Petrol, Held_Gas, Edit_Unsent, Step_On_Its_Way);
+    Held_Known, Held_Petrol, Held_Gas, Held_Idle, Edit_Unsent, Step_On_Its_Way);

@@ -27,6 +27,8 @@ extern std::uint8_t CLB_Last_Point;
 // point keep old values and are not used.
 extern std::array<std::int32_t, CLB_Points_Max> CLB_Petrol_Point;
 extern std::array<std::int32_t, CLB_Points_Max> CLB_Gas_Point;
+// The curve point at idle, whose petrol word carries the idle mark; 0 = none.
+extern std::uint8_t CLB_Idle_Point;
 // Chart axes, microseconds. The petrol range is 0 until the point count is
 // first set (start-up): no default curve before then.
 extern std::int32_t CLB_Petrol_Range;
@@ -53,20 +55,21 @@ void CLB_Shift_Gas_Points(std::int32_t delta);
 Change_Notice& CLB_Curve_Notice();
 void CLB_Curve_Changed();
 
-// What the ECU holds. An edit in a chart or a car file's curve lives in its
-// window until it is sent: the points the ECU holds are taken at every read
-// of the calibration block and at the start of every write that carries the
-// curve, and a window closed unsent gives the points back to them, so that
-// nothing else (a diagram step, another window's write, an automatic run)
-// sends the edit.
+// What the ECU holds. An edit in a chart (the idle point ticked included) or
+// a car file's curve lives in its window until it is sent: the points and
+// idle point the ECU holds are taken at every read of the calibration block
+// and at the start of every write that carries the curve, and a window closed
+// unsent gives them back, so that nothing else (a diagram step, another
+// window's write, an automatic run) sends the edit.
 void CLB_Curve_Hold();
 bool CLB_Curve_Held_Known();
 // The points as the ECU holds them (the live points while none are known).
 std::array<std::int32_t, CLB_Points_Max> CLB_Held_Petrol_Points();
 std::array<std::int32_t, CLB_Points_Max> CLB_Held_Gas_Points();
+std::uint8_t CLB_Held_Idle_Point();
 // A chart moved the points (drag, keys, Default, map control).
 void CLB_Curve_Edited();
-// The points differ from what the ECU holds.
+// The points or the idle point differ from what the ECU holds.
 bool CLB_Curve_Edit_Unsent();
 // The points back to what the ECU holds, with the change notice, when they
 // differ from it and it is known; true when they went back.

@@ -27,6 +27,7 @@
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
 #include "link/param_encoders.h"
+#include "link/param_neighbours.h"
 #include "link/request_codes.h"
 #include "platform/vcl_timer.h"
 #include "record/calibration_curve.h"
@@ -58,6 +59,9 @@ Configuration_Class As_The_ECU_Holds()
         if (!Configuration_Main_Field(i))
             ecu.*field = held.*field;
     });
+    // The identifier the ECU holds, never a car file's: the whole give-back sends it.
+    if (ECU_Version >= Firmware_Car_Name && ECU_Car_ID != 0)
+        ecu.Car_ID = ECU_Car_ID;
     return ecu;
 }
 

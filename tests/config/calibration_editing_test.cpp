@@ -368,3 +368,38 @@ TEST_F(Calibration_Editing_Test, ClosingTheChartDropsOnlyItsOwnUnsentEdit)
     CLB_Chart_Closed();
     EXPECT_EQ(CLB_Gas_Point[0], ecu_gas[0] + 100);
 }
+
+// A ticked idle point that was never sent is the chart's edit too: every
+// give-back of the curve takes back the ECU's idle point with its points,
+// whether the ECU held one or not.
+TEST_F(Calibration_Editing_Test, A_Ticked_Idle_Point_Goes_Back_With_The_Curve)
+{
+    const struct {
+        const char* what;
+        void (*give_back)();
+    } ways[] = {
+        {"the chart's window closed", [] { CLB_Chart_Closed(); }},
+        {"a diagram step", [] {
+             const CLB_Curve_Change step;
+             CLB_Shift_Gas_Points(100);
+         }},
+    };
+    const struct {
+        std::uint8_t ecu;
+        std::uint8_t ticked;
+    } idles[] = {{0, 2}, {3, 5}};
+    for (const auto& way : ways)
+        for (const auto& idle : idles) {
+            SCOPED_TRACE(testing::Message() << way.what << ", the ECU's idle point " << int(idle.ecu));
+            CLB_Petrol_Point = Petrol_Default;
+            CLB_Gas_Point = Gas_Default;
+            CLB_Idle_Point = idle.ecu;
+            CLB_Curve_Hold();  // as the ECU's block was read
+            CLB_Idle_Point = idle.ticked;
+            EXPECT_TRUE(CLB_Curve_Edit_Unsent());
+            EXPECT_EQ(CLB_Held_Idle_Point(), idle.ecu);
+            way.give_back();
+            EXPECT_EQ(CLB_Idle_Point, idle.ecu);
+            EXPECT_EQ(CLB_Petrol_Point, Petrol_Default);
+        }
+}

@@ -13,6 +13,7 @@
 #include "config/param_change.h"
 #include "config/views/wizard_steps.h"
 #include "frame/views/pages/cfg_page.h"
+#include "link/param_neighbours.h"
 #include "platform/views/vcl_controls.h"
 #include "support/message_capture.h"
 #include "support/record_encoding.h"
@@ -161,6 +162,74 @@ TEST_P(Wizard_Cancel_Page_Edit, An_Edit_On_Its_Way_To_The_ECU_At_The_Opening_Sta
     ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 4 && Pending_Command == 0; }, 10000));
     EXPECT_EQ(memory.Get('E'), edited);
 }
+
+// The record holds a car file's identifier, not the ECU's: the whole
+// give-back after the R.P.M. page's Transmit sends the one the ECU held at the
+// opening, also when a write before the opening gave the ECU a new one.
+class Wizard_Cancel_Identifier : public Wizard_ECU_Test {
+protected:
+    void Cancel_After_Transmit(bool page_transmit_first);
+};
+
+void Wizard_Cancel_Identifier::Cancel_After_Transmit(bool page_transmit_first)
+{
+    TForm_ZelmarGAS& w = Start(Test_Timing());
+    Seed();
+    memory.Set('_', {0x5A, 0x3C});  // the ECU's own identifier
+    CFG_Unsaved = false;
+    w.Start_Up();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    ASSERT_TRUE(Wait_Until([&] { return !Read_All_Data && Pending_Command == 0 && !Transmit_Busy && Polls_Since(0) >= 4; },
+                           10000));
+    Show(w);
+    const std::optional<Pair> ecu_own = memory.Get('_');
+    ASSERT_EQ(Configuration.Car_ID, ECU_Car_ID);
+    ASSERT_NE(Configuration.Car_ID, 0x1234);
+    // As a car file's load leaves the record: its identifier, given.
+    Configuration.Car_ID = 0x1234;
+    Configuration.Car_ID_Given = true;
+    if (page_transmit_first) {
+        const std::size_t from = fake.Received_Count();
+        w.CFG.Button_CFG_Transmitt->click();
+        ASSERT_TRUE(Write_Done(from));
+        ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 4 && Pending_Command == 0; }, 10000));
+        ASSERT_NE(memory.Get('_'), ecu_own) << "the Transmit gave the ECU another identifier";
+    }
+    const std::optional<Pair> held = memory.Get('_');
+    ASSERT_TRUE(held);
+
+    w.Frame.Button_Input->click();
+    ASSERT_TRUE(Form_ZK_Input && Form_ZK_Input->isVisible());
+    TForm_ZK_Input& z = *Form_ZK_Input;
+    z.Edit_Car_Num->setText(QStringLiteral("ID456"));
+    Next_To(z, 5);
+    std::size_t from = fake.Received_Count();
+    z.Steps->Button_CFG_Transmitt->click();
+    ASSERT_TRUE(Write_Done(from));
+    ASSERT_TRUE(Wait_Until([&] { return memory.Get('_') != held; }, 5000)) << "the Transmit stamped no identifier";
+
+    from = fake.Received_Count();
+    z.Button_IN_Cancel->click();
+    ASSERT_FALSE(z.isVisible());
+    ASSERT_TRUE(Write_Done(from));
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 4 && Pending_Command == 0; }, 10000));
+    EXPECT_EQ(memory.Get('_'), held);
+}
+
+TEST_P(Wizard_Cancel_Identifier, A_Car_Files_Identifier_In_The_Record_Is_Not_Given_Back)
+{
+    Cancel_After_Transmit(false);
+}
+
+TEST_P(Wizard_Cancel_Identifier, The_Identifier_A_Write_Before_The_Opening_Sent_Is_Given_Back)
+{
+    Cancel_After_Transmit(true);
+}
+
+// The chain family's R.P.M. page has no Transmit.
+INSTANTIATE_TEST_SUITE_P(Script, Wizard_Cancel_Identifier,
+                         ::testing::Values(workshop_test::Family{test_support::Class_Script, "4.52"}),
+                         [](const auto&) { return std::string("Script"); });
 
 INSTANTIATE_TEST_SUITE_P(Both, Wizard_Cancel_Page_Edit,
                          ::testing::Values(workshop_test::Family{test_support::Class_Chain, "2.24"},
