@@ -330,6 +330,11 @@ bool RPM_Depend_Give_Back()
     return true;
 }
 
+bool RPM_Depend_Edit_Unsent()
+{
+    return Grid_Held_Known && (Grid_Aside || !(RPM_Grid == Held_Grid));
+}
+
 bool RPM_Depend_Set_Aside()
 {
     if (!Grid_Held_Known || Grid_Aside || RPM_Grid == Held_Grid)

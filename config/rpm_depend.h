@@ -78,6 +78,9 @@ extern RPM_Depend_Grid RPM_Grid;
 // gives its edit back (rebuilt on the page) and true, when there was one.
 void RPM_Depend_Hold();
 bool RPM_Depend_Give_Back();
+// The grid differs from what the ECU holds: an edit not sent, or one put
+// aside for a main window's write.
+bool RPM_Depend_Edit_Unsent();
 // A main window's write of everything (Configuration_Main_Change) carries the
 // grid the ECU holds: the window's unsent edit is put aside for the write
 // and back at its end, unless the ECU took another grid meanwhile.

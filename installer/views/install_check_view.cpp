@@ -13,6 +13,7 @@
 #include "config/acb_state.h"
 #include "config/config_file.h"
 #include "config/param_change.h"
+#include "config/rpm_depend.h"
 #include "record/calibration_curve.h"
 #include "record/configuration_record.h"
 #include "frame/frame_host.h"
@@ -236,7 +237,7 @@ bool Drova_Check_View::Window_Edits_Unsent()
     if (!Config_Window_Open() && !Calibration_Window_Open())
         return false;
     // A car file loaded there is the window's too, its car and owner with it.
-    if (CLB_Curve_Edit_Unsent() || Car_File_Held())
+    if (CLB_Curve_Edit_Unsent() || Car_File_Held() || RPM_Depend_Edit_Unsent())
         return true;
     if (!Configuration_Held_Known())
         return false;

@@ -26,6 +26,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTimer>
 
 #include "config/acb_actions.h"
@@ -36,6 +37,8 @@
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
 #include "config/param_change.h"
+#include "config/rpm_depend.h"
+#include "config/views/cfg_help_panel.h"
 #include "frame/language.h"
 #include "frame/settings.h"
 #include "installer/install_check.h"
@@ -1585,7 +1588,7 @@ INSTANTIATE_TEST_SUITE_P(
 // any moment of it, every ending leaves the ECU on the bytes it held (seeded
 // off the display's steps), and the car's file keeps no edit. A window left
 // open without an edit takes no input while the check runs.
-enum class Window_Edit { Config_Typed, Autofilter_Unticked, Chart_Point_Up, Car_File_Loaded, None_Window_Open };
+enum class Window_Edit { Config_Typed, Autofilter_Unticked, Grid_Cell, Chart_Point_Up, Car_File_Loaded, None_Window_Open };
 enum class Check_End { Stop_Early, Stop_Later, Failure };
 
 struct Unsent_At_Start_Case {
@@ -1679,6 +1682,22 @@ TEST_P(Check_Unsent_At_Start, Refuses_Then_Runs_Without_The_Edit_And_Gives_Back_
         drova::Form_CFG->View.CheckBox_CFG_RPM_AutoFilter->click();
         ASSERT_NE(Configuration.RPM_AutoFilter, ecu_record.RPM_AutoFilter);
         break;
+    case Window_Edit::Grid_Cell: {
+        // One cell of the RPM-dependence grid typed on its page, not sent.
+        Open_Config();
+        Cfg_View& v = drova::Form_CFG->View;
+        CFG_Help_Select_Topic(14);
+        QTableWidget* grid = v.Grid_RPM;
+        ASSERT_TRUE(grid && grid->rowCount() > 4 && grid->columnCount() > 2);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(4, 2)).center());
+        ASSERT_TRUE(Wait_Until([&] { return !v.Edit_CFG_Depend->isReadOnly(); }, 2000));
+        v.Edit_CFG_Depend->selectAll();
+        QTest::keyClicks(v.Edit_CFG_Depend, QStringLiteral("1.75"));
+        QTest::keyClick(v.Edit_CFG_Depend, Qt::Key_Return);
+        ASSERT_EQ(RPM_Depend_Parse(RPM_Grid.Cell(2, 4), 2), 175);
+        ASSERT_TRUE(RPM_Depend_Edit_Unsent());
+        break;
+    }
     case Window_Edit::Chart_Point_Up:
         Open_Calibration();
         QTest::keyClick(drova::Form_CLB->windowHandle(), Qt::Key_3);
@@ -1744,6 +1763,10 @@ TEST_P(Check_Unsent_At_Start, Refuses_Then_Runs_Without_The_Edit_And_Gives_Back_
     // What the ECU holds at every moment of the check: each code goes from
     // what it held to the factory's value and back, nothing else.
     std::map<std::uint8_t, std::set<std::pair<int, int>>> seen;
+    const test_support::Bytes grid_held = memory->Grid().Image();
+    // 1.75, as the window's edit would put it in the ECU's grid.
+    ASSERT_NE(memory->Grid().Cell(2, 4), 224);
+    bool grid_changed = false;
     bool window_took_input = false;
     QTimer watch;
     watch.setInterval(1);
@@ -1751,6 +1774,8 @@ TEST_P(Check_Unsent_At_Start, Refuses_Then_Runs_Without_The_Edit_And_Gives_Back_
         for (const std::uint8_t code : codes)
             if (const auto pair = memory->Get(code))
                 seen[code].insert({pair->B2, pair->B3});
+        if (memory->Grid().Cols() > 2 && memory->Grid().Rows() > 4 && memory->Grid().Cell(2, 4) == 224)
+            grid_changed = true;
         if (drova::Wizard_Running && drova::Form_CFG && drova::Form_CFG->isVisible() && drova::Form_CFG->isEnabled())
             window_took_input = true;
     });
@@ -1784,6 +1809,8 @@ TEST_P(Check_Unsent_At_Start, Refuses_Then_Runs_Without_The_Edit_And_Gives_Back_
         EXPECT_EQ(memory->Get(code), pair) << "code " << int(code) << " is back on the bytes it held";
         EXPECT_LE(seen[code].size(), 2u) << "code " << int(code) << " took a value of the edit";
     }
+    EXPECT_FALSE(grid_changed) << "the ECU's grid took the cell of the window's edit";
+    EXPECT_EQ(memory->Grid().Image(), grid_held) << "the ECU's grid is back as it held it";
     EXPECT_EQ(CLB_Gas_Point, ecu_gas);
     EXPECT_EQ(Configuration.PG_Pressure, ecu_record.PG_Pressure);
     EXPECT_EQ(Configuration.RPM_AutoFilter, ecu_record.RPM_AutoFilter);
@@ -1805,6 +1832,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Unsent_At_Start_Case{"Config_Typed_Failure", Window_Edit::Config_Typed, Check_End::Failure},
                       Unsent_At_Start_Case{"Autofilter_Stop_Later", Window_Edit::Autofilter_Unticked,
                                            Check_End::Stop_Later},
+                      Unsent_At_Start_Case{"Grid_Cell_Stop_Later", Window_Edit::Grid_Cell, Check_End::Stop_Later},
                       Unsent_At_Start_Case{"Chart_Stop_Early", Window_Edit::Chart_Point_Up, Check_End::Stop_Early},
                       Unsent_At_Start_Case{"Chart_Failure", Window_Edit::Chart_Point_Up, Check_End::Failure},
                       Unsent_At_Start_Case{"Car_File_Loaded_Stop_Early", Window_Edit::Car_File_Loaded,
