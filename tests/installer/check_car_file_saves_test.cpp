@@ -314,5 +314,38 @@ INSTANTIATE_TEST_SUITE_P(
         Save_Case{"Window_Save_Right_After_Stop", Save::Config_Window_Save, Moment::Right_After_Stop}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A check that completes leaves its results in the ECU: the save owed then
+// stores them, as the ECU holds them, and is the first save since Start.
+TEST_F(Check_Car_File, A_Completed_Check_Keeps_Its_Results_In_The_File_And_Nothing_Before_Them)
+{
+    Car_With_Its_File();
+    ASSERT_FALSE(HasFatalFailure());
+    Press_Start();
+    ASSERT_TRUE(drova::Wizard_Running);
+    ASSERT_TRUE(Wait_Until([] { return !drova::Wizard_Running; }, 120000)) << window->View.Label_MSG->text().toStdString();
+    ASSERT_TRUE(drova::ACB_Completed) << window->View.Label_MSG->text().toStdString();
+    const std::size_t contents_at_end = seen.size();
+    ASSERT_TRUE(Wait_Until([] { return !CFG_Unsaved; }, 20000)) << "the save owed was never made";
+    ASSERT_TRUE(Quiet());
+    Note_File();
+    for (std::size_t i = 0; i < contents_at_end; ++i)
+        EXPECT_TRUE(Holds_Found(seen[i])) << "content " << i << " of the car's file was saved while the check ran:\n"
+                                          << seen[i].toStdString();
+    ASSERT_GT(seen.size(), contents_at_end) << "the results were not saved";
+    // The last save holds what the ECU holds: the check's configuration and
+    // the calibrated curve.
+    const QByteArray last = seen.back();
+    EXPECT_NE(Key_Value(last, "PG_Temper"), QStringLiteral("35"));
+    EXPECT_EQ(Key_Value(last, "PG_Temper"), QString::number(Configuration_Held().PG_Temper));
+    EXPECT_EQ(Key_Value(last, "GP_Time"), QString::number(Configuration_Held().GP_Time));
+    for (int i = 0; i <= 8; ++i)
+        EXPECT_EQ(Key_Value(last, qPrintable(QStringLiteral("Gas_Point_%1").arg(i))), QString::number(Gas_Code(i)))
+            << "point " << i;
+    for (const auto& [path, bytes] : Files_Now())
+        if (path != Car_File() && bytes != seen.front()) {
+            EXPECT_EQ(bytes, last) << path.toStdString() << " is a copy of a save made while the check ran";
+        }
+}
+
 }  // namespace check_car_file_saves
 }  // namespace drova_test
