@@ -65,7 +65,7 @@ QByteArray File_Bytes(const QString& path)
 }
 
 // The saves a user or the check can bring about.
-enum class Save { Owed_After_The_Checks_Writes, Level_Sensor_Picked, Config_Window_Save };
+enum class Save { Owed_After_The_Checks_Writes, Level_Sensor_Picked, Config_Window_Save, Program_Closed };
 // The moments of the check.
 enum class Moment { After_Factory_Settings, During_Calibration, Right_After_Stop };
 
@@ -258,13 +258,19 @@ TEST_P(Check_Car_File_Saves, Never_Keep_The_Checks_Values_And_The_Save_Owed_Foll
         case Save::Config_Window_Save:
             drova::Form_CFG->View.Button_CFG_Save->click();
             break;
+        case Save::Program_Closed:
+            window->close();
+            break;
         }
     };
+    const bool closed = c.What == Save::Program_Closed;
     switch (c.When) {
     case Moment::After_Factory_Settings:
         // The save owed after the factory settings' writes has had its answers.
         ASSERT_TRUE(Quiet());
         act();
+        if (closed)
+            break;
         ASSERT_TRUE(Quiet());
         Press_Start();
         break;
@@ -272,6 +278,8 @@ TEST_P(Check_Car_File_Saves, Never_Keep_The_Checks_Values_And_The_Save_Owed_Foll
         ASSERT_TRUE(Wait_Until([] { return ACB_Running != 0; }, 60000));
         ASSERT_TRUE(Wait_Until([&] { return car->Last_Reading().on_gas != 0; }, 20000));
         act();
+        if (closed)
+            break;
         ASSERT_TRUE(Quiet());
         Press_Start();
         break;
@@ -283,13 +291,19 @@ TEST_P(Check_Car_File_Saves, Never_Keep_The_Checks_Values_And_The_Save_Owed_Foll
         act();
         break;
     }
-    // The configuration and the curve found at Start are back, and the save
-    // owed has been made since.
-    ASSERT_TRUE(Wait_Until([] { return !drova::Wizard_Running && !drova::Check_Holds_Factory_Values(); }, 30000));
-    ASSERT_TRUE(Wait_Until([&] { return !CFG_Unsaved; }, 20000)) << "the save owed was never made";
-    ASSERT_TRUE(Quiet());
-    Note_File();
-    EXPECT_GE(seen.size(), 2u) << "the file was saved after the check";
+    if (closed) {
+        // The close waits for the give-back; the program goes without a save.
+        ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 30000));
+        Note_File();
+    } else {
+        // The configuration and the curve found at Start are back, and the
+        // save owed has been made since.
+        ASSERT_TRUE(Wait_Until([] { return !drova::Wizard_Running && !drova::Check_Holds_Factory_Values(); }, 30000));
+        ASSERT_TRUE(Wait_Until([&] { return !CFG_Unsaved; }, 20000)) << "the save owed was never made";
+        ASSERT_TRUE(Quiet());
+        Note_File();
+        EXPECT_GE(seen.size(), 2u) << "the file was saved after the check";
+    }
 
     for (std::size_t i = 0; i < seen.size(); ++i)
         EXPECT_TRUE(Holds_Found(seen[i])) << "content " << i << " of the car's file holds the check's values:\n"
@@ -311,7 +325,9 @@ INSTANTIATE_TEST_SUITE_P(
         Save_Case{"Level_Pick_After_Factory_Settings", Save::Level_Sensor_Picked, Moment::After_Factory_Settings},
         Save_Case{"Level_Pick_During_Calibration", Save::Level_Sensor_Picked, Moment::During_Calibration},
         Save_Case{"Level_Pick_Right_After_Stop", Save::Level_Sensor_Picked, Moment::Right_After_Stop},
-        Save_Case{"Window_Save_Right_After_Stop", Save::Config_Window_Save, Moment::Right_After_Stop}),
+        Save_Case{"Window_Save_Right_After_Stop", Save::Config_Window_Save, Moment::Right_After_Stop},
+        Save_Case{"Close_After_Factory_Settings", Save::Program_Closed, Moment::After_Factory_Settings},
+        Save_Case{"Close_During_Calibration", Save::Program_Closed, Moment::During_Calibration}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // A check that completes leaves its results in the ECU: the save owed then
