@@ -250,6 +250,7 @@ TEST_P(Check_Car_File_Saves, Never_Keep_The_Checks_Values_And_The_Save_Owed_Foll
             break;
         case Save::Level_Sensor_Picked: {
             QComboBox* combo = window->View.Config->ComboBox_Level_Type;
+            EXPECT_TRUE(combo->isEnabled()) << "the pick takes input while the check runs";
             const int other = combo->currentIndex() == 1 ? 2 : 1;
             combo->setCurrentIndex(other);
             emit combo->activated(other);
