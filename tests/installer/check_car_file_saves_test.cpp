@@ -29,6 +29,7 @@
 #include "installer/install_check.h"
 #include "installer/install_check_messages.h"
 #include "installer/views/drova_config_window.h"
+#include "installer/views/install_check_dialogs.h"
 #include "link/request_codes.h"
 #include "platform/vcl_timer.h"
 #include "record/calibration_curve.h"
@@ -67,7 +68,7 @@ QByteArray File_Bytes(const QString& path)
 // The saves a user or the check can bring about.
 enum class Save { Owed_After_The_Checks_Writes, Level_Sensor_Picked, Config_Window_Save, Program_Closed };
 // The moments of the check.
-enum class Moment { After_Factory_Settings, During_Calibration, Right_After_Stop };
+enum class Moment { After_Factory_Settings, During_Calibration, Right_After_Stop, After_The_RPM_Setting };
 
 struct Save_Case {
     const char* Name;
@@ -108,10 +109,9 @@ protected:
 
     // The healthy car, its ECU on a configuration and a curve of its own,
     // connected, and its file AB123.cfg saved from what the ECU holds.
-    void Car_With_Its_File()
+    void Car_With_Its_File(Car_Setup setup = {})
     {
         Make_ECU(Firmware_Detect);
-        Car_Setup setup;
         setup.time_scale = Car_Time_Scale;
         car.emplace(fake, *memory, setup);
         Make_Windows();
@@ -228,7 +228,11 @@ class Check_Car_File_Saves : public Check_Car_File, public ::testing::WithParamI
 TEST_P(Check_Car_File_Saves, Never_Keep_The_Checks_Values_And_The_Save_Owed_Follows_The_Give_Back)
 {
     const Save_Case c = GetParam();
-    Car_With_Its_File();
+    Car_Setup setup;
+    // No source reads an idle speed: the search fails and the RPM setting is offered.
+    if (c.When == Moment::After_The_RPM_Setting)
+        setup.rpm_signal = [](int, int) { return 450; };
+    Car_With_Its_File(setup);
     ASSERT_FALSE(HasFatalFailure());
     if (c.What == Save::Config_Window_Save) {
         // Open before Start, without an edit: it takes input again once the check has ended.
@@ -284,6 +288,17 @@ TEST_P(Check_Car_File_Saves, Never_Keep_The_Checks_Values_And_The_Save_Owed_Foll
         ASSERT_TRUE(Quiet());
         Press_Start();
         break;
+    case Moment::After_The_RPM_Setting:
+        // Its Continue sends the setting and goes on to the calibration.
+        ASSERT_TRUE(Wait_Until([] { return drova::Form_RPM_set && drova::Form_RPM_set->isVisible(); }, 30000));
+        drova::Form_RPM_set->Button_RPM_Continue->click();
+        ASSERT_TRUE(Wait_Until([] { return ACB_Running != 0; }, 30000));
+        act();
+        if (closed)
+            break;
+        ASSERT_TRUE(Quiet());
+        Press_Start();
+        break;
     case Moment::Right_After_Stop:
         ASSERT_TRUE(Quiet());
         Press_Start();
@@ -328,7 +343,8 @@ INSTANTIATE_TEST_SUITE_P(
         Save_Case{"Level_Pick_Right_After_Stop", Save::Level_Sensor_Picked, Moment::Right_After_Stop},
         Save_Case{"Window_Save_Right_After_Stop", Save::Config_Window_Save, Moment::Right_After_Stop},
         Save_Case{"Close_After_Factory_Settings", Save::Program_Closed, Moment::After_Factory_Settings},
-        Save_Case{"Close_During_Calibration", Save::Program_Closed, Moment::During_Calibration}),
+        Save_Case{"Close_During_Calibration", Save::Program_Closed, Moment::During_Calibration},
+        Save_Case{"Owed_After_The_RPM_Setting", Save::Owed_After_The_Checks_Writes, Moment::After_The_RPM_Setting}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // A check that completes leaves its results in the ECU: the save owed then
