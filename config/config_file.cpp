@@ -226,7 +226,7 @@ bool Car_File_Save_Refused()
     if (!Temporary_Runs_Hold_Car_File_Saves())
         return false;
     // A close that waits for the give-back saves nothing, and asks nothing.
-    if (Temporary_Run_Holds())
+    if (Temporary_Run_Keeps_Car_File_Saves())
         Car_File_Tell(QStringLiteral("A run has values of its own in the ECU (the RPM sweep, the prescaler search, "
                                      "the installation check): the car file was not saved. Save it when the run "
                                      "has ended."));

@@ -30,9 +30,10 @@ void Configuration_Live_Request_Step();
 // values into what the run sends and gives back: the user is told, and true.
 bool Car_File_Load_Refused();
 // While a run of config/temporary_runs (the RPM sweep, a prescaler search, the
-// installation check) holds values of its own in the record (or a close waits
-// for it to give them back), a car file saved would keep them: every save asks
-// here. The user is told while a run holds them, and true.
+// installation check) holds values of its own in the record or may put them
+// there at any moment (a running check), or a close waits for it to give them
+// back, a car file saved would keep them: every save asks here. The user is
+// told while a run holds them, and true. The save after a write waits instead.
 bool Car_File_Save_Refused();
 
 // Reads the file at CFG_Load_Path: injection factors, then by the settings'

@@ -77,9 +77,17 @@ void Temporary_Runs_Hold_Saves_For_Close()
     closing_holds_saves = true;
 }
 
+bool Temporary_Run_Keeps_Car_File_Saves()
+{
+    for (const auto& run : Live_Temporary_Runs())
+        if (Run_Holds(*run) || (run->Keeps_Car_File_Saves && run->Keeps_Car_File_Saves()))
+            return true;
+    return false;
+}
+
 bool Temporary_Runs_Hold_Car_File_Saves()
 {
-    return closing_holds_saves || Temporary_Run_Holds();
+    return closing_holds_saves || Temporary_Run_Keeps_Car_File_Saves();
 }
 
 // Back to how the program starts, before every test.

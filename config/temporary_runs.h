@@ -24,6 +24,10 @@ struct Temporary_Run {
     // Its give-back waits for an ECU that is away and goes once it answers
     // again: a close waits for it then too, within its bound.
     bool Gives_Back_On_Return = false;
+    // The run may put values of its own into the ECU and the record at any
+    // moment, though a close need not wait for it (its own ending gives them
+    // back): no car file takes the record meanwhile. Empty: Holds alone.
+    std::function<bool()> Keeps_Car_File_Saves = {};
 };
 
 // Holds the run on the list while it lives; the list only watches it.
@@ -43,5 +47,7 @@ QString Temporary_Runs_ECU_Report();
 // is saved: the run's values are on their way back, and a question about the
 // file would hold the close.
 void Temporary_Runs_Hold_Saves_For_Close();
+// A run holds its values now, or may put them in at any moment.
+bool Temporary_Run_Keeps_Car_File_Saves();
 // A car-file save now would record a run's values (or the program closes).
 bool Temporary_Runs_Hold_Car_File_Saves();

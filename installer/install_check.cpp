@@ -254,6 +254,11 @@ bool Check_Holds_Factory_Values()
     return answer_waits || run.Give_Back_Owed || run.Curve_Owed || run.Give_Back_Writing != Give_Back_Part::None;
 }
 
+bool Check_Keeps_Car_File_Saves()
+{
+    return Wizard_Running || Check_Holds_Factory_Values();
+}
+
 QString Check_Factory_Values_Report()
 {
     QStringList lines;

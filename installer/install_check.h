@@ -227,6 +227,11 @@ void Check_Close();
 // has not gone out yet, or the RPM setting waits for its answer, whose
 // Cancel gives back.
 bool Check_Holds_Factory_Values();
+// No car file may take the record now: the check runs (its writes put the
+// factory configuration, the default curve and its trials into the ECU and
+// the record at any moment), or it holds the factory values as above. A
+// completed check holds nothing: the save owed then keeps its results.
+bool Check_Keeps_Car_File_Saves();
 // A give-back still owed is tried again from now (its earlier tries may have
 // run out while the ECU was away).
 void Check_Give_Back_Again();

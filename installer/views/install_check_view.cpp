@@ -298,7 +298,10 @@ Install_Check_Wiring::Install_Check_Wiring(TForm_DrovaGAS& window, Reply_Step_Ga
                                              },
                                          .ECU_Report = [] { return Check_Factory_Values_Report(); },
                                          // Owed, it goes out once the ECU answers again.
-                                         .Gives_Back_On_Return = true});
+                                         .Gives_Back_On_Return = true,
+                                         // A running check ends itself on a close; its writes
+                                         // stay out of the car file until it has.
+                                         .Keeps_Car_File_Saves = [] { return Check_Keeps_Car_File_Saves(); }});
 }
 
 Install_Check_Wiring::~Install_Check_Wiring()
