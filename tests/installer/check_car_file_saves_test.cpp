@@ -179,8 +179,11 @@ protected:
     void Note_File()
     {
         const QByteArray bytes = File_Bytes(Car_File());
-        if (!bytes.isEmpty() && (seen.empty() || seen.back() != bytes))
+        if (!bytes.isEmpty() && (seen.empty() || seen.back() != bytes)) {
             seen.push_back(bytes);
+            if (drova::Wizard_Running)
+                noted_while_running = seen.size();
+        }
     }
 
     // The file holds the configuration and the curve found at Start.
@@ -219,6 +222,8 @@ protected:
     std::optional<Simulated_Car> car;
     std::vector<QString> found_gas;
     std::vector<QByteArray> seen;
+    // How many of them were there while the check still ran.
+    std::size_t noted_while_running = 0;
     QTimer watch;
     long wait_ends_at = 0;
 };
@@ -357,7 +362,10 @@ TEST_F(Check_Car_File, A_Completed_Check_Keeps_Its_Results_In_The_File_And_Nothi
     ASSERT_TRUE(drova::Wizard_Running);
     ASSERT_TRUE(Wait_Until([] { return !drova::Wizard_Running; }, 120000)) << window->View.Label_MSG->text().toStdString();
     ASSERT_TRUE(drova::ACB_Completed) << window->View.Label_MSG->text().toStdString();
-    const std::size_t contents_at_end = seen.size();
+    // The save owed may come in the same turn as the check's end, before
+    // this wait sees it: a content counts as the run's by when it was noted.
+    // The first is the file as Start found it.
+    const std::size_t contents_at_end = std::max<std::size_t>(noted_while_running, 1);
     ASSERT_TRUE(Wait_Until([] { return !CFG_Unsaved; }, 20000)) << "the save owed was never made";
     ASSERT_TRUE(Quiet());
     Note_File();
