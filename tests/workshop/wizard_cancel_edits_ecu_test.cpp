@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QLineEdit>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 #include "config/param_change.h"
 #include "config/views/wizard_steps.h"
@@ -190,6 +192,57 @@ TEST_P(Wizard_Cancel_Page_Edit, An_Edit_On_Its_Way_To_The_ECU_At_The_Opening_Sta
     ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 4 && Pending_Command == 0; }, 10000));
     EXPECT_EQ(memory.Get('E'), edited);
 }
+
+// The ECU holds another gas-to-petrol time of its own when the Cancel reads it
+// again (the script family's car-name read goes on to the configuration): the
+// page shows the ECU's value there, and its edit of a field the ECU kept.
+class Wizard_Cancel_ECU_Moved : public Wizard_ECU_Test {};
+
+TEST_P(Wizard_Cancel_ECU_Moved, A_Field_The_ECU_Holds_Anew_Keeps_The_ECUs_Value)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    Show(w);
+    ASSERT_FALSE(Settings->Transmit_Now) << "the page's edits wait for Transmit";
+    const int ecu_time = Configuration.GP_Time;
+    w.CFG.UpDown_CFG_GP_Time->Step(Up_Down_Button::Up);
+    const int time_edit = Configuration.GP_Time;
+    w.CFG.UpDown_CFG_PG_Temper->Step(Up_Down_Button::Up);
+    const int temper_edit = Configuration.PG_Temper;
+    ASSERT_NE(time_edit, ecu_time);
+    ASSERT_NE(temper_edit, Configuration_Held().PG_Temper);
+    w.Frame.Button_Input->click();
+    ASSERT_TRUE(Form_ZK_Input && Form_ZK_Input->isVisible());
+    TForm_ZK_Input& z = *Form_ZK_Input;
+    z.Edit_Car_Num->setText(QStringLiteral("MV88"));
+    Next_To(z, 5);
+
+    const std::optional<Pair> found = memory.Get('E');
+    ASSERT_TRUE(found);
+    Pair moved = *found;
+    moved.B2 = static_cast<std::uint8_t>(moved.B2 + 5);
+    auto moved_in = std::make_shared<std::atomic<bool>>(false);
+    fake.On_Answered([this, moved, moved_in](const Bytes& request, const Bytes&) {
+        if (!*moved_in && request.size() > 1 && request[1] == ',') {
+            memory.Set('E', moved);
+            *moved_in = true;
+        }
+    });
+    z.Button_IN_Cancel->click();
+    ASSERT_FALSE(z.isVisible());
+    ASSERT_TRUE(Wait_Until([&] { return moved_in->load(); }, 10000)) << "the Cancel read no car name";
+    fake.On_Answered({});
+    ASSERT_TRUE(Wait_Until([&] { return Configuration_Held().GP_Time != ecu_time; }, 10000)) << "no reading after it";
+    EXPECT_TRUE(Wait_Until([&] { return Configuration.PG_Temper == temper_edit; }, 5000))
+        << "the edit of a field the ECU kept did not come back";
+    EXPECT_EQ(Configuration.GP_Time, Configuration_Held().GP_Time);
+    EXPECT_NE(Configuration.GP_Time, time_edit);
+    EXPECT_EQ(w.CFG.UpDown_CFG_GP_Time->Value(), Configuration.GP_Time);
+    EXPECT_EQ(w.CFG.UpDown_CFG_PG_Temper->Value(), temper_edit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Script, Wizard_Cancel_ECU_Moved,
+                         ::testing::Values(workshop_test::Family{test_support::Class_Script, "4.52"}),
+                         [](const auto&) { return std::string("Script"); });
 
 // The record holds a car file's identifier, not the ECU's: the whole
 // give-back after the R.P.M. page's Transmit sends the one the ECU held at the
