@@ -194,8 +194,9 @@ TEST_P(Wizard_Cancel_Page_Edit, An_Edit_On_Its_Way_To_The_ECU_At_The_Opening_Sta
 }
 
 // The ECU holds another gas-to-petrol time of its own when the Cancel reads it
-// again (the script family's car-name read goes on to the configuration): the
-// page shows the ECU's value there, and its edit of a field the ECU kept.
+// again (the configuration block of a chain ECU without a car name; the script
+// family's car-name read goes on to it): the page shows the ECU's value there,
+// and its edit of a field the ECU kept.
 class Wizard_Cancel_ECU_Moved : public Wizard_ECU_Test {};
 
 TEST_P(Wizard_Cancel_ECU_Moved, A_Field_The_ECU_Holds_Anew_Keeps_The_ECUs_Value)
@@ -222,7 +223,8 @@ TEST_P(Wizard_Cancel_ECU_Moved, A_Field_The_ECU_Holds_Anew_Keeps_The_ECUs_Value)
     moved.B2 = static_cast<std::uint8_t>(moved.B2 + 5);
     auto moved_in = std::make_shared<std::atomic<bool>>(false);
     fake.On_Answered([this, moved, moved_in](const Bytes& request, const Bytes&) {
-        if (!*moved_in && request.size() > 1 && request[1] == ',') {
+        // The poll answered while the Cancel is clicked: the reading comes after it.
+        if (!*moved_in && request.size() > 1 && request[1] == '#') {
             memory.Set('E', moved);
             *moved_in = true;
         }
@@ -240,9 +242,12 @@ TEST_P(Wizard_Cancel_ECU_Moved, A_Field_The_ECU_Holds_Anew_Keeps_The_ECUs_Value)
     EXPECT_EQ(w.CFG.UpDown_CFG_PG_Temper->Value(), temper_edit);
 }
 
-INSTANTIATE_TEST_SUITE_P(Script, Wizard_Cancel_ECU_Moved,
-                         ::testing::Values(workshop_test::Family{test_support::Class_Script, "4.52"}),
-                         [](const auto&) { return std::string("Script"); });
+INSTANTIATE_TEST_SUITE_P(Read_Again, Wizard_Cancel_ECU_Moved,
+                         ::testing::Values(workshop_test::Family{test_support::Class_Chain, "2.10"},
+                                           workshop_test::Family{test_support::Class_Script, "4.52"}),
+                         [](const auto& info) {
+                             return std::string(info.param.cls == test_support::Class_Chain ? "Chain_210" : "Script");
+                         });
 
 // The record holds a car file's identifier, not the ECU's: the whole
 // give-back after the R.P.M. page's Transmit sends the one the ECU held at the
