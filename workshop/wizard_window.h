@@ -166,7 +166,8 @@ private:
     // number_taken: a step-2 save whose number becomes the current file once written.
     void Write_Steps(const std::function<void()>& then, bool number_taken);
     // Cancel: what the opening found goes back (until the ECU has the car),
-    // then the ECU's car is read again when read_ecu_again.
+    // then the ECU's car is read again when read_ecu_again, after which the
+    // page's edits unsent at the opening are shown again, still unsent.
     void Take_Back(bool read_ecu_again);
     // Cancel or a lost link: the car number is emptied and names no file.
     void Forget_Car_Number();
