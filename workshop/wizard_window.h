@@ -11,9 +11,11 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "record/calibration_curve.h"
+#include "record/change_notice.h"
 #include "record/configuration_record.h"
 #include "record/read_bytes.h"
 #include "frame/views/pages/cfg_page.h"
@@ -164,7 +166,8 @@ private:
     // number_taken: a step-2 save whose number becomes the current file once written.
     void Write_Steps(const std::function<void()>& then, bool number_taken);
     // Cancel: what the opening found goes back (until the ECU has the car),
-    // then the ECU's car is read again when read_ecu_again.
+    // then the ECU's car is read again when read_ecu_again, after which the
+    // page's edits unsent at the opening are shown again, still unsent.
     void Take_Back(bool read_ecu_again);
     // Cancel or a lost link: the car number is emptied and names no file.
     void Forget_Car_Number();
@@ -212,6 +215,20 @@ private:
     void Put_Record_Back_Found(const Configuration_Class& found);
     // Cancel gives the ECU back what it held at the opening; unconnected, says what it still holds.
     void Give_ECU_Back_Found();
+    // A connected Cancel: the page's edits unsent at the opening come back
+    // once the give-back is sent and the reading queued (read; 0 for none) is in.
+    struct Page_Edits_Owed {
+        std::uint8_t Read = 0;
+        bool Read_Taken = false;
+        bool Read_Out = false;
+    };
+    std::optional<Page_Edits_Owed> page_edits_owed_;
+    Reply_Tick_List::Registration page_edits_tick_;
+    void Owe_Page_Edits(std::uint8_t read);
+    void Page_Edits_Tick();
+    // The page's edits back where the ECU still holds what it held at the
+    // opening and the record still shows it; the ECU's values stay held.
+    void Put_Page_Edits_Back();
 };
 
 extern TForm_ZK_Input* Form_ZK_Input;

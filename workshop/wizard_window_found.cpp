@@ -28,6 +28,7 @@
 #include "link/link_state.h"
 #include "link/param_encoders.h"
 #include "link/param_neighbours.h"
+#include "link/reply_ticks.h"
 #include "link/request_codes.h"
 #include "platform/vcl_timer.h"
 #include "record/calibration_curve.h"
@@ -69,6 +70,10 @@ Configuration_Class As_The_ECU_Holds()
 
 void TForm_ZK_Input::Open()
 {
+    // The last Cancel's edits, owed still, are the page's at this opening.
+    if (page_edits_owed_)
+        Put_Page_Edits_Back();
+    page_edits_tick_.Reset();
     ++opening_;
     file_name_at_open_ = Settings ? Settings->CFG_File_Name : QString();
     file_path_at_open_ = Settings ? Settings->CFG_File_Path : QString();
@@ -165,9 +170,70 @@ void TForm_ZK_Input::Take_Back(bool read_ecu_again)
         // again: Cancel leaves no car number chosen.
         Car_Num_Set = false;
     }
-    if (ECU_Connected && read_ecu_again)
-        Queue_Pending_Command(ECU_Version < Firmware_Car_Name ? Cmd_Receive_CFG : Cmd_Receive_Car_Name);
+    if (ECU_Connected && read_ecu_again) {
+        const std::uint8_t read = ECU_Version < Firmware_Car_Name ? Cmd_Receive_CFG : Cmd_Receive_Car_Name;
+        const bool queued = Queue_Pending_Command(read);
+        // The page is the program's configuration: its unsent edits come back after.
+        if (!end_sent_)
+            Owe_Page_Edits(queued ? read : 0);
+    }
     Close_Wizard();
+}
+
+void TForm_ZK_Input::Owe_Page_Edits(std::uint8_t read)
+{
+    bool edited = false;
+    Configuration_For_Each_ECU_Field([&](auto field) {
+        edited = edited || !(record_at_open_.*field == ecu_at_open_.*field);
+    });
+    if (!edited)
+        return;
+    page_edits_owed_ = Page_Edits_Owed{read, read == 0, read == 0};
+    page_edits_tick_ = Register_Reply_Tick(QStringLiteral("Form_ZK_Input page edits"), [this] { Page_Edits_Tick(); });
+}
+
+void TForm_ZK_Input::Page_Edits_Tick()
+{
+    if (!page_edits_owed_)
+        return;
+    Page_Edits_Owed& owed = *page_edits_owed_;
+    if (ECU_Connected) {
+        if (!owed.Read_Taken) {
+            if (Pending_Command == owed.Read || Next_Command == owed.Read)
+                return;
+            owed.Read_Taken = true;
+        }
+        // The give-back's frames are made of the record: it stays as the ECU
+        // held it until they are out, and a reading of the configuration
+        // (the script family's car-name read goes on to it) shows it anew.
+        // The reading's requests went, then polling again with nothing
+        // waiting: both are in.
+        const bool polling = Sent_Buf[1] == '#';
+        owed.Read_Out = owed.Read_Out || !polling;
+        if (!owed.Read_Out || !polling || Parameter_Write_Waits())
+            return;
+    }
+    Put_Page_Edits_Back();
+}
+
+void TForm_ZK_Input::Put_Page_Edits_Back()
+{
+    page_edits_owed_.reset();
+    if (!Configuration_Held_Known())
+        return;
+    const Configuration_Class& held = Configuration_Held();
+    bool back = false;
+    Configuration_For_Each_ECU_Field([&](auto field) {
+        if (record_at_open_.*field == ecu_at_open_.*field)
+            return;
+        // A value the ECU took anew, or one changed since the Cancel, stays.
+        if (!(held.*field == ecu_at_open_.*field) || !(Configuration.*field == held.*field))
+            return;
+        Configuration.*field = record_at_open_.*field;
+        back = true;
+    });
+    if (back)
+        Configuration_Changed();
 }
 
 void TForm_ZK_Input::Give_ECU_Back_Found()

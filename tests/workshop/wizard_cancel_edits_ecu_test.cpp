@@ -2,13 +2,17 @@
 // wizard opens was never in the ECU: the wizard's Cancel gives the ECU back
 // exactly the bytes it held, never the edit, whether the wizard sent only its
 // RPM source (parameter 'E') or a whole configuration from its R.P.M. page.
+// The page is the program's configuration: once the Cancel is over it shows
+// its edit again, still unsent, for its own Transmit.
 // The ECU holds values the page cannot show exactly.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
 #include <QLineEdit>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 #include "config/param_change.h"
 #include "config/views/wizard_steps.h"
@@ -29,26 +33,34 @@ enum class Sent { Source, Transmit };
 struct Edit_Case {
     const char* what;
     Sent sent;
-    // The page's edit, of a field the give-back's frames carry; the field's value.
+    // The page's edit, of a field the give-back's frames carry (the frame's
+    // code); the field's value in the record, as the ECU holds it, and as
+    // the page's control shows it.
+    std::uint8_t code;
     std::function<void(TForm_ZelmarGAS&)> edit;
     std::function<int()> value;
+    std::function<int()> held;
+    std::function<int(TForm_ZelmarGAS&)> shown;
 };
 
 const Edit_Case Cases[] = {
-    {"gas-to-petrol time ('E') x the source alone", Sent::Source,
+    {"gas-to-petrol time ('E') x the source alone", Sent::Source, 'E',
      [](TForm_ZelmarGAS& w) { w.CFG.UpDown_CFG_GP_Time->Step(Up_Down_Button::Up); },
-     [] { return Configuration.GP_Time; }},
-    {"gas-to-petrol time ('E') x the R.P.M. page's Transmit", Sent::Transmit,
+     [] { return Configuration.GP_Time; }, [] { return Configuration_Held().GP_Time; },
+     [](TForm_ZelmarGAS& w) { return w.CFG.UpDown_CFG_GP_Time->Value(); }},
+    {"gas-to-petrol time ('E') x the R.P.M. page's Transmit", Sent::Transmit, 'E',
      [](TForm_ZelmarGAS& w) { w.CFG.UpDown_CFG_GP_Time->Step(Up_Down_Button::Up); },
-     [] { return Configuration.GP_Time; }},
-    {"switch-over temperature ('A') x the R.P.M. page's Transmit", Sent::Transmit,
+     [] { return Configuration.GP_Time; }, [] { return Configuration_Held().GP_Time; },
+     [](TForm_ZelmarGAS& w) { return w.CFG.UpDown_CFG_GP_Time->Value(); }},
+    {"switch-over temperature ('A') x the R.P.M. page's Transmit", Sent::Transmit, 'A',
      [](TForm_ZelmarGAS& w) { w.CFG.UpDown_CFG_PG_Temper->Step(Up_Down_Button::Up); },
-     [] { return Configuration.PG_Temper; }},
+     [] { return Configuration.PG_Temper; }, [] { return Configuration_Held().PG_Temper; },
+     [](TForm_ZelmarGAS& w) { return w.CFG.UpDown_CFG_PG_Temper->Value(); }},
 };
 
 class Wizard_Cancel_Page_Edit : public Wizard_ECU_Test {};
 
-TEST_P(Wizard_Cancel_Page_Edit, Gives_The_ECU_Back_What_It_Held_Never_The_Pages_Edit)
+TEST_P(Wizard_Cancel_Page_Edit, Gives_The_ECU_Back_What_It_Held_And_The_Page_Its_Edit_Unsent)
 {
     memory.Set_Car_Name("AB123");
     test_support::Message_Capture told;  // the ECU's type indices no list holds
@@ -62,8 +74,8 @@ TEST_P(Wizard_Cancel_Page_Edit, Gives_The_ECU_Back_What_It_Held_Never_The_Pages_
     ASSERT_TRUE(Wait_Until([&] { return Pending_Command == 0 && !Transmit_Busy && Polls_Since(0) >= 4; }, 10000));
     Show(w);
     ASSERT_FALSE(Settings->Transmit_Now) << "the page's edits wait for Transmit";
-    const auto found = memory.Pairs();
-    const Bytes name = memory.Car_Name();
+    auto found = memory.Pairs();
+    Bytes name = memory.Car_Name();
 
     int number = 0;
     for (const Edit_Case& c : Cases) {
@@ -73,7 +85,8 @@ TEST_P(Wizard_Cancel_Page_Edit, Gives_The_ECU_Back_What_It_Held_Never_The_Pages_
             continue;
         const int ecu_value = c.value();
         c.edit(w);
-        ASSERT_NE(c.value(), ecu_value);
+        const int edit = c.value();
+        ASSERT_NE(edit, ecu_value);
         ASSERT_FALSE(Parameter_Write_Waits()) << "the edit waits for Transmit";
 
         w.Frame.Button_Input->click();
@@ -106,8 +119,25 @@ TEST_P(Wizard_Cancel_Page_Edit, Gives_The_ECU_Back_What_It_Held_Never_The_Pages_
         for (const auto& [code, pair] : memory.Pairs())
             EXPECT_EQ(pair, found.at(code)) << "code " << int(code) << " '" << char(code) << "'";
         EXPECT_EQ(memory.Car_Name(), name);
-        // The Cancel read the ECU back: the page shows what it holds.
-        EXPECT_EQ(c.value(), ecu_value);
+        // Once the Cancel's reading is in, the page shows its edit again,
+        // still unsent, beside what the ECU holds.
+        EXPECT_TRUE(Wait_Until([&] { return c.value() == edit; }, 5000)) << "the page dropped its edit";
+        EXPECT_EQ(c.shown(w), edit);
+        EXPECT_EQ(c.held(), ecu_value);
+        EXPECT_FALSE(Parameter_Write_Waits());
+        EXPECT_EQ(memory.Get(c.code), found.at(c.code));
+
+        // The page's own Transmit sends it as shown.
+        const std::optional<Pair> edited = Encoded(c.code);
+        ASSERT_NE(edited, found.at(c.code));
+        from = fake.Received_Count();
+        w.CFG.Button_CFG_Transmitt->click();
+        ASSERT_TRUE(Write_Done(from));
+        ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 4 && Pending_Command == 0; }, 10000));
+        EXPECT_EQ(memory.Get(c.code), edited);
+        EXPECT_EQ(c.held(), edit);
+        found = memory.Pairs();
+        name = memory.Car_Name();
     }
 }
 
@@ -162,6 +192,62 @@ TEST_P(Wizard_Cancel_Page_Edit, An_Edit_On_Its_Way_To_The_ECU_At_The_Opening_Sta
     ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 4 && Pending_Command == 0; }, 10000));
     EXPECT_EQ(memory.Get('E'), edited);
 }
+
+// The ECU holds another gas-to-petrol time of its own when the Cancel reads it
+// again (the configuration block of a chain ECU without a car name; the script
+// family's car-name read goes on to it): the page shows the ECU's value there,
+// and its edit of a field the ECU kept.
+class Wizard_Cancel_ECU_Moved : public Wizard_ECU_Test {};
+
+TEST_P(Wizard_Cancel_ECU_Moved, A_Field_The_ECU_Holds_Anew_Keeps_The_ECUs_Value)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    Show(w);
+    ASSERT_FALSE(Settings->Transmit_Now) << "the page's edits wait for Transmit";
+    const int ecu_time = Configuration.GP_Time;
+    w.CFG.UpDown_CFG_GP_Time->Step(Up_Down_Button::Up);
+    const int time_edit = Configuration.GP_Time;
+    w.CFG.UpDown_CFG_PG_Temper->Step(Up_Down_Button::Up);
+    const int temper_edit = Configuration.PG_Temper;
+    ASSERT_NE(time_edit, ecu_time);
+    ASSERT_NE(temper_edit, Configuration_Held().PG_Temper);
+    w.Frame.Button_Input->click();
+    ASSERT_TRUE(Form_ZK_Input && Form_ZK_Input->isVisible());
+    TForm_ZK_Input& z = *Form_ZK_Input;
+    z.Edit_Car_Num->setText(QStringLiteral("MV88"));
+    Next_To(z, 5);
+
+    const std::optional<Pair> found = memory.Get('E');
+    ASSERT_TRUE(found);
+    Pair moved = *found;
+    moved.B2 = static_cast<std::uint8_t>(moved.B2 + 5);
+    auto moved_in = std::make_shared<std::atomic<bool>>(false);
+    fake.On_Answered([this, moved, moved_in](const Bytes& request, const Bytes&) {
+        // The poll answered while the Cancel is clicked: the reading comes after it.
+        if (!*moved_in && request.size() > 1 && request[1] == '#') {
+            memory.Set('E', moved);
+            *moved_in = true;
+        }
+    });
+    z.Button_IN_Cancel->click();
+    ASSERT_FALSE(z.isVisible());
+    ASSERT_TRUE(Wait_Until([&] { return moved_in->load(); }, 10000)) << "the Cancel read no car name";
+    fake.On_Answered({});
+    ASSERT_TRUE(Wait_Until([&] { return Configuration_Held().GP_Time != ecu_time; }, 10000)) << "no reading after it";
+    EXPECT_TRUE(Wait_Until([&] { return Configuration.PG_Temper == temper_edit; }, 5000))
+        << "the edit of a field the ECU kept did not come back";
+    EXPECT_EQ(Configuration.GP_Time, Configuration_Held().GP_Time);
+    EXPECT_NE(Configuration.GP_Time, time_edit);
+    EXPECT_EQ(w.CFG.UpDown_CFG_GP_Time->Value(), Configuration.GP_Time);
+    EXPECT_EQ(w.CFG.UpDown_CFG_PG_Temper->Value(), temper_edit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Read_Again, Wizard_Cancel_ECU_Moved,
+                         ::testing::Values(workshop_test::Family{test_support::Class_Chain, "2.10"},
+                                           workshop_test::Family{test_support::Class_Script, "4.52"}),
+                         [](const auto& info) {
+                             return std::string(info.param.cls == test_support::Class_Chain ? "Chain_210" : "Script");
+                         });
 
 // The record holds a car file's identifier, not the ECU's: the whole
 // give-back after the R.P.M. page's Transmit sends the one the ECU held at the
