@@ -87,8 +87,14 @@ void RPM_Set_Continue()
 {
     View().Show_Data_Panel(false);
     Frame_Host_Get().Enable_Main_Window(true);
-    if (Wizard_Running || !ECU_Connected || !Map_Ctrl_Supported)
+    if (Wizard_Running)
         return;
+    // Without the ECU the check cannot go on: the dialog is gone, so the
+    // answer is Cancel's, and what Start found is owed back.
+    if (!ECU_Connected || !Map_Ctrl_Supported) {
+        RPM_Set_Cancel();
+        return;
+    }
     Wizard_Running = true;
     // From here an ending gives back what Start found.
     run.RPM_Set_Offered = false;
@@ -108,6 +114,7 @@ void RPM_Set_Cancel()
     if (Wizard_Running || !run.RPM_Set_Offered)
         return;
     run.RPM_Set_Offered = false;
+    View().Edit_Windows_Enabled(true);
     // The check stays ended: the panel says it was interrupted, and why; now
     // it gives back what Start found.
     Wizard_Show_Message(Wizard_Message_Text(Msg_Failed) + QLatin1Char(' ') + RPM_Failure_Text(), Msg_Picture::Red,
@@ -130,6 +137,7 @@ void Check_Engine_Status(bool running)
     run.Engine_Off_Since.invalidate();
     // Continue could only end it so now: the dialog no longer offers it.
     run.RPM_Set_Offered = false;
+    View().Edit_Windows_Enabled(true);
     View().Close_RPM_Set();
     Frame_Host_Get().Enable_Main_Window(true);
     Wizard_Show_Message(Wizard_Message_Text(Msg_Failed) + QLatin1Char(' ') + Wizard_Message_Text(Msg_Engine_Off),

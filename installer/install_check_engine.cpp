@@ -185,7 +185,9 @@ void Wizard_End()
     if (run.Factory_Configuration_Sent && !run.Completed && !run.RPM_Set_Offered)
         Give_Back_Configuration();
     View().Start_Control(Text("Start"), ECU_Connected && Map_Ctrl_Supported, false);
-    View().Edit_Windows_Enabled(true);
+    // The RPM setting's Continue runs the check on from here: the windows
+    // stay closed to edits until it is answered.
+    View().Edit_Windows_Enabled(!run.RPM_Set_Offered);
     if (Check_Demonstration)
         View().Demo_Restart();
 }

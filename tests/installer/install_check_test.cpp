@@ -21,6 +21,7 @@
 #include "installer/install_check.h"
 #include "installer/install_check_actions.h"
 #include "installer/install_check_messages.h"
+#include "installer/install_check_parts.h"
 #include "installer/views/check_calibration.h"
 #include "link/frame_buffers.h"
 #include "link/link_state.h"
@@ -71,6 +72,7 @@ struct Recorded_View : Check_View {
     int Injection_Set_Closed = 0;
     int RPM_Set = 0;
     bool RPM_With_Threshold = false;
+    int Edit_Windows = -1;  // the edit windows' input: -1 never set, 0 shut, 1 open
 
     void Show_Message(const QString& text, Msg_Picture picture, const QColor& colour) override
     {
@@ -101,6 +103,7 @@ struct Recorded_View : Check_View {
         ++RPM_Set;
         RPM_With_Threshold = with_threshold;
     }
+    void Edit_Windows_Enabled(bool enabled) override { Edit_Windows = enabled ? 1 : 0; }
 };
 
 class Install_Check : public ::testing::Test {
@@ -988,6 +991,75 @@ TEST_F(Install_Check, The_RPM_Step_Hands_Over_To_The_Manual_Setting)
     // Cancel leaves it ended.
     RPM_Set_Cancel();
     EXPECT_FALSE(Wizard_Running);
+}
+
+// While the RPM setting waits for its answer the check may go on with the
+// record as it is: no window takes an edit that its writes would carry.
+// Every answer opens them again; Continue without the ECU is a Cancel, so
+// what Start found is owed back rather than left waiting for an answer gone.
+TEST_F(Install_Check, The_RPM_Setting_Keeps_The_Edit_Windows_Shut_Until_Its_Answer)
+{
+    enum class Answer { Continue, Continue_Without_ECU, Cancel, Stall };
+    struct Case {
+        const char* Name;
+        Answer How;
+        bool Running_After;
+    };
+    const Case cases[] = {
+        {"Continue", Answer::Continue, true},
+        {"Continue without the ECU", Answer::Continue_Without_ECU, false},
+        {"Cancel", Answer::Cancel, false},
+        {"engine stalled", Answer::Stall, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Check_Reset();
+        ECU_Connected = true;
+        Engine_Running = true;
+        RPM_Sensitiv_On = true;
+        Check_Times.Stall_Grace_Ms = 0;
+        view.Edit_Windows = -1;
+        Wizard_Steps[1] = 43;
+        Wizard_Steps[2] = 45;
+        Wizard_Steps[3] = 100;
+        Wizard_Step_Pos = 0;
+        Wizard_Running = true;
+        // The factory configuration went in at Start in place of this one.
+        check_parts::run.Found_At_Start = Configuration;
+        check_parts::run.Factory_Configuration_Sent = true;
+        Wizard_Next_Step();
+        Wizard_Run();
+        ASSERT_FALSE(Wizard_Running);
+        ASSERT_TRUE(check_parts::run.RPM_Set_Offered);
+        EXPECT_EQ(view.Edit_Windows, 0) << "shut while the answer waits";
+        RPM_Current = 812;
+        switch (c.How) {
+        case Answer::Continue:
+            RPM_Set_Continue();
+            break;
+        case Answer::Continue_Without_ECU:
+            ECU_Connected = false;
+            RPM_Set_Continue();
+            break;
+        case Answer::Cancel:
+            RPM_Set_Cancel();
+            break;
+        case Answer::Stall:
+            Check_Engine_Status(false);
+            Check_Engine_Status(false);
+            break;
+        }
+        EXPECT_EQ(Wizard_Running, c.Running_After);
+        EXPECT_FALSE(check_parts::run.RPM_Set_Offered) << "answered";
+        if (c.Running_After) {
+            EXPECT_EQ(view.Edit_Windows, 0) << "shut while the check runs on";
+            Wizard_Run();
+            EXPECT_FALSE(Wizard_Running);
+        } else {
+            EXPECT_TRUE(check_parts::run.Give_Back_Owed.has_value()) << "what Start found is owed back";
+        }
+        EXPECT_EQ(view.Edit_Windows, 1);
+    }
 }
 
 // ---- the calibration's averages and idle ranges ----------------------------------
