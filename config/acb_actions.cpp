@@ -328,9 +328,10 @@ void ACB_Save_Start_Curve()
 {
     // A give-back is what the ECU held at Start: a chart's unsent edit (a
     // ticked idle point too) or a car file's factors are no part of it.
-    ACB_Saved_Gas_Point = CLB_Held_Gas_Points();
-    ACB_Saved_Petrol_Point = CLB_Held_Petrol_Points();
-    ACB_Saved_Idle_Point = CLB_Held_Idle_Point();
+    const bool known = CLB_Curve_Held_Known();
+    ACB_Saved_Gas_Point = known ? CLB_Held_Gas_Points() : CLB_Gas_Point;
+    ACB_Saved_Petrol_Point = known ? CLB_Held_Petrol_Points() : CLB_Petrol_Point;
+    ACB_Saved_Idle_Point = known ? CLB_Held_Idle_Point() : CLB_Idle_Point;
     ACB_Saved_Factors = Inject_Factor_Held();
     ACB_Influences_Saved = 0;
     ACB_Samples_Missing_Clear();

@@ -102,8 +102,10 @@ public:
             Configuration_For_Each_ECU_Field([](auto field) { Configuration.*field = Configuration_Held().*field; });
         if (held)
             Take_Car_Strings(Configuration, held->Own);
-        CLB_Petrol_Point = CLB_Held_Petrol_Points();
-        CLB_Gas_Point = CLB_Held_Gas_Points();
+        if (CLB_Curve_Held_Known()) {
+            CLB_Petrol_Point = CLB_Held_Petrol_Points();
+            CLB_Gas_Point = CLB_Held_Gas_Points();
+        }
         grid_aside_ = RPM_Depend_Set_Aside();
     }
     ~ECU_Values_Written()

@@ -13,6 +13,7 @@
 #include "config/config_file_hooks.h"
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
+#include "record/ecu_image.h"
 #include "config/configuration_view.h"
 #include "config/rpm_depend.h"
 #include "frame/key_file.h"
@@ -70,7 +71,7 @@ void Start_Steps(std::uint8_t kind, int gauge_maximum, bool stamp = true, bool g
     // The identifier it sends is the ECU's from now on (a give-back's is what
     // the ECU held): a give-back taken later must not send an older one.
     if (ECU_Version >= Firmware_Car_Name && Write_Carries_Car_ID(kind, family))
-        ECU_Car_ID = Configuration.Car_ID;
+        ECU_Image_Take_Car_ID(Configuration.Car_ID);
     // What goes to the ECU is what its views show from now on.
     if (kind == Cmd_Transmit_CFG || kind == Cmd_Transmit_All) {
         // What it writes is what the ECU holds from now on.

@@ -47,10 +47,6 @@ void Bind_Config_Steps()
     };
     s.Check_Configuration = [] { Configuration_Check(); };
     s.After_CLB_Block = [] {
-        // The family that reads no factors with the calibration: the
-        // record's stand for the ECU's until they are read or sent.
-        if (!Inject_Factor_Held_Known())
-            Inject_Factor_Hold();
         if (Configuration_View* view = CFG_View())
             view->CLB_Idling_Tick();
         CLB_Deselect_Draw();

@@ -7,6 +7,7 @@
 
 #include "link/link_state.h"
 #include "platform/state_reset.h"
+#include "record/ecu_image.h"
 
 std::uint8_t RPM_Depend_Cols = RPM_Depend_Cols_Max;
 std::uint8_t RPM_Depend_Rows = RPM_Depend_Rows_Max;
@@ -300,9 +301,13 @@ bool RPM_Depend_In_Trail(int c, int r)
 
 namespace {
 
-bool Grid_Held_Known = false;
-RPM_Depend_Grid Held_Grid;
 std::optional<RPM_Depend_Grid> Grid_Aside;
+
+// The grid as the ECU holds it is the one image's (record/ecu_image.h).
+const RPM_Depend_Grid* Held()
+{
+    return static_cast<const RPM_Depend_Grid*>(ECU_Held().Grid.get());
+}
 
 void Grid_Size_Taken()
 {
@@ -314,16 +319,15 @@ void Grid_Size_Taken()
 
 void RPM_Depend_Hold()
 {
-    Held_Grid = RPM_Grid;
-    Grid_Held_Known = true;
+    ECU_Image_Take_Grid(std::make_shared<const RPM_Depend_Grid>(RPM_Grid));
 }
 
 bool RPM_Depend_Give_Back()
 {
     Grid_Aside.reset();
-    if (!Grid_Held_Known || RPM_Grid == Held_Grid)
+    if (!Held() || RPM_Grid == *Held())
         return false;
-    RPM_Grid = Held_Grid;
+    RPM_Grid = *Held();
     RPM_Depend_Cols = static_cast<std::uint8_t>(RPM_Grid.Cols);
     RPM_Depend_Rows = static_cast<std::uint8_t>(RPM_Grid.Rows);
     RPM_Depend_View_Get().Grid_Built();
@@ -332,16 +336,16 @@ bool RPM_Depend_Give_Back()
 
 bool RPM_Depend_Edit_Unsent()
 {
-    return Grid_Held_Known && (Grid_Aside || !(RPM_Grid == Held_Grid));
+    return Held() && (Grid_Aside || !(RPM_Grid == *Held()));
 }
 
 bool RPM_Depend_Set_Aside()
 {
-    if (!Grid_Held_Known || Grid_Aside || RPM_Grid == Held_Grid)
+    if (!Held() || Grid_Aside || RPM_Grid == *Held())
         return false;
     // The page keeps showing the edit: it comes back when the write ends.
     Grid_Aside = RPM_Grid;
-    RPM_Grid = Held_Grid;
+    RPM_Grid = *Held();
     Grid_Size_Taken();
     return true;
 }
@@ -357,7 +361,7 @@ bool RPM_Depend_Edit_Back()
         return false;
     const RPM_Depend_Grid edit = std::move(*Grid_Aside);
     Grid_Aside.reset();
-    if (!Grid_Held_Known || !(RPM_Grid == Held_Grid))
+    if (!Held() || !(RPM_Grid == *Held()))
         return false;
     RPM_Grid = edit;
     Grid_Size_Taken();
@@ -365,7 +369,7 @@ bool RPM_Depend_Edit_Back()
 }
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("config/rpm_depend held", Unit, Grid_Held_Known, Held_Grid, Grid_Aside);
+ZELMAR_STATE_START_VALUES("config/rpm_depend held", Unit, Grid_Aside);
 ZELMAR_STATE_START_VALUES("config/rpm_depend", Unit,
     RPM_Depend_Cols, RPM_Depend_Rows, RPM_Grid, RPM_Depend_Live, RPM_Depend_Trail, RPM_Depend_Trail_Count);
 ZELMAR_STATE_START_VALUES("config/rpm_depend bindings", Binding,

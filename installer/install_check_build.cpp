@@ -251,7 +251,9 @@ void Wizard_Build_Steps()
         });
     run.Found_At_Start = found;
     run.Bytes_At_Start = Read_Bytes_Hold();
-    run.Curve_At_Start = Curve_Found{CLB_Held_Petrol_Points(), CLB_Held_Gas_Points(), CLB_Held_Idle_Point()};
+    run.Curve_At_Start = CLB_Curve_Held_Known()
+                             ? Curve_Found{CLB_Held_Petrol_Points(), CLB_Held_Gas_Points(), CLB_Held_Idle_Point()}
+                             : Curve_Found{CLB_Petrol_Point, CLB_Gas_Point, CLB_Idle_Point};
     Wizard_Code_Error_Shown = false;
     Wizard_Step_Error_Shown = false;
     Wizard_Hold = false;

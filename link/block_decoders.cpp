@@ -12,6 +12,7 @@
 
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
+#include "record/ecu_image.h"
 #include "record/type_tables.h"
 #include "frame/key_file.h"
 #include "frame/program_profile.h"
@@ -146,7 +147,7 @@ void Take_Level1(std::uint8_t flags, std::uint8_t low)
 // so that a single value's write carries it back instead of wiping it.
 void Take_ECU_Car_ID(int id)
 {
-    ECU_Car_ID = id;
+    ECU_Image_Take_Car_ID(id);
     if (!Configuration.Car_ID_Given)
         Configuration.Car_ID = id;
 }
@@ -825,7 +826,9 @@ void Receiv_Cyl_Block()
 bool Car_ID_Differs()
 {
     const auto set = [](int id) { return id != 0 && id != 0xFFFF; };
-    if (!set(Configuration.Car_ID) || !set(ECU_Car_ID) || !Car_Num_Set || Configuration.Car_ID == ECU_Car_ID)
+    const ECU_Image& ecu = ECU_Held();
+    if (!set(Configuration.Car_ID) || !ecu.Car_ID_Known || !set(ecu.Car_ID) || !Car_Num_Set ||
+        Configuration.Car_ID == ecu.Car_ID)
         return false;
     if (!Settings || Settings->CFG_File_Name == Temp_CFG_File)
         return false;

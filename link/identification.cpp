@@ -9,6 +9,7 @@
 #include "link/link_host.h"
 #include "link/link_state.h"
 #include "link/value_codecs.h"
+#include "record/ecu_image.h"
 #include "record/read_bytes.h"
 
 namespace {
@@ -18,6 +19,13 @@ std::array<QString, 5> Display_Names()
     const Settings_Class defaults;
     const Settings_Class& s = Settings ? *Settings : defaults;
     return {s.Name_Block_PIC_1, s.Name_Block_PIC_2, s.Name_Block_PIC_3, s.Name_Block_PIC_4, s.Name_Block_PIC_5};
+}
+
+// Another ECU than the one the program knows: nothing it knew of that one
+// is this one's.
+void Identified(const ECU_Identification& id)
+{
+    ECU_Image_Identified(ECU_Identity{id.Name, id.Date, id.Version, id.Work_Gas, id.Work_Petrol});
 }
 
 }  // namespace
@@ -65,6 +73,7 @@ bool Receiv_Probe_Answer()
     const auto id = Decode_Chain_Probe_Answer(Receiv_Buf, Receiv_Quantity);
     if (!id)
         return false;
+    Identified(*id);
     Block_Len_Data = id->Block_Len_Data;
     Block_Len_CFG = id->Block_Len_CFG;
     Block_Len_CLB = id->Block_Len_CLB;
@@ -90,6 +99,7 @@ bool Receiv_Probe_Answer()
 
 void Take_Script_Identity(const ECU_Identification& id)
 {
+    Identified(id);
     ECU_Protocol_Level = id.Protocol_Level;
     Configuration.Program_Name = id.Name;
     Configuration.Program_Date = id.Date;

@@ -1,7 +1,7 @@
 #pragma once
 // State that the parameter encoders, decoders and block frames share with
 // the units that show and edit it: the curve's slopes and idle point, the
-// injection factors and the ECU's configuration identifier. The decoders call
+// injection factors. The decoders call
 // those units directly (the adjustment's factors shown, the configuration's
 // view) and raise the curve's and the record's change notices
 // (link/reply_ticks.h) for whatever else shows them.
@@ -19,24 +19,21 @@ extern std::array<double, CLB_Points_Max> CLB_Slope;
 inline constexpr int Inject_Factor_Count = 6;
 inline constexpr std::uint8_t Inject_Factor_100 = 128;
 extern std::array<std::uint8_t, Inject_Factor_Count> Inject_Factor;
-// The factors as the ECU holds them: taken at their read and at every frame
-// that sends them (each pair as it goes), so that a give-back sends them and
-// never a car file's or a page's unsent factors. The script family reads
-// them only on request: until then the record's at the first read of the
-// calibration stand for them.
+// The factors as the ECU holds them are the one image's (record/ecu_image.h):
+// taken at their read and at every frame that sends them (each pair as it
+// goes), so that a give-back sends them and never a car file's or a page's
+// unsent factors.
 void Inject_Factor_Hold(int first = 0, int count = Inject_Factor_Count);
+// Every factor is known.
 bool Inject_Factor_Held_Known();
-// The factors as the ECU holds them (the record's while none are known).
+// The factors as the ECU holds them, the record's where one is not known.
 std::array<std::uint8_t, Inject_Factor_Count> Inject_Factor_Held();
-
-// The configuration identifier ('_') last received from the ECU.
-extern std::int32_t ECU_Car_ID;
 
 // The injection mode was changed: the gas-forcing buttons come back when a
 // write ends (the request chain and the scripts clear it).
 extern std::uint8_t Inject_Mode_Changed;
 
 
-// The curve, the factors, the identifiers and the neighbours above back to
+// The curve, the factors, and the neighbours above back to
 // their start values (a nine-point curve of zeros with slopes 1.0, factors 100 %).
 void Param_Neighbours_Reset();

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/state_reset.h"
+#include "record/ecu_image.h"
+
 std::uint8_t CLB_Last_Point = CLB_Last_Point_Nine;
 std::array<std::int32_t, CLB_Points_Max> CLB_Petrol_Point{};
 std::array<std::int32_t, CLB_Points_Max> CLB_Gas_Point{};
@@ -15,11 +17,12 @@ std::array<std::int32_t, CLB_Trace_Bins> Trace_Points{};
 
 namespace {
 
-// The points as the ECU holds them, once known; whether a chart's edit waits.
-bool Held_Known = false;
-std::array<std::int32_t, CLB_Points_Max> Held_Petrol{};
-std::array<std::int32_t, CLB_Points_Max> Held_Gas{};
-std::uint8_t Held_Idle = 0;
+// The points as the ECU holds them are the one image's (record/ecu_image.h).
+const bool& Held_Known = ECU_Held().Curve_Known;
+const std::array<std::int32_t, CLB_Points_Max>& Held_Petrol = ECU_Held().Petrol;
+const std::array<std::int32_t, CLB_Points_Max>& Held_Gas = ECU_Held().Gas;
+const std::uint8_t& Held_Idle = ECU_Held().Idle;
+// Whether a chart's edit waits.
 bool Edit_Unsent = false;
 // The points differ from the ECU's by a diagram step still on its way to it.
 bool Step_On_Its_Way = false;
@@ -82,10 +85,7 @@ void CLB_Curve_Changed()
 
 void CLB_Curve_Hold()
 {
-    Held_Known = true;
-    Held_Petrol = CLB_Petrol_Point;
-    Held_Gas = CLB_Gas_Point;
-    Held_Idle = CLB_Idle_Point;
+    ECU_Image_Take_Curve(CLB_Petrol_Point, CLB_Gas_Point, CLB_Idle_Point);
     Edit_Unsent = false;
     Step_On_Its_Way = false;
 }
@@ -97,17 +97,17 @@ bool CLB_Curve_Held_Known()
 
 std::array<std::int32_t, CLB_Points_Max> CLB_Held_Petrol_Points()
 {
-    return Held_Known ? Held_Petrol : CLB_Petrol_Point;
+    return Held_Petrol;
 }
 
 std::array<std::int32_t, CLB_Points_Max> CLB_Held_Gas_Points()
 {
-    return Held_Known ? Held_Gas : CLB_Gas_Point;
+    return Held_Gas;
 }
 
 std::uint8_t CLB_Held_Idle_Point()
 {
-    return Held_Known ? Held_Idle : CLB_Idle_Point;
+    return Held_Idle;
 }
 
 void CLB_Curve_Edited()
@@ -152,5 +152,4 @@ CLB_Curve_Change::~CLB_Curve_Change()
 ZELMAR_STATE_START_VALUES("record/calibration_curve", Unit,
     CLB_Last_Point, CLB_Petrol_Point, CLB_Gas_Point, CLB_Idle_Point, CLB_Petrol_Range, CLB_Gas_Range, CLB_Petrol_Abscissa,
     CLB_Learn_Count, Trace_Points);
-ZELMAR_STATE_START_VALUES("record/calibration_curve held", Unit,
-    Held_Known, Held_Petrol, Held_Gas, Held_Idle, Edit_Unsent, Step_On_Its_Way);
+ZELMAR_STATE_START_VALUES("record/calibration_curve held", Unit, Edit_Unsent, Step_On_Its_Way);

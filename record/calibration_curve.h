@@ -63,7 +63,8 @@ void CLB_Curve_Changed();
 // window's write, an automatic run) sends the edit.
 void CLB_Curve_Hold();
 bool CLB_Curve_Held_Known();
-// The points as the ECU holds them (the live points while none are known).
+// The points as the ECU holds them (record/ecu_image.h); what they hold while
+// CLB_Curve_Held_Known is false is nothing to send.
 std::array<std::int32_t, CLB_Points_Max> CLB_Held_Petrol_Points();
 std::array<std::int32_t, CLB_Points_Max> CLB_Held_Gas_Points();
 std::uint8_t CLB_Held_Idle_Point();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "record/ecu_image.h"
 #include "record/read_bytes.h"
 
 Configuration_Class Configuration;
@@ -18,8 +19,9 @@ namespace {
 static_assert(sizeof(Configuration_Class) == 808 || sizeof(void*) != 8,
               "a new field of the record: add it to CONFIGURATION_ECU_FIELDS when the ECU holds it");
 
-bool Record_Held_Known = false;
-Configuration_Class Record_Held;
+// What the ECU holds is the one image's (record/ecu_image.h).
+const bool& Record_Held_Known = ECU_Held().Configuration_Known;
+const Configuration_Class& Record_Held = ECU_Held().Configuration;
 
 using Field_Set = std::bitset<Configuration_ECU_Field_Count>;
 
@@ -100,8 +102,7 @@ bool Configuration_Set_Pressure_1_Bar(int value)
 void Configuration_Reset()
 {
     Configuration = Configuration_Class{};
-    Forget_Read_Bytes();
-    Record_Held_Known = false;
+    ECU_Image_Forget();
     Main_Fields.reset();
     Edits_Aside.reset();
     Main_Write = false;
@@ -130,8 +131,7 @@ QString Work_Hours_Text(int minutes)
 
 void Configuration_Hold()
 {
-    Record_Held = Configuration;
-    Record_Held_Known = true;
+    ECU_Image_Take_Configuration(Configuration);
     Main_Fields.reset();
     if (Main_Depth > 0)
         Main_Before = Configuration;
@@ -299,7 +299,7 @@ bool Configuration_Held_Known()
 
 Configuration_Class& Configuration_Held()
 {
-    return Record_Held;
+    return ECU_Image_Configuration_For_Update();
 }
 
 bool Configuration_Give_Back()
@@ -319,7 +319,6 @@ bool Configuration_Give_Back()
 
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("record/configuration_record", Unit, Configuration);
-ZELMAR_STATE_START_VALUES("record/configuration_record held", Unit, Record_Held_Known, Record_Held);
 ZELMAR_STATE_START_VALUES("record/configuration_record main window's changes", Unit, Main_Fields, Main_Depth,
     Main_Before, Edits_Aside, Live_Before, Acted_From, Acts_On_ECU, Notices_Before, Aside_At_End,
     Main_Write);

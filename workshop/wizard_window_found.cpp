@@ -34,6 +34,7 @@
 #include "record/calibration_curve.h"
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
+#include "record/ecu_image.h"
 #include "record/read_bytes.h"
 #include "workshop/main_window.h"
 
@@ -61,8 +62,8 @@ Configuration_Class As_The_ECU_Holds()
             ecu.*field = held.*field;
     });
     // The identifier the ECU holds, never a car file's: the whole give-back sends it.
-    if (ECU_Version >= Firmware_Car_Name && ECU_Car_ID != 0)
-        ecu.Car_ID = ECU_Car_ID;
+    if (ECU_Version >= Firmware_Car_Name && ECU_Held().Car_ID_Known && ECU_Held().Car_ID != 0)
+        ecu.Car_ID = ECU_Held().Car_ID;
     return ecu;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "config/config_file_transmit.h"
+#include "record/ecu_image.h"
 #include "config/configuration_defaults.h"
 #include "link/chain_writes.h"
 #include "link/value_codecs.h"
@@ -109,7 +110,7 @@ TEST_P(Round_Trip, ECUHoldsWhatTheRecordSaysAfterReadEditWrite)
     EXPECT_EQ(r.PG_Time, 7);
     EXPECT_FALSE(r.Liambda_Sensor);
     EXPECT_TRUE(r.Save_Map);
-    EXPECT_EQ(ECU_Car_ID, 0x1234);
+    EXPECT_EQ(ECU_Held().Car_ID, 0x1234);
     EXPECT_EQ(CLB_Gas_Point[3], 2400 + 3600);
     EXPECT_EQ(CLB_Petrol_Point[CLB_Last_Point], 2000 + 1000 * CLB_Last_Point);  // the firmware's last point
     EXPECT_EQ(Inject_Factor[3], 150);

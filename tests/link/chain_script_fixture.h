@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "record/config_file_state.h"
+#include "record/ecu_image.h"
 #include "config/configuration_defaults.h"
 #include "record/configuration_record.h"
 #include "config/level_types.h"
@@ -122,7 +123,6 @@ protected:
         CFG_Unsaved = false;
         CFG_Corrected = false;
         Inject_Mode_Changed = 0;
-        ECU_Car_ID = 0;
         CLB_Last_Point = 8;
         Inject_Factor.fill(Inject_Factor_100);
         Command_Flags = 0;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "config/configuration_defaults.h"
+#include "record/ecu_image.h"
 #include "config/configuration_view.h"
 #include "frame/view_steps.h"
 #include "link/block_decoders.h"
@@ -80,7 +81,7 @@ const Pair_Case Pair_Cases[] = {
     {"factor 100 %", 0xA3, 450, 10, 128,
      [] { return Configuration.Inject_Corr_Count == 10 && Configuration.Inject_Corr_Factor == 100; }},
     {"identifier a file gave stays", '_', 300, 0x12, 0x34,
-     [] { return ECU_Car_ID == 0x1234 && Configuration.Car_ID == 0x5555; }},
+     [] { return ECU_Held().Car_ID == 0x1234 && Configuration.Car_ID == 0x5555; }},
     {"temperature", 'A', 300, 0x00, 0x78, [] { return Configuration.PG_Temper == 30; }},
     {"chain-only code: nothing", 'L', 300, 0x55, 0x55, [] { return Configuration.Inf_Diff_Press == -7; }},
     {"calibration code: nothing", 'b', 300, 0x55, 0x55, [] { return CLB_Gas_Point[0] == 0; }},
@@ -118,7 +119,7 @@ TEST_F(Decoder_Test, The_Record_Keeps_The_ECUs_Identifier_Until_A_File_Gives_One
     Configuration.Car_ID_Given = true;
     Decode_Param_Pair('_', 0x12, 0x34, &table);
     EXPECT_EQ(Configuration.Car_ID, 0x5555);
-    EXPECT_EQ(ECU_Car_ID, 0x1234);
+    EXPECT_EQ(ECU_Held().Car_ID, 0x1234);
 }
 
 TEST_F(Decoder_Test, Temperature_Keeps_Its_Value_Without_The_Table)
@@ -138,7 +139,7 @@ TEST_F(Decoder_Test, Temperature_Keeps_Its_Value_Without_The_Table)
 void Expect_Script_Fixture_Values(int version)
 {
     const C& c = Configuration;
-    EXPECT_EQ(ECU_Car_ID, 0x1234);
+    EXPECT_EQ(ECU_Held().Car_ID, 0x1234);
     EXPECT_EQ(c.Pressure_1_Bar, 1315);
     EXPECT_EQ(c.PG_Temper, 30);
     EXPECT_EQ(c.PG_Pressure, 10);
@@ -217,13 +218,13 @@ TEST_F(Decoder_Test, A_Short_Script_Block_Is_Refused_And_Nothing_Changes)
     Write_Table();
     Configuration.PG_RPM = 1234;
     Configuration.Lambda_Corr_U = 0x7777;
-    ECU_Car_ID = 99;
+    ECU_Image_Take_Car_ID(99);
     // The ECU reported a block that ends before the list's last pair.
     Receive(Cut_Block(Read_Block(QStringLiteral("script_cfg_450.hex")), 101));
     Receiv_CFG_Block();
     EXPECT_EQ(Configuration.PG_RPM, 1234);
     EXPECT_EQ(Configuration.Lambda_Corr_U, 0x7777);
-    EXPECT_EQ(ECU_Car_ID, 99);
+    EXPECT_EQ(ECU_Held().Car_ID, 99);
     EXPECT_EQ(show_calls, 0);
     EXPECT_EQ(host.Messages, QStringList{QStringLiteral("1|Error_CFG_Receiv|1")});
 
@@ -309,14 +310,14 @@ TEST_F(Decoder_Test, Chain_Block_By_Its_Byte_Map)
     EXPECT_FALSE(c.GP_RPM_Temp);
     EXPECT_FALSE(c.Petrol_Pass_ON);
     EXPECT_EQ(c.Inf_Coll_Press_Big, 30);
-    EXPECT_EQ(ECU_Car_ID, 0x4321);
+    EXPECT_EQ(ECU_Held().Car_ID, 0x4321);
 }
 
 TEST_F(Decoder_Test, Chain_Block_Of_Old_Firmware)
 {
     // Below 2.05: the support is byte 23, 128 is a time, nothing after byte 57 is needed.
     ECU_Version = 204;
-    ECU_Car_ID = 7;
+    ECU_Image_Take_Car_ID(7);
     Configuration.Inf_Coll_Press_Big = 11;
     Configuration.LPG_on = true;
     Configuration.Inject_Auto = false;
@@ -326,7 +327,7 @@ TEST_F(Decoder_Test, Chain_Block_Of_Old_Firmware)
     EXPECT_EQ(Configuration.PG_Time, 128);
     EXPECT_EQ(Configuration.PG_Delay, 3);
     EXPECT_EQ(Configuration.Inf_Coll_Press_Big, 11);
-    EXPECT_EQ(ECU_Car_ID, 7);
+    EXPECT_EQ(ECU_Held().Car_ID, 7);
     EXPECT_TRUE(Configuration.LPG_on);  // no switch byte before 2.05
     EXPECT_FALSE(Configuration.Inject_Auto);
 }

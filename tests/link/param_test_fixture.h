@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "codec_test_host.h"
+#include "record/ecu_image.h"
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
 #include "config/level_types.h"
@@ -82,7 +83,6 @@ struct Param_Test : ::testing::Test {
     std::array<double, CLB_Points_Max> saved_slope = CLB_Slope;
     std::uint8_t saved_idle_point = CLB_Idle_Point;
     std::array<std::uint8_t, Inject_Factor_Count> saved_factors = Inject_Factor;
-    std::int32_t saved_car_id = ECU_Car_ID;
     std::uint8_t saved_mode = Work_Mode;
     bool saved_unsaved = CFG_Unsaved;
     bool saved_num_set = Car_Num_Set;
@@ -130,7 +130,6 @@ struct Param_Test : ::testing::Test {
         CLB_Slope = saved_slope;
         CLB_Idle_Point = saved_idle_point;
         Inject_Factor = saved_factors;
-        ECU_Car_ID = saved_car_id;
         Work_Mode = saved_mode;
         CFG_Unsaved = saved_unsaved;
         Car_Num_Set = saved_num_set;

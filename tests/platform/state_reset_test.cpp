@@ -65,7 +65,6 @@ const std::vector<Global_Row> Program_State_Rows = {
     ROW(Sim_Factor_Press, 1.37),
     ROW(Sim_Batch, 6),
     ROW(CLB_Idle_Point, 4),
-    ROW(ECU_Car_ID, 1234567),
     ROW(Press_Factor, 2.5),
     ROW(Msg_Queue.Count, 3),
     ROW(Status_Panel_Shown, true),

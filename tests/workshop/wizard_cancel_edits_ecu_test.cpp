@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "config/param_change.h"
+#include "record/ecu_image.h"
 #include "config/views/wizard_steps.h"
 #include "frame/views/pages/cfg_page.h"
 #include "link/param_neighbours.h"
@@ -269,7 +270,7 @@ void Wizard_Cancel_Identifier::Cancel_After_Transmit(bool page_transmit_first)
                            10000));
     Show(w);
     const std::optional<Pair> ecu_own = memory.Get('_');
-    ASSERT_EQ(Configuration.Car_ID, ECU_Car_ID);
+    ASSERT_EQ(Configuration.Car_ID, ECU_Held().Car_ID);
     ASSERT_NE(Configuration.Car_ID, 0x1234);
     // As a car file's load leaves the record: its identifier, given.
     Configuration.Car_ID = 0x1234;

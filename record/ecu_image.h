@@ -1,0 +1,103 @@
+#pragma once
+// What this ECU holds: one image, of one ECU. Each part (the configuration's
+// ECU fields, the curve with its idle point, each injection factor, the grid,
+// the configuration's identifier) says whether it is known, and the image
+// says which ECU it is of. A part is set only by a read of it or by a write
+// of it to that ECU (taken as the write starts, as before), never from the
+// record or a car file; every part is forgotten when another ECU is
+// identified.
+//
+// Every give-back, Cancel, run snapshot and the installer's save after a
+// write takes a copy (ECU_Image_Copy): a part the copy does not know is never
+// sent, and a copy is given back only while the ECU it is of still answers
+// (ECU_Image_Same_ECU). The record (record/configuration_record.h, the curve)
+// stays what the windows show and edit.
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "record/calibration_curve.h"
+#include "record/configuration_record.h"
+
+struct Read_Bytes_Held;
+
+inline constexpr int ECU_Image_Factor_Count = 6;
+
+// Who answered: the name, date and version it gives, and its work counters
+// (minutes), which only grow while it is the same ECU.
+struct ECU_Identity {
+    QString Name;
+    QString Date;
+    QString Version;
+    int Work_Gas = 0;
+    int Work_Petrol = 0;
+};
+
+struct ECU_Image {
+    // Which ECU the image is of: 0 before any identification; a new number
+    // each time another ECU is identified.
+    std::uint64_t ECU = 0;
+    ECU_Identity Identity;
+
+    bool Configuration_Known = false;
+    // The ECU fields as the ECU holds them; the other fields are the record's
+    // when the image took them, and never sent from here.
+    Configuration_Class Configuration;
+
+    bool Curve_Known = false;
+    std::array<std::int32_t, CLB_Points_Max> Petrol{};
+    std::array<std::int32_t, CLB_Points_Max> Gas{};
+    std::uint8_t Idle = 0;
+
+    std::array<bool, ECU_Image_Factor_Count> Factor_Known{};
+    std::array<std::uint8_t, ECU_Image_Factor_Count> Factors{};
+
+    bool Car_ID_Known = false;
+    std::int32_t Car_ID = 0;
+
+    // The RPM-dependence grid, kept by its owner (config/rpm_depend); null
+    // while not known.
+    std::shared_ptr<const void> Grid;
+
+    // In a copy: the bytes read kept at the copy (record/read_bytes.h).
+    std::shared_ptr<const Read_Bytes_Held> Bytes;
+
+    bool Factors_Known() const;
+    bool Any_Factor_Known() const;
+};
+
+// The one image.
+const ECU_Image& ECU_Held();
+// A copy to give back, cancel to or save from later, with the bytes read now.
+ECU_Image ECU_Image_Copy();
+// The ECU the copy is of is the one the program knows now: no other ECU was
+// identified since the copy, and the copy is of an identified ECU or of none
+// (the same program session without an identification, as in an offline run).
+bool ECU_Image_Same_ECU(const ECU_Image& copy);
+
+// An identification: true when it is another ECU than the image's, and then
+// every part is forgotten and the image is of the new ECU. The same ECU
+// (name, date and version alike, counters not gone back) keeps its image.
+bool ECU_Image_Identified(const ECU_Identity& id);
+// Every part forgotten, of no ECU (a reset of the record).
+void ECU_Image_Forget();
+
+// The parts as a read or a write sets them.
+void ECU_Image_Take_Configuration(const Configuration_Class& c);
+// One or more ECU fields of a single-parameter read or write.
+Configuration_Class& ECU_Image_Configuration_For_Update();
+void ECU_Image_Take_Curve(const std::array<std::int32_t, CLB_Points_Max>& petrol,
+                          const std::array<std::int32_t, CLB_Points_Max>& gas, std::uint8_t idle);
+void ECU_Image_Take_Factors(const std::array<std::uint8_t, ECU_Image_Factor_Count>& factors, int first = 0,
+                            int count = ECU_Image_Factor_Count);
+void ECU_Image_Take_Car_ID(std::int32_t id);
+void ECU_Image_Take_Grid(std::shared_ptr<const void> grid);
+
+// The record with every ECU field as the copy holds it, where the copy knows
+// the configuration (else the record as it is); a main window's change on
+// its way (record/configuration_record.h) is the ECU's to hold and stays;
+// the identifier the ECU holds, where known and not empty, replaces the
+// record's. The car and owner strings stay the record's.
+Configuration_Class ECU_Configuration_Over(const Configuration_Class& record, const ECU_Image& copy);
