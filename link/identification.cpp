@@ -25,7 +25,7 @@ std::array<QString, 5> Display_Names()
 // is this one's.
 void Identified(const ECU_Identification& id)
 {
-    ECU_Image_Identified(ECU_Identity{id.Name, id.Date, id.Version, id.Work_Gas, id.Work_Petrol});
+    ECU_Image_Identified(ECU_Image_Identity{id.Name, id.Date, id.Version, id.Work_Gas, id.Work_Petrol});
 }
 
 }  // namespace

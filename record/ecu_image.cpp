@@ -12,7 +12,7 @@ ECU_Image Image;
 // The number the next other ECU gets.
 std::uint64_t Next_ECU = 1;
 
-bool Same_Identity(const ECU_Identity& known, const ECU_Identity& now)
+bool Same_Identity(const ECU_Image_Identity& known, const ECU_Image_Identity& now)
 {
     return known.Name == now.Name && known.Date == now.Date && known.Version == now.Version &&
            now.Work_Gas >= known.Work_Gas && now.Work_Petrol >= known.Work_Petrol;
@@ -47,7 +47,7 @@ bool ECU_Image_Same_ECU(const ECU_Image& copy)
     return copy.ECU == Image.ECU;
 }
 
-bool ECU_Image_Identified(const ECU_Identity& id)
+bool ECU_Image_Identified(const ECU_Image_Identity& id)
 {
     if (Image.ECU != 0 && Same_Identity(Image.Identity, id)) {
         Image.Identity = id;

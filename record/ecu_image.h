@@ -27,7 +27,7 @@ inline constexpr int ECU_Image_Factor_Count = 6;
 
 // Who answered: the name, date and version it gives, and its work counters
 // (minutes), which only grow while it is the same ECU.
-struct ECU_Identity {
+struct ECU_Image_Identity {
     QString Name;
     QString Date;
     QString Version;
@@ -39,7 +39,7 @@ struct ECU_Image {
     // Which ECU the image is of: 0 before any identification; a new number
     // each time another ECU is identified.
     std::uint64_t ECU = 0;
-    ECU_Identity Identity;
+    ECU_Image_Identity Identity;
 
     bool Configuration_Known = false;
     // The ECU fields as the ECU holds them; the other fields are the record's
@@ -80,7 +80,7 @@ bool ECU_Image_Same_ECU(const ECU_Image& copy);
 // An identification: true when it is another ECU than the image's, and then
 // every part is forgotten and the image is of the new ECU. The same ECU
 // (name, date and version alike, counters not gone back) keeps its image.
-bool ECU_Image_Identified(const ECU_Identity& id);
+bool ECU_Image_Identified(const ECU_Image_Identity& id);
 // Every part forgotten, of no ECU (a reset of the record).
 void ECU_Image_Forget();
 
