@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "record/configuration_record.h"
+#include "record/ecu_image.h"
 #include "frame/settings.h"
 #include "link/firmware_gates.h"
 #include "link/frame_buffers.h"
@@ -145,6 +146,77 @@ TEST_F(Identification, ScriptIdentificationBlock)
     ASSERT_TRUE(Receiv_ID_Block());
     EXPECT_EQ(Gas_Accident_Count, 7);
     EXPECT_EQ(Block_Len_Cyl, 4);  // below 4.00 always four cylinders
+}
+
+// What the program knows of an ECU is that ECU's: an identification of
+// another forgets every part, the same ECU answering again keeps them.
+TEST_F(Identification, Another_ECU_Answering_Forgets_What_The_Last_One_Held)
+{
+    struct Case {
+        const char* what;
+        bool script;
+        std::string version;
+        std::string date;
+        std::uint32_t work_gas;
+        bool forgotten;
+    };
+    const Case cases[] = {
+        {"the same chain ECU again, its counters on", false, "2.20", "2010.11.05", 501, false},
+        {"a chain ECU of another version", false, "1.70", "2010.11.05", 500, true},
+        {"a chain ECU of another date", false, "2.20", "2011.01.01", 500, true},
+        {"a chain ECU whose counters went back", false, "2.20", "2010.11.05", 499, true},
+        {"the same script ECU again", true, "4.52", "2010.11.05", 500, false},
+        {"a script ECU of another version", true, "1.70", "2010.11.05", 500, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        link_test::Reset_Link_State();
+        ECU_Image_Forget();
+        ECU_Identity id;
+        id.name = "Kestra 6";
+        id.date = "2010.11.05";
+        id.version = c.script ? "4.52" : "2.20";
+        id.work_gas = 500;
+        id.work_petrol = 70;
+        const auto identify = [&] {
+            if (c.script) {
+                Receive(test_support::Script_ID_Answer(id));
+                return Receiv_ID_Block();
+            }
+            Receive(test_support::Chain_Probe_Answer(id));
+            return Receiv_Probe_Answer();
+        };
+        ASSERT_TRUE(identify());
+        const std::uint64_t first = ECU_Held().ECU;
+        // Parts as a read and writes of this ECU set them.
+        Configuration.PG_Temper = 37;
+        Configuration_Hold();
+        CLB_Gas_Point[3] = 4550;
+        CLB_Curve_Hold();
+        ECU_Image_Take_Factors({0x64, 0x96, 0x69, 0x91, 0x80, 0x80});
+        ECU_Image_Take_Car_ID(0x1234);
+        const ECU_Image before = ECU_Image_Copy();
+
+        id.version = c.version;
+        id.date = c.date;
+        id.work_gas = c.work_gas;
+        ASSERT_TRUE(identify());
+        const ECU_Image& now = ECU_Held();
+        EXPECT_EQ(ECU_Image_Same_ECU(before), !c.forgotten);
+        EXPECT_EQ(now.ECU == first, !c.forgotten);
+        EXPECT_EQ(now.Configuration_Known, !c.forgotten);
+        EXPECT_EQ(now.Curve_Known, !c.forgotten);
+        EXPECT_EQ(now.Any_Factor_Known(), !c.forgotten);
+        EXPECT_EQ(now.Car_ID_Known, !c.forgotten);
+        EXPECT_EQ(Configuration_Held_Known(), !c.forgotten);
+        EXPECT_EQ(CLB_Curve_Held_Known(), !c.forgotten);
+        if (!c.forgotten) {
+            EXPECT_EQ(now.Configuration.PG_Temper, 37);
+            EXPECT_EQ(now.Gas[3], 4550);
+            EXPECT_EQ(now.Factors[0], 0x64);
+            EXPECT_EQ(now.Car_ID, 0x1234);
+        }
+    }
 }
 
 TEST_F(Identification, ShortOrForeignAnswersAreRefused)
