@@ -268,6 +268,34 @@ TEST_F(Workshop_Start_Curve, A_Start_Files_Refused_Curve_Is_Told_On_The_Shown_Wi
     EXPECT_TRUE(text.contains(QStringLiteral("AB123.cfg"))) << text.toStdString();
 }
 
+// The last car file cannot be read (a folder, a FIFO or an oversized file by
+// its name): the program starts on the default configuration and curve, and
+// says why on the window once it shows, not in the log alone.
+class Workshop_Start_File : public Main_Window_Test,
+                            public ::testing::WithParamInterface<test_support::Unreadable_Kind> {};
+
+TEST_P(Workshop_Start_File, One_That_Cannot_Be_Read_Is_Told_On_The_Shown_Window)
+{
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("Config"))));
+    test_support::Make_Unreadable(Path(QStringLiteral("Config/AB123.cfg")), GetParam());
+    Write_File(QStringLiteral("ZelmarGAS.ini"), "Save_Dir           True {}\r\nCFG_File_Path      " +
+                                                    Path(QStringLiteral("Config")).toUtf8() +
+                                                    " {}\r\nCFG_File_Name      AB123.cfg {}\r\n");
+    TForm_ZelmarGAS& w = Start();
+    EXPECT_EQ(CLB_Petrol_Point[4], 9000);  // the default curve's
+    EXPECT_FALSE(Form_MsgOK != nullptr && Form_MsgOK->isVisible());
+    Show(w);
+    ASSERT_TRUE(test_support::Wait_Until([] { return Form_MsgOK != nullptr && Form_MsgOK->isVisible(); }, 5000));
+    const QString text = Form_MsgOK->Label_MsgOK->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("AB123.cfg"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("default configuration"))) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Workshop_Start_File,
+                         ::testing::Values(test_support::Unreadable_Kind::Folder, test_support::Unreadable_Kind::Fifo,
+                                           test_support::Unreadable_Kind::Oversized),
+                         [](const auto& info) { return std::string(test_support::Unreadable_Kind_Name(info.param)); });
+
 // Offline, a car file that names no firmware (the gates of "no version" would
 // take the curve to six points while its configuration is read): a point it
 // lacks keeps what it held before the load, never the default curve's time.
