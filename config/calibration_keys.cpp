@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 
 #include "config/calibration_curve_rules.h"
 #include "config/calibration_transmit.h"
@@ -19,7 +18,6 @@
 #include "link/firmware_versions.h"
 #include "link/identification.h"
 #include "link/link_state.h"
-#include "platform/state_reset.h"
 
 namespace {
 
@@ -154,9 +152,6 @@ QString Read_Curve_Keys(std::uint8_t held_last)
     return Read_Points();
 }
 
-// A start file's curve refused: told once the main window shows.
-QString start_refusal;
-
 }  // namespace
 
 void CLB_Read_Keys(std::optional<std::uint8_t> held_last)
@@ -210,9 +205,10 @@ void CLB_Init_Curve()
         CLB_Default_Points();
         if (Car_File_Load(path)) {
             const QString fault = Read_Curve_Keys(CLB_Last_Point);
+            // Told once the main window shows.
             if (!fault.isEmpty())
-                start_refusal = fault + QStringLiteral(" The default curve is in use; a save writes it into ") +
-                                Settings->CFG_File_Name + QLatin1Char('.');
+                Car_File_Tell_At_Show(fault + QStringLiteral(" The default curve is in use; a save writes it into ") +
+                                      Settings->CFG_File_Name + QLatin1Char('.'));
             if (!ECU_Connected)
                 CLB_Read_MAP_Keys();
             Key_File_Close();
@@ -222,14 +218,3 @@ void CLB_Init_Curve()
     CLB_Set_Points_Count(true);
     CLB_Default_Points();
 }
-
-void CLB_Tell_Start_Refusal()
-{
-    const QString fault = std::exchange(start_refusal, QString());
-    if (!fault.isEmpty())
-        Car_File_Tell(fault);
-}
-
-// Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("config/calibration_keys", Unit,
-    start_refusal);

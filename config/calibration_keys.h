@@ -31,8 +31,5 @@ void CLB_Write_MAP_Keys();
 // Start-up: the curve of the last car file, with the point count of the
 // firmware that file names, or the nine-point default when there is none.
 // A curve the file holds that CLB_Read_Keys would refuse leaves the default,
-// and the reason waits for CLB_Tell_Start_Refusal.
+// and the reason waits for the main window (Car_File_Tell_At_Show).
 void CLB_Init_Curve();
-// Once the main window shows: the reason the start file's curve was refused,
-// told once (nothing when it was taken).
-void CLB_Tell_Start_Refusal();

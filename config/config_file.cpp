@@ -539,8 +539,12 @@ bool Configuration_Load_Start_File()
         Car_File_Tell(message);
         return false;
     }
-    if (!Car_File_Load(Join_Path(Settings->CFG_File_Path, Settings->CFG_File_Name)))
+    if (!Car_File_Load(Join_Path(Settings->CFG_File_Path, Settings->CFG_File_Name))) {
+        // A folder, a FIFO or an oversized file by the name: said on the window, not in the log alone.
+        if (Key_File_Unreadable)
+            Car_File_Tell_At_Show(Key_File_Error + QStringLiteral(" The default configuration and curve are in use."));
         return false;
+    }
     Configuration_Read_Keys();
     Car_Data_Clear();
     Configuration_Read_Car_Keys();

@@ -1,6 +1,8 @@
 #include "config/config_file_hooks.h"
 
 #include <QRandomGenerator>
+#include <QStringList>
+#include <utility>
 
 #include "config/config_file.h"
 #include "frame/user_message.h"
@@ -11,6 +13,9 @@ Car_File_Sources CAR_Sources;
 namespace {
 
 Car_File_View* bound_view = nullptr;
+
+// Words of the start-up, kept until there is a window to tell them on.
+QStringList waiting_words;
 
 }  // namespace
 
@@ -44,8 +49,20 @@ void Car_File_Tell(const QString& text)
     Show_Msg_OK(false, text, 1);
 }
 
+void Car_File_Tell_At_Show(const QString& text)
+{
+    if (!text.isEmpty() && !waiting_words.contains(text))
+        waiting_words.append(text);
+}
+
+void Car_File_Tell_Waiting()
+{
+    for (const QString& text : std::exchange(waiting_words, {}))
+        Car_File_Tell(text);
+}
+
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("config/config_file_hooks", Unit,
-    CAR_Sources);
+    CAR_Sources, waiting_words);
 ZELMAR_STATE_START_VALUES("config/config_file_hooks bindings", Binding,
     bound_view);

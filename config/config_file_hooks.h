@@ -76,4 +76,9 @@ int Car_File_Random(int n);
 
 // Tells the user that a car-file operation failed (red, through the user-message sink).
 void Car_File_Tell(const QString& text);
+// Start-up: what the program could not take from the last car file (the file
+// could not be read, its curve was refused) waits for the main window.
+void Car_File_Tell_At_Show(const QString& text);
+// Once the main window shows: each word that waited, told once.
+void Car_File_Tell_Waiting();
 

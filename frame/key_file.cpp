@@ -23,6 +23,7 @@ QString Split_Dir;
 QString Split_Name;
 
 QString Key_File_Error;
+bool Key_File_Unreadable = false;
 Code_Page Key_File_Code_Page = Code_Page::Windows_1251;
 bool Key_File_Bom = false;
 
@@ -95,19 +96,32 @@ bool Same_Key(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// Calls line(view) for each line; CRLF, LF and CR all end one.
+// Calls line(view) for each line. A file's lines end with CRLF or LF, or
+// (an old Macintosh file, with no LF at all) with CR. In a file of LF ends a
+// CR alone ends no line: it stays in its line, so that "50<CR>00" is a value
+// that is no number rather than a line "50" and another.
 template <typename On_Line>
 void For_Each_Line(QStringView text, On_Line line)
 {
+    const bool cr_ends = !text.contains(QLatin1Char('\n'));
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        line(text.sliced(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+        qsizetype end = i;
+        if (c == QLatin1Char('\r')) {
+            if (cr_ends) {
+                line(text.sliced(start, i - start));
+                start = i + 1;
+                continue;
+            }
+            if (i + 1 >= n || text[i + 1] != QLatin1Char('\n'))
+                continue;
             ++i;
+        } else if (c != QLatin1Char('\n')) {
+            continue;
+        }
+        line(text.sliced(start, end - start));
         start = i + 1;
     }
     if (start < n)
@@ -167,8 +181,10 @@ bool Parse_Line(QStringView line, int fixed_width, QString& key, QString& value,
     if (line[begin] == QLatin1Char('{') || line[begin] == QLatin1Char('['))
         return false;
 
+    // A tab, or any other white space, ends the key as a blank does: a key
+    // with a tab in it is one no reader looks for.
     qsizetype sep = begin;
-    while (sep < line.size() && line[sep] != QLatin1Char(' ') && line[sep] != QLatin1Char('='))
+    while (sep < line.size() && !Is_White(line[sep]) && line[sep] != QLatin1Char('='))
         ++sep;
     key = Trim(line.sliced(begin, sep - begin)).toString();
     const QStringView rest = sep < line.size() ? Trim(line.sliced(sep + 1)) : QStringView();
@@ -263,12 +279,57 @@ void Reset_Store()
     Unreadable_Reason.clear();
 }
 
+enum class Utf16_Order { None, Little_Endian, Big_Endian };
+
+// UTF-16 by its byte-order mark, or without one where the NUL bytes make it
+// plain: the file starts with a character whose other byte is NUL, and that
+// side holds a NUL in at least half of the first pairs while the other side
+// holds none. A file this writer made never starts with a NUL on either side.
+Utf16_Order Utf16_Order_Of(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE"))
+        return Utf16_Order::Little_Endian;
+    if (bytes.startsWith("\xFE\xFF"))
+        return Utf16_Order::Big_Endian;
+    if (bytes.size() < 4)
+        return Utf16_Order::None;
+    const qsizetype pairs = std::min<qsizetype>(bytes.size() / 2, 256);
+    int nul_first = 0;
+    int nul_second = 0;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        nul_first += bytes[2 * i] == '\0';
+        nul_second += bytes[2 * i + 1] == '\0';
+    }
+    const bool plain_first = bytes[0] != '\0' && bytes[1] == '\0';
+    if (plain_first && nul_first == 0 && 2 * nul_second >= pairs)
+        return Utf16_Order::Little_Endian;
+    const bool plain_second = bytes[0] == '\0' && bytes[1] != '\0';
+    if (plain_second && nul_second == 0 && 2 * nul_first >= pairs)
+        return Utf16_Order::Big_Endian;
+    return Utf16_Order::None;
+}
+
+// The text of UTF-16 bytes, without the mark; an odd last byte is no character.
+QString Decode_Utf16(const QByteArray& bytes, Utf16_Order order)
+{
+    const bool marked = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    const qsizetype from = marked ? 2 : 0;
+    const qsizetype n = (bytes.size() - from) / 2;
+    QString text(n, Qt::Uninitialized);
+    QChar* to = text.data();
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData()) + from;
+    for (qsizetype i = 0; i < n; ++i, b += 2)
+        *to++ = QChar(order == Utf16_Order::Little_Endian ? char16_t(b[0] | b[1] << 8) : char16_t(b[0] << 8 | b[1]));
+    return text;
+}
+
 enum class Read_Result { Ok, Missing, Unreadable };
 
 Read_Result Load_Into_Store(const QString& path, int fixed_width)
 {
     Reset_Store();
     const File_Read file = Read_Regular_File(path, Text_File_Max_Bytes);
+    Key_File_Unreadable = file.status != File_Read_Status::Missing && !file.Ok();
     if (file.status == File_Read_Status::Missing)
         return Read_Result::Missing;
     if (!file.Ok()) {
@@ -311,10 +372,18 @@ Key_File_Text Parse_Key_File(const QByteArray& bytes, int fixed_width)
     Key_File_Text out;
     // The file says how it was written: UTF-8 always carries its byte-order
     // mark (the writer puts one), anything else is the single-byte code page,
-    // also where its bytes happen to form valid UTF-8 ("Р°" is D0 B0).
-    out.Bom = bytes.startsWith(Utf8_Bom);
-    out.Page = out.Bom ? Code_Page::Utf8 : Code_Page::Windows_1251;
-    const QString text = Decode_Text(out.Bom ? bytes.mid(Utf8_Bom.size()) : bytes, out.Page);
+    // also where its bytes happen to form valid UTF-8 ("Р°" is D0 B0). A
+    // UTF-16 file (an editor's "Unicode") is read as the text it holds and
+    // written back as the writer writes any other.
+    QString text;
+    const Utf16_Order utf16 = Utf16_Order_Of(bytes);
+    if (utf16 != Utf16_Order::None) {
+        text = Decode_Utf16(bytes, utf16);
+    } else {
+        out.Bom = bytes.startsWith(Utf8_Bom);
+        out.Page = out.Bom ? Code_Page::Utf8 : Code_Page::Windows_1251;
+        text = Decode_Text(out.Bom ? bytes.mid(Utf8_Bom.size()) : bytes, out.Page);
+    }
     const qsizetype lines = text.count(QLatin1Char('\n')) + 1;
     out.Keys.reserve(lines);
     out.Values.reserve(lines);
@@ -523,7 +592,7 @@ bool Key_Readable(const QString& key)
         key.front() == QLatin1Char('['))
         return false;
     for (const QChar c : key)
-        if (c == QLatin1Char(' ') || c == QLatin1Char('=') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+        if (Is_White(c) || c == QLatin1Char('='))
             return false;
     return true;
 }
@@ -536,6 +605,11 @@ void Key_Set(const QString& key, const QString& value, const QString& remark)
         Remark_List[Key_Index] = remark;
         if (Key_Index < Key_Spellings.size())
             Key_Spellings[Key_Index] = key;
+        // Every reader takes a key's first line: a later one of the same key
+        // is one no reader sees, and written back it would stay stale for ever.
+        for (qsizetype i = Key_List.size() - 1; i > Key_Index; --i)
+            if (Same_Key(Key_List[i], key))
+                Key_Remove_At(i);
         return;
     }
     // The spellings stay in step with the keys: entries a caller appended
@@ -640,4 +714,4 @@ QString Find_File_Any_Case(const QString& path)
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("frame/key_file", Unit,
     Key_List, Value_List, Remark_List, Key_Index, Key_Value, Key_Remark, Key_Int, Key_Bool, Split_Dir, Split_Name,
-    Key_File_Error, Key_File_Code_Page, Key_File_Bom, Key_Spellings, Unreadable_Path, Unreadable_Reason);
+    Key_File_Error, Key_File_Unreadable, Key_File_Code_Page, Key_File_Bom, Key_Spellings, Unreadable_Path, Unreadable_Reason);

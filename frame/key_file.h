@@ -2,9 +2,13 @@
 // Key/value text files: the settings file, car files and their history copies,
 // "Passwords.txt". One line per entry: the key padded with blanks to 19
 // characters (a longer key is followed by one blank), the value, " {", the
-// remark and "}". Lines starting with "{" or "[" are not entries. Keys are
-// looked up without regard to letter case and written back as the file
-// spelled them (or as the last Key_Set gave them).
+// remark and "}". A blank, a tab or "=" ends the key. Lines starting with "{"
+// or "[" are not entries. Lines end with CRLF or LF, or, in a file without
+// any LF, with CR; elsewhere a CR stays in its line. Keys are looked up
+// without regard to letter case, a key's first line being the one every
+// reader takes, and written back as the file spelled them (or as the last
+// Key_Set gave them). Windows-1251 or, with its mark, UTF-8; a UTF-16 file
+// is read too.
 //
 // The store holds one file at a time in three parallel lists. Usage:
 //   read:   Key_File_Load, Key_Find / Key_Read_Int / Key_Read_Bool..., Key_File_Close
@@ -36,6 +40,9 @@ extern QString Split_Name;  // name part from the last successful Split_Path
 // found a file it could not read (not a regular file, too large), for the
 // caller to show. A missing file is not an error and leaves it as it was.
 extern QString Key_File_Error;
+// The last load found a file it could not read (Key_File_Error says why);
+// false after one that read its file or found none.
+extern bool Key_File_Unreadable;
 
 // How the open file is encoded; a save writes it back the same way.
 extern Code_Page Key_File_Code_Page;
@@ -64,9 +71,11 @@ qsizetype Key_Position(const QStringList& keys, const QString& key);
 bool Key_Find_Value(const QString& text);
 bool Key_Read_Int(const QString& key);
 bool Key_Read_Bool(const QString& key);
+// Sets the key's first entry in its place (its later entries, which no
+// reader takes, go), or appends one.
 void Key_Set(const QString& key, const QString& value, const QString& remark);
-// Whether the reader takes the key back as it is: not empty, no blank, '='
-// or line break in it, no white space at an end, no '{' or '[' first. A key
+// Whether the reader takes the key back as it is: not empty, no white space
+// (a blank, a tab, a line break) or '=' in it, no '{' or '[' first. A key
 // made of what a user typed is written only when it is.
 bool Key_Readable(const QString& key);
 // Removes every entry of the key; Key_Index is the first one's, -1 when none.

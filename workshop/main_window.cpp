@@ -14,7 +14,7 @@
 #include <cmath>
 
 #include "config/acb_adjust.h"
-#include "config/calibration_keys.h"
+#include "config/config_file_hooks.h"
 #include "frame/frame_host.h"
 #include "frame/frame_state.h"
 #include "frame/program_profile.h"
@@ -193,8 +193,8 @@ void TForm_ZelmarGAS::FormShow()
 {
     Main_Shown = true;
     PSW_Title();
-    // The start file's curve refused: told now that there is a window to tell it on.
-    CLB_Tell_Start_Refusal();
+    // What the start could not take from the last car file: told now that there is a window to tell it on.
+    Car_File_Tell_Waiting();
     // Warnings of the start-up come up in front of the window now shown.
     Popup_Main_Window_Shown();
 }

@@ -15,6 +15,7 @@
 #include "config/acb_script.h"
 #include "record/calibration_curve.h"
 #include "config/calibration_keys.h"
+#include "config/config_file_hooks.h"
 #include "config/configuration_create.h"
 #include "record/configuration_record.h"
 #include "config/param_change.h"
@@ -223,9 +224,9 @@ void TForm_DrovaGAS::FormShow()
     const bool first = !Main_Shown;
     Main_Shown = true;
     PSW_Title();
-    // The start file's curve refused: told now that there is a window to tell it on.
+    // What the start could not take from the last car file: told now that there is a window to tell it on.
     if (first)
-        CLB_Tell_Start_Refusal();
+        Car_File_Tell_Waiting();
     Popup_Main_Window_Shown();
     if (!first)
         return;

@@ -128,6 +128,55 @@ TEST_F(Car_Search_Test, NoMatchClearsTheCarAndTheFile)
     EXPECT_FALSE(Find_Found);
 }
 
+// Car files as an editor may leave them: a tab after a key, a key twice, a
+// CR inside a value, UTF-16. The load, the clients database's index, the
+// search and the search's fixed-width reader take the same value from each,
+// the first line of a key that is there twice.
+TEST_F(Car_Search_Test, Every_Reader_Takes_The_Same_Value_From_A_File_An_Editor_Left)
+{
+    QByteArray utf16;
+    for (const char c : QByteArray("Car_Model          Volga {}\r\n"))
+        utf16.append(c).append('\0');
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString model;
+    } cases[] = {
+        {"T1.cfg", "Car_Model\tNiva {}\r\nUser_Name\t\tIvan {}\r\n", QStringLiteral("Niva")},
+        {"T2.cfg", "Car_Model          Lada {}\r\nCar_Model          Zaz {}\r\n", QStringLiteral("Lada")},
+        {"T3.cfg", "\xFF\xFE" + utf16, QStringLiteral("Volga")},
+        {"T4.cfg", "Car_Model          Gaz\r66 {}\r\nUser_Name          Olga {}\r\n", QStringLiteral("Gaz\r66")},
+    };
+    for (const auto& c : cases)
+        Write_Bytes(Cfg_Path(QString::fromLatin1(c.name)), c.bytes);
+    const auto* files = Car_Files_Indexed(cfg, QStringLiteral("probe"), {});
+    ASSERT_NE(files, nullptr);
+    const int model_field = Car_Index_Field(QStringLiteral("Car_Model"));
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Car_Data_Load_File(name));
+        EXPECT_EQ(Configuration.Car_Model, c.model);
+
+        const Car_File_Entry* entry = Car_File_Indexed(name);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->Values[std::size_t(model_field)], c.model);
+
+        ASSERT_TRUE(Key_File_Load_Fixed(Cfg_Path(name), 3));
+        ASSERT_TRUE(Key_Find(QStringLiteral("Car_Model")));
+        EXPECT_EQ(Key_Value, c.model.left(3));
+        Key_File_Close();
+
+        view.find_text = c.model;
+        Find_First_Car_File();
+        EXPECT_EQ(Settings->CFG_File_Name, name);
+    }
+    // What the second line of a key says is found by none.
+    view.find_text = QStringLiteral("Zaz");
+    Find_First_Car_File();
+    EXPECT_FALSE(Find_Found);
+}
+
 TEST_F(Car_Search_Test, CarNameFromTheECUSelectsItsFile)
 {
     const struct {

@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "frame/key_file.h"
 #include "platform/code_page.h"
 #include "support/test_files.h"
@@ -77,7 +79,11 @@ TEST(Key_File_Reader, LineRules)
         {"\t {indented comment}", {}},
         {"   ", {}},
         {"", {}},
-        {"\t\x01Key\t9", {{"KEY\t9", " ", " "}}},
+        // A tab ends the key as a blank does, in any mix with blanks.
+        {"\t\x01Key\t9", {{"KEY", "9", " "}}},
+        {"Gas_Point_3\t\t5500\t{x}", {{"GAS_POINT_3", "5500", "x"}}},
+        {"Gas_Point_3 \t 5500", {{"GAS_POINT_3", "5500", " "}}},
+        {"Key\t=5", {{"KEY", "=5", " "}}},
     };
     for (const Case& c : cases) {
         const Key_File_Text text = Parse_Key_File(QByteArray(c.line));
@@ -87,11 +93,101 @@ TEST(Key_File_Reader, LineRules)
 
 TEST(Key_File_Reader, LineEndsAndStepOfEntries)
 {
-    // CR, LF and CRLF all end a line; an entry without a value keeps the rest in step.
-    const Key_File_Text text = Parse_Key_File("A 1 {x}\rB\nC 3\r\n\r\n{c}\r\nA 4 {y}\r\n[s]\rD= ");
-    const std::vector<Entry> expected{
-        {"A", "1", "x"}, {"B", " ", " "}, {"C", "3", " "}, {"A", "4", "y"}, {"D", " ", " "}};
+    // LF and CRLF end a line; an entry without a value keeps the rest in step.
+    // There a CR alone ends none: it stays in its value (at an end, trimmed).
+    const Key_File_Text text = Parse_Key_File("A 1 {x}\nB\nC 3\r\n\r\n{c}\r\nA 4 {y}\r\n[s]\nE 5\r0 {}\r\nF 6\r\r\nD= ");
+    const std::vector<Entry> expected{{"A", "1", "x"},     {"B", " ", " "},  {"C", "3", " "}, {"A", "4", "y"},
+                                      {"E", "5\r0", ""}, {"F", "6", " "}, {"D", " ", " "}};
     EXPECT_EQ(Entries(text), expected);
+    // A file without any LF has its lines ended by CR.
+    const Key_File_Text old_mac = Parse_Key_File("A 1 {x}\rB\r\r{c}\r[s]\rD= \r");
+    EXPECT_EQ(Entries(old_mac), (std::vector<Entry>{{"A", "1", "x"}, {"B", " ", " "}, {"D", " ", " "}}));
+}
+
+namespace {
+
+// The text as UTF-16 of either byte order, with or without its mark.
+QByteArray Utf16(const QString& text, bool little, bool mark)
+{
+    QByteArray out;
+    const auto put = [&](char16_t c) {
+        const char low = static_cast<char>(c & 0xFF);
+        const char high = static_cast<char>(c >> 8);
+        out.append(little ? low : high).append(little ? high : low);
+    };
+    if (mark)
+        put(0xFEFF);
+    for (const QChar c : text)
+        put(c.unicode());
+    return out;
+}
+
+}  // namespace
+
+// A car file as an editor may leave it, read, saved through the store as a
+// save of the program writes what it read (each key it takes set to the value
+// it took), and read again: every reader takes each key from one line, the
+// save adds no key and loses no value, and a value that no reader should take
+// as a number (a CR inside it) never becomes one.
+TEST(Key_File_Round_Trip, A_Save_Of_What_Was_Read_Adds_No_Key_And_Loses_No_Value)
+{
+    const QString cyrillic_file = QString::fromUtf8("Car_Model          Нива {Модель}\r\nGas_Point_3        5500 {}\r\n");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        std::vector<std::pair<QString, QString>> taken;  // keys (upper case) and values, in file order
+    };
+    const std::pair<QString, QString> point_3{"GAS_POINT_3", "5500"};
+    const std::pair<QString, QString> point_4{"GAS_POINT_4", "6000"};
+    const Case cases[] = {
+        {"a tab", "Gas_Point_3\t5500 {}\r\nGas_Point_4        6000 {}\r\n", {point_3, point_4}},
+        {"several tabs", "Gas_Point_3\t\t\t5500\t\t{}\r\nGas_Point_4\t6000\r\n", {point_3, point_4}},
+        {"a blank and a tab", "Gas_Point_3 \t5500 {}\nGas_Point_4\t 6000 {}\n", {point_3, point_4}},
+        {"a CR inside a value", "Gas_Point_3        50\r00 {}\r\nGas_Point_4        6000 {}\r\n",
+         {{"GAS_POINT_3", "50\r00"}, point_4}},
+        {"a CR inside a value, LF ends", "Gas_Point_3 50\r00\nGas_Point_4 6000\n", {{"GAS_POINT_3", "50\r00"}, point_4}},
+        {"CR line ends", "Gas_Point_3 5500 {}\rGas_Point_4 6000 {}\r", {point_3, point_4}},
+        {"a duplicated key", "Car_Model          Niva {}\r\nGas_Point_3        5500 {}\r\nCar_Model          Lada {}\r\n",
+         {{"CAR_MODEL", "Niva"}, point_3}},
+        {"a duplicated key in other letters", "PG_Temper 35 {}\r\npg_temper 40 {}\r\nPG_TEMPER 45 {}\r\n",
+         {{"PG_TEMPER", "35"}}},
+        {"UTF-16 LE with its mark", Utf16(cyrillic_file, true, true), {{"CAR_MODEL", QString::fromUtf8("Нива")}, point_3}},
+        {"UTF-16 BE with its mark", Utf16(cyrillic_file, false, true), {{"CAR_MODEL", QString::fromUtf8("Нива")}, point_3}},
+        {"UTF-16 LE without a mark", Utf16(cyrillic_file, true, false), {{"CAR_MODEL", QString::fromUtf8("Нива")}, point_3}},
+        {"UTF-16 BE without a mark", Utf16(cyrillic_file, false, false), {{"CAR_MODEL", QString::fromUtf8("Нива")}, point_3}},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("car.cfg");
+    const auto taken_now = [](const Case& c, bool after_save) {
+        for (const auto& [key, value] : c.taken) {
+            SCOPED_TRACE(key.toStdString());
+            // The writer turns a line break inside a value into a blank.
+            QString expected = value;
+            if (after_save)
+                expected.replace(QLatin1Char('\r'), QLatin1Char(' '));
+            ASSERT_TRUE(Key_Find(key));
+            EXPECT_EQ(Key_Value, expected);
+            const bool digits = std::all_of(value.begin(), value.end(), [](QChar d) { return d.isDigit(); });
+            EXPECT_EQ(Key_Read_Int(key), digits);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write_Bytes(path, c.bytes);
+        ASSERT_TRUE(Key_File_Open(path));
+        taken_now(c, false);
+        for (const auto& [key, value] : c.taken)
+            Key_Set(key, value, QString());
+        ASSERT_TRUE(Key_File_Save(path));
+
+        ASSERT_TRUE(Key_File_Load(path));
+        QStringList keys;
+        for (const auto& [key, value] : c.taken)
+            keys << key;
+        EXPECT_EQ(Key_List, keys) << Read_Bytes(path).toStdString();
+        taken_now(c, true);
+        Key_File_Close();
+    }
 }
 
 TEST(Key_File_Reader, FixedWidthValues)

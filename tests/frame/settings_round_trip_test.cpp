@@ -87,7 +87,7 @@ TEST_F(Settings_Round_Trip, A_Language_With_Equals_Keeps_Its_Name_And_Writes_No_
 
 TEST(Key_File_Store_Keys, A_Key_Is_Readable_Only_When_The_Reader_Takes_It_Back_As_It_Is)
 {
-    for (const char* key : {"", "en=x_N", "two words", " lead", "trail\t", "{remark", "[section", "a\rb"})
+    for (const char* key : {"", "en=x_N", "two words", " lead", "trail\t", "{remark", "[section", "a\rb", "a\tb"})
         EXPECT_FALSE(Key_Readable(QString::fromLatin1(key))) << key;
     for (const char* key : {"English_N", "Deutsch_C", "x"})
         EXPECT_TRUE(Key_Readable(QString::fromLatin1(key))) << key;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace test_support {
 
@@ -18,6 +19,38 @@ void Write_Bytes(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     ASSERT_EQ(file.write(bytes), bytes.size()) << path.toStdString();
+}
+
+const char* Unreadable_Kind_Name(Unreadable_Kind kind)
+{
+    switch (kind) {
+    case Unreadable_Kind::Folder:
+        return "Folder";
+    case Unreadable_Kind::Fifo:
+        return "Fifo";
+    case Unreadable_Kind::Oversized:
+        return "Oversized";
+    }
+    return "";
+}
+
+void Make_Unreadable(const QString& path, Unreadable_Kind kind)
+{
+    switch (kind) {
+    case Unreadable_Kind::Folder:
+        ASSERT_TRUE(QDir().mkpath(path)) << path.toStdString();
+        return;
+    case Unreadable_Kind::Fifo:
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
+        return;
+    case Unreadable_Kind::Oversized: {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        ASSERT_TRUE(file.write("Car_Model          Niva {}\r\n") > 0);
+        ASSERT_TRUE(file.resize(qint64(100) * 1024 * 1024)) << path.toStdString();
+        return;
+    }
+    }
 }
 
 QStringList Tree_Below(const QString& root)

@@ -11,6 +11,12 @@ namespace test_support {
 QByteArray Read_Bytes(const QString& path);
 // Writes the bytes, creating or replacing the file; fails the current test when it cannot.
 void Write_Bytes(const QString& path, const QByteArray& bytes);
+// What a name in a copied folder may turn out to be instead of a file that can be read.
+enum class Unreadable_Kind { Folder, Fifo, Oversized };
+const char* Unreadable_Kind_Name(Unreadable_Kind kind);
+// Makes such an entry at path (an oversized file is sparse: it costs no disk);
+// fails the current test when it cannot.
+void Make_Unreadable(const QString& path, Unreadable_Kind kind);
 // Every file and folder below root (hidden ones too), relative to it, sorted:
 // for "nothing else was created" checks.
 QStringList Tree_Below(const QString& root);

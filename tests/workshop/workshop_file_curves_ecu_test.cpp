@@ -122,6 +122,8 @@ TEST_P(Workshop_File_Curves, A_Value_No_ECU_Word_Carries_Refuses_The_Whole_Curve
         QByteArray value;
     } cases[] = {
         {"70000", "70000"}, {"-5", "-5"}, {"65536", "65536"}, {"text", "fast"}, {"empty", ""},
+        // A CR alone in a file of CRLF lines ends no line: "50" is not the point.
+        {"bare CR", "50\r00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,6 +143,55 @@ TEST_P(Workshop_File_Curves, A_Value_No_ECU_Word_Carries_Refuses_The_Whole_Curve
         ASSERT_TRUE(Write_Done(from));
         EXPECT_EQ(ECU_Curve(), ecu_curve);
     }
+}
+
+// A car file whose lines have a tab between key and value (one, several, a
+// blank and a tab), loaded through the clients database while connected:
+// every point is the file's, nothing is told, Transmit sends the file's curve
+// whole, and a save writes each key once with the file's value.
+TEST_P(Workshop_File_Curves, A_Tab_Between_Key_And_Value_Sends_The_Files_Curve)
+{
+    TForm_ZelmarGAS& w = Start_Holding_Curve();
+    const char* gaps[] = {"\t", "\t\t\t", " \t", "\t "};
+    QByteArray bytes = "Program_Version\t4.52 {}\r\n";
+    for (int i = 0; i < CLB_Points_Max; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        bytes += "Gas_Point_" + QByteArray::number(i) + gaps[i % 4] + QByteArray::number(ecu_gas[k] + 50) + " {}\r\n";
+        bytes += "Petrol_Point_" + QByteArray::number(i) + gaps[(i + 1) % 4] + QByteArray::number(ecu_petrol[k] + 100) +
+                 "\r\n";
+    }
+    test_support::Write_Bytes(Path(QStringLiteral("Config/TAB1.cfg")), bytes);
+    test_support::Message_Capture told;
+    Load_From_Clients_Database(QStringLiteral("TAB1"));
+    EXPECT_TRUE(told.Texts.isEmpty()) << told.Texts.join(QLatin1Char('\n')).toStdString();
+    Points file_gas{}, file_petrol{};
+    for (std::size_t k = 0; k < CLB_Points_Max; ++k) {
+        file_gas[k] = ecu_gas[k] + 50;
+        file_petrol[k] = ecu_petrol[k] + 100;
+    }
+    EXPECT_EQ(CLB_Gas_Point, file_gas);
+    EXPECT_EQ(CLB_Petrol_Point, file_petrol);
+
+    const std::size_t from = fake.Received_Count();
+    w.CLB.Button_CLB_Transmitt->click();
+    ASSERT_TRUE(Write_Done(from));
+    const std::vector<std::optional<Pair>> sent = ECU_Curve();
+    EXPECT_NE(sent, ecu_curve);
+    std::vector<std::optional<Pair>> file_curve;
+    for (const std::uint8_t code : CLB_Param_Codes(CLB_Last_Point))
+        if (code != Code_Car_ID)
+            file_curve.push_back(Encoded(code));
+    EXPECT_EQ(sent, file_curve);
+
+    w.CLB.Button_CLB_Save->click();
+    const QByteArray point_3 = "\r\nGas_Point_3        " + QByteArray::number(file_gas[3]) + " {";
+    QByteArray saved;
+    ASSERT_TRUE(Wait_Until([&] {
+        saved = test_support::Read_Bytes(Path(QStringLiteral("Config/TAB1.cfg")));
+        return Pending_Command == 0 && saved.contains(point_3);
+    }, 5000)) << saved.toStdString();
+    EXPECT_EQ(saved.count("Gas_Point_3"), 1) << saved.toStdString();
+    EXPECT_EQ(saved.count("Petrol_Point_3"), 1) << saved.toStdString();
 }
 
 // A point the file lacks keeps what it held before the load (the ECU's),
@@ -216,6 +267,34 @@ TEST_F(Workshop_Start_Curve, A_Start_Files_Refused_Curve_Is_Told_On_The_Shown_Wi
     EXPECT_TRUE(text.contains(QStringLiteral("does not rise above point 3"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("AB123.cfg"))) << text.toStdString();
 }
+
+// The last car file cannot be read (a folder, a FIFO or an oversized file by
+// its name): the program starts on the default configuration and curve, and
+// says why on the window once it shows, not in the log alone.
+class Workshop_Start_File : public Main_Window_Test,
+                            public ::testing::WithParamInterface<test_support::Unreadable_Kind> {};
+
+TEST_P(Workshop_Start_File, One_That_Cannot_Be_Read_Is_Told_On_The_Shown_Window)
+{
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("Config"))));
+    test_support::Make_Unreadable(Path(QStringLiteral("Config/AB123.cfg")), GetParam());
+    Write_File(QStringLiteral("ZelmarGAS.ini"), "Save_Dir           True {}\r\nCFG_File_Path      " +
+                                                    Path(QStringLiteral("Config")).toUtf8() +
+                                                    " {}\r\nCFG_File_Name      AB123.cfg {}\r\n");
+    TForm_ZelmarGAS& w = Start();
+    EXPECT_EQ(CLB_Petrol_Point[4], 9000);  // the default curve's
+    EXPECT_FALSE(Form_MsgOK != nullptr && Form_MsgOK->isVisible());
+    Show(w);
+    ASSERT_TRUE(test_support::Wait_Until([] { return Form_MsgOK != nullptr && Form_MsgOK->isVisible(); }, 5000));
+    const QString text = Form_MsgOK->Label_MsgOK->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("AB123.cfg"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("default configuration"))) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Workshop_Start_File,
+                         ::testing::Values(test_support::Unreadable_Kind::Folder, test_support::Unreadable_Kind::Fifo,
+                                           test_support::Unreadable_Kind::Oversized),
+                         [](const auto& info) { return std::string(test_support::Unreadable_Kind_Name(info.param)); });
 
 // Offline, a car file that names no firmware (the gates of "no version" would
 // take the curve to six points while its configuration is read): a point it
