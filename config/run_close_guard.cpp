@@ -1,6 +1,5 @@
 #include "config/run_close_guard.h"
 
-#include <QDebug>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -10,17 +9,40 @@
 #include "config/temporary_runs.h"
 #include "frame/program_profile.h"
 #include "frame/user_dialogs.h"
+#include "frame/user_message.h"
 #include "link/link_state.h"
 #include "link/live_data_host.h"
 #include "link/request_builders.h"
 #include "link/request_codes.h"
 #include "platform/com_port.h"
+#include "platform/vcl_timer.h"
 
 namespace {
 
 // Reply time-out of the product, and a little more: the ECU has taken the frame.
 constexpr int Petrol_Mode_Answer_Wait_Ms = 600;
 constexpr int Close_Poll_Ms = 50;
+
+const QString& Unsent_Change_Text()
+{
+    static const QString text =
+        QStringLiteral("The last change did not reach the ECU (the connection was lost or the ECU did not answer).\n\n"
+                       "Connect the ECU again and send the car's configuration (Transmit).");
+    return text;
+}
+
+// The close has decided to end: nothing more goes to the ECU and nothing
+// more is read from it. A give-back at the ECU's return, or an answer to a
+// write on its way, would change what the ECU holds under the report.
+void Stop_Link_For_Close(Link_Driver& link)
+{
+    Drop_Queued_Requests();
+    for (TTimer* timer : {link.Timer_Sending, link.Timer_Connect, link.Timer_Check_Tx, link.Timer_Wait, link.Timer_Tc})
+        if (timer)
+            timer->Retire();
+    if (link.ComPort.Connected())
+        link.ComPort.Port_Close();
+}
 
 }  // namespace
 
@@ -85,15 +107,12 @@ void Run_Close_Guard::Poll_Until(std::function<bool()> step)
     poll->start();
 }
 
-bool Run_Close_Guard::Close_Waits()
+bool Run_Close_Guard::Close_Waits(bool unattended)
 {
+    unattended_ = unattended_ || unattended;
     switch (stage_) {
     case Stage::None:
     case Stage::Write_Done:
-        break;
-    case Stage::Write_Report:
-        // A further close while the user reads it: the close goes on.
-        stage_ = Stage::Write_Done;
         break;
     case Stage::Waiting_Run:
         // A further close (the window, the key, a signal): what Start found
@@ -121,7 +140,7 @@ bool Run_Close_Guard::Close_Waits()
         Temporary_Runs_Hold_Saves_For_Close();
         stage_ = Stage::Report;
         Poll_Until([this] {
-            Report_Then_Close(Temporary_Report(), Stage::Report, Stage::Done);
+            Report_Then_Close(Temporary_Report(Petrol_Mode_Owed));
             return true;
         });
         return true;
@@ -151,12 +170,13 @@ bool Run_Close_Guard::Close_Waits()
                         close_window_();
                     return true;
                 }
-                // The ECU went or did not take it in time: the user is told
-                // before the window goes, not left to find the old value.
-                Report_Then_Close(
-                    QStringLiteral("The last change did not reach the ECU (the connection was lost or the ECU did not "
-                                   "answer).\n\nConnect the ECU again and send the car's configuration (Transmit)."),
-                    Stage::Write_Report, Stage::Write_Done);
+                // The ECU went or did not take it in time: the close goes on
+                // (petrol, if owed), and its report says so; the user is
+                // not left to find the old value.
+                unsent_change_ = true;
+                stage_ = Stage::Write_Done;
+                if (close_window_)
+                    close_window_();
                 return true;
             });
             return true;
@@ -167,8 +187,17 @@ bool Run_Close_Guard::Close_Waits()
         // on: the ECU is not left in it.
         if (!Petrol_Mode_Owed && ECU_Connected && Live_Host().Inject_Set_Checked())
             Petrol_Mode_Owed = true;
-        if (!Petrol_Mode_Owed)
-            return false;
+        if (!Petrol_Mode_Owed) {
+            if (!unsent_change_)
+                return false;
+            // Told from the event loop, not from inside this close.
+            stage_ = Stage::Report;
+            Poll_Until([this] {
+                Report_Then_Close(QString());
+                return true;
+            });
+            return true;
+        }
         if (!ECU_Connected) {
             // Gas was forced when the ECU went: the petrol frame it is owed
             // never reached it, and after this close nothing will send it.
@@ -177,8 +206,7 @@ bool Run_Close_Guard::Close_Waits()
             Poll_Until([this] {
                 Report_Then_Close(QStringLiteral("The connection with the ECU was lost while gas was forced: the "
                                                  "switch to petrol was never sent.\n\nMake sure the car runs on "
-                                                 "petrol: connect the ECU again, or use the switch in the car."),
-                                  Stage::Report, Stage::Done);
+                                                 "petrol: connect the ECU again, or use the switch in the car."));
                 return true;
             });
             return true;
@@ -188,6 +216,10 @@ bool Run_Close_Guard::Close_Waits()
     }
     stage_ = Stage::Waiting_Run;
     program_run_ = Program_Run_Active();
+    // Of the program's runs only the automatic calibration or adjustment
+    // has values of its own to tell of (the guided check's are a temporary
+    // run's); a check that never came to it adds nothing.
+    calibration_run_ = ACB_Running != 0;
     // A sweep or search puts back the values it found at its start; no car
     // file is saved meanwhile, nor a question about one asked.
     if (Temporary_Run_Holds()) {
@@ -249,50 +281,79 @@ void Run_Close_Guard::Close_After_Run(bool released)
         if (released && Petrol_Mode_Owed && !ECU_Connected) {
             Report_Then_Close(QStringLiteral("The connection with the ECU was lost before it confirmed the switch "
                                              "to petrol.\n\nMake sure the car runs on petrol: connect the ECU "
-                                             "again, or use the switch in the car."),
-                              Stage::Report, Stage::Done);
+                                             "again, or use the switch in the car."));
             return true;
         }
         if (released) {
-            stage_ = Stage::Done;
-            if (close_window_)
-                close_window_();
+            Finish(QString());
             return true;
         }
-        // The bound ran out (or the ECU went): say what the ECU holds now.
-        // The window closes when the message is read, or at a further close.
+        // The bound ran out (or the ECU went): say what the ECU holds now,
+        // each run that still holds values its own part. The calibration's
+        // found values are no part of it once it has given everything back.
+        // The program's run may have forced gas: petrol not sent is petrol
+        // not confirmed. Said once, in the first part.
+        const bool petrol_unconfirmed = Petrol_Mode_Owed || (!sent && program_run_);
         QString text;
-        if (program_run_) {
+        if (calibration_run_ && (ACB_Running != 0 || ACB_ECU_Changed != 0)) {
             text = ACB_ECU_Report();
-            text += sent && !Petrol_Mode_Owed
-                        ? QStringLiteral("\n- petrol mode, confirmed by the ECU.")
-                        : QStringLiteral("\n- petrol mode NOT confirmed by the ECU: make sure the car runs on petrol.");
+            text += petrol_unconfirmed
+                        ? QStringLiteral("\n- petrol mode NOT confirmed by the ECU: make sure the car runs on petrol.")
+                        : QStringLiteral("\n- petrol mode, confirmed by the ECU.");
             if (ACB_ECU_Changed)
                 text += QStringLiteral("\n\nConnect the ECU again and send the car's configuration and calibration "
                                        "(Transmit) to put them back.");
         }
         if (temporary_owed)
-            text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + Temporary_Report();
-        Report_Then_Close(text, Stage::Report, Stage::Done);
+            text += (text.isEmpty() ? QString() : QStringLiteral("\n\n"))
+                    + Temporary_Report(petrol_unconfirmed && text.isEmpty());
+        // No run holds anything: the car's mode is still worth a word.
+        if (text.isEmpty() && petrol_unconfirmed)
+            text = QStringLiteral("The program closed before its run had ended. The ECU now holds:\n- petrol mode NOT "
+                                  "confirmed by the ECU: make sure the car runs on petrol.\n\nConnect the ECU again, "
+                                  "or use the switch in the car.");
+        Finish(text);
         return true;
     });
 }
 
-void Run_Close_Guard::Report_Then_Close(const QString& text, Stage report, Stage after)
+void Run_Close_Guard::Finish(const QString& text)
 {
-    qWarning().noquote() << text;
-    stage_ = report;
-    Dialogs().Warn(Current_Profile().Product_Name, text, [this, report, after] {
+    if (!text.isEmpty() || unsent_change_) {
+        Report_Then_Close(text);
+        return;
+    }
+    stage_ = Stage::Done;
+    if (close_window_)
+        close_window_();
+}
+
+void Run_Close_Guard::Report_Then_Close(const QString& text)
+{
+    QString told = text;
+    if (unsent_change_)
+        told = Unsent_Change_Text() + (text.isEmpty() ? QString() : QStringLiteral("\n\n") + text);
+    if (link_)
+        Stop_Link_For_Close(*link_);
+    Tell_Log(told);
+    if (unattended_) {
+        stage_ = Stage::Done;
+        if (close_window_)
+            close_window_();
+        return;
+    }
+    stage_ = Stage::Report;
+    Dialogs().Warn(Current_Profile().Product_Name, told, [this] {
         // A further close while the message was read has moved on.
-        if (stage_ != report)
+        if (stage_ != Stage::Report)
             return;
-        stage_ = after;
+        stage_ = Stage::Done;
         if (close_window_)
             close_window_();
     });
 }
 
-QString Run_Close_Guard::Temporary_Report() const
+QString Run_Close_Guard::Temporary_Report(bool petrol_unconfirmed) const
 {
     QString text = QStringLiteral("A run that puts values of its own into the ECU (the RPM sensitivity sweep, the "
                                   "prescaler search, the installation check) could not put back what it found at its "
@@ -303,7 +364,7 @@ QString Run_Close_Guard::Temporary_Report() const
         text += QLatin1Char('\n') + runs;
     else
         text += QStringLiteral("\n- the values found at the start sent again, but NOT confirmed by the ECU.");
-    if (Petrol_Mode_Owed)
+    if (petrol_unconfirmed)
         text += QStringLiteral("\n- petrol mode NOT confirmed by the ECU: make sure the car runs on petrol.");
     text += QStringLiteral("\n\nConnect the ECU again and set these values again (the RPM settings window, or the "
                            "car's file loaded and sent with Transmit).");

@@ -16,8 +16,13 @@
 // while petrol is still owed (no run active) sends it now and waits for its
 // answer, briefly. A close just after a parameter change waits until the
 // change has reached the ECU (within the same bound); when the ECU goes or
-// the bound runs out first, the user is told before the window closes. A
-// close while petrol is owed to an ECU that has gone tells the user so.
+// the bound runs out first, the report says so. A close while petrol is owed
+// to an ECU that has gone tells the user so.
+// A close tells at most once, at its end: from then on the link is stopped
+// and the port closed, so nothing (a give-back at the ECU's return) changes
+// what the ECU holds under the report. A close nobody watches (a signal, the
+// session's end) writes the report to the log and ends at once; a user's
+// close shows it and ends when it is read.
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -43,20 +48,25 @@ public:
     Run_Close_Guard(QObject& owner, Link_Driver& link, std::function<void()> press_stop,
                     std::function<void()> close_window, std::function<bool()> running = {});
 
-    // Asked at each close: true while the close must wait.
-    bool Close_Waits();
+    // Asked at each close: true while the close must wait. unattended: nobody
+    // is there to read a report (a signal, the session's end); from such a
+    // close on, the whole close is.
+    bool Close_Waits(bool unattended = false);
 
 private:
     // A close that waits: for the run's end, for the petrol frame's answer,
     // for the user to read what the ECU holds; then done.
-    // Or first for a parameter change to reach the ECU (and, when it did
-    // not, for the user to read so).
-    enum class Stage { None, Waiting_Write, Write_Report, Write_Done, Waiting_Run, Petrol, Report, Done };
+    // Or first for a parameter change to reach the ECU.
+    enum class Stage { None, Waiting_Write, Write_Done, Waiting_Run, Petrol, Report, Done };
     // The run released (or the wait's bound ran out): petrol, then the close.
     void Close_After_Run(bool released);
-    // Tells the user (and the log) text; once it is read, stage after and
-    // the close asked again, unless a further close has moved on meanwhile.
-    void Report_Then_Close(const QString& text, Stage report, Stage after);
+    // The close's end: with nothing to tell, the window closes; otherwise
+    // the report.
+    void Finish(const QString& text);
+    // The close's one report: the link stops, the log gets text (and the
+    // change that did not reach the ECU); a user reads it before the window
+    // closes, unless a further close has moved on meanwhile.
+    void Report_Then_Close(const QString& text);
     // Calls step every poll until it answers true.
     void Poll_Until(std::function<bool()> step);
     // The program's own run (the calibration's, or the guided check's).
@@ -64,8 +74,9 @@ private:
     // A sweep or search holds values of its own, or they are on their way back.
     bool Temporary_Values_Owed() const;
     bool Run_Active() const;
-    // What a sweep or search has left in the ECU, for the user.
-    QString Temporary_Report() const;
+    // What a sweep or search has left in the ECU, for the user; with the
+    // petrol mode not confirmed, that too.
+    QString Temporary_Report(bool petrol_unconfirmed) const;
     // Since the first close that waited.
     qint64 Close_Elapsed_Ms() const;
 
@@ -75,8 +86,16 @@ private:
     std::function<void()> close_window_;
     std::function<bool()> running_;
     Stage stage_ = Stage::None;
-    // The program's own run was active when the close began.
+    // The program's own run was active when the close began: it may have
+    // forced gas.
     bool program_run_ = false;
+    // The automatic calibration or adjustment ran when the close began: its
+    // report is the close's only while it has not given everything back.
+    bool calibration_run_ = false;
+    // Nobody reads the report: it goes to the log.
+    bool unattended_ = false;
+    // A change the close waited for did not reach the ECU.
+    bool unsent_change_ = false;
     // The close asked the sweeps and searches to give their values back.
     bool gave_back_ = false;
     // The first close that waited began here: one bound for the whole close.

@@ -23,7 +23,12 @@ void Tell_User(const User_Message& message)
     if (Sink())
         Sink()(message);
     else
-        qWarning().noquote() << message.Key_Or_Text;
+        Tell_Log(message.Key_Or_Text);
+}
+
+void Tell_Log(const QString& text)
+{
+    qWarning().noquote() << text;
 }
 
 int Show_Msg_OK(bool translate, const QString& key_or_text, int severity)

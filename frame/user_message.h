@@ -19,6 +19,9 @@ using User_Message_Sink = std::function<void(const User_Message&)>;
 // the sink it replaces.
 User_Message_Sink Set_User_Message_Sink(User_Message_Sink sink);
 void Tell_User(const User_Message& message);
+// Text meant for the user where nobody can read it now (a close from a
+// signal, the session's end): the log, where a message goes without a sink.
+void Tell_Log(const QString& text);
 
 // The OK pop-up's call forms. Always answer 1.
 int Show_Msg_OK(const QString& key, int severity);

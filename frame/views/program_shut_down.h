@@ -4,15 +4,19 @@
 // program's steps run once, and from then on no timer of the window runs
 // again, whatever re-arms it (a closing port, a late answer, a handler).
 
+#include <QObject>
 #include <functional>
 
 class QApplication;
 class QCloseEvent;
 class QWidget;
 
-class Program_Shut_Down {
+class Program_Shut_Down : public QObject {
+    Q_OBJECT
+
 public:
-    explicit Program_Shut_Down(QWidget& window) : window_(window) {}
+    // A child of the window: a close that nobody watches finds it there.
+    explicit Program_Shut_Down(QWidget& window);
     Program_Shut_Down(const Program_Shut_Down&) = delete;
     Program_Shut_Down& operator=(const Program_Shut_Down&) = delete;
 
@@ -30,17 +34,25 @@ public:
     // the shut-down (once) and is accepted. True when the window closes.
     bool Close_Event(QCloseEvent* event);
 
+    // Nobody is there to answer (a signal came, the session ends): from now
+    // on a close that waits tells the log, not a pop-up, and asks nothing.
+    void Nobody_Watches() { unattended_ = true; }
+    bool Unattended() const { return unattended_; }
+
 private:
     QWidget& window_;
     bool done_ = false;
+    bool unattended_ = false;
 };
 
 // Each SIGTERM or SIGINT that the GUI thread takes closes the window as its
-// close button does (platform/exit_signals.h). False when the handlers could
-// not be installed.
+// close button does (platform/exit_signals.h), as a close nobody watches
+// (Program_Shut_Down::Nobody_Watches). False when the handlers could not be
+// installed.
 bool Close_On_Exit_Signals(QWidget& window);
 
 // A program's message loop on its main window: SIGTERM and SIGINT close it as
-// its close button does, it is shown, and the loop runs until the program
+// its close button does, nobody watching; so does the session's end, for the
+// close that follows it. It is shown, and the loop runs until the program
 // quits (the window's close connects to that); the exit code.
 int Run_Main_Window(QApplication& app, QWidget& window);

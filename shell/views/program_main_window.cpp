@@ -29,7 +29,7 @@ void Program_Main_Window::Bind_Shut_Down(Link_Driver& link, std::function<void()
         press_stop = ACB_Press_Stop;
     close_guard_ = std::make_unique<Run_Close_Guard>(*this, link, std::move(press_stop), [this] { close(); },
                                                      std::move(running));
-    shut_down_->Close_Waits = [this] { return close_guard_->Close_Waits(); };
+    shut_down_->Close_Waits = [this] { return close_guard_->Close_Waits(shut_down_->Unattended()); };
 }
 
 void Program_Main_Window::Shut_Down_Port_And_Settings(const Exit_Steps& steps)

@@ -5,11 +5,15 @@
 #include <QObject>
 #include <QTimer>
 
+#include "config/acb_state.h"
 #include "config/run_close_guard.h"
+#include "config/temporary_runs.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
 #include "link/link_timing.h"
 #include "platform/com_port.h"
+#include "platform/vcl_timer.h"
+#include "support/log_capture.h"
 #include "support/qt_wait.h"
 #include "support/scripted_dialogs.h"
 
@@ -49,6 +53,98 @@ TEST(Run_Close_Guard_Bound, A_Cable_That_Comes_And_Goes_Ends_The_Close_At_Its_Bo
         << dialogs.Questions.front().Text.toStdString();
     EXPECT_FALSE(guard.Close_Waits()) << "the close then goes";
     ECU_Connected = false;
+}
+
+// The ECU away past the bound. Nobody watches the close (a signal, the
+// session's end): the report goes to the log and the close goes on, with no
+// OK that nobody would press. A user's close shows it and closes once it is
+// read. Either way the link stops as the report is made: nothing goes to the
+// ECU after it.
+TEST(Run_Close_Guard_Bound, A_Close_Nobody_Watches_Tells_The_Log_And_Waits_For_No_OK)
+{
+    for (const bool unattended : {false, true}) {
+        SCOPED_TRACE(unattended ? "nobody watches" : "the user's close");
+        TComPort port;
+        Link_Timing timing = Product_Link_Timing;
+        timing.Close_Run_Wait = 300;
+        Link_Driver link(port, timing);
+        QObject owner;
+        test_support::Scripted_Dialogs dialogs;
+        dialogs.Hold_Warnings = true;
+        test_support::Log_Capture log;
+        int closes = 0;
+        ECU_Connected = false;
+        Run_Close_Guard guard(
+            owner, link, [] {}, [&] { ++closes; }, [] { return true; });
+
+        ASSERT_TRUE(guard.Close_Waits(unattended));
+        ASSERT_TRUE(Wait_Until([&] { return closes > 0 || !dialogs.Questions.empty(); }, 20 * timing.Close_Run_Wait));
+        EXPECT_TRUE(log.Contains(QStringLiteral("petrol mode NOT confirmed"))) << log.Lines.join('\n').toStdString();
+        for (TTimer* timer : {link.Timer_Sending, link.Timer_Connect, link.Timer_Check_Tx, link.Timer_Wait})
+            EXPECT_TRUE(timer->Retired()) << "the link goes on after the report";
+        if (unattended) {
+            EXPECT_EQ(closes, 1);
+            EXPECT_TRUE(dialogs.Questions.empty());
+        } else {
+            EXPECT_EQ(closes, 0) << "the window waits for the user to read the report";
+            ASSERT_EQ(dialogs.Questions.size(), 1u);
+            dialogs.Press_OK();
+            EXPECT_EQ(closes, 1);
+        }
+        EXPECT_FALSE(guard.Close_Waits());
+    }
+}
+
+// The report at the bound has a part for each run that still holds values
+// of its own, and none for a run that never started: a guided check (the
+// program's run) that holds factory values adds no automatic calibration,
+// whose found values would say the opposite.
+TEST(Run_Close_Guard_Bound, The_Report_Tells_Only_Of_The_Runs_That_Hold_Values)
+{
+    struct Case {
+        const char* Name;
+        bool Calibration;  // the automatic calibration runs
+        bool Temporary;    // a run holds values of its own
+    };
+    const Case cases[] = {
+        {"the check alone", false, true},
+        {"the calibration alone", true, false},
+        {"both", true, true},
+    };
+    const QString calibration = QStringLiteral("The automatic calibration could not put back");
+    const QString temporary = QStringLiteral("- the check's factory curve;");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TComPort port;
+        Link_Timing timing = Product_Link_Timing;
+        timing.Close_Run_Wait = 300;
+        Link_Driver link(port, timing);
+        QObject owner;
+        test_support::Scripted_Dialogs dialogs;
+        int closes = 0;
+        ECU_Connected = false;
+        ACB_Running = c.Calibration ? 1 : 0;
+        ACB_ECU_Changed = 0;
+        Temporary_Run_Registration run;
+        if (c.Temporary)
+            run = Register_Temporary_Run({.Name = QStringLiteral("check"),
+                                          .Holds = [] { return true; },
+                                          .Give_Back = {},
+                                          .ECU_Report = [temporary] { return temporary; }});
+        Run_Close_Guard guard(
+            owner, link, [] {}, [&] { ++closes; }, [] { return true; });
+
+        ASSERT_TRUE(guard.Close_Waits());
+        ASSERT_TRUE(Wait_Until([&] { return closes > 0; }, 20 * timing.Close_Run_Wait));
+        ASSERT_EQ(dialogs.Questions.size(), 1u);
+        const QString told = dialogs.Questions.front().Text;
+        EXPECT_EQ(told.contains(calibration), c.Calibration) << told.toStdString();
+        EXPECT_EQ(told.contains(QStringLiteral("the calibration curve found at Start")), c.Calibration)
+            << told.toStdString();
+        EXPECT_EQ(told.contains(temporary), c.Temporary) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("petrol mode NOT confirmed"))) << told.toStdString();
+        ACB_Running = 0;
+    }
 }
 
 }  // namespace

@@ -176,6 +176,26 @@ TEST_F(Program_Window, A_Close_That_Waits_Is_Refused_Until_It_Is_Over)
     EXPECT_EQ(w->steps, 1);
 }
 
+// The key and the close button are a user's close; a signal is a close that
+// nobody watches, and so is every close after it: what such a close asks
+// of the run it waits for finds nobody there to answer.
+TEST_F(Program_Window, A_Signal_Is_A_Close_Nobody_Watches_From_Then_On)
+{
+    std::vector<bool> unattended;
+    w->shut_down.Close_Waits = [&] {
+        unattended.push_back(w->shut_down.Unattended());
+        return true;
+    };
+    ASSERT_TRUE(Close_On_Exit_Signals(*w));
+    Key(Qt::Key_F10);
+    w->close();
+    Exit_Signal_Handler(SIGTERM);  // as the kernel would call it
+    ASSERT_TRUE(test_support::Wait_Until([&] { return unattended.size() == 3; }, 5000));
+    w->close();
+    EXPECT_EQ(unattended, (std::vector<bool>{false, false, true, true}));
+    EXPECT_EQ(w->steps, 0);
+}
+
 TEST_F(Program_Window, A_Key_Acts_Through_Its_Control_Only_While_It_Is_Enabled)
 {
     struct Case {

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <QCheckBox>
@@ -55,10 +56,14 @@
 #include "link/live_status.h"
 #include "link/request_codes.h"
 #include "frame/views/image_control.h"
+#include "frame/views/program_shut_down.h"
 #include "frame/views/pages/cfg_page.h"
+#include "platform/com_port.h"
+#include "platform/exit_signals.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
 #include "support/fake_rpm_signal.h"
+#include "support/log_capture.h"
 #include "support/scripted_dialogs.h"
 #include "support/simulated_car.h"
 #include "tools/views/rpm_scaler_window.h"
@@ -1916,6 +1921,94 @@ TEST_F(Check_Window, A_Close_With_A_Cable_That_Comes_And_Goes_Ends_At_Its_Bound_
     const QString told = dialogs.Questions.front().Text;
     EXPECT_TRUE(told.contains(QStringLiteral("the factory configuration the installation check sent")))
         << told.toStdString();
+}
+
+// F10 just as the cable is pulled at the first gas test, the cable left out:
+// at the bound the close says what the check left in the ECU, and nothing of
+// an automatic calibration that never ran (whose found values would say the
+// opposite).
+TEST_F(Check_Window, A_Close_With_The_Cable_Out_For_Good_Tells_Only_What_The_Check_Left)
+{
+    Link_Timing timing = test_support::Window_Test_Timing();
+    timing.Close_Run_Wait = 3000;
+    Simulated_Car& c = Make_Car(Firmware_Detect);
+    Make_Windows(timing);
+    Connect();
+    test_support::Scripted_Dialogs dialogs;
+    Press_Start();
+    ASSERT_TRUE(Shown_Starting(Msg(23), 20000)) << log.Texts.join('\n').toStdString();
+    ASSERT_TRUE(Wait_Until([&] { return c.Last_Reading().on_gas != 0; }, 20000)) << Requests_Since(from);
+    c.Pull_Cable_Now();
+    QTest::keyClick(window->windowHandle(), Qt::Key_F10);
+    ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 30000)) << Requests_Since(from);
+    ASSERT_EQ(dialogs.Questions.size(), 1u) << Requests_Since(from);
+    const QString told = dialogs.Questions.front().Text;
+    EXPECT_TRUE(told.contains(QStringLiteral("the default calibration curve the installation check sent")))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("automatic calibration"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("found at Start"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("petrol mode NOT confirmed"))) << told.toStdString();
+}
+
+// The same close from SIGTERM (a shutdown, a logout): nobody is there to read
+// the report, so it goes to the log and the program ends at the bound, with
+// no pop-up waiting for an OK nobody will press.
+TEST_F(Check_Window, A_Signal_With_The_Cable_Out_For_Good_Ends_At_The_Bound_And_Tells_The_Log)
+{
+    Link_Timing timing = test_support::Window_Test_Timing();
+    timing.Close_Run_Wait = 3000;
+    Simulated_Car& c = Make_Car(Firmware_Detect);
+    Make_Windows(timing);
+    Connect();
+    test_support::Scripted_Dialogs dialogs;
+    dialogs.Hold_Warnings = true;  // an OK nobody presses
+    test_support::Log_Capture logged;
+    Press_Start();
+    ASSERT_TRUE(Shown_Starting(Msg(23), 20000)) << log.Texts.join('\n').toStdString();
+    ASSERT_TRUE(Wait_Until([&] { return c.Last_Reading().on_gas != 0; }, 20000)) << Requests_Since(from);
+    c.Pull_Cable_Now();
+    struct Handlers {
+        ~Handlers() { Exit_Signals_Remove(); }
+    } handlers;
+    ASSERT_TRUE(Close_On_Exit_Signals(*window));
+    Exit_Signal_Handler(SIGTERM);  // as the kernel would call it
+    EXPECT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, timing.Close_Run_Wait + 10000))
+        << "the close waits for an OK: " << dialogs.Questions.size() << " asked";
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(dialogs.Questions.empty());
+    EXPECT_TRUE(logged.Contains(QStringLiteral("the default calibration curve the installation check sent")))
+        << logged.Lines.join('\n').toStdString();
+}
+
+// The user's close keeps its report until it is read; meanwhile the link is
+// stopped: the cable back, the check's give-back does not go out under a
+// report that says the ECU holds the factory values.
+TEST_F(Check_Window, A_Close_Report_Being_Read_Stays_True_When_The_Cable_Comes_Back)
+{
+    Link_Timing timing = test_support::Window_Test_Timing();
+    timing.Close_Run_Wait = 3000;
+    Simulated_Car& c = Make_Car(Firmware_Detect);
+    Make_Windows(timing);
+    Connect();
+    test_support::Scripted_Dialogs dialogs;
+    dialogs.Hold_Warnings = true;
+    Press_Start();
+    ASSERT_TRUE(Shown_Starting(Msg(23), 20000)) << log.Texts.join('\n').toStdString();
+    ASSERT_TRUE(Wait_Until([&] { return c.Last_Reading().on_gas != 0; }, 20000)) << Requests_Since(from);
+    c.Pull_Cable_Now();
+    QTest::keyClick(window->windowHandle(), Qt::Key_F10);
+    ASSERT_TRUE(Wait_Until([&] { return !dialogs.Questions.empty(); }, timing.Close_Run_Wait + 10000));
+    const QString told = dialogs.Questions.front().Text;
+    ASSERT_TRUE(told.contains(QStringLiteral("the factory configuration the installation check sent")))
+        << told.toStdString();
+    EXPECT_FALSE(window->Is_Shut_Down()) << "the window waits for the report to be read";
+    EXPECT_FALSE(window->ComPort->Connected()) << "the port stays open under the report";
+    c.Plug_Cable();
+    EXPECT_FALSE(Wait_Until([&] { return memory->CFG_Block() == cfg_at_connect; }, 3000))
+        << "given back under the report: " << Requests_Since(from);
+    dialogs.Press_OK();
+    EXPECT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 5000));
+    EXPECT_EQ(dialogs.Questions.size(), 1u);
 }
 
 // The give-back is in once the cable is back, and the ECU goes again before

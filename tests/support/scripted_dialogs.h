@@ -1,6 +1,7 @@
 #pragma once
 // Dialog answers a test queues in advance; every question asked is recorded.
 // A question with no queued answer is cancelled. Binds itself while alive.
+// Warnings are read at once, or, with Hold_Warnings, stay open until Press_OK.
 
 #include <deque>
 #include <vector>
@@ -28,6 +29,16 @@ public:
     void Answer_Font(std::optional<QFont> font) { fonts_.push_back(std::move(font)); }
 
     std::vector<Asked> Questions;
+    bool Hold_Warnings = false;
+    // Every warning held open is read now.
+    void Press_OK()
+    {
+        std::vector<std::function<void()>> held;
+        held.swap(held_);
+        for (auto& done : held)
+            if (done)
+                done();
+    }
 
     void Open_File(const File_Dialog_Request& request, std::function<void(const QString&)> done) override
     {
@@ -59,7 +70,9 @@ public:
     void Warn(const QString& title, const QString& text, std::function<void()> done) override
     {
         Questions.push_back({Asked::Warning, {}, title, text});
-        if (done)
+        if (Hold_Warnings)
+            held_.push_back(std::move(done));
+        else if (done)
             done();
     }
     void Choose_Font(const QFont&, std::function<void(std::optional<QFont>)> done) override
@@ -90,6 +103,7 @@ private:
     std::deque<QString> paths_;
     std::deque<Dialog_Answer> answers_;
     std::deque<std::optional<QFont>> fonts_;
+    std::vector<std::function<void()>> held_;
 };
 
 }  // namespace test_support

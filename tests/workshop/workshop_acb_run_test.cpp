@@ -8,8 +8,14 @@
 #include <QTest>
 #include <QWindow>
 
+#include <csignal>
+
+#include "frame/views/program_shut_down.h"
+#include "platform/exit_signals.h"
 #include "record/calibration_curve.h"
 #include "support/acb_run_fixture.h"
+#include "support/log_capture.h"
+#include "support/scripted_dialogs.h"
 #include "workshop/main_pages.h"
 #include "workshop/main_window.h"
 #include "workshop_ecu_fixture.h"
@@ -50,6 +56,35 @@ TEST_P(Workshop_ACB_Run, The_Point_Keys_Leave_A_Running_Calibrations_Curve_Alone
     ASSERT_TRUE(Released());
     Expect_Ends_On_Petrol();
     Expect_Restored(before);
+}
+
+// SIGTERM (a shutdown, a logout) mid-run with the cable out for good: the
+// close waits for its bound, then, with nobody to read what the ECU holds,
+// tells the log and the program ends; no pop-up waits for an OK.
+TEST_P(Workshop_ACB_Run, A_Signal_With_The_ECU_Away_Ends_At_The_Bound_And_Tells_The_Log)
+{
+    Link_Timing timing = test_support::Window_Test_Timing();
+    timing.Close_Run_Wait = 1500;
+    TForm_ZelmarGAS& w = Connect(timing);
+    test_support::Scripted_Dialogs dialogs;
+    dialogs.Hold_Warnings = true;  // an OK nobody presses
+    test_support::Log_Capture logged;
+    const Before_Start before = Found();
+    Show(w);
+    Press_Start_Stop(w);
+    ASSERT_TRUE(Run_Has_Changed_The_ECU(before)) << Page_State(w);
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 10000));
+    struct Handlers {
+        ~Handlers() { Exit_Signals_Remove(); }
+    } handlers;
+    ASSERT_TRUE(Close_On_Exit_Signals(w));
+    Exit_Signal_Handler(SIGTERM);  // as the kernel would call it
+    EXPECT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, timing.Close_Run_Wait + 10000))
+        << "the close waits for an OK: " << dialogs.Questions.size() << " asked";
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(dialogs.Questions.empty());
+    EXPECT_TRUE(logged.Contains(QStringLiteral("a calibration curve of the run"))) << logged.Lines.join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Workshop_ACB_Run,
