@@ -1,12 +1,15 @@
-// Cost of the remembered ECU passwords: one key derivation at the store's
-// work factor and at the highest a file may ask, and, for real and hostile
-// files, what the calling thread (the GUI thread in the program) spends to
-// open the file and to ask for a password, beside the time until the answer
-// and until the background migration of old lines is done.
+// Cost of the remembered ECU passwords: one key derivation at the rounds of a
+// line of the program before, at the store's own and at the most a line may
+// ask; for real and hostile files, what the calling thread (the GUI thread in
+// the program) spends to open the file and to ask for a password, beside the
+// time until the answer (the pages stay locked until then when the ECU has a
+// password) and until the background migration of old lines is done; and
+// the time until a password remembered, or found on a line of fewer rounds,
+// is written.
 //
 //   password_bench           (derivations averaged over 20 runs)
 //   password_bench --short   (3 runs and 10 old lines; for CTest)
-// Exits with 1 when a lookup gave no answer.
+// Exits with 1 when a lookup gave no answer or a write was not done.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -59,20 +62,37 @@ int main(int argc, char** argv)
 
     const QByteArray salt = QByteArray::fromHex("00112233445566778899AABBCCDDEEFF");
     std::printf("key derivation (PBKDF2-HMAC-SHA256, %d runs each)\n", runs);
-    for (const int iterations : {PSW_Store_Iterations, PSW_Store_Max_Iterations}) {
+    const struct {
+        int iterations;
+        const char* what;
+    } counts[] = {
+        {PSW_Salt_Line_Iterations, "a line of the program before"},
+        {PSW_Store_Iterations, "each line written now"},
+        {PSW_Store_Max_Iterations, "the most a line may ask"},
+    };
+    for (const auto& c : counts) {
         QElapsedTimer t;
         t.start();
         for (int i = 0; i < runs; ++i)
-            PSW_Store_Key(QStringLiteral("ab12"), salt, iterations);
-        std::printf("  %6d iterations: %7.2f ms a key\n", iterations, Ms(t.nsecsElapsed()) / runs);
+            PSW_Store_Key(QStringLiteral("ab12"), salt, c.iterations);
+        std::printf("  %7d rounds: %8.2f ms a key  (%s)\n", c.iterations, Ms(t.nsecsElapsed()) / runs, c.what);
     }
 
-    const QByteArray salt_line = Line(QLatin1String(PSW_Salt_Key), PSW_Salt_Value(salt, PSW_Store_Iterations), {});
-    QByteArray real = salt_line;
-    for (int i = 0; i < PSW_Store_Max_Entries; ++i)
-        real += Line(PSW_Store_Key(QString::number(i), salt, 1), QStringLiteral("2026.01.01 10:00:00"),
-                     QStringLiteral("01.01.2026/Owner %1//555-0100").arg(i));
-    QByteArray old_lines = salt_line + Line(PSW_Store_Key(QStringLiteral("kept"), salt, 1), QStringLiteral("v"), {});
+    // Keys derived at 1 round: a lookup costs the same whatever the keys hold.
+    const QString own = QStringLiteral(" rounds:") + QString::number(PSW_Store_Iterations);
+    const auto lines = [&](int from, int count, const QString& rounds) {
+        QByteArray bytes;
+        for (int i = from; i < from + count; ++i)
+            bytes += Line(PSW_Store_Key(QString::number(i), salt, 1), QStringLiteral("2026.01.01 10:00:00") + rounds,
+                          QStringLiteral("01.01.2026/Owner %1//555-0100").arg(i));
+        return bytes;
+    };
+    const QByteArray salt_line = Line(QLatin1String(PSW_Salt_Key), PSW_Salt_Value(salt, PSW_Salt_Line_Iterations), {});
+    const QByteArray before = salt_line + lines(0, PSW_Store_Max_Entries, {});
+    const QByteArray own_lines = salt_line + lines(0, PSW_Store_Max_Entries, own);
+    const QByteArray mixed = salt_line + lines(0, PSW_Store_Max_Entries / 2, {})
+                             + lines(PSW_Store_Max_Entries / 2, PSW_Store_Max_Entries / 2, own);
+    QByteArray old_lines = salt_line + lines(0, 1, {});
     // Each old line migrates through a derivation of its own: the short form
     // measures the same path on a few.
     const int old_count = brief ? 10 : 200;
@@ -83,11 +103,16 @@ int main(int argc, char** argv)
         garbage[i] = char(i % 7 == 0 ? '\n' : 'a' + (i * 31) % 26);
     const QByteArray costly = "PBKDF2-SHA256-SALT 10000000:00112233445566778899aabbccddeeff {}\r\n"
                               + QByteArray(64, 'A') + " 2026.01.01 10:00:00 {01.01.2026/Ivan}\r\n";
+    const QByteArray costly_line = salt_line + QByteArray(64, 'A') + " 2026.01.01 10:00:00 rounds:10000000 {Ivan}\r\n";
+    const QByteArray old_count_text = QByteArray::number(old_count) + " old clear lines";
     const Case cases[] = {
-        {"1000 derived lines", real},
-        {brief ? "10 old clear lines" : "200 old clear lines", old_lines},
+        {"1000 lines of 600,000 rounds", own_lines},
+        {"1000 lines of 12,000 rounds", before},
+        {"500 lines of each", mixed},
+        {old_count_text.constData(), old_lines},
         {"1 MB of garbage", garbage},
         {"salt line of 10,000,000 rounds", costly},
+        {"a line of 10,000,000 rounds", costly_line},
     };
 
     QTemporaryDir dir;
@@ -117,7 +142,41 @@ int main(int argc, char** argv)
                     Ms(migrated_ns));
         PSW_Remembered_Close();
     }
-    std::printf("\nopen and ask run on the calling thread (the GUI thread in the program);\n"
-                "answer and migration come from a worker thread.\n");
+
+    // Remembering a password in a new file, and finding one on a line of the
+    // program before, which then moves to the store's own rounds.
+    QFile::remove(path);
+    std::printf("\n%-32s %12s %12s %12s %14s\n", "", "call (ms)", "", "answer (ms)", "written (ms)");
+    QElapsedTimer t;
+    t.start();
+    PSW_Remembered_Open(path);
+    PSW_Remembered_Add(QStringLiteral("ab12"), QStringLiteral("2026.01.01 10:00:00"), QStringLiteral("Ivan"));
+    const qint64 add_ns = t.nsecsElapsed();
+    ok = Run_Until([] { return !PSW_Remembered_Busy(); }, 60000) && QFile::exists(path) && ok;
+    std::printf("%-32s %12.3f %12s %12s %14.1f\n", "remember a password", Ms(add_ns), "", "", Ms(t.nsecsElapsed()));
+    PSW_Remembered_Close();
+
+    QFile file(path);
+    const QByteArray found_before = salt_line + Line(PSW_Store_Key(QStringLiteral("ab12"), salt, PSW_Salt_Line_Iterations),
+                                                     QStringLiteral("2011.01.01 10:00:00"), QStringLiteral("Petr"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(found_before) != found_before.size())
+        return 1;
+    file.close();
+    PSW_Remembered_Open(path);
+    std::optional<bool> answer;
+    t.restart();
+    const PSW_Lookup now_found = PSW_Remembered_Find(QStringLiteral("ab12"), [&](bool found) { answer = found; });
+    const qint64 ask_ns = t.nsecsElapsed();
+    if (now_found != PSW_Lookup::Pending)
+        answer = now_found == PSW_Lookup::Found;
+    ok = Run_Until([&] { return answer.has_value(); }, 30000) && answer.value_or(false) && ok;
+    const qint64 answer_ns = t.nsecsElapsed();
+    ok = Run_Until([] { return !PSW_Remembered_Busy(); }, 60000) && ok;
+    std::printf("%-32s %12.3f %12s %12.2f %14.1f\n", "find one of 12,000 rounds", Ms(ask_ns), "", Ms(answer_ns),
+                Ms(t.nsecsElapsed()));
+    PSW_Remembered_Close();
+
+    std::printf("\nopen, ask and call run on the calling thread (the GUI thread in the program);\n"
+                "answers, migration and writes come from a worker thread.\n");
     return ok ? 0 : 1;
 }

@@ -48,6 +48,44 @@ PSW_Store_File Refused(const QString& error)
     return store;
 }
 
+enum class Rounds_Word { None, Ok, Garbled, Too_Costly };
+
+// Where the value's rounds word starts, or -1 when its last word is none.
+qsizetype Rounds_Word_At(const QString& value)
+{
+    const qsizetype at = value.lastIndexOf(QLatin1Char(' ')) + 1;
+    return QStringView(value).sliced(at).startsWith(QLatin1String(PSW_Rounds_Word)) ? at : -1;
+}
+
+// The count of a line's value; iterations is set only when Ok.
+Rounds_Word Parse_Rounds(const QString& value, int& iterations)
+{
+    const qsizetype at = Rounds_Word_At(value);
+    if (at < 0)
+        return Rounds_Word::None;
+    const QStringView digits = QStringView(value).sliced(at + qsizetype(sizeof(PSW_Rounds_Word)) - 1);
+    if (digits.isEmpty()
+        || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        return Rounds_Word::Garbled;
+    const qlonglong count = digits.size() > 12 ? PSW_Store_Max_Iterations + 1LL : digits.toLongLong();
+    if (count < 1)
+        return Rounds_Word::Garbled;
+    if (count > PSW_Store_Max_Iterations)
+        return Rounds_Word::Too_Costly;
+    iterations = int(count);
+    return Rounds_Word::Ok;
+}
+
+// The value with its count as the last word, in place of one it had.
+QString With_Rounds(const QString& value, int iterations)
+{
+    const qsizetype at = Rounds_Word_At(value);
+    QString text = at < 0 ? value : value.left(at).trimmed();
+    if (!text.isEmpty())
+        text += QLatin1Char(' ');
+    return text + QLatin1String(PSW_Rounds_Word) + QString::number(iterations);
+}
+
 }  // namespace
 
 QString Passwords_File_Path()
@@ -113,21 +151,47 @@ PSW_Store_File PSW_Store_File::Parse(const QByteArray& bytes, const QString& pat
             Remove_Line(store.Text, i);
     }
     const qsizetype at = Index_Of_Key(store.Text, QLatin1String(PSW_Salt_Key));
-    if (at < 0)
-        return store;
-    switch (PSW_Parse_Salt(store.Text.Values[at], store.Salt, store.Iterations)) {
-    case PSW_Salt_Check::Ok:
-        // Written back as we write it: a remark of any text could break the value on reading.
-        store.Text.Values[at] = PSW_Salt_Value(store.Salt, store.Iterations);
-        store.Text.Remarks[at] = QString();
-        return store;
-    case PSW_Salt_Check::Garbled:
-        return Refused(QStringLiteral("%1 is damaged: its salt line is not one this program writes.").arg(path));
-    case PSW_Salt_Check::Too_Costly:
-        return Refused(QStringLiteral("%1 is damaged: its salt line asks for more than %2 rounds of key derivation.")
+    if (at >= 0) {
+        switch (PSW_Parse_Salt(store.Text.Values[at], store.Salt, store.Salt_Iterations)) {
+        case PSW_Salt_Check::Ok:
+            // Written back as we write it: a remark of any text could break the value on reading.
+            store.Text.Values[at] = PSW_Salt_Value(store.Salt, store.Salt_Iterations);
+            store.Text.Remarks[at] = QString();
+            break;
+        case PSW_Salt_Check::Garbled:
+            return Refused(QStringLiteral("%1 is damaged: its salt line is not one this program writes.").arg(path));
+        case PSW_Salt_Check::Too_Costly:
+            return Refused(QStringLiteral("%1 is damaged: its salt line asks for more than %2 rounds of key derivation.")
+                               .arg(path)
+                               .arg(PSW_Store_Max_Iterations));
+        }
+    }
+    for (qsizetype i = 0; i < store.Text.Keys.size(); ++i) {
+        if (!Looks_Derived(store.Text.Keys[i]))
+            continue;
+        int count = 0;
+        switch (Parse_Rounds(store.Text.Values[i], count)) {
+        case Rounds_Word::None:
+        case Rounds_Word::Ok:
+            break;
+        case Rounds_Word::Garbled:
+            return Refused(QStringLiteral("%1 is damaged: a line's rounds are not a count this program writes.").arg(path));
+        case Rounds_Word::Too_Costly:
+            return Refused(QStringLiteral("%1 is damaged: a line asks for more than %2 rounds of key derivation.")
+                               .arg(path)
+                               .arg(PSW_Store_Max_Iterations));
+        }
+    }
+    // Counted without a salt too: the salt a write makes gives its lines these counts.
+    qint64 others = 0;
+    for (const int count : store.Counts_In_Use())
+        if (count != PSW_Store_Iterations)
+            others += count;
+    if (others > PSW_Store_Max_Iterations)
+        return Refused(QStringLiteral("%1 is damaged: beside this program's own rounds, its lines ask for more than %2"
+                                      " rounds of key derivation in all.")
                            .arg(path)
                            .arg(PSW_Store_Max_Iterations));
-    }
     return store;
 }
 
@@ -146,14 +210,59 @@ bool PSW_Store_File::Has_Clear_Key(const QString& password) const
     return Is_Clear_Key(key) && Text.Keys.contains(key);
 }
 
-bool PSW_Store_File::Has_Key(const QString& derived) const
+int PSW_Store_File::Line_Iterations(qsizetype i) const
 {
-    return Looks_Derived(derived) && Text.Keys.contains(derived);
+    int count = Salt_Iterations;
+    if (i >= 0 && i < Text.Values.size())
+        Parse_Rounds(Text.Values[i], count);
+    return count;
+}
+
+QList<int> PSW_Store_File::Key_Iterations() const
+{
+    return Salt.isEmpty() ? QList<int>{} : Counts_In_Use();
+}
+
+QList<int> PSW_Store_File::Counts_In_Use() const
+{
+    QList<int> counts;
+    for (qsizetype i = 0; i < Text.Keys.size(); ++i)
+        if (Looks_Derived(Text.Keys[i])) {
+            const int count = Line_Iterations(i);
+            if (!counts.contains(count))
+                counts.append(count);
+        }
+    std::sort(counts.begin(), counts.end());
+    return counts;
+}
+
+bool PSW_Store_File::Has_Key(const QString& derived, int iterations) const
+{
+    if (!Looks_Derived(derived))
+        return false;
+    for (qsizetype i = 0; i < Text.Keys.size(); ++i)
+        if (Text.Keys[i] == derived && Line_Iterations(i) == iterations)
+            return true;
+    return false;
 }
 
 bool PSW_Store_File::Has_Derived_Keys() const
 {
     return std::any_of(Text.Keys.begin(), Text.Keys.end(), Looks_Derived);
+}
+
+QList<qsizetype> PSW_Store_File::Lines_Of(const QString& password, const PSW_Keys& keys) const
+{
+    const QString clear = Ascii_Upper(password);
+    QList<qsizetype> lines;
+    for (qsizetype i = 0; i < Text.Keys.size(); ++i) {
+        const QString& key = Text.Keys[i];
+        // A key of the password's first, then whether the line's count is that key's.
+        const auto at = std::find(keys.cbegin(), keys.cend(), key);
+        if (at != keys.cend() ? Looks_Derived(key) && Line_Iterations(i) == at.key() : Is_Clear_Key(key) && key == clear)
+            lines.append(i);
+    }
+    return lines;
 }
 
 bool PSW_Store_File::Ensure_Salt()
@@ -163,33 +272,45 @@ bool PSW_Store_File::Ensure_Salt()
     Salt.resize(PSW_Salt_Len);
     for (char& b : Salt)
         b = char(QRandomGenerator::system()->generate() & 0xFF);
-    Iterations = PSW_Store_Iterations;
+    Salt_Iterations = PSW_Salt_Line_Iterations;
     Text.Keys.prepend(QLatin1String(PSW_Salt_Key));
-    Text.Values.prepend(PSW_Salt_Value(Salt, Iterations));
+    Text.Values.prepend(PSW_Salt_Value(Salt, Salt_Iterations));
     Text.Remarks.prepend(QString());
     if (State == Status::Missing)
         State = Status::Ok;
     return true;
 }
 
-int PSW_Store_File::Replace_Clear_Keys(const QHash<QString, QString>& derived)
+bool PSW_Store_File::Rekey(const QString& password, const PSW_Keys& keys, int iterations)
 {
-    int replaced = 0;
-    for (qsizetype i = 0; i < Text.Keys.size(); ++i) {
-        if (!Is_Clear_Key(Text.Keys[i]))
-            continue;
-        const auto found = derived.constFind(Text.Keys[i]);
-        if (found == derived.constEnd())
-            continue;
-        ++replaced;
-        if (Index_Of_Key(Text, *found) >= 0) {
-            Remove_Line(Text, i);
-            --i;
-        } else {
-            Text.Keys[i] = *found;
+    const QString key = keys.value(iterations);
+    if (!Looks_Derived(key))
+        return false;
+    const QList<qsizetype> lines = Lines_Of(password, keys);
+    if (lines.isEmpty())
+        return false;
+    qsizetype keep = lines.front();
+    for (const qsizetype i : lines)
+        if (Text.Keys[i] == key && Line_Iterations(i) == iterations) {
+            keep = i;
+            break;
         }
+    bool changed = false;
+    for (qsizetype n = lines.size() - 1; n >= 0; --n) {
+        if (lines[n] == keep)
+            continue;
+        Remove_Line(Text, lines[n]);
+        if (lines[n] < keep)
+            --keep;
+        changed = true;
     }
-    return replaced;
+    const QString value = With_Rounds(Text.Values[keep], iterations);
+    if (Text.Keys[keep] != key || Text.Values[keep] != value) {
+        Text.Keys[keep] = key;
+        Text.Values[keep] = value;
+        changed = true;
+    }
+    return changed;
 }
 
 int PSW_Store_File::Password_Lines() const
@@ -197,18 +318,23 @@ int PSW_Store_File::Password_Lines() const
     return int(Text.Keys.size()) - (Index_Of_Key(Text, QLatin1String(PSW_Salt_Key)) >= 0 ? 1 : 0);
 }
 
-bool PSW_Store_File::Set(const QString& derived, const QString& value, const QString& remark)
+bool PSW_Store_File::Set(const QString& password, const PSW_Keys& keys, int iterations, const QString& value,
+                         const QString& remark)
 {
-    const qsizetype at = Index_Of_Key(Text, derived);
-    if (at >= 0) {
-        Text.Values[at] = value;
-        Text.Remarks[at] = remark;
-        return true;
-    }
+    const QString key = keys.value(iterations);
+    if (!Looks_Derived(key))
+        return false;
+    Rekey(password, keys, iterations);
+    for (qsizetype i = 0; i < Text.Keys.size(); ++i)
+        if (Text.Keys[i] == key && Line_Iterations(i) == iterations) {
+            Text.Values[i] = With_Rounds(value, iterations);
+            Text.Remarks[i] = remark;
+            return true;
+        }
     if (Password_Lines() >= PSW_Store_Max_Entries)
         return false;
-    Text.Keys.append(derived);
-    Text.Values.append(value);
+    Text.Keys.append(key);
+    Text.Values.append(With_Rounds(value, iterations));
     Text.Remarks.append(remark);
     if (State == Status::Missing)
         State = Status::Ok;
@@ -218,6 +344,18 @@ bool PSW_Store_File::Set(const QString& derived, const QString& value, const QSt
 QByteArray PSW_Store_File::Bytes() const
 {
     return Format_Key_File(Text);
+}
+
+bool PSW_Store_File::Remembers(const QString& password) const
+{
+    if (!Usable())
+        return false;
+    if (Has_Clear_Key(password))
+        return true;
+    for (const int count : Key_Iterations())
+        if (Has_Key(PSW_Store_Key(password, Salt, count), count))
+            return true;
+    return false;
 }
 
 bool PSW_Store_Write(const QString& path, const PSW_Store_File& store, QString* error)

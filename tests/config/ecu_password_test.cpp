@@ -50,8 +50,11 @@ TEST(PBKDF2_HMAC_SHA256, Matches_Published_Vectors)
         {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 40,
          "348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9"},
         {QByteArray("pass\0word", 9), QByteArray("sa\0lt", 5), 4096, 16, "89b69d0516f829893c696226650a8687"},
+        // RFC 7914, section 11.
         {"passwd", "salt", 1, 64,
          "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"},
+        {"Password", "NaCl", 80000, 64,
+         "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PBKDF2_HMAC_SHA256(c.password, c.salt, c.iterations, c.len).toHex(), QByteArray(c.hex))
@@ -216,9 +219,17 @@ const QByteArray Some_Salt = QByteArray::fromHex("00112233445566778899AABBCCDDEE
 // Whether the file on disk remembers the password, derived here at once.
 bool On_Disk(const QString& path, const QString& password)
 {
-    const PSW_Store_File file = PSW_Store_File::Read(path);
-    return file.Has_Clear_Key(password)
-           || (!file.Salt.isEmpty() && file.Has_Key(PSW_Store_Key(password, file.Salt, file.Iterations)));
+    return PSW_Store_File::Read(path).Remembers(password);
+}
+
+// The rounds the stores of most tests here write: the derivation is the same
+// at any count, and the product's count costs a noticeable moment a key.
+constexpr int Test_Rounds = 50;
+
+// A password's key at one count.
+PSW_Keys Keys_At(const QString& password, const QByteArray& salt, int iterations)
+{
+    return {{iterations, PSW_Store_Key(password, salt, iterations)}};
 }
 
 TEST(Password_Store_File, Salt_Lines_Beyond_The_Stores_Own_Work_Are_Refused)
@@ -251,8 +262,75 @@ TEST(Password_Store_File, Salt_Lines_Beyond_The_Stores_Own_Work_Are_Refused)
         EXPECT_EQ(iterations, c.iterations) << c.value.toStdString();
         EXPECT_EQ(salt.size(), c.check == PSW_Salt_Check::Ok ? PSW_Salt_Len : 0) << c.value.toStdString();
     }
-    // Near the store's own work factor: a refused count is never worth more than two lookups.
+    // Near the store's own work factor: a file takes at most three of its derivations a lookup.
     static_assert(PSW_Store_Max_Iterations <= 2 * PSW_Store_Iterations);
+    // What the program before per-line counts takes on a salt line.
+    static_assert(PSW_Salt_Line_Iterations <= 24000);
+}
+
+TEST(Password_Store_File, Each_Line_Says_Its_Rounds_And_A_File_Asking_Too_Many_Is_Refused)
+{
+    const QByteArray salt = "PBKDF2-SHA256-SALT 12000:00112233445566778899aabbccddeeff {}\r\n";
+    const auto line = [](char hex, const char* value) {
+        return QByteArray(64, hex) + " " + value + " {r}\r\n";
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QList<int> counts;  // of the lines in order; empty: refused
+        const char* says;
+    } cases[] = {
+        {"a line of the program before: the salt line's count", salt + line('A', "2011.01.01 10:00:00"), {12000}, ""},
+        {"a line of its own count", salt + line('A', "2026.01.01 10:00:00 rounds:600000"), {600000}, ""},
+        {"both, and the count alone", salt + line('A', "2011.01.01 10:00:00") + line('B', "rounds:600000"),
+         {12000, 600000}, ""},
+        {"a count not last is none", salt + line('A', "rounds:7 2011.01.01"), {12000}, ""},
+        {"at the bound beside the store's own",
+         salt + line('A', "v rounds:1200000") + line('B', "v rounds:600000"), {1200000, 600000}, ""},
+        {"an old password's line says no count", salt + "1234 v rounds:x {r}\r\n", {12000}, ""},
+        {"a count of 0", salt + line('A', "v rounds:0"), {}, "rounds"},
+        {"a count that is no number", salt + line('A', "v rounds:6e5"), {}, "rounds"},
+        {"a count without a number", salt + line('A', "v rounds:"), {}, "rounds"},
+        {"a count too costly", salt + line('A', "v rounds:1200001"), {}, "more than 1200000 rounds"},
+        {"a count of many digits", salt + line('A', "v rounds:99999999999999999999"), {}, "more than 1200000 rounds"},
+        {"other counts too costly together", salt + line('A', "v") + line('B', "v rounds:1200000"), {},
+         "in all"},
+    };
+    for (const auto& c : cases) {
+        const PSW_Store_File file = PSW_Store_File::Parse(c.bytes, QStringLiteral("Passwords.txt"));
+        if (c.counts.isEmpty()) {
+            EXPECT_FALSE(file.Usable()) << c.what;
+            EXPECT_TRUE(file.Error.contains(QLatin1String(c.says))) << c.what << ": " << file.Error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(file.Usable()) << c.what << ": " << file.Error.toStdString();
+        QList<int> counts;
+        for (qsizetype i = 1; i < file.Text.Keys.size(); ++i)
+            counts.append(file.Line_Iterations(i));
+        EXPECT_EQ(counts, c.counts) << c.what;
+        // Written back as read.
+        EXPECT_EQ(PSW_Store_File::Parse(file.Bytes(), QStringLiteral("Passwords.txt")).Text.Values, file.Text.Values)
+            << c.what;
+    }
+
+    // A line taking a count of its own keeps the rest of its value; a line of
+    // the same password at another count goes.
+    PSW_Store_File file = PSW_Store_File::Parse(salt, QStringLiteral("Passwords.txt"));
+    const QByteArray bytes = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+    ASSERT_EQ(file.Salt, bytes);
+    PSW_Keys keys = Keys_At(QStringLiteral("ab12"), bytes, 3);
+    ASSERT_TRUE(file.Set(QStringLiteral("ab12"), keys, 3, QStringLiteral("2011.01.01 10:00:00"), QStringLiteral("old")));
+    EXPECT_TRUE(file.Has_Key(keys[3], 3));
+    EXPECT_FALSE(file.Has_Key(keys[3], 4));
+    keys.insert(4, PSW_Store_Key(QStringLiteral("ab12"), bytes, 4));
+    EXPECT_TRUE(file.Rekey(QStringLiteral("AB12"), keys, 4));
+    EXPECT_FALSE(file.Rekey(QStringLiteral("AB12"), keys, 4));
+    EXPECT_EQ(file.Text.Values, (QStringList{QStringLiteral("12000:00112233445566778899aabbccddeeff"),
+                                             QStringLiteral("2011.01.01 10:00:00 rounds:4")}));
+    EXPECT_EQ(file.Text.Remarks.last(), QStringLiteral("old"));
+    EXPECT_EQ(file.Key_Iterations(), QList<int>{4});
+    EXPECT_TRUE(file.Remembers(QStringLiteral("aB12")));
+    EXPECT_FALSE(file.Remembers(QStringLiteral("ab13")));
 }
 
 TEST(Password_Store_File, Files_Out_Of_Bounds_Are_Refused_And_Never_Overwritten)
@@ -276,6 +354,10 @@ TEST(Password_Store_File, Files_Out_Of_Bounds_Are_Refused_And_Never_Overwritten)
          "PBKDF2-SHA256-SALT 10000000:00112233445566778899aabbccddeeff {}\r\n" + QByteArray(64, 'A') + " v {r}\r\n",
          "rounds"},
         {"a garbled salt line", "PBKDF2-SHA256-SALT 12000:0011 {}\r\n1234 v {r}\r\n", "salt line"},
+        {"a line asking for 10,000,000 rounds",
+         "PBKDF2-SHA256-SALT 12000:00112233445566778899aabbccddeeff {}\r\n" + QByteArray(64, 'A')
+             + " v rounds:10000000 {r}\r\n1234 v {r}\r\n",
+         "rounds"},
     };
     for (const auto& c : cases) {
         Write_Bytes(path, c.bytes);
@@ -315,25 +397,25 @@ TEST(Password_Store_File, Old_Lines_Take_Their_Derived_Keys_And_Keep_Their_Remar
     EXPECT_FALSE(file.Has_Derived_Keys());
     EXPECT_TRUE(file.Ensure_Salt());
     EXPECT_FALSE(file.Ensure_Salt());
-    EXPECT_EQ(file.Iterations, PSW_Store_Iterations);
-    QHash<QString, QString> keys;
+    EXPECT_EQ(file.Salt_Iterations, PSW_Salt_Line_Iterations);
     for (const QString& p : file.Clear_Keys())
-        keys.insert(p, PSW_Store_Key(p, file.Salt, 2));
-    EXPECT_EQ(file.Replace_Clear_Keys(keys), 3);
+        EXPECT_TRUE(file.Rekey(p, Keys_At(p, file.Salt, 2), 2)) << p.toStdString();
+    EXPECT_FALSE(file.Rekey(QStringLiteral("1234"), Keys_At(QStringLiteral("1234"), file.Salt, 2), 2));
+    EXPECT_EQ(file.Password_Lines(), 2);
     EXPECT_TRUE(file.Clear_Keys().isEmpty());
 
     const QByteArray bytes = file.Bytes();
     EXPECT_FALSE(Holds_Clear(bytes, QStringLiteral("1234")));
     EXPECT_FALSE(Holds_Clear(bytes, QStringLiteral("qwerty")));
-    EXPECT_TRUE(bytes.contains("{01.01.2011/Petr}"));
+    EXPECT_TRUE(bytes.contains("2011.01.01 10:00:00 rounds:2 {01.01.2011/Petr}"));
     EXPECT_TRUE(bytes.contains("{02.01.2011}"));
     EXPECT_FALSE(bytes.contains("{03.01.2011}"));  // the same password twice: the first line stays
     EXPECT_FALSE(bytes.contains("{not a password}"));
     EXPECT_FALSE(bytes.contains("{no key}"));
     const PSW_Store_File again = PSW_Store_File::Parse(bytes, QStringLiteral("Passwords.txt"));
     EXPECT_EQ(again.Salt, file.Salt);
-    EXPECT_TRUE(again.Has_Key(PSW_Store_Key(QStringLiteral("qwerty"), file.Salt, 2)));
-    EXPECT_TRUE(again.Has_Key(PSW_Store_Key(QStringLiteral("1234"), file.Salt, 2)));
+    EXPECT_TRUE(again.Has_Key(PSW_Store_Key(QStringLiteral("qwerty"), file.Salt, 2), 2));
+    EXPECT_TRUE(again.Has_Key(PSW_Store_Key(QStringLiteral("1234"), file.Salt, 2), 2));
     EXPECT_TRUE(again.Has_Derived_Keys());
     EXPECT_TRUE(again.Clear_Keys().isEmpty());
 
@@ -373,7 +455,7 @@ protected:
 
 TEST_F(Remembered_Passwords, Remember_Without_Keeping_The_Password_And_Answer_From_Memory)
 {
-    PSW_Remembered_Open(File());
+    PSW_Remembered_Open(File(), Test_Rounds);
     EXPECT_EQ(Find(QStringLiteral("1234")), false);
     EXPECT_FALSE(QFile::exists(File()));  // a lookup creates nothing
 
@@ -403,11 +485,12 @@ TEST_F(Remembered_Passwords, Remember_Without_Keeping_The_Password_And_Answer_Fr
     PSW_Remembered_Add(QStringLiteral("1234"), "2026.12.15 10:00:00", "15.12.2026");
     const Key_File_Text text = Parse_Key_File(Read_Bytes(File()));
     EXPECT_EQ(text.Keys.size(), 3);
-    EXPECT_TRUE(text.Values.contains("2026.12.15 10:00:00"));
-    EXPECT_FALSE(text.Values.contains("2026.12.14 10:00:00"));
+    const QString rounds = QStringLiteral(" rounds:") + QString::number(Test_Rounds);
+    EXPECT_TRUE(text.Values.contains("2026.12.15 10:00:00" + rounds));
+    EXPECT_FALSE(text.Values.contains("2026.12.14 10:00:00" + rounds));
 
     // The next run derives the key of a password off this thread and answers later.
-    PSW_Remembered_Open(File());
+    PSW_Remembered_Open(File(), Test_Rounds);
     EXPECT_EQ(Find(QStringLiteral("1234"), &how), true);
     EXPECT_EQ(how, PSW_Lookup::Pending);
     EXPECT_EQ(Find(QStringLiteral("12345"), &how), false);
@@ -422,7 +505,7 @@ TEST_F(Remembered_Passwords, Each_File_Has_Its_Own_Salt)
     QTemporaryDir other;
     const QString other_file = other.path() + QStringLiteral("/Passwords.txt");
     for (const QString& path : {File(), other_file}) {
-        PSW_Remembered_Open(path);
+        PSW_Remembered_Open(path, Test_Rounds);
         PSW_Remembered_Add(QStringLiteral("1234"), "v", "r");
         ASSERT_TRUE(Idle());
     }
@@ -454,7 +537,8 @@ TEST_F(Remembered_Passwords, An_Old_Clear_File_Is_Rewritten_When_Opened)
     const QByteArray bytes = Read_Bytes(File());
     EXPECT_FALSE(Holds_Clear(bytes, QStringLiteral("1234")));
     EXPECT_FALSE(Holds_Clear(bytes, QStringLiteral("qwerty")));
-    EXPECT_TRUE(bytes.contains("{01.01.2011/Petr}"));
+    // At the store's own rounds.
+    EXPECT_TRUE(bytes.contains("2011.01.01 10:00:00 rounds:600000 {01.01.2011/Petr}"));
     EXPECT_FALSE(bytes.contains("{03.01.2011}"));
     EXPECT_EQ(Find(QStringLiteral("1234"), &how), true);
     EXPECT_EQ(how, PSW_Lookup::Found);
@@ -469,8 +553,8 @@ TEST_F(Remembered_Passwords, An_Old_Clear_File_Is_Rewritten_When_Opened)
 // a derivation; the oversized and the costly one are told and left as they are.
 TEST_F(Remembered_Passwords, Hostile_Files_Are_Refused_Or_Migrated_Off_The_Calling_Thread)
 {
-    QByteArray clear_lines = Salt_Line(Some_Salt, PSW_Store_Iterations)
-                             + Format_Key_Line(PSW_Store_Key(QStringLiteral("kept"), Some_Salt, PSW_Store_Iterations),
+    QByteArray clear_lines = Salt_Line(Some_Salt, PSW_Salt_Line_Iterations)
+                             + Format_Key_Line(PSW_Store_Key(QStringLiteral("kept"), Some_Salt, PSW_Salt_Line_Iterations),
                                                QStringLiteral("v"), QStringLiteral("r"))
                                    .toLatin1()
                              + "\r\n";
@@ -485,7 +569,7 @@ TEST_F(Remembered_Passwords, Hostile_Files_Are_Refused_Or_Migrated_Off_The_Calli
 
     // Old lines: migrated in the background; the calling thread only asks.
     Write_Bytes(File(), clear_lines);
-    PSW_Remembered_Open(File());
+    PSW_Remembered_Open(File(), Test_Rounds);
     EXPECT_TRUE(PSW_Remembered_Busy());
     PSW_Lookup how{};
     EXPECT_EQ(Find(QStringLiteral("p7"), &how), true);
@@ -522,13 +606,13 @@ TEST_F(Remembered_Passwords, Hostile_Files_Are_Refused_Or_Migrated_Off_The_Calli
 
 TEST_F(Remembered_Passwords, A_File_Changed_On_Disk_Is_Read_Again_Before_A_Write)
 {
-    PSW_Remembered_Open(File());
+    PSW_Remembered_Open(File(), Test_Rounds);
     PSW_Remembered_Add(QStringLiteral("1111"), "v", "mine");
     ASSERT_TRUE(Idle());
     // Another program on this folder remembers a password meanwhile.
     PSW_Store_File theirs = PSW_Store_File::Read(File());
-    theirs.Set(PSW_Store_Key(QStringLiteral("2222"), theirs.Salt, theirs.Iterations), QStringLiteral("v"),
-               QStringLiteral("theirs"));
+    theirs.Set(QStringLiteral("2222"), Keys_At(QStringLiteral("2222"), theirs.Salt, Test_Rounds), Test_Rounds,
+               QStringLiteral("v"), QStringLiteral("theirs"));
     ASSERT_TRUE(PSW_Store_Write(File(), theirs, nullptr));
     PSW_Remembered_Add(QStringLiteral("3333"), "v", "mine too");
     ASSERT_TRUE(Idle());
@@ -546,10 +630,101 @@ TEST_F(Remembered_Passwords, A_File_Changed_On_Disk_Is_Read_Again_Before_A_Write
     EXPECT_TRUE(capture.Texts.isEmpty()) << capture.Texts.join(QLatin1Char(' ')).toStdString();
 }
 
+// A file of the program before this one: one salt line of 12,000 rounds and
+// every key derived at it (computed by another PBKDF2: Python's hashlib).
+const QByteArray Old_File = "PBKDF2-SHA256-SALT 12000:00112233445566778899aabbccddeeff {}\r\n"
+                            "15D91B432E89BEEB498745A30AF7F67B058B582EA8FB9D6904217A418C63FA9F 2011.01.01 10:00:00 "
+                            "{01.01.2011/Petr}\r\n"
+                            "286FF8434C6E7A9630FB302A953ECE27731377000B174279EF9E6F6D1EAFB973 2011.01.02 10:00:00 "
+                            "{02.01.2011}\r\n";
+
+// The line of the file on disk whose remark is this; -1 when none is.
+qsizetype Line_Of(const Key_File_Text& text, const QString& remark)
+{
+    return text.Remarks.indexOf(remark);
+}
+
+TEST_F(Remembered_Passwords, New_Lines_Are_Derived_At_600000_Rounds_In_A_File_The_Program_Before_Still_Opens)
+{
+    PSW_Remembered_Open(File());
+    PSW_Remembered_Add(QStringLiteral("1234"), "2026.12.14 10:00:00", "14.12.2026/Ivan");
+    ASSERT_TRUE(Idle());
+    const Key_File_Text text = Parse_Key_File(Read_Bytes(File()));
+    ASSERT_EQ(text.Keys.size(), 2);
+    // The salt line asks for the rounds the program before derives its own
+    // lines at: it still opens the file (it refuses more than 24,000).
+    ASSERT_EQ(text.Keys[0], QLatin1String(PSW_Salt_Key));
+    ASSERT_TRUE(text.Values[0].startsWith(QStringLiteral("12000:"))) << text.Values[0].toStdString();
+    const QByteArray salt = QByteArray::fromHex(text.Values[0].mid(6).toLatin1());
+    ASSERT_EQ(salt.size(), PSW_Salt_Len);
+    // The line says its own work: the program before takes its key for one
+    // it cannot match, keeps it and never finds the password by it.
+    EXPECT_EQ(Shown(text.Keys[1]), Shown(PSW_Store_Key(QStringLiteral("1234"), salt, 600000)));
+    EXPECT_EQ(Shown(text.Values[1]), Shown(QStringLiteral("2026.12.14 10:00:00 rounds:600000")));
+    EXPECT_EQ(text.Remarks[1], QStringLiteral("14.12.2026/Ivan"));
+
+    PSW_Remembered_Open(File());
+    EXPECT_EQ(Find(QStringLiteral("1234")), true);
+    EXPECT_EQ(Find(QStringLiteral("4321")), false);
+    EXPECT_TRUE(capture.Texts.isEmpty()) << capture.Texts.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(Remembered_Passwords, An_Old_File_Of_12000_Rounds_Opens_And_A_Password_Found_Moves_To_600000)
+{
+    Write_Bytes(File(), Old_File);
+    PSW_Remembered_Open(File());
+    PSW_Lookup how{};
+    EXPECT_EQ(Find(QStringLiteral("1234"), &how), true);
+    EXPECT_EQ(how, PSW_Lookup::Pending);
+    EXPECT_EQ(Find(QStringLiteral("9999")), false);
+    ASSERT_TRUE(Idle());
+
+    // Found, its line takes the new work and keeps what it said; the other
+    // line stays as the program before wrote it.
+    const QByteArray salt = QByteArray::fromHex("00112233445566778899AABBCCDDEEFF");
+    Key_File_Text text = Parse_Key_File(Read_Bytes(File()));
+    ASSERT_EQ(text.Keys.size(), 3);
+    const qsizetype petr = Line_Of(text, QStringLiteral("01.01.2011/Petr"));
+    ASSERT_GE(petr, 0);
+    EXPECT_EQ(Shown(text.Keys[petr]), Shown(PSW_Store_Key(QStringLiteral("1234"), salt, 600000)));
+    EXPECT_EQ(Shown(text.Values[petr]), Shown(QStringLiteral("2011.01.01 10:00:00 rounds:600000")));
+    EXPECT_TRUE(text.Values[0].startsWith(QStringLiteral("12000:")));
+    EXPECT_FALSE(Read_Bytes(File()).contains("15D91B432E89BEEB"));
+    EXPECT_TRUE(Read_Bytes(File()).contains(Old_File.mid(Old_File.indexOf("286FF8"))));
+
+    // Remembered again: one line, at the new work.
+    PSW_Remembered_Add(QStringLiteral("Ab12"), "2026.12.14 10:00:00", "14.12.2026/Ivan");
+    ASSERT_TRUE(Idle());
+    text = Parse_Key_File(Read_Bytes(File()));
+    ASSERT_EQ(text.Keys.size(), 3);
+    const qsizetype ivan = Line_Of(text, QStringLiteral("14.12.2026/Ivan"));
+    ASSERT_GE(ivan, 0);
+    EXPECT_EQ(Shown(text.Keys[ivan]), Shown(PSW_Store_Key(QStringLiteral("AB12"), salt, 600000)));
+    EXPECT_EQ(Shown(text.Values[ivan]), Shown(QStringLiteral("2026.12.14 10:00:00 rounds:600000")));
+    EXPECT_EQ(Line_Of(text, QStringLiteral("02.01.2011")), -1);
+
+    // The program before remembers "1234" again, at its own rounds: the next
+    // find keeps the line of 600,000 and drops that one.
+    Write_Bytes(File(), Read_Bytes(File()) + Old_File.mid(Old_File.indexOf("15D91B"), 65) + "2027.01.01 10:00:00 {again}\r\n");
+    ASSERT_EQ(Parse_Key_File(Read_Bytes(File())).Keys.size(), 4);
+    PSW_Remembered_Open(File());
+    EXPECT_EQ(Find(QStringLiteral("1234")), true);
+    ASSERT_TRUE(Idle());
+    text = Parse_Key_File(Read_Bytes(File()));
+    EXPECT_EQ(text.Keys.size(), 3);
+    EXPECT_EQ(Line_Of(text, QStringLiteral("again")), -1);
+    EXPECT_GE(Line_Of(text, QStringLiteral("01.01.2011/Petr")), 0);
+
+    PSW_Remembered_Open(File());
+    for (const char* p : {"1234", "aB12"})
+        EXPECT_EQ(Find(QLatin1String(p)), true) << p;
+    EXPECT_TRUE(capture.Texts.isEmpty()) << capture.Texts.join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(Remembered_Passwords, A_Failed_Write_Is_Told)
 {
     const QString nowhere = dir.path() + QStringLiteral("/missing/Passwords.txt");
-    PSW_Remembered_Open(nowhere);
+    PSW_Remembered_Open(nowhere, Test_Rounds);
     PSW_Remembered_Add(QStringLiteral("1234"), "v", "r");
     ASSERT_TRUE(Idle());
     test_support::Pump_Events(20);

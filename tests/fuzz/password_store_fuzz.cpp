@@ -1,8 +1,9 @@
 // "Passwords.txt" as any file may come: its bounds and salt line, the
 // migration of old lines with clear passwords, finding and remembering, and
 // the file written back. Keys are derived at a work factor of 1 to 3 here
-// (the derivation has its published vectors in the unit tests); a salt line
-// the store takes never asks for more than the store's cap.
+// (the derivation has its published vectors in the unit tests) and filed
+// under the store's own count, as the program files them; a file the store
+// takes never asks for more than the store's cap.
 //
 // Input: two head bytes (the work factor, the password to remember), then
 // the file's bytes.
@@ -59,7 +60,16 @@ ZELMAR_FUZZ_TARGET(password_store)(const std::uint8_t* data, std::size_t size)
     if (file.Password_Lines() > PSW_Store_Max_Entries)
         std::abort();
     if (!file.Salt.isEmpty()
-        && (file.Salt.size() != PSW_Salt_Len || file.Iterations < 1 || file.Iterations > PSW_Store_Max_Iterations))
+        && (file.Salt.size() != PSW_Salt_Len || file.Salt_Iterations < 1 || file.Salt_Iterations > PSW_Store_Max_Iterations))
+        std::abort();
+    qint64 others = 0;
+    for (const int count : file.Counts_In_Use()) {
+        if (count < 1 || count > PSW_Store_Max_Iterations)
+            std::abort();
+        if (count != PSW_Store_Iterations)
+            others += count;
+    }
+    if (others > PSW_Store_Max_Iterations)
         std::abort();
 
     // Old lines are found as they are, whatever the letter case of ASCII letters.
@@ -73,35 +83,40 @@ ZELMAR_FUZZ_TARGET(password_store)(const std::uint8_t* data, std::size_t size)
     file.Ensure_Salt();
     if (file.Salt.size() != PSW_Salt_Len)
         std::abort();
+    constexpr int own = PSW_Store_Iterations;
     QHash<QString, QString> keys;
     for (const QString& password : clear)
         keys.insert(password, PSW_Store_Key(password, file.Salt, work));
     const int lines = file.Password_Lines();
-    const int replaced = file.Replace_Clear_Keys(keys);
-    if (replaced < clear.size() || file.Password_Lines() > lines || !file.Clear_Keys().isEmpty())
+    for (const QString& password : clear)
+        if (!file.Rekey(password, {{own, keys.value(password)}}, own))
+            std::abort();
+    if (file.Password_Lines() > lines || !file.Clear_Keys().isEmpty())
         std::abort();
     for (const QString& password : clear)
-        if (!file.Has_Key(keys.value(password)) || file.Has_Clear_Key(password))
+        if (!file.Has_Key(keys.value(password), own) || file.Has_Clear_Key(password))
             std::abort();
 
     // Remembering: a password of the input's last bytes, found by its key afterwards.
     const qsizetype tail = qMin<qsizetype>(in.Head[1] % 9, bytes.size());
     const QString password = Decode_Text(bytes.right(tail), Code_Page::Windows_1251);
     const QString key = PSW_Store_Key(password, file.Salt, work);
-    const bool added = file.Set(key, QStringLiteral("2026.01.01 10:00:00"), Decode_Text(bytes.left(64), Code_Page::Windows_1251));
-    if (added != file.Has_Key(key))
+    const bool added = file.Set(password, {{own, key}}, own, QStringLiteral("2026.01.01 10:00:00"),
+                                Decode_Text(bytes.left(64), Code_Page::Windows_1251));
+    if (added != file.Has_Key(key, own))
         std::abort();
     if (!added && file.Password_Lines() < PSW_Store_Max_Entries)
         std::abort();
 
     // Written and read back: the same salt and work factor, every key, no clear password.
     const PSW_Store_File back = PSW_Store_File::Parse(file.Bytes(), path);
-    if (!back.Usable() || back.Salt != file.Salt || back.Iterations != file.Iterations)
+    if (!back.Usable() || back.Salt != file.Salt || back.Salt_Iterations != file.Salt_Iterations
+        || back.Counts_In_Use() != file.Counts_In_Use())
         std::abort();
     for (const QString& password : clear)
-        if (!back.Has_Key(keys.value(password)) || back.Has_Clear_Key(password))
+        if (!back.Has_Key(keys.value(password), own) || back.Has_Clear_Key(password))
             std::abort();
-    if (added && !back.Has_Key(key))
+    if (added && !back.Has_Key(key, own))
         std::abort();
     return 0;
 }

@@ -61,8 +61,7 @@ TEST_F(Drova_Start_Up, Turns_Old_Clear_Passwords_Into_Keys_Before_Any_ECU_Connec
     EXPECT_FALSE(rewritten.toUpper().contains("AB12"));
     EXPECT_TRUE(rewritten.contains(PSW_Salt_Key));
     EXPECT_TRUE(rewritten.contains("{01.01.2011/Petr}"));
-    const PSW_Store_File file = PSW_Store_File::Read(Path(QStringLiteral("Passwords.txt")));
-    EXPECT_TRUE(file.Has_Key(PSW_Store_Key(QStringLiteral("ab12"), file.Salt, file.Iterations)));
+    EXPECT_TRUE(PSW_Store_File::Read(Path(QStringLiteral("Passwords.txt"))).Remembers(QStringLiteral("ab12")));
 }
 
 }  // namespace
