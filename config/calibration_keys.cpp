@@ -174,7 +174,8 @@ void CLB_Read_MAP_Keys()
     Read_MAP_Table(MAP_Points_Petrol, MAP_Petrol_Key);
 }
 
-void CLB_Write_Keys()
+void CLB_Write_Keys(const std::array<std::int32_t, CLB_Points_Max>& petrol,
+                    const std::array<std::int32_t, CLB_Points_Max>& gas)
 {
     const QString gas_remark = QLatin1Char(' ') + Lang_Lookup(QStringLiteral("Gas_Point_Rem"));
     const QString petrol_remark = QLatin1Char(' ') + Lang_Lookup(QStringLiteral("Petrol_Point_Rem"));
@@ -182,10 +183,10 @@ void CLB_Write_Keys()
         const auto k = static_cast<std::size_t>(i);
         Key_Delete(Gas_Key(i));
         if (i <= CLB_Last_Point)
-            Key_Set(Gas_Key(i), QString::number(CLB_Gas_Point[k]), QString::number(i) + gas_remark);
+            Key_Set(Gas_Key(i), QString::number(gas[k]), QString::number(i) + gas_remark);
         Key_Delete(Petrol_Key(i));
         if (i <= CLB_Last_Point)
-            Key_Set(Petrol_Key(i), QString::number(CLB_Petrol_Point[k]), QString::number(i) + petrol_remark);
+            Key_Set(Petrol_Key(i), QString::number(petrol[k]), QString::number(i) + petrol_remark);
     }
     CLB_Write_MAP_Keys();
 }

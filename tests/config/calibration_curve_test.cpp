@@ -52,7 +52,7 @@ protected:
     {
         Key_File_Open(File());  // false for a new file: the save creates it
         Lang_Load();
-        CLB_Write_Keys();
+        CLB_Write_Keys(CLB_Petrol_Point, CLB_Gas_Point);
         Lang_Release();
         ASSERT_TRUE(Key_File_Save(File()));
     }
