@@ -131,7 +131,9 @@ QString Read_Points()
 }
 
 // The curve keys of the open file; why the file's curve was refused, or empty.
-QString Read_Curve_Keys(std::uint8_t held_last)
+// reset: the points were set to the default curve before they were read (a
+// curve of another count), so a refused curve leaves the default.
+QString Read_Curve_Keys(std::uint8_t held_last, bool* reset = nullptr)
 {
     const std::optional<bool> file_nine = File_Nine_Points();
     // A file that names no firmware, with no ECU to say otherwise (saved from
@@ -149,8 +151,11 @@ QString Read_Curve_Keys(std::uint8_t held_last)
         return {};
     }
     // A point stands for what it held only in a curve of the same count.
-    if (CLB_Last_Point != held_last)
+    if (CLB_Last_Point != held_last) {
         CLB_Default_Points();
+        if (reset)
+            *reset = true;
+    }
     return Read_Points();
 }
 
@@ -161,9 +166,13 @@ QString start_refusal;
 
 void CLB_Read_Keys(std::optional<std::uint8_t> held_last)
 {
-    const QString fault = Read_Curve_Keys(held_last.value_or(CLB_Last_Point));
+    bool reset = false;
+    const QString fault = Read_Curve_Keys(held_last.value_or(CLB_Last_Point), &reset);
+    // The count changed with the file's firmware: the curve held before is of
+    // the other count, and the default curve stands in its place.
     if (!fault.isEmpty())
-        Car_File_Tell(fault + QStringLiteral(" The curve was left as it was."));
+        Car_File_Tell(fault + (reset ? QStringLiteral(" The default curve is in use.")
+                                     : QStringLiteral(" The curve was left as it was.")));
     if (!ECU_Connected)
         CLB_Read_MAP_Keys();
 }

@@ -17,7 +17,8 @@
 // point is read from its own keys; a key that is missing leaves what the
 // point held. A key that is no whole number the ECU's word carries (gas
 // 0..65535 µs, petrol 0..32767 µs), or points whose petrol times would not
-// rise, refuse the whole curve: the user is told and the curve stays.
+// rise, refuse the whole curve: the user is told and the curve stays (the
+// default curve, when the count changed before the points were read).
 // Then, while no ECU is connected, the MAP tables. held_last: the last point
 // of the curve the points stand for, when a load changed the count (the gates
 // of the file's firmware) before its curve is read; the count now otherwise.
