@@ -34,6 +34,7 @@
 #include "config/config_file_store.h"
 #include "config/config_search.h"
 #include "config/configuration_defaults.h"
+#include "config/rpm_depend.h"
 #include "config/views/dtb_window.h"
 #include "frame/key_file.h"
 #include "frame/program_profile.h"
@@ -113,8 +114,8 @@ QByteArray Car_File_Template(const QString& scratch)
     Configuration.User_Phone = QStringLiteral("@PHONE@");
     Configuration.Date_Save = QStringLiteral("01.02.2011");
     Key_File_Open(scratch);
-    Configuration_Write_Keys();
-    CLB_Write_Keys();
+    Configuration_Write_Keys(Configuration, &RPM_Grid);
+    CLB_Write_Keys(CLB_Petrol_Point, CLB_Gas_Point);
     Key_File_Save(scratch);
     QFile file(scratch);
     file.open(QIODevice::ReadOnly);

@@ -269,18 +269,32 @@ void ADJ_Restore_Start_Factors()
 
 void ADJ_Read_Factors()
 {
+    ADJ_Read_Factors(Inject_Factor);
+}
+
+void ADJ_Read_Factors(std::array<std::uint8_t, Inject_Factor_Count>& factors)
+{
     for (int n = 1; n <= Inject_Factor_Count; ++n)
         if (Key_Read_Int(Factor_Key(n)))
-            Inject_Factor[Index_Of(n)] = static_cast<std::uint8_t>(Key_Int & 0xFF);
+            factors[Index_Of(n)] = static_cast<std::uint8_t>(Key_Int & 0xFF);
 }
 
 void ADJ_Write_Factors()
 {
-    for (int n = 1; n <= Inject_Factor_Count; ++n) {
+    for (int n = 1; n <= Inject_Factor_Count; ++n)
         Take_Factor(n);
-        Key_Set(Factor_Key(n), QString::number(Inject_Factor[Index_Of(n)]),
-                Lang_Lookup(Factor_Key(n) + QStringLiteral("_Rem")));
-    }
+    std::array<bool, Inject_Factor_Count> all;
+    all.fill(true);
+    ADJ_Write_Factors(Inject_Factor, all);
+}
+
+void ADJ_Write_Factors(const std::array<std::uint8_t, Inject_Factor_Count>& factors,
+                       const std::array<bool, Inject_Factor_Count>& write)
+{
+    for (int n = 1; n <= Inject_Factor_Count; ++n)
+        if (write[Index_Of(n)])
+            Key_Set(Factor_Key(n), QString::number(factors[Index_Of(n)]),
+                    Lang_Lookup(Factor_Key(n) + QStringLiteral("_Rem")));
 }
 
 void ADJ_Show_Factors()

@@ -4,9 +4,11 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 #include "config/acb_state.h"
+#include "link/param_neighbours.h"
 
 // Actions 42, 100..107, 149 and conditions 204/205 into the interpreter's
 // registry (again is harmless). The workshop only: the installer has none.
@@ -26,6 +28,11 @@ void ADJ_Save_Start_Factors();
 void ADJ_Restore_Start_Factors();
 void ADJ_Read_Factors();   // from the open key/value file
 void ADJ_Write_Factors();  // into the open key/value file
+// The same into and from the factors given: a key the file lacks leaves its
+// factor; a factor not to write leaves the key the file holds.
+void ADJ_Read_Factors(std::array<std::uint8_t, Inject_Factor_Count>& factors);
+void ADJ_Write_Factors(const std::array<std::uint8_t, Inject_Factor_Count>& factors,
+                       const std::array<bool, Inject_Factor_Count>& write);
 void ADJ_Show_Factors();
 void ADJ_Set_Factor(int n, int percent);
 // Image_ACB_Petrol_n / Image_ACB_Gas_n; n outside 1..6 shows nothing.

@@ -129,7 +129,9 @@ QString Read_Points()
 }
 
 // The curve keys of the open file; why the file's curve was refused, or empty.
-QString Read_Curve_Keys(std::uint8_t held_last)
+// reset: the points were set to the default curve before they were read (a
+// curve of another count), so a refused curve leaves the default.
+QString Read_Curve_Keys(std::uint8_t held_last, bool* reset = nullptr)
 {
     const std::optional<bool> file_nine = File_Nine_Points();
     // A file that names no firmware, with no ECU to say otherwise (saved from
@@ -147,8 +149,11 @@ QString Read_Curve_Keys(std::uint8_t held_last)
         return {};
     }
     // A point stands for what it held only in a curve of the same count.
-    if (CLB_Last_Point != held_last)
+    if (CLB_Last_Point != held_last) {
         CLB_Default_Points();
+        if (reset)
+            *reset = true;
+    }
     return Read_Points();
 }
 
@@ -156,9 +161,13 @@ QString Read_Curve_Keys(std::uint8_t held_last)
 
 void CLB_Read_Keys(std::optional<std::uint8_t> held_last)
 {
-    const QString fault = Read_Curve_Keys(held_last.value_or(CLB_Last_Point));
+    bool reset = false;
+    const QString fault = Read_Curve_Keys(held_last.value_or(CLB_Last_Point), &reset);
+    // The count changed with the file's firmware: the curve held before is of
+    // the other count, and the default curve stands in its place.
     if (!fault.isEmpty())
-        Car_File_Tell(fault + QStringLiteral(" The curve was left as it was."));
+        Car_File_Tell(fault + (reset ? QStringLiteral(" The default curve is in use.")
+                                     : QStringLiteral(" The curve was left as it was.")));
     if (!ECU_Connected)
         CLB_Read_MAP_Keys();
 }
@@ -169,7 +178,8 @@ void CLB_Read_MAP_Keys()
     Read_MAP_Table(MAP_Points_Petrol, MAP_Petrol_Key);
 }
 
-void CLB_Write_Keys()
+void CLB_Write_Keys(const std::array<std::int32_t, CLB_Points_Max>& petrol,
+                    const std::array<std::int32_t, CLB_Points_Max>& gas)
 {
     const QString gas_remark = QLatin1Char(' ') + Lang_Lookup(QStringLiteral("Gas_Point_Rem"));
     const QString petrol_remark = QLatin1Char(' ') + Lang_Lookup(QStringLiteral("Petrol_Point_Rem"));
@@ -177,10 +187,10 @@ void CLB_Write_Keys()
         const auto k = static_cast<std::size_t>(i);
         Key_Delete(Gas_Key(i));
         if (i <= CLB_Last_Point)
-            Key_Set(Gas_Key(i), QString::number(CLB_Gas_Point[k]), QString::number(i) + gas_remark);
+            Key_Set(Gas_Key(i), QString::number(gas[k]), QString::number(i) + gas_remark);
         Key_Delete(Petrol_Key(i));
         if (i <= CLB_Last_Point)
-            Key_Set(Petrol_Key(i), QString::number(CLB_Petrol_Point[k]), QString::number(i) + petrol_remark);
+            Key_Set(Petrol_Key(i), QString::number(petrol[k]), QString::number(i) + petrol_remark);
     }
     CLB_Write_MAP_Keys();
 }

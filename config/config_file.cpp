@@ -40,6 +40,8 @@
 #include "config/calibration_chart.h"
 #include "config/rpm_depend.h"
 #include "record/calibration_curve.h"
+#include "record/ecu_image.h"
+#include "link/param_neighbours.h"
 #include "platform/state_reset.h"
 
 namespace {
@@ -63,7 +65,7 @@ std::optional<Held_File> held;
 bool window_transmit = false;
 // While a held load names its file: the settings file is not told.
 bool naming_held = false;
-// While a save writes what the ECU holds.
+// While a save writes what the ECU holds: an open window keeps its edits.
 bool saving_ecu_values = false;
 
 // The car and owner strings, with the configuration's identifier.
@@ -85,50 +87,55 @@ Configuration_Class& Own_Car_Strings()
     return held ? held->Own : Configuration;
 }
 
-// While a save writes what the ECU holds: the record, the grid and the curve
-// as the ECU holds them and the car's own strings; a window's edits and a held
-// file's values and strings are back when it ends, still unsent.
-class ECU_Values_Written {
-public:
-    explicit ECU_Values_Written(bool on) : on_(on)
-    {
-        if (!on_)
-            return;
-        saving_ecu_values = true;
-        record_ = Configuration;
-        petrol_ = CLB_Petrol_Point;
-        gas_ = CLB_Gas_Point;
-        if (Configuration_Held_Known())
-            Configuration_For_Each_ECU_Field([](auto field) { Configuration.*field = Configuration_Held().*field; });
-        if (held)
-            Take_Car_Strings(Configuration, held->Own);
-        if (CLB_Curve_Held_Known()) {
-            CLB_Petrol_Point = CLB_Held_Petrol_Points();
-            CLB_Gas_Point = CLB_Held_Gas_Points();
-        }
-        grid_aside_ = RPM_Depend_Set_Aside();
-    }
-    ~ECU_Values_Written()
-    {
-        if (!on_)
-            return;
-        if (grid_aside_)
-            RPM_Depend_Edit_Back();
-        Configuration = record_;
-        CLB_Petrol_Point = petrol_;
-        CLB_Gas_Point = gas_;
-        saving_ecu_values = false;
-    }
-    ECU_Values_Written(const ECU_Values_Written&) = delete;
-    ECU_Values_Written& operator=(const ECU_Values_Written&) = delete;
+// The injection factors a car file loaded in a window brought, where the
+// profile keeps a loaded file its window's: none of the windows shows them,
+// and they stay out of the record until the window's Transmit, so that no
+// other write (a diagram step's factor block) or save carries them.
+std::optional<std::array<std::uint8_t, Inject_Factor_Count>> window_factors;
 
-private:
-    bool on_;
-    bool grid_aside_ = false;
-    Configuration_Class record_;
-    std::array<std::int32_t, CLB_Points_Max> petrol_{};
-    std::array<std::int32_t, CLB_Points_Max> gas_{};
-};
+// The factors, configuration with its grid, and curve keys as the window shows
+// them: the record itself, so that an open lambda window's corrector joins it.
+void Write_Keys_As_Shown(bool configuration, bool curve)
+{
+    if (Current_Profile().Uses_Injection_Factors) {
+        if (window_factors) {
+            std::array<bool, Inject_Factor_Count> all;
+            all.fill(true);
+            ADJ_Write_Factors(*window_factors, all);
+        } else {
+            ADJ_Write_Factors();
+        }
+    }
+    if (configuration)
+        Configuration_Write_Keys(Configuration, &RPM_Grid);
+    if (curve)
+        CLB_Write_Keys(CLB_Petrol_Point, CLB_Gas_Point);
+}
+
+// The same keys as the ECU holds them (a copy of its image), with the car's
+// own strings, never a held file's; no window's edit, no held file's value.
+// A factor, the grid or the curve the image does not know is not written: the
+// file keeps what it holds for it (a factor this ECU never gave, a grid or
+// curve not read), never the record's value that was not sent. The
+// configuration is ECU_Configuration_Over's: the record's where the image
+// knows none, which every connection reads at once.
+void Write_Keys_ECU_Holds(const ECU_Image& ecu, bool configuration, bool curve)
+{
+    if (Current_Profile().Uses_Injection_Factors)
+        ADJ_Write_Factors(ecu.Factors, ecu.Factor_Known);
+    if (configuration) {
+        Configuration_Class record = Configuration;
+        if (held)
+            Take_Car_Strings(record, held->Own);
+        Configuration_Write_Keys(ECU_Configuration_Over(record, ecu), RPM_Depend_Grid_Of(ecu));
+    }
+    if (!curve)
+        return;
+    if (ecu.Curve_Known)
+        CLB_Write_Keys(ecu.Petrol, ecu.Gas);
+    else
+        CLB_Write_MAP_Keys();
+}
 
 // The save after a write carries the write's date, as a transfer's stamp does.
 void Stamp_Write_Date()
@@ -169,13 +176,13 @@ CFG_Save_Result Save_Now(bool ecu_values = false)
     const bool curve = whole || program.Calibration_Shown();
     {
         const Remark_Language remarks;
-        const ECU_Values_Written as_held(ecu_values);
-        if (profile.Uses_Injection_Factors)
-            ADJ_Write_Factors();
-        if (whole || program.Configuration_Shown())
-            Configuration_Write_Keys();
-        if (curve)
-            CLB_Write_Keys();
+        const bool configuration = whole || program.Configuration_Shown();
+        if (ecu_values) {
+            const QScopedValueRollback<bool> saving(saving_ecu_values, true);
+            Write_Keys_ECU_Holds(ECU_Image_Copy(), configuration, curve);
+        } else {
+            Write_Keys_As_Shown(configuration, curve);
+        }
         Car_File_Journal_Before_Write(path);
         saved = Key_File_Save(path);
     }
@@ -185,7 +192,8 @@ CFG_Save_Result Save_Now(bool ecu_values = false)
         return CFG_Save_Result::Failed;
     }
     Car_File_Journal_Written(path);
-    // The ECU's curve went into the file: the record's unsent one is not its.
+    // The record's curve went into the file: one the ECU cannot take is
+    // told as saved and not sent. A save of what the ECU holds wrote the ECU's.
     if (curve && !ecu_values)
         Tell_Curve_Saved_Not_Sent();
     // Only a save of configuration and calibration together catches up with
@@ -251,7 +259,13 @@ bool Configuration_Load_File()
     // read: a point the file lacks keeps what it held only in the same count.
     const std::uint8_t held_last = CLB_Last_Point;
     const Program_Profile& profile = Current_Profile();
-    if (profile.Uses_Injection_Factors) {
+    if (profile.Uses_Injection_Factors && profile.Window_Holds_Loaded_File) {
+        // The window's until its Transmit; a key the file lacks keeps what
+        // the window had.
+        std::array<std::uint8_t, Inject_Factor_Count> factors = window_factors.value_or(Inject_Factor);
+        ADJ_Read_Factors(factors);
+        window_factors = factors;
+    } else if (profile.Uses_Injection_Factors) {
         ADJ_Read_Factors();
         ADJ_Show_Factors();
     }
@@ -343,6 +357,8 @@ bool Car_File_Held(QString* folder, QString* name)
 
 void Car_File_Held_Drop()
 {
+    // The factors a load brought never left the window: they go with it.
+    window_factors.reset();
     const std::optional<Held_File> file = std::exchange(held, std::nullopt);
     // The file's car and owner strings go with it: the car's own are back.
     if (!file || Car_Strings(Configuration) == Car_Strings(file->Own))
@@ -382,6 +398,9 @@ bool Window_Transmit_Running()
 
 void Car_File_Held_Take()
 {
+    // The write sends what the window shows: the loaded factors are the record's now.
+    if (window_factors)
+        Inject_Factor = *std::exchange(window_factors, std::nullopt);
     const std::optional<Held_File> file = std::exchange(held, std::nullopt);
     if (!file || Settings == nullptr)
         return;
@@ -678,4 +697,5 @@ ZELMAR_STATE_RESET("config/config_file load", Unit, [] {
     load_names_file = {};
     save_names_file = {};
     held.reset();
+    window_factors.reset();
 });

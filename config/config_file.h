@@ -22,7 +22,8 @@ enum class CFG_Save_Result {
 // the overwrite question when the number changed and its file exists). With
 // Transmit_Now on and such a changed number, from firmware 2.20 the file's
 // name also goes to the ECU as its car name when it differs, as a write of
-// its own.
+// its own. Where the profile says so (Automatic_Save_Stores_ECU_Values) the
+// file gets what the ECU holds and the write's date, not the record as shown.
 void Configuration_Live_Request_Step();
 
 // While a run holds values of its own in the record (an automatic calibration
@@ -38,8 +39,11 @@ bool Car_File_Save_Refused();
 
 // Reads the file at CFG_Load_Path: injection factors, then by the settings'
 // Save_Load_Data (or the page shown) the configuration, car strings and
-// calibration. A missing or unreadable file, or a run that refuses the load,
-// changes nothing, is told and gives false.
+// calibration. Where the profile keeps a loaded file its window's, the
+// factors stay beside the record, the loading window's, until its Transmit
+// (Car_File_Held_Take) or its close (Car_File_Held_Drop). A missing or
+// unreadable file, or a run that refuses the load, changes nothing, is told
+// and gives false.
 bool Configuration_Load_File();
 // A load the user chose: name_the_file (when given) makes the chosen file
 // current, then it is read. A file that cannot be read names nothing: the
@@ -61,14 +65,15 @@ void Configuration_Queue_Load(std::function<bool()> name_the_file);
 // Gives the held file's folder and name when there is one.
 bool Car_File_Held(QString* folder = nullptr, QString* name = nullptr);
 // Dropped, the file's car and owner strings go too: the car's own, as they
-// were before the load, are back in the record.
+// were before the load, are back in the record. So do the factors a window's
+// load brought, held or not: the record never took them.
 void Car_File_Held_Drop();
 // While a file is held: the car's own strings it replaced (a transfer's stamp
 // goes there too, since the ECU takes it for the car); else nullptr.
 Configuration_Class* Car_File_Held_Own_Strings();
-// While a save writes what the ECU holds, not the record as shown: an open
-// window's unsent edit (the lambda corrector's) stays out of the file and
-// stays the window's.
+// While a save writes what the ECU holds (a copy of its image), not the
+// record as shown: an open window's unsent edit (the lambda corrector's)
+// stays out of the file and stays the window's.
 bool Car_File_Saving_ECU_Values();
 // path is the file a window holds.
 bool Car_File_Held_Is(const QString& path);
@@ -81,6 +86,8 @@ CFG_Save_Result Car_File_Held_Save();
 void Run_Window_Transmit(const std::function<void()>& transmit);
 // Inside Run_Window_Transmit; a write's start asks this once, when it goes.
 bool Window_Transmit_Running();
+// The window's write starts: the factors its load brought are the record's,
+// for the write to send, and the held file is current.
 void Car_File_Held_Take();
 // The queued load's step at the dispatcher: the chosen file named, then read.
 void Configuration_Load_Queued();

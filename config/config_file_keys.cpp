@@ -13,6 +13,7 @@
 #include "record/type_tables.h"
 #include "frame/key_file.h"
 #include "frame/language.h"
+#include "config/rpm_depend.h"
 #include "config/rpm_depend_keys.h"
 #include "frame/view_steps.h"
 #include "link/firmware_gates.h"
@@ -132,9 +133,8 @@ QString Key_Name(const Key_Row& row)
     return QString::fromLatin1(row.Key);
 }
 
-QString Value_Text(const Key_Row& row)
+QString Value_Text(const Key_Row& row, const Configuration_Class& c)
 {
-    const Configuration_Class& c = Configuration;
     if (row.Number)
         return QString::number(c.*row.Number);
     if (row.Flag)
@@ -271,7 +271,7 @@ void Remove_Error_Entries()
     }
 }
 
-void Configuration_Write_Keys()
+void Configuration_Write_Keys(const Configuration_Class& c, const RPM_Depend_Grid* grid)
 {
     const bool with_car_id = ECU_Version >= Firmware_Car_Name && Car_Num_Set;
     const bool with_accelerator = Current_Profile().Writes_Inject_Accelerator;
@@ -283,13 +283,13 @@ void Configuration_Write_Keys()
         QString remark = Lang_Lookup(QString::fromLatin1(row.Remark));
         if (row.Write == Write_Rule::Preheating_Remark)
             remark += QStringLiteral(" < 5");
-        Key_Set(Key_Name(row), Value_Text(row), remark);
+        Key_Set(Key_Name(row), Value_Text(row, c), remark);
     }
-    CFG_Ext_Write_Keys();
-    if (RPM_Depend_On)
-        RPM_Depend_Write_Keys();
-    if (Lambda_Button_On())
-        Run_Hook(View_Steps.Lambda_Write_Keys);
+    CFG_Ext_Write_Keys(c);
+    if (RPM_Depend_On && grid)
+        RPM_Depend_Write_Keys(*grid);
+    if (Lambda_Button_On() && View_Steps.Lambda_Write_Keys)
+        View_Steps.Lambda_Write_Keys(c);
     // The error writer numbers its entries from 1 each time; entries of an
     // earlier save with more errors would otherwise stay behind.
     Remove_Error_Entries();
@@ -304,7 +304,7 @@ bool Configuration_Write_Base_Key(const QString& key)
         QString remark = Lang_Lookup(QString::fromLatin1(row.Remark));
         if (row.Write == Write_Rule::Preheating_Remark)
             remark += QStringLiteral(" < 5");
-        Key_Set(key, Value_Text(row), remark);
+        Key_Set(key, Value_Text(row, Configuration), remark);
         return true;
     }
     return false;

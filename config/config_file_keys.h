@@ -6,11 +6,15 @@
 #include <QString>
 #include <QStringList>
 
-// Adds the base keys (remarks in the language its caller has loaded), then the
-// extended, RPM-grid (while RPM_Depend_On) and lambda-corrector keys (while
+class Configuration_Class;
+struct RPM_Depend_Grid;
+
+// Adds the base keys of c (remarks in the language its caller has loaded),
+// then its extended keys, the grid's keys (while RPM_Depend_On; none without a
+// grid, so the file keeps those it holds) and its lambda-corrector keys (while
 // Button_CFG_Lambda is enabled), then the error-counter entries, which replace
 // the entries of earlier saves.
-void Configuration_Write_Keys();
+void Configuration_Write_Keys(const Configuration_Class& c, const RPM_Depend_Grid* grid);
 
 // One base key (as Configuration_Write_Keys writes it) into the open store;
 // false for a name that is no base key.

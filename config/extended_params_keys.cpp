@@ -141,9 +141,8 @@ void CFG_Ext_Read_Keys()
     }
 }
 
-void CFG_Ext_Write_Keys()
+void CFG_Ext_Write_Keys(const Configuration_Class& c)
 {
-    const Configuration_Class& c = Configuration;
     for (const Ext_Key& k : Keys) {
         if (!k.Written)
             continue;

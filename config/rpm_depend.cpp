@@ -306,7 +306,7 @@ std::optional<RPM_Depend_Grid> Grid_Aside;
 // The grid as the ECU holds it is the one image's (record/ecu_image.h).
 const RPM_Depend_Grid* Held()
 {
-    return static_cast<const RPM_Depend_Grid*>(ECU_Held().Grid.get());
+    return RPM_Depend_Grid_Of(ECU_Held());
 }
 
 void Grid_Size_Taken()
@@ -353,6 +353,12 @@ bool RPM_Depend_Set_Aside()
 void RPM_Depend_Drop_Aside()
 {
     Grid_Aside.reset();
+}
+
+const RPM_Depend_Grid* RPM_Depend_Grid_Of(const ECU_Image& image)
+{
+    // Only this unit puts a grid into the image.
+    return static_cast<const RPM_Depend_Grid*>(image.Grid.get());
 }
 
 bool RPM_Depend_Edit_Back()

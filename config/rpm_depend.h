@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+struct ECU_Image;
+
 inline constexpr int RPM_Depend_Cols_Min = 2;
 inline constexpr int RPM_Depend_Cols_Max = 13;
 inline constexpr int RPM_Depend_Rows_Min = 2;
@@ -88,6 +90,9 @@ bool RPM_Depend_Set_Aside();
 bool RPM_Depend_Edit_Back();
 // A grid read: an edit put aside is gone with the grid it was made on.
 void RPM_Depend_Drop_Aside();
+// The grid a copy of the ECU's image holds (record/ecu_image.h); null while
+// it does not know one.
+const RPM_Depend_Grid* RPM_Depend_Grid_Of(const ECU_Image& image);
 
 // The page over the grid; do-nothing defaults.
 class RPM_Depend_View {

@@ -115,9 +115,8 @@ void Read_Into(std::vector<QString>& texts, Kept& kept, std::size_t i, const QSt
 
 }  // namespace
 
-void RPM_Depend_Write_Keys()
+void RPM_Depend_Write_Keys(const RPM_Depend_Grid& g)
 {
-    const RPM_Depend_Grid& g = RPM_Grid;
     if (g.Cols == 0 || g.Rows == 0)
         return;
     Key_Set(QStringLiteral("Cols_Number"), QString::number(g.Cols), QString());

@@ -11,8 +11,10 @@
 // one they stand for, so a file edited elsewhere goes by its texts, and a
 // reader that does not know them loses nothing but the exact bytes.
 
-// Writes the built grid; keys of a larger grid written before are removed.
-void RPM_Depend_Write_Keys();
+struct RPM_Depend_Grid;
+
+// Writes the grid given; keys of a larger grid written before are removed.
+void RPM_Depend_Write_Keys(const RPM_Depend_Grid& g);
 // The default size, or the file's when it is one the grid can take (never on
 // the small fixed grid); RPM_Depend_On; default texts; then every header and
 // cell key inside the size that parses, held to what the ECU can take

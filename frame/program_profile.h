@@ -47,10 +47,14 @@ struct Program_Profile {
     bool DTB_Load_Splits_History;    // the clients database's Load goes through Split_History_Path
     // A car file chosen in a window of its own (not the main window) is that
     // window's until its Transmit: only then does it become the current file.
+    // The injection factors a load there brings (no window shows them) stay
+    // out of the record until that Transmit too, and go when the windows
+    // close unsent.
     bool Window_Holds_Loaded_File;
     // The save after a write stores what the ECU holds after it (configuration,
-    // grid, curve, the car's own strings) and the write's date, never a window's
-    // unsent edits nor a held file's. Off, it stores the record as shown: there
+    // grid, curve, factors, the car's own strings) and the write's date, never
+    // a window's unsent edits nor a held file's; a part the ECU's image does not
+    // know keeps what the file holds. Off, it stores the record as shown: there
     // the Configuration page is the program's configuration.
     bool Automatic_Save_Stores_ECU_Values;
 
@@ -61,7 +65,9 @@ struct Program_Profile {
     // Parameter blocks
     bool Check_Old_Chain_Block;    // Configuration_Check repairs a chain-family block below firmware 2.10
     bool Decode_Cyl_Block;         // the per-cylinder block is decoded into Inject_Factor
-    bool Factors_From_Adjustment;  // the '4' block sends the adjustment page's factors; else the factors held
+    // The '4' block sends the adjustment page's factors; else the record's (as
+    // read, or as a window's Transmit took a car file's).
+    bool Factors_From_Adjustment;
     // The pop-up that names a transfer the link lost to its time-out: its
     // severity (0 information in blue, 1 warning in red).
     int Lost_Transfer_Severity;

@@ -17,6 +17,8 @@
 
 #include "frame/run_hook.h"
 
+class Configuration_Class;
+
 // Who opens the injection-type detection (Inject_Detect_Window_Show's caller),
 // and whose button it releases when it closes.
 enum Inject_Detect_Callers { Inject_Detect_By_Chart = 1, Inject_Detect_By_Main_Window = 2, Inject_Detect_By_Wizard = 3 };
@@ -65,7 +67,7 @@ enum Inject_Detect_Callers { Inject_Detect_By_Chart = 1, Inject_Detect_By_Main_W
     X(Lambda_Set_Defaults, void())                                                               \
     X(Lambda_Translation_Mode, void())                                                           \
     X(Lambda_Read_Keys, void())                                                                  \
-    X(Lambda_Write_Keys, void())                                                                 \
+    X(Lambda_Write_Keys, void(const Configuration_Class&)) /* the record's words given */       \
     X(Lambda_Window_Show, void(int top, int left))                                               \
     X(Lambda_Scale_Changed, void()) /* the lambda type's scale changed: the traces' scale again */ \
     X(Lambda_Show_Corrector, void()) /* the record's words on its window and button */           \

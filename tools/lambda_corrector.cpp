@@ -188,11 +188,11 @@ void Lambda_Read_Keys_From_File()
             Configuration.*k.Field = Key_Int;
 }
 
-void Lambda_Write_Keys_To_File()
+void Lambda_Write_Keys_To_File(const Configuration_Class& c)
 {
     const QString remark = Lang_Lookup(QStringLiteral("Lambda_Corr_Rem"));
     for (const Word_Key& k : Word_Keys)
-        Key_Set(QString::fromLatin1(k.Key), QString::number(Configuration.*k.Field), remark);
+        Key_Set(QString::fromLatin1(k.Key), QString::number(c.*k.Field), remark);
 }
 
 Lambda_Wave Lambda_Emulation_Wave(int image_width, int period, int duty)

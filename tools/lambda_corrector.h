@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class Configuration_Class;
+
 enum class Lambda_Mode { Translation, Emulation, Correction };
 
 // Mode field of U (bits 14..15).
@@ -79,8 +81,8 @@ Lambda_Words Lambda_Current_Words();
 void Lambda_Set_Words(const Lambda_Words& words);
 // Each key present and a number replaces its word; a missing one leaves it.
 void Lambda_Read_Keys_From_File();
-// The three keys, with the remark of "Lambda_Corr_Rem", into the open file.
-void Lambda_Write_Keys_To_File();
+// The three keys of c, with the remark of "Lambda_Corr_Rem", into the open file.
+void Lambda_Write_Keys_To_File(const Configuration_Class& c);
 
 // The emulation preview: how many periods of what high and low width fit an
 // image width. Never divides by zero, whatever the width, period or duty.

@@ -9,10 +9,13 @@
 #include "config/config_file_store.h"
 #include "config/history_copies.h"
 #include "config/remark_language.h"
+#include "config/rpm_depend.h"
 #include "frame/key_file.h"
 #include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
+#include "record/calibration_curve.h"
+#include "record/configuration_record.h"
 
 bool Loader_Save_Backup(QString* error)
 {
@@ -34,8 +37,8 @@ bool Loader_Save_Backup(QString* error)
         const Remark_Language remarks;
         if (Current_Profile().Uses_Injection_Factors)
             ADJ_Write_Factors();
-        Configuration_Write_Keys();
-        CLB_Write_Keys();
+        Configuration_Write_Keys(Configuration, &RPM_Grid);
+        CLB_Write_Keys(CLB_Petrol_Point, CLB_Gas_Point);
     }
     if (!Key_File_Save(Join_Path(Settings->CFG_File_Path, name))) {
         *error = Key_File_Error;

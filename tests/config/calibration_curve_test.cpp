@@ -52,7 +52,7 @@ protected:
     {
         Key_File_Open(File());  // false for a new file: the save creates it
         Lang_Load();
-        CLB_Write_Keys();
+        CLB_Write_Keys(CLB_Petrol_Point, CLB_Gas_Point);
         Lang_Release();
         ASSERT_TRUE(Key_File_Save(File()));
     }
@@ -520,6 +520,36 @@ TEST_F(Car_File_Curve, A_Value_The_Program_Cannot_Take_Refuses_The_Whole_Curve)
                                [static_cast<std::size_t>(point)]);
         Key_File_Close();
     }
+}
+
+// A load whose firmware changed the point count reads its points over the
+// default curve; a value it cannot take refuses them, and the word says the
+// default curve is in use, not that the curve was left as it was.
+TEST_F(Car_File_Curve, A_Curve_Refused_After_The_Count_Changed_Leaves_The_Default_And_Says_So)
+{
+    ECU_Version = 452;
+    CLB_Set_Points_Count(true);
+    for (int i = 0; i < CLB_Points_Max; ++i) {
+        CLB_Gas_Point[static_cast<std::size_t>(i)] = 1530 + 1870 * i;
+        CLB_Petrol_Point[static_cast<std::size_t>(i)] = 1030 + 2870 * i;
+    }
+    QStringList lines{QStringLiteral("Program_Version 4.52")};
+    for (int i = 0; i < CLB_Points_Max; ++i)
+        lines << QStringLiteral("Gas_Point_%1 %2").arg(i).arg(i == 8 ? QStringLiteral("fast") : QString::number(2000 + 900 * i))
+              << QStringLiteral("Petrol_Point_%1 %2").arg(i).arg(3000 * i);
+    Write_File(lines);
+    ASSERT_TRUE(Key_File_Load(File()));
+    CLB_Read_Keys(CLB_Last_Point_Six);  // the points stood for a six-point curve before the load
+    Key_File_Close();
+    const Curve gas = Points(CLB_Gas_Point);
+    const Curve petrol = Points(CLB_Petrol_Point);
+    CLB_Default_Points();
+    EXPECT_EQ(gas, Points(CLB_Gas_Point));
+    EXPECT_EQ(petrol, Points(CLB_Petrol_Point));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QLatin1String("Gas_Point_8"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QLatin1String("default curve is in use"))) << messages[0].toStdString();
+    EXPECT_FALSE(messages[0].contains(QLatin1String("left as it was"))) << messages[0].toStdString();
 }
 
 }  // namespace

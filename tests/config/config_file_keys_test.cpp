@@ -621,7 +621,7 @@ TEST_F(Car_File_Remarks, Of_The_Injector_Count_Name_No_Count_In_Either_Program)
         const QString path = Cfg_Path(QStringLiteral("EIGHT.cfg"));
         Key_File_Open(path);
         Lang_Load();
-        Configuration_Write_Keys();
+        Configuration_Write_Keys(Configuration, &RPM_Grid);
         Lang_Release();
         ASSERT_TRUE(Key_File_Save(path));
         ASSERT_TRUE(Key_File_Load(path));

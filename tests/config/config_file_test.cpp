@@ -7,6 +7,7 @@
 #include "config/temporary_runs.h"
 #include "config/wizard_save.h"
 #include "link/param_neighbours.h"
+#include "record/ecu_image.h"
 #include "frame/view_steps.h"
 #include "link/live_status.h"
 #include "support/test_files.h"
@@ -51,7 +52,7 @@ struct Step_Recorder : RPM_Depend_View {
     {
         auto note = [this](const char* name) { return [this, name] { steps << QString::fromLatin1(name); }; };
         auto write = [this](const char* name) {
-            return [this, name] {
+            return [this, name](const auto&...) {
                 steps << QString::fromLatin1(name);
                 Key_Set(QStringLiteral("Mark_%1").arg(QLatin1String(name)), QStringLiteral("1"), QString());
             };
@@ -178,7 +179,8 @@ TEST_F(Car_Files_Test, LoadReadsEachPartWhereItBelongs)
         {"configuration page", false, false, View::Configuration, QStringList{"ADJ_Show"} + configuration},
         {"calibration page", false, false, View::Calibration, QStringList{"ADJ_Show", "Hours", "Gates"} + calibration},
         {"other page", false, false, View::Oscilloscope, {"ADJ_Show"}},
-        {"installer", true, false, View::Oscilloscope, QStringList{"ADJ_Show"} + configuration + calibration},
+        // The installer's factors are the loading window's: none is shown.
+        {"installer", true, false, View::Oscilloscope, configuration + calibration},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,6 +193,10 @@ TEST_F(Car_Files_Test, LoadReadsEachPartWhereItBelongs)
         Inject_Factor.fill(0);
         ASSERT_TRUE(Configuration_Load_File());
         EXPECT_EQ(recorder.steps, c.steps);
+        if (c.installer) {
+            EXPECT_EQ(Inject_Factor[5], 0) << "the window's until its Transmit";
+            Car_File_Held_Take();  // the window's Transmit starts its write
+        }
         EXPECT_EQ(Inject_Factor[5], 135);  // the byte as saved
         EXPECT_FALSE(Car_Num_Changed);
     }
@@ -244,6 +250,54 @@ TEST_F(Car_Files_Test, An_Installer_File_Carries_Its_Accelerator_And_Factors_To_
         EXPECT_EQ(Configuration.Inject_Accelerator, 27);
         EXPECT_EQ(Inject_Factor, drova_factors);
     }
+}
+
+// The installer's save after a write stores what the ECU holds: the parts its
+// image knows as it knows them, and for a part it does not know (factors 5
+// and 6 never read, the curve and the grid of an ECU not read yet) the file
+// keeps what it held, never the record's value that was not sent. The record
+// keeps its unsent values.
+TEST_F(Car_Files_Test, The_Installers_Save_After_A_Write_Keeps_What_The_ECU_Image_Does_Not_Know)
+{
+    Set_Current_Profile(Program_Profile::Installer());
+    Defaults();
+    RPM_Depend_On = true;
+    RPM_Depend_Default();
+    Car_Num_Set = true;
+    Car_Num_Changed = false;
+    Settings->CFG_File_Name = QStringLiteral("AB123.cfg");
+    const QString path = Cfg_Path(QStringLiteral("AB123.cfg"));
+    Inject_Factor = {0x70, 0x71, 0x72, 0x73, 0x74, 0x75};
+    Configuration.PG_Temper = 41;
+    ASSERT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+    const auto key = [&](const QString& name) {
+        return Key_File_Read(path, name) ? Key_Value : QStringLiteral("(none)");
+    };
+    const QString gas_2 = key(QStringLiteral("Gas_Point_2"));
+    const QString cell = key(QStringLiteral("Cell_0_0"));
+
+    // What this ECU holds: its configuration and factors 1 to 4.
+    Configuration.PG_Temper = 33;
+    ECU_Image_Take_Configuration(Configuration);
+    ECU_Image_Take_Factors({0x81, 0x82, 0x83, 0x84, 0x85, 0x86}, 0, 4);
+    // The record's unsent values.
+    Configuration.PG_Temper = 50;
+    Inject_Factor = {0x90, 0x91, 0x92, 0x93, 0x94, 0x95};
+    CLB_Gas_Point[2] += 700;
+    RPM_Grid.Cell(0, 0) = QStringLiteral("1,99");
+    CFG_Unsaved = true;
+    Configuration_Live_Request_Step();
+    ASSERT_FALSE(CFG_Unsaved) << "the save after the write";
+
+    EXPECT_EQ(key(QStringLiteral("PG_Temper")), QStringLiteral("33"));
+    const QStringList factors{"129", "130", "131", "132", "116", "117"};  // 0x81..0x84, then the file's 0x74, 0x75
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_EQ(key(QStringLiteral("ACB_Inject_Factor%1").arg(n)), factors[n - 1]) << "cylinder " << n;
+    EXPECT_EQ(key(QStringLiteral("Gas_Point_2")), gas_2) << "no curve known: the file's";
+    EXPECT_EQ(key(QStringLiteral("Cell_0_0")), cell) << "no grid known: the file's";
+    EXPECT_EQ(Configuration.PG_Temper, 50) << "the record keeps its unsent values";
+    EXPECT_EQ(Inject_Factor[4], 0x94);
+    EXPECT_EQ(RPM_Grid.Cell(0, 0), QStringLiteral("1,99"));
 }
 
 TEST_F(Car_Files_Test, FailedSaveIsReportedAndStaysUnsaved)

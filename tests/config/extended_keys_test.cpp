@@ -120,7 +120,7 @@ protected:
     QStringList Write_File()
     {
         Key_File_Open(path);  // false for a new file, which the save creates
-        CFG_Ext_Write_Keys();
+        CFG_Ext_Write_Keys(Configuration);
         EXPECT_TRUE(Key_File_Save(path)) << Key_File_Error.toStdString();
         QStringList keys;
         for (const QByteArray& line : test_support::Read_Bytes(path).split('\n'))
@@ -312,7 +312,7 @@ TEST_F(Extended_Keys, EntriesOfAnEarlierSaveAreReplaced)
     Enable_GP_Link_Virtual(true);  // the injector-link errors are listed
     auto save = [&] {
         Key_File_Open(path);
-        Configuration_Write_Keys();
+        Configuration_Write_Keys(Configuration, &RPM_Grid);
         ASSERT_TRUE(Key_File_Save(path));
     };
     // The entries as the file holds them.

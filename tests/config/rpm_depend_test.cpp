@@ -216,7 +216,7 @@ TEST_F(RPM_Depend_Test, KeysWrittenReadBackAsTheSameGrid)
     RPM_Grid.Row_Headers[3] = QStringLiteral("4,5");
     RPM_Grid.Cell(5, 7) = QStringLiteral("0,75");
     const RPM_Depend_Grid written = RPM_Grid;
-    RPM_Depend_Write_Keys();
+    RPM_Depend_Write_Keys(RPM_Grid);
     EXPECT_TRUE(Key_Find(QStringLiteral("Cols_Number")) && Key_Value == QStringLiteral("6"));
     EXPECT_TRUE(Key_Find(QStringLiteral("Cols_3")) && Key_Value == QStringLiteral("1200"));
     EXPECT_TRUE(Key_Find(QStringLiteral("Cell_5_7")) && Key_Value == QStringLiteral("0,75"));
@@ -302,7 +302,7 @@ TEST_F(RPM_Depend_Test, AGridReadFromTheECUGoesThroughTheCarFileAsTheSameBytes)
             std::vector<std::uint8_t> read;
             RPM_Grid = Random_Read(random, cols, rows, high_first, read);
             Key_File_Close();
-            RPM_Depend_Write_Keys();
+            RPM_Depend_Write_Keys(RPM_Grid);
             RPM_Depend_Build(2, 2);
             RPM_Depend_Read_Keys();
             ASSERT_EQ(RPM_Grid.Cols, cols);
@@ -333,7 +333,7 @@ TEST_F(RPM_Depend_Test, OnlyValuesWhoseTextsMissTheirBytesKeepThemInTheFile)
     EXPECT_EQ(RPM_Grid.Col_Headers[1], QStringLiteral("2499"));
     EXPECT_EQ(RPM_Grid.Row_Headers[0], QStringLiteral("25,5"));
     EXPECT_EQ(RPM_Grid.Cell(0, 0), QStringLiteral("2,00"));
-    RPM_Depend_Write_Keys();
+    RPM_Depend_Write_Keys(RPM_Grid);
     struct Case {
         const char* key;
         const char* value;  // nullptr: not written
@@ -352,7 +352,7 @@ TEST_F(RPM_Depend_Test, OnlyValuesWhoseTextsMissTheirBytesKeepThemInTheFile)
     // A grid the program built itself writes texts only, and takes back the
     // bytes a larger grid left in the file.
     RPM_Depend_Build(3, 2);
-    RPM_Depend_Write_Keys();
+    RPM_Depend_Write_Keys(RPM_Grid);
     EXPECT_FALSE(Key_Find(QStringLiteral("Cols_Period_2")));
     EXPECT_FALSE(Key_Find(QStringLiteral("Cell_Byte_0_1")));
 }
@@ -369,10 +369,10 @@ TEST_F(RPM_Depend_Test, BytesBesideATextChangedElsewhereOrNotTheirsAreIgnored)
     image[cells + 2] = 9;
     RPM_Grid = RPM_Depend_Unpack_Image(image.data(), 3, 2, true);
     // Read as they are, the bytes come back.
-    RPM_Depend_Write_Keys();
+    RPM_Depend_Write_Keys(RPM_Grid);
     RPM_Depend_Read_Keys();
     EXPECT_EQ(RPM_Depend_Pack_Image(RPM_Grid, true)[2 + cells + 2], 9);
-    RPM_Depend_Write_Keys();
+    RPM_Depend_Write_Keys(RPM_Grid);
     // The other program changed a header and a cell and kept the other keys.
     Key_Set(QStringLiteral("Cols_2"), QStringLiteral("2600"), QString());
     Key_Set(QStringLiteral("Cell_0_1"), QStringLiteral("1,50"), QString());

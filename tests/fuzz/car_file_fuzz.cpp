@@ -66,6 +66,8 @@ void Start_From(const Start_State& s)
     Link_State_Reset();
     CLB_Curve_Reset();
     Config_File_State_Reset();
+    // Factors an installer's load keeps for its window go with it, as when the window closes.
+    Car_File_Held_Drop();
     Configuration_Reset();
     Configuration_Default();
     Configuration_Initial_Types();

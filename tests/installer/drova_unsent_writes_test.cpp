@@ -14,10 +14,13 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "config/config_file.h"
@@ -35,6 +38,7 @@
 #include "installer/views/drova_config_window.h"
 #include "link/block_decoders.h"
 #include "link/link_state.h"
+#include "link/param_neighbours.h"
 #include "link/request_codes.h"
 #include "platform/views/vcl_controls.h"
 #include "record/calibration_curve.h"
@@ -56,6 +60,21 @@ const Family Unsent_Table_ECU{Class_Script, "4.30"};
 // shows as 27 ms, a pressure code between two tenths of a bar.
 const Pair Range_Off_Step{0x6B, 0x6C};
 const Pair Pressure_Off_Step{0x00, 0x53};
+// The ECU's injection factors, none of them 100 %; the car files' are others.
+const std::array<std::uint8_t, 6> ECU_Factors{0x86, 0x7A, 0x84, 0x7C, 0x82, 0x7E};
+const std::array<std::uint8_t, 6> File_Factors{101, 102, 103, 104, 105, 106};
+
+// The six factors the ECU's memory holds ('s', 't', 'u': two cylinders each).
+std::array<std::uint8_t, 6> Memory_Factors(const test_support::Fake_ECU_Memory& memory)
+{
+    std::array<std::uint8_t, 6> factors{};
+    for (std::size_t i = 0; i < 3; ++i)
+        if (const auto pair = memory.Get(static_cast<std::uint8_t>('s' + i))) {
+            factors[2 * i] = pair->B2;
+            factors[2 * i + 1] = pair->B3;
+        }
+    return factors;
+}
 
 QToolButton* Up_Down_Arrow(Up_Down* up_down, Qt::ArrowType arrow)
 {
@@ -80,7 +99,10 @@ public:
         test_support::Seed_From_Record(*memory, memory->Version());
         memory->Set('G', Range_Off_Step);
         memory->Set('B', Pressure_Off_Step);
+        for (std::size_t i = 0; i < 3; ++i)
+            memory->Set(static_cast<std::uint8_t>('s' + i), Pair{ECU_Factors[2 * i], ECU_Factors[2 * i + 1]});
         ASSERT_TRUE(Start_Connected());
+        ASSERT_EQ(Inject_Factor, ECU_Factors) << "the factors were read";
         Settings->CFG_File_Path = work.path();
         Controls_Ready = true;
         ecu = memory->Pairs();
@@ -113,11 +135,13 @@ public:
     }
 
     // A car file of this car whose gas points lie 2000 µs above the ECU's
-    // and whose values differ from the ECU's; the record and curve stay the ECU's.
+    // and whose values and factors differ from the ECU's; the record, curve
+    // and factors stay the ECU's.
     QString Car_File(std::int32_t point_8 = 0)
     {
         const Configuration_Class record = Configuration;
         const auto gas = CLB_Gas_Point;
+        const auto factors = std::exchange(Inject_Factor, File_Factors);
         for (int i = 0; i <= CLB_Last_Index(); ++i)
             CLB_Gas_Point[static_cast<std::size_t>(i)] += 2000;
         if (point_8 != 0)
@@ -128,6 +152,7 @@ public:
         EXPECT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
         Configuration = record;
         CLB_Gas_Point = gas;
+        Inject_Factor = factors;
         return Path(QStringLiteral("UNS1.cfg"));
     }
 
@@ -394,7 +419,8 @@ TEST_F(Unsent_Writes, A_Car_File_Closed_Unsent_Is_Not_The_File_A_Later_Write_Sav
     }
 }
 
-// The window's Transmit sends the loaded file: it is the car's file from then on.
+// The window's Transmit sends the loaded file, its factors too: it is the
+// car's file from then on.
 TEST_F(Unsent_Writes, A_Car_File_Sent_By_Its_Window_Becomes_The_Current_File)
 {
     Connect();
@@ -411,6 +437,7 @@ TEST_F(Unsent_Writes, A_Car_File_Sent_By_Its_Window_Becomes_The_Current_File)
         ASSERT_TRUE(Wait_Until([&] { return CLB_Gas_Point != ecu_gas; }, 10000)) << "the file's curve came";
     }
     EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("PREV1.cfg")) << "unsent, the file is the window's";
+    EXPECT_EQ(Inject_Factor, ECU_Factors) << "unsent, so are its factors";
     {
         test_support::Scripted_Dialogs dialogs;
         dialogs.Answer_Path({});  // the window's Save offers its file; cancelled
@@ -424,6 +451,8 @@ TEST_F(Unsent_Writes, A_Car_File_Sent_By_Its_Window_Becomes_The_Current_File)
     ASSERT_TRUE(Quiet(from));
     EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("UNS1.cfg"));
     EXPECT_TRUE(File_Bytes(Settings_File_Name()).contains("UNS1.cfg"));
+    EXPECT_EQ(Memory_Factors(*memory), File_Factors) << "the file's factors went with its write";
+    EXPECT_EQ(Inject_Factor, File_Factors);
 }
 
 // A file whose curve the calibration window's T refused, closed: both arrows
@@ -509,10 +538,11 @@ public:
         ecu_lambda = Lambda_Current_Words();
     }
 
-    // Another car's file: its own pressure, cylinders, identifier and strings.
+    // Another car's file: its own pressure, cylinders, factors, identifier and strings.
     QString Other_Car_File()
     {
         const Configuration_Class record = Configuration;
+        const auto factors = std::exchange(Inject_Factor, File_Factors);
         const bool car_num_set = Car_Num_Set;
         const QString name = Settings->CFG_File_Name;
         Configuration.PG_Pressure = 9;
@@ -527,6 +557,7 @@ public:
         Car_Num_Set = true;
         EXPECT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
         Configuration = record;
+        Inject_Factor = factors;
         Car_Num_Set = car_num_set;
         Settings->CFG_File_Name = name;
         return Path(QStringLiteral("OTHER1.cfg"));
@@ -598,12 +629,31 @@ void Refused_Curve_Loaded_In_Calibration(Car_File_Saves& t)
     ASSERT_TRUE(Wait_Until([] { return CLB_Gas_Point[8] == 40000; }, 10000));
 }
 
+// A file of this car, its factors 101..106, loaded in the configuration
+// window, which closes unsent.
+void Car_File_Loaded_In_Config_Closed(Car_File_Saves& t)
+{
+    const QString name = Settings->CFG_File_Name;
+    const QString file = t.Car_File();
+    Settings->CFG_File_Name = name;
+    t.Open_Config();
+    const auto ecu_gas = CLB_Gas_Point;
+    {
+        test_support::Scripted_Dialogs dialogs;
+        dialogs.Answer_Path(file);
+        drova::Form_CFG->View.Button_CFG_Load->click();
+        ASSERT_TRUE(Wait_Until([&] { return CLB_Gas_Point != ecu_gas; }, 10000)) << "the file came";
+    }
+    drova::Form_CFG->close();
+}
+
 const Saving_Edit Saving_Edits[] = {
     {"differential pressure typed in the configuration window", Pressure_Typed_In_Config},
     {"point 3 up on the calibration chart", Point_3_Up_On_Chart},  // column 1
     {"another car's file loaded in the calibration window, closed", Other_Car_Loaded_In_Calibration_Closed},
     {"the lambda corrector changed in its window, open", Lambda_Changed_In_Its_Window},  // column 3
     {"a curve Transmit refuses loaded in the calibration window, open", Refused_Curve_Loaded_In_Calibration},
+    {"this car's file loaded in the configuration window, closed", Car_File_Loaded_In_Config_Closed},
 };
 
 const Main_Write Saving_Writes[] = {
@@ -619,9 +669,10 @@ class Car_File_Save_Table : public Car_File_Saves,
                             public ::testing::WithParamInterface<std::tuple<int, int>> {};
 
 // The save after the write holds what the ECU holds after it and the write's
-// date, never the window's unsent edit or the dropped file's values and
-// strings; so does its History copy, and closing the windows unsent leaves the
-// record with the car's own strings.
+// date, never the window's unsent edit or the dropped file's values, factors
+// and strings; so does its History copy. The ECU never gets a loaded file's
+// factors, and closing the windows unsent leaves the record with the car's
+// own strings and the ECU's factors.
 TEST_P(Car_File_Save_Table, The_Car_File_Gets_What_The_ECU_Holds_And_The_Date)
 {
     const auto [row, column] = GetParam();
@@ -658,6 +709,11 @@ TEST_P(Car_File_Save_Table, The_Car_File_Gets_What_The_ECU_Holds_And_The_Date)
     }
 
     EXPECT_EQ(File_Key(car_file, "PG_Pressure"), QString::number(ecu_pressure));
+    EXPECT_EQ(Memory_Factors(*memory), ECU_Factors) << "the ECU never took a loaded file's factors";
+    for (std::size_t i = 0; i < ECU_Factors.size(); ++i)
+        EXPECT_EQ(File_Key(car_file, ("ACB_Inject_Factor" + std::to_string(i + 1)).c_str()),
+                  QString::number(ECU_Factors[i]))
+            << "cylinder " << i + 1 << ": the ECU's factor";
     // The ECU's point: as it held it, or stepped by the Angl arrow.
     const auto gas_3 = memory->Get(CLB_Gas_Code(3));
     ASSERT_TRUE(gas_3.has_value());
@@ -686,6 +742,7 @@ TEST_P(Car_File_Save_Table, The_Car_File_Gets_What_The_ECU_Holds_And_The_Date)
         drova::Form_CFG->close();
     EXPECT_EQ(File_Bytes(car_file), saved) << "closing unsent saves nothing";
     EXPECT_EQ(Configuration.PG_Pressure, ecu_pressure);
+    EXPECT_EQ(Inject_Factor, ECU_Factors) << "closed unsent, the record's factors are the ECU's";
     const Car_Strings_Seen back = Record_Strings();
     EXPECT_EQ(back.model, own.model) << "closed unsent, the car's own strings are back";
     EXPECT_EQ(back.name, own.name);
@@ -764,6 +821,7 @@ TEST_F(Car_File_Saves, The_Windows_Save_Of_Its_Loaded_File_Leaves_The_Cars_File_
     EXPECT_EQ(File_Key(other, "Car_ID"), QStringLiteral("777")) << "the file keeps its own identifier";
     EXPECT_EQ(File_Key(other, "PG_Pressure"), QStringLiteral("10")) << "as the window shows it";
     EXPECT_EQ(File_Key(other, "User_Name"), QStringLiteral("Eva Dvorak"));
+    EXPECT_EQ(File_Key(other, "ACB_Inject_Factor6"), QString::number(File_Factors[5])) << "the file's factors";
     EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("AB123.cfg")) << "the car's file is still current";
     EXPECT_TRUE(Car_File_Held()) << "the file is still the window's";
 
@@ -776,6 +834,8 @@ TEST_F(Car_File_Saves, The_Windows_Save_Of_Its_Loaded_File_Leaves_The_Cars_File_
     EXPECT_EQ(File_Bytes(other), other_saved) << "the other car's file is not the owed save's";
     EXPECT_EQ(File_Key(car_file, "PG_Pressure"), QString::number(ecu_pressure));
     EXPECT_EQ(File_Key(car_file, "User_Name"), own.name);
+    EXPECT_EQ(File_Key(car_file, "ACB_Inject_Factor6"), QString::number(ECU_Factors[5]));
+    EXPECT_EQ(Memory_Factors(*memory), ECU_Factors);
 
     // Without the dialog the Save goes to the held file too.
     drova::Form_CFG->View.UpDown_CFG_PG_Pressure->Step(Up_Down_Button::Up);

@@ -211,7 +211,7 @@ TEST(Lambda_Corrector, Car_File_Keys_Go_Back_As_Written_And_A_Missing_Key_Keeps_
     Configuration_Reset();
     Lambda_Set_Words({0xD3F4, 0xFC01, 0x6201});
     Key_File_Open(path);  // a new file: the store starts empty
-    Lambda_Write_Keys_To_File();
+    Lambda_Write_Keys_To_File(Configuration);
     ASSERT_TRUE(Key_File_Save(path));
 
     Lambda_Set_Words({1, 2, 3});

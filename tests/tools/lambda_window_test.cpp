@@ -238,7 +238,7 @@ TEST_F(Lambda_Window, A_Focus_Change_Keeps_Unsent_Edits_And_Closing_Packs_Nothin
     Step(f.UpDown_Lambda_Period, 10);
     const QString path = Path(QStringLiteral("car.cfg"));
     Key_File_Open(path);  // a new file: the store starts empty
-    View_Steps.Lambda_Write_Keys();
+    View_Steps.Lambda_Write_Keys(Configuration);
     ASSERT_TRUE(Key_File_Save(path));
     ASSERT_TRUE(Key_File_Load(path));
     ASSERT_TRUE(Key_Read_Int(QStringLiteral("Lambda_Corr_H")));

@@ -842,10 +842,12 @@ void Bind_Lambda_Window(bool on)
         Form_Lambda->RadioButton_Lambda_Translation->setChecked(true);
     };
     h.Lambda_Read_Keys = [] { Lambda_Read_Keys_From_File(); };
-    h.Lambda_Write_Keys = [] {
+    h.Lambda_Write_Keys = [](const Configuration_Class& c) {
+        // A save of the record as shown (c is the record itself) takes the open
+        // window's corrector first; one of what the ECU holds leaves it the window's.
         if (Form_Lambda && Lambda_Window_Open && !Car_File_Saving_ECU_Values())
             Form_Lambda->Lambda_Build_Corrector();
-        Lambda_Write_Keys_To_File();
+        Lambda_Write_Keys_To_File(c);
     };
     h.Lambda_Scale_Changed = [] {
         if (Form_Lambda)
