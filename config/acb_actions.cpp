@@ -9,12 +9,14 @@
 #include <limits>
 
 #include "config/acb_actions_steps.h"
+#include "config/acb_adjust.h"
 #include "config/acb_page_view.h"
 #include "config/acb_script.h"
 #include "config/car_file_ranges.h"
 #include "record/config_file_state.h"
 #include "config/config_file_transmit.h"
 #include "record/configuration_record.h"
+#include "record/ecu_image.h"
 #include "config/configuration_view.h"
 #include "config/extended_params.h"
 #include "frame/frame_host.h"
@@ -117,7 +119,7 @@ void Clear_Influences()  // 22
     // What goes back is what the ECU holds: a page's edit waiting for
     // Transmit was never in it.
     if (!ACB_Influences_Saved) {
-        const Configuration_Class& held = Configuration_Held_Known() ? Configuration_Held() : Configuration;
+        const Configuration_Class held = ECU_Configuration_Over(Configuration, ACB_Start_Image);
         for (std::size_t i = 0; i < Cleared_Influences.size(); ++i) {
             ACB_Saved_Influence[i] = held.*Cleared_Influences[i];
             Configuration.*Cleared_Influences[i] = 0;
@@ -327,14 +329,37 @@ void ACB_Fail_Run(const QString& final_prompt)
 void ACB_Save_Start_Curve()
 {
     // A give-back is what the ECU held at Start: a chart's unsent edit (a
-    // ticked idle point too) or a car file's factors are no part of it.
-    const bool known = CLB_Curve_Held_Known();
-    ACB_Saved_Gas_Point = known ? CLB_Held_Gas_Points() : CLB_Gas_Point;
-    ACB_Saved_Petrol_Point = known ? CLB_Held_Petrol_Points() : CLB_Petrol_Point;
-    ACB_Saved_Idle_Point = known ? CLB_Held_Idle_Point() : CLB_Idle_Point;
-    ACB_Saved_Factors = Inject_Factor_Held();
+    // ticked idle point too) or a car file's curve or factors are no part of
+    // it, and what the ECU's image does not know goes back not at all.
+    ACB_Start_Image = ECU_Image_Copy();
+    const ECU_Image& found = ACB_Start_Image;
+    ACB_Saved_Gas_Point = found.Curve_Known ? found.Gas : ACB_Points{};
+    ACB_Saved_Petrol_Point = found.Curve_Known ? found.Petrol : ACB_Points{};
+    ACB_Saved_Idle_Point = found.Curve_Known ? found.Idle : 0;
+    for (std::size_t k = 0; k < ACB_Saved_Factors.size(); ++k)
+        ACB_Saved_Factors[k] = found.Factor_Known[k] ? found.Factors[k] : Inject_Factor[k];
     ACB_Influences_Saved = 0;
     ACB_Samples_Missing_Clear();
+}
+
+std::uint8_t ACB_Factor_Pairs_Unknown(const ECU_Image& image)
+{
+    std::uint8_t unknown = 0;
+    const int pairs = Configuration.Inject_Num > 4 ? 3 : 2;
+    for (int pair = 0; pair < pairs; ++pair) {
+        const auto k = static_cast<std::size_t>(2 * pair);
+        if (!image.Factor_Known[k] || !image.Factor_Known[k + 1])
+            unknown = static_cast<std::uint8_t>(unknown | (1u << pair));
+    }
+    return unknown;
+}
+
+void ACB_Restore_Start_Factors(const std::array<std::uint8_t, 6>& saved)
+{
+    for (std::size_t k = 0; k < saved.size(); ++k)
+        if (ACB_Start_Image.Factor_Known[k])
+            Inject_Factor[k] = saved[k];
+    ADJ_Show_Factors();
 }
 
 void ACB_Add_Live_Sample(int petrol_time_avg)
@@ -403,6 +428,7 @@ void ACB_Release()
     if (!Run_End_Shown)
         End_Run_Effects();
     Run_End_Shown = false;
+    Inject_Factor_Pairs_Left_Out = 0;
     ACB_Page_View& v = ACB_View();
     v.Cut_Off_Interval(2000);
     v.Gauge(0, v.Gauge_Maximum());

@@ -11,8 +11,16 @@
 
 // Enters the actions and conditions into the interpreter's registry (again is harmless).
 void Register_ACB_Actions();
-// Start saves what every stop restores: gas and petrol points and the idle point.
+// Start saves what every stop restores, from a copy of what the ECU holds
+// (ACB_Start_Image): gas and petrol points with the idle point, the factors
+// and, later, the influences the run clears.
 void ACB_Save_Start_Curve();
+// The factor pairs (bit k: code 's' + k) that a write of the configuration's
+// cylinders carries and of which image does not know every factor.
+std::uint8_t ACB_Factor_Pairs_Unknown(const ECU_Image& image);
+// The factors found at Start that it knew back into the record (the others
+// stay as the run left them) and onto the adjustment's up-downs; sends nothing.
+void ACB_Restore_Start_Factors(const std::array<std::uint8_t, 6>& saved);
 // One live answer while Button_ACB_StartStop is down: its petrol mean goes
 // into the sums of the current phase unless ACB_Pause is set. Answers of a
 // stopped engine are not counted.
@@ -34,8 +42,9 @@ void ACB_Program_Begins();
 // The influences that action 22 of this run cleared, back into the record and
 // onto the page; nothing when this run cleared none. Sends nothing.
 void ACB_Restore_Influences();
-// The curve, idle point and influences Start found back in the record and on
-// the page, without sending them (the end of a run that can send no more).
+// The curve, idle point, factors and influences Start found back in the
+// record and on the page, without sending them (the end of a run that can
+// send no more).
 void ACB_Restore_Start_Values();
 
 // ---- the curve arithmetic (on CLB_Petrol_Point / CLB_Gas_Point) ----

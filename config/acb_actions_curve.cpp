@@ -499,7 +499,8 @@ void ACB_Idle_Finish()
 namespace {
 
 // The curve and idle point Start found back in the record; false when no
-// Start saved any (then nothing changes: no curve of zeros).
+// Start saved any, or the ECU's curve was not known at Start (then nothing
+// changes: no curve of zeros).
 bool Restore_Saved_Curve()
 {
     const int n = ACB_Last_Index();
@@ -528,6 +529,7 @@ void ACB_Restore_Start_Values()
         CLB_Draw();
         ACB_View().Idling_Checked(CLB_Idle_Point != 0);
     }
+    ACB_Restore_Start_Factors(ACB_Saved_Factors);
     ACB_Restore_Influences();
 }
 
@@ -542,9 +544,10 @@ void ACB_Restore_Calibration()
     ACB_ECU_Restoring = 0;
     if (saved) {
         ACB_View().Idling_Checked(CLB_Idle_Point != 0);
-        // The calibration write carries the factors: those the ECU held at Start.
-        Inject_Factor = ACB_Saved_Factors;
-        ADJ_Show_Factors();
+        // The calibration write carries the factors: those the ECU held at
+        // Start; a pair it did not know stays out of the write.
+        ACB_Restore_Start_Factors(ACB_Saved_Factors);
+        Inject_Factor_Pairs_Left_Out = ACB_Factor_Pairs_Unknown(ACB_Start_Image);
         CLB_Transmit();
         ACB_Putting_Back(ACB_ECU_Curve);
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "config/acb_actions.h"
 #include "config/acb_page_view.h"
 #include "config/acb_script.h"
 #include "config/config_file_transmit.h"
@@ -164,6 +165,12 @@ void ADJ_Restore_Factors()
     if (!ADJ_Factors_Cleared)
         return;
     ADJ_Restore_Start_Factors();
+    // A pair whose factors Start did not know goes back not at all: the ECU
+    // keeps what the run sent of it.
+    Inject_Factor_Pairs_Left_Out = ACB_Factor_Pairs_Unknown(ACB_Start_Image);
+    const std::uint8_t carried = Configuration.Inject_Num > 4 ? 0x07 : 0x03;
+    if ((Inject_Factor_Pairs_Left_Out & carried) == carried)
+        return;
     ACB_Show_Prompt(Wait_Then("ACB_Prompt_Test_Inject_Factor"));
     const bool started = ADJ_Transmit_Factors();
     ACB_ECU_Restoring = 0;
@@ -192,6 +199,7 @@ void ADJ_Release()  // 149, the end of the stop program
         view.Cylinder_Label(n, true, false);
     }
     view.ADJ_Enable_Controls();
+    Inject_Factor_Pairs_Left_Out = 0;
     ACB_Running = 0;
     ACB_Yield = 1;  // nothing runs after the release
 }
@@ -252,9 +260,9 @@ void ADJ_Reset_Factors() { Inject_Factor.fill(Inject_Factor_100); }
 void ADJ_Save_Start_Factors()
 {
     // What goes back is what the ECU gave or was last sent, its bytes as
-    // they are: a factor stepped on the page, or loaded from a car file, and
-    // not sent was never in it.
-    ADJ_Saved_Factors = Inject_Factor_Held();
+    // they are (Start's copy of the ECU's image): a factor stepped on the
+    // page, or loaded from a car file, and not sent was never in it.
+    ADJ_Saved_Factors = ACB_Saved_Factors;
     ADJ_Factors_Cleared = 0;
 }
 
@@ -262,9 +270,8 @@ void ADJ_Restore_Start_Factors()
 {
     if (!ADJ_Factors_Cleared)
         return;
-    Inject_Factor = ADJ_Saved_Factors;
     ADJ_Factors_Cleared = 0;
-    ADJ_Show_Factors();
+    ACB_Restore_Start_Factors(ADJ_Saved_Factors);
 }
 
 void ADJ_Read_Factors()

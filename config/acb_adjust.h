@@ -20,11 +20,11 @@ void ADJ_Build_Stop_Script();
 void ADJ_Prepare_Run();
 void ADJ_Reset_Factors();
 // Start keeps the factors as the ECU gave them or was last sent them (their
-// bytes), not an up-down's step that waits for the page's Transmit; a
-// stopped run puts them back.
+// bytes, as ACB_Save_Start_Curve, called before, found them), not an
+// up-down's step that waits for the page's Transmit; a stopped run puts them back.
 void ADJ_Save_Start_Factors();
-// The factors Start found back into the record and the up-downs, when this
-// run cleared them; sends nothing (action 107 sends them).
+// The factors Start found and knew back into the record and the up-downs,
+// when this run cleared them; sends nothing (action 107 sends them).
 void ADJ_Restore_Start_Factors();
 void ADJ_Read_Factors();   // from the open key/value file
 void ADJ_Write_Factors();  // into the open key/value file

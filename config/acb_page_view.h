@@ -53,8 +53,9 @@ public:
     virtual void Configuration_Shown() {}
 
     // ---- adjustment ----
-    // UpDown_ACB_Factor_n (n 1..6) and its display Image_ACB_Inject_n. Below 0
-    // while there is no up-down: the factor bytes then stay as they are.
+    // UpDown_ACB_Factor_n (n 1..6) and its display Image_ACB_Inject_n: the
+    // percent shown, also one outside the up-down's 80..120 (shown marked).
+    // Below 0 while there is no up-down: the factor bytes then stay as they are.
     virtual int Factor_Position(int /*n*/) { return -1; }
     virtual void Set_Factor_Position(int /*n*/, int /*percent*/) {}
     // Image_ACB_Petrol_n / Image_ACB_Gas_n (n 1..6).

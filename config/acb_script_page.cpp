@@ -15,13 +15,18 @@
 #include "config/calibration_transmit.h"
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
+#include "record/ecu_image.h"
 #include "frame/key_file.h"
 #include "frame/language.h"
 #include "frame/program_profile.h"
 #include "frame/settings.h"
+#include "frame/user_dialogs.h"
 #include "frame/user_message.h"
+#include "link/firmware_versions.h"
+#include "link/frame_buffers.h"
 #include "link/live_data.h"
 #include "link/link_state.h"
+#include "link/param_neighbours.h"
 #include "link/request_codes.h"
 #include "platform/state_reset.h"
 
@@ -96,7 +101,44 @@ void Refuse_Start(const QString& caption)
     ACB_View().Start_Button(false, caption);
 }
 
-void Start_Run()
+// The ECU whose factors a refused Start of the adjustment had read: a reading
+// that still leaves some unknown is not asked for again.
+std::uint64_t Factors_Read_For = 0;
+
+void Start_Run(bool unknown_factors_agreed = false);
+
+// The adjustment's Stop gives back the factors Start found: where the ECU's
+// image does not know all it sends, they are read first where the firmware
+// has a reading of them; else the user decides before anything is sent.
+void Start_With_Factors_Unknown()
+{
+    Refuse_Start(Lang_Text(QStringLiteral("Button_ACB_Start")));
+    const bool readable = Sent_Buf[0] == Class_Script || ECU_Version >= Firmware_Cyl_Block;
+    if (readable && Factors_Read_For != ECU_Held().ECU) {
+        Factors_Read_For = ECU_Held().ECU;
+        Queue_Pending_Command(Cmd_Receive_Factors);
+        Show_Msg_OK(false,
+                    QStringLiteral("The injection factors this ECU holds are not known yet: they are being read. "
+                                   "Start the adjustment again once they are shown."),
+                    0);
+        return;
+    }
+    const QString why = readable ? QStringLiteral("its reading of them did not bring them all")
+                                 : QStringLiteral("its firmware gives no reading of them");
+    Dialogs().Ask_Yes_No_Cancel(
+        Lang_Text(QStringLiteral("TabSheet_ACB_Adjustment")),
+        QStringLiteral("The injection factors this ECU holds are not known (%1). A stopped adjustment cannot put "
+                       "them back: the ECU would keep those the adjustment sent, 100 % at first. Start the "
+                       "adjustment?")
+            .arg(why),
+        [](Dialog_Answer answer) {
+            if (answer != Dialog_Answer::Yes || ACB_Running || !Adjustment_Page() || !ECU_Connected)
+                return;
+            Start_Run(true);
+        });
+}
+
+void Start_Run(bool unknown_factors_agreed)
 {
     ACB_Page_View& view = ACB_View();
     // From Stop until the release Start does nothing.
@@ -125,11 +167,21 @@ void Start_Run()
                     1);
         return;
     }
+    if (adjustment && !unknown_factors_agreed && ECU_Connected && ACB_Factor_Pairs_Unknown(ECU_Held()) != 0) {
+        Start_With_Factors_Unknown();
+        return;
+    }
     Register_ACB_Script();
     // Every stop puts back what Start found, whoever started the run.
     ACB_Save_Start_Curve();
-    if (adjustment)
+    if (adjustment) {
         ADJ_Save_Start_Factors();
+    } else {
+        // The calibration's writes carry the factors the ECU holds, never a
+        // page's or a car file's; a pair of them it does not know stays out.
+        ACB_Restore_Start_Factors(ACB_Saved_Factors);
+        Inject_Factor_Pairs_Left_Out = ACB_Factor_Pairs_Unknown(ACB_Start_Image);
+    }
     ACB_ECU_Changed = 0;
     ACB_ECU_Restoring = 0;
     ACB_ECU_Not_Written = 0;
@@ -221,6 +273,48 @@ void Resume_After_Lost_Transfer()
     ACB_Countdown = ACB_Transfer_Wait > 0 ? ACB_Transfer_Wait : ACB_Ticks_500ms;
 }
 
+// The run ends here, on petrol, with no stop program.
+void End_Now()
+{
+    if (ACB_Action_Of(End_Run_Action))
+        Run_Action(End_Run_Action);
+    else
+        Queue_Petrol_Mode_Owed();
+    Run_Action(Run_Adjustment ? Release_Adjustment_Action : Release_Action);
+    Inject_Factor_Pairs_Left_Out = 0;
+    ACB_Stopping = 0;
+    ACB_Running = 0;
+}
+
+// Another ECU answers than the one the run started on: nothing of the run,
+// nor of what its Start found, goes to it; only petrol mode. The record holds
+// what the reading of this ECU brought and stays so.
+void End_On_Another_ECU()
+{
+    ACB_Yield = 1;
+    const auto run_write = [](std::uint8_t code) {
+        return code == Cmd_Gas_Fors || code == Cmd_Transmit_CFG || code == Cmd_Transmit_CLB ||
+               code == Cmd_Transmit_Factors || code == Cmd_Transmit_All;
+    };
+    if (run_write(Pending_Command))
+        Pending_Command = 0;
+    if (run_write(Next_Command))
+        Next_Command = 0;
+    const bool adjustment = Run_Adjustment;
+    if (ACB_View().Start_Down())
+        ACB_View().Start_Button(false, Lang_Text(QStringLiteral("Button_ACB_Stop")));
+    ACB_Final_Prompt = Failed_Text();
+    ACB_View().Prompt_Colour(Qt::red);
+    ACB_ECU_Restoring = 0;
+    End_Now();
+    Show_Msg_OK(false,
+                QStringLiteral("Another ECU answers now than the one the %1 started on: the run has ended, and "
+                               "nothing of it, nor of what its Start found, was sent to this ECU. The ECU it ran "
+                               "on may still hold the run's values: connect it again and check them.")
+                    .arg(adjustment ? QStringLiteral("adjustment") : QStringLiteral("automatic calibration")),
+                1);
+}
+
 }  // namespace
 
 void ACB_Compute_Ticks()
@@ -256,6 +350,10 @@ void ACB_Timer_Tick()
     struct Release {
         ~Release() { Lang_Release(); }
     } release;
+    if (!ECU_Image_Same_ECU(ACB_Start_Image)) {
+        End_On_Another_ECU();
+        return;
+    }
 
     ACB_Page_View& view = ACB_View();
     const bool no_pulses =
@@ -286,6 +384,10 @@ void ACB_Timer_Tick()
 
 void ACB_Abort_Run()
 {
+    if (ACB_Running && !ECU_Image_Same_ECU(ACB_Start_Image)) {
+        End_On_Another_ECU();
+        return;
+    }
     ACB_Yield = 1;
     const QString failed = Failed_Text();
     if (ACB_View().Start_Down())
@@ -305,13 +407,7 @@ void ACB_Abort_Run()
         ADJ_Restore_Start_Factors();
     else
         ACB_Restore_Start_Values();
-    if (ACB_Action_Of(End_Run_Action))
-        Run_Action(End_Run_Action);
-    else
-        Queue_Petrol_Mode_Owed();
-    Run_Action(Run_Adjustment ? Release_Adjustment_Action : Release_Action);
-    ACB_Stopping = 0;
-    ACB_Running = 0;
+    End_Now();
 }
 
 void ACB_Transfer_Ended(bool written)
@@ -470,4 +566,4 @@ void ADJ_Save_Settings()
 
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("config/acb_script_page", Unit,
-    Run_Adjustment);
+    Run_Adjustment, Factors_Read_For);

@@ -68,6 +68,7 @@ std::array<std::int32_t, CLB_Points_Max> ACB_Saved_Gas_Point{};
 std::array<std::int32_t, CLB_Points_Max> ACB_Saved_Petrol_Point{};
 std::uint8_t ACB_Saved_Idle_Point = 0;
 std::array<std::uint8_t, 6> ACB_Saved_Factors{};
+ECU_Image ACB_Start_Image;
 
 namespace {
 
@@ -144,6 +145,7 @@ void ACB_State_Reset()
     ACB_Saved_Petrol_Point.fill(0);
     ACB_Saved_Idle_Point = 0;
     ACB_Saved_Factors.fill(0);
+    ACB_Start_Image = ECU_Image{};
     ADJ_Saved_Factors.fill(0);
     ADJ_Factors_Cleared = 0;
     ACB_ECU_Changed = 0;
@@ -176,6 +178,6 @@ ZELMAR_STATE_START_VALUES("config/acb_state", Unit,
     ACB_Best_Last_Gas, ACB_Prev_Gas_Point, ACB_Shift_Count, ACB_Correction_Failed, ACB_Idle_Petrol, ACB_Idle_Gas,
     ACB_Saved_Influence, ACB_Influences_Saved, ADJ_Saved_Factors, ADJ_Factors_Cleared, ACB_ECU_Changed,
     ACB_ECU_Restoring, ACB_Restore_At, ACB_ECU_Not_Written, ACB_Support_Sum, ACB_Saved_Gas_Point,
-    ACB_Saved_Petrol_Point, ACB_Saved_Idle_Point, ACB_Saved_Factors);
+    ACB_Saved_Petrol_Point, ACB_Saved_Idle_Point, ACB_Saved_Factors, ACB_Start_Image);
 ZELMAR_STATE_START_VALUES("config/acb_state bindings", Binding,
     Bound_View);

@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "record/calibration_curve.h"
+#include "record/ecu_image.h"
 
 // ---- program and interpreter ----
 inline constexpr int ACB_Script_Cells = 100;
@@ -99,12 +100,16 @@ extern std::array<std::int32_t, ACB_Influence_Count> ACB_Saved_Influence;
 extern std::uint8_t ACB_Influences_Saved;  // this run cleared the influences (action 22)
 extern std::array<std::int32_t, 4> ACB_Support_Sum;
 
-// What Start found, restored by every stop: gas and petrol points and the idle point.
+// What the ECU held at Start (a copy of record/ecu_image.h): every stop gives
+// back from it, only what it knows, and only to that ECU.
+extern ECU_Image ACB_Start_Image;
+// What Start found, restored by every stop: gas and petrol points and the idle
+// point (all 0 when the ECU's curve was not known: nothing goes back).
 extern std::array<std::int32_t, CLB_Points_Max> ACB_Saved_Gas_Point;
 extern std::array<std::int32_t, CLB_Points_Max> ACB_Saved_Petrol_Point;
 extern std::uint8_t ACB_Saved_Idle_Point;
-// The factors the ECU held at Start: a calibration's writes carry the record's
-// factors, its Stop gives these back.
+// The factors the ECU held at Start: a calibration's writes carry these, and
+// its Stop gives them back. One the ECU's image did not know is never sent.
 extern std::array<std::uint8_t, 6> ACB_Saved_Factors;
 // The injection factors an adjustment's Start found, restored by its stop.
 extern std::array<std::uint8_t, 6> ADJ_Saved_Factors;

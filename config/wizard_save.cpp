@@ -14,6 +14,7 @@
 #include "link/link_state.h"
 #include "link/request_codes.h"
 #include "record/configuration_record.h"
+#include "record/ecu_image.h"
 #include "frame/key_file.h"
 #include "frame/language.h"
 #include "frame/settings.h"
@@ -131,7 +132,7 @@ bool Wizard_Give_Back_Sent(const Configuration_Class& found)
     // A page's edit of them that waits for Transmit is no write: nothing to
     // give back while the ECU holds what was found and no 'E' is on its way.
     const bool on_its_way = Transmit_Now_Waiting() || Pending_Command == 'E' || Next_Command == 'E';
-    if (!differs(Configuration_Held_Known() ? Configuration_Held() : Configuration) &&
+    if (!differs(ECU_Configuration_Over(Configuration, ECU_Held())) &&
         !(on_its_way && differs(Configuration)))
         return false;
     Configuration = found;

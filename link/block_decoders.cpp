@@ -819,7 +819,9 @@ void Receiv_Cyl_Block()
         Refuse_Block(Error_CFG_Receiv);
         return;
     }
-    Inject_Factor_Hold();
+    // The ECU holds the factors the block carried; one it left out is not
+    // known, whatever the record shows for it.
+    Inject_Factor_Hold(0, std::clamp(Answer_Length() - 3, 0, Inject_Factor_Count));
     Run_Hook(Config_Steps.Show_Factors);
 }
 

@@ -141,13 +141,18 @@ Param_Send Send_CLB_Param_Block()
 
 Param_Send Send_Cyl_Param_Block()
 {
-    // Without the adjustment page the factors go back as the ECU gave them
-    // (or a car file held them): a write must not undo a fitter's tuning.
+    // Without the adjustment page the factors go as the record holds them:
+    // as the ECU gave them, unless a car file or a window gave others.
     if (Current_Profile().Factors_From_Adjustment)
         Run_Hook(Config_Steps.Collect_Factors);
     const Param_Send sent = Send_Block(Cmd_Cyl_Block);
+    // The ECU holds the pairs the block carried, and only those.
     if (sent == Param_Send::Sent)
-        Inject_Factor_Hold();
+        for (const std::uint8_t code : Current_Param_List()) {
+            const int pair = code - Inject_Factor_Code_First;
+            if (pair >= 0 && pair < Inject_Factor_Count / 2)
+                Inject_Factor_Hold(2 * pair, 2);
+        }
     return sent;
 }
 

@@ -255,7 +255,7 @@ bool Serve_Chain_Command(std::uint8_t code)
         Send_Clear_Errors();
         return true;
     case Cmd_Transmit_Factors:
-        Send_Chain_Parameter('s');
+        Chain_Factor_Write_Start();
         return true;
     case Cmd_Receive_Factors:
         Request_Cyl_Block();

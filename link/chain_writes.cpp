@@ -59,6 +59,20 @@ Chain_Next After_Last_Factor(bool busy, int ecu_version)
     return ecu_version < Firmware_Car_Name ? End : Send('_');
 }
 
+// The factor frame after answered ('r' before the first): 's', 't', and 'u'
+// for a fifth cylinder while busy, a pair left out skipped; else the end of
+// the write.
+Chain_Next Next_Factor(std::uint8_t answered, bool busy, int ecu_version, int inject_num, std::uint8_t left_out)
+{
+    for (int c = std::max<int>(answered + 1, 's'); c <= 'u'; ++c) {
+        if (c == 'u' && !(busy && inject_num > Cylinders_In_T))
+            break;
+        if ((left_out & (1u << (c - 's'))) == 0)
+            return Send(static_cast<std::uint8_t>(c));
+    }
+    return After_Last_Factor(busy, ecu_version);
+}
+
 Chain_Next CFG_Next(std::uint8_t answered, bool busy, int v)
 {
     switch (answered) {
@@ -107,20 +121,26 @@ bool Is_Chain_Write_Code(std::uint8_t code)
     return (code >= 'A' && code <= '_') || (code >= 'a' && code <= 'u');
 }
 
-Chain_Next Chain_Write_Next(std::uint8_t answered, bool busy, int ecu_version, int inject_num)
+Chain_Next Chain_Write_Next(std::uint8_t answered, bool busy, int ecu_version, int inject_num, std::uint8_t left_out)
 {
     if (answered >= 'A' && answered <= '_')
         return CFG_Next(answered, busy, ecu_version);
-    if (answered >= 'a' && answered <= 's')
-        return Send(answered == Last_CLB_Code ? 's' : static_cast<std::uint8_t>(answered + 1));
-    if (answered == 't') {
-        if (busy && inject_num > Cylinders_In_T)
-            return Send('u');
-        return After_Last_Factor(busy, ecu_version);
-    }
-    if (answered == 'u')
-        return After_Last_Factor(busy, ecu_version);
+    if (answered >= 'a' && answered < Last_CLB_Code)
+        return Send(static_cast<std::uint8_t>(answered + 1));
+    if (answered >= Last_CLB_Code && answered <= 'u')
+        return Next_Factor(answered, busy, ecu_version, inject_num, left_out);
     return Work_Data;
+}
+
+void Chain_Factor_Write_Start()
+{
+    // As if the calibration's last code had been answered: the factors follow.
+    const Chain_Next next = Next_Factor(Last_CLB_Code, true, ECU_Version, Configuration.Inject_Num,
+                                        Inject_Factor_Pairs_Left_Out);
+    if (next.Step == Chain_Write_Step::Send)
+        Send_Chain_Parameter(next.Code);
+    else
+        Chain_Write_End();
 }
 
 void Send_Chain_Parameter(std::uint8_t code)
@@ -139,7 +159,8 @@ void Chain_Write_Answered(std::uint8_t answered)
 {
     if (Transmit_Busy)
         ++Transmit_Step;
-    const Chain_Next next = Chain_Write_Next(answered, Transmit_Busy, ECU_Version, Configuration.Inject_Num);
+    const Chain_Next next = Chain_Write_Next(answered, Transmit_Busy, ECU_Version, Configuration.Inject_Num,
+                                             Inject_Factor_Pairs_Left_Out);
     switch (next.Step) {
     case Chain_Write_Step::Send:
         Send_Chain_Parameter(next.Code);
@@ -180,7 +201,7 @@ void Chain_Car_Name_Answered()
         Send_Chain_Parameter('a');
         break;
     case Cmd_Transmit_Factors:
-        Send_Chain_Parameter('s');
+        Chain_Factor_Write_Start();
         break;
     case Cmd_Transmit_All:
         Chain_Transmit_All_Start();

@@ -27,8 +27,10 @@ struct Chain_Next {
 std::vector<std::uint8_t> Chain_CFG_Write_Order(int ecu_version);
 
 // The step after the answer to the frame of code. busy: a whole write runs
-// (Transmit_Busy); otherwise a single value was sent.
-Chain_Next Chain_Write_Next(std::uint8_t answered, bool busy, int ecu_version, int inject_num);
+// (Transmit_Busy); otherwise a single value was sent. A factor pair in
+// left_out (bit k for 's' + k) is not sent: the write goes on after it.
+Chain_Next Chain_Write_Next(std::uint8_t answered, bool busy, int ecu_version, int inject_num,
+                            std::uint8_t left_out = 0);
 
 // Parameter codes whose answer continues a write chain ('A'..'_', 'a'..'u').
 bool Is_Chain_Write_Code(std::uint8_t code);
@@ -46,6 +48,9 @@ void Chain_Car_Name_Only_Start();
 // kind taken at the start (configuration 'A', calibration 'a', factors 's')
 // or, for any other kind, the configuration read.
 void Chain_Car_Name_Answered();
+// The factor write (request 15): its first pair not left out
+// (Inject_Factor_Pairs_Left_Out), or its end when every pair is.
+void Chain_Factor_Write_Start();
 // Sends the chain family's frame of code; a refused frame (no temperature
 // table) is reported and polling resumes, which breaks a busy write off.
 void Send_Chain_Parameter(std::uint8_t code);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "record/configuration_record.h"
 #include "link/firmware_versions.h"
@@ -234,9 +235,24 @@ void Build_CLB_Param_List()
     Set_Param_List(CLB_Param_Codes(CLB_Last_Point));
 }
 
+namespace {
+
+// The per-cylinder block as a write sends it now: a factor pair left out
+// (Inject_Factor_Pairs_Left_Out) is not in it.
+std::vector<std::uint8_t> Cyl_Codes_Sent()
+{
+    std::vector<std::uint8_t> codes = Cyl_Param_Codes(Configuration.Inject_Num);
+    std::erase_if(codes, [](std::uint8_t code) {
+        return code >= Inject_Factor_Code_First && code <= 'u' && !Inject_Factor_Code_Sent(code);
+    });
+    return codes;
+}
+
+}  // namespace
+
 void Build_Cyl_Param_List()
 {
-    Set_Param_List(Cyl_Param_Codes(Configuration.Inject_Num));
+    Set_Param_List(Cyl_Codes_Sent());
 }
 
 void Prepare_CFG_Block()
@@ -251,7 +267,7 @@ void Prepare_CLB_Block()
 
 void Prepare_Cyl_Block()
 {
-    Prepare(Cyl_Param_Codes(Configuration.Inject_Num));
+    Prepare(Cyl_Codes_Sent());
 }
 
 void Set_Car_Name_Quantity()

@@ -24,12 +24,15 @@ bool Inject_Factor_Held_Known()
 
 std::array<std::uint8_t, Inject_Factor_Count> Inject_Factor_Held()
 {
-    const ECU_Image& held = ECU_Held();
-    std::array<std::uint8_t, Inject_Factor_Count> factors = Inject_Factor;
-    for (std::size_t i = 0; i < factors.size(); ++i)
-        if (held.Factor_Known[i])
-            factors[i] = held.Factors[i];
-    return factors;
+    return ECU_Held().Factors;
+}
+
+std::uint8_t Inject_Factor_Pairs_Left_Out = 0;
+
+bool Inject_Factor_Code_Sent(std::uint8_t code)
+{
+    const int pair = code - Inject_Factor_Code_First;
+    return pair >= 0 && pair < Inject_Factor_Count / 2 && (Inject_Factor_Pairs_Left_Out & (1u << pair)) == 0;
 }
 
 void Param_Neighbours_Reset()
@@ -39,8 +42,9 @@ void Param_Neighbours_Reset()
     CLB_Idle_Point = 0;
     Inject_Factor.fill(Inject_Factor_100);
     Inject_Mode_Changed = 0;
+    Inject_Factor_Pairs_Left_Out = 0;
 }
 
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("link/param_neighbours", Unit,
-    CLB_Slope, Inject_Factor, Inject_Mode_Changed);
+    CLB_Slope, Inject_Factor, Inject_Mode_Changed, Inject_Factor_Pairs_Left_Out);

@@ -134,6 +134,12 @@ void RPM_Sweep::Give_Back()
     countdown_ = 1;
 }
 
+void RPM_Sweep::Abort()
+{
+    running_ = false;
+    state_ = 0;
+}
+
 RPM_Sweep::Action RPM_Sweep::Tick(bool connected)
 {
     if (!running_ || !connected)

@@ -79,6 +79,9 @@ public:
     // answer and waits one answer after each of its frames (the window
     // queues them, so none waits for another); a second call hurries.
     void Give_Back();
+    // Ends the sweep at once, without the restore (the ECU it found its
+    // values on no longer answers: nothing goes to another one).
+    void Abort();
     // One answer; nothing while not connected.
     Action Tick(bool connected);
 

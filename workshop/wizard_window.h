@@ -17,6 +17,7 @@
 #include "record/calibration_curve.h"
 #include "record/change_notice.h"
 #include "record/configuration_record.h"
+#include "record/ecu_image.h"
 #include "record/read_bytes.h"
 #include "frame/views/pages/cfg_page.h"
 #include "frame/views/pages/control_names.h"
@@ -200,19 +201,29 @@ private:
     Configuration_Class record_at_open_;
     Configuration_Class ecu_at_open_;
     std::shared_ptr<const Read_Bytes_Held> bytes_at_open_;
-    // The curve, which a configuration write may carry (with the car file's data).
+    // What the ECU held at the opening (record/ecu_image.h): what goes back
+    // to it, and only to it.
+    ECU_Image ecu_image_at_open_;
+    // The curve with its idle point, which a configuration write may carry
+    // (with the car file's data), as the page showed it at the opening.
     std::uint8_t last_point_at_open_ = 0;
     std::array<std::int32_t, CLB_Points_Max> petrol_at_open_{};
     std::array<std::int32_t, CLB_Points_Max> gas_at_open_{};
+    std::uint8_t idle_at_open_ = 0;
     int writes_at_open_ = 0;
     QString ecu_car_name_at_open_;
     bool unsaved_at_open_ = false;
-    // The per-cylinder factors, which a car file of step 4 brings too.
+    // The per-cylinder factors, which a car file of step 4 brings too, as
+    // the page showed them at the opening.
     std::array<std::uint8_t, Inject_Factor_Count> factors_at_open_{};
     // The record (found: as the page showed it, or as the ECU held it), the
-    // bytes read beside it, the curve and the factors as found at the
-    // opening, with their change notices.
-    void Put_Record_Back_Found(const Configuration_Class& found);
+    // bytes read beside it, the curve with its idle point and the factors as
+    // found at the opening (as_ecu: each as the ECU held it where it was
+    // known, else as the page showed it), with their change notices.
+    void Put_Record_Back_Found(const Configuration_Class& found, bool as_ecu);
+    // Another ECU answers than the one the wizard opened on: nothing goes back
+    // to it, and the record keeps what its reading brought.
+    void Give_Nothing_To_Another_ECU();
     // Cancel gives the ECU back what it held at the opening; unconnected, says what it still holds.
     void Give_ECU_Back_Found();
     // A connected Cancel: the page's edits unsent at the opening come back

@@ -40,31 +40,21 @@
 
 namespace {
 
-// The record with every ECU field as the ECU holds it: a page's edit waiting
-// for Transmit was never in the ECU, and a give-back never sends it. A main
-// window's change on its way is the ECU's to hold.
-Configuration_Class As_The_ECU_Holds()
+// The record with every ECU field as the copy of the ECU's image holds it: a
+// page's edit waiting for Transmit was never in the ECU, and a give-back
+// never sends it. A main window's change on its way is the ECU's to hold,
+// and so is, with every edit sent at once, one still in its quiet time: the
+// fields its frame is made of are the record's. The identifier is the one
+// the ECU holds, never a car file's: the whole give-back sends it.
+Configuration_Class As_The_ECU_Holds(ECU_Image copy)
 {
-    Configuration_Class ecu = Configuration;
-    if (!Configuration_Held_Known())
-        return ecu;
-    Configuration_Class held = Configuration_Held();
-    // With every edit sent at once, one still in its quiet time is on its
-    // way to the ECU: the fields its frame is made of are the record's.
-    if (Transmit_Now_Waiting() && !Edits_Wait_For_Transmit())
+    if (copy.Configuration_Known && Transmit_Now_Waiting() && !Edits_Wait_For_Transmit())
         if (const auto id = Param_Encoder_For(Changed_Param_Code, Sent_Buf[0])) {
             const Configuration_Class before = Configuration_Held();
             Hold_Parameter_Fields(*id, Current_Encode_Context(Param_Encoder_Needs_Table(*id)).Inputs);
-            held = std::exchange(Configuration_Held(), before);
+            copy.Configuration = std::exchange(Configuration_Held(), before);
         }
-    Configuration_For_Each_ECU_Field_Numbered([&](int i, auto field) {
-        if (!Configuration_Main_Field(i))
-            ecu.*field = held.*field;
-    });
-    // The identifier the ECU holds, never a car file's: the whole give-back sends it.
-    if (ECU_Version >= Firmware_Car_Name && ECU_Held().Car_ID_Known && ECU_Held().Car_ID != 0)
-        ecu.Car_ID = ECU_Held().Car_ID;
-    return ecu;
+    return ECU_Configuration_Over(Configuration, copy);
 }
 
 }  // namespace
@@ -81,11 +71,13 @@ void TForm_ZK_Input::Open()
     file_name_written_.clear();
     end_sent_ = false;
     record_at_open_ = Configuration;
-    ecu_at_open_ = As_The_ECU_Holds();
-    bytes_at_open_ = Read_Bytes_Hold();
+    ecu_image_at_open_ = ECU_Image_Copy();
+    ecu_at_open_ = As_The_ECU_Holds(ecu_image_at_open_);
+    bytes_at_open_ = ecu_image_at_open_.Bytes;
     last_point_at_open_ = CLB_Last_Point;
     petrol_at_open_ = CLB_Petrol_Point;
     gas_at_open_ = CLB_Gas_Point;
+    idle_at_open_ = CLB_Idle_Point;
     writes_at_open_ = ECU_Configuration_Writes;
     ecu_car_name_at_open_ = ECU_Car_Name;
     unsaved_at_open_ = CFG_Unsaved;
@@ -163,6 +155,15 @@ void TForm_ZK_Input::Take_Back(bool read_ecu_again)
         Restore_Settings_Found();
     else if (!written.isEmpty())
         Tell_User({false, Lang_Text(QStringLiteral("Error_Wizard_Car_Kept")) + QStringLiteral(" ") + written, 0});
+    // Nothing of the ECU the wizard opened on goes to another one.
+    if (!end_sent_ && !ECU_Image_Same_ECU(ecu_image_at_open_)) {
+        Give_Nothing_To_Another_ECU();
+        Car_Num_Set = false;
+        if (ECU_Connected && read_ecu_again)
+            Queue_Pending_Command(ECU_Version < Firmware_Car_Name ? Cmd_Receive_CFG : Cmd_Receive_Car_Name);
+        Close_Wizard();
+        return;
+    }
     // What the steps sent goes back before the ECU is read again, so that
     // the record and the page show what the ECU holds.
     if (!end_sent_) {
@@ -252,14 +253,14 @@ void TForm_ZK_Input::Give_ECU_Back_Found()
         // Nothing reads the ECU again: the record is the one the page showed
         // (its unsent edits too), not the abandoned car's, so the page and a
         // save of the file named again hold it.
-        Put_Record_Back_Found(record_at_open_);
+        Put_Record_Back_Found(record_at_open_, false);
         CFG_Unsaved = unsaved_at_open_;
         return;
     }
     // What goes back is what the ECU held, never a page's edit that waited
     // for Transmit; the read that follows shows the page what the ECU holds.
     if (written) {
-        Put_Record_Back_Found(ecu_at_open_);
+        Put_Record_Back_Found(ecu_at_open_, true);
         // A step's change still on its way is the wizard's too: the whole
         // record found goes in its place.
         if (Transmit_Now_Waiting()) {
@@ -278,23 +279,40 @@ void TForm_ZK_Input::Give_ECU_Back_Found()
         // The car's strings are the file's, which the read that follows may
         // not bring; a file of step 4 forgot the bytes the ECU sent, which
         // the source's frame going back is made of.
-        Put_Record_Back_Found(ecu_at_open_);
+        Put_Record_Back_Found(ecu_at_open_, true);
     }
     CFG_Unsaved = unsaved_at_open_;
 }
 
-void TForm_ZK_Input::Put_Record_Back_Found(const Configuration_Class& found)
+void TForm_ZK_Input::Put_Record_Back_Found(const Configuration_Class& found, bool as_ecu)
 {
     Configuration = found;
     // The bytes read at the opening go back with it: each value the same bytes.
     Read_Bytes_Put_Back(bytes_at_open_);
     CLB_Last_Point = last_point_at_open_;
-    CLB_Petrol_Point = petrol_at_open_;
-    CLB_Gas_Point = gas_at_open_;
-    Inject_Factor = factors_at_open_;
+    // A configuration write with the car file's data carries the curve and
+    // the factors: going back to the ECU, they are the ones it held.
+    const ECU_Image& ecu = ecu_image_at_open_;
+    const bool curve = as_ecu && ecu.Curve_Known;
+    CLB_Petrol_Point = curve ? ecu.Petrol : petrol_at_open_;
+    CLB_Gas_Point = curve ? ecu.Gas : gas_at_open_;
+    CLB_Idle_Point = curve ? ecu.Idle : idle_at_open_;
+    for (std::size_t k = 0; k < Inject_Factor.size(); ++k)
+        Inject_Factor[k] = as_ecu && ecu.Factor_Known[k] ? ecu.Factors[k] : factors_at_open_[k];
     ADJ_Show_Factors();
     Configuration_Changed();
     CLB_Curve_Changed();
+}
+
+void TForm_ZK_Input::Give_Nothing_To_Another_ECU()
+{
+    const bool sent = ECU_Configuration_Writes != writes_at_open_ || ECU_Car_Name != ecu_car_name_at_open_;
+    Tell_User({false,
+               QStringLiteral("Another ECU answers now than the one the wizard opened on: nothing was given back "
+                              "to it, and the page shows what it holds.%1")
+                   .arg(sent ? QStringLiteral(" The ECU the wizard opened on keeps what the wizard sent it.")
+                             : QString()),
+               1});
 }
 
 void TForm_ZK_Input::Restore_Settings_Found()

@@ -132,7 +132,7 @@ public:
     int Factor_Position(int n) override
     {
         Up_Down* f = Factor(n);
-        return f ? f->Position() : 100;
+        return f ? f->Value() : 100;
     }
 
     void Set_Factor_Position(int n, int percent) override
@@ -140,12 +140,14 @@ public:
         Up_Down* f = Factor(n);
         if (!f)
             return;
-        f->Set_Position(percent);
+        // A factor the ECU holds outside the up-down's range is shown as it
+        // is, marked: the byte behind it stays until a step moves it.
+        f->Show_Value(percent);
         ZelmarGAS_Class* const displays[] = {&Digit_ACB_Inject_1, &Digit_ACB_Inject_2, &Digit_ACB_Inject_3,
                                              &Digit_ACB_Inject_4, &Digit_ACB_Inject_5, &Digit_ACB_Inject_6};
         Image_Control* const images[] = {v().Image_ACB_Inject_1, v().Image_ACB_Inject_2, v().Image_ACB_Inject_3,
                                          v().Image_ACB_Inject_4, v().Image_ACB_Inject_5, v().Image_ACB_Inject_6};
-        Digit_Show(Nth(images, n), *displays[n - 1], QString::number(f->Position()));
+        Digit_Show(Nth(images, n), *displays[n - 1], QString::number(f->Value()));
     }
 
     void Cylinder_Petrol_Text(int n, const QString& text) override

@@ -518,6 +518,7 @@ TEST_F(ACB_Actions_Test, Live_Samples_Go_Into_The_Sums_Of_The_Phase_While_Sampli
 TEST_F(ACB_Actions_Test, The_Stop_Program_Restores_Points_And_Idle_Point_That_Start_Found)
 {
     CLB_Idle_Point = 2;
+    CLB_Curve_Hold();  // as the ECU's read leaves it
     ACB_Save_Start_Curve();
     // The run took the default curve and re-spaced it with a new idle point.
     settings.ACB_Default_CLB = true;

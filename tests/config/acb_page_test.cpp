@@ -312,6 +312,7 @@ TEST_P(ACB_Page_ECU, Second_Close_During_A_Run_Sends_Petrol_Mode_First)
     ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
     ASSERT_TRUE(Wait_Until([&] { return !Read_All_Data && Polls_Since(0) >= 2; }, 10000));
     test_support::Scripted_Dialogs dialogs;
+    ACB_Start_Image = ECU_Image_Copy();  // a run on this ECU
     ACB_Running = 1;
     w.close();
     EXPECT_FALSE(w.Is_Shut_Down());

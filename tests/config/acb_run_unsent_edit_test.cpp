@@ -1,15 +1,25 @@
-// An automatic calibration or adjustment started while an edit waits unsent
-// (an influence typed on the Configuration page, a point moved on the chart,
-// the idle point ticked, a factor stepped on the Adjustment page, factors a car
-// file brought or a save collected) and stopped in its gas phase: the stop
-// gives the ECU back what it held at Start, never the edit.
+// An automatic calibration or adjustment started while what the program shows
+// differs from what the ECU holds, and stopped in its gas phase: the stop
+// gives the ECU back what it held at Start, never the difference. The record
+// differs by an edit unsent (an influence typed on the Configuration page, a
+// point moved on the chart, the idle point ticked, a factor stepped on the
+// Adjustment page, factors a car file brought or a save collected), or the
+// up-down cannot show a factor the ECU holds (outside 80..120 %). And another
+// ECU on the port after a cable pull gets nothing of the first one: neither
+// when it answers in the middle of a run, nor when a run starts on it while
+// the record still holds the first car's factors (an ECU whose firmware has
+// no reading of its factors).
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QCheckBox>
 #include <QFile>
 
+#include <QRegularExpression>
+
+#include <array>
 #include <functional>
+#include <optional>
 
 #include "config/acb_state.h"
 #include "config/config_file.h"
@@ -21,13 +31,18 @@
 #include "link/param_neighbours.h"
 #include "platform/views/vcl_controls.h"
 #include "record/calibration_curve.h"
+#include "record/ecu_image.h"
 #include "support/acb_run_fixture.h"
+#include "support/ecu_swap_runs.h"
+#include "support/message_capture.h"
 #include "support/neutral_ecu_fixture.h"
+#include "support/scripted_dialogs.h"
 
 namespace acb_run_unsent_edit_test {
 namespace {
 
 using namespace test_support::acb_run;
+using test_support::Bytes;
 using test_support::Class_Chain;
 using test_support::Class_Script;
 using test_support::Family;
@@ -36,6 +51,23 @@ using test_support::Wait_Until;
 using test_support::Window_Test_Timing;
 
 constexpr char Car_File[] = "HELD1.cfg";
+
+using Factors = std::array<std::uint8_t, 6>;
+// Factors an installer tuned, off the percent steps the page shows.
+constexpr Factors Tuned{122, 130, 141, 124, 128, 128};
+// Cylinder 1 at 78 %, cylinder 3 at 125 %: outside the up-down's 80..120.
+constexpr Factors Outside_Range{100, 130, 160, 124, 128, 128};
+
+// The factor of cylinder n as the car's file holds it.
+int File_Factor(int n)
+{
+    QFile file(Settings->CFG_File_Path + QLatin1Char('/') + QString::fromLatin1(Car_File));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QRegularExpression key(QStringLiteral("ACB_Inject_Factor%1 +(\\d+)").arg(n));
+    const QRegularExpressionMatch m = key.match(QString::fromLatin1(file.readAll()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
 
 // The record saved as the car's file; false when it was not.
 bool Save_Car_File()
@@ -82,7 +114,21 @@ struct Edit_Case {
     const char* what;
     bool adjustment;
     std::function<void(Neutral_Host_Window&, std::uint8_t family)> edit;
+    // What the ECU holds of the factors.
+    Factors factors = Tuned;
 };
+
+// The ECU's factors outside the up-down's range: shown as held, marked.
+void Factors_Shown_As_Held(Neutral_Host_Window& w, std::uint8_t)
+{
+    Up_Down* one = w.ACB.UpDown_ACB_Factor_1;
+    Up_Down* three = w.ACB.UpDown_ACB_Factor_3;
+    EXPECT_TRUE(one->Shows_Outside_Range());
+    EXPECT_EQ(one->Value(), 78);
+    EXPECT_TRUE(three->Shows_Outside_Range());
+    EXPECT_EQ(three->Value(), 125);
+    EXPECT_FALSE(w.ACB.UpDown_ACB_Factor_2->Shows_Outside_Range());
+}
 
 const Edit_Case Cases[] = {
     {"an influence typed on the Configuration page", false,
@@ -123,21 +169,50 @@ const Edit_Case Cases[] = {
      [](Neutral_Host_Window& w, std::uint8_t) { Step_Factor_And_Save(w); }},
     {"a factor stepped, then the car file saved", true,
      [](Neutral_Host_Window& w, std::uint8_t) { Step_Factor_And_Save(w); }},
+    {"factors outside the up-down's range", false, Factors_Shown_As_Held, Outside_Range},
+    {"factors outside the up-down's range", true, Factors_Shown_As_Held, Outside_Range},
 };
 
 class ACB_Run_Unsent_Edit : public ACB_Run_Fixture<test_support::Neutral_ECU_Test, Neutral_Host_Window> {
 protected:
-    // Factors an installer tuned, off the percent steps the page shows.
-    Neutral_Host_Window& Connect_Tuned()
+    // The ECU (and the record the chain family's seed takes them from) holds factors.
+    Neutral_Host_Window& Connect_Tuned(const Factors& factors = Tuned)
     {
-        return Connect(Window_Test_Timing(), [this] {
-            Inject_Factor = {122, 130, 141, 124, 128, 128};
-            memory.Set('s', {122, 130});
-            memory.Set('t', {141, 124});
-            memory.Set('u', {128, 128});
+        return Connect(Window_Test_Timing(), [this, factors] {
+            Inject_Factor = factors;
+            memory.Set('s', {factors[0], factors[1]});
+            memory.Set('t', {factors[2], factors[3]});
+            memory.Set('u', {factors[4], factors[5]});
         });
     }
+    void Adjustment_Page(Neutral_Host_Window& w)
+    {
+        Settings->ADJ_Pause = 1000;
+        Settings->ADJ_Stabil_Time = 1000;
+        w.ACB.PageControl_ACB->setCurrentIndex(1);
+    }
     void Stop_After(const Edit_Case& c);
+    void Another_ECU_In_The_Run(bool adjustment);
+    void Car_A_Factors_Sent_Then(test_support::Other_ECU& b, Factors& car_a, std::size_t& plugged);
+    void Expect_None_Of(const Factors& car_a, std::size_t from);
+
+    // The other ECU's engine, once it answers.
+    std::optional<test_support::Fake_Engine_Model> other_model;
+    // Another ECU on the port: true once the program has read it.
+    bool Swap_To(test_support::Other_ECU& b)
+    {
+        return test_support::Swap_To_Another_ECU(fake, [&] {
+            b.memory.Set_Live(0x10, 0xC0);
+            b.memory.Attach(fake);
+            other_model.emplace(fake, b.memory, b.memory.Identity(), Model_Setup(b.family.cls));
+        });
+    }
+    void TearDown() override
+    {
+        fake.Stop_Answering();
+        ACB_Run_Fixture::TearDown();
+        other_model.reset();
+    }
 };
 
 // Start with the edit waiting, Stop in the gas phase: the ECU holds every
@@ -145,17 +220,14 @@ protected:
 void ACB_Run_Unsent_Edit::Stop_After(const Edit_Case& c)
 {
     SCOPED_TRACE(c.what);
-    Neutral_Host_Window& w = Connect_Tuned();
+    Neutral_Host_Window& w = Connect_Tuned(c.factors);
     ASSERT_FALSE(Settings->Transmit_Now) << "the page's edits wait for Transmit";
     const auto found = memory.Pairs();
     const auto curve = model->ECU_Curve();
     const auto factors = model->ECU_Factors();
     const std::vector<int> influences = Influences();
-    if (c.adjustment) {
-        Settings->ADJ_Pause = 1000;
-        Settings->ADJ_Stabil_Time = 1000;
-        w.ACB.PageControl_ACB->setCurrentIndex(1);
-    }
+    if (c.adjustment)
+        Adjustment_Page(w);
     c.edit(w, Cls());
     if (HasFatalFailure() || IsSkipped())
         return;
@@ -180,6 +252,13 @@ void ACB_Run_Unsent_Edit::Stop_After(const Edit_Case& c)
     // record and in the ECU (the supports are the run's own measure).
     EXPECT_EQ(Influences(), influences);
     Expect_ECU_Holds_The_Configuration();
+    // The record and the car file saved after it keep the bytes as held.
+    if (c.factors == Outside_Range) {
+        EXPECT_EQ(Inject_Factor, c.factors);
+        ASSERT_TRUE(Save_Car_File());
+        EXPECT_EQ(File_Factor(1), c.factors[0]);
+        EXPECT_EQ(File_Factor(3), c.factors[2]);
+    }
 }
 
 TEST_P(ACB_Run_Unsent_Edit, Calibration_Stop_After_An_Influence_Typed_On_The_Page) { Stop_After(Cases[0]); }
@@ -190,32 +269,168 @@ TEST_P(ACB_Run_Unsent_Edit, Calibration_Stop_After_Factors_Loaded_From_A_Car_Fil
 TEST_P(ACB_Run_Unsent_Edit, Adjustment_Stop_After_Factors_Loaded_From_A_Car_File) { Stop_After(Cases[5]); }
 TEST_P(ACB_Run_Unsent_Edit, Calibration_Stop_After_A_Factor_Stepped_And_Saved) { Stop_After(Cases[6]); }
 TEST_P(ACB_Run_Unsent_Edit, Adjustment_Stop_After_A_Factor_Stepped_And_Saved) { Stop_After(Cases[7]); }
+TEST_P(ACB_Run_Unsent_Edit, Calibration_Stop_Gives_Back_Factors_Outside_The_UpDowns_Range_As_Held)
+{
+    Stop_After(Cases[8]);
+}
+TEST_P(ACB_Run_Unsent_Edit, Adjustment_Stop_Gives_Back_Factors_Outside_The_UpDowns_Range_As_Held)
+{
+    Stop_After(Cases[9]);
+}
 
-// Factors a car file brought and the Adjustment page then sent are the
-// ECU's: a calibration's Stop leaves them there.
-TEST_P(ACB_Run_Unsent_Edit, Calibration_Stop_Keeps_The_Factors_The_Page_Sent)
+// The cable pulled in the run's gas phase and another ECU answering: the run
+// ends on petrol and sends that ECU nothing else, neither the run's values
+// nor what its Start found on the first one; the user is told.
+void ACB_Run_Unsent_Edit::Another_ECU_In_The_Run(bool adjustment)
 {
     Neutral_Host_Window& w = Connect_Tuned();
-    const auto found = model->ECU_Factors();
-    Load_Car_File_With_Other_Factors();
+    test_support::Other_ECU b;
+    const auto seeded = b.memory.Pairs();
+    if (adjustment)
+        Adjustment_Page(w);
+    const auto curve = model->ECU_Curve();
+    Press_Start_Stop(w);
+    if (adjustment)
+        ASSERT_TRUE(Wait_Until(
+            [&] { return model->ECU_Factors()[0] == Inject_Factor_100 && model->Forced() != 0; }, Run_Ms));
+    else
+        ASSERT_TRUE(Run_Has_Changed_The_ECU({curve, Influences()})) << Page_State(w);
+
+    test_support::Message_Capture told;
+    const std::size_t plugged = fake.Received_Count();
+    ASSERT_TRUE(Swap_To(b));
+    ASSERT_TRUE(Released());
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(plugged) >= 8; }, 10000));
+    for (const auto& [code, pair] : b.memory.Pairs())
+        EXPECT_EQ(pair, seeded.at(code)) << "code " << int(code) << " '" << char(code) << "'";
+    EXPECT_TRUE(test_support::Factor_Writes_Since(fake, plugged).empty());
+    EXPECT_TRUE(other_model->Curve_Writes().empty());
+    const auto modes = other_model->Mode_Frames();
+    ASSERT_FALSE(modes.empty());
+    EXPECT_EQ(modes.back().kind, test_support::Mode_Kind::Petrol) << Joined(Mode_Trace(modes));
+    EXPECT_EQ(other_model->Forced(), 0u);
+    EXPECT_EQ(told.Texts.filter(QStringLiteral("Another ECU answers now")).size(), 1)
+        << told.Texts.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(ACB_Run_Unsent_Edit, Calibration_Sends_Another_ECU_Answering_After_A_Cable_Pull_Nothing)
+{
+    Another_ECU_In_The_Run(false);
+}
+
+TEST_P(ACB_Run_Unsent_Edit, Adjustment_Sends_Another_ECU_Answering_After_A_Cable_Pull_Nothing)
+{
+    Another_ECU_In_The_Run(true);
+}
+
+// A factor sent to the first ECU, then another ECU whose factors the
+// program cannot know: the record still holds the first car's factors, the
+// ECU's image knows none of this one's.
+void ACB_Run_Unsent_Edit::Car_A_Factors_Sent_Then(test_support::Other_ECU& b, Factors& car_a, std::size_t& plugged)
+{
+    Neutral_Host_Window& w = *window;
+    for (int i = 0; i < 3; ++i)
+        w.ACB.UpDown_ACB_Factor_2->Step(Up_Down_Button::Up);
+    w.ACB.Button_ACB_Test_Transmitt->click();
+    ASSERT_TRUE(Wait_Until([&] { return !Transmit_Busy && model->ECU_Factors()[1] != Tuned[1]; }, 10000));
+    car_a = model->ECU_Factors();
+    plugged = fake.Received_Count();
+    ASSERT_TRUE(Swap_To(b));
+    ASSERT_TRUE(Wait_Until([] { return Engine_Running && Petrol_Time_Avg > 0; }, 10000));
+    ASSERT_EQ(Inject_Factor[1], car_a[1]) << "the record still shows the first car's factors";
+    ASSERT_FALSE(ECU_Held().Any_Factor_Known());
+}
+
+// None of the first car's factor pairs went to the other ECU.
+void ACB_Run_Unsent_Edit::Expect_None_Of(const Factors& car_a, std::size_t from)
+{
+    for (const auto& [code, pair] : test_support::Factor_Writes_Since(fake, from)) {
+        const auto k = static_cast<std::size_t>(2 * (code - 's'));
+        EXPECT_FALSE(pair.B2 == car_a[k] && pair.B3 == car_a[k + 1])
+            << "the first car's factors in '" << char(code) << "'";
+    }
+}
+
+// Firmware 1.70 has no reading of its factors: a calibration on it sends
+// no factor at all, in its writes or its give-back; the ECU keeps its own.
+TEST_P(ACB_Run_Unsent_Edit, Calibration_On_Another_ECU_Without_A_Factor_Read_Sends_No_Factors)
+{
+    Neutral_Host_Window& w = Connect_Tuned();
+    test_support::Other_ECU b;
+    Factors car_a{};
+    std::size_t plugged = 0;
+    Car_A_Factors_Sent_Then(b, car_a, plugged);
     if (HasFatalFailure())
         return;
-    const auto file = Inject_Factor;
-    w.ACB.Button_ACB_Test_Transmitt->click();
-    ASSERT_TRUE(Wait_Until([&] { return !Transmit_Busy && model->ECU_Factors() != found; }, 10000));
-    const auto sent = model->ECU_Factors();
-    for (std::size_t k = 0; k < 4; ++k)
-        EXPECT_EQ(sent[k], file[k]) << "cylinder " << k + 1;
-    const auto curve = model->ECU_Curve();
-
+    const auto curve = other_model->ECU_Curve();
+    const Factors found = other_model->ECU_Factors();
+    test_support::Scripted_Dialogs dialogs;
     Press_Start_Stop(w);
-    ASSERT_TRUE(Run_Has_Changed_The_ECU({curve, Influences()})) << Page_State(w);
+    EXPECT_TRUE(dialogs.Questions.empty());
+    ASSERT_TRUE(Wait_Until([&] { return other_model->Forced() != 0 && other_model->ECU_Curve() != curve; }, Run_Ms))
+        << Page_State(w);
     Press_Start_Stop(w);
-    ASSERT_TRUE(ACB_Stopping);
     ASSERT_TRUE(Released());
-    Expect_Ends_On_Petrol();
-    EXPECT_EQ(model->ECU_Curve(), curve);
-    EXPECT_EQ(model->ECU_Factors(), sent);
+    const std::size_t from = fake.Received_Count();
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 5; }, 10000));
+    const auto modes = other_model->Mode_Frames();
+    ASSERT_FALSE(modes.empty());
+    EXPECT_EQ(modes.back().kind, test_support::Mode_Kind::Petrol) << Joined(Mode_Trace(modes));
+    EXPECT_EQ(other_model->ECU_Curve(), curve);
+    EXPECT_EQ(other_model->ECU_Factors(), found);
+    EXPECT_TRUE(test_support::Factor_Writes_Since(fake, plugged).empty());
+}
+
+// Six cylinders on an ECU whose reading of the factors holds four: the
+// block is refused and the factors stay unknown. The adjustment's Start reads
+// them first; still unknown, it asks (No starts nothing). Started, its writes
+// carry its own factors and its Stop cannot put back what it never knew: the
+// ECU keeps the 100 % the run sent, and never gets the first car's.
+TEST_P(ACB_Run_Unsent_Edit, Adjustment_On_Another_ECU_Without_Its_Factors_Read_Asks_And_Sends_None_Of_The_First)
+{
+    // No pair of them 100 %, as the adjustment's own first factors are.
+    Neutral_Host_Window& w = Connect_Tuned({122, 130, 141, 124, 133, 119});
+    test_support::Other_ECU b({Class_Script, "4.52"}, [](Configuration_Class& c) { c.Inject_Num = 6; }, 4);
+    Factors car_a{};
+    std::size_t plugged = 0;
+    Car_A_Factors_Sent_Then(b, car_a, plugged);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Configuration.Inject_Num, 6);
+    Adjustment_Page(w);
+    ASSERT_EQ(w.ACB.PageControl_ACB->currentIndex(), 1);
+
+    test_support::Scripted_Dialogs dialogs;
+    test_support::Message_Capture told;
+    std::size_t from = fake.Received_Count();
+    Press_Start_Stop(w);
+    EXPECT_FALSE(ACB_Running);
+    EXPECT_TRUE(dialogs.Questions.empty());
+    EXPECT_EQ(told.Texts.filter(QStringLiteral("being read")).size(), 1) << told.Texts.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(Wait_Until([&] { return Received_Since(from, [](const Bytes& f) { return f.size() > 1 && f[1] == '+'; })
+                                        && Pending_Command == 0 && Polls_Since(from) >= 3; },
+                           10000));
+    dialogs.Answer(Dialog_Answer::No);
+    Press_Start_Stop(w);
+    ASSERT_EQ(dialogs.Questions.size(), 1u);
+    EXPECT_FALSE(ACB_Running);
+    EXPECT_FALSE(w.ACB.Button_ACB_StartStop->Down());
+    dialogs.Answer(Dialog_Answer::Yes);
+    Press_Start_Stop(w);
+    ASSERT_EQ(dialogs.Questions.size(), 2u);
+    ASSERT_TRUE(ACB_Running);
+    ASSERT_TRUE(Wait_Until(
+        [&] { return other_model->ECU_Factors()[0] == Inject_Factor_100 && other_model->Forced() != 0; }, Run_Ms));
+    Press_Start_Stop(w);
+    ASSERT_TRUE(Released());
+    from = fake.Received_Count();
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 5; }, 10000));
+    const auto modes = other_model->Mode_Frames();
+    ASSERT_FALSE(modes.empty());
+    EXPECT_EQ(modes.back().kind, test_support::Mode_Kind::Petrol) << Joined(Mode_Trace(modes));
+    Expect_None_Of(car_a, plugged);
+    for (const std::uint8_t factor : other_model->ECU_Factors())
+        EXPECT_EQ(factor, Inject_Factor_100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, ACB_Run_Unsent_Edit,

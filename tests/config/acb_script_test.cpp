@@ -492,11 +492,16 @@ TEST_F(ACB_Script_Test, Fault_Of_The_Stop_Program_Ends_The_Run_At_Once_On_Petrol
     // Without the end actions the petrol request is owed until the ECU takes
     // it; what Start found is back in the record though nothing can send it.
     Clear_Registry();
+    CLB_Curve_Hold();  // as the ECU's reads leave them
+    const std::array<std::uint8_t, 6> factors{100, 150, 119, 136, 128, 128};
+    Inject_Factor = factors;
+    Inject_Factor_Hold();
     ACB_Save_Start_Curve();
     const auto petrol = CLB_Petrol_Point;
     const auto gas = CLB_Gas_Point;
     CLB_Gas_Point.fill(7000);
     CLB_Idle_Point = 3;
+    Inject_Factor.fill(Inject_Factor_100);
     Load({2, 500});
     ACB_Stopping = 1;
     ACB_Script_Run();
@@ -505,6 +510,7 @@ TEST_F(ACB_Script_Test, Fault_Of_The_Stop_Program_Ends_The_Run_At_Once_On_Petrol
     EXPECT_EQ(CLB_Petrol_Point, petrol);
     EXPECT_EQ(CLB_Gas_Point, gas);
     EXPECT_EQ(CLB_Idle_Point, 0);
+    EXPECT_EQ(Inject_Factor, factors);
 }
 
 // ---- groups ----

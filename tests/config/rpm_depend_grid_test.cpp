@@ -66,7 +66,7 @@ protected:
 // them: column 6 at period 12001 (2499 rpm, "2499" would pack to 12004), the
 // last column at 8000 rpm, the last row at 25.5 ms, cells of byte 255 (2.00),
 // 0 and 4 (between two hundredths).
-std::vector<std::uint8_t> ECU_Image()
+std::vector<std::uint8_t> ECU_Grid_Image()
 {
     RPM_Depend_Build(13, 24);
     std::vector<std::uint8_t> image = RPM_Depend_Pack_Image(RPM_Grid, false);
@@ -359,7 +359,7 @@ TEST_F(RPM_Grid_Page, BothDefaultButtonsRestoreTheDefaultSizeAfterAResize)
 TEST_F(RPM_Grid_Page, ValuesReadFromTheECUAreInsideTheirRangesAndEnterKeepsTheirBytes)
 {
     Cfg_View& v = Grid_Shown();
-    const std::vector<std::uint8_t> read = ECU_Image();
+    const std::vector<std::uint8_t> read = ECU_Grid_Image();
     RPM_Grid = RPM_Depend_Unpack_Image(read.data(), 13, 24, false);
     RPM_Depend_View_Get().Grid_Built();
     auto bytes_kept = [&] {

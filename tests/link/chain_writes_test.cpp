@@ -21,6 +21,8 @@ struct Next_Case {
     int version;
     int inject_num;
     Chain_Next expected;
+    // Factor pairs left out, bit k for 's' + k.
+    std::uint8_t left_out = 0;
 };
 
 class Chain_Write_Next_Table : public ::testing::TestWithParam<Next_Case> {};
@@ -28,7 +30,8 @@ class Chain_Write_Next_Table : public ::testing::TestWithParam<Next_Case> {};
 TEST_P(Chain_Write_Next_Table, FollowsTheWriteOrder)
 {
     const Next_Case& c = GetParam();
-    const Chain_Next next = Chain_Write_Next(static_cast<std::uint8_t>(c.answered), c.busy, c.version, c.inject_num);
+    const Chain_Next next =
+        Chain_Write_Next(static_cast<std::uint8_t>(c.answered), c.busy, c.version, c.inject_num, c.left_out);
     EXPECT_EQ(next.Step, c.expected.Step);
     EXPECT_EQ(next.Code, c.expected.Code) << "got '" << char(next.Code) << "'";
 }
@@ -65,6 +68,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Next_Case{'u', false, 220, 6, Work_Data},
                       // Not a write frame at all.
                       Next_Case{'#', true, 220, 4, Work_Data}));
+
+// A run that does not know this ECU's factors leaves their pairs out of its
+// writes: the write goes on after them, to its end.
+INSTANTIATE_TEST_SUITE_P(
+    Factors_Left_Out, Chain_Write_Next_Table,
+    ::testing::Values(Next_Case{'r', true, 220, 4, Send('t'), 0x01}, Next_Case{'r', true, 220, 4, Send('_'), 0x03},
+                      Next_Case{'r', true, 170, 4, End, 0x03}, Next_Case{'r', true, 220, 6, Send('u'), 0x03},
+                      Next_Case{'s', true, 220, 4, Send('_'), 0x02}, Next_Case{'t', true, 220, 6, Send('_'), 0x04},
+                      Next_Case{'r', false, 220, 4, Send('t'), 0x01}, Next_Case{'s', false, 220, 4, Work_Data, 0x02},
+                      Next_Case{'r', true, 220, 6, Send('_'), 0x07}));
 
 TEST(Chain_Write_Order, EndsByFirmware)
 {

@@ -457,27 +457,33 @@ TEST_F(Decoder_Test, Per_Cylinder_Block_By_Cylinder_Count)
         int Length;
         std::array<std::uint8_t, 6> Factors;
         bool Refused;
+        // The factors the ECU's image knows after it, from cylinder 1: only
+        // those the block carried, never the record's beside them.
+        int Known;
     };
     const std::vector<std::uint8_t> answer{0x17, '+', 101, 102, 103, 104, 105, 106, 0};
     const Case cases[] = {
-        {4, 7, {101, 102, 103, 104, 1, 1}, false},
-        {4, 9, {101, 102, 103, 104, 105, 106}, false},  // what the block holds beyond the car's cylinders
-        {5, 8, {101, 102, 103, 104, 105, 1}, false},
-        {6, 9, {101, 102, 103, 104, 105, 106}, false},
-        {8, 9, {101, 102, 103, 104, 105, 106}, false},
-        {6, 8, {1, 1, 1, 1, 1, 1}, true},
-        {5, 7, {1, 1, 1, 1, 1, 1}, true},
+        {4, 7, {101, 102, 103, 104, 1, 1}, false, 4},
+        {4, 9, {101, 102, 103, 104, 105, 106}, false, 6},  // what the block holds beyond the car's cylinders
+        {5, 8, {101, 102, 103, 104, 105, 1}, false, 5},
+        {6, 9, {101, 102, 103, 104, 105, 106}, false, 6},
+        {8, 9, {101, 102, 103, 104, 105, 106}, false, 6},
+        {6, 8, {1, 1, 1, 1, 1, 1}, true, 0},
+        {5, 7, {1, 1, 1, 1, 1, 1}, true, 0},
     };
     test_support::Adjust_View_Recorder page;  // cylinder 1's 101 shows as 80 %
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.Cylinders) + " cylinders, " + std::to_string(k.Length) + " bytes");
         Inject_Factor.fill(1);
+        ECU_Image_Forget();
         page.position[1] = 0;
         host.Messages.clear();
         Configuration.Inject_Num = k.Cylinders;
         Receive(Cut_Block(answer, static_cast<std::size_t>(k.Length)));
         Receiv_Cyl_Block();
         EXPECT_EQ(Inject_Factor, k.Factors);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(ECU_Held().Factor_Known[static_cast<std::size_t>(i)], i < k.Known) << "factor " << i + 1;
         EXPECT_EQ(page.position[1], k.Refused ? 0 : 80);
         EXPECT_EQ(host.Messages.isEmpty(), !k.Refused);
     }

@@ -8,6 +8,7 @@
 #include "link/live_status.h"
 #include "link/param_encoders.h"
 #include "link/status_messages.h"
+#include "record/ecu_image.h"
 #include "param_test_fixture.h"
 #include "config/acb_adjust.h"
 #include "support/adjust_view_recorder.h"
@@ -146,6 +147,29 @@ TEST_F(Frame_Test, Factor_Block_Collects_Or_Sends_The_Factors_Held)
     Inject_Factor = {0x83, 0x77, 0x8C, 0x7D, 0x85, 0x75};
     ASSERT_EQ(Send_Cyl_Param_Block(), Param_Send::Sent);
     EXPECT_EQ(Bytes(Sending_Buf + 2, Sending_Buf + 11), (Bytes{'s', 0x83, 0x77, 't', 0x8C, 0x7D, 'u', 0x85, 0x75}));
+}
+
+// A pair whose factors a run does not know of this ECU stays out of the
+// block, and the ECU's image takes only the pairs the block carried: never
+// the record's factors of a cylinder the car lacks.
+TEST_F(Frame_Test, Factor_Block_Leaves_Out_A_Pair_And_Holds_Only_Those_It_Carried)
+{
+    Set_Current_Profile(Program_Profile::Installer());
+    Configuration.Inject_Num = 4;
+    Inject_Factor = {0x83, 0x77, 0x8C, 0x7D, 0x85, 0x75};
+    ECU_Image_Forget();
+    Inject_Factor_Pairs_Left_Out = 0x01;
+    Prepare_Cyl_Block();
+    ASSERT_EQ(Send_Cyl_Param_Block(), Param_Send::Sent);
+    EXPECT_EQ(Bytes(Sending_Buf + 2, Sending_Buf + 6), (Bytes{'t', 0x8C, 0x7D, '_'}));
+    for (std::size_t k = 0; k < 6; ++k)
+        EXPECT_EQ(ECU_Held().Factor_Known[k], k == 2 || k == 3) << "factor " << k + 1;
+    Inject_Factor_Pairs_Left_Out = 0;
+    Prepare_Cyl_Block();
+    ASSERT_EQ(Send_Cyl_Param_Block(), Param_Send::Sent);
+    EXPECT_EQ(Bytes(Sending_Buf + 2, Sending_Buf + 9), (Bytes{'s', 0x83, 0x77, 't', 0x8C, 0x7D, '_'}));
+    for (std::size_t k = 0; k < 6; ++k)
+        EXPECT_EQ(ECU_Held().Factor_Known[k], k < 4) << "factor " << k + 1;
 }
 
 TEST_F(Frame_Test, Fixed_Frames_Are_Five_Bytes_After_A_Block)

@@ -158,14 +158,7 @@ protected:
                                              + " {}\r\nReply_Delay        5 {}\r\n"
                                                "Delay_Compensation 999 {}\r\n"
                                                "ACB_Animate        False {}\r\n");
-        Engine_Model_Setup setup;
-        setup.petrol_us = Base_Petrol;
-        setup.ideal = Ideal_Line(5000);
-        setup.last_point = Cls() == Class_Chain ? 5 : 8;
-        setup.sensors.temperature_table.resize(Temperature_Table_Entries);
-        for (int i = 0; i < Temperature_Table_Entries; ++i)
-            setup.sensors.temperature_table[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(1500 - 10 * i);
-        model.emplace(fake, memory, Identity_Of(this->GetParam()), setup);
+        model.emplace(fake, memory, Identity_Of(this->GetParam()), Model_Setup(Cls()));
         model->On_Curve_Write([this](const Curve_Write& w) {
             const std::string fault = Curve_Fault(w.curve);
             if (fault.empty())
@@ -173,6 +166,19 @@ protected:
             std::lock_guard lock(faults_mutex);
             faults.push_back(fault);
         });
+    }
+
+    // The engine at the workbench behind an ECU of the family cls.
+    static Engine_Model_Setup Model_Setup(std::uint8_t cls)
+    {
+        Engine_Model_Setup setup;
+        setup.petrol_us = Base_Petrol;
+        setup.ideal = Ideal_Line(5000);
+        setup.last_point = cls == Class_Chain ? 5 : 8;
+        setup.sensors.temperature_table.resize(Temperature_Table_Entries);
+        for (int i = 0; i < Temperature_Table_Entries; ++i)
+            setup.sensors.temperature_table[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(1500 - 10 * i);
+        return setup;
     }
 
     void TearDown() override

@@ -1,8 +1,14 @@
-// The program closed mid prescaler search while the Configuration page holds
-// an edit, waiting for Transmit, of a value the search's give-back carries
-// (the threshold; the gas-to-petrol time beside the source in 'E'): the ECU
-// ends on every byte it held, never the edit.
+// The RPM runs (the prescaler search, the sensitivity sweep) while what the
+// program shows differs from what the ECU holds. The program closed mid
+// search while the Configuration page holds an edit, waiting for Transmit, of
+// a value the search's give-back carries (the threshold; the gas-to-petrol
+// time beside the source in 'E'), or a car file loaded with other values:
+// the ECU ends on every byte it held, never the edit. Another ECU answering
+// after a cable pull in the middle of a run gets nothing of it.
 #include "rpm_windows_fixture.h"
+
+#include "support/ecu_swap_runs.h"
+#include "support/message_capture.h"
 
 namespace {
 
@@ -49,6 +55,101 @@ TEST_P(RPM_Search_Unsent_Edit, A_Gas_To_Petrol_Time_Typed_On_The_Page_Never_Reac
 {
     Close_Mid_Search_After([] { View_CFG->UpDown_CFG_GP_Time->Step(Up_Down_Button::Up); });
 }
+
+// The car's file loaded with another source and threshold, not sent.
+TEST_P(RPM_Search_Unsent_Edit, A_Car_Files_Source_Loaded_Unsent_Never_Reaches_The_ECU)
+{
+    Close_Mid_Search_After([this] {
+        const QString path = Path(QStringLiteral("Config/CLOSE1.cfg"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString text = QString::fromLatin1(file.readAll());
+        file.close();
+        text.replace(QRegularExpression(QStringLiteral("\\nRPM_Source +\\S+")), QStringLiteral("\nRPM_Source 1:4"));
+        text.replace(QRegularExpression(QStringLiteral("\\nRPM_Sensitiv +\\S+")), QStringLiteral("\nRPM_Sensitiv 7.5"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toLatin1());
+        file.close();
+        CFG_Load_Path = path;
+        ASSERT_TRUE(Configuration_Load_File());
+        ASSERT_EQ(Configuration.RPM_Source, QStringLiteral("1:4")) << "the file's source is the record's";
+    });
+}
+
+// Another ECU answers after a cable pull while a run tries values of its
+// own: the run ends, sends that ECU nothing, and the user is told.
+class RPM_Runs_Another_ECU : public RPM_Runs_Close_Base {
+protected:
+    bool Swap_To(Other_ECU& b, test_support::RPM_Signal signal)
+    {
+        return Swap_To_Another_ECU(fake, [&] {
+            b.memory.Set_Live(0x10, 0xC0);
+            b.memory.Attach(fake);
+            other_engine = Add_RPM_Signal_Engine(fake, b.memory, b.memory.Identity(), std::move(signal));
+        });
+    }
+    void Expect_Nothing_Sent(const Other_ECU& b, const std::map<std::uint8_t, Pair>& seeded,
+                             const Message_Capture& told)
+    {
+        for (const auto& [code, pair] : b.memory.Pairs())
+            EXPECT_EQ(pair, seeded.at(code)) << "code " << int(code) << " '" << char(code) << "'";
+        EXPECT_EQ(told.Texts.filter(QStringLiteral("Another ECU answers now")).size(), 1)
+            << told.Texts.join(QLatin1Char('\n')).toStdString();
+    }
+    std::shared_ptr<Fake_Engine> other_engine;
+};
+
+TEST_P(RPM_Runs_Another_ECU, The_Prescaler_Search_Sends_It_Nothing)
+{
+    Engine([](int, int) { return 300; });  // no source reads an idle speed
+    Start_With_Car_File();
+    const auto found = memory.Pairs();
+    Other_ECU b;
+    const auto seeded = b.memory.Pairs();
+    TForm_RPM_Scaler& s = Open_Scaler();
+    s.Button_RPM_StartStop->click();
+    ASSERT_TRUE(RPM_Scaler_Running);
+    ASSERT_TRUE(Run_Until([&] { return memory.Get('E') != found.at('E'); }));
+
+    Message_Capture told;
+    const std::size_t plugged = fake.Received_Count();
+    ASSERT_TRUE(Swap_To(b, [](int, int) { return 300; }));
+    ASSERT_TRUE(Run_Until([] { return !RPM_Scaler_Running; }));
+    ASSERT_TRUE(Run_Until([&] { return Polls_Since(plugged) >= 8; }));
+    Expect_Nothing_Sent(b, seeded, told);
+}
+
+// The sweep's window runs on the script family's firmware.
+class RPM_Sweep_Another_ECU : public RPM_Runs_Another_ECU {};
+
+TEST_P(RPM_Sweep_Another_ECU, The_Sensitivity_Sweep_Sends_It_Nothing)
+{
+    Few_Answers_Per_Wait();
+    Engine(Three_Levels);
+    Start_With_Car_File();
+    Other_ECU b;
+    const auto seeded = b.memory.Pairs();
+    TForm_RPM& f = Open_RPM_Window();
+    const std::size_t from = fake.Received_Count();
+    f.Button_RPM_StartStop->click();
+    ASSERT_TRUE(RPM_Form_Running);
+    ASSERT_TRUE(Run_Until([&] { return Thresholds_Since(from) >= 3; }));
+
+    Message_Capture told;
+    const std::size_t plugged = fake.Received_Count();
+    ASSERT_TRUE(Swap_To(b, Three_Levels));
+    ASSERT_TRUE(Run_Until([] { return !RPM_Form_Running; }));
+    ASSERT_TRUE(Run_Until([&] { return Polls_Since(plugged) >= 8; }));
+    Expect_Nothing_Sent(b, seeded, told);
+    EXPECT_EQ(Thresholds_Since(plugged), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Script, RPM_Sweep_Another_ECU, ::testing::Values(Family{test_support::Class_Script, "4.50"}),
+                         [](const auto&) { return "Script"; });
+INSTANTIATE_TEST_SUITE_P(Both, RPM_Runs_Another_ECU,
+                         ::testing::Values(Family{test_support::Class_Chain, "2.20"},
+                                           Family{test_support::Class_Script, "4.50"}),
+                         [](const auto& info) { return info.param.cls == test_support::Class_Chain ? "Chain" : "Script"; });
 
 INSTANTIATE_TEST_SUITE_P(Both, RPM_Search_Unsent_Edit,
                          ::testing::Values(Family{test_support::Class_Chain, "2.20"},

@@ -5,6 +5,9 @@
 // The page is the program's configuration: once the Cancel is over it shows
 // its edit again, still unsent, for its own Transmit.
 // The ECU holds values the page cannot show exactly.
+// The curve, its idle point and the factors the Cancel gives back are those
+// the ECU held at the opening, not the record's unsent edits of them; and
+// another ECU answering after a cable pull gets nothing of the first one.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -13,6 +16,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "config/param_change.h"
 #include "record/ecu_image.h"
@@ -20,6 +24,9 @@
 #include "frame/views/pages/cfg_page.h"
 #include "link/param_neighbours.h"
 #include "platform/views/vcl_controls.h"
+#include "config/acb_adjust.h"
+#include "record/calibration_curve.h"
+#include "support/ecu_swap_runs.h"
 #include "support/message_capture.h"
 #include "support/record_encoding.h"
 #include "wizard_ecu_fixture.h"
@@ -317,6 +324,116 @@ TEST_P(Wizard_Cancel_Identifier, The_Identifier_A_Write_Before_The_Opening_Sent_
 INSTANTIATE_TEST_SUITE_P(Script, Wizard_Cancel_Identifier,
                          ::testing::Values(workshop_test::Family{test_support::Class_Script, "4.52"}),
                          [](const auto&) { return std::string("Script"); });
+
+// A configuration write with the car file's data (Save_Load_Data) carries
+// the curve and the factors: the Cancel after step 5's Transmit gives the ECU
+// back the curve, idle point and factors it held at the opening, never the
+// chart's or the Adjustment page's unsent edit, and the record shows them.
+class Wizard_Cancel_Curve : public Wizard_ECU_Test {};
+
+TEST_P(Wizard_Cancel_Curve, Gives_Back_The_Curve_Idle_Point_And_Factors_The_ECU_Held)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    Show(w);
+    Settings->Save_Load_Data = true;
+    ASSERT_TRUE(CLB_Curve_Held_Known());
+    const auto found = memory.Pairs();
+    const auto petrol = CLB_Held_Petrol_Points();
+    const auto gas = CLB_Held_Gas_Points();
+    const std::uint8_t idle = CLB_Held_Idle_Point();
+    const auto factors = Inject_Factor_Held();
+    // Unsent: a point moved, the idle point set elsewhere, a factor stepped.
+    CLB_Gas_Point[3] += 400;
+    CLB_Idle_Point = idle == 2 ? 1 : 2;
+    CLB_Curve_Edited();
+    Inject_Factor[1] = static_cast<std::uint8_t>(Inject_Factor[1] + 13);
+    ADJ_Show_Factors();
+
+    w.Frame.Button_Input->click();
+    ASSERT_TRUE(Form_ZK_Input && Form_ZK_Input->isVisible());
+    TForm_ZK_Input& z = *Form_ZK_Input;
+    z.Edit_Car_Num->setText(QStringLiteral("CV31"));
+    Next_To(z, 5);
+    std::size_t from = fake.Received_Count();
+    z.Steps->Button_CFG_Transmitt->click();
+    ASSERT_TRUE(Write_Done(from));
+    ASSERT_TRUE(Wait_Until([&] { return memory.Get('s') != found.at('s'); }, 5000)) << "no factors in the write";
+    Next_To(z, 6);
+
+    from = fake.Received_Count();
+    z.Button_IN_Cancel->click();
+    ASSERT_FALSE(z.isVisible());
+    ASSERT_TRUE(Write_Done(from));
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 4 && Pending_Command == 0; }, 10000));
+    // The slopes a curve write sends are made of its points.
+    std::set<std::uint8_t> slopes;
+    for (int point = 0; point < 9; ++point)
+        slopes.insert(test_support::Point_Code(point, 0));
+    for (const auto& [code, pair] : memory.Pairs()) {
+        if (!slopes.contains(code)) {
+            EXPECT_EQ(pair, found.at(code)) << "code " << int(code) << " '" << char(code) << "'";
+        }
+    }
+    EXPECT_EQ(CLB_Petrol_Point, petrol);
+    EXPECT_EQ(CLB_Gas_Point, gas);
+    EXPECT_EQ(CLB_Idle_Point, idle);
+    EXPECT_EQ(Inject_Factor, factors);
+}
+
+// The chain family's configuration write takes no curve along.
+INSTANTIATE_TEST_SUITE_P(Script, Wizard_Cancel_Curve,
+                         ::testing::Values(workshop_test::Family{test_support::Class_Script, "4.52"}),
+                         [](const auto&) { return std::string("Script"); });
+
+// Step 5's source went to the ECU the wizard opened on; then the cable came
+// out and another ECU answers. The Cancel gives it nothing of the first one,
+// the page keeps what its reading brought, and the user is told.
+class Wizard_Cancel_Another_ECU : public Wizard_ECU_Test {};
+
+TEST_P(Wizard_Cancel_Another_ECU, Gives_It_Nothing_Of_The_ECU_The_Wizard_Opened_On)
+{
+    TForm_ZelmarGAS& w = Start_Connected();
+    Show(w);
+    test_support::Other_ECU b;
+    const auto seeded = b.memory.Pairs();
+    const Bytes name = b.memory.Car_Name();
+    const auto found = memory.Pairs();
+    w.Frame.Button_Input->click();
+    ASSERT_TRUE(Form_ZK_Input && Form_ZK_Input->isVisible());
+    TForm_ZK_Input& z = *Form_ZK_Input;
+    z.Edit_Car_Num->setText(QStringLiteral("SW12"));
+    Next_To(z, 5);
+    Radio_Group* source = z.Steps->RadioGroup_IN_RPM_Source;
+    const int one_four = static_cast<int>(source->Items().indexOf(QStringLiteral("1:4")));
+    ASSERT_GE(one_four, 0);
+    ASSERT_NE(source->Item_Index(), one_four) << "the fake must hold another source";
+    source->Button(one_four)->click();
+    ASSERT_TRUE(Wait_Until([&] { return memory.Get('E') != found.at('E'); }, 10000)) << "the source went";
+
+    test_support::Message_Capture told;
+    const std::size_t plugged = fake.Received_Count();
+    ASSERT_TRUE(test_support::Swap_To_Another_ECU(fake, [&] {
+        b.memory.Set_Live(0x10, 0xC0);
+        b.memory.Attach(fake);
+    }));
+    z.Button_IN_Cancel->click();
+    ASSERT_FALSE(z.isVisible());
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(plugged) >= 8 && Pending_Command == 0 && !Transmit_Busy; },
+                           15000));
+    for (const auto& [code, pair] : b.memory.Pairs())
+        EXPECT_EQ(pair, seeded.at(code)) << "code " << int(code) << " '" << char(code) << "'";
+    EXPECT_EQ(b.memory.Car_Name(), name);
+    EXPECT_EQ(told.Texts.filter(QStringLiteral("Another ECU answers now")).size(), 1)
+        << told.Texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Configuration.PG_Temper, Configuration_Held().PG_Temper) << "the page shows the new ECU's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, Wizard_Cancel_Another_ECU,
+                         ::testing::Values(workshop_test::Family{test_support::Class_Chain, "2.24"},
+                                           workshop_test::Family{test_support::Class_Script, "4.52"}),
+                         [](const auto& info) {
+                             return std::string(info.param.cls == test_support::Class_Chain ? "Chain" : "Script");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Both, Wizard_Cancel_Page_Edit,
                          ::testing::Values(workshop_test::Family{test_support::Class_Chain, "2.24"},

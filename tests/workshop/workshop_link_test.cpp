@@ -197,7 +197,8 @@ TEST_P(Workshop_Link, A_Run_Cut_Off_By_The_Cable_Runs_Its_Stop_Program_On_Reconn
     for (const int code : {36, 37, 38, 39, 40, 99, 199})
         ACB_Register_Action(code, code == 36 ? &Restore_Curve : &Step_Done);
     Curve_Restored = false;
-    // A calibration is on its way: its program waits for a long pause.
+    // A calibration is on its way on this ECU: its program waits for a long pause.
+    ACB_Start_Image = ECU_Image_Copy();
     ACB_Running = 1;
     ACB_Countdown = 100000;
     w.ACB.Button_ACB_StartStop->Set_Down(true);
@@ -261,6 +262,7 @@ TEST_P(Workshop_Link, Tool_Windows_Step_Once_Per_Reply_In_Their_Order_While_The_
     // The oscilloscope samples only while it runs; the automatic calibration
     // counts down only while a run is active.
     w.OSC.Button_OSC_StartStop->Set_Down(true);
+    ACB_Start_Image = ECU_Image_Copy();
     ACB_Running = 1;
     ACB_Countdown = 1000;
     long from = replies();

@@ -9,6 +9,8 @@
 #include <QCheckBox>
 
 #include "record/configuration_record.h"
+#include "record/ecu_image.h"
+#include "frame/user_message.h"
 #include "config/extended_params.h"
 #include "config/param_change.h"
 #include "config/temporary_runs.h"
@@ -223,7 +225,8 @@ void TForm_RPM_Scaler::Button_RPM_StartStopClick()
     // What a close puts back. A source the list does not know goes back as
     // the factory one, the only one the search could send in its place.
     // What the ECU holds: an edit waiting for its window's Transmit was never in it.
-    const Configuration_Class& held = Configuration_Held_Known() ? Configuration_Held() : Configuration;
+    start_image_ = ECU_Image_Copy();
+    const Configuration_Class held = ECU_Configuration_Over(Configuration, start_image_);
     start_sensitiv_ = held.RPM_Sensitiv;
     start_source_pos_ = List_Index_Of(held.RPM_Source, RPM_Source_List);
     if (start_source_pos_ < 1 || start_source_pos_ > RPM_Source_Count)
@@ -280,10 +283,35 @@ void TForm_RPM_Scaler::Close_If_Asked()
     close();
 }
 
+void TForm_RPM_Scaler::End_On_Another_ECU()
+{
+    Search.Abort();
+    // A setting of the search still waiting goes to no ECU.
+    if (Pending_Command == Cmd_RPM_Sensitiv || Pending_Command == Cmd_Petrol_Mode)
+        Pending_Command = 0;
+    End();
+    Label_RPM_Comments->clear();
+    const QString start_source = List_Name_Of(start_source_pos_, RPM_Source_List);
+    const QString found = Search.With_Threshold()
+                              ? QStringLiteral("the %1 and %2 V").arg(start_source, Ext_Number_Text(start_sensitiv_ / 100.0))
+                              : QStringLiteral("the %1").arg(start_source);
+    Show_Msg_OK(false,
+                QStringLiteral("Another ECU answers now than the one the prescaler search started on: the search "
+                               "has ended and sent this ECU nothing. The ECU it ran on may still hold the settings "
+                               "it tried instead of %1 found at its start.")
+                    .arg(found),
+                1);
+    Close_If_Asked();
+}
+
 void TForm_RPM_Scaler::RPM_Scaler_Tick()
 {
     if (!Search.Running())
         return;
+    if (!ECU_Image_Same_ECU(start_image_)) {
+        End_On_Another_ECU();
+        return;
+    }
     RPM_Scaler_Wheel = Busy_Wheel_Tick(Image_RPM_Scaler_Time, Busy_Wheel_RPM_Scaler, RPM_Scaler_Wheel);
     const RPM_Scaler_Search::Step step = Search.Tick(RPM_Current);
     Label_RPM_Timer_Interval->setText(QString::number(Search.Countdown()));

@@ -11,6 +11,7 @@
 #include "config/temporary_runs.h"
 #include "tools/rpm_scaler.h"
 #include "link/reply_ticks.h"
+#include "record/ecu_image.h"
 
 class Image_Control;
 class QLabel;
@@ -77,9 +78,15 @@ private:
     bool main_was_enabled_ = true;
     bool close_when_ended_ = false;
     bool holding_main_ = false;
-    // The threshold (0.01 V) and source (1..6) the search found at its start.
+    // Another ECU answers than the one the search started on: it ends, and
+    // sends that one nothing.
+    void End_On_Another_ECU();
+
+    // The threshold (0.01 V) and source (1..6) the search found at its start,
+    // and what the ECU held then: its give-back goes to that ECU only.
     int start_sensitiv_ = RPM_Factory_Sensitiv;
     int start_source_pos_ = RPM_Factory_Source_Pos;
+    ECU_Image start_image_;
     Temporary_Run_Registration temporary_;
 };
 

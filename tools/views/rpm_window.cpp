@@ -22,6 +22,8 @@
 #include <utility>
 
 #include "record/configuration_record.h"
+#include "record/ecu_image.h"
+#include "frame/user_message.h"
 #include "config/extended_params.h"
 #include "config/param_change.h"
 #include "config/temporary_runs.h"
@@ -462,7 +464,8 @@ void TForm_RPM::Button_RPM_StartStopClick()
     // always waits) was never in the ECU, and goes to it only by that.
     // An edit in its quiet time before it goes at once is on its way to the
     // ECU: that one is what the sweep gives back.
-    const Configuration_Class& held = Configuration_Held_Known() ? Configuration_Held() : Configuration;
+    start_image_ = ECU_Image_Copy();
+    const Configuration_Class held = ECU_Configuration_Over(Configuration, start_image_);
     const bool on_its_way = Transmit_Now_Waiting();
     Sweep.Start(RPM_Ticks,
                 on_its_way && Changed_Param_Code == Param_RPM_Sensitiv ? Configuration.RPM_Sensitiv : held.RPM_Sensitiv,
@@ -479,6 +482,10 @@ void TForm_RPM::RPM_Sweep_Tick()
 {
     if (!RPM_Form_Running || !ECU_Connected)
         return;
+    if (!ECU_Image_Same_ECU(start_image_)) {
+        End_On_Another_ECU();
+        return;
+    }
     const RPM_Sweep::Action action = Sweep.Tick(ECU_Connected);
     Show_Gauge();
     switch (action) {
@@ -542,6 +549,33 @@ void TForm_RPM::RPM_Sweep_Tick()
         Button_RPM_StartStop->setText(Lang_Text(QStringLiteral("Button_RPM_Start")));
         break;
     }
+}
+
+void TForm_RPM::End_On_Another_ECU()
+{
+    Sweep.Abort();
+    // A threshold of the sweep still waiting goes to no ECU.
+    if (Pending_Command == Cmd_RPM_Sensitiv)
+        Pending_Command = 0;
+    if (Next_Command == Cmd_RPM_Sensitiv)
+        Next_Command = 0;
+    RPM_Form_Running = false;
+    Button_RPM_StartStop->Set_Down(false);
+    Button_RPM_StartStop->setEnabled(true);
+    Button_RPM_StartStop->setText(Lang_Text(QStringLiteral("Button_RPM_Start")));
+    RPM_Enable_Controls(true);
+    // The window shows what the reading of this ECU brought.
+    UpDown_RPM_Sensitiv->Set_Position(Configuration.RPM_Sensitiv);
+    Edit_RPM_Sensitiv->setText(Volts(Configuration.RPM_Sensitiv));
+    Show_Auto_Filter(Configuration.RPM_AutoFilter);
+    Show_In_Wizard();
+    Show_Msg_OK(false,
+                QStringLiteral("Another ECU answers now than the one the RPM sensitivity sweep started on: the sweep "
+                               "has ended and sent this ECU nothing. The ECU it ran on may still hold the sweep's "
+                               "threshold and automatic filter instead of the %1 V and %2 found at its start.")
+                    .arg(Volts(Sweep.Saved_Sensitiv()),
+                         Sweep.Saved_Auto_Filter() ? QStringLiteral("on") : QStringLiteral("off")),
+                1);
 }
 
 void TForm_RPM::Send_Restored(std::uint8_t code)

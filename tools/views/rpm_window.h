@@ -14,6 +14,7 @@ class QKeyEvent;
 #include "config/temporary_runs.h"
 #include "tools/rpm_sweep.h"
 #include "link/reply_ticks.h"
+#include "record/ecu_image.h"
 
 class QCheckBox;
 class QComboBox;
@@ -153,6 +154,12 @@ private:
     bool edited_sensitiv_ = false;
     bool edited_filter_ = false;
     bool edited_auto_filter_ = false;
+    // Another ECU answers than the one the sweep started on: it ends, and
+    // sends that one nothing.
+    void End_On_Another_ECU();
+
+    // What the ECU held at the sweep's start: its give-back goes to that ECU only.
+    ECU_Image start_image_;
     // One step of the sweep after every answer, while the window lives.
     Reply_Tick_List::Registration tick_;
     Temporary_Run_Registration temporary_;

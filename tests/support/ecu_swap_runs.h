@@ -1,0 +1,44 @@
+#pragma once
+// Another ECU on the port in the middle of a session, for the tests of the
+// runs that give back what they found: the cable comes out, the fake answers
+// as another ECU (its own memory, family and firmware, a name of its own),
+// and the cable goes back in. Nothing of the first ECU may reach the second.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "record/configuration_record.h"
+#include "support/ecu_families.h"
+#include "support/fake_ecu.h"
+#include "support/fake_ecu_memory.h"
+
+namespace test_support {
+
+// The second ECU: chain firmware 1.70 unless told (it has no reading of its
+// factors), seeded from the record as it stands with values of its own
+// beside: another switch-over temperature and gas-to-petrol time, a curve
+// moved up by 300 µs, factors no one chose, another RPM source and threshold.
+struct Other_ECU {
+    // change: what else of the record this ECU holds otherwise; block_len_cyl:
+    // the length of its per-cylinder block where it says one (the script
+    // family from 4.00), 0 for the family's.
+    explicit Other_ECU(Family family = {Class_Chain, "1.70"},
+                       const std::function<void(Configuration_Class&)>& change = {}, std::uint8_t block_len_cyl = 0);
+    Family family;
+    Fake_ECU_Memory memory;
+    // Its factors as seeded, cylinders 1..4.
+    static constexpr std::uint8_t Factors[4] = {0x9A, 0x73, 0x88, 0x7B};
+};
+
+// The cable out (until the program sees it), then attach() makes the fake the
+// other ECU (its memory, and whatever answers beside it, as an engine model),
+// the cable back in. True once the program has identified it, connected and
+// read it through, and polls again.
+bool Swap_To_Another_ECU(Fake_ECU& fake, const std::function<void()>& attach, int timeout_ms = 40000);
+
+// The factor frames (chain 's', 't', 'u'; the script family's '4' block
+// triples) received from frame index from on: code and its two bytes.
+std::multimap<std::uint8_t, Fake_ECU_Memory::Pair> Factor_Writes_Since(const Fake_ECU& fake, std::size_t from);
+
+}  // namespace test_support
