@@ -9,6 +9,10 @@
 #include "link/link_host.h"
 #include "link/link_state.h"
 #include "link/value_codecs.h"
+#include "frame/run_hook.h"
+#include "link/config_steps.h"
+#include "link/param_neighbours.h"
+#include "record/config_file_state.h"
 #include "record/ecu_image.h"
 #include "record/read_bytes.h"
 
@@ -25,7 +29,16 @@ std::array<QString, 5> Display_Names()
 // is this one's.
 void Identified(const ECU_Identification& id)
 {
-    ECU_Image_Identified(ECU_Image_Identity{id.Name, id.Date, id.Version, id.Work_Gas, id.Work_Petrol});
+    if (!ECU_Image_Identified(ECU_Image_Identity{id.Name, id.Date, id.Version, id.Work_Gas, id.Work_Petrol}))
+        return;
+    // The last ECU's factors are not this one's, and a firmware without a
+    // factor read never replaces them: shown and sent as theirs they would
+    // reach this car. They start as at a program's start.
+    Inject_Factor.fill(Inject_Factor_100);
+    Run_Hook(Config_Steps.Show_Factors);
+    // A save owed to the last car's file would write this ECU's values into it.
+    CFG_Unsaved = false;
+    Car_Num_Set = false;
 }
 
 }  // namespace

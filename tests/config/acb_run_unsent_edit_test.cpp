@@ -337,7 +337,8 @@ void ACB_Run_Unsent_Edit::Car_A_Factors_Sent_Then(test_support::Other_ECU& b, Fa
     plugged = fake.Received_Count();
     ASSERT_TRUE(Swap_To(b));
     ASSERT_TRUE(Wait_Until([] { return Engine_Running && Petrol_Time_Avg > 0; }, 10000));
-    ASSERT_EQ(Inject_Factor[1], car_a[1]) << "the record still shows the first car's factors";
+    for (const std::uint8_t f : Inject_Factor)
+        ASSERT_EQ(f, Inject_Factor_100) << "the first car's factors are shown as the other ECU's";
     ASSERT_FALSE(ECU_Held().Any_Factor_Known());
 }
 

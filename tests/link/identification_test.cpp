@@ -7,6 +7,8 @@
 
 #include "record/configuration_record.h"
 #include "record/ecu_image.h"
+#include "record/config_file_state.h"
+#include "link/param_neighbours.h"
 #include "frame/settings.h"
 #include "link/firmware_gates.h"
 #include "link/frame_buffers.h"
@@ -193,9 +195,13 @@ TEST_F(Identification, Another_ECU_Answering_Forgets_What_The_Last_One_Held)
         Configuration_Hold();
         CLB_Gas_Point[3] = 4550;
         CLB_Curve_Hold();
-        ECU_Image_Take_Factors({0x64, 0x96, 0x69, 0x91, 0x80, 0x80});
+        Inject_Factor = {0x64, 0x96, 0x69, 0x91, 0x80, 0x80};
+        Inject_Factor_Hold();
         ECU_Image_Take_Car_ID(0x1234);
         const ECU_Image before = ECU_Image_Copy();
+        // A save owed to this car's file.
+        Car_Num_Set = true;
+        CFG_Unsaved = true;
 
         id.version = c.version;
         id.date = c.date;
@@ -210,6 +216,11 @@ TEST_F(Identification, Another_ECU_Answering_Forgets_What_The_Last_One_Held)
         EXPECT_EQ(now.Car_ID_Known, !c.forgotten);
         EXPECT_EQ(Configuration_Held_Known(), !c.forgotten);
         EXPECT_EQ(CLB_Curve_Held_Known(), !c.forgotten);
+        // The last car's factors are neither shown nor sent as this one's,
+        // and its file gets nothing of this ECU.
+        EXPECT_EQ(Inject_Factor[0], c.forgotten ? Inject_Factor_100 : 0x64);
+        EXPECT_EQ(CFG_Unsaved, !c.forgotten);
+        EXPECT_EQ(Car_Num_Set, !c.forgotten);
         if (!c.forgotten) {
             EXPECT_EQ(now.Configuration.PG_Temper, 37);
             EXPECT_EQ(now.Gas[3], 4550);

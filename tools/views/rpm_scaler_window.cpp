@@ -286,8 +286,8 @@ void TForm_RPM_Scaler::Close_If_Asked()
 void TForm_RPM_Scaler::End_On_Another_ECU()
 {
     Search.Abort();
-    // A setting of the search still waiting goes to no ECU.
-    if (Pending_Command == Cmd_RPM_Sensitiv || Pending_Command == Cmd_Petrol_Mode)
+    // A setting of the search still waiting goes to no ECU; petrol owed still goes.
+    if (Pending_Command == Cmd_RPM_Sensitiv)
         Pending_Command = 0;
     End();
     Label_RPM_Comments->clear();
