@@ -1,9 +1,10 @@
 // Nothing unsent rides on a write that is not its window's own Transmit:
 // each of the main window's writes, made while a window keeps an edit unsent
 // (typed, dragged, a car file loaded, a switch) or after it closed, leaves the
-// ECU exactly as the same write leaves it without the edit. On the fake ECU
-// through the real windows and link, seeded with bytes the display cannot
-// show exactly.
+// ECU exactly as the same write leaves it without the edit. Nor does the read
+// a window asks for as it opens undo a main window's write made meanwhile. On
+// the fake ECU through the real windows and link, seeded with bytes the
+// display cannot show exactly.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -335,6 +336,28 @@ INSTANTIATE_TEST_SUITE_P(Writes_By_Edits, Unsent_Write_Table,
                              return "write_" + std::to_string(std::get<0>(info.param)) + "_edit_" +
                                     std::to_string(std::get<1>(info.param));
                          });
+
+class Write_During_A_Windows_Read : public Main_Writes, public ::testing::WithParamInterface<int> {};
+
+// The configuration window opened, and a main window's write made at once,
+// while the read the window asks for is under way: the read lands in the
+// write's quiet time and leaves the step to it, so the ECU gets what the same
+// write gives it alone, never its old value back.
+TEST_P(Write_During_A_Windows_Read, The_ECU_Gets_The_Write_As_Without_The_Read)
+{
+    const int row = GetParam();
+    const Pairs expected = Without_Edit(row);
+    ASSERT_FALSE(HasFailure()) << "the write without the read";
+    Connect();
+    QTest::mouseDClick(window->View.Config->Label_Config, Qt::LeftButton);
+    ASSERT_TRUE(drova::Config_Window_Open());
+    ASSERT_NE(Pending_Command, 0) << "the window's read is asked";
+    const Pairs after = Write(row);
+    Expect_As_Without_Edit(after, expected, std::string(Writes[row].what) + " during the window's read");
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, Write_During_A_Windows_Read, ::testing::Range(0, int(std::size(Writes))),
+                         [](const auto& info) { return "write_" + std::to_string(info.param); });
 
 // A car file loaded in the configuration window and closed unsent: its curve
 // goes with the window, the main window shows the ECU's again, and Angl up
