@@ -8,6 +8,7 @@
 #include "config/config_search.h"
 #include "config/configuration_check.h"
 #include "config/configuration_view.h"
+#include "config/curve_transmit_wait.h"
 #include "config/extended_params.h"
 #include "config/param_change.h"
 #include "link/config_steps.h"
@@ -63,6 +64,7 @@ void Bind_Config_Steps()
     s.Load_File = [] { Configuration_Load_Queued(); };
     s.Save_File = [] { Configuration_Save_Queued(); };
     s.Transmit_Now_Waiting = [] { return Transmit_Now_Waiting(); };
+    s.Curve_Transmit_Waiting = [] { return Curve_Transmit_Waiting(); };
     s.CLB_Transmit = [] { CLB_Transmit(); };
     s.Live_Request_Step = [] { Configuration_Live_Request_Step(); };
     s.Write_Ended = [] { Configuration_Main_Write_Ended(); };

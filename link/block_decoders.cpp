@@ -457,8 +457,22 @@ auto Telling_Unknown_Types(F&& decode)
     return result;
 }
 
-// Steps 3 to 6 after a configuration block (3 and 4 only with the identifier).
-void After_CFG_Block(bool with_identifier)
+// A main window's change waits its quiet time: a read that lands first
+// keeps it for its write. Never the reads of a connection: a change made
+// before it goes to no ECU that connects after.
+bool Main_Change_Waits()
+{
+    return !Read_All_Data && Ask_Hook(Config_Steps.Transmit_Now_Waiting, false);
+}
+
+bool Diagram_Step_Waits()
+{
+    return !Read_All_Data && Ask_Hook(Config_Steps.Curve_Transmit_Waiting, false);
+}
+
+// Steps 3 to 6 after a configuration block (3 and 4 only with the identifier),
+// decoded over the record that was before.
+void After_CFG_Block(bool with_identifier, const Configuration_Class& before)
 {
     if (with_identifier) {
         Car_Num_Set = Settings && !Settings->CFG_File_Name.isEmpty();
@@ -466,7 +480,7 @@ void After_CFG_Block(bool with_identifier)
             Show_Msg_OK(true, QStringLiteral("Error_ID"), 0);
     }
     // The record is what the ECU holds: a window's edit closed unsent goes back to it.
-    Configuration_Hold();
+    Configuration_Hold_Read(before, Main_Change_Waits());
     // The bound page shows the record through the notice, with every other view.
     Configuration_Changed();
     if (Configuration.MonoInject) {
@@ -750,6 +764,7 @@ void Receiv_Parameter(std::uint8_t code)
 
 void Receiv_CFG_Block()
 {
+    const Configuration_Class before = Configuration;
     Receiv_Pos = 1;
     Build_CFG_Param_List();
     const std::vector<std::uint8_t> codes = Current_Param_List();
@@ -763,11 +778,12 @@ void Receiv_CFG_Block()
         return;
     }
     Receiv_Pos = static_cast<std::uint8_t>(1 + 2 * codes.size());
-    After_CFG_Block(true);
+    After_CFG_Block(true, before);
 }
 
 void Receiv_CFG_Fixed()
 {
+    const Configuration_Class before = Configuration;
     const std::optional<Temperature_Table> table = Temperature_Table_Read();
     if (Telling_Unknown_Types([&] { return Decode_Chain_CFG_Block(Receiv_Buf, Answer_Length(), table ? &*table : nullptr); }) ==
         Block_Decode::Short) {
@@ -778,17 +794,20 @@ void Receiv_CFG_Fixed()
         Run_Hook(Config_Steps.Check_Configuration);
     if (ECU_Version < Firmware_Car_Name)
         Car_Data_Clear();
-    After_CFG_Block(ECU_Version >= Firmware_Car_Name);
+    After_CFG_Block(ECU_Version >= Firmware_Car_Name, before);
 }
 
 void Receiv_CLB_Block()
 {
+    const auto petrol = CLB_Petrol_Point;
+    const auto gas = CLB_Gas_Point;
+    const std::uint8_t idle = CLB_Idle_Point;
     if (Decode_CLB_Block(Receiv_Buf, Answer_Length(), CLB_Last_Point) == Block_Decode::Short) {
         Refuse_Block(Error_CLB_Receiv);
         return;
     }
+    CLB_Curve_Hold_Read(petrol, gas, idle, Diagram_Step_Waits());
     Calc_CLB_Slopes();
-    CLB_Curve_Hold();
     Run_Hook(Config_Steps.After_CLB_Block);
     CLB_Curve_Changed();
 }

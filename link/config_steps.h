@@ -40,6 +40,8 @@ struct Config_Steps_Table {
     std::function<void()> Save_File;
     // A parameter change waits for its timer before it is sent.
     std::function<bool()> Transmit_Now_Waiting;
+    // A diagram step waits for its timer before the curve is written.
+    std::function<bool()> Curve_Transmit_Waiting;
     // The curve's write starts.
     std::function<void()> CLB_Transmit;
     // A car file's live request step (after a load, queued).

@@ -90,6 +90,20 @@ void CLB_Curve_Hold()
     Step_On_Its_Way = false;
 }
 
+void CLB_Curve_Hold_Read(const std::array<std::int32_t, CLB_Points_Max>& petrol_before,
+                         const std::array<std::int32_t, CLB_Points_Max>& gas_before, std::uint8_t idle_before,
+                         bool step_waits)
+{
+    const bool keep = step_waits && Step_On_Its_Way;
+    CLB_Curve_Hold();
+    if (!keep)
+        return;
+    CLB_Petrol_Point = petrol_before;
+    CLB_Gas_Point = gas_before;
+    CLB_Idle_Point = idle_before;
+    Step_On_Its_Way = true;
+}
+
 bool CLB_Curve_Held_Known()
 {
     return Held_Known;

@@ -62,6 +62,14 @@ void CLB_Curve_Changed();
 // unsent gives them back, so that nothing else (a diagram step, another
 // window's write, an automatic run) sends the edit.
 void CLB_Curve_Hold();
+// The hold of a read of the calibration block, decoded over the points that
+// were before. While a diagram step waits its quiet time for its write
+// (step_waits), a read that lands first (a window opened just before) would
+// undo it and the write would carry the ECU's old curve: the points stay the
+// step's, still on their way, and the write carries them.
+void CLB_Curve_Hold_Read(const std::array<std::int32_t, CLB_Points_Max>& petrol_before,
+                         const std::array<std::int32_t, CLB_Points_Max>& gas_before, std::uint8_t idle_before,
+                         bool step_waits);
 bool CLB_Curve_Held_Known();
 // The points as the ECU holds them (record/ecu_image.h); what they hold while
 // CLB_Curve_Held_Known is false is nothing to send.

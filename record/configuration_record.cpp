@@ -139,6 +139,18 @@ void Configuration_Hold()
         Edits_Aside.reset();  // a read or a window's own write: the record as it is now
 }
 
+void Configuration_Hold_Read(const Configuration_Class& before, bool change_waits)
+{
+    const Field_Set main = change_waits ? Main_Fields_Now() : Field_Set{};
+    Configuration_Hold();
+    Configuration_For_Each_ECU_Field_Numbered([&](int i, auto field) {
+        if (!main.test(static_cast<std::size_t>(i)) || before.*field == Configuration.*field)
+            return;
+        Configuration.*field = before.*field;
+        Main_Fields.set(static_cast<std::size_t>(i));
+    });
+}
+
 Configuration_Main_Change::Configuration_Main_Change()
 {
     if (Main_Depth++ > 0)

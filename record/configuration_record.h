@@ -233,6 +233,12 @@ void Configuration_For_Each_ECU_Field(F&& f)
 // change still waiting to be sent stays. A hold takes the record whole: no
 // main window's change waits any more.
 void Configuration_Hold();
+// The hold of a read of the configuration block, decoded over the record that
+// was before. While a main window's change waits its quiet time for its write
+// (change_waits), a read that lands first (a window opened just before) would
+// undo it and the write would carry the ECU's old value: the change's fields
+// keep it, the rest is the ECU's, and the write still carries it.
+void Configuration_Hold_Read(const Configuration_Class& before, bool change_waits);
 bool Configuration_Held_Known();
 Configuration_Class& Configuration_Held();
 // Every ECU field back to what the ECU holds, with the change notice when

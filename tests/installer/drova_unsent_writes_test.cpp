@@ -1,9 +1,10 @@
 // Nothing unsent rides on a write that is not its window's own Transmit:
 // each of the main window's writes, made while a window keeps an edit unsent
 // (typed, dragged, a car file loaded, a switch) or after it closed, leaves the
-// ECU exactly as the same write leaves it without the edit. On the fake ECU
-// through the real windows and link, seeded with bytes the display cannot
-// show exactly.
+// ECU exactly as the same write leaves it without the edit. Nor does the read
+// a window asks for as it opens undo a main window's write made meanwhile. On
+// the fake ECU through the real windows and link, seeded with bytes the
+// display cannot show exactly.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <functional>
@@ -37,6 +39,7 @@
 #include "installer/views/drova_calibration_window.h"
 #include "installer/views/drova_config_window.h"
 #include "link/block_decoders.h"
+#include "link/exchange_scripts.h"
 #include "link/link_state.h"
 #include "link/param_neighbours.h"
 #include "link/request_codes.h"
@@ -108,12 +111,14 @@ public:
         ecu = memory->Pairs();
     }
 
+    // Opened, and the read it asks for is through: the window shows what
+    // the ECU holds before an edit is made in it.
     void Open_Config()
     {
         const std::size_t from = fake.Received_Count();
         QTest::mouseDClick(window->View.Config->Label_Config, Qt::LeftButton);
         ASSERT_TRUE(drova::Config_Window_Open());
-        ASSERT_TRUE(Quiet(from));
+        ASSERT_TRUE(Read_Through(from));
     }
 
     void Open_Calibration()
@@ -121,17 +126,38 @@ public:
         const std::size_t from = fake.Received_Count();
         QTest::mouseDClick(window->View.Diagram->Image_Diagram, Qt::LeftButton);
         ASSERT_TRUE(drova::Calibration_Window_Open());
-        ASSERT_TRUE(Quiet(from));
+        ASSERT_TRUE(Read_Through(from));
     }
 
+    // Nothing waits to be written, no block transfer is open (a write's
+    // last block is in), and polling goes on.
     bool Quiet(std::size_t from)
     {
         return Wait_Until(
             [&] {
-                return Pending_Command == 0 && !Read_All_Data && !Transmit_Busy && !Transmit_Now_Waiting() &&
-                       !Curve_Transmit_Waiting() && !Transmit_CLB_After_CFG && Polls_Since(from) >= 2;
+                return Pending_Command == 0 && Next_Command == 0 && !Read_All_Data && !Transmit_Busy &&
+                       !Script_Transfer_Open() && !Transmit_Now_Waiting() && !Curve_Transmit_Waiting() &&
+                       !Transmit_CLB_After_CFG && Polls_Since(from) >= 2;
             },
             15000);
+    }
+
+    // The read asked since from went out whole: its last request, the
+    // calibration block, was answered and polling went on after it. Quiet
+    // alone may hold while it has only begun: its request has left
+    // Pending_Command before its first frame is written, and polls written
+    // again on a loaded machine count already.
+    bool Read_Through(std::size_t from)
+    {
+        return Wait_Until(
+                   [&] {
+                       const std::string commands = Commands_Since(from);
+                       const std::size_t last = commands.rfind('%');
+                       return last != std::string::npos &&
+                              std::count(commands.begin() + static_cast<std::ptrdiff_t>(last), commands.end(), '#') >= 2;
+                   },
+                   15000) &&
+               Quiet(from);
     }
 
     // A car file of this car whose gas points lie 2000 µs above the ECU's
@@ -270,15 +296,7 @@ const Main_Write Writes[] = {
     {"level sensor picked", [](Drova_Main_View& v) { Pick_Another(v.Config->ComboBox_Level_Type); }},
 };
 
-// What each write leaves in the ECU without any edit: made once per write.
-std::map<int, Pairs>& Without_Edit()
-{
-    static std::map<int, Pairs> pairs;
-    return pairs;
-}
-
-class Unsent_Write_Table : public Unsent_Writes,
-                           public ::testing::WithParamInterface<std::tuple<int, int>> {
+class Main_Writes : public Unsent_Writes {
 protected:
     // The write made; the ECU's pairs when it has ended.
     Pairs Write(int row)
@@ -290,31 +308,50 @@ protected:
         EXPECT_TRUE(Quiet(from));
         return memory->Pairs();
     }
+
+    // What the write leaves in the ECU without any edit: made on a connection
+    // of its own, once per write in a process whose tests run in any order;
+    // one that failed is made again by the next test that needs it.
+    Pairs Without_Edit(int row)
+    {
+        static std::map<int, Pairs> made;
+        if (const auto it = made.find(row); it != made.end())
+            return it->second;
+        Connect();
+        const Pairs pairs = Write(row);
+        if (!HasFailure())
+            made[row] = pairs;
+        return pairs;
+    }
+
+    // The ECU holds what the write alone gives it, and its own bytes off the display's step.
+    void Expect_As_Without_Edit(const Pairs& after, const Pairs& expected, const std::string& what)
+    {
+        for (const auto& [code, pair] : expected) {
+            // The configuration's identifier is stamped anew by every write that names a car file.
+            if (code == '_')
+                continue;
+            const auto it = after.find(code);
+            ASSERT_NE(it, after.end()) << "code " << int(code);
+            EXPECT_EQ(it->second, pair) << what << ": code " << int(code) << " (" << char(code) << ")";
+        }
+        EXPECT_EQ(after.at('G'), Range_Off_Step) << "the ECU's own bytes stay";
+        EXPECT_EQ(after.at('B'), Pressure_Off_Step);
+    }
 };
+
+class Unsent_Write_Table : public Main_Writes, public ::testing::WithParamInterface<std::tuple<int, int>> {};
 
 TEST_P(Unsent_Write_Table, The_ECU_Gets_Its_Own_Values_And_The_Writes_Change_Only)
 {
     const auto [row, column] = GetParam();
-    if (!Without_Edit().contains(row)) {
-        Connect();
-        Without_Edit()[row] = Write(row);
-    }
+    const Pairs expected = Without_Edit(row);
+    ASSERT_FALSE(HasFailure()) << "the write without an edit";
     Connect();
     Edits[column].make(*this);
     ASSERT_FALSE(HasFatalFailure());
     const Pairs after = Write(row);
-    const Pairs& expected = Without_Edit().at(row);
-    for (const auto& [code, pair] : expected) {
-        // The configuration's identifier is stamped anew by every write that names a car file.
-        if (code == '_')
-            continue;
-        const auto it = after.find(code);
-        ASSERT_NE(it, after.end()) << "code " << int(code);
-        EXPECT_EQ(it->second, pair) << Writes[row].what << " with an edit " << Edits[column].what << ": code "
-                                    << int(code) << " (" << char(code) << ")";
-    }
-    EXPECT_EQ(after.at('G'), Range_Off_Step) << "the ECU's own bytes stay";
-    EXPECT_EQ(after.at('B'), Pressure_Off_Step);
+    Expect_As_Without_Edit(after, expected, std::string(Writes[row].what) + " with an edit " + Edits[column].what);
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes_By_Edits, Unsent_Write_Table,
@@ -324,6 +361,28 @@ INSTANTIATE_TEST_SUITE_P(Writes_By_Edits, Unsent_Write_Table,
                              return "write_" + std::to_string(std::get<0>(info.param)) + "_edit_" +
                                     std::to_string(std::get<1>(info.param));
                          });
+
+class Write_During_A_Windows_Read : public Main_Writes, public ::testing::WithParamInterface<int> {};
+
+// The configuration window opened, and a main window's write made at once,
+// while the read the window asks for is under way: the read lands in the
+// write's quiet time and leaves the step to it, so the ECU gets what the same
+// write gives it alone, never its old value back.
+TEST_P(Write_During_A_Windows_Read, The_ECU_Gets_The_Write_As_Without_The_Read)
+{
+    const int row = GetParam();
+    const Pairs expected = Without_Edit(row);
+    ASSERT_FALSE(HasFailure()) << "the write without the read";
+    Connect();
+    QTest::mouseDClick(window->View.Config->Label_Config, Qt::LeftButton);
+    ASSERT_TRUE(drova::Config_Window_Open());
+    ASSERT_NE(Pending_Command, 0) << "the window's read is asked";
+    const Pairs after = Write(row);
+    Expect_As_Without_Edit(after, expected, std::string(Writes[row].what) + " during the window's read");
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, Write_During_A_Windows_Read, ::testing::Range(0, int(std::size(Writes))),
+                         [](const auto& info) { return "write_" + std::to_string(info.param); });
 
 // A car file loaded in the configuration window and closed unsent: its curve
 // goes with the window, the main window shows the ECU's again, and Angl up

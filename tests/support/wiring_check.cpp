@@ -77,6 +77,7 @@ void Expect_Config_Steps_Bound()
         {"Load_File", bool(s.Load_File)},
         {"Save_File", bool(s.Save_File)},
         {"Transmit_Now_Waiting", bool(s.Transmit_Now_Waiting)},
+        {"Curve_Transmit_Waiting", bool(s.Curve_Transmit_Waiting)},
         {"CLB_Transmit", bool(s.CLB_Transmit)},
         {"Live_Request_Step", bool(s.Live_Request_Step)},
         {"Write_Ended", bool(s.Write_Ended)},
