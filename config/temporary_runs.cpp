@@ -72,6 +72,16 @@ QString Temporary_Runs_ECU_Report()
     return lines.join(QLatin1Char('\n'));
 }
 
+QString Temporary_Runs_Not_Given_Back_Report()
+{
+    QStringList lines;
+    for (const auto& run : Live_Temporary_Runs())
+        if (run->Not_Given_Back)
+            if (const QString text = run->Not_Given_Back(); !text.isEmpty())
+                lines << text;
+    return lines.join(QLatin1Char('\n'));
+}
+
 void Temporary_Runs_Hold_Saves_For_Close()
 {
     closing_holds_saves = true;

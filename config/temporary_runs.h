@@ -28,6 +28,11 @@ struct Temporary_Run {
     // moment, though a close need not wait for it (its own ending gives them
     // back): no car file takes the record meanwhile. Empty: Holds alone.
     std::function<bool()> Keeps_Car_File_Saves = {};
+    // What it found and could not give back because another ECU answers now
+    // ("- " lines): it holds nothing of this ECU's any more, so a close does
+    // not wait for it, but the user is to learn what the ECU it ran on
+    // keeps. Empty: nothing.
+    std::function<QString()> Not_Given_Back = {};
 };
 
 // Holds the run on the list while it lives; the list only watches it.
@@ -42,6 +47,9 @@ bool Temporary_Runs_Wait_For_ECU();
 void Temporary_Runs_Give_Back();
 // What the runs that still hold have left in the ECU; empty when none holds.
 QString Temporary_Runs_ECU_Report();
+// What the runs could not give back because another ECU answers now; empty
+// when nothing was kept back so.
+QString Temporary_Runs_Not_Given_Back_Report();
 
 // From a close that waits for a run until the program has gone, no car file
 // is saved: the run's values are on their way back, and a question about the

@@ -17,6 +17,8 @@
 #include "platform/vcl_timer.h"
 #include "tools/inject_detect.h"
 #include "platform/state_reset.h"
+#include "record/config_file_state.h"
+#include "record/ecu_image.h"
 
 namespace drova {
 
@@ -172,7 +174,14 @@ void Check_Reply_Tick()
 
 bool Check_Step_Waits()
 {
-    return (check_timer && check_timer->Enabled()) || run.Injection_Set_Up;
+    // A write still on its way at Start (a diagram step's) ends before the
+    // check's first one: its frames and the ECU's report of its save are
+    // not the check's.
+    const bool write_before = Wizard_Running && Transmit_Busy && !run.Factory_Configuration_Sent;
+    // Another ECU answers: nothing of the check's goes to it; the check is
+    // stopped as it connects.
+    const bool other_ecu = Wizard_Running && !ECU_Image_Same_ECU(run.Found);
+    return (check_timer && check_timer->Enabled()) || run.Injection_Set_Up || write_before || other_ecu;
 }
 
 void Check_Engine_Off()
@@ -250,6 +259,10 @@ void Check_Close()
 
 bool Check_Holds_Factory_Values()
 {
+    // Only the ECU Start found holds them: another one answering holds
+    // nothing of the check's, and a close does not wait for that one.
+    if (!ECU_Image_Same_ECU(run.Found))
+        return false;
     const bool answer_waits = !Wizard_Running && run.RPM_Set_Offered && run.Factory_Configuration_Sent && !run.Completed;
     return answer_waits || run.Give_Back_Owed || run.Curve_Owed || run.Give_Back_Writing != Give_Back_Part::None;
 }
@@ -273,6 +286,24 @@ QString Check_Factory_Values_Report()
         lines << QStringLiteral("- the default calibration curve the installation check sent, not the curve found "
                                 "at its start;");
     return lines.join(QLatin1Char('\n'));
+}
+
+void Check_Other_ECU_Answers()
+{
+    if (Wizard_Running)
+        return;
+    if (run.RPM_Set_Offered) {
+        // The setting would go to the other ECU: the dialog goes, as Cancel.
+        View().Close_RPM_Set();
+        RPM_Set_Cancel();
+        return;
+    }
+    Give_Back_Lost();
+}
+
+QString Check_Not_Given_Back_Report()
+{
+    return run.Not_Given_Back;
 }
 
 bool Check_Detect_Result(bool mono, bool no_sequent)

@@ -102,8 +102,9 @@ public:
     // The demonstration's next run, 3000 ms after an ending.
     virtual void Demo_Restart() {}
     // A window holds an edit of the configuration or the curve not sent to
-    // the ECU (typed, or from a car file it loaded). The check's writes and
-    // its give-back are built from the record: Start refuses meanwhile.
+    // the ECU (typed, or from a car file it loaded). The check's writes would
+    // carry it, and its give-back, which is what the ECU held, would drop
+    // it: Start refuses meanwhile.
     virtual bool Window_Edits_Unsent() { return false; }
     // The windows that edit the configuration and the curve take no input
     // while the check runs, for the same reason.
@@ -161,9 +162,11 @@ extern QString Wizard_Msg_Text;
 // ---- the engine ----
 
 // The Start control: starts the check (only with a connected ECU this program
-// serves, and no window holding an edit not sent) or, while it runs, stops it;
-// a press within the stop guard of the Start does nothing, so a double click
-// starts only.
+// serves whose configuration, curve and factors have been read, and no window
+// holding an edit not sent) or, while it runs, stops it; a press within the
+// stop guard of the Start does nothing, so a double click starts only. A
+// diagram step waiting for its write goes to the ECU first: the check's
+// writes wait for it, and what Start finds holds it.
 void Start_Press();
 // Builds the step list and starts its first step.
 void Wizard_Build_Steps();
@@ -242,6 +245,16 @@ bool Check_Give_Back_Writing();
 void Check_Give_Back_Write_Ended(bool written);
 // What the ECU holds while Check_Holds_Factory_Values: lines starting "- ".
 QString Check_Factory_Values_Report();
+// Another ECU than the one Start found has been identified: nothing found at
+// Start goes to it. A give-back still owed is dropped, and an RPM setting
+// still offered goes as its Cancel would, sending nothing; the panel says
+// why (a running check is stopped as the ECU connects, and its ending does
+// the same).
+void Check_Other_ECU_Answers();
+// What another ECU answering kept from going back, lines starting "- ":
+// what the ECU the check ran on keeps of the check's values. Empty when
+// nothing was kept back.
+QString Check_Not_Given_Back_Report();
 // The injection-type detection's result (true: the check took it), and its
 // lack (the detection's bound ran out: true when the check offers the
 // manual choice instead).

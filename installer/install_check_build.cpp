@@ -240,20 +240,14 @@ void Wizard_Build_Steps()
     Clear_Code();
     run = Run_State{};
     run.Started.start();
-    // What the ECU holds, never a window's edit: the ECU's fields as last
-    // read or written (a main window's change on its way counts), and the
-    // curve's points as the ECU holds them.
-    Configuration_Class found = Configuration;
-    if (Configuration_Held_Known())
-        Configuration_For_Each_ECU_Field_Numbered([&found](int i, auto field) {
-            if (!Configuration_Main_Field(i))
-                found.*field = Configuration_Held().*field;
-        });
-    run.Found_At_Start = found;
-    run.Bytes_At_Start = Read_Bytes_Hold();
-    run.Curve_At_Start = CLB_Curve_Held_Known()
-                             ? Curve_Found{CLB_Held_Petrol_Points(), CLB_Held_Gas_Points(), CLB_Held_Idle_Point()}
-                             : Curve_Found{CLB_Petrol_Point, CLB_Gas_Point, CLB_Idle_Point};
+    // What the ECU holds, never the record or a window's edit: a copy of
+    // its image (a main window's change on its way counts as the ECU's). A
+    // part the copy does not know is never given back.
+    run.Found = ECU_Image_Copy();
+    if (run.Found.Configuration_Known)
+        run.Found_At_Start = ECU_Configuration_Over(Configuration, run.Found);
+    if (run.Found.Curve_Known)
+        run.Curve_At_Start = Curve_Found{run.Found.Petrol, run.Found.Gas, run.Found.Idle};
     Wizard_Code_Error_Shown = false;
     Wizard_Step_Error_Shown = false;
     Wizard_Hold = false;

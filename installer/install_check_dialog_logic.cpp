@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "record/configuration_record.h"
+#include "record/ecu_image.h"
 #include "config/param_change.h"
 #include "record/type_tables.h"
 #include "frame/frame_host.h"
@@ -89,9 +90,10 @@ void RPM_Set_Continue()
     Frame_Host_Get().Enable_Main_Window(true);
     if (Wizard_Running)
         return;
-    // Without the ECU the check cannot go on: the dialog is gone, so the
-    // answer is Cancel's, and what Start found is owed back.
-    if (!ECU_Connected || !Map_Ctrl_Supported) {
+    // Without the ECU the check cannot go on (nor on another one): the
+    // dialog is gone, so the answer is Cancel's, and what Start found is
+    // owed back.
+    if (!ECU_Connected || !Map_Ctrl_Supported || !ECU_Image_Same_ECU(run.Found)) {
         RPM_Set_Cancel();
         return;
     }

@@ -6,12 +6,15 @@
 #include <QStyleHints>
 
 #include "config/acb_state.h"
+#include "config/calibration_transmit.h"
+#include "config/curve_transmit_wait.h"
 #include "frame/frame_host.h"
 #include "installer/drova_link_state.h"
 #include "installer/install_check_parts.h"
 #include "link/link_state.h"
 #include "link/request_codes.h"
 #include "platform/vcl_timer.h"
+#include "record/ecu_image.h"
 #include "tools/inject_detect.h"
 
 namespace drova {
@@ -50,6 +53,20 @@ void Start_Press()
         Wizard_Show_Message(Text("MSG_Check_Unsent_Edits"), Msg_Picture::Yellow,
                             Wizard_Message_Colour(Msg_Colour_Progress));
         return;
+    }
+    // The check gives back what the ECU held at Start, and its curve writes
+    // carry the ECU's factors: it starts once all of them have been read.
+    const ECU_Image& ecu = ECU_Held();
+    if (!ecu.Configuration_Known || !ecu.Curve_Known || !ecu.Factors_Known()) {
+        Wizard_Show_Message(Text("MSG_Check_ECU_Not_Read"), Msg_Picture::Yellow,
+                            Wizard_Message_Colour(Msg_Colour_Progress));
+        return;
+    }
+    // A diagram step waiting for its write is the ECU's: it goes now, so
+    // that what Start finds holds it, and the check's writes wait for it.
+    if (Curve_Transmit_Waiting()) {
+        Curve_Transmit_Reset();
+        CLB_Transmit();
     }
     Wizard_Running = true;
     View().Edit_Windows_Enabled(false);

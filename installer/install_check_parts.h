@@ -18,7 +18,7 @@
 #include "installer/install_check_messages.h"
 #include "record/calibration_curve.h"
 #include "record/configuration_record.h"
-#include "record/read_bytes.h"
+#include "record/ecu_image.h"
 
 class TTimer;
 
@@ -154,15 +154,22 @@ struct Run_State {
     bool Detect_Orphan = false;     // ended while the ECU's detection ran: its report is no one's
     QString RPM_Failure;            // why the RPM setting was offered by hand
     QElapsedTimer Started;          // Start built the step list
-    // The configuration found at Start, with the bytes read beside it: an
-    // ending after the factory configuration went out gives it back.
+    // What the ECU held at Start: a copy of its image (record/ecu_image.h),
+    // the bytes read and the ECU it is of with it. An ending gives back what
+    // the check changed of it, to that ECU only.
+    ECU_Image Found;
+    // Its configuration: the record's at Start with every ECU field as the
+    // ECU held it. An ending after the factory configuration went out gives
+    // it back.
     std::optional<Configuration_Class> Found_At_Start;
-    std::shared_ptr<const Read_Bytes_Held> Bytes_At_Start;
     bool Factory_Configuration_Sent = false;
-    // The curve found at Start: an ending after the default curve went out
-    // gives it back too, after the configuration.
+    // Its curve: an ending after the default curve went out gives it back
+    // too, after the configuration, with the factors the ECU held.
     std::optional<Curve_Found> Curve_At_Start;
     bool Default_Calibration_Sent = false;
+    // A write of the curve given back was cut: what the ECU holds of the
+    // curve is not known until it went out whole.
+    bool Curve_Write_Cut = false;
     // The ending's give-back, until it has gone out (after a running
     // transfer, a connection that comes back and its reads).
     std::optional<Configuration_Class> Give_Back_Owed;
@@ -172,6 +179,9 @@ struct Run_State {
     // whole text last said of it.
     QString Give_Back_Ending;
     QString Give_Back_Said;
+    // What another ECU answering kept from going back ("- " lines), for a
+    // close's report.
+    QString Not_Given_Back;
     bool Completed = false;         // the completion step ends the run
     bool RPM_Set_Offered = false;   // the ending offers to go on: its give-back waits for Cancel
     QElapsedTimer Engine_Off_Since; // the engine off while the RPM setting is offered
@@ -203,8 +213,16 @@ bool Build_Step(std::int32_t code);
 
 void Queue_Petrol();
 // The configuration found at Start back in the record and on its way to the
-// ECU (after a transfer still running); said on the message panel.
+// ECU (after a transfer still running); said on the message panel. Nothing
+// of it goes to another ECU, nor into the record then.
 void Give_Back_Configuration();
+// Another ECU answers than the one Start found: what was still owed of the
+// give-back is dropped, the panel says why and the close's report what the
+// checked ECU keeps. True once it is another ECU.
+bool Give_Back_Lost();
+// The injection factors the image knows put in the record, for a curve write
+// to carry.
+void Take_Factors_Of(const ECU_Image& image);
 void Fail_With(const QString& text);
 void Show_Injection_Set();
 QString RPM_Failure_Text();

@@ -3,6 +3,7 @@
 // prescaler search and the automatic calibration.
 #include "installer/install_check.h"
 
+#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
 #include "record/read_bytes.h"
+#include "record/ecu_image.h"
 #include "config/configuration_defaults.h"
 #include "config/calibration_curve_rules.h"
 #include "frame/settings.h"
@@ -24,6 +26,7 @@
 #include "link/live_data.h"
 #include "link/live_status.h"
 #include "link/param_neighbours.h"
+#include "link/exchange_scripts.h"
 #include "link/request_codes.h"
 #include "link/temperature_table.h"
 #include "platform/vcl_timer.h"
@@ -174,6 +177,15 @@ void ACB_Step()
 // The configuration found at Start goes out once a transfer still running
 // (the factory configuration's) has ended and the ECU answers with its
 // reads done; a read meanwhile does not take its place. A new check drops it.
+// It goes to the ECU it was found in only: once another ECU answers, nothing
+// of it is sent (Give_Back_Lost).
+//
+// Each part of it is asked for from the event loop, never from inside the
+// exchange, and only while no request waits and no other write runs (a
+// parameter's, the injection-type detection's): the end of a write is told
+// to whichever write the check watches, so no other may end meanwhile, and a
+// request asked for inside the exchange can be put aside behind others and
+// lost.
 constexpr int Give_Back_Poll_Ms = 50;
 
 int Give_Back_Polls()
@@ -193,10 +205,16 @@ void Say_Give_Back(const char* key)
 
 // True when nothing is in the way; otherwise false, and the sender is asked
 // again a little later while polls are left. When they have run out the ECU
-// keeps what the check sent, and the panel says so.
+// keeps what the check sent, and the panel says so. Another ECU answering
+// ends the give-back here.
 bool Ready_To_Give_Back(int polls_left, void (*again)(int))
 {
-    if (ECU_Connected && !Transmit_Busy && !Read_All_Data)
+    if (Give_Back_Lost())
+        return false;
+    // The petrol frame owed may wait behind it, as it always has: it ends no write.
+    const bool queue_free = (Pending_Command == 0 || Pending_Command == Cmd_Petrol_Mode) && Next_Command == 0;
+    if (ECU_Connected && !Transmit_Busy && !Read_All_Data && !Script_Transfer_Open() && !Inject_Detect_Script_Running()
+        && queue_free)
         return true;
     if (polls_left > 0)
         QTimer::singleShot(Give_Back_Poll_Ms, [polls_left, again] { again(polls_left - 1); });
@@ -207,6 +225,12 @@ bool Ready_To_Give_Back(int polls_left, void (*again)(int))
 
 void Send_Found_Configuration(int polls_left);
 void Send_Found_Curve(int polls_left);
+
+// The sender asked from the event loop, with every poll still to come.
+void Give_Back_Soon(void (*send)(int))
+{
+    QTimer::singleShot(0, [send] { send(Give_Back_Polls()); });
+}
 
 // A write of the give-back has started: its end is reported with whether it
 // went out whole (Check_Give_Back_Write_Ended); a write that ends without a
@@ -231,22 +255,33 @@ void Give_Back_Done()
         Say_Give_Back("MSG_Configuration_Back");
 }
 
-// The curve found at Start goes out once the configuration is back; a curve
-// the ECU holds already (the default one was what it held) is not written
-// again.
+// The ECU is known to hold the curve and the factors found at Start already
+// (the default curve was the one it held): read, or written whole.
+bool ECU_Holds_Found_Curve(const Curve_Found& found)
+{
+    const ECU_Image& ecu = ECU_Held();
+    return !run.Curve_Write_Cut && ECU_Image_Same_ECU(run.Found) && ecu.Curve_Known && ecu.Petrol == found.Petrol
+           && ecu.Gas == found.Gas && ecu.Idle == found.Idle && ecu.Factor_Known == run.Found.Factor_Known
+           && ecu.Factors == run.Found.Factors;
+}
+
+// The curve found at Start goes out once the configuration is back, with the
+// factors the ECU held at Start (a curve write always carries them), never
+// the record's; one the ECU holds already is not written again.
 void Send_Found_Curve(int polls_left)
 {
     if (!run.Curve_Owed || run.Give_Back_Owed || !Ready_To_Give_Back(polls_left, Send_Found_Curve))
         return;
     const Curve_Found found = *run.Curve_Owed;
     run.Curve_Owed.reset();
-    if (found.Petrol == CLB_Petrol_Point && found.Gas == CLB_Gas_Point && found.Idle == CLB_Idle_Point) {
+    if (ECU_Holds_Found_Curve(found)) {
         Give_Back_Done();
         return;
     }
     CLB_Petrol_Point = found.Petrol;
     CLB_Gas_Point = found.Gas;
     CLB_Idle_Point = found.Idle;
+    Take_Factors_Of(run.Found);
     CLB_Transmit();
     View().Calibration_Shown();
     if (Transmit_Busy) {
@@ -263,14 +298,57 @@ void Send_Found_Configuration(int polls_left)
     if (!run.Give_Back_Owed || !Ready_To_Give_Back(polls_left, Send_Found_Configuration))
         return;
     Configuration = *run.Give_Back_Owed;
-    Read_Bytes_Put_Back(run.Bytes_At_Start);
+    Read_Bytes_Put_Back(run.Found.Bytes);
     run.Give_Back_Owed.reset();
     View().Configuration_Shown();
     Configuration_Send_As_Found();
     Watch_Give_Back_Write(Give_Back_Part::Configuration);
 }
 
+// What the ECU the check ran on keeps of the check's values when another ECU
+// answers: the configuration, and the curve after it, that did not go back.
+QString Kept_Back_Report(bool configuration, bool curve)
+{
+    const ECU_Image_Identity& ecu = run.Found.Identity;
+    const QString which = QStringLiteral(" (the ECU the check ran on, %1 %2)").arg(ecu.Name, ecu.Version);
+    QStringList lines;
+    if (configuration)
+        lines << QStringLiteral("- the factory configuration the installation check sent stays in its ECU%1, not "
+                                "the configuration found at its start: another ECU answers now, and nothing of the "
+                                "checked car goes to it;")
+                     .arg(which);
+    if (curve)
+        lines << QStringLiteral("- the default calibration curve the installation check sent stays in its ECU%1, "
+                                "not the curve found at its start: another ECU answers now, and nothing of the "
+                                "checked car goes to it;")
+                     .arg(which);
+    return lines.join(QLatin1Char('\n'));
+}
+
 }  // namespace
+
+void Take_Factors_Of(const ECU_Image& image)
+{
+    for (std::size_t i = 0; i < Inject_Factor.size() && i < image.Factors.size(); ++i)
+        if (image.Factor_Known[i])
+            Inject_Factor[i] = image.Factors[i];
+}
+
+bool Give_Back_Lost()
+{
+    if (ECU_Image_Same_ECU(run.Found))
+        return false;
+    const Give_Back_Part writing = std::exchange(run.Give_Back_Writing, Give_Back_Part::None);
+    const bool configuration = run.Give_Back_Owed || writing == Give_Back_Part::Configuration;
+    const bool curve = run.Curve_Owed || writing == Give_Back_Part::Curve;
+    if (!configuration && !curve)
+        return true;
+    run.Give_Back_Owed.reset();
+    run.Curve_Owed.reset();
+    run.Not_Given_Back = Kept_Back_Report(configuration, curve);
+    Say_Give_Back("MSG_Configuration_Not_Back_Other_ECU");
+    return true;
+}
 
 void Queue_Petrol()
 {
@@ -282,16 +360,24 @@ void Give_Back_Configuration()
 {
     if (!run.Found_At_Start)
         return;
+    run.Give_Back_Ending = Wizard_Msg_Text;
+    if (!ECU_Image_Same_ECU(run.Found)) {
+        // Nothing of the checked car goes to another ECU, nor into the record
+        // that shows that one.
+        run.Not_Given_Back = Kept_Back_Report(true, run.Default_Calibration_Sent && run.Curve_At_Start);
+        run.Give_Back_Said = Wizard_Msg_Text + QLatin1Char(' ') + Text("MSG_Configuration_Not_Back_Other_ECU");
+        Set_Msg_Panel_Text(run.Give_Back_Said);
+        return;
+    }
     Configuration = *run.Found_At_Start;
-    Read_Bytes_Put_Back(run.Bytes_At_Start);
+    Read_Bytes_Put_Back(run.Found.Bytes);
     run.Give_Back_Owed = run.Found_At_Start;
     if (run.Default_Calibration_Sent)
         run.Curve_Owed = run.Curve_At_Start;
     View().Configuration_Shown();
-    run.Give_Back_Ending = Wizard_Msg_Text;
     run.Give_Back_Said = Wizard_Msg_Text + QLatin1Char(' ') + Text("MSG_Configuration_Given_Back");
     Set_Msg_Panel_Text(run.Give_Back_Said);
-    Send_Found_Configuration(Give_Back_Polls());
+    Give_Back_Soon(Send_Found_Configuration);
 }
 
 void Fail_With(const QString& text)
@@ -368,6 +454,9 @@ bool Run_Action(std::int32_t code)
         Wizard_Data_Saved = false;
         run.Default_Calibration_Sent = true;
         CLB_Default_Points();
+        // The check tries curves, not factors: the write carries those the
+        // ECU holds, never the record's (a car file's, say).
+        Take_Factors_Of(ECU_Held());
         CLB_Transmit();
         View().Calibration_Shown();
         return true;
@@ -434,9 +523,9 @@ void Check_Give_Back_Again()
     if (run.Give_Back_Writing != Give_Back_Part::None)
         return;
     if (run.Give_Back_Owed)
-        Send_Found_Configuration(Give_Back_Polls());
+        Give_Back_Soon(Send_Found_Configuration);
     else if (run.Curve_Owed)
-        Send_Found_Curve(Give_Back_Polls());
+        Give_Back_Soon(Send_Found_Curve);
 }
 
 bool Check_Give_Back_Writing()
@@ -451,18 +540,26 @@ void Check_Give_Back_Write_Ended(bool written)
     if (part == Give_Back_Part::None)
         return;
     if (written) {
+        if (part == Give_Back_Part::Curve)
+            run.Curve_Write_Cut = false;
         // The configuration is in: the curve follows, if it is owed.
         if (run.Curve_Owed)
-            Send_Found_Curve(Give_Back_Polls());
+            Give_Back_Soon(Send_Found_Curve);
         else
             Give_Back_Done();
         return;
     }
-    // Owed again: the part that did not go out, and the curve after it.
-    if (part == Give_Back_Part::Configuration)
+    // Owed again: the part that did not go out, and the curve after it. A
+    // curve cut in its write is written again whatever the ECU was last
+    // said to hold.
+    if (part == Give_Back_Part::Configuration) {
         run.Give_Back_Owed = run.Found_At_Start;
-    else
+    } else {
         run.Curve_Owed = run.Curve_At_Start;
+        run.Curve_Write_Cut = true;
+    }
+    if (Give_Back_Lost())
+        return;
     if (ECU_Connected) {
         // The ECU answers but did not take it: tried again only by a close.
         Say_Give_Back("MSG_Configuration_Not_Back");

@@ -60,7 +60,15 @@ bool ECU_Image_Identified(const ECU_Image_Identity& id)
         ECU_Image_Forget();
     Image.ECU = Next_ECU++;
     Image.Identity = id;
+    if (other)
+        ECU_Image_Other_ECU_Notice().Raise();
     return other;
+}
+
+Change_Notice& ECU_Image_Other_ECU_Notice()
+{
+    static Change_Notice notice;
+    return notice;
 }
 
 void ECU_Image_Forget()

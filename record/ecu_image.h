@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "record/calibration_curve.h"
+#include "record/change_notice.h"
 #include "record/configuration_record.h"
 
 struct Read_Bytes_Held;
@@ -83,6 +84,10 @@ bool ECU_Image_Same_ECU(const ECU_Image& copy);
 bool ECU_Image_Identified(const ECU_Image_Identity& id);
 // Every part forgotten, of no ECU (a reset of the record).
 void ECU_Image_Forget();
+// Raised when an identification finds another ECU than the image's (after
+// the image forgot the last one's parts): a copy held for a give-back is of
+// an ECU that no longer answers.
+Change_Notice& ECU_Image_Other_ECU_Notice();
 
 // The parts as a read or a write sets them.
 void ECU_Image_Take_Configuration(const Configuration_Class& c);

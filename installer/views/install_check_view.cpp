@@ -16,6 +16,7 @@
 #include "config/rpm_depend.h"
 #include "record/calibration_curve.h"
 #include "record/configuration_record.h"
+#include "record/ecu_image.h"
 #include "frame/frame_host.h"
 #include "frame/language.h"
 #include "frame/views/busy_wheel.h"
@@ -239,12 +240,11 @@ bool Drova_Check_View::Window_Edits_Unsent()
     // A car file loaded there is the window's too, its car and owner with it.
     if (CLB_Curve_Edit_Unsent() || Car_File_Held() || RPM_Depend_Edit_Unsent())
         return true;
-    if (!Configuration_Held_Known())
-        return false;
+    // Against what the ECU holds, a main window's change on its way with it.
+    const Configuration_Class ecu = ECU_Configuration_Over(Configuration, ECU_Held());
     bool unsent = false;
-    // A main window's change on its way is not a window's edit.
-    Configuration_For_Each_ECU_Field_Numbered([&unsent](int i, auto field) {
-        if (!Configuration_Main_Field(i) && !(Configuration.*field == Configuration_Held().*field))
+    Configuration_For_Each_ECU_Field([&unsent, &ecu](auto field) {
+        if (!(Configuration.*field == ecu.*field))
             unsent = true;
     });
     return unsent;
@@ -301,7 +301,12 @@ Install_Check_Wiring::Install_Check_Wiring(TForm_DrovaGAS& window, Reply_Step_Ga
                                          .Gives_Back_On_Return = true,
                                          // A running check ends itself on a close; its writes
                                          // stay out of the car file until it has.
-                                         .Keeps_Car_File_Saves = [] { return Check_Keeps_Car_File_Saves(); }});
+                                         .Keeps_Car_File_Saves = [] { return Check_Keeps_Car_File_Saves(); },
+                                         // Another ECU answering ends the wait: the checked
+                                         // ECU's values are not that one's.
+                                         .Not_Given_Back = [] { return Check_Not_Given_Back_Report(); }});
+    other_ecu_ = ECU_Image_Other_ECU_Notice().Subscribe(QStringLiteral("installation check"),
+                                                        [] { Check_Other_ECU_Answers(); });
 }
 
 Install_Check_Wiring::~Install_Check_Wiring()

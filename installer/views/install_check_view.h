@@ -13,6 +13,7 @@
 #include "config/temporary_runs.h"
 #include "installer/install_check.h"
 #include "link/reply_step_gate.h"
+#include "record/change_notice.h"
 
 class TForm_DrovaGAS;
 class TTimer;
@@ -88,6 +89,7 @@ private:
     std::unique_ptr<Check_Calibration_Wiring> calibration_;
     std::unique_ptr<Check_Prescaler_Wiring> prescaler_;
     Temporary_Run_Registration temporary_;
+    Reply_Tick_List::Registration other_ecu_;
 };
 
 // The screenshot tour: the main window's message panel as the check shows

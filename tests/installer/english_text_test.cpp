@@ -109,11 +109,18 @@ const Text_Row Installer_Added[] = {
      "The configuration found at Start has not reached the ECU: it goes back when the ECU answers again."},
     {"MSG_Configuration_Not_Back",
      "The configuration found at Start could not be given back: the ECU holds the factory settings the check sent."},
+    {"MSG_Configuration_Not_Back_Other_ECU",
+     "Another ECU answers now: the configuration found at Start was not given back, and nothing of the checked car "
+     "goes to this ECU. The checked car's ECU keeps the factory settings the check sent."},
     // A stopped calibration while it gives back, its Start control meanwhile,
     // and the panel while the RPM is set by hand.
     // Start refused while a window holds changes not sent.
     {"MSG_Check_Unsent_Edits",
      "A window holds changes not sent to the ECU: send them (Transmit) or close the window, then press Start again."},
+    // Start refused while the ECU's values have not all been read.
+    {"MSG_Check_ECU_Not_Read",
+     "The configuration, calibration and injection factors of the ECU have not all been read yet: press Start again "
+     "once they are."},
     {"MSG_ACB_Giving_Back", "Please wait: the curve and configuration found at Start go back to the ECU."},
     {"Check_Giving_Back", "WAIT"},
     {"MSG_RPM_Set_By_Hand", "Auto setup waits for the settings by hand: \"Continue\" goes on, \"Cancel\" ends it."},
@@ -143,7 +150,7 @@ TEST(Installer_English_Table, Holds_Every_Key_Once_With_A_Text)
 {
     const Profile_Scope scope(Program_Profile::Installer());
     const auto& table = English_Table();
-    ASSERT_EQ(table.size(), 1092u);
+    ASSERT_EQ(table.size(), 1094u);
     EXPECT_EQ(table.front().key, "No_Port");
     EXPECT_EQ(table.back().key, "GroupBox_IN_Comments");
     QSet<QString> keys;
@@ -175,7 +182,7 @@ TEST(Installer_English_Table, Differs_From_The_Workshops_Only_Where_Named)
         installer_only.insert(QString::fromLatin1(row.key));
     const QSet<QString> workshop_only = Names(Workshop_Only);
     EXPECT_EQ(differing.size(), 10);
-    EXPECT_EQ(installer_only.size(), 151);
+    EXPECT_EQ(installer_only.size(), 153);
     EXPECT_EQ(workshop_only.size(), 98);
 
     for (auto it = installer.cbegin(); it != installer.cend(); ++it) {

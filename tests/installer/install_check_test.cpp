@@ -6,6 +6,7 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <QTest>
 
 #include <initializer_list>
 #include <ostream>
@@ -14,7 +15,10 @@
 
 #include "config/acb_actions.h"
 #include "config/acb_page_view.h"
+#include "record/calibration_curve.h"
+#include "record/config_file_state.h"
 #include "record/configuration_record.h"
+#include "record/ecu_image.h"
 #include "frame/language.h"
 #include "frame/settings.h"
 #include "installer/drova_link_state.h"
@@ -27,12 +31,14 @@
 #include "link/link_state.h"
 #include "link/live_data.h"
 #include "link/live_status.h"
+#include "link/param_neighbours.h"
 #include "link/request_codes.h"
 #include "link/temperature_table.h"
 #include "platform/vcl_timer.h"
 #include "support/message_capture.h"
 #include "support/profile_scope.h"
 #include "support/program_state.h"
+#include "support/qt_wait.h"
 #include "tools/inject_detect.h"
 
 // Texts in a failure's report.
@@ -131,6 +137,16 @@ protected:
         PressureDifferential_Current = 100;
         TempVap_Current = 603;
         TempGas_Current = 311;
+        Read_ECU();
+    }
+
+    // The ECU's configuration, curve and factors read: what it holds is the
+    // record's now.
+    static void Read_ECU()
+    {
+        ECU_Image_Take_Configuration(Configuration);
+        ECU_Image_Take_Curve(CLB_Petrol_Point, CLB_Gas_Point, CLB_Idle_Point);
+        ECU_Image_Take_Factors(Inject_Factor);
     }
     void TearDown() override
     {
@@ -522,6 +538,7 @@ TEST_F(Install_Check, A_Stopped_Engine_Without_Manifold_Pressure_Gets_Only_The_F
     // What the ECU held at Start: not the factory's.
     Configuration.Inject_Type = QStringLiteral("MATRIX");
     Configuration.Inject_Num = 5;
+    Read_ECU();
     const Configuration_Class found = Configuration;
     Start_Press();
     // Steps 21, 22 and 31 with the ECU saving each write.
@@ -825,6 +842,220 @@ INSTANTIATE_TEST_SUITE_P(
         Ending_Case{"Program_Closed", [](TTimer&) { Check_Close(); }, [] { return Msg(Msg_Stopped); }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// ---- what the ending gives back: the ECU's image, not the record ------------------
+
+// Start copies what the ECU holds (its image): the ending gives back that
+// copy's configuration, curve and factors, whatever the record shows (here
+// other values, as no window's edit: a record out of step with the ECU), to
+// the ECU the copy is of only. The link's side is played by hand: each
+// write starts, and ends when the test says.
+class Check_Gives_Back_The_ECU : public Install_Check {
+protected:
+    void SetUp() override
+    {
+        Install_Check::SetUp();
+        ECU_Image_Identified({QStringLiteral("ZArivozo6"), QStringLiteral("2014.03.21"), QStringLiteral("6.50"), 10, 20});
+        // What the ECU holds, read from it: not the factory's, nor the default curve.
+        Configuration.Inject_Type = QStringLiteral("MATRIX");
+        Configuration.PG_RPM = 1700;
+        Configuration.GP_Time = 17;
+        CLB_Last_Point = CLB_Last_Point_Nine;
+        for (std::size_t i = 0; i < CLB_Points_Max; ++i) {
+            CLB_Petrol_Point[i] = 1000 + 1500 * static_cast<std::int32_t>(i);
+            CLB_Gas_Point[i] = 1337 + 1811 * static_cast<std::int32_t>(i);
+        }
+        CLB_Idle_Point = 3;
+        Inject_Factor = {0x83, 0x77, 0x8C, 0x7D, 0x85, 0x75};
+        Read_ECU();
+        ecu = Configuration;
+        ecu_petrol = CLB_Petrol_Point;
+        ecu_gas = CLB_Gas_Point;
+        ecu_factors = Inject_Factor;
+        // The record says otherwise.
+        Configuration.PG_RPM = 2300;
+        Configuration.GP_Time = 5;
+        CLB_Gas_Point[4] += 900;
+        CLB_Idle_Point = 5;
+        Inject_Factor = {101, 102, 103, 104, 105, 106};
+        // A stopped engine without manifold pressure: the factory settings,
+        // then the failure ending, which gives back.
+        Engine_Running = false;
+        PressureCollector_Current = 0;
+    }
+
+    void TearDown() override
+    {
+        Transmit_Busy = false;
+        Install_Check::TearDown();
+    }
+
+    // Start, and every answer until the ending: each write saved.
+    void Run_Factory_Settings()
+    {
+        Start_Press();
+        ASSERT_TRUE(Wizard_Running);
+        for (int answer = 0; answer < 40 && Wizard_Running; ++answer) {
+            Wizard_Data_Saved = true;
+            Resume();
+        }
+        ASSERT_FALSE(Wizard_Running);
+        ASSERT_TRUE(Check_Holds_Factory_Values());
+    }
+
+    // The write on its way ends, gone out whole or not: the link has served
+    // the requests it was asked for.
+    static void Write_Ends(bool written)
+    {
+        Transmit_Busy = false;
+        Pending_Command = 0;
+        Next_Command = 0;
+        if (Check_Give_Back_Writing())
+            Check_Give_Back_Write_Ended(written);
+    }
+
+    // The configuration given back has gone out whole; the curve's write has begun.
+    void Configuration_Back()
+    {
+        Write_Ends(true);
+        ASSERT_TRUE(test_support::Wait_Until([] { return Check_Give_Back_Writing(); }));
+        ASSERT_EQ(Transmit_Kind, Cmd_Transmit_CFG);
+        Write_Ends(true);
+        ASSERT_TRUE(test_support::Wait_Until([] { return Check_Give_Back_Writing(); }));
+    }
+
+    // The curve's write has begun, with what the ECU held at Start.
+    void Expect_Curve_Write_Of_The_ECU()
+    {
+        EXPECT_TRUE(Check_Give_Back_Writing()) << view.Text.toStdString();
+        EXPECT_EQ(Transmit_Kind, Cmd_Transmit_CLB);
+        EXPECT_EQ(CLB_Petrol_Point, ecu_petrol);
+        EXPECT_EQ(CLB_Gas_Point, ecu_gas);
+        EXPECT_EQ(CLB_Idle_Point, 3);
+        EXPECT_EQ(Inject_Factor, ecu_factors) << "the factors the ECU held, never the record's";
+    }
+
+    Configuration_Class ecu;
+    std::array<std::int32_t, CLB_Points_Max> ecu_petrol{};
+    std::array<std::int32_t, CLB_Points_Max> ecu_gas{};
+    std::array<std::uint8_t, Inject_Factor_Count> ecu_factors{};
+};
+
+TEST_F(Check_Gives_Back_The_ECU, What_It_Held_Not_What_The_Record_Shows)
+{
+    Run_Factory_Settings();
+    EXPECT_EQ(Inject_Factor, ecu_factors) << "the default curve went out with the ECU's factors";
+    // At once in the record and the panel, the configuration as the ECU held it.
+    EXPECT_EQ(Configuration.PG_RPM, 1700);
+    EXPECT_EQ(Configuration.GP_Time, 17);
+    EXPECT_EQ(Configuration.Inject_Type, QStringLiteral("MATRIX"));
+    Configuration_Back();
+    Expect_Curve_Write_Of_The_ECU();
+    Write_Ends(true);
+    EXPECT_TRUE(view.Text.endsWith(Lang_Text(QStringLiteral("MSG_Configuration_Back")))) << view.Text.toStdString();
+    EXPECT_FALSE(Check_Holds_Factory_Values());
+}
+
+// The record holds the curve found at Start while the ECU holds the default
+// one: the curve goes back all the same. A curve write cut by the cable goes
+// again once the ECU answers, though the ECU was said to hold it.
+TEST_F(Check_Gives_Back_The_ECU, The_Curve_Whatever_The_Record_Holds_And_Again_After_A_Cut)
+{
+    Run_Factory_Settings();
+    CLB_Petrol_Point = ecu_petrol;
+    CLB_Gas_Point = ecu_gas;
+    CLB_Idle_Point = 3;
+    Configuration_Back();
+    Expect_Curve_Write_Of_The_ECU();
+
+    // The cable goes in the middle of it; it comes back.
+    ECU_Connected = false;
+    Write_Ends(false);
+    EXPECT_TRUE(view.Text.endsWith(Lang_Text(QStringLiteral("MSG_Configuration_Back_Waits"))))
+        << view.Text.toStdString();
+    EXPECT_TRUE(Check_Holds_Factory_Values());
+    Transmit_Kind = 0;
+    ECU_Connected = true;
+    ASSERT_TRUE(test_support::Wait_Until([] { return Check_Give_Back_Writing(); }, 5000)) << view.Text.toStdString();
+    Expect_Curve_Write_Of_The_ECU();
+    Write_Ends(true);
+    EXPECT_TRUE(view.Text.endsWith(Lang_Text(QStringLiteral("MSG_Configuration_Back")))) << view.Text.toStdString();
+}
+
+// Another ECU is identified: nothing found at Start goes to it, nor into the
+// record that shows it; the panel says why, a close does not wait, and its
+// report says what the checked ECU keeps. The cable out while the check runs
+// (its ending finds the other ECU), or while its give-back waits.
+struct Other_ECU_Case {
+    const char* Name;
+    bool Before_The_Ending;
+};
+
+void PrintTo(const Other_ECU_Case& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class Check_Gives_Nothing_To_Another_ECU : public Check_Gives_Back_The_ECU,
+                                           public ::testing::WithParamInterface<Other_ECU_Case> {};
+
+TEST_P(Check_Gives_Nothing_To_Another_ECU, Of_What_It_Found)
+{
+    Engine_Running = true;
+    PressureCollector_Current = 38;
+    Start_Press();
+    for (int answer = 0; answer < 40 && Wizard_Running && Wizard_Step_Pos < 4; ++answer) {
+        Wizard_Data_Saved = true;
+        Resume();
+    }
+    ASSERT_TRUE(Wizard_Running);
+    ASSERT_EQ(Wizard_Step_Pos, 4) << "the factory settings went out";
+    const Configuration_Class factory = Configuration;
+    ASSERT_NE(factory.PG_RPM, ecu.PG_RPM);
+    // The link drops what was queued when the ECU goes.
+    ECU_Connected = false;
+    Pending_Command = 0;
+    Next_Command = 0;
+    Check_Link_Lost();
+    const auto other_answers = [] {
+        ECU_Image_Identified(
+            {QStringLiteral("ZOtherCar"), QStringLiteral("2019.11.05"), QStringLiteral("1.70"), 0, 0});
+        Check_Other_ECU_Answers();
+        ECU_Connected = true;
+    };
+    if (GetParam().Before_The_Ending) {
+        other_answers();
+        Wizard_Stop();
+        EXPECT_EQ(Configuration.PG_RPM, factory.PG_RPM) << "the checked car's never reaches the record";
+    } else {
+        Wizard_Stop();
+        ASSERT_TRUE(Check_Holds_Factory_Values());
+        other_answers();
+    }
+    ASSERT_FALSE(Wizard_Running);
+    Transmit_Busy = false;
+    Transmit_Kind = 0;
+    Check_Give_Back_Again();
+    QTest::qWait(200);
+    EXPECT_FALSE(Check_Give_Back_Writing());
+    for (const std::uint8_t write : {Cmd_Transmit_CFG, Cmd_Transmit_CLB}) {
+        EXPECT_NE(Transmit_Kind, write);
+        EXPECT_NE(Pending_Command, write);
+    }
+    EXPECT_TRUE(view.Text.startsWith(Msg(Msg_Stopped))) << view.Text.toStdString();
+    EXPECT_TRUE(view.Text.endsWith(Lang_Text(QStringLiteral("MSG_Configuration_Not_Back_Other_ECU"))))
+        << view.Text.toStdString();
+    EXPECT_FALSE(Check_Holds_Factory_Values()) << "a close does not wait for the other ECU";
+    const QString report = Check_Not_Given_Back_Report();
+    EXPECT_TRUE(report.contains(QStringLiteral("factory configuration"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("default calibration curve"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("ZArivozo6 6.50"))) << report.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Check, Check_Gives_Nothing_To_Another_ECU,
+                         ::testing::Values(Other_ECU_Case{"Cable_Out_While_It_Runs", true},
+                                           Other_ECU_Case{"Cable_Out_While_The_Give_Back_Waits", false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(Install_Check, A_Pulled_Cable_Owes_Petrol_At_Once)
 {
     Force_Gas_In_Step_34();
@@ -852,7 +1083,7 @@ TEST_F(Install_Check, The_Engine_Off_Failure_Never_Ends_A_Check_Twice)
     EXPECT_EQ(view.Text, result);
 }
 
-TEST_F(Install_Check, Start_Needs_An_ECU_This_Program_Serves)
+TEST_F(Install_Check, Start_Needs_An_ECU_This_Program_Serves_With_What_It_Holds_Read)
 {
     Map_Ctrl_Supported = false;
     Start_Press();
@@ -862,6 +1093,21 @@ TEST_F(Install_Check, Start_Needs_An_ECU_This_Program_Serves)
     Start_Press();
     EXPECT_FALSE(Wizard_Running);
     ECU_Connected = true;
+    // Its give-back could not be what the ECU held: each part unread refuses.
+    for (const int unread : {0, 1, 2}) {
+        ECU_Image_Forget();
+        if (unread != 0)
+            ECU_Image_Take_Configuration(Configuration);
+        if (unread != 1)
+            ECU_Image_Take_Curve(CLB_Petrol_Point, CLB_Gas_Point, CLB_Idle_Point);
+        if (unread != 2)
+            ECU_Image_Take_Factors(Inject_Factor, 0, 5);  // the sixth never read
+        Start_Press();
+        EXPECT_FALSE(Wizard_Running) << unread;
+        EXPECT_EQ(view.Text, Lang_Text(QStringLiteral("MSG_Check_ECU_Not_Read"))) << unread;
+        EXPECT_EQ(Pending_Command, 0) << "nothing sent";
+    }
+    Read_ECU();
     Start_Press();
     EXPECT_TRUE(Wizard_Running);
     EXPECT_EQ(view.Start_Caption, "STOP");

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include "config/acb_actions.h"
 #include "config/acb_script.h"
@@ -37,6 +38,7 @@
 #include "record/calibration_curve.h"
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
+#include "record/ecu_image.h"
 #include "config/param_change.h"
 #include "config/rpm_depend.h"
 #include "config/views/cfg_help_panel.h"
@@ -62,10 +64,12 @@
 #include "platform/exit_signals.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
+#include "support/ecu_swap.h"
 #include "support/fake_rpm_signal.h"
 #include "support/log_capture.h"
 #include "support/scripted_dialogs.h"
 #include "support/simulated_car.h"
+#include "tools/inject_detect.h"
 #include "tools/views/rpm_scaler_window.h"
 
 namespace drova_test {
@@ -1472,16 +1476,27 @@ INSTANTIATE_TEST_SUITE_P(Start, Check_Double_Start,
 // Stop or a failure gives the ECU back the configuration and the curve it
 // held at Start, and says so: that it goes back, then that it is back once
 // both are in the ECU. A give-back cut off by the cable waits for the ECU
-// and says so; an ECU away past the wait gets nothing, and the panel says
-// it could not be given back.
-enum class Give_Back_Cut { None, Back_In_Time, Away_Past_The_Wait };
+// and says so (the curve cut in its write goes again whole, whatever the
+// ECU was last said to hold); an ECU away past the wait gets nothing, and
+// the panel says it could not be given back. What goes back is what the ECU
+// held, byte for byte, its injection factors with it (never changed by the
+// check), however the record stood at Start: here out of step with the ECU
+// in a configuration value, a curve point and the factors, no window holding
+// an edit.
+enum class Give_Back_Cut { None, Back_In_Time, Curve_Cut_And_Back, Away_Past_The_Wait };
 
 struct Give_Back_Case {
     const char* Name;
     void (*Fault)(Simulated_Car&);  // null: the user's Stop
     QString (*Text)();
     bool By_Close = false;  // the program is closed instead of the Stop
-    Give_Back_Cut Cut = Give_Back_Cut::None;  // the cable comes out at the give-back's first frame
+    // The cable comes out at the give-back's first frame (of its
+    // configuration, or of its curve).
+    Give_Back_Cut Cut = Give_Back_Cut::None;
+    // The Stop as the injection-type detection is asked for, not after the
+    // factory settings: its petrol frame, configuration and flag words
+    // around the give-back.
+    bool Stop_At_Detection = false;
 };
 
 void PrintTo(const Give_Back_Case& c, std::ostream* os)
@@ -1489,42 +1504,69 @@ void PrintTo(const Give_Back_Case& c, std::ostream* os)
     *os << c.Name;
 }
 
-class Check_Give_Back : public Check_Window, public ::testing::WithParamInterface<Give_Back_Case> {};
+// A car whose ECU holds values of its own, and the record out of step with it.
+class Check_Car_Of_Its_Own : public Check_Window {
+protected:
+    // The ECU holds a configuration, a curve and factors of its own, not the
+    // factory's nor the defaults.
+    void Seed_Car_Of_Its_Own()
+    {
+        const Configuration_Class defaults = Configuration;
+        Configuration.Inject_Type = QStringLiteral("MATRIX");
+        Configuration.PG_Temper = 35;
+        Configuration.PG_RPM = 1700;
+        Configuration.GP_Time = 17;
+        Configuration.PG_Delay = 9;
+        test_support::Seed_From_Record(*memory, memory->Version());
+        Configuration = defaults;
+        // Every gas time a little over the default's.
+        for (int i = 0; i <= 8; ++i) {
+            const std::uint8_t code = test_support::Point_Code(i, 1);
+            const auto gas = memory->Get(code);
+            ASSERT_TRUE(gas);
+            const int value = gas->B2 * 256 + gas->B3 + 37 + 11 * i;
+            memory->Set(code, {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value & 0xFF)});
+        }
+        for (const auto& [code, pair] : Fitter_Factors())
+            memory->Set(code, pair);
+    }
+
+    // The points' gas and petrol times and the factors as the ECU holds them
+    // (its slopes follow the points: the program makes them anew at every
+    // write).
+    std::vector<std::optional<test_support::Fake_ECU_Memory::Pair>> Curve_And_Factors() const
+    {
+        std::vector<std::optional<test_support::Fake_ECU_Memory::Pair>> held;
+        for (int i = 0; i <= 8; ++i)
+            for (const int which : {1, 2})
+                held.push_back(memory->Get(test_support::Point_Code(i, which)));
+        for (const auto& [code, pair] : Fitter_Factors())
+            held.push_back(memory->Get(code));
+        return held;
+    }
+
+    // The record out of step with the ECU, no window open: it counts as no
+    // window's edit.
+    static void Record_Out_Of_Step()
+    {
+        Configuration.PG_RPM = 2400;
+        CLB_Gas_Point[4] += 300;
+        Inject_Factor = {101, 102, 103, 104, 105, 106};
+    }
+};
+
+class Check_Give_Back : public Check_Car_Of_Its_Own, public ::testing::WithParamInterface<Give_Back_Case> {};
 
 TEST_P(Check_Give_Back, The_Configuration_And_The_Curve_Found_At_Start)
 {
     Simulated_Car& c = Make_Car(Firmware_Detect);
     Make_Windows();
-    // The ECU holds a configuration of its own, not the factory's.
-    const Configuration_Class defaults = Configuration;
-    Configuration.Inject_Type = QStringLiteral("MATRIX");
-    Configuration.PG_Temper = 35;
-    Configuration.PG_RPM = 1700;
-    Configuration.GP_Time = 17;
-    Configuration.PG_Delay = 9;
-    test_support::Seed_From_Record(*memory, memory->Version());
-    Configuration = defaults;
-    // And a curve of its own: every gas time a little over the default's.
-    for (int i = 0; i <= 8; ++i) {
-        const std::uint8_t code = test_support::Point_Code(i, 1);
-        const auto gas = memory->Get(code);
-        ASSERT_TRUE(gas);
-        const int value = gas->B2 * 256 + gas->B3 + 37 + 11 * i;
-        memory->Set(code, {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value & 0xFF)});
-    }
+    Seed_Car_Of_Its_Own();
     Connect();
-    // The points' gas and petrol times as the ECU holds them (its slopes
-    // follow the points: the program makes them anew at every write).
-    const auto points = [&] {
-        std::vector<std::optional<test_support::Fake_ECU_Memory::Pair>> held;
-        for (int i = 0; i <= 8; ++i)
-            for (const int which : {1, 2})
-                held.push_back(memory->Get(test_support::Point_Code(i, which)));
-        return held;
-    };
-    const auto curve_at_start = points();
+    const auto curve_at_start = Curve_And_Factors();
     ASSERT_EQ(Configuration.Inject_Type, QStringLiteral("MATRIX"));
     const Configuration_Class found = Configuration;
+    Record_Out_Of_Step();
     if (GetParam().Fault)
         GetParam().Fault(c);
     Press_Start();
@@ -1536,24 +1578,29 @@ TEST_P(Check_Give_Back, The_Configuration_And_The_Curve_Found_At_Start)
         window->close();
         ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 30000));
         EXPECT_EQ(memory->CFG_Block(), cfg_at_connect) << Requests_Since(from);
-        EXPECT_TRUE(points() == curve_at_start) << "the curve found at Start is back: " << Requests_Since(from);
+        EXPECT_TRUE(Curve_And_Factors() == curve_at_start) << "the curve found at Start is back: " << Requests_Since(from);
         EXPECT_TRUE(On_Petrol_Nothing_Forced()) << Requests_Since(from);
         return;
     }
     const Give_Back_Cut cut = GetParam().Cut;
     if (!GetParam().Fault) {
         ASSERT_TRUE(Shown(Msg(100))) << log.Texts.join('\n').toStdString();
+        if (GetParam().Stop_At_Detection) {
+            ASSERT_TRUE(Wait_Until([] { return Inject_Detect_Running; }, 60000)) << log.Texts.join('\n').toStdString();
+        }
         if (cut == Give_Back_Cut::Away_Past_The_Wait)
             drova::Check_Times.Give_Back_Wait_Ms = 500;
-        if (cut != Give_Back_Cut::None)
+        if (cut == Give_Back_Cut::Curve_Cut_And_Back)
+            c.Pull_Cable_When(test_support::Nth_Frame('3'));
+        else if (cut != Give_Back_Cut::None)
             c.Pull_Cable_When(test_support::Nth_Frame('2'));
         Press_Start();
     }
     const QString ending = GetParam().Text();
     if (cut != Give_Back_Cut::None) {
         ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 20000)) << Requests_Since(from);
-        const QString said = cut == Give_Back_Cut::Back_In_Time ? T("MSG_Configuration_Back_Waits")
-                                                                : T("MSG_Configuration_Not_Back");
+        const QString said = cut == Give_Back_Cut::Away_Past_The_Wait ? T("MSG_Configuration_Not_Back")
+                                                                      : T("MSG_Configuration_Back_Waits");
         EXPECT_TRUE(Wait_Until([&] { return window->View.Label_MSG->text() == ending + " " + said; }, 10000))
             << window->View.Label_MSG->text().toStdString();
         EXPECT_FALSE(log.Texts.contains(Ending(ending))) << "said to be back while it was not";
@@ -1565,7 +1612,8 @@ TEST_P(Check_Give_Back, The_Configuration_And_The_Curve_Found_At_Start)
     ASSERT_TRUE(Wait_Until([&] { return window->View.Label_MSG->text() == Ending(ending); }, 30000))
         << window->View.Label_MSG->text().toStdString() << "\n" << Requests_Since(from);
     EXPECT_EQ(memory->CFG_Block(), cfg_at_connect);
-    EXPECT_TRUE(points() == curve_at_start) << "the curve found at Start is back, byte for byte: " << Requests_Since(from);
+    EXPECT_TRUE(Curve_And_Factors() == curve_at_start)
+        << "the curve and factors found at Start are back, byte for byte: " << Requests_Since(from);
     Expect_Ending(ending);
     EXPECT_EQ(Configuration.Inject_Type, found.Inject_Type);
     EXPECT_EQ(Configuration.PG_RPM, found.PG_RPM);
@@ -1580,9 +1628,174 @@ INSTANTIATE_TEST_SUITE_P(
                       Give_Back_Case{"Close", nullptr, [] { return Msg(drova::Msg_Stopped); }, true},
                       Give_Back_Case{"Cable_Out_And_Back", nullptr, [] { return Msg(drova::Msg_Stopped); }, false,
                                      Give_Back_Cut::Back_In_Time},
+                      Give_Back_Case{"Cable_Out_In_The_Curve_And_Back", nullptr,
+                                     [] { return Msg(drova::Msg_Stopped); }, false, Give_Back_Cut::Curve_Cut_And_Back},
                       Give_Back_Case{"Cable_Out_Too_Long", nullptr, [] { return Msg(drova::Msg_Stopped); }, false,
-                                     Give_Back_Cut::Away_Past_The_Wait}),
+                                     Give_Back_Cut::Away_Past_The_Wait},
+                      Give_Back_Case{"Stop_As_The_Detection_Begins", nullptr, [] { return Msg(drova::Msg_Stopped); },
+                                     false, Give_Back_Cut::None, true}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// The cable out during the check, and another ECU on the port when it is
+// back (of the other family, or of this one and a firmware the installer
+// serves): nothing of the checked car reaches it, while the check runs, as
+// its give-back waits, or as a close waits for that give-back (which then
+// waits no more). The panel says what did not go back and why; the checked
+// car's ECU keeps the check's values.
+enum class Other_ECU_When { While_It_Runs, While_The_Give_Back_Waits, While_A_Close_Waits };
+
+struct Other_ECU_Case {
+    const char* Name;
+    Family Other;
+    Other_ECU_When When;
+};
+
+void PrintTo(const Other_ECU_Case& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class Check_Other_ECU : public Check_Car_Of_Its_Own, public ::testing::WithParamInterface<Other_ECU_Case> {};
+
+TEST_P(Check_Other_ECU, Gets_Nothing_Of_The_Checked_Car)
+{
+    Simulated_Car& c = Make_Car(Firmware_Detect);
+    Make_Windows();
+    Seed_Car_Of_Its_Own();
+    Connect();
+    Record_Out_Of_Step();
+    Press_Start();
+    ASSERT_TRUE(Wait_Until([&] { return memory->CFG_Block() != cfg_at_connect; }, 10000));
+    ASSERT_TRUE(Wait_Until([&] { return !c.Model().Curve_Writes().empty(); }, 10000));
+    ASSERT_TRUE(Shown(Msg(100))) << log.Texts.join('\n').toStdString();
+    const Other_ECU_When when = GetParam().When;
+    if (when == Other_ECU_When::While_It_Runs) {
+        c.Pull_Cable_Now();
+    } else {
+        c.Pull_Cable_When(test_support::Nth_Frame('2'));
+        Press_Start();
+    }
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 20000)) << Requests_Since(from);
+    const QString ending = Msg(drova::Msg_Stopped);
+    if (when != Other_ECU_When::While_It_Runs) {
+        ASSERT_TRUE(Wait_Until(
+            [&] { return window->View.Label_MSG->text() == ending + " " + T("MSG_Configuration_Back_Waits"); }, 10000))
+            << window->View.Label_MSG->text().toStdString();
+    }
+    if (when == Other_ECU_When::While_A_Close_Waits) {
+        window->close();
+        ASSERT_FALSE(window->Is_Shut_Down()) << "the close waits for the give-back";
+    }
+    const Bytes cfg_left = memory->CFG_Block();
+    test_support::Other_ECU other(fake, GetParam().Other);
+    c.Plug_Cable();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected && ECU_Held().Identity.Name == QStringLiteral("ZOtherCar"); },
+                           20000));
+    if (when == Other_ECU_When::While_A_Close_Waits) {
+        // The close waits no more: well within its bound.
+        ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 8000)) << Requests_Since(from);
+    } else {
+        ASSERT_TRUE(Wait_Until(
+            [&] {
+                return window->View.Label_MSG->text() == ending + " " + T("MSG_Configuration_Not_Back_Other_ECU");
+            },
+            10000))
+            << window->View.Label_MSG->text().toStdString();
+        EXPECT_FALSE(drova::Wizard_Running);
+        EXPECT_FALSE(drova::Check_Holds_Factory_Values());
+        // What the checked car's ECU keeps: the curve, and the factory
+        // configuration unless it was back before the cable went.
+        const QString report = drova::Check_Not_Given_Back_Report();
+        EXPECT_EQ(report.contains(QStringLiteral("factory configuration")), cfg_left != cfg_at_connect)
+            << report.toStdString();
+        EXPECT_TRUE(report.contains(QStringLiteral("default calibration curve"))) << report.toStdString();
+        // The record shows what the other ECU holds where the checked car's
+        // differs, as its reads found it.
+        ASSERT_TRUE(Wait_Until([] { return ECU_Held().Configuration_Known && !Read_All_Data && !Transmit_Busy; }, 10000));
+        const Configuration_Class& held = ECU_Held().Configuration;
+        EXPECT_EQ(Configuration.Inject_Type, held.Inject_Type);
+        EXPECT_EQ(Configuration.PG_Temper, held.PG_Temper);
+        EXPECT_EQ(Configuration.PG_RPM, held.PG_RPM);
+        EXPECT_EQ(Configuration.GP_Time, held.GP_Time);
+        EXPECT_EQ(Configuration.PG_Delay, held.PG_Delay);
+        const std::size_t at = fake.Received_Count();
+        ASSERT_TRUE(Wait_Until([&] { return Polls_Since(at) >= 6; }, 15000));
+    }
+    EXPECT_EQ(other.Writes(), "") << Commands_Since(from);
+    EXPECT_TRUE(other.Pairs() == other.Pairs_At_Start());
+    EXPECT_EQ(memory->CFG_Block(), cfg_left) << "the checked car's ECU keeps what the check sent";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Car, Check_Other_ECU,
+    ::testing::Values(
+        Other_ECU_Case{"Chain_1_70_While_It_Runs", {Class_Chain, "1.70"}, Other_ECU_When::While_It_Runs},
+        Other_ECU_Case{"Script_4_52_While_It_Runs", {Class_Script, "4.52"}, Other_ECU_When::While_It_Runs},
+        Other_ECU_Case{"Chain_1_70_While_The_Give_Back_Waits", {Class_Chain, "1.70"},
+                       Other_ECU_When::While_The_Give_Back_Waits},
+        Other_ECU_Case{"Script_4_52_While_A_Close_Waits", {Class_Script, "4.52"},
+                       Other_ECU_When::While_A_Close_Waits}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A diagram step is on its way at Start (its write waits its 700 ms, or has
+// begun): it goes to the ECU before any of the check's writes, what Start
+// finds holds it, and the give-back keeps it. The factory settings are said
+// to be set, their writes and saves the check's own.
+struct Step_At_Start_Case {
+    const char* Name;
+    bool Step_Write_Begun;
+};
+
+void PrintTo(const Step_At_Start_Case& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class Check_Step_At_Start : public Check_Car_Of_Its_Own,
+                            public ::testing::WithParamInterface<Step_At_Start_Case> {};
+
+TEST_P(Check_Step_At_Start, Goes_First_And_Stays_After_The_Give_Back)
+{
+    Make_Car(Firmware_Detect);
+    Make_Windows();
+    Seed_Car_Of_Its_Own();
+    Connect();
+    const auto ecu_gas = [&](int i) {
+        const auto pair = memory->Get(test_support::Point_Code(i, 1));
+        return pair ? pair->B2 * 256 + pair->B3 : -1;
+    };
+    const int last = CLB_Last_Index();
+    const std::size_t blocks = memory->Blocks().size();
+    QToolButton* up = nullptr;
+    for (QToolButton* b : window->View.Diagram->UpDown_D_Angl->findChildren<QToolButton*>())
+        if (b->arrowType() == Qt::UpArrow)
+            up = b;
+    ASSERT_TRUE(up);
+    QTest::mouseClick(up, Qt::LeftButton);
+    const auto stepped_gas = CLB_Gas_Point;
+    ASSERT_NE(stepped_gas[static_cast<std::size_t>(last)], ecu_gas(last));
+    if (GetParam().Step_Write_Begun) {
+        ASSERT_TRUE(Wait_Until([] { return Transmit_Busy; }, 5000));
+    }
+    Press_Start();
+    ASSERT_TRUE(Shown(Msg(100), 20000)) << log.Texts.join('\n').toStdString();
+    const std::string written = Blocks_Since(blocks);
+    EXPECT_EQ(written.substr(0, 2), "as") << "the step's curve and factors go first: " << written;
+    EXPECT_FALSE(log.Texts.contains(Failed(Msg(drova::Msg_Err_Default))));
+    ASSERT_TRUE(Wait_Until([&] { return written.size() + 2 <= Blocks_Since(blocks).size(); }, 10000));
+    Press_Start();
+    ASSERT_TRUE(Wait_Until([&] { return window->View.Label_MSG->text() == Ending(Msg(drova::Msg_Stopped)); }, 30000))
+        << window->View.Label_MSG->text().toStdString();
+    for (int i = 0; i <= last; ++i)
+        EXPECT_EQ(ecu_gas(i), stepped_gas[static_cast<std::size_t>(i)])
+            << "point " << i << ": the step stays; " << Blocks_Since(blocks) << " " << Commands_Since(from);
+    Expect_Ending(Msg(drova::Msg_Stopped));
+}
+
+INSTANTIATE_TEST_SUITE_P(Diagram, Check_Step_At_Start,
+                         ::testing::Values(Step_At_Start_Case{"Its_Write_Waits", false},
+                                           Step_At_Start_Case{"Its_Write_Has_Begun", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- a window's edit not sent, at Start ---------------------------------------------
 
@@ -2082,3 +2295,4 @@ TEST_F(Check_Calibration, A_Chart_Edit_Refuses_Start_And_Closed_Unsent_Stays_Out
 
 }  // namespace
 }  // namespace drova_test
+
