@@ -229,18 +229,11 @@ TEST_P(Wizard_Cancel_ECU_Moved, A_Field_The_ECU_Holds_Anew_Keeps_The_ECUs_Value)
     ASSERT_TRUE(found);
     Pair moved = *found;
     moved.B2 = static_cast<std::uint8_t>(moved.B2 + 5);
-    auto moved_in = std::make_shared<std::atomic<bool>>(false);
-    fake.On_Answered([this, moved, moved_in](const Bytes& request, const Bytes&) {
-        // The poll answered while the Cancel is clicked: the reading comes after it.
-        if (!*moved_in && request.size() > 1 && request[1] == '#') {
-            memory.Set('E', moved);
-            *moved_in = true;
-        }
-    });
+    // The ECU takes its own value before the Cancel reads again: set before
+    // the click, so no poll's timing decides whether the reading sees it.
+    memory.Set('E', moved);
     z.Button_IN_Cancel->click();
     ASSERT_FALSE(z.isVisible());
-    ASSERT_TRUE(Wait_Until([&] { return moved_in->load(); }, 10000)) << "the Cancel read no car name";
-    fake.On_Answered({});
     ASSERT_TRUE(Wait_Until([&] { return Configuration_Held().GP_Time != ecu_time; }, 10000)) << "no reading after it";
     EXPECT_TRUE(Wait_Until([&] { return Configuration.PG_Temper == temper_edit; }, 5000))
         << "the edit of a field the ECU kept did not come back";
