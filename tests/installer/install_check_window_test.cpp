@@ -51,6 +51,7 @@
 #include "installer/views/drova_config_window.h"
 #include "installer/views/install_check_dialogs.h"
 #include "installer/views/install_check_view.h"
+#include "link/exchange_scripts.h"
 #include "link/frame_buffers.h"
 #include "link/link_driver.h"
 #include "link/live_data.h"
@@ -64,7 +65,6 @@
 #include "support/fake_rpm_signal.h"
 #include "support/scripted_dialogs.h"
 #include "support/simulated_car.h"
-#include "tools/inject_detect.h"
 #include "tools/views/rpm_scaler_window.h"
 
 namespace drova_test {
@@ -1581,7 +1581,8 @@ TEST_P(Check_Give_Back, The_Configuration_And_The_Curve_Found_At_Start)
     if (!GetParam().Fault) {
         ASSERT_TRUE(Shown(Msg(100))) << log.Texts.join('\n').toStdString();
         if (GetParam().Stop_At_Detection) {
-            ASSERT_TRUE(Wait_Until([] { return Inject_Detect_Running; }, 60000)) << log.Texts.join('\n').toStdString();
+            ASSERT_TRUE(Wait_Until([] { return Inject_Detect_Script_Running(); }, 60000))
+                << log.Texts.join('\n').toStdString();
         }
         if (cut == Give_Back_Cut::Away_Past_The_Wait)
             drova::Check_Times.Give_Back_Wait_Ms = 500;
