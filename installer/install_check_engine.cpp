@@ -66,6 +66,7 @@ void Start_Press()
     // that what Start finds holds it, and the check's writes wait for it.
     if (Curve_Transmit_Waiting()) {
         Curve_Transmit_Reset();
+        Take_Factors_Of(ecu);
         CLB_Transmit();
     }
     Wizard_Running = true;

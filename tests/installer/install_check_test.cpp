@@ -981,6 +981,45 @@ TEST_F(Check_Gives_Back_The_ECU, The_Curve_Whatever_The_Record_Holds_And_Again_A
     EXPECT_TRUE(view.Text.endsWith(Lang_Text(QStringLiteral("MSG_Configuration_Back")))) << view.Text.toStdString();
 }
 
+// The RPM setting waits for its answer as another ECU is identified: the
+// dialog goes as its Cancel would, nothing goes back to that ECU, and no
+// Continue runs the check on it.
+TEST_F(Check_Gives_Back_The_ECU, Nor_As_The_RPM_Setting_Waits_For_Its_Answer)
+{
+    Engine_Running = true;
+    PressureCollector_Current = 38;
+    RPM_Sensitiv_On = true;
+    Start_Press();
+    ASSERT_TRUE(Wizard_Running);
+    // On to the RPM step, the factory configuration sent.
+    Wizard_Steps.fill(0);
+    Wizard_Steps[1] = 43;
+    Wizard_Steps[2] = 45;
+    Wizard_Steps[3] = 100;
+    Wizard_Step_Pos = 0;
+    check_parts::run.Factory_Configuration_Sent = true;
+    Wizard_Next_Step();
+    Wizard_Run();
+    ASSERT_TRUE(check_parts::run.RPM_Set_Offered);
+    ASSERT_TRUE(Check_Holds_Factory_Values());
+    Pending_Command = 0;
+    ECU_Image_Identified({QStringLiteral("ZOtherCar"), QStringLiteral("2019.11.05"), QStringLiteral("4.52"), 0, 0});
+    Check_Other_ECU_Answers();
+    EXPECT_FALSE(check_parts::run.RPM_Set_Offered);
+    EXPECT_FALSE(Check_Holds_Factory_Values());
+    EXPECT_EQ(view.Edit_Windows, 1);
+    EXPECT_TRUE(view.Text.endsWith(Lang_Text(QStringLiteral("MSG_Configuration_Not_Back_Other_ECU"))))
+        << view.Text.toStdString();
+    EXPECT_FALSE(check_parts::run.Give_Back_Owed.has_value());
+    EXPECT_NE(Configuration.PG_RPM, 1700) << "nothing of the checked car in the record";
+    RPM_Current = 812;
+    RPM_Set_Continue();
+    EXPECT_FALSE(Wizard_Running);
+    QTest::qWait(100);
+    EXPECT_NE(Pending_Command, Cmd_Transmit_CFG);
+    EXPECT_FALSE(Check_Give_Back_Writing());
+}
+
 // Another ECU is identified: nothing found at Start goes to it, nor into the
 // record that shows it; the panel says why, a close does not wait, and its
 // report says what the checked ECU keeps. The cable out while the check runs

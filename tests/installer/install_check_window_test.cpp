@@ -52,6 +52,7 @@
 #include "installer/views/drova_config_window.h"
 #include "installer/views/install_check_dialogs.h"
 #include "installer/views/install_check_view.h"
+#include "link/exchange_scripts.h"
 #include "link/frame_buffers.h"
 #include "link/link_driver.h"
 #include "link/live_data.h"
@@ -69,7 +70,6 @@
 #include "support/log_capture.h"
 #include "support/scripted_dialogs.h"
 #include "support/simulated_car.h"
-#include "tools/inject_detect.h"
 #include "tools/views/rpm_scaler_window.h"
 
 namespace drova_test {
@@ -1571,8 +1571,10 @@ TEST_P(Check_Give_Back, The_Configuration_And_The_Curve_Found_At_Start)
         GetParam().Fault(c);
     Press_Start();
     // The factory configuration and the default curve are in the ECU.
-    ASSERT_TRUE(Wait_Until([&] { return memory->CFG_Block() != cfg_at_connect; }, 10000));
-    ASSERT_TRUE(Wait_Until([&] { return !c.Model().Curve_Writes().empty(); }, 10000));
+    ASSERT_TRUE(Wait_Until([&] { return memory->CFG_Block() != cfg_at_connect; }, 10000))
+        << log.Texts.join('\n').toStdString() << "\n" << Requests_Since(from);
+    ASSERT_TRUE(Wait_Until([&] { return !c.Model().Curve_Writes().empty(); }, 10000))
+        << log.Texts.join('\n').toStdString() << "\n" << Requests_Since(from);
     if (GetParam().By_Close) {
         // The close waits until both are back, the curve after the configuration.
         window->close();
@@ -1586,7 +1588,8 @@ TEST_P(Check_Give_Back, The_Configuration_And_The_Curve_Found_At_Start)
     if (!GetParam().Fault) {
         ASSERT_TRUE(Shown(Msg(100))) << log.Texts.join('\n').toStdString();
         if (GetParam().Stop_At_Detection) {
-            ASSERT_TRUE(Wait_Until([] { return Inject_Detect_Running; }, 60000)) << log.Texts.join('\n').toStdString();
+            ASSERT_TRUE(Wait_Until([] { return Inject_Detect_Script_Running(); }, 60000))
+                << log.Texts.join('\n').toStdString();
         }
         if (cut == Give_Back_Cut::Away_Past_The_Wait)
             drova::Check_Times.Give_Back_Wait_Ms = 500;
@@ -1660,13 +1663,18 @@ class Check_Other_ECU : public Check_Car_Of_Its_Own, public ::testing::WithParam
 TEST_P(Check_Other_ECU, Gets_Nothing_Of_The_Checked_Car)
 {
     Simulated_Car& c = Make_Car(Firmware_Detect);
-    Make_Windows();
+    // A close's bound far beyond the waits here: only the other ECU ends it.
+    Link_Timing timing = test_support::Window_Test_Timing();
+    timing.Close_Run_Wait = 600000;
+    Make_Windows(timing);
     Seed_Car_Of_Its_Own();
     Connect();
     Record_Out_Of_Step();
     Press_Start();
-    ASSERT_TRUE(Wait_Until([&] { return memory->CFG_Block() != cfg_at_connect; }, 10000));
-    ASSERT_TRUE(Wait_Until([&] { return !c.Model().Curve_Writes().empty(); }, 10000));
+    ASSERT_TRUE(Wait_Until([&] { return memory->CFG_Block() != cfg_at_connect; }, 10000))
+        << log.Texts.join('\n').toStdString() << "\n" << Requests_Since(from);
+    ASSERT_TRUE(Wait_Until([&] { return !c.Model().Curve_Writes().empty(); }, 10000))
+        << log.Texts.join('\n').toStdString() << "\n" << Requests_Since(from);
     ASSERT_TRUE(Shown(Msg(100))) << log.Texts.join('\n').toStdString();
     const Other_ECU_When when = GetParam().When;
     if (when == Other_ECU_When::While_It_Runs) {
@@ -1693,7 +1701,7 @@ TEST_P(Check_Other_ECU, Gets_Nothing_Of_The_Checked_Car)
                            20000));
     if (when == Other_ECU_When::While_A_Close_Waits) {
         // The close waits no more: well within its bound.
-        ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 8000)) << Requests_Since(from);
+        ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 60000)) << Requests_Since(from);
     } else {
         ASSERT_TRUE(Wait_Until(
             [&] {
@@ -1760,6 +1768,7 @@ TEST_P(Check_Step_At_Start, Goes_First_And_Stays_After_The_Give_Back)
     Make_Windows();
     Seed_Car_Of_Its_Own();
     Connect();
+    Record_Out_Of_Step();
     const auto ecu_gas = [&](int i) {
         const auto pair = memory->Get(test_support::Point_Code(i, 1));
         return pair ? pair->B2 * 256 + pair->B3 : -1;
@@ -1779,16 +1788,18 @@ TEST_P(Check_Step_At_Start, Goes_First_And_Stays_After_The_Give_Back)
     }
     Press_Start();
     ASSERT_TRUE(Shown(Msg(100), 20000)) << log.Texts.join('\n').toStdString();
-    const std::string written = Blocks_Since(blocks);
-    EXPECT_EQ(written.substr(0, 2), "as") << "the step's curve and factors go first: " << written;
     EXPECT_FALSE(log.Texts.contains(Failed(Msg(drova::Msg_Err_Default))));
-    ASSERT_TRUE(Wait_Until([&] { return written.size() + 2 <= Blocks_Since(blocks).size(); }, 10000));
+    // The step's curve and factors, then the factory configuration and the
+    // default curve with its factors.
+    EXPECT_EQ(Blocks_Since(blocks).substr(0, 5), "as_as") << "the step's write goes first";
     Press_Start();
     ASSERT_TRUE(Wait_Until([&] { return window->View.Label_MSG->text() == Ending(Msg(drova::Msg_Stopped)); }, 30000))
         << window->View.Label_MSG->text().toStdString();
     for (int i = 0; i <= last; ++i)
         EXPECT_EQ(ecu_gas(i), stepped_gas[static_cast<std::size_t>(i)])
             << "point " << i << ": the step stays; " << Blocks_Since(blocks) << " " << Commands_Since(from);
+    for (const auto& [code, pair] : Fitter_Factors())
+        EXPECT_EQ(memory->Get(code), pair) << char(code) << ": the ECU's factors rode on every curve write";
     Expect_Ending(Msg(drova::Msg_Stopped));
 }
 
