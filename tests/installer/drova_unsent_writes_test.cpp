@@ -129,6 +129,15 @@ public:
         ASSERT_TRUE(Read_Through(from));
     }
 
+    // What the link went through: a lost answer or a new connection undoes
+    // what a test waits for.
+    std::string Link_Story() const
+    {
+        const Link_Counters& c = Link().Counters;
+        return "resends " + std::to_string(c.Resends) + ", watchdog firings " + std::to_string(c.Watchdog_Firings) +
+               ", connections " + std::to_string(c.Connections);
+    }
+
     // Nothing waits to be written, no block transfer is open (a write's
     // last block is in), and polling goes on.
     bool Quiet(std::size_t from)
@@ -220,7 +229,7 @@ void Dragged_On_Chart(Unsent_Writes& t)
     QTest::keyClick(drova::Form_CLB->windowHandle(), Qt::Key_3);
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(drova::Form_CLB->windowHandle(), Qt::Key_Up);
-    ASSERT_TRUE(CLB_Curve_Edit_Unsent());
+    ASSERT_TRUE(CLB_Curve_Edit_Unsent()) << t.Link_Story();
 }
 
 void Loaded_In_Calibration_Refused(Unsent_Writes& t)
@@ -304,7 +313,7 @@ protected:
         const std::size_t from = fake.Received_Count();
         Writes[row].act(window->View);
         EXPECT_TRUE(Wait_Until([&] { return memory->Pairs() != ecu; }, 10000))
-            << Writes[row].what << " wrote nothing: " << Written_Since(from);
+            << Writes[row].what << " wrote nothing: " << Written_Since(from) << "; " << Link_Story();
         EXPECT_TRUE(Quiet(from));
         return memory->Pairs();
     }
