@@ -105,7 +105,35 @@ void Refuse_Start(const QString& caption)
 // that still leaves some unknown is not asked for again.
 std::uint64_t Factors_Read_For = 0;
 
+// The ECU whose curve a refused Start of the calibration asked to be read.
+std::uint64_t Curve_Read_For = 0;
+
 void Start_Run(bool unknown_factors_agreed = false);
+
+// Every stop of the calibration gives back the curve Start found: without
+// the curve this ECU holds nothing could go back, and the ECU would keep the
+// run's half-made one. It is read first; a reading that did not bring it is
+// not asked for again.
+void Start_With_Curve_Unknown()
+{
+    Refuse_Start(Lang_Text(QStringLiteral("Button_ACB_Start")));
+    if (Curve_Read_For != ECU_Held().ECU) {
+        if (!Queue_Pending_Command(Cmd_Receive_CLB))
+            return;
+        Curve_Read_For = ECU_Held().ECU;
+        Show_Msg_OK(false,
+                    QStringLiteral("The calibration curve this ECU holds is not known yet: it is being read. "
+                                   "Start the automatic calibration again once it is shown."),
+                    0);
+        return;
+    }
+    Show_Msg_OK(false,
+                QStringLiteral("The calibration curve this ECU holds is not known: its reading did not bring it. "
+                               "A stopped calibration could not put it back, and the ECU would keep the "
+                               "calibration's half-made curve. Read the ECU again, then start the automatic "
+                               "calibration once its curve is shown."),
+                1);
+}
 
 // The adjustment's Stop gives back the factors Start found: where the ECU's
 // image does not know all it sends, they are read first where the firmware
@@ -155,6 +183,10 @@ void Start_Run(bool unknown_factors_agreed)
                         .arg(Settings->ACB_Script)
                         .arg(ACB_Script_Cylinders()),
                     1);
+        return;
+    }
+    if (!adjustment && ECU_Connected && !ECU_Held().Curve_Known) {
+        Start_With_Curve_Unknown();
         return;
     }
     // Every stop sends back the curve Start found: it must be one the ECU may take.
@@ -566,4 +598,4 @@ void ADJ_Save_Settings()
 
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("config/acb_script_page", Unit,
-    Run_Adjustment, Factors_Read_For);
+    Run_Adjustment, Factors_Read_For, Curve_Read_For);

@@ -8,7 +8,8 @@
 // ECU on the port after a cable pull gets nothing of the first one: neither
 // when it answers in the middle of a run, nor when a run starts on it while
 // the record still holds the first car's factors (an ECU whose firmware has
-// no reading of its factors).
+// no reading of its factors), nor when the calibration is started on it
+// before its curve is known.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -16,10 +17,13 @@
 #include <QFile>
 
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "config/acb_state.h"
 #include "config/config_file.h"
@@ -206,6 +210,48 @@ protected:
             b.memory.Attach(fake);
             other_model.emplace(fake, b.memory, b.memory.Identity(), Model_Setup(b.family.cls));
         });
+    }
+    // Another ECU on the port whose curve readings go unanswered: true once
+    // the program has identified it, asked for its curve and enabled Start;
+    // plugged is the first frame after the cable went back in.
+    bool Swap_To_Before_Its_Curve(test_support::Other_ECU& b, std::size_t& plugged)
+    {
+        const std::uint64_t before = ECU_Held().ECU;
+        b.memory.Drop_Next('%', -1);
+        fake.Pull_Cable();
+        if (!Wait_Until([] { return !ECU_Connected; }, 40000))
+            return false;
+        b.memory.Set_Live(0x10, 0xC0);
+        b.memory.Attach(fake);
+        other_model.emplace(fake, b.memory, b.memory.Identity(), Model_Setup(b.family.cls));
+        plugged = fake.Received_Count();
+        fake.Plug_Cable();
+        return Wait_Until(
+            [&] {
+                return ECU_Connected && ECU_Held().ECU != before && window->ACB.Button_ACB_StartStop->isEnabled()
+                       && Received_Since(plugged, Curve_Read);
+            },
+            40000);
+    }
+    static bool Curve_Read(const test_support::Bytes& f) { return f.size() > 1 && f[1] == '%'; }
+    // The curve's words as the ECU keeps them: slope, gas and petrol of every point.
+    static std::vector<std::optional<Pair>> Curve_Bytes(const test_support::Fake_ECU_Memory& m)
+    {
+        std::vector<std::optional<Pair>> words;
+        for (int point = 0; point < 9; ++point)
+            for (int which = 0; which < 3; ++which)
+                words.push_back(m.Get(test_support::Point_Code(point, which)));
+        return words;
+    }
+    // Nothing was written to the other ECU and no cylinder forced on gas.
+    void Expect_Nothing_Sent_To(const test_support::Other_ECU& b,
+                                const std::map<std::uint8_t, Pair>& seeded)
+    {
+        for (const auto& [code, pair] : b.memory.Pairs())
+            EXPECT_EQ(pair, seeded.at(code)) << "code " << int(code) << " '" << char(code) << "'";
+        EXPECT_TRUE(other_model->Curve_Writes().empty());
+        for (const test_support::Mode_Frame& m : other_model->Mode_Frames())
+            EXPECT_NE(m.kind, test_support::Mode_Kind::Gas_Forcing) << Joined(Mode_Trace(other_model->Mode_Frames()));
     }
     void TearDown() override
     {
@@ -432,6 +478,96 @@ TEST_P(ACB_Run_Unsent_Edit, Adjustment_On_Another_ECU_Without_Its_Factors_Read_A
     Expect_None_Of(car_a, plugged);
     for (const std::uint8_t factor : other_model->ECU_Factors())
         EXPECT_EQ(factor, Inject_Factor_100);
+}
+
+// Another ECU on the port, its curve not read yet: the calibration's Stop
+// could give back no curve, so Start sends nothing, has the curve read and
+// says so. Once it is known, Start runs, and its Stop gives the ECU back
+// its curve byte for byte.
+TEST_P(ACB_Run_Unsent_Edit, Calibration_With_The_Curve_Unknown_Has_It_Read_Then_Gives_Back_Exactly_It)
+{
+    Neutral_Host_Window& w = Connect_Tuned();
+    test_support::Other_ECU b(GetParam());
+    const auto seeded = b.memory.Pairs();
+    const auto curve_bytes = Curve_Bytes(b.memory);
+    std::size_t plugged = 0;
+    ASSERT_TRUE(Swap_To_Before_Its_Curve(b, plugged));
+    ASSERT_FALSE(ECU_Held().Curve_Known);
+
+    test_support::Scripted_Dialogs dialogs;
+    test_support::Message_Capture told;
+    Press_Start_Stop(w);
+    ASSERT_FALSE(ACB_Running) << "the run started on a curve no Stop could give back";
+    EXPECT_FALSE(w.ACB.Button_ACB_StartStop->Down());
+    EXPECT_TRUE(dialogs.Questions.empty());
+    EXPECT_EQ(told.Texts.filter(QStringLiteral("being read")).size(), 1)
+        << told.Texts.join(QLatin1Char('\n')).toStdString();
+
+    b.memory.Drop_Next('%', 0);
+    std::size_t from = fake.Received_Count();
+    ASSERT_TRUE(Wait_Until(
+        [&] {
+            return ECU_Connected && ECU_Held().Curve_Known && Pending_Command == 0 && Next_Command == 0
+                   && !Read_All_Data && Polls_Since(from) >= 3;
+        },
+        20000));
+    Expect_Nothing_Sent_To(b, seeded);
+    const auto curve = other_model->ECU_Curve();
+
+    Press_Start_Stop(w);
+    ASSERT_TRUE(ACB_Running) << Page_State(w);
+    ASSERT_TRUE(Wait_Until([&] { return other_model->Forced() != 0 && other_model->ECU_Curve() != curve; }, Run_Ms))
+        << Page_State(w);
+    Press_Start_Stop(w);
+    ASSERT_TRUE(Released());
+    from = fake.Received_Count();
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 5; }, 10000));
+    const auto modes = other_model->Mode_Frames();
+    ASSERT_FALSE(modes.empty());
+    EXPECT_EQ(modes.back().kind, test_support::Mode_Kind::Petrol) << Joined(Mode_Trace(modes));
+    EXPECT_EQ(other_model->Forced(), 0u);
+    EXPECT_EQ(other_model->ECU_Curve(), curve);
+    EXPECT_EQ(Curve_Bytes(b.memory), curve_bytes);
+}
+
+// An ECU whose calibration block is too short for its points: every reading
+// of its curve is refused. The first Start has it read; the next, the curve
+// still unknown, asks for no reading again and says why it cannot start and
+// what to do. Neither sends the ECU anything.
+TEST_P(ACB_Run_Unsent_Edit, Calibration_With_A_Curve_Its_Reading_Cannot_Bring_Refuses_And_Says_Why)
+{
+    Neutral_Host_Window& w = Connect_Tuned();
+    test_support::Other_ECU b(GetParam(), {}, 0, 20);
+    const auto seeded = b.memory.Pairs();
+    ASSERT_TRUE(Swap_To(b));
+    ASSERT_FALSE(ECU_Held().Curve_Known);
+
+    test_support::Scripted_Dialogs dialogs;
+    test_support::Message_Capture told;
+    std::size_t from = fake.Received_Count();
+    Press_Start_Stop(w);
+    ASSERT_FALSE(ACB_Running) << "the run started on a curve no Stop could give back";
+    EXPECT_EQ(told.Texts.filter(QStringLiteral("being read")).size(), 1)
+        << told.Texts.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(Wait_Until(
+        [&] { return Received_Since(from, Curve_Read) && Pending_Command == 0 && !Read_All_Data
+                     && Polls_Since(from) >= 3; },
+        10000));
+    ASSERT_FALSE(ECU_Held().Curve_Known);
+
+    told.Texts.clear();
+    from = fake.Received_Count();
+    Press_Start_Stop(w);
+    ASSERT_FALSE(ACB_Running);
+    EXPECT_FALSE(w.ACB.Button_ACB_StartStop->Down());
+    const QStringList why = told.Texts.filter(QStringLiteral("did not bring it"));
+    ASSERT_EQ(why.size(), 1) << told.Texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(why.front().contains(QStringLiteral("could not put it back")));
+    EXPECT_TRUE(why.front().contains(QStringLiteral("Read the ECU again")));
+    EXPECT_TRUE(dialogs.Questions.empty());
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 3; }, 10000));
+    EXPECT_FALSE(Received_Since(from, Curve_Read)) << "the reading was asked for again";
+    Expect_Nothing_Sent_To(b, seeded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, ACB_Run_Unsent_Edit,

@@ -10,20 +10,23 @@ namespace test_support {
 
 namespace {
 
-ECU_Identity Other_Identity(const Family& family, std::uint8_t block_len_cyl)
+ECU_Identity Other_Identity(const Family& family, std::uint8_t block_len_cyl, std::uint8_t block_len_clb)
 {
     ECU_Identity id = Identity_Of(family);
     id.name = "ZBother";
     id.date = "2009.11.02";
     if (block_len_cyl != 0)
         id.block_len_cyl = block_len_cyl;
+    if (block_len_clb != 0)
+        id.block_len_clb = block_len_clb;
     return id;
 }
 
 }  // namespace
 
-Other_ECU::Other_ECU(Family f, const std::function<void(Configuration_Class&)>& change, std::uint8_t block_len_cyl)
-    : family(f), memory(f.cls, Other_Identity(f, block_len_cyl))
+Other_ECU::Other_ECU(Family f, const std::function<void(Configuration_Class&)>& change, std::uint8_t block_len_cyl,
+                     std::uint8_t block_len_clb)
+    : family(f), memory(f.cls, Other_Identity(f, block_len_cyl, block_len_clb))
 {
     const Configuration_Class record = Configuration;
     Configuration.PG_Temper += 7;

@@ -22,9 +22,12 @@ namespace test_support {
 struct Other_ECU {
     // change: what else of the record this ECU holds otherwise; block_len_cyl:
     // the length of its per-cylinder block where it says one (the script
-    // family from 4.00), 0 for the family's.
+    // family from 4.00), 0 for the family's; block_len_clb: the length of its
+    // calibration block, 0 for the family's (one too short for its points
+    // makes every reading of its curve refused).
     explicit Other_ECU(Family family = {Class_Chain, "1.70"},
-                       const std::function<void(Configuration_Class&)>& change = {}, std::uint8_t block_len_cyl = 0);
+                       const std::function<void(Configuration_Class&)>& change = {}, std::uint8_t block_len_cyl = 0,
+                       std::uint8_t block_len_clb = 0);
     Family family;
     Fake_ECU_Memory memory;
     // Its factors as seeded, cylinders 1..4.
