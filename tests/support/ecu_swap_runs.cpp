@@ -85,4 +85,24 @@ std::multimap<std::uint8_t, Fake_ECU_Memory::Pair> Factor_Writes_Since(const Fak
     return out;
 }
 
+std::vector<std::pair<std::uint8_t, Fake_ECU_Memory::Pair>> Parameter_Writes_Since(const Fake_ECU& fake,
+                                                                                   std::size_t from)
+{
+    // The codes the fake takes as a parameter's write.
+    const auto parameter = [](std::uint8_t c) {
+        return (c >= 'A' && c <= '_') || (c >= 'a' && c <= '~') || (c >= 0x80 && c <= 0xA7);
+    };
+    std::vector<std::pair<std::uint8_t, Fake_ECU_Memory::Pair>> out;
+    const auto frames = fake.Received();
+    for (std::size_t i = from; i < frames.size(); ++i) {
+        const Bytes& f = frames[i].bytes;
+        if (f.size() == 5 && parameter(f[1]))
+            out.push_back({f[1], {f[2], f[3]}});
+        if (f.size() >= 6 && f[0] == Class_Script && (f[1] == '2' || f[1] == '3' || f[1] == '4'))
+            for (std::size_t k = 2; k + 3 < f.size(); k += 3)
+                out.push_back({f[k], {f[k + 1], f[k + 2]}});
+    }
+    return out;
+}
+
 }  // namespace test_support

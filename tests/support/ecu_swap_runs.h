@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "record/configuration_record.h"
 #include "support/ecu_families.h"
@@ -43,5 +45,11 @@ bool Swap_To_Another_ECU(Fake_ECU& fake, const std::function<void()>& attach, in
 // The factor frames (chain 's', 't', 'u'; the script family's '4' block
 // triples) received from frame index from on: code and its two bytes.
 std::multimap<std::uint8_t, Fake_ECU_Memory::Pair> Factor_Writes_Since(const Fake_ECU& fake, std::size_t from);
+
+// Every parameter write received from frame index from on, in order: the
+// single frames of either family and the triples of the script family's
+// blocks ('2', '3', '4'); code and its two bytes.
+std::vector<std::pair<std::uint8_t, Fake_ECU_Memory::Pair>> Parameter_Writes_Since(const Fake_ECU& fake,
+                                                                                   std::size_t from);
 
 }  // namespace test_support

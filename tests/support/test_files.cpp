@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -51,6 +52,21 @@ void Make_Unreadable(const QString& path, Unreadable_Kind kind)
         return;
     }
     }
+}
+
+void Set_Car_File_Keys(const QString& path, const QList<std::pair<QString, QString>>& keys)
+{
+    QString text = QString::fromLatin1(Read_Bytes(path));
+    ASSERT_FALSE(text.isEmpty()) << path.toStdString();
+    for (const auto& [key, value] : keys) {
+        const QRegularExpression line(QStringLiteral("^%1 +\\S+").arg(QRegularExpression::escape(key)),
+                                      QRegularExpression::MultilineOption);
+        if (line.match(text).hasMatch())
+            text.replace(line, key + QLatin1Char(' ') + value);
+        else
+            text += key + QLatin1Char(' ') + value + QStringLiteral(" {}\r\n");
+    }
+    Write_Bytes(path, text.toLatin1());
 }
 
 QStringList Tree_Below(const QString& root)

@@ -3,7 +3,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QList>
 #include <QStringList>
+
+#include <utility>
 
 namespace test_support {
 
@@ -20,5 +23,8 @@ void Make_Unreadable(const QString& path, Unreadable_Kind kind);
 // Every file and folder below root (hidden ones too), relative to it, sorted:
 // for "nothing else was created" checks.
 QStringList Tree_Below(const QString& root);
+// A car file's keys given other values (key, value text), the rest of the
+// file as it is; a key the file lacks is added at its end.
+void Set_Car_File_Keys(const QString& path, const QList<std::pair<QString, QString>>& keys);
 
 }  // namespace test_support
