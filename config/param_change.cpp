@@ -23,6 +23,13 @@ TTimer* Timer_Transmit_Save = nullptr;
 
 namespace {
 
+// The code waiting is the user's edit, not a tool's or a run's forced write.
+bool Changed_By_User = false;
+
+}  // namespace
+
+namespace {
+
 TTimer* Make_Timer(const char* name, int interval_ms, void (*tick)(), TTimer*& slot)
 {
     // A child of the application, so it goes before the event loop's thread data does.
@@ -68,6 +75,7 @@ void Parameter_Changed(std::uint8_t code)
     if (!Controls_Ready || !Settings || !Settings->Transmit_Now || !ECU_Connected || !Window_Enabled())
         return;
     Mark(code);
+    Changed_By_User = true;
     Configuration_Stamp();
 }
 
@@ -89,7 +97,11 @@ void Parameter_Changed_Forced(std::uint8_t code)
     // or this one would take its place and it would never be written.
     if (Transmit_Now_Waiting() && Changed_Param_Code != 0 && Changed_Param_Code != code)
         Timer_Transmit_NowTimer();
+    // Merged with the user's edit of the same code still waiting, it is
+    // that edit's write: it carries the identifier the edit renewed.
+    const bool users = Changed_By_User && Transmit_Now_Waiting() && Changed_Param_Code == code;
     Mark(code);
+    Changed_By_User = users;
 }
 
 bool Edits_Wait_For_Transmit()
@@ -121,7 +133,11 @@ void Timer_Transmit_NowTimer()
     Timer_Transmit_Save->Set_Enabled(true);
     // A request stored without a connection would go to whatever ECU connects next.
     // Queued: a write still waiting (a threshold, a curve) keeps its place.
-    Queue_Pending_Command(Changed_Param_Code);
+    // The user's edit ends with the identifier it renewed; a forced write
+    // merged into a user's edit queued already stays that edit's.
+    if (Queue_Pending_Command(Changed_Param_Code) && Changed_By_User)
+        User_Edit_Param_Code = Changed_Param_Code;
+    Changed_By_User = false;
     if (Configuration_View* view = CFG_View())
         view->Enable_Parameter_Controls(Changed_Param_Code, false);
     // The value goes to the ECU: every view of the record shows it.
@@ -153,6 +169,7 @@ bool Parameter_Write_Waits()
 void Param_Change_Reset()
 {
     Changed_Param_Code = 0;
+    Changed_By_User = false;
     if (Timer_Transmit_Now) {
         Timer_Transmit_Now->Set_Enabled(false);
         Timer_Transmit_Now->Set_Interval(Transmit_Now_Interval);
@@ -165,6 +182,6 @@ void Param_Change_Reset()
 
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("config/param_change", Unit,
-    Changed_Param_Code);
+    Changed_Param_Code, Changed_By_User);
 // The timers live as long as the application: stopped and back to their intervals.
 ZELMAR_STATE_RESET("config/param_change timers", Unit, Param_Change_Reset);

@@ -26,11 +26,14 @@ void Param_Change_Create();
 // A user edit of the parameter with this code: acts only while Controls_Ready,
 // the Transmit_Now setting, ECU_Connected and an enabled window; then marks
 // the code, leaves only its controls enabled, restarts Timer_Transmit_Now and
-// renews the configuration's date and identifier.
+// renews the configuration's date and identifier, which its write carries.
 void Parameter_Changed(std::uint8_t code);
 // As Parameter_Changed without the setting and window tests, and without the
 // renewal: for values that must reach the ECU whenever it is connected. A
-// different code still in its quiet time is handed over first.
+// different code still in its quiet time is handed over first. Its write
+// ends with the identifier the ECU holds (link/request_codes.h), unless it
+// falls together with the user's edit of the same code still waiting: then
+// it is that edit's write.
 void Parameter_Changed_Forced(std::uint8_t code);
 // A value written at once whose frame also carries values that wait for
 // Transmit: change() and the mark run as a change of their own

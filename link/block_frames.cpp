@@ -102,10 +102,18 @@ Param_Send Fill_Param_Block()
             ids.push_back(*id);
     const Main_Change_Frame main_change(ids, context.Inputs);
 
+    context.Inputs.Car_ID_Of_ECU = Car_ID_Frame_Of_ECU();
     std::vector<Param_Triple> triples;
     const Param_Triple before{Sending_Buf[1], Sending_Buf[2], Sending_Buf[3]};
     if (Pack_Param_Triples(codes, context.Inputs, before, triples) == Encode_Status::No_Temperature_Table)
         return Param_Send::No_Temperature_Table;
+    // A '_' that made no frame of its own repeats the triple before it.
+    Param_Triple car_id;
+    if (std::ranges::find(codes, Code_Car_ID) != codes.end()) {
+        Car_ID_Frame_Sent();
+        if (Param_Encode(Param_Encoder_Id::Send_Car_ID, context.Inputs, car_id) == Encode_Status::OK)
+            Car_ID_Frame_Went(car_id);
+    }
 
     int pos = 2;
     for (const Param_Triple& t : triples) {
@@ -199,6 +207,7 @@ void Build_Change_Param_List()
 
 void Prepare_Change_Block()
 {
+    Single_Write_Starts(Pending_Command);
     Build_Change_Param_List();
     Block_Quantity = static_cast<std::uint8_t>(Block_Frame_Len(std::min<int>(Param_Count, Block_Triples_Max)));
 }

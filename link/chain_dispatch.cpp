@@ -275,6 +275,7 @@ bool Serve_Chain_Command(std::uint8_t code)
     default:
         if (!Chain_Serves_Parameter(code))
             return false;
+        Single_Write_Starts(code);
         Send_Chain_Parameter(code);
         return true;
     }

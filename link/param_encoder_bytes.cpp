@@ -10,6 +10,7 @@
 
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
+#include "record/ecu_image.h"
 #include "record/type_tables.h"
 #include "frame/language.h"
 #include "frame/view_steps.h"
@@ -338,10 +339,17 @@ Encode_Status Bytes_Inf_Lambda(const Encode_Inputs&, const Kept_Pair&, Param_Tri
     return Encode_Status::OK;
 }
 
-Encode_Status Bytes_Car_ID(const Encode_Inputs&, const Kept_Pair&, Param_Triple& t)
+Encode_Status Bytes_Car_ID(const Encode_Inputs& in, const Kept_Pair&, Param_Triple& t)
 {
     if (ECU_Version < Firmware_Car_Name)
         return Encode_Status::No_Car_ID_Frame;
+    if (in.Car_ID_Of_ECU) {
+        const ECU_Image& ecu = ECU_Held();
+        if (!ecu.Car_ID_Known)
+            return Encode_Status::No_Car_ID_Frame;
+        Put_Word(t, ecu.Car_ID);
+        return Encode_Status::OK;
+    }
     Put_Word(t, Configuration.Car_ID);
     return Encode_Status::OK;
 }

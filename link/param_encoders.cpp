@@ -17,6 +17,7 @@
 #include "link/request_builders.h"
 #include "link/request_codes.h"
 #include "link/temperature_table.h"
+#include "record/ecu_image.h"
 
 namespace {
 
@@ -205,22 +206,34 @@ void Param_Encoder_Mark_Unsaved(Param_Encoder_Id id)
         CFG_Unsaved = true;
 }
 
+void Car_ID_Frame_Went(const Param_Triple& t)
+{
+    ECU_Image_Take_Car_ID((static_cast<std::int32_t>(t.B2) << 8) | t.B3);
+}
+
 Param_Send Send_Param_Encoder(Param_Encoder_Id id)
 {
     Param_Encoder_Prestep(id);
     Encode_Context context = Current_Encode_Context(Param_Encoder_Needs_Table(id));
     if (context.Table)
         context.Inputs.Temperature_Table = &*context.Table;
+    const bool car_id = id == Param_Encoder_Id::Send_Car_ID;
+    if (car_id)
+        context.Inputs.Car_ID_Of_ECU = Car_ID_Frame_Of_ECU();
     const Main_Change_Frame main_change({id}, context.Inputs);
     Param_Triple t;
     const Encode_Status status = Param_Encode(id, context.Inputs, t);
     if (status == Encode_Status::No_Temperature_Table)
         return Param_Send::No_Temperature_Table;
     Param_Encoder_Mark_Unsaved(id);
+    if (car_id)
+        Car_ID_Frame_Sent();
     if (status == Encode_Status::No_Car_ID_Frame) {
         Request_Work_Data();
         return Param_Send::Work_Data_Instead;
     }
+    if (car_id)
+        Car_ID_Frame_Went(t);
     Hold_Parameter_Fields(id, context.Inputs);
     Send_Data_2(t.Code, t.B2, t.B3, 3);
     return Param_Send::Sent;

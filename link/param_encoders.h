@@ -67,7 +67,9 @@ struct Param_Triple {
 enum class Encode_Status {
     OK,
     No_Temperature_Table,  // a temperature needs the table file, which could not be read
-    No_Car_ID_Frame,       // '_' below firmware 2.20: that firmware has no identifier
+    // '_' below firmware 2.20 (that firmware has no identifier), or a write
+    // that carries the ECU's identifier while it is not known
+    No_Car_ID_Frame,
 };
 
 // What an encoder reads besides Configuration, the curve, the injection
@@ -77,6 +79,9 @@ struct Encode_Inputs {
     const std::vector<std::int16_t>* Temperature_Table = nullptr;
     // An RPM measurement runs (bit 7 of byte 2 of parameter 0x80).
     bool RPM_Measuring = false;
+    // '_' carries the identifier the ECU holds (record/ecu_image.h), no frame
+    // while it is not known, in place of the record's (Car_ID_Frame_Of_ECU).
+    bool Car_ID_Of_ECU = false;
 };
 
 // The pure part: the triple of one encoder.
@@ -160,6 +165,8 @@ QString Param_Send_Refusal_Text(Param_Send result);
 
 // Runs one encoder: prestep, bytes, CFG_Unsaved, the 5-byte frame with class
 // Sent_Buf[0] and a 3-byte answer awaited, Send_Frame.
+// The '_' frame with this triple went: its word is the ECU's identifier now.
+void Car_ID_Frame_Went(const Param_Triple& t);
 Param_Send Send_Param_Encoder(Param_Encoder_Id id);
 // The encoder of a code in a family.
 Param_Send Send_Family_Parameter(std::uint8_t code, std::uint8_t family);

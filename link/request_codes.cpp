@@ -4,10 +4,38 @@
 
 #include "frame/user_message.h"
 #include "link/frame_buffers.h"
+#include "record/config_file_state.h"
 #include "platform/state_reset.h"
 
 std::uint8_t Give_Back_Param_Code = 0;
 bool Give_Back_Write = false;
+std::uint8_t User_Edit_Param_Code = 0;
+
+namespace {
+
+// The single-value write on its way, until its '_' frame went.
+enum class Single_Write { None, Users, Programs };
+Single_Write Single_Write_On_Its_Way = Single_Write::None;
+
+}  // namespace
+
+void Single_Write_Starts(std::uint8_t code)
+{
+    const bool users = code != 0 && code == User_Edit_Param_Code;
+    Single_Write_On_Its_Way = users ? Single_Write::Users : Single_Write::Programs;
+    if (users)
+        User_Edit_Param_Code = 0;
+}
+
+bool Car_ID_Frame_Of_ECU()
+{
+    return !Transmit_Busy && Single_Write_On_Its_Way == Single_Write::Programs;
+}
+
+void Car_ID_Frame_Sent()
+{
+    Single_Write_On_Its_Way = Single_Write::None;
+}
 
 bool Request_Must_Go(std::uint8_t code)
 {
@@ -108,4 +136,4 @@ void Next_Command_Move_Up()
 
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("link/request_codes", Unit,
-    Give_Back_Param_Code, Give_Back_Write);
+    Give_Back_Param_Code, Give_Back_Write, User_Edit_Param_Code, Single_Write_On_Its_Way);

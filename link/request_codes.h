@@ -91,6 +91,22 @@ extern std::uint8_t Give_Back_Param_Code;
 // Every other write's start clears it.
 extern bool Give_Back_Write;
 
+// The queued parameter write the user made as an edit (its code; 0: none).
+// Its '_' frame carries the record's identifier, which the edit renewed;
+// every other single-value write (a tool's or a run's, a give-back) carries
+// the one the ECU holds, and none while that is not known: a car file
+// loaded and not sent never gives the ECU its identifier that way.
+extern std::uint8_t User_Edit_Param_Code;
+// A single-value write starts with its first code: it is the user's edit
+// when the code is User_Edit_Param_Code (taken by it).
+void Single_Write_Starts(std::uint8_t code);
+// The '_' frame about to go carries the identifier the ECU holds: it ends a
+// single-value write that is not the user's edit. A block transfer's (a
+// Transmit, the give-back of the whole configuration) carries the record's.
+bool Car_ID_Frame_Of_ECU();
+// The '_' frame went: a later one belongs to another write.
+void Car_ID_Frame_Sent();
+
 // Nothing queued goes out any more (the link dropped, the program closing).
 inline void Drop_Queued_Requests()
 {
@@ -98,6 +114,8 @@ inline void Drop_Queued_Requests()
     Next_Command = 0;
     Give_Back_Param_Code = 0;
     Give_Back_Write = false;
+    User_Edit_Param_Code = 0;
+    Car_ID_Frame_Sent();
 }
 
 // All cylinders back to petrol, and kept owed until the ECU has answered it:

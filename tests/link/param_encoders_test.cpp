@@ -7,9 +7,11 @@
 #include "frame/view_steps.h"
 #include "link/link_driver.h"
 #include "link/param_encoders.h"
+#include "link/request_codes.h"
 #include "param_test_fixture.h"
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
+#include "record/ecu_image.h"
 #include "record/type_tables.h"
 
 namespace {
@@ -372,6 +374,55 @@ TEST_F(Sender_Test, Identifier_Below_2_20_Asks_For_Live_Data_Instead)
     EXPECT_EQ(Sending_Buf[1], '#');
     EXPECT_EQ(Sending_Quantity, 5);
     EXPECT_EQ(Receiv_Quantity, Block_Reply_Len(Block_Len_Data));
+}
+
+// The '_' frame of a single-value write: the user's edit carries the
+// record's identifier (the edit renewed it), as does a Transmit; any other
+// write (a tool's, a run's, a give-back) the one the ECU holds, and no frame
+// while that is not known. The image takes the word that went.
+TEST_F(Sender_Test, The_Identifier_Frame_Carries_The_ECUs_Unless_The_User_Edited)
+{
+    struct Case {
+        const char* What;
+        bool Users;
+        bool Busy;
+        bool Known;
+        Param_Send Result;
+        std::uint8_t B2, B3;
+    };
+    for (const Case c : {Case{"a forced write", false, false, true, Param_Send::Sent, 0x5A, 0x3C},
+                         Case{"a forced write, not known", false, false, false, Param_Send::Work_Data_Instead, 0, 0},
+                         Case{"the user's edit", true, false, true, Param_Send::Sent, 0x12, 0x34},
+                         Case{"the user's edit, not known", true, false, false, Param_Send::Sent, 0x12, 0x34},
+                         Case{"a Transmit", false, true, true, Param_Send::Sent, 0x12, 0x34}}) {
+        SCOPED_TRACE(c.What);
+        Reset_Inputs(450);
+        ECU_Image_Forget();
+        if (c.Known)
+            ECU_Image_Take_Car_ID(0x5A3C);
+        Configuration.Car_ID = 0x1234;
+        User_Edit_Param_Code = c.Users ? 'B' : 0;
+        Single_Write_Starts('B');
+        Transmit_Busy = c.Busy;
+        EXPECT_EQ(Send_Car_ID(), c.Result);
+        Transmit_Busy = false;
+        EXPECT_EQ(User_Edit_Param_Code, 0);
+        if (c.Result == Param_Send::Sent) {
+            EXPECT_EQ(Sending_Buf[1], '_');
+            EXPECT_EQ(Sending_Buf[2], c.B2);
+            EXPECT_EQ(Sending_Buf[3], c.B3);
+            EXPECT_TRUE(ECU_Held().Car_ID_Known);
+            EXPECT_EQ(ECU_Held().Car_ID, (c.B2 << 8) | c.B3) << "the image holds what went";
+        } else {
+            EXPECT_EQ(Sending_Buf[1], '#');
+            EXPECT_FALSE(ECU_Held().Car_ID_Known);
+        }
+        // The next '_' ends another write: a tool's.
+        Single_Write_Starts('C');
+        ECU_Image_Take_Car_ID(0x5A3C);
+        EXPECT_EQ(Send_Car_ID(), Param_Send::Sent);
+        EXPECT_EQ(Sending_Buf[2], 0x5A);
+    }
 }
 
 TEST_F(Sender_Test, Script_Family_Dispatch)

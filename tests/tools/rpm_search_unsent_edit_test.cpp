@@ -9,6 +9,7 @@
 // the middle of a run gets nothing of it.
 #include "rpm_windows_fixture.h"
 
+#include "record/ecu_image.h"
 #include "support/ecu_swap_runs.h"
 #include "support/message_capture.h"
 #include "support/test_files.h"
@@ -44,6 +45,30 @@ protected:
         for (const auto& [code, pair] : memory.Pairs())
             EXPECT_EQ(pair, found.at(code)) << "code " << int(code) << " '" << char(code) << "'";
     }
+
+    void Load_Other_Car_File(bool other_id)
+    {
+        const QString path = Path(QStringLiteral("Config/CLOSE1.cfg"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString text = QString::fromLatin1(file.readAll());
+        file.close();
+        text.replace(QRegularExpression(QStringLiteral("\\nRPM_Source +\\S+")), QStringLiteral("\nRPM_Source 1:4"));
+        text.replace(QRegularExpression(QStringLiteral("\\nRPM_Sensitiv +\\S+")), QStringLiteral("\nRPM_Sensitiv 7.5"));
+        const Pair ecu_id = memory.Get('_').value_or(Pair{});
+        const int file_id = ((ecu_id.B2 << 8) | ecu_id.B3) == 0x1234 ? 0x4321 : 0x1234;
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toLatin1());
+        file.close();
+        if (other_id)
+            test_support::Set_Car_File_Keys(path, {{QStringLiteral("Car_ID"), QString::number(file_id)}});
+        CFG_Load_Path = path;
+        ASSERT_TRUE(Configuration_Load_File());
+        ASSERT_EQ(Configuration.RPM_Source, QStringLiteral("1:4")) << "the file's source is the record's";
+        if (other_id) {
+            ASSERT_EQ(Configuration.Car_ID, file_id) << "the file's identifier is the record's";
+        }
+    }
 };
 
 TEST_P(RPM_Search_Unsent_Edit, A_Threshold_Typed_On_The_Page_Never_Reaches_The_ECU)
@@ -59,24 +84,16 @@ TEST_P(RPM_Search_Unsent_Edit, A_Gas_To_Petrol_Time_Typed_On_The_Page_Never_Reac
     Close_Mid_Search_After([] { View_CFG->UpDown_CFG_GP_Time->Step(Up_Down_Button::Up); });
 }
 
-// The car's file loaded with another source and threshold, not sent.
+// The car's file loaded with another source and threshold, not sent; and
+// with an identifier of another configuration than the ECU's.
 TEST_P(RPM_Search_Unsent_Edit, A_Car_Files_Source_Loaded_Unsent_Never_Reaches_The_ECU)
 {
-    Close_Mid_Search_After([this] {
-        const QString path = Path(QStringLiteral("Config/CLOSE1.cfg"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QString text = QString::fromLatin1(file.readAll());
-        file.close();
-        text.replace(QRegularExpression(QStringLiteral("\\nRPM_Source +\\S+")), QStringLiteral("\nRPM_Source 1:4"));
-        text.replace(QRegularExpression(QStringLiteral("\\nRPM_Sensitiv +\\S+")), QStringLiteral("\nRPM_Sensitiv 7.5"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text.toLatin1());
-        file.close();
-        CFG_Load_Path = path;
-        ASSERT_TRUE(Configuration_Load_File());
-        ASSERT_EQ(Configuration.RPM_Source, QStringLiteral("1:4")) << "the file's source is the record's";
-    });
+    Close_Mid_Search_After([this] { Load_Other_Car_File(false); });
+}
+
+TEST_P(RPM_Search_Unsent_Edit, A_Car_Files_Identifier_Loaded_Unsent_Never_Reaches_The_ECU)
+{
+    Close_Mid_Search_After([this] { Load_Other_Car_File(true); });
 }
 
 // The car's file loaded, not sent, with another threshold and automatic
@@ -166,6 +183,11 @@ void RPM_Sweep_Loaded_File::Sweep_After_Loading(const Loaded_Sweep_Case& c)
             EXPECT_EQ(pair, found.at(code)) << "code " << int(code) << " '" << char(code) << "'";
         }
     EXPECT_EQ(memory.Car_Name(), name);
+    if (c.identifier) {
+        const Pair id = memory.Get('_').value_or(Pair{});
+        EXPECT_TRUE(ECU_Held().Car_ID_Known);
+        EXPECT_EQ(ECU_Held().Car_ID, (id.B2 << 8) | id.B3) << "the image's identifier is the ECU's";
+    }
     f.close();
 }
 
@@ -186,9 +208,9 @@ TEST_P(RPM_Sweep_Loaded_File, DISABLED_Stopped_With_Edits_Sent_At_Once_Sends_Non
     Sweep_After_Loading(Loaded_Sweep_Cases[2]);
 }
 
-// Disabled: each change block ends with the record's identifier, the one a
-// loaded file gave, and the ECU keeps it after the give-back.
-TEST_P(RPM_Sweep_Loaded_File, DISABLED_Stopped_Never_Sends_The_Files_Identifier)
+// Each change block ends with the identifier the ECU holds, and the image
+// says so too.
+TEST_P(RPM_Sweep_Loaded_File, Stopped_Never_Sends_The_Files_Identifier)
 {
     Sweep_After_Loading(Loaded_Sweep_Cases[3]);
 }

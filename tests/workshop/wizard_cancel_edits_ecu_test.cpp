@@ -530,9 +530,8 @@ TEST_P(Wizard_Cancel_Loaded_File, DISABLED_With_Edits_Sent_At_Once_Step_5s_Sourc
     Cancel_After(Loaded_Cases[2]);
 }
 
-// Disabled: a write of one value ends with the record's identifier, the one
-// a loaded file gave (the Cancel puts the ECU's back).
-TEST_P(Wizard_Cancel_Loaded_File, DISABLED_Step_5s_Source_Never_Sends_The_Files_Identifier)
+// A write of one value ends with the identifier the ECU holds.
+TEST_P(Wizard_Cancel_Loaded_File, Step_5s_Source_Never_Sends_The_Files_Identifier)
 {
     Cancel_After(Loaded_Cases[3]);
 }
