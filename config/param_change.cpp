@@ -26,10 +26,6 @@ namespace {
 // The code waiting is the user's edit, not a tool's or a run's forced write.
 bool Changed_By_User = false;
 
-}  // namespace
-
-namespace {
-
 TTimer* Make_Timer(const char* name, int interval_ms, void (*tick)(), TTimer*& slot)
 {
     // A child of the application, so it goes before the event loop's thread data does.

@@ -163,10 +163,10 @@ enum class Param_Send {
 // The text that tells the user why nothing was sent; empty when something was.
 QString Param_Send_Refusal_Text(Param_Send result);
 
-// Runs one encoder: prestep, bytes, CFG_Unsaved, the 5-byte frame with class
-// Sent_Buf[0] and a 3-byte answer awaited, Send_Frame.
 // The '_' frame with this triple went: its word is the ECU's identifier now.
 void Car_ID_Frame_Went(const Param_Triple& t);
+// Runs one encoder: prestep, bytes, CFG_Unsaved, the 5-byte frame with class
+// Sent_Buf[0] and a 3-byte answer awaited, Send_Frame.
 Param_Send Send_Param_Encoder(Param_Encoder_Id id);
 // The encoder of a code in a family.
 Param_Send Send_Family_Parameter(std::uint8_t code, std::uint8_t family);
