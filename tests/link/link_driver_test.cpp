@@ -229,11 +229,20 @@ TEST_P(Link_Family, SplitReplyIsTakenWhole)
     Make_ECU(cls);
     ASSERT_TRUE(Connect());
     const Link_Counters before = driver->Counters;
+    const std::size_t from = host.Writes.size();
     fake.Queue_Fault(Fault::Split, {10, 0});
     const int polls = host.Dispatched['#'];
     ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] > polls + 3; }, 15000));
     EXPECT_EQ(driver->Counters.Refused_Length, before.Refused_Length);
-    EXPECT_EQ(driver->Counters.Resends, before.Resends);
+    // A loaded machine may hold any answer past its time-out, and the request
+    // goes again; a resend after a part of the answer was read would mean the
+    // split answer was not taken whole.
+    for (std::size_t i = std::max<std::size_t>(from, 1); i < host.Writes.size(); ++i) {
+        if (!host.Writes[i].again)
+            continue;
+        const bool answered = std::ranges::any_of(host.Replies, [&](const auto& r) { return r.write == i - 1; });
+        EXPECT_FALSE(answered) << "write " << i << " went again after an answer to it was read";
+    }
 }
 
 TEST_P(Link_Family, WatchdogRestartsAndDropsThePendingRequest)
