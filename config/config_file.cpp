@@ -306,6 +306,13 @@ bool Configuration_Load_File()
             Car_File_Tell(QStringLiteral("%1 is not there (any more): nothing was loaded.").arg(CFG_Load_Path));
         return false;
     }
+    // Text, yet nothing of a car file in it: taken, it would name a file the
+    // next save puts the record over.
+    if (!Key_List.isEmpty() && !Configuration_Store_Has_Known_Key()) {
+        Key_File_Close();
+        Car_File_Tell(Lang_Text(QStringLiteral("Error_CFG_Load_No_Known_Key")).arg(CFG_Load_Path));
+        return false;
+    }
     // The file's firmware may change the count while its configuration is
     // read: a point the file lacks keeps what it held only in the same count.
     const std::uint8_t held_last = CLB_Last_Point;

@@ -231,6 +231,38 @@ TEST_F(Car_Files_Test, AStartFileWithNoKnownKeyIsToldAndOnlyTheUsersSaveGoesOver
     EXPECT_FALSE(Car_File_Saves_Held());
 }
 
+// An editor's UTF-16 without a mark whose first line is Cyrillic is read as
+// the text it holds, not as Windows-1251; a file chosen for a load in which no
+// key of a car file is found is refused and names nothing.
+TEST_F(Car_Files_Test, AUtf16StartFileIsReadAndALoadOfAFileWithoutKnownKeysIsRefused)
+{
+    Defaults();
+    const QString text = QString::fromUtf8("Машина             Нива 21214 {}\r\nCar_Model          Нива {}\r\n"
+                                           "PG_Temper          37 {}\r\n");
+    QByteArray utf16;
+    for (const QChar c : text)
+        utf16.append(static_cast<char>(c.unicode() & 0xFF)).append(static_cast<char>(c.unicode() >> 8));
+    Write_Bytes(Cfg_Path(QStringLiteral("AB123.cfg")), utf16);
+    Settings->CFG_File_Name = QStringLiteral("AB123.cfg");
+    EXPECT_TRUE(Configuration_Load_Start_File());
+    EXPECT_EQ(Configuration.Car_Model, QString::fromUtf8("Нива"));
+    EXPECT_EQ(Configuration.PG_Temper, 37);
+
+    const QByteArray list = "Shopping list\r\nmilk 2\r\n";
+    Write_Bytes(Cfg_Path(QStringLiteral("List.cfg")), list);
+    CFG_Load_Path = Cfg_Path(QStringLiteral("List.cfg"));
+    messages.clear();
+    EXPECT_FALSE(Configuration_Load_Chosen([] {
+        Settings->CFG_File_Name = QStringLiteral("List.cfg");
+        return true;
+    }));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("holds no key of a car file"))) << messages[0].toStdString();
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("AB123.cfg"));
+    EXPECT_EQ(Configuration.PG_Temper, 37);
+    EXPECT_EQ(test_support::Read_Bytes(Cfg_Path(QStringLiteral("List.cfg"))), list);
+}
+
 TEST_F(Car_Files_Test, LiveDataStepWaitsForTheOverwriteAnswer)
 {
     Recording_Car_View view;
