@@ -203,19 +203,14 @@ void Hold_Saves(const QString& path, bool until_asked)
     save_hold = Save_Hold{absolute, until_asked ? QString() : Found_At(absolute)};
 }
 
-// The sentence that follows why the file was not read or written.
-QString Saves_Held_Text(bool unreadable)
-{
-    return Lang_Text(unreadable ? QStringLiteral("CFG_Saves_Held") : QStringLiteral("CFG_Saves_Held_Write"));
-}
 
 CFG_Save_Result Save_Now(bool ecu_values = false)
 {
     const Program_Profile& profile = Current_Profile();
     bool existed = false;
     const QString path = Car_File_Open(Join_Path(Settings->CFG_File_Path, Settings->CFG_File_Name), &existed);
-    // Refused below: no save after a write tries it again until it can be read.
-    const bool unreadable = Key_File_Unreadable;
+    // Refused below, for this reason: no save after a write tries it again until it can be read.
+    const QString unreadable = Key_File_Unreadable ? Key_File_Error : QString();
     const bool whole = Car_Num_Set || Settings->Save_Load_Data || profile.Save_Writes_Whole_File;
     // Without the whole file, the part the user is looking at.
     const Frame_Host& program = Frame_Host_Get();
@@ -236,7 +231,10 @@ CFG_Save_Result Save_Now(bool ecu_values = false)
     if (!saved) {
         Key_File_Close();
         Hold_Saves(path, false);
-        Car_File_Tell(Key_File_Error + QLatin1Char(' ') + Saves_Held_Text(unreadable));
+        if (unreadable.isEmpty())
+            Car_File_Tell(Key_File_Error + QLatin1Char(' ') + Lang_Text(QStringLiteral("CFG_Saves_Held_Write")));
+        else
+            Car_File_Tell(unreadable + QLatin1Char(' ') + Lang_Text(QStringLiteral("CFG_Not_Saved_Unreadable")));
         return CFG_Save_Result::Failed;
     }
     // The user's own save into a held file: the program's from now on.
@@ -624,7 +622,7 @@ bool Configuration_Load_Start_File()
         if (Key_File_Unreadable) {
             Hold_Saves(Find_File_Any_Case(path), false);
             Car_File_Tell_At_Show(Key_File_Error + QStringLiteral(" The default configuration and curve are in use.") +
-                                  QLatin1Char(' ') + Saves_Held_Text(true));
+                                  QLatin1Char(' ') + Lang_Text(QStringLiteral("CFG_Saves_Held")));
         }
         return false;
     }

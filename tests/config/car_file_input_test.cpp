@@ -153,7 +153,7 @@ TEST_F(Car_Files_Test, LiveDataStepIntoAFileThatCannotBeReadTellsOnceAndStopsTry
         EXPECT_EQ(refusals, 1);
         ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
         EXPECT_TRUE(messages[0].contains(path)) << messages[0].toStdString();
-        EXPECT_TRUE(messages[0].contains(QStringLiteral("Nothing is saved into it"))) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("nothing is saved into it"))) << messages[0].toStdString();
         EXPECT_TRUE(CFG_Unsaved);
         EXPECT_TRUE(Car_File_Saves_Held());
 
