@@ -29,23 +29,9 @@ class Drova_Unreadable_Start : public Drova_Window_Test,
 
 TEST_P(Drova_Unreadable_Start, Is_Told_On_The_Shown_Window_And_Left_As_It_Is)
 {
-    const Unreadable_Start_Case c = GetParam();
-    test_support::Make_Unreadable_Start(c, work.path(), QStringLiteral("Drova"));
-    const QString path = test_support::Unreadable_Start_Path(c, work.path(), QStringLiteral("Drova"));
-    TForm_DrovaGAS& w = Start();
-    EXPECT_FALSE(Form_MsgOK != nullptr && Form_MsgOK->isVisible());
-    Show(w);
-    ASSERT_TRUE(Wait_Until([] { return Form_MsgOK != nullptr && Form_MsgOK->isVisible(); }, 5000));
-    const QString text = Form_MsgOK->Label_MsgOK->text();
-    EXPECT_TRUE(text.contains(path)) << text.toStdString();
-    EXPECT_TRUE(text.contains(test_support::Unreadable_Start_Word(c))) << text.toStdString();
-    test_support::Expect_Word_Fits(Form_MsgOK, "Drova_" + test_support::Unreadable_Start_Name(c));
-    Finish();
-    test_support::Expect_Left_As_It_Was(c, path);
-    if (c.file == test_support::Start_File::Language) {
-        ASSERT_TRUE(Key_File_Read(Path(QStringLiteral("Drova.ini")), QStringLiteral("Language")));
-        EXPECT_EQ(Key_Value, QStringLiteral("Polski")) << "the choice stays";
-    }
+    test_support::Expect_Told_And_Left_As_It_Was(
+        GetParam(), work.path(),
+        {QStringLiteral("Drova"), [this] { Start(); }, [this] { Show(*window); }, [this] { Finish(); }});
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Drova_Unreadable_Start, ::testing::ValuesIn(test_support::Unreadable_Start_Cases),

@@ -11,11 +11,15 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include "frame/key_file.h"
+#include "frame/views/message_popups.h"
+#include "support/qt_wait.h"
 #include "support/test_files.h"
 
 namespace test_support {
@@ -101,6 +105,41 @@ inline void Expect_Word_Fits(QWidget* popup, const std::string& name)
     const QString dump = qEnvironmentVariable("ZELMAR_WORDS_DUMP");
     if (!dump.isEmpty() && QDir().mkpath(dump))
         popup->grab().save(dump + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png"));
+}
+
+// The program of that name in work, as its fixture starts, shows and ends it.
+struct Program_Steps {
+    QString Name;
+    std::function<void()> Start;   // made, not shown
+    std::function<void()> Show;
+    std::function<void()> Finish;  // the exit runs
+};
+
+// The whole case: nothing told before the window shows, the word on it once
+// it shows, naming the file and what the program does instead, fitting its
+// pop-up; after the exit the thing is as it was, and a language's settings
+// still name it.
+inline void Expect_Told_And_Left_As_It_Was(const Unreadable_Start_Case& c, const QString& work,
+                                           const Program_Steps& program)
+{
+    Make_Unreadable_Start(c, work, program.Name);
+    const QString path = Unreadable_Start_Path(c, work, program.Name);
+    program.Start();
+    EXPECT_FALSE(Form_MsgOK != nullptr && Form_MsgOK->isVisible());
+    program.Show();
+    ASSERT_TRUE(Wait_Until([] { return Form_MsgOK != nullptr && Form_MsgOK->isVisible(); }, 5000));
+    const QString text = Form_MsgOK->Label_MsgOK->text();
+    EXPECT_TRUE(text.contains(path)) << text.toStdString();
+    EXPECT_TRUE(text.contains(Unreadable_Start_Word(c))) << text.toStdString();
+    Expect_Word_Fits(Form_MsgOK, program.Name.toStdString() + "_" + Unreadable_Start_Name(c));
+    program.Finish();
+    Expect_Left_As_It_Was(c, path);
+    if (c.file == Start_File::Language) {
+        const Key_File_Text settings = Parse_Key_File(Read_Bytes(work + QLatin1Char('/') + program.Name + QStringLiteral(".ini")));
+        const qsizetype at = settings.Keys.indexOf(QStringLiteral("LANGUAGE"));
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(settings.Values[at], QStringLiteral("Polski")) << "the choice stays";
+    }
 }
 
 }  // namespace test_support
