@@ -64,7 +64,7 @@ QString Temperature_Warning_Text()
 {
     const QString name = QFileInfo(Table_File_Name).fileName();
     const QString what = table_unreadable
-                             ? Lang_Text_Menu(QStringLiteral("Error_File_Unreadable")).arg(name)
+                             ? Lang_Text_Menu(QStringLiteral("Error_Table_File_Unreadable")).arg(name)
                              : name + QLatin1Char(' ') + Lang_Text_Menu(QStringLiteral("Error_File_not_found"));
     return what + QLatin1Char(' ') + Lang_Text_Menu(QStringLiteral("Error_Temperature"));
 }
