@@ -68,6 +68,19 @@ bool naming_held = false;
 // While a save writes what the ECU holds: an open window keeps its edits.
 bool saving_ecu_values = false;
 
+// The car file the program saves nothing into by itself: it could not be read
+// or written (every save after a write would fail, and be told, again at every
+// poll), or no key of a car file was found in it (a save would put the defaults
+// over the user's own file). Told once; a save the user asks for still goes.
+struct Save_Hold {
+    QString Path;  // absolute
+    // What was there when the save failed; a change (the file can be read
+    // now, the link or the FIFO is gone) lets the saves go again. Empty for a
+    // file without known keys, which only the user's own save releases.
+    QString Found;
+};
+std::optional<Save_Hold> save_hold;
+
 // The car and owner strings, with the configuration's identifier.
 template <typename C>
 auto Car_Strings(C& c)
@@ -164,11 +177,40 @@ void Load_Calibration(const QString& path, std::uint8_t held_last)
     CLB_Redraw();
 }
 
+QString Current_File_Path()
+{
+    return QFileInfo(Find_File_Any_Case(Join_Path(Settings->CFG_File_Path, Settings->CFG_File_Name))).absoluteFilePath();
+}
+
+// What is at path, the link itself and what it leads to: kind, size and time.
+QString Found_At(const QString& path)
+{
+    QFileInfo info(path);
+    info.setCaching(false);
+    if (!info.exists() && !info.isSymLink())
+        return QStringLiteral("none");
+    return QStringLiteral("%1|%2|%3|%4|%5")
+        .arg(info.symLinkTarget())
+        .arg(info.isDir())
+        .arg(info.isFile())
+        .arg(info.size())
+        .arg(info.lastModified().toMSecsSinceEpoch());
+}
+
+void Hold_Saves(const QString& path, bool until_asked)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    save_hold = Save_Hold{absolute, until_asked ? QString() : Found_At(absolute)};
+}
+
+
 CFG_Save_Result Save_Now(bool ecu_values = false)
 {
     const Program_Profile& profile = Current_Profile();
     bool existed = false;
     const QString path = Car_File_Open(Join_Path(Settings->CFG_File_Path, Settings->CFG_File_Name), &existed);
+    // Refused below, for this reason: no save after a write tries it again until it can be read.
+    const QString unreadable = Key_File_Unreadable ? Key_File_Error : QString();
     const bool whole = Car_Num_Set || Settings->Save_Load_Data || profile.Save_Writes_Whole_File;
     // Without the whole file, the part the user is looking at.
     const Frame_Host& program = Frame_Host_Get();
@@ -188,9 +230,16 @@ CFG_Save_Result Save_Now(bool ecu_values = false)
     }
     if (!saved) {
         Key_File_Close();
-        Car_File_Tell(Key_File_Error);
+        Hold_Saves(path, false);
+        if (unreadable.isEmpty())
+            Car_File_Tell(Key_File_Error + QLatin1Char(' ') + Lang_Text(QStringLiteral("CFG_Saves_Held_Write")));
+        else
+            Car_File_Tell(unreadable + QLatin1Char(' ') + Lang_Text(QStringLiteral("CFG_Not_Saved_Unreadable")));
         return CFG_Save_Result::Failed;
     }
+    // The user's own save into a held file: the program's from now on.
+    if (save_hold && save_hold->Path == QFileInfo(path).absoluteFilePath())
+        save_hold.reset();
     Car_File_Journal_Written(path);
     // The record's curve went into the file: one the ECU cannot take is
     // told as saved and not sent. A save of what the ECU holds wrote the ECU's.
@@ -253,6 +302,13 @@ bool Configuration_Load_File()
             Car_File_Tell(Key_File_Error);
         else
             Car_File_Tell(QStringLiteral("%1 is not there (any more): nothing was loaded.").arg(CFG_Load_Path));
+        return false;
+    }
+    // Text, yet nothing of a car file in it: taken, it would name a file the
+    // next save puts the record over.
+    if (!Key_List.isEmpty() && !Configuration_Store_Has_Known_Key()) {
+        Key_File_Close();
+        Car_File_Tell(Lang_Text(QStringLiteral("Error_CFG_Load_No_Known_Key")).arg(CFG_Load_Path));
         return false;
     }
     // The file's firmware may change the count while its configuration is
@@ -519,6 +575,8 @@ void Configuration_Live_Request_Step()
     // A question still open saves when it is answered.
     if (Overwrite_Question_Open())
         return;
+    if (Car_File_Saves_Held())
+        return;
     // The ECU takes the file's name only for a number typed anew whose file
     // exists, while each change is sent at once; the name then goes alone
     // (from 2.20), never as the start of a configuration write.
@@ -558,16 +616,42 @@ bool Configuration_Load_Start_File()
         Car_File_Tell(message);
         return false;
     }
-    if (!Car_File_Load(Join_Path(Settings->CFG_File_Path, Settings->CFG_File_Name))) {
+    const QString path = Join_Path(Settings->CFG_File_Path, Settings->CFG_File_Name);
+    if (!Car_File_Load(path)) {
         // A folder, a FIFO or an oversized file by the name: said on the window, not in the log alone.
-        if (Key_File_Unreadable)
-            Car_File_Tell_At_Show(Key_File_Error + QStringLiteral(" The default configuration and curve are in use."));
+        if (Key_File_Unreadable) {
+            Hold_Saves(Find_File_Any_Case(path), false);
+            Car_File_Tell_At_Show(Key_File_Error + QStringLiteral(" The default configuration and curve are in use.") +
+                                  QLatin1Char(' ') + Lang_Text(QStringLiteral("CFG_Saves_Held")));
+        }
+        return false;
+    }
+    // Read as text, yet nothing in it is a car file's (another kind of file by
+    // the name, an encoding not taken for what it is): the defaults stay, and
+    // no save the user did not ask for goes over it. An empty file holds nothing to lose.
+    if (!Key_List.isEmpty() && !Configuration_Store_Has_Known_Key()) {
+        Key_File_Close();
+        Hold_Saves(Find_File_Any_Case(path), true);
+        Car_File_Tell_At_Show(Lang_Text(QStringLiteral("Error_CFG_No_Known_Key")).arg(Find_File_Any_Case(path)));
         return false;
     }
     Configuration_Read_Keys();
     Car_Data_Clear();
     Configuration_Read_Car_Keys();
     Key_File_Close();
+    return true;
+}
+
+bool Car_File_Saves_Held()
+{
+    if (!save_hold || Settings == nullptr)
+        return false;
+    const QString path = Current_File_Path();
+    // Another file chosen, or something else there now: saves go as before.
+    if (path != save_hold->Path || (!save_hold->Found.isEmpty() && Found_At(path) != save_hold->Found)) {
+        save_hold.reset();
+        return false;
+    }
     return true;
 }
 
@@ -694,6 +778,7 @@ QString Car_File_State()
 ZELMAR_STATE_START_VALUES("config/config_file", Unit,
     question_open, window_transmit, naming_held, saving_ecu_values);
 ZELMAR_STATE_RESET("config/config_file load", Unit, [] {
+    save_hold.reset();
     load_names_file = {};
     save_names_file = {};
     held.reset();

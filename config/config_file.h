@@ -25,6 +25,12 @@ enum class CFG_Save_Result {
 // its own. Where the profile says so (Automatic_Save_Stores_ECU_Values) the
 // file gets what the ECU holds and the write's date, not the record as shown.
 void Configuration_Live_Request_Step();
+// The current file is one the save after a write leaves alone: a save into it
+// failed, or the start could not read it (until something else is there, or
+// another file is chosen), or the start found no key of a car file in it (until
+// the user saves into it or chooses another). The user was told why once; a
+// save the user asks for still goes, and a successful one ends the hold.
+bool Car_File_Saves_Held();
 
 // While a run holds values of its own in the record (an automatic calibration
 // or adjustment, a sweep, a search, a check), a car file loaded would put its

@@ -14,9 +14,6 @@ namespace {
 
 Car_File_View* bound_view = nullptr;
 
-// Words of the start-up, kept until there is a window to tell them on.
-QStringList waiting_words;
-
 }  // namespace
 
 Car_File_View* CAR_View()
@@ -51,18 +48,16 @@ void Car_File_Tell(const QString& text)
 
 void Car_File_Tell_At_Show(const QString& text)
 {
-    if (!text.isEmpty() && !waiting_words.contains(text))
-        waiting_words.append(text);
+    Tell_User_At_Show(text);
 }
 
 void Car_File_Tell_Waiting()
 {
-    for (const QString& text : std::exchange(waiting_words, {}))
-        Car_File_Tell(text);
+    Tell_Users_Waiting();
 }
 
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("config/config_file_hooks", Unit,
-    CAR_Sources, waiting_words);
+    CAR_Sources);
 ZELMAR_STATE_START_VALUES("config/config_file_hooks bindings", Binding,
     bound_view);

@@ -310,6 +310,17 @@ bool Configuration_Write_Base_Key(const QString& key)
     return false;
 }
 
+bool Configuration_Store_Has_Known_Key()
+{
+    for (const Key_Row& row : Base_Keys)
+        if (Key_Position(Key_List, Key_Name(row)) >= 0)
+            return true;
+    for (const QString& key : Key_List)
+        if (key.startsWith(QLatin1String("GAS_POINT_")) || key.startsWith(QLatin1String("PETROL_POINT_")))
+            return true;
+    return false;
+}
+
 void Configuration_Read_Program_Keys()
 {
     if (ECU_Connected)

@@ -20,6 +20,10 @@ void Configuration_Write_Keys(const Configuration_Class& c, const RPM_Depend_Gri
 // false for a name that is no base key.
 bool Configuration_Write_Base_Key(const QString& key);
 
+// The open store holds at least one key a car file has: a base key or a
+// point of the curve.
+bool Configuration_Store_Has_Known_Key();
+
 // Program identity and work counters; nothing while ECU_Connected.
 void Configuration_Read_Program_Keys();
 // The base keys, then the extended, RPM-grid and lambda-corrector keys.

@@ -282,9 +282,11 @@ void Reset_Store()
 enum class Utf16_Order { None, Little_Endian, Big_Endian };
 
 // UTF-16 by its byte-order mark, or without one where the NUL bytes make it
-// plain: the file starts with a character whose other byte is NUL, and that
-// side holds a NUL in at least half of the first pairs while the other side
-// holds none. A file this writer made never starts with a NUL on either side.
+// plain: text this writer makes (the code page, UTF-8) never holds a NUL, while
+// UTF-16 has one in the high byte of every ASCII character (the keys, the
+// blanks, the line ends). So one side holding a NUL in at least a quarter of
+// the first pairs and the other side next to none is UTF-16, also where the
+// first line is Cyrillic and starts with no NUL at all.
 Utf16_Order Utf16_Order_Of(const QByteArray& bytes)
 {
     if (bytes.startsWith("\xFF\xFE"))
@@ -293,18 +295,18 @@ Utf16_Order Utf16_Order_Of(const QByteArray& bytes)
         return Utf16_Order::Big_Endian;
     if (bytes.size() < 4)
         return Utf16_Order::None;
-    const qsizetype pairs = std::min<qsizetype>(bytes.size() / 2, 256);
-    int nul_first = 0;
-    int nul_second = 0;
+    const qsizetype pairs = std::min<qsizetype>(bytes.size() / 2, 4096);
+    qsizetype nul_first = 0;
+    qsizetype nul_second = 0;
     for (qsizetype i = 0; i < pairs; ++i) {
         nul_first += bytes[2 * i] == '\0';
         nul_second += bytes[2 * i + 1] == '\0';
     }
-    const bool plain_first = bytes[0] != '\0' && bytes[1] == '\0';
-    if (plain_first && nul_first == 0 && 2 * nul_second >= pairs)
+    // A character of U+0100, U+0400... has its NUL on the other side: a few may.
+    const auto one_sided = [pairs](qsizetype many, qsizetype few) { return 4 * many >= pairs && 16 * few <= many; };
+    if (one_sided(nul_second, nul_first))
         return Utf16_Order::Little_Endian;
-    const bool plain_second = bytes[0] == '\0' && bytes[1] != '\0';
-    if (plain_second && nul_second == 0 && 2 * nul_first >= pairs)
+    if (one_sided(nul_first, nul_second))
         return Utf16_Order::Big_Endian;
     return Utf16_Order::None;
 }

@@ -126,6 +126,19 @@ bool Language_Is_English()
 
 }  // namespace
 
+QString Lang_File_Unreadable(const QString& language)
+{
+    // Not listed either when the file is no regular one: looked for by its name.
+    if (language == English_Name || !Is_Usable_Language_Name(language) || Language_Dir.isEmpty())
+        return {};
+    const QString path = Find_File_Any_Case(Language_Dir + language + QLatin1String(".lng"));
+    const File_Read file = Read_Regular_File(path, Text_File_Max_Bytes);
+    if (file.Ok() || file.status == File_Read_Status::Missing)
+        return {};
+    Warn_Once(file.error);
+    return file.error;
+}
+
 bool Is_Usable_Language_Name(const QString& name)
 {
     if (name.isEmpty())

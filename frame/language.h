@@ -35,6 +35,11 @@ QString Lang_Text(const QString& key);
 // English_Text while English_Menu is on, else Lang_Text.
 QString Lang_Text_Menu(const QString& key);
 
+// Why the file of language cannot be read although something is there by its
+// name (a folder, a FIFO, a link to a device, an oversized file), naming it;
+// empty for English, a missing file and a file that reads.
+QString Lang_File_Unreadable(const QString& language);
+
 // A name that can stand in the settings file's "<language>_N" and "<language>_C"
 // keys and its Language line, and is no path: not empty, no blank, no control
 // character, no separator.

@@ -10,6 +10,7 @@
 #include "frame/key_file.h"
 #include "frame/language.h"
 #include "frame/program_profile.h"
+#include "frame/user_message.h"
 #include "frame/work_paths.h"
 #include "platform/shell.h"
 #include "platform/state_reset.h"
@@ -24,6 +25,12 @@ namespace {
 std::unique_ptr<Settings_Class> settings_object;
 
 const QString English = QStringLiteral("English");
+
+// The settings file was there at start-up but could not be read: the run is on
+// defaults, and writing them into it would throw away what the user has. Only
+// a save the user asks for (the Settings page's, the calibration page's)
+// writes it; nothing else does.
+bool settings_held = false;
 
 // The ranges of the numbers in the settings file: those of the page controls
 // that set them, or what the program can work with where no control does.
@@ -208,7 +215,13 @@ void Settings_Init()
 {
     Settings_Create();
     Settings_Default();
-    Settings_Load();
+    if (!Settings_Load() && Key_File_Unreadable) {
+        settings_held = true;
+        Tell_User_At_Show(Lang_Text(QStringLiteral("Error_Settings_Unreadable")).arg(Key_File_Error));
+    }
+    // The chosen language's file is there but is no text the program can read.
+    if (const QString reason = Lang_File_Unreadable(Settings->Language); !reason.isEmpty())
+        Tell_User_At_Show(Lang_Text(QStringLiteral("Error_Language_Unreadable")).arg(reason));
     if (Is_Standard_Program_Name(Exe_Name))
         Settings_Maker_Texts();
 }
@@ -485,7 +498,15 @@ bool Settings_Close()
     Remarks_End();
     // The chosen language with its remark in that language, in the same one write.
     Key_Set(QStringLiteral("Language"), Settings->Language, Lang_Text(QStringLiteral("Language_Rem")));
-    return Key_File_Save(Settings_File_Name());
+    if (!Key_File_Save(Settings_File_Name()))
+        return false;
+    settings_held = false;
+    return true;
+}
+
+bool Settings_File_Held()
+{
+    return settings_held;
 }
 
 bool Is_Standard_Program_Name(const QString& exe_name)
@@ -528,6 +549,12 @@ bool Settings_Exit_Write(int page_shown, const Settings_Unit_Keys& unit_keys)
 {
     Settings_Class& s = *Settings;
     const QString path = Settings_File_Name();
+    if (settings_held) {
+        s.Service_Display = false;
+        s.Service_Error_Log = false;
+        qWarning().noquote() << QStringLiteral("%1 was not read at start-up: it is left as it is.").arg(path);
+        return true;
+    }
 
     // One write of the whole file: a close cut short leaves the old file or
     // the new one, never a file between them.
@@ -556,6 +583,9 @@ bool Settings_Exit_Write(int page_shown, const Settings_Unit_Keys& unit_keys)
 
 bool Settings_Write_Keys(const QList<std::pair<QString, QString>>& keys)
 {
+    // The value stays for the run; the file is left as the start found it.
+    if (settings_held)
+        return true;
     Settings_Open();
     for (const auto& [key, value] : keys)
         Set_Key(key, value);
@@ -637,7 +667,7 @@ QString Wrap_Text(const QString& text)
 
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("frame/settings", Start_Up,
-    Ini_File_Found, writing_language);
+    Ini_File_Found, writing_language, settings_held);
 // Made by the program's start-up; the pointer and its object go together.
 ZELMAR_STATE_RESET("frame/settings object", Start_Up, [] {
     Settings = nullptr;

@@ -164,6 +164,11 @@ bool Settings_Save_All(int page_shown, const Settings_Unit_Keys& unit_keys = {})
 // exit, else Page_Number when Select_Page; always Language; the service flags
 // cleared and Secret_Key emptied. All of it is one write of the file.
 bool Settings_Exit_Write(int page_shown, const Settings_Unit_Keys& unit_keys = {});
+// The settings file could not be read at start-up (a folder, a FIFO, a link to
+// a device, an oversized file): the run is on defaults, the user was told on
+// the shown window, and nothing but a save the user asks for (Settings_Close)
+// writes the file; the exit write and the keys written at once leave it alone.
+bool Settings_File_Held();
 // Keys written at once (positions, file names, Priority), each with its "_Rem" remark.
 bool Settings_Write_Keys(const QList<std::pair<QString, QString>>& keys);
 bool Settings_Write_Position(int top, int left);

@@ -23,6 +23,13 @@ void Tell_User(const User_Message& message);
 // signal, the session's end): the log, where a message goes without a sink.
 void Tell_Log(const QString& text);
 
+// What start-up found wrong (a file it could not read, a curve it refused)
+// waits for the main window: Tell_User_At_Show keeps the text (once, however
+// often it is asked), Tell_Users_Waiting tells each kept text once the
+// window shows, red, and forgets them.
+void Tell_User_At_Show(const QString& text);
+void Tell_Users_Waiting();
+
 // The OK pop-up's call forms. Always answer 1.
 int Show_Msg_OK(const QString& key, int severity);
 int Show_Msg_OK(bool translate, const QString& key_or_text, int severity);

@@ -52,10 +52,21 @@ int Temperature_Code_Of(const std::vector<std::int16_t>& table, int degrees)
     return static_cast<int>(i);
 }
 
+namespace {
+
+// The last look found something by the table's name that is no table file (a
+// FIFO, a link to a device, an oversized file): not "not found".
+bool table_unreadable = false;
+
+}  // namespace
+
 QString Temperature_Warning_Text()
 {
-    return QFileInfo(Table_File_Name).fileName() + QLatin1Char(' ') + Lang_Text_Menu(QStringLiteral("Error_File_not_found")) +
-           QLatin1Char(' ') + Lang_Text_Menu(QStringLiteral("Error_Temperature"));
+    const QString name = QFileInfo(Table_File_Name).fileName();
+    const QString what = table_unreadable
+                             ? Lang_Text_Menu(QStringLiteral("Error_Table_File_Unreadable")).arg(name)
+                             : name + QLatin1Char(' ') + Lang_Text_Menu(QStringLiteral("Error_File_not_found"));
+    return what + QLatin1Char(' ') + Lang_Text_Menu(QStringLiteral("Error_Temperature"));
 }
 
 namespace {
@@ -116,7 +127,8 @@ const std::vector<std::int16_t>* Table_Told()
     const std::vector<std::int16_t>* table = Table_Of_File(file);
     if (!table) {
         if (Table_File_OK) {
-            if (file.status != File_Read_Status::Missing)
+            table_unreadable = file.status != File_Read_Status::Missing;
+            if (table_unreadable)
                 qWarning().noquote() << file.error;
             // Cleared first: whatever the warning sets off must not warn again.
             Table_File_OK = false;
@@ -127,6 +139,7 @@ const std::vector<std::int16_t>* Table_Told()
     }
     if (!Table_File_OK) {
         Table_File_OK = true;
+        table_unreadable = false;
         Live_Host().Show_Temperature_Controls(true);
     }
     return table;
@@ -168,8 +181,9 @@ void Encode_Temperature(int degrees, std::uint8_t& hi, std::uint8_t& lo)
 void Temperature_Table_Reset()
 {
     Table_File_OK = true;
+    table_unreadable = false;
 }
 
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("link/temperature_table", Unit,
-    Table_File_OK, Cached_Table);
+    Table_File_OK, Cached_Table, table_unreadable);

@@ -45,7 +45,9 @@ int Decode_Temperature(std::uint8_t hi, std::uint8_t lo);
 // Whole degrees to a table code; without a table hi and lo stay as they are.
 void Encode_Temperature(int degrees, std::uint8_t& hi, std::uint8_t& lo);
 
-// The warning's text: the table file's name, "file not found", "Temperature ERROR".
+// The warning's text: the table file's name, "file not found" (or, when
+// something by its name could not be read, that it cannot be read),
+// "Temperature ERROR".
 QString Temperature_Warning_Text();
 
 // Table_File_OK back to its start value (true).

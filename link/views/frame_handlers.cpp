@@ -187,8 +187,9 @@ void CheckBox_Show_New_CarClick(bool checked)
     if (!Settings)
         return;
     Settings->Show_New_Car = checked;
-    // Written at once: it decides whether the next start shows the panel.
-    if (!Key_File_Write(Settings_File_Name(), QStringLiteral("Show_New_Car"), Bool_Text(checked),
+    // Written at once: it decides whether the next start shows the panel. A
+    // settings file the start could not read is left as it is.
+    if (!Settings_File_Held() && !Key_File_Write(Settings_File_Name(), QStringLiteral("Show_New_Car"), Bool_Text(checked),
                         Lang_Text(QStringLiteral("Show_New_Car_Rem")))
 )
         Show_Msg_OK(false, Key_File_Error, 1);

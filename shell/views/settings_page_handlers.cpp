@@ -386,7 +386,9 @@ void Button_INI_LoadClick()
 {
     if (!Settings)
         return;
-    Settings_Load();
+    // Something there that cannot be read is said; nothing changes then.
+    if (!Settings_Load() && Key_File_Unreadable)
+        Tell(Key_File_Error);
     Settings_To_Page();
     // The oscilloscope's scales and view come from the file too.
     Run_Hook(View_Steps.OSC_Show_Settings);

@@ -4,6 +4,7 @@
 #include "car_files_fixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <climits>
 
 #include "config/car_file_ranges.h"
@@ -16,6 +17,7 @@
 #include "link/param_encoders.h"
 #include "link/request_builders.h"
 #include "link/request_codes.h"
+#include "support/log_capture.h"
 #include "support/profile_scope.h"
 #include "support/qt_wait.h"
 #include "support/test_files.h"
@@ -120,6 +122,145 @@ TEST_F(Car_Files_Test, LiveDataStepWithoutAChosenFileIsSilent)
         EXPECT_TRUE(CFG_Unsaved);
     }
     EXPECT_TRUE(Tree().filter(QStringLiteral(".cfg"), Qt::CaseInsensitive).isEmpty());
+}
+
+// The car's file turned into something that cannot be read: the first save
+// after a write is refused and told, the next polls neither try nor tell
+// again (each try is one refusal in the log), and once something else is
+// there, or another file is chosen, the save owed goes.
+TEST_F(Car_Files_Test, LiveDataStepIntoAFileThatCannotBeReadTellsOnceAndStopsTrying)
+{
+    using test_support::Unreadable_Kind;
+    for (const Unreadable_Kind kind :
+         {Unreadable_Kind::Folder, Unreadable_Kind::Fifo, Unreadable_Kind::Oversized, Unreadable_Kind::Zero_Link}) {
+        SCOPED_TRACE(test_support::Unreadable_Kind_Name(kind));
+        Defaults();
+        messages.clear();
+        const QString path = Cfg_Path(QStringLiteral("AB123.cfg"));
+        test_support::Make_Unreadable(path, kind);
+        Settings->CFG_File_Name = QStringLiteral("AB123.cfg");
+        Car_Num_Set = true;
+        Car_Num_Changed = false;
+        CFG_Unsaved = true;
+        int refusals = 0;
+        {
+            test_support::Log_Capture log;
+            for (int poll = 0; poll < 5; ++poll)
+                Configuration_Live_Request_Step();
+            for (const QString& line : log.Lines)
+                refusals += line.contains(QStringLiteral("not overwritten"));
+        }
+        EXPECT_EQ(refusals, 1);
+        ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+        EXPECT_TRUE(messages[0].contains(path)) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("nothing is saved into it"))) << messages[0].toStdString();
+        EXPECT_TRUE(CFG_Unsaved);
+        EXPECT_TRUE(Car_File_Saves_Held());
+
+        // Readable again: the save owed goes into it.
+        QDir(path).removeRecursively();
+        QFile::remove(path);
+        Write_Bytes(path, "PG_RPM             1000 {}\r\n");
+        Configuration_Live_Request_Step();
+        EXPECT_FALSE(CFG_Unsaved);
+        EXPECT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+        EXPECT_TRUE(test_support::Read_Bytes(path).contains("Gas_Point_0"));
+        QFile::remove(path);
+    }
+
+    // A link is read but never written through: a save that fails for any
+    // reason is told once as well.
+    Defaults();
+    messages.clear();
+    Write_Bytes(Cfg_Path(QStringLiteral("Real.cfg")), "PG_RPM             1000 {}\r\n");
+    ASSERT_TRUE(QFile::link(Cfg_Path(QStringLiteral("Real.cfg")), Cfg_Path(QStringLiteral("EF789.cfg"))));
+    Settings->CFG_File_Name = QStringLiteral("EF789.cfg");
+    Car_Num_Set = true;
+    CFG_Unsaved = true;
+    for (int poll = 0; poll < 5; ++poll)
+        Configuration_Live_Request_Step();
+    EXPECT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo(Cfg_Path(QStringLiteral("EF789.cfg"))).isSymLink());
+    EXPECT_TRUE(CFG_Unsaved);
+
+    // Another file chosen: the hold is the old file's, the new one is saved.
+    Defaults();
+    messages.clear();
+    test_support::Make_Unreadable(Cfg_Path(QStringLiteral("AB123.cfg")), Unreadable_Kind::Fifo);
+    Settings->CFG_File_Name = QStringLiteral("AB123.cfg");
+    Car_Num_Set = true;
+    CFG_Unsaved = true;
+    Configuration_Live_Request_Step();
+    Configuration_Live_Request_Step();
+    EXPECT_EQ(messages.size(), 1);
+    Settings->CFG_File_Name = QStringLiteral("CD456.cfg");
+    Configuration_Live_Request_Step();
+    EXPECT_FALSE(CFG_Unsaved);
+    EXPECT_TRUE(QFile::exists(Cfg_Path(QStringLiteral("CD456.cfg"))));
+    EXPECT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+}
+
+// A start file in which no key of a car file is found (another kind of text by
+// the name) is told once the window shows; the saves after a write leave it as
+// it is, and the user's own save, with that word seen, writes it.
+TEST_F(Car_Files_Test, AStartFileWithNoKnownKeyIsToldAndOnlyTheUsersSaveGoesOverIt)
+{
+    Defaults();
+    const QString path = Cfg_Path(QStringLiteral("AB123.cfg"));
+    const QByteArray text = "Shopping list\r\nmilk 2\r\nbread 1\r\n";
+    Write_Bytes(path, text);
+    Settings->CFG_File_Name = QStringLiteral("AB123.cfg");
+    EXPECT_FALSE(Configuration_Load_Start_File());
+    EXPECT_TRUE(messages.isEmpty()) << "told when the window shows";
+    Car_File_Tell_Waiting();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(path)) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("holds no key of a car file"))) << messages[0].toStdString();
+
+    Car_Num_Set = true;
+    Car_Num_Changed = false;
+    CFG_Unsaved = true;
+    for (int poll = 0; poll < 3; ++poll)
+        Configuration_Live_Request_Step();
+    EXPECT_EQ(test_support::Read_Bytes(path), text);
+    EXPECT_TRUE(CFG_Unsaved);
+    EXPECT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+
+    EXPECT_EQ(Configuration_Save_File(), CFG_Save_Result::Saved);
+    EXPECT_TRUE(test_support::Read_Bytes(path).contains("Gas_Point_0"));
+    EXPECT_FALSE(Car_File_Saves_Held());
+}
+
+// An editor's UTF-16 without a mark whose first line is Cyrillic is read as
+// the text it holds, not as Windows-1251; a file chosen for a load in which no
+// key of a car file is found is refused and names nothing.
+TEST_F(Car_Files_Test, AUtf16StartFileIsReadAndALoadOfAFileWithoutKnownKeysIsRefused)
+{
+    Defaults();
+    const QString text = QString::fromUtf8("Машина             Нива 21214 {}\r\nCar_Model          Нива {}\r\n"
+                                           "PG_Temper          37 {}\r\n");
+    QByteArray utf16;
+    for (const QChar c : text)
+        utf16.append(static_cast<char>(c.unicode() & 0xFF)).append(static_cast<char>(c.unicode() >> 8));
+    Write_Bytes(Cfg_Path(QStringLiteral("AB123.cfg")), utf16);
+    Settings->CFG_File_Name = QStringLiteral("AB123.cfg");
+    EXPECT_TRUE(Configuration_Load_Start_File());
+    EXPECT_EQ(Configuration.Car_Model, QString::fromUtf8("Нива"));
+    EXPECT_EQ(Configuration.PG_Temper, 37);
+
+    const QByteArray list = "Shopping list\r\nmilk 2\r\n";
+    Write_Bytes(Cfg_Path(QStringLiteral("List.cfg")), list);
+    CFG_Load_Path = Cfg_Path(QStringLiteral("List.cfg"));
+    messages.clear();
+    EXPECT_FALSE(Configuration_Load_Chosen([] {
+        Settings->CFG_File_Name = QStringLiteral("List.cfg");
+        return true;
+    }));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("holds no key of a car file"))) << messages[0].toStdString();
+    EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("AB123.cfg"));
+    EXPECT_EQ(Configuration.PG_Temper, 37);
+    EXPECT_EQ(test_support::Read_Bytes(Cfg_Path(QStringLiteral("List.cfg"))), list);
 }
 
 TEST_F(Car_Files_Test, LiveDataStepWaitsForTheOverwriteAnswer)

@@ -132,6 +132,9 @@ QByteArray Utf16(const QString& text, bool little, bool mark)
 TEST(Key_File_Round_Trip, A_Save_Of_What_Was_Read_Adds_No_Key_And_Loses_No_Value)
 {
     const QString cyrillic_file = QString::fromUtf8("Car_Model          Нива {Модель}\r\nGas_Point_3        5500 {}\r\n");
+    // A key of the user's own in Cyrillic first: no byte of its first characters is NUL.
+    const QString cyrillic_first = QString::fromUtf8("Машина             Нива 21214 {}\r\n") + cyrillic_file;
+    const std::pair<QString, QString> own_key{QString::fromUtf8("Машина"), QString::fromUtf8("Нива 21214")};
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -155,6 +158,10 @@ TEST(Key_File_Round_Trip, A_Save_Of_What_Was_Read_Adds_No_Key_And_Loses_No_Value
         {"UTF-16 BE with its mark", Utf16(cyrillic_file, false, true), {{"CAR_MODEL", QString::fromUtf8("Нива")}, point_3}},
         {"UTF-16 LE without a mark", Utf16(cyrillic_file, true, false), {{"CAR_MODEL", QString::fromUtf8("Нива")}, point_3}},
         {"UTF-16 BE without a mark", Utf16(cyrillic_file, false, false), {{"CAR_MODEL", QString::fromUtf8("Нива")}, point_3}},
+        {"UTF-16 LE without a mark, a Cyrillic first line", Utf16(cyrillic_first, true, false),
+         {own_key, {"CAR_MODEL", QString::fromUtf8("Нива")}, point_3}},
+        {"UTF-16 BE without a mark, a Cyrillic first line", Utf16(cyrillic_first, false, false),
+         {own_key, {"CAR_MODEL", QString::fromUtf8("Нива")}, point_3}},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath("car.cfg");

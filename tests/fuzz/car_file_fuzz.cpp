@@ -2,7 +2,8 @@
 // without a fault, and what a load put into the record must survive a save and
 // a load of the saved file, so that the ECU is sent the same bytes after it:
 // every parameter encoder gives the same result before the save and after the
-// reload. A file that loads saves as it loaded: the saves after each reload
+// reload (a file the load refuses, one without any key of a car file, puts
+// nothing there). A file that loads saves as it loaded: the saves after each reload
 // have the bytes of the first.
 //
 // The whole logic library links in; the fixture sets up what the program's
@@ -143,7 +144,9 @@ ZELMAR_FUZZ_TARGET(car_file)(const std::uint8_t* input, std::size_t size)
     // The load, the bytes it makes the encoders send, the save.
     Start_From(start);
     CFG_Load_Path = in_path;
-    Configuration_Load_File();
+    // A file with no key of a car file is refused: nothing of it reaches the record.
+    if (!Configuration_Load_File())
+        return 0;
     const std::vector<Encoded> before = Encode_All();
     const int version_after_load = ECU_Version;
     const QByteArray first = Save_As(fixture, QStringLiteral("out.cfg"));

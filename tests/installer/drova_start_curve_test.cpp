@@ -13,6 +13,7 @@
 #include "record/calibration_curve.h"
 #include "support/qt_wait.h"
 #include "support/test_files.h"
+#include "support/unreadable_start_files.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ TEST_F(Drova_Start_Curve, A_Start_Files_Refused_Curve_Is_Told_On_The_Shown_Windo
     EXPECT_TRUE(text.contains(QStringLiteral("AB123.cfg"))) << text.toStdString();
 }
 
-// The last car file cannot be read (a folder, a FIFO or an oversized file by
-// its name): Drova starts on the default configuration and curve, and says
+// The last car file cannot be read (a folder, a FIFO, a link to a device or an
+// oversized file by its name): Drova starts on the default configuration and curve, and says
 // why on the main window once it shows.
 class Drova_Start_File : public Drova_Window_Test,
                          public ::testing::WithParamInterface<test_support::Unreadable_Kind> {};
@@ -65,11 +66,15 @@ TEST_P(Drova_Start_File, One_That_Cannot_Be_Read_Is_Told_On_The_Shown_Window)
     const QString text = Form_MsgOK->Label_MsgOK->text();
     EXPECT_TRUE(text.contains(QStringLiteral("AB123.cfg"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("default configuration"))) << text.toStdString();
+    // No save after a write will try it: the word says so now, not at every poll.
+    EXPECT_TRUE(text.contains(QStringLiteral("Nothing is saved into it"))) << text.toStdString();
+    test_support::Expect_Word_Fits(Form_MsgOK, std::string("Drova_Car_File_") + test_support::Unreadable_Kind_Name(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Drova_Start_File,
                          ::testing::Values(test_support::Unreadable_Kind::Folder, test_support::Unreadable_Kind::Fifo,
-                                           test_support::Unreadable_Kind::Oversized),
+                                           test_support::Unreadable_Kind::Oversized,
+                                           test_support::Unreadable_Kind::Zero_Link),
                          [](const auto& info) { return std::string(test_support::Unreadable_Kind_Name(info.param)); });
 
 }  // namespace

@@ -137,6 +137,30 @@ TEST_F(Temperature_Table_Test, A_Lost_File_Warns_Once_Per_Loss)
     EXPECT_EQ(host.Warnings.size(), 2);
 }
 
+// Something by the table's name that is no table (a folder, a FIFO, an
+// oversized file, a link to /dev/zero) is there: the warning says it cannot be
+// read, never that it was not found.
+TEST_F(Temperature_Table_Test, A_Table_File_That_Cannot_Be_Read_Is_Not_Told_As_Not_Found)
+{
+    using test_support::Unreadable_Kind;
+    for (const Unreadable_Kind kind :
+         {Unreadable_Kind::Folder, Unreadable_Kind::Fifo, Unreadable_Kind::Oversized, Unreadable_Kind::Zero_Link}) {
+        SCOPED_TRACE(test_support::Unreadable_Kind_Name(kind));
+        host.Warnings.clear();
+        Temperature_Table_Reset();
+        test_support::Make_Unreadable(Table_File_Name, kind);
+        EXPECT_EQ(Decode_Temperature(0, 1), 0);
+        ASSERT_EQ(host.Warnings.size(), 1);
+        EXPECT_EQ(host.Warnings[0], QStringLiteral("ZelmarGAS.dat is there, but it cannot be read. Temperature ERROR"));
+        EXPECT_EQ(Temperature_Warning_Text(), host.Warnings[0]);
+        QDir(Table_File_Name).removeRecursively();
+        QFile::remove(Table_File_Name);
+    }
+    // Gone for good: not found again.
+    Temperature_Table_Reset();
+    EXPECT_EQ(Temperature_Warning_Text(), QStringLiteral("ZelmarGAS.dat file not found Temperature ERROR"));
+}
+
 TEST_F(Temperature_Table_Test, The_File_Name_May_Differ_In_Letter_Case)
 {
     test_support::Write_Bytes(dir.filePath(QStringLiteral("ZELMARGAS.DAT")), Table_Bytes({7, 8, 9}));

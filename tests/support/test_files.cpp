@@ -31,6 +31,8 @@ const char* Unreadable_Kind_Name(Unreadable_Kind kind)
         return "Fifo";
     case Unreadable_Kind::Oversized:
         return "Oversized";
+    case Unreadable_Kind::Zero_Link:
+        return "Zero_Link";
     }
     return "";
 }
@@ -51,6 +53,9 @@ void Make_Unreadable(const QString& path, Unreadable_Kind kind)
         ASSERT_TRUE(file.resize(qint64(100) * 1024 * 1024)) << path.toStdString();
         return;
     }
+    case Unreadable_Kind::Zero_Link:
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)) << path.toStdString();
+        return;
     }
 }
 

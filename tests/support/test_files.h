@@ -15,7 +15,7 @@ QByteArray Read_Bytes(const QString& path);
 // Writes the bytes, creating or replacing the file; fails the current test when it cannot.
 void Write_Bytes(const QString& path, const QByteArray& bytes);
 // What a name in a copied folder may turn out to be instead of a file that can be read.
-enum class Unreadable_Kind { Folder, Fifo, Oversized };
+enum class Unreadable_Kind { Folder, Fifo, Oversized, Zero_Link };
 const char* Unreadable_Kind_Name(Unreadable_Kind kind);
 // Makes such an entry at path (an oversized file is sparse: it costs no disk);
 // fails the current test when it cannot.

@@ -25,6 +25,7 @@
 #include "record/calibration_curve.h"
 #include "support/message_capture.h"
 #include "support/test_files.h"
+#include "support/unreadable_start_files.h"
 #include "workshop_ecu_fixture.h"
 
 namespace {
@@ -268,8 +269,8 @@ TEST_F(Workshop_Start_Curve, A_Start_Files_Refused_Curve_Is_Told_On_The_Shown_Wi
     EXPECT_TRUE(text.contains(QStringLiteral("AB123.cfg"))) << text.toStdString();
 }
 
-// The last car file cannot be read (a folder, a FIFO or an oversized file by
-// its name): the program starts on the default configuration and curve, and
+// The last car file cannot be read (a folder, a FIFO, a link to a device or an
+// oversized file by its name): the program starts on the default configuration and curve, and
 // says why on the window once it shows, not in the log alone.
 class Workshop_Start_File : public Main_Window_Test,
                             public ::testing::WithParamInterface<test_support::Unreadable_Kind> {};
@@ -289,11 +290,15 @@ TEST_P(Workshop_Start_File, One_That_Cannot_Be_Read_Is_Told_On_The_Shown_Window)
     const QString text = Form_MsgOK->Label_MsgOK->text();
     EXPECT_TRUE(text.contains(QStringLiteral("AB123.cfg"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("default configuration"))) << text.toStdString();
+    // No save after a write will try it: the word says so now, not at every poll.
+    EXPECT_TRUE(text.contains(QStringLiteral("Nothing is saved into it"))) << text.toStdString();
+    test_support::Expect_Word_Fits(Form_MsgOK, std::string("Workshop_Car_File_") + test_support::Unreadable_Kind_Name(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Workshop_Start_File,
                          ::testing::Values(test_support::Unreadable_Kind::Folder, test_support::Unreadable_Kind::Fifo,
-                                           test_support::Unreadable_Kind::Oversized),
+                                           test_support::Unreadable_Kind::Oversized,
+                                           test_support::Unreadable_Kind::Zero_Link),
                          [](const auto& info) { return std::string(test_support::Unreadable_Kind_Name(info.param)); });
 
 // Offline, a car file that names no firmware (the gates of "no version" would
