@@ -23,7 +23,7 @@
 
 enum class PSW_Lookup { Found, Not_Found, Pending };
 
-// Reads the file at path and starts the migration of its old lines; any
+// Reads the file at path and starts the conversion of its old lines; any
 // store open before is closed first. iterations: the rounds of every line the
 // store writes; the programs run at PSW_Store_Iterations, tests hand a lower
 // count here to keep their derivations short. Messages come once the event

@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <optional>
@@ -18,6 +17,7 @@
 #include "frame/key_file.h"
 #include "platform/regular_file.h"
 #include "support/message_capture.h"
+#include "support/password_file.h"
 #include "support/qt_wait.h"
 #include "support/test_files.h"
 
@@ -185,21 +185,10 @@ TEST(PSW_Title, Carries_The_Owner_After_Fifteen_Blanks)
     EXPECT_EQ(PSW_Title_Text("Base", false, "By setting", "Ivan"), QStringLiteral("Base"));
 }
 
-// Whether the password stands in the file's text as a word of its own (a
-// line's key, value or remark), letter case ignored. A derived key or the salt
-// is hex and may hold the password's digits within it by chance.
+// Whether the password stands in the file's text as a word of its own.
 bool Holds_Clear(const QByteArray& bytes, const QString& password)
 {
-    const QString upper = Ascii_Upper(password);
-    const Key_File_Text text = Parse_Key_File(bytes);
-    if (text.Keys.contains(upper))
-        return true;
-    const QString all = QString::fromLatin1(bytes);
-    static const QRegularExpression between(QStringLiteral("[\\s{}]+"));
-    for (const QString& word : all.split(between, Qt::SkipEmptyParts))
-        if (Ascii_Upper(word) == upper)
-            return true;
-    return false;
+    return test_support::Holds_Clear_Password(bytes, password);
 }
 
 // Waits for the file on disk itself: nothing of the work may be left in memory only.
