@@ -38,15 +38,14 @@ double Ms(qint64 ns)
     return double(ns) / 1e6;
 }
 
-// Sleeps between events (a tick wakes it to look again): the thread's CPU
-// is what the events cost it.
+// Sleeps until an event comes (what it waits for comes with one), so that
+// the thread's CPU is what the events cost it; a timer ends the wait.
 bool Run_Until(const std::function<bool()>& done, int timeout_ms)
 {
-    QElapsedTimer t;
-    t.start();
-    QTimer tick;
-    tick.start(5);
-    while (!done() && t.elapsed() < timeout_ms)
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.start(timeout_ms);
+    while (!done() && limit.isActive())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return done();
 }
