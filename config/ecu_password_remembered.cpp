@@ -4,11 +4,13 @@
 #include <QHash>
 #include <QObject>
 #include <QSet>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/background_workers.h"
@@ -17,8 +19,9 @@
 
 namespace {
 
-// A migration hands back what it derived about this often: a program closed
-// in the middle keeps the lines done, and the file holds fewer clear passwords.
+// A conversion of old lines hands back what it derived about this often: a
+// program closed in the middle keeps the lines done, and the file holds fewer
+// clear passwords.
 constexpr int Hand_Back_Ms = 1000;
 
 struct Waiting_Add {
@@ -26,11 +29,24 @@ struct Waiting_Add {
     QString Remark;
 };
 
+// The passwords of old lines a conversion job still has to derive, shared
+// with it: the GUI thread takes out the one it converts ahead of them.
+struct Conversion_Queue {
+    std::mutex Lock;
+    QStringList Todo;
+    bool Running = false;  // a job takes from Todo, and ends once it finds it empty
+};
+
+std::atomic_bool Conversion_Held{false};
+
 struct Remembered_Store {
     bool Open = false;
     QString Path;
     int Work = PSW_Store_Iterations;  // rounds of every line written
     PSW_Store_File File;
+    // File's keys as a lookup needs them; made again whenever File changes,
+    // and shared with the jobs that check their keys against it.
+    std::shared_ptr<const PSW_Key_Index> Index = std::make_shared<const PSW_Key_Index>();
     File_Stamp Stamp;  // of the file as last read or written
     bool Has_Stamp = false;
     // Upper-cased password -> its keys under File's salt.
@@ -39,9 +55,12 @@ struct Remembered_Store {
     QHash<QString, Waiting_Add> Adds;                                 // waiting for their keys
     QSet<QString> Upgrades;  // found on a line of other rounds: waiting for their key at Work
     QSet<QString> Deriving;  // a job derives keys of theirs
+    QSet<QString> Converting;  // old lines converted ahead of the others
+    std::shared_ptr<Conversion_Queue> Conversion;
     // Bumped whenever File's salt may change: answers of an older one are dropped.
     int Generation = 0;
     int Jobs = 0;
+    PSW_Remembered_Work Done;
     Background_Workers Workers;  // the key derivations
 };
 
@@ -49,6 +68,20 @@ Remembered_Store& Store()
 {
     static Remembered_Store store;
     return store;
+}
+
+// The calling thread went through the file's lines once.
+void Walked()
+{
+    Remembered_Store& s = Store();
+    s.Done.Lines_Walked += s.File.Text.Keys.size();
+}
+
+void Reindex()
+{
+    Remembered_Store& s = Store();
+    s.Index = std::make_shared<const PSW_Key_Index>(s.File.Index());
+    Walked();
 }
 
 // Told once the event loop runs: at start-up the main window is shown by then.
@@ -67,18 +100,72 @@ QString Not_Used_Text(const QString& error)
                             " until the file is repaired or removed.");
 }
 
-void Keys_Derived(int generation, const QHash<QString, PSW_Keys>& keys, bool migration, bool last);
+void Keys_Derived(int generation, const QHash<QString, PSW_Keys>& keys, bool conversion, bool last);
 
-// Each job derives its passwords' keys at the counts given, in order, and
-// hands them back: a lookup's at each count (the cheaper answer may do), a
-// migration's every Hand_Back_Ms. Close cancels between two keys.
-void Derive_Off_Thread(const QStringList& passwords, const QList<int>& counts, bool migration)
+void Hand_Back(QObject* receiver, int generation, const QHash<QString, PSW_Keys>& keys, bool conversion, bool last)
 {
-    if (passwords.isEmpty() || counts.isEmpty())
+    QMetaObject::invokeMethod(
+        receiver, [=] { Keys_Derived(generation, keys, conversion, last); }, Qt::QueuedConnection);
+}
+
+// One job derives the password's keys at the counts given, in order, and
+// hands them back once: a lookup's as soon as one matches a line of the file
+// (the index it was started with), the others' when all are derived. A
+// conversion's keys rewrite its old line. Close cancels between two keys.
+void Derive_Off_Thread(const QString& password, const QList<int>& counts, bool stop_at_match, bool conversion)
+{
+    if (counts.isEmpty())
         return;
     Remembered_Store& s = Store();
     const QByteArray salt = s.File.Salt;
     const int generation = s.Generation;
+    const std::shared_ptr<const PSW_Key_Index> index = s.Index;
+    const std::shared_ptr<std::atomic_bool> cancel = s.Workers.Cancel;
+    QObject* receiver = s.Workers.Receiver.get();
+    ++s.Jobs;
+    s.Workers.Pool->start([=] {
+        PSW_Keys keys;
+        for (const int count : counts) {
+            if (cancel->load())
+                return;
+            const QString key = PSW_Store_Key(password, salt, count);
+            keys.insert(count, key);
+            if (stop_at_match && index->Has(key, count))
+                break;
+        }
+        Hand_Back(receiver, generation, {{password, keys}}, conversion, true);
+    });
+}
+
+// The old lines' passwords at Work, in file order, by one job that hands
+// back every Hand_Back_Ms.
+void Start_Conversion()
+{
+    Remembered_Store& s = Store();
+    if (!s.File.Usable())
+        return;
+    QStringList clear = s.File.Clear_Keys();
+    Walked();
+    for (const QString& password : std::as_const(s.Converting))
+        clear.removeAll(password);
+    if (clear.isEmpty())
+        return;
+    if (s.File.Ensure_Salt())
+        Reindex();
+    if (s.Conversion) {
+        const std::lock_guard lock(s.Conversion->Lock);
+        if (s.Conversion->Running) {
+            s.Conversion->Todo = clear;
+            return;
+        }
+    }
+    const auto queue = std::make_shared<Conversion_Queue>();
+    queue->Todo = clear;
+    queue->Running = true;
+    s.Conversion = queue;
+    const QByteArray salt = s.File.Salt;
+    const int generation = s.Generation;
+    const int work = s.Work;
     const std::shared_ptr<std::atomic_bool> cancel = s.Workers.Cancel;
     QObject* receiver = s.Workers.Receiver.get();
     ++s.Jobs;
@@ -86,38 +173,65 @@ void Derive_Off_Thread(const QStringList& passwords, const QList<int>& counts, b
         QHash<QString, PSW_Keys> keys;
         QElapsedTimer since;
         since.start();
-        for (qsizetype p = 0; p < passwords.size(); ++p)
-            for (qsizetype c = 0; c < counts.size(); ++c) {
-                if (cancel->load())
-                    return;
-                keys[passwords[p]].insert(counts[c], PSW_Store_Key(passwords[p], salt, counts[c]));
-                const bool last = p + 1 == passwords.size() && c + 1 == counts.size();
-                if (!last && migration && since.elapsed() < Hand_Back_Ms)
-                    continue;
-                QMetaObject::invokeMethod(
-                    receiver, [=] { Keys_Derived(generation, keys, migration, last); }, Qt::QueuedConnection);
-                keys.clear();
-                since.restart();
+        for (;;) {
+            while (Conversion_Held.load() && !cancel->load())
+                QThread::msleep(5);
+            if (cancel->load())
+                return;
+            QString password;
+            {
+                const std::lock_guard lock(queue->Lock);
+                if (queue->Todo.isEmpty()) {
+                    queue->Running = false;
+                    break;
+                }
+                password = queue->Todo.takeFirst();
             }
+            keys[password].insert(work, PSW_Store_Key(password, salt, work));
+            if (since.elapsed() < Hand_Back_Ms)
+                continue;
+            Hand_Back(receiver, generation, keys, true, false);
+            keys.clear();
+            since.restart();
+        }
+        Hand_Back(receiver, generation, keys, true, true);
     });
 }
 
-void Start_Migration()
+// Stops the conversion of a file no longer held: its job ends after the key in hand.
+void Drop_Conversion()
 {
     Remembered_Store& s = Store();
-    if (!s.File.Usable())
+    if (s.Conversion) {
+        const std::lock_guard lock(s.Conversion->Lock);
+        s.Conversion->Todo.clear();
+    }
+    s.Conversion.reset();
+    s.Converting.clear();
+}
+
+// The password was just found on its old line: it is converted now, not when
+// the conversion reaches its line, so the file stops holding it soonest.
+void Convert_First(const QString& password)
+{
+    Remembered_Store& s = Store();
+    if (!s.Index->Clear.contains(password) || s.Converting.contains(password))
         return;
-    const QStringList clear = s.File.Clear_Keys();
-    if (clear.isEmpty())
-        return;
-    s.File.Ensure_Salt();
-    Derive_Off_Thread(clear, {s.Work}, true);
+    if (s.Conversion) {
+        const std::lock_guard lock(s.Conversion->Lock);
+        s.Conversion->Todo.removeAll(password);
+    }
+    if (s.File.Ensure_Salt())
+        Reindex();
+    s.Converting.insert(password);
+    Derive_Off_Thread(password, {s.Work}, false, true);
 }
 
 bool Save()
 {
     Remembered_Store& s = Store();
     QString error;
+    Walked();
     if (!PSW_Store_Write(s.Path, s.File, &error)) {
         Tell_Later(error);
         return false;
@@ -126,10 +240,21 @@ bool Save()
     return true;
 }
 
+// Checked against the index: no line is gone through.
 bool Found_Now(const QString& password)
 {
     const Remembered_Store& s = Store();
-    return s.File.Usable() && !s.File.Lines_Of(password, s.Derived.value(password)).isEmpty();
+    if (!s.File.Usable())
+        return false;
+    if (s.Index->Clear.contains(password))
+        return true;
+    const auto known = s.Derived.constFind(password);
+    if (known == s.Derived.cend())
+        return false;
+    for (auto it = known->cbegin(); it != known->cend(); ++it)
+        if (s.Index->Has(it.value(), it.key()))
+            return true;
+    return false;
 }
 
 void Advance(const QString& password);
@@ -150,11 +275,13 @@ bool Reload_If_Changed()
     PSW_Store_File file = PSW_Store_File::Read(s.Path);
     const bool same_salt = file.Usable() && !file.Salt.isEmpty() && file.Salt == s.File.Salt;
     s.File = std::move(file);
+    Reindex();
     if (!same_salt) {
         ++s.Generation;
         s.Derived.clear();
         s.Deriving.clear();
         s.Upgrades.clear();
+        Drop_Conversion();
     }
     if (!s.File.Usable()) {
         Tell_Later(Not_Used_Text(s.File.Error));
@@ -171,11 +298,11 @@ bool Reload_If_Changed()
         });
         return true;
     }
-    Start_Migration();
+    Start_Conversion();
     if (same_salt)
         return false;
-    if (!s.Adds.isEmpty())
-        s.File.Ensure_Salt();
+    if (!s.Adds.isEmpty() && s.File.Ensure_Salt())
+        Reindex();
     QStringList waiting = s.Lookups.keys();
     for (auto it = s.Adds.cbegin(); it != s.Adds.cend(); ++it)
         if (!waiting.contains(it.key()))
@@ -189,6 +316,7 @@ bool Reload_If_Changed()
 bool Set_Line(const QString& password, const Waiting_Add& add)
 {
     Remembered_Store& s = Store();
+    Walked();
     if (s.File.Set(password, s.Derived.value(password), s.Work, add.Value, add.Remark))
         return true;
     Tell_Later(QStringLiteral("%1 holds %2 passwords, the most it can: the password was not remembered."
@@ -202,9 +330,11 @@ bool Set_Line(const QString& password, const Waiting_Add& add)
 bool Needs_Upgrade(const QString& password)
 {
     const Remembered_Store& s = Store();
-    const PSW_Keys keys = s.Derived.value(password);
-    for (const qsizetype i : s.File.Lines_Of(password, keys))
-        if (s.File.Line_Iterations(i) != s.Work && keys.contains(s.File.Line_Iterations(i)))
+    const auto known = s.Derived.constFind(password);
+    if (known == s.Derived.cend())
+        return false;
+    for (auto it = known->cbegin(); it != known->cend(); ++it)
+        if (it.key() != s.Work && s.Index->Has(it.value(), it.key()))
             return true;
     return false;
 }
@@ -221,13 +351,17 @@ void Advance(const QString& password)
         return;
     if (!s.File.Usable())
         return;
-    const QList<int> counts = s.File.Key_Iterations();
+    const QList<int> counts = s.Index->Order;
     const PSW_Keys known = s.Derived.value(password);
+    // In the order given, each count once.
     const auto missing_of = [&](const QList<int>& needed) {
         QList<int> missing;
+        QSet<int> seen;
         for (const int count : needed)
-            if (!known.contains(count) && !missing.contains(count))
+            if (!known.contains(count) && !seen.contains(count)) {
+                seen.insert(count);
                 missing.append(count);
+            }
         return missing;
     };
 
@@ -253,21 +387,25 @@ void Advance(const QString& password)
             changed = Set_Line(password, *add);
             s.Adds.erase(add);
         } else {
+            Walked();
             changed = s.File.Rekey(password, known, s.Work);
         }
         s.Upgrades.remove(password);
-        if (changed)
+        if (changed) {
+            Reindex();
             Save();
+        }
     }
 
+    const bool writes_left = s.Adds.contains(password) || s.Upgrades.contains(password);
     QList<int> needed = s.Lookups.contains(password) ? counts : QList<int>{};
-    if (s.Adds.contains(password) || s.Upgrades.contains(password))
+    if (writes_left)
         needed += counts + QList<int>{s.Work};
-    QList<int> missing = missing_of(needed);
-    std::sort(missing.begin(), missing.end());
+    const QList<int> missing = missing_of(needed);
     if (!missing.isEmpty() && !s.Deriving.contains(password)) {
         s.Deriving.insert(password);
-        Derive_Off_Thread({password}, missing, false);
+        // A lookup alone ends at its first match; a write needs every line of the password.
+        Derive_Off_Thread(password, missing, !writes_left, false);
     }
     // Answers last: an answer may ask again.
     for (auto& later : answers)
@@ -277,9 +415,10 @@ void Advance(const QString& password)
         Advance(password);  // written now when its key at Work is known
 }
 
-void Keys_Derived(int generation, const QHash<QString, PSW_Keys>& keys, bool migration, bool last)
+void Keys_Derived(int generation, const QHash<QString, PSW_Keys>& keys, bool conversion, bool last)
 {
     Remembered_Store& s = Store();
+    ++s.Done.Hand_Backs;
     if (last)
         --s.Jobs;
     if (generation != s.Generation)
@@ -288,18 +427,24 @@ void Keys_Derived(int generation, const QHash<QString, PSW_Keys>& keys, bool mig
         PSW_Keys& known = s.Derived[it.key()];
         for (auto k = it.value().cbegin(); k != it.value().cend(); ++k)
             known.insert(k.key(), k.value());
-        if (last && !migration)
+        if (!conversion)
             s.Deriving.remove(it.key());
     }
-    if (migration) {
+    if (conversion && !keys.isEmpty()) {
         if (Reload_If_Changed() && generation != s.Generation)
-            return;  // a new salt: the new file's migration runs
-        bool changed = false;
-        if (s.File.Usable())
-            for (auto it = keys.cbegin(); it != keys.cend(); ++it)
-                changed = s.File.Rekey(it.key(), s.Derived.value(it.key()), s.Work) || changed;
-        if (changed)
-            Save();
+            return;  // a new salt: the new file's conversion runs
+        QHash<QString, PSW_Keys> converted;
+        for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+            converted.insert(it.key(), s.Derived.value(it.key()));
+            s.Converting.remove(it.key());
+        }
+        if (s.File.Usable()) {
+            Walked();
+            if (s.File.Rekey(converted, s.Work)) {
+                Reindex();
+                Save();
+            }
+        }
     }
     for (auto it = keys.cbegin(); it != keys.cend(); ++it)
         if (generation == s.Generation)
@@ -315,14 +460,15 @@ void PSW_Remembered_Open(const QString& path, int iterations)
     s.Open = true;
     s.Path = path;
     s.Work = std::clamp(iterations, 1, PSW_Store_Max_Iterations);
-    s.Workers.Start();  // a lookup never waits behind a long migration
+    s.Workers.Start();  // a lookup never waits behind a long conversion
     ++s.Generation;
     // The stamp before the read: a change in between is seen at the next write.
     s.Has_Stamp = Regular_File_Stamp(path, &s.Stamp);
     s.File = PSW_Store_File::Read(path);
+    Reindex();
     if (!s.File.Usable())
         Tell_Later(Not_Used_Text(s.File.Error));
-    Start_Migration();
+    Start_Conversion();
 }
 
 void PSW_Remembered_Close()
@@ -343,7 +489,9 @@ PSW_Lookup PSW_Remembered_Find(const QString& password, std::function<void(bool 
         return PSW_Lookup::Not_Found;
     const QString key = Ascii_Upper(password);
     if (Found_Now(key)) {
-        if (Needs_Upgrade(key) && !s.Upgrades.contains(key)) {
+        if (s.Index->Clear.contains(key)) {
+            Convert_First(key);
+        } else if (Needs_Upgrade(key) && !s.Upgrades.contains(key)) {
             s.Upgrades.insert(key);
             Advance(key);
         }
@@ -351,7 +499,7 @@ PSW_Lookup PSW_Remembered_Find(const QString& password, std::function<void(bool 
     }
     // Without a salt or a derived line no derivation can find it.
     const PSW_Keys known = s.Derived.value(key);
-    const QList<int> counts = s.File.Key_Iterations();
+    const QList<int>& counts = s.Index->Order;
     if (std::all_of(counts.begin(), counts.end(), [&](int count) { return known.contains(count); }))
         return PSW_Lookup::Not_Found;
     s.Lookups[key].push_back(std::move(later));
@@ -371,7 +519,8 @@ void PSW_Remembered_Add(const QString& password, const QString& value, const QSt
         Tell_Later(QStringLiteral("%1 was not overwritten. %2").arg(s.Path, s.File.Error));
         return;
     }
-    s.File.Ensure_Salt();
+    if (s.File.Ensure_Salt())
+        Reindex();
     const QString key = Ascii_Upper(password);
     s.Adds.insert(key, Waiting_Add{value, remark});
     Advance(key);
@@ -380,4 +529,14 @@ void PSW_Remembered_Add(const QString& password, const QString& value, const QSt
 bool PSW_Remembered_Busy()
 {
     return Store().Jobs > 0;
+}
+
+PSW_Remembered_Work PSW_Remembered_Work_Done()
+{
+    return Store().Done;
+}
+
+void PSW_Remembered_Hold_Conversion(bool hold)
+{
+    Conversion_Held.store(hold);
 }

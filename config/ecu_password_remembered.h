@@ -7,6 +7,10 @@
 // memory; a password whose keys are not derived yet is derived off the GUI
 // thread (once at each count the file's lines use) and answered later on the
 // GUI thread, so the link's reply path never waits for the slow derivation.
+// Each job hands back once (a conversion of old lines once a second), and
+// what the GUI thread does with an answer is checked against an index of the
+// file, never by going through its lines again. A password found on an old
+// line is converted ahead of the others.
 // A password found on a line of fewer rounds than the store's own, or
 // remembered again, gets one line at the store's own rounds. A file refused
 // (too large, too many lines, a damaged salt or rounds) is told once and
@@ -19,7 +23,7 @@
 
 enum class PSW_Lookup { Found, Not_Found, Pending };
 
-// Reads the file at path and starts the migration of its old lines; any
+// Reads the file at path and starts the conversion of its old lines; any
 // store open before is closed first. iterations: the rounds of every line the
 // store writes; the programs run at PSW_Store_Iterations, tests hand a lower
 // count here to keep their derivations short. Messages come once the event
@@ -37,3 +41,16 @@ PSW_Lookup PSW_Remembered_Find(const QString& password, std::function<void(bool 
 void PSW_Remembered_Add(const QString& password, const QString& value, const QString& remark);
 // Derivations are running or their answers are still to be handled.
 bool PSW_Remembered_Busy();
+
+// What the calling thread did for the store since it was opened, so that
+// tests and the benchmark see its share stay small: the results of
+// background jobs it took in, and the lines of the file it went through
+// (reading, indexing, rewriting).
+struct PSW_Remembered_Work {
+    int Hand_Backs = 0;
+    qint64 Lines_Walked = 0;
+};
+PSW_Remembered_Work PSW_Remembered_Work_Done();
+// For tests: while held, the conversion of old lines takes on no further
+// password, but a password just found on an old line is converted all the same.
+void PSW_Remembered_Hold_Conversion(bool hold);

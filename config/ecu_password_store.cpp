@@ -11,7 +11,7 @@ namespace {
 
 constexpr int Derived_Hex_Len = 2 * PSW_Derived_Len;
 
-// A key as the old program wrote it: the password itself.
+// A key as versions of this program before derived keys wrote it: the password itself.
 bool Is_Clear_Key(const QString& key)
 {
     return !key.isEmpty() && key.size() <= PSW_Clear_Key_Max_Len;
@@ -227,13 +227,36 @@ QList<int> PSW_Store_File::Counts_In_Use() const
 {
     QList<int> counts;
     for (qsizetype i = 0; i < Text.Keys.size(); ++i)
-        if (Looks_Derived(Text.Keys[i])) {
-            const int count = Line_Iterations(i);
-            if (!counts.contains(count))
-                counts.append(count);
-        }
+        if (Looks_Derived(Text.Keys[i]))
+            counts.append(Line_Iterations(i));
     std::sort(counts.begin(), counts.end());
+    counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
     return counts;
+}
+
+PSW_Key_Index PSW_Store_File::Index() const
+{
+    PSW_Key_Index index;
+    QHash<int, qint64> lines_at;
+    for (qsizetype i = 0; i < Text.Keys.size(); ++i) {
+        const QString& key = Text.Keys[i];
+        if (Looks_Derived(key)) {
+            const int count = Line_Iterations(i);
+            index.Derived.insert(key, count);
+            ++lines_at[count];
+        } else if (Is_Clear_Key(key)) {
+            index.Clear.insert(key);
+        }
+    }
+    if (Salt.isEmpty())
+        return index;
+    index.Order = lines_at.keys();
+    std::sort(index.Order.begin(), index.Order.end(), [&](int a, int b) {
+        const qint64 ahead = lines_at.value(a) * b;
+        const qint64 behind = lines_at.value(b) * a;
+        return ahead != behind ? ahead > behind : a < b;
+    });
+    return index;
 }
 
 bool PSW_Store_File::Has_Key(const QString& derived, int iterations) const
@@ -257,9 +280,7 @@ QList<qsizetype> PSW_Store_File::Lines_Of(const QString& password, const PSW_Key
     QList<qsizetype> lines;
     for (qsizetype i = 0; i < Text.Keys.size(); ++i) {
         const QString& key = Text.Keys[i];
-        // A key of the password's first, then whether the line's count is that key's.
-        const auto at = std::find(keys.cbegin(), keys.cend(), key);
-        if (at != keys.cend() ? Looks_Derived(key) && Line_Iterations(i) == at.key() : Is_Clear_Key(key) && key == clear)
+        if (Looks_Derived(key) ? keys.value(Line_Iterations(i)) == key : Is_Clear_Key(key) && key == clear)
             lines.append(i);
     }
     return lines;
@@ -283,32 +304,62 @@ bool PSW_Store_File::Ensure_Salt()
 
 bool PSW_Store_File::Rekey(const QString& password, const PSW_Keys& keys, int iterations)
 {
-    const QString key = keys.value(iterations);
-    if (!Looks_Derived(key))
+    return Rekey(QHash<QString, PSW_Keys>{{Ascii_Upper(password), keys}}, iterations);
+}
+
+bool PSW_Store_File::Rekey(const QHash<QString, PSW_Keys>& passwords, int iterations)
+{
+    // Whose each derived key is, and at which count.
+    QHash<QString, std::pair<QString, int>> owner;
+    for (auto p = passwords.cbegin(); p != passwords.cend(); ++p)
+        if (Looks_Derived(p.value().value(iterations)))
+            for (auto k = p.value().cbegin(); k != p.value().cend(); ++k)
+                owner.insert(k.value(), {p.key(), k.key()});
+    if (owner.isEmpty())
         return false;
-    const QList<qsizetype> lines = Lines_Of(password, keys);
-    if (lines.isEmpty())
-        return false;
-    qsizetype keep = lines.front();
-    for (const qsizetype i : lines)
-        if (Text.Keys[i] == key && Line_Iterations(i) == iterations) {
-            keep = i;
-            break;
+    // Each password's lines in file order: its old line and its derived keys at their counts.
+    QHash<QString, QList<qsizetype>> lines;
+    for (qsizetype i = 0; i < Text.Keys.size(); ++i) {
+        const QString& key = Text.Keys[i];
+        if (Looks_Derived(key)) {
+            const auto at = owner.constFind(key);
+            if (at != owner.cend() && Line_Iterations(i) == at->second)
+                lines[at->first].append(i);
+        } else if (Is_Clear_Key(key) && Looks_Derived(passwords.value(key).value(iterations))) {
+            lines[key].append(i);
         }
-    bool changed = false;
-    for (qsizetype n = lines.size() - 1; n >= 0; --n) {
-        if (lines[n] == keep)
-            continue;
-        Remove_Line(Text, lines[n]);
-        if (lines[n] < keep)
-            --keep;
-        changed = true;
     }
-    const QString value = With_Rounds(Text.Values[keep], iterations);
-    if (Text.Keys[keep] != key || Text.Values[keep] != value) {
-        Text.Keys[keep] = key;
-        Text.Values[keep] = value;
-        changed = true;
+    bool changed = false;
+    QList<bool> gone(Text.Keys.size(), false);
+    for (auto p = lines.cbegin(); p != lines.cend(); ++p) {
+        const QString key = passwords.value(p.key()).value(iterations);
+        qsizetype keep = p.value().front();
+        for (const qsizetype i : p.value())
+            if (Text.Keys[i] == key && Line_Iterations(i) == iterations) {
+                keep = i;
+                break;
+            }
+        for (const qsizetype i : p.value())
+            if (i != keep)
+                gone[i] = changed = true;
+        const QString value = With_Rounds(Text.Values[keep], iterations);
+        if (Text.Keys[keep] != key || Text.Values[keep] != value) {
+            Text.Keys[keep] = key;
+            Text.Values[keep] = value;
+            changed = true;
+        }
+    }
+    if (gone.contains(true)) {
+        Key_File_Text kept;
+        for (qsizetype i = 0; i < Text.Keys.size(); ++i)
+            if (!gone[i]) {
+                kept.Keys.append(Text.Keys[i]);
+                kept.Values.append(Text.Values[i]);
+                kept.Remarks.append(Text.Remarks[i]);
+            }
+        Text.Keys = std::move(kept.Keys);
+        Text.Values = std::move(kept.Values);
+        Text.Remarks = std::move(kept.Remarks);
     }
     return changed;
 }

@@ -21,6 +21,8 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMultiHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -63,6 +65,20 @@ QString PSW_Store_Key(const QString& password, const QByteArray& salt, int itera
 // One password's keys under a file's salt, by the count each was derived at.
 using PSW_Keys = QHash<int, QString>;
 
+// What a lookup needs of the file, made in one pass over its lines, so that
+// the answers of the background derivations are checked without going
+// through the lines again.
+struct PSW_Key_Index {
+    QMultiHash<QString, int> Derived;  // derived key -> the count of each of its lines
+    QSet<QString> Clear;               // the passwords of the old lines
+    // The counts of the derived lines in the order a lookup derives them:
+    // most lines for the rounds first (the likeliest find for the work),
+    // fewer rounds first between equals. None without a salt.
+    QList<int> Order;
+
+    bool Has(const QString& derived, int iterations) const { return Derived.contains(derived, iterations); }
+};
+
 enum class PSW_Salt_Check {
     Ok,
     Garbled,     // not "count:salt-hex" with a count of 1 or more and a salt of PSW_Salt_Len bytes
@@ -103,6 +119,7 @@ struct PSW_Store_File {
     QList<int> Key_Iterations() const;
     // The same, with or without a salt.
     QList<int> Counts_In_Use() const;
+    PSW_Key_Index Index() const;
     // The file holds a line of this derived key at this count.
     bool Has_Key(const QString& derived, int iterations) const;
     // The file holds a line that may be a derived key: without one no
@@ -119,6 +136,9 @@ struct PSW_Store_File {
     // count, keeping its value and remark; its other lines go. True when the
     // file changed.
     bool Rekey(const QString& password, const PSW_Keys& keys, int iterations);
+    // The same for each password (upper-cased) with its keys, in one pass
+    // over the lines.
+    bool Rekey(const QHash<QString, PSW_Keys>& passwords, int iterations);
     // Entries other than the salt entry.
     int Password_Lines() const;
     // Rekey, and the password's line gets value and remark (a new line when

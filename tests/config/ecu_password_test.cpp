@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <optional>
@@ -18,6 +17,7 @@
 #include "frame/key_file.h"
 #include "platform/regular_file.h"
 #include "support/message_capture.h"
+#include "support/password_file.h"
 #include "support/qt_wait.h"
 #include "support/test_files.h"
 
@@ -185,21 +185,10 @@ TEST(PSW_Title, Carries_The_Owner_After_Fifteen_Blanks)
     EXPECT_EQ(PSW_Title_Text("Base", false, "By setting", "Ivan"), QStringLiteral("Base"));
 }
 
-// Whether the password stands in the file's text as a word of its own (a
-// line's key, value or remark), letter case ignored. A derived key or the salt
-// is hex and may hold the password's digits within it by chance.
+// Whether the password stands in the file's text as a word of its own.
 bool Holds_Clear(const QByteArray& bytes, const QString& password)
 {
-    const QString upper = Ascii_Upper(password);
-    const Key_File_Text text = Parse_Key_File(bytes);
-    if (text.Keys.contains(upper))
-        return true;
-    const QString all = QString::fromLatin1(bytes);
-    static const QRegularExpression between(QStringLiteral("[\\s{}]+"));
-    for (const QString& word : all.split(between, Qt::SkipEmptyParts))
-        if (Ascii_Upper(word) == upper)
-            return true;
-    return false;
+    return test_support::Holds_Clear_Password(bytes, password);
 }
 
 // Waits for the file on disk itself: nothing of the work may be left in memory only.
@@ -331,6 +320,44 @@ TEST(Password_Store_File, Each_Line_Says_Its_Rounds_And_A_File_Asking_Too_Many_I
     EXPECT_EQ(file.Key_Iterations(), QList<int>{4});
     EXPECT_TRUE(file.Remembers(QStringLiteral("aB12")));
     EXPECT_FALSE(file.Remembers(QStringLiteral("ab13")));
+}
+
+// The order a lookup derives the counts in: the likeliest find for the work
+// first (most lines for the rounds), fewer rounds first between equals.
+TEST(Password_Store_File, A_Lookup_Derives_The_Likeliest_Count_For_Its_Work_First)
+{
+    const QByteArray salt = "PBKDF2-SHA256-SALT 12000:00112233445566778899aabbccddeeff {}\r\n";
+    const auto lines = [](char hex, int count, int iterations) {
+        QByteArray bytes;
+        for (int i = 0; i < count; ++i)
+            bytes += QByteArray(62, hex) + QByteArray::number(i, 16).rightJustified(2, '0').toUpper() + " v rounds:"
+                     + QByteArray::number(iterations) + " {r}\r\n";
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QList<int> order;
+    } cases[] = {
+        {"one line each: fewer rounds first", lines('A', 1, 600000) + lines('B', 1, 12000) + lines('C', 1, 50),
+         {50, 12000, 600000}},
+        {"many lines of the store's own", lines('A', 1, 12000) + lines('B', 60, 600000), {600000, 12000}},
+        {"not so many", lines('A', 1, 12000) + lines('B', 40, 600000), {12000, 600000}},
+        {"as likely for the work", lines('A', 1, 1000) + lines('B', 2, 2000), {1000, 2000}},
+        {"a line without a count has the salt line's", QByteArray(64, 'D') + " v {r}\r\n" + lines('A', 1, 600000),
+         {12000, 600000}},
+    };
+    for (const auto& c : cases) {
+        const PSW_Store_File file = PSW_Store_File::Parse(salt + c.bytes, QStringLiteral("Passwords.txt"));
+        ASSERT_TRUE(file.Usable()) << c.what << ": " << file.Error.toStdString();
+        EXPECT_EQ(file.Index().Order, c.order) << c.what;
+    }
+    // Without a salt no count is derived; old lines are the passwords themselves.
+    const PSW_Key_Index old = PSW_Store_File::Parse("1234 v {r}\r\n" + lines('A', 1, 50), QStringLiteral("x")).Index();
+    EXPECT_TRUE(old.Order.isEmpty());
+    EXPECT_EQ(old.Clear, QSet<QString>{QStringLiteral("1234")});
+    EXPECT_TRUE(old.Has(QString(62, QLatin1Char('A')) + QStringLiteral("00"), 50));
+    EXPECT_FALSE(old.Has(QString(62, QLatin1Char('A')) + QStringLiteral("00"), 12000));
 }
 
 TEST(Password_Store_File, Files_Out_Of_Bounds_Are_Refused_And_Never_Overwritten)
@@ -602,6 +629,98 @@ TEST_F(Remembered_Passwords, Hostile_Files_Are_Refused_Or_Migrated_Off_The_Calli
         EXPECT_TRUE(capture.Texts[1].contains(QStringLiteral("not overwritten"))) << capture.Texts[1].toStdString();
         EXPECT_EQ(Read_Bytes(File()), bytes);
     }
+}
+
+// A line that no password of these tests has, at the count given.
+QByteArray Other_Line(int n, int iterations)
+{
+    const QString key = PSW_Store_Key(QStringLiteral("other%1").arg(n), Some_Salt, 1);
+    return Format_Key_Line(key, QStringLiteral("2026.01.01 10:00:00 rounds:%1").arg(iterations), QStringLiteral("r"))
+               .toLatin1()
+           + "\r\n";
+}
+
+// As many lines as the file takes, each at rounds of its own (within the
+// bound on the rounds of a file in all): a lookup derives a key at each count,
+// but the calling thread, which runs the link, takes one answer for it and
+// never goes through the lines again for it; finding a password costs it one
+// more answer and the write of the password's line at the store's own rounds.
+TEST_F(Remembered_Passwords, A_Lookup_Among_A_Thousand_Round_Counts_Costs_The_Calling_Thread_One_Answer)
+{
+    QByteArray bytes = Salt_Line(Some_Salt, PSW_Salt_Line_Iterations);
+    const int lines = PSW_Store_Max_Entries;
+    const int found_at = 700;  // the rounds of the line of the password looked for
+    for (int i = 1; i <= lines; ++i)
+        bytes += i == found_at ? Format_Key_Line(PSW_Store_Key(QStringLiteral("ab12"), Some_Salt, found_at),
+                                                 QStringLiteral("2026.01.01 10:00:00 rounds:%1").arg(found_at),
+                                                 QStringLiteral("mine"))
+                                         .toLatin1()
+                                     + "\r\n"
+                               : Other_Line(i, i);
+    Write_Bytes(File(), bytes);
+    PSW_Remembered_Open(File(), Test_Rounds);
+    ASSERT_EQ(PSW_Store_File::Read(File()).Key_Iterations().size(), lines);
+
+    PSW_Remembered_Work before = PSW_Remembered_Work_Done();
+    PSW_Lookup how{};
+    EXPECT_EQ(Find(QStringLiteral("zz99"), &how), false);
+    EXPECT_EQ(how, PSW_Lookup::Pending);
+    PSW_Remembered_Work after = PSW_Remembered_Work_Done();
+    EXPECT_EQ(after.Hand_Backs - before.Hand_Backs, 1);
+    EXPECT_EQ(after.Lines_Walked, before.Lines_Walked);
+    EXPECT_EQ(Find(QStringLiteral("zz99"), &how), false);
+    EXPECT_EQ(how, PSW_Lookup::Not_Found);  // every count derived: known by now
+
+    before = PSW_Remembered_Work_Done();
+    EXPECT_EQ(Find(QStringLiteral("aB12"), &how), true);
+    EXPECT_EQ(how, PSW_Lookup::Pending);
+    ASSERT_TRUE(Idle());
+    after = PSW_Remembered_Work_Done();
+    EXPECT_LE(after.Hand_Backs - before.Hand_Backs, 2);
+    // Its line changed, the index made again, the file written.
+    EXPECT_LE(after.Lines_Walked - before.Lines_Walked, 3 * (lines + 1));
+    const PSW_Store_File on_disk = PSW_Store_File::Read(File());
+    EXPECT_TRUE(on_disk.Has_Key(PSW_Store_Key(QStringLiteral("ab12"), Some_Salt, Test_Rounds), Test_Rounds));
+    EXPECT_EQ(on_disk.Password_Lines(), lines);
+    EXPECT_TRUE(capture.Texts.isEmpty()) << capture.Texts.join(QLatin1Char(' ')).toStdString();
+}
+
+// The ECU's password found on an old line leaves the file first, not when
+// the conversion of the old lines comes to it: the conversion is held, the
+// used line is converted all the same and the others are still to come.
+TEST_F(Remembered_Passwords, The_Old_Line_Just_Used_Is_Converted_Before_The_Others)
+{
+    QByteArray bytes = "{remembered passwords}\r\n";
+    const int old_lines = 40;
+    for (int i = 0; i < old_lines; ++i)
+        bytes += "P" + QByteArray::number(i) + " 2011.01.01 10:00:00 {old " + QByteArray::number(i) + "}\r\n";
+    Write_Bytes(File(), bytes);
+    struct Released {
+        ~Released() { PSW_Remembered_Hold_Conversion(false); }
+    } released;
+    PSW_Remembered_Hold_Conversion(true);
+    PSW_Remembered_Open(File(), Test_Rounds);
+
+    PSW_Lookup how{};
+    EXPECT_EQ(Find(QStringLiteral("p37"), &how), true);
+    EXPECT_EQ(how, PSW_Lookup::Found);
+    ASSERT_TRUE(File_Until(File(), [](const QByteArray& b) { return !Holds_Clear(b, QStringLiteral("P37")); }));
+    const PSW_Store_File first = PSW_Store_File::Read(File());
+    EXPECT_EQ(first.Clear_Keys().size(), old_lines - 1);
+    EXPECT_TRUE(first.Remembers(QStringLiteral("p37")));
+    EXPECT_TRUE(Read_Bytes(File()).contains("2011.01.01 10:00:00 rounds:50 {old 37}"));
+    EXPECT_EQ(Find(QStringLiteral("p37")), true);
+
+    PSW_Remembered_Hold_Conversion(false);
+    ASSERT_TRUE(File_Until(File(), [](const QByteArray& b) {
+        return PSW_Store_File::Parse(b, QStringLiteral("Passwords.txt")).Clear_Keys().isEmpty();
+    }));
+    ASSERT_TRUE(Idle());
+    const PSW_Store_File all = PSW_Store_File::Read(File());
+    EXPECT_EQ(all.Password_Lines(), old_lines);
+    for (const char* p : {"P0", "P37", "P39"})
+        EXPECT_TRUE(all.Remembers(QLatin1String(p))) << p;
+    EXPECT_TRUE(capture.Texts.isEmpty()) << capture.Texts.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(Remembered_Passwords, A_File_Changed_On_Disk_Is_Read_Again_Before_A_Write)

@@ -29,6 +29,7 @@
 #include "link/request_codes.h"
 #include "support/fake_ecu_password.h"
 #include "support/message_capture.h"
+#include "support/password_file.h"
 #include "support/mouse_events.h"
 #include "support/neutral_ecu_fixture.h"
 #include "support/scripted_dialogs.h"
@@ -150,7 +151,7 @@ TEST_P(ECU_Password_Window, A_Locked_ECU_Opens_With_Its_Password_Which_Is_Then_R
     ASSERT_TRUE(Store_Idle());
     const QByteArray remembered = test_support::Read_Bytes(Password_File());
     EXPECT_FALSE(remembered.isEmpty());
-    EXPECT_FALSE(remembered.contains("1234"));
+    EXPECT_FALSE(test_support::Holds_Clear_Password(remembered, QStringLiteral("1234")));
     EXPECT_TRUE(remembered.contains("{14.12.2026/Ivan//555}"));
     EXPECT_TRUE(Wait_Until([&] { return !p.isVisible(); }, 4000));  // the OK message closes the window
 
@@ -179,8 +180,8 @@ TEST_P(ECU_Password_Window, Start_Up_Migrates_An_Old_File_Before_Any_ECU_Connect
     EXPECT_FALSE(ECU_Connected);
     EXPECT_EQ(fake.Received_Count(), 0u);
     const QByteArray rewritten = test_support::Read_Bytes(Password_File());
-    EXPECT_FALSE(rewritten.contains("1234"));
-    EXPECT_FALSE(rewritten.toUpper().contains("AB12"));
+    EXPECT_FALSE(test_support::Holds_Clear_Password(rewritten, QStringLiteral("1234")));
+    EXPECT_FALSE(test_support::Holds_Clear_Password(rewritten, QStringLiteral("ab12")));
     EXPECT_TRUE(rewritten.contains(PSW_Salt_Key));
     EXPECT_TRUE(rewritten.contains("{01.01.2011/Petr}"));
     EXPECT_TRUE(Remembered_On_Disk(Password_File(), QStringLiteral("ab12")));

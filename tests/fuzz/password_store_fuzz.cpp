@@ -8,6 +8,8 @@
 // Input: two head bytes (the work factor, the password to remember), then
 // the file's bytes.
 #include <QFile>
+#include <QSet>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -78,7 +80,14 @@ ZELMAR_FUZZ_TARGET(password_store)(const std::uint8_t* data, std::size_t size)
         if (!file.Has_Clear_Key(password) || !file.Has_Clear_Key(Ascii_Lower(password)))
             std::abort();
 
-    // Migration: every old line takes its key; none is left.
+    // The index a lookup checks its keys against holds what the lines do.
+    const PSW_Key_Index index = file.Index();
+    QList<int> order = index.Order;
+    std::sort(order.begin(), order.end());
+    if (order != file.Key_Iterations() || index.Clear != QSet<QString>(clear.begin(), clear.end()))
+        std::abort();
+
+    // Conversion: every old line takes its key; none is left.
     const int work = 1 + in.Head[0] % 3;
     file.Ensure_Salt();
     if (file.Salt.size() != PSW_Salt_Len)
@@ -88,9 +97,16 @@ ZELMAR_FUZZ_TARGET(password_store)(const std::uint8_t* data, std::size_t size)
     for (const QString& password : clear)
         keys.insert(password, PSW_Store_Key(password, file.Salt, work));
     const int lines = file.Password_Lines();
+    PSW_Store_File at_once = file;
+    QHash<QString, PSW_Keys> all;
+    for (const QString& password : clear)
+        all.insert(password, {{own, keys.value(password)}});
     for (const QString& password : clear)
         if (!file.Rekey(password, {{own, keys.value(password)}}, own))
             std::abort();
+    // All in one pass as one by one.
+    if (at_once.Rekey(all, own) != !clear.isEmpty() || at_once.Bytes() != file.Bytes())
+        std::abort();
     if (file.Password_Lines() > lines || !file.Clear_Keys().isEmpty())
         std::abort();
     for (const QString& password : clear)

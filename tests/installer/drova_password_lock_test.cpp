@@ -10,6 +10,9 @@
 #include <QTest>
 
 #include "config/ecu_password.h"
+#include "config/ecu_password_remembered.h"
+#include "config/ecu_password_store.h"
+#include "frame/key_file.h"
 #include "config/views/psw_window.h"
 #include "installer/views/drova_calibration_window.h"
 #include "installer/views/drova_config_window.h"
@@ -85,6 +88,46 @@ TEST_F(Drova_Password_Lock, A_Locked_ECU_Keeps_Its_Controls_Off_Until_The_Passwo
     EXPECT_FALSE(drova::Config_Window_Open());
     PSW_Access = true;
     p.Apply_Lock(true);
+}
+
+// The ECU's password on the last of a thousand remembered lines, each at
+// rounds of its own: the lookup runs beside the link, which took one answer
+// for it (and one more for the line's move to the store's own rounds), and
+// the pages open without the window.
+TEST_F(Drova_Password_Lock, A_Password_Among_A_Thousand_Round_Counts_Opens_The_Pages_Beside_The_Link)
+{
+    const QByteArray salt = QByteArray::fromHex("00112233445566778899AABBCCDDEEFF");
+    const auto line = [&](const QString& password, int iterations) {
+        return Format_Key_Line(PSW_Store_Key(password, salt, iterations),
+                               QStringLiteral("2026.01.01 10:00:00 rounds:%1").arg(iterations), QStringLiteral("r"))
+                   .toLatin1()
+               + "\r\n";
+    };
+    QByteArray bytes =
+        Format_Key_Line(QLatin1String(PSW_Salt_Key), PSW_Salt_Value(salt, PSW_Salt_Line_Iterations), {}).toLatin1()
+        + "\r\n";
+    // Rounds 152 .. 2150, within the bound on rounds in all.
+    for (int i = 1; i < PSW_Store_Max_Entries; ++i)
+        bytes += Format_Key_Line(PSW_Store_Key(QStringLiteral("other%1").arg(i), salt, 1),
+                                 QStringLiteral("rounds:%1").arg(2 * i + 150), QStringLiteral("r"))
+                     .toLatin1()
+                 + "\r\n";
+    bytes += line(QStringLiteral("1234"), 2 * PSW_Store_Max_Entries + 150);
+    Write_File(QStringLiteral("Passwords.txt"), bytes);
+
+    Make_ECU(Family{Class_Script, "4.52"});
+    memory->Password().Set_Record(Fake_ECU_Password::Record_Of("1234", "14.12.2026/Ivan"));
+    ASSERT_TRUE(Start_Connected());
+    ASSERT_TRUE(Wait_Until([] { return !PSW_Lookup_Waiting() && PSW_Access; }, 20000));
+    EXPECT_FALSE(Form_PSW && Form_PSW->isVisible());
+    for (const auto& [name, control] : Locked_Controls())
+        EXPECT_TRUE(control->isEnabled()) << name;
+    ASSERT_TRUE(Wait_Until([] { return !PSW_Remembered_Busy(); }, 60000));
+    EXPECT_LE(PSW_Remembered_Work_Done().Hand_Backs, 2);
+    const std::size_t from = fake.Received_Count();
+    EXPECT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 3; }, 5000));
+    EXPECT_TRUE(PSW_Store_File::Read(Path(QStringLiteral("Passwords.txt")))
+                    .Has_Key(PSW_Store_Key(QStringLiteral("1234"), salt, PSW_Store_Iterations), PSW_Store_Iterations));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "drova_window_fixture.h"
 #include "frame/settings.h"
 #include "installer/views/drova_main_window.h"
+#include "support/password_file.h"
 #include "support/qt_wait.h"
 #include "support/test_files.h"
 
@@ -57,8 +58,8 @@ TEST_F(Drova_Start_Up, Turns_Old_Clear_Passwords_Into_Keys_Before_Any_ECU_Connec
     Show(w);
     ASSERT_TRUE(test_support::Wait_Until([] { return !PSW_Remembered_Busy(); }, 60000));
     const QByteArray rewritten = test_support::Read_Bytes(Path(QStringLiteral("Passwords.txt")));
-    EXPECT_FALSE(rewritten.contains("1234"));
-    EXPECT_FALSE(rewritten.toUpper().contains("AB12"));
+    EXPECT_FALSE(test_support::Holds_Clear_Password(rewritten, QStringLiteral("1234")));
+    EXPECT_FALSE(test_support::Holds_Clear_Password(rewritten, QStringLiteral("ab12")));
     EXPECT_TRUE(rewritten.contains(PSW_Salt_Key));
     EXPECT_TRUE(rewritten.contains("{01.01.2011/Petr}"));
     EXPECT_TRUE(PSW_Store_File::Read(Path(QStringLiteral("Passwords.txt"))).Remembers(QStringLiteral("ab12")));
