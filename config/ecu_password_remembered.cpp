@@ -13,6 +13,7 @@
 
 #include "platform/background_workers.h"
 #include "platform/regular_file.h"
+#include "frame/language.h"
 #include "frame/user_message.h"
 
 namespace {
@@ -63,8 +64,7 @@ void Tell_Later(const QString& text)
 QString Not_Used_Text(const QString& error)
 {
     return error
-           + QStringLiteral(" Passwords remembered on this computer are not used, and none is remembered,"
-                            " until the file is repaired or removed.");
+           + QLatin1Char(' ') + Lang_Text(QStringLiteral("Msg_PSW_Remembered_Not_Used"));
 }
 
 void Keys_Derived(int generation, const QHash<QString, PSW_Keys>& keys, bool migration, bool last);
@@ -191,8 +191,7 @@ bool Set_Line(const QString& password, const Waiting_Add& add)
     Remembered_Store& s = Store();
     if (s.File.Set(password, s.Derived.value(password), s.Work, add.Value, add.Remark))
         return true;
-    Tell_Later(QStringLiteral("%1 holds %2 passwords, the most it can: the password was not remembered."
-                              " Remove lines of passwords no longer needed.")
+    Tell_Later(Lang_Text(QStringLiteral("Msg_PSW_Remembered_Full"))
                    .arg(s.Path)
                    .arg(PSW_Store_Max_Entries));
     return false;
@@ -368,7 +367,7 @@ void PSW_Remembered_Add(const QString& password, const QString& value, const QSt
         return;
     Reload_If_Changed();
     if (!s.File.Usable()) {
-        Tell_Later(QStringLiteral("%1 was not overwritten. %2").arg(s.Path, s.File.Error));
+        Tell_Later(Lang_Text(QStringLiteral("Msg_File_Not_Overwritten")).arg(s.Path, s.File.Error));
         return;
     }
     s.File.Ensure_Salt();
