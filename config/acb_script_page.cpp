@@ -122,16 +122,12 @@ void Start_With_Curve_Unknown()
             return;
         Curve_Read_For = ECU_Held().ECU;
         Show_Msg_OK(false,
-                    QStringLiteral("The calibration curve this ECU holds is not known yet: it is being read. "
-                                   "Start the automatic calibration again once it is shown."),
+                    Lang_Text(QStringLiteral("Msg_ACB_Curve_Being_Read")),
                     0);
         return;
     }
     Show_Msg_OK(false,
-                QStringLiteral("The calibration curve this ECU holds is not known: its reading did not bring it. "
-                               "A stopped calibration could not put it back, and the ECU would keep the "
-                               "calibration's half-made curve. Read the ECU again, then start the automatic "
-                               "calibration once its curve is shown."),
+                Lang_Text(QStringLiteral("Msg_ACB_Curve_Not_Read")),
                 1);
 }
 
@@ -146,18 +142,15 @@ void Start_With_Factors_Unknown()
         Factors_Read_For = ECU_Held().ECU;
         Queue_Pending_Command(Cmd_Receive_Factors);
         Show_Msg_OK(false,
-                    QStringLiteral("The injection factors this ECU holds are not known yet: they are being read. "
-                                   "Start the adjustment again once they are shown."),
+                    Lang_Text(QStringLiteral("Msg_ADJ_Factors_Being_Read")),
                     0);
         return;
     }
-    const QString why = readable ? QStringLiteral("its reading of them did not bring them all")
-                                 : QStringLiteral("its firmware gives no reading of them");
+    const QString why = readable ? Lang_Text(QStringLiteral("Msg_ADJ_Factors_Not_All_Read"))
+                                 : Lang_Text(QStringLiteral("Msg_ADJ_Factors_Not_Readable"));
     Dialogs().Ask_Yes_No_Cancel(
         Lang_Text(QStringLiteral("TabSheet_ACB_Adjustment")),
-        QStringLiteral("The injection factors this ECU holds are not known (%1). A stopped adjustment cannot put "
-                       "them back: the ECU would keep those the adjustment sent, 100 % at first. Start the "
-                       "adjustment?")
+        Lang_Text(QStringLiteral("Msg_ADJ_Factors_Unknown_Ask"))
             .arg(why),
         [](Dialog_Answer answer) {
             if (answer != Dialog_Answer::Yes || ACB_Running || !Adjustment_Page() || !ECU_Connected)
@@ -178,8 +171,7 @@ void Start_Run(bool unknown_factors_agreed)
     if (!adjustment && Settings && !ACB_Group_String_Valid(Settings->ACB_Script, ACB_Script_Cylinders())) {
         Refuse_Start(Lang_Text(QStringLiteral("Button_ACB_Start")));
         Show_Msg_OK(false,
-                    QStringLiteral("The cylinder groups \"%1\" cannot run on %2 cylinders: use the digits 1 to %2, "
-                                   "each at most once, in 1 to 6 groups joined by '+'.")
+                    Lang_Text(QStringLiteral("Msg_ACB_Groups_Refused"))
                         .arg(Settings->ACB_Script)
                         .arg(ACB_Script_Cylinders()),
                     1);
@@ -193,8 +185,7 @@ void Start_Run(bool unknown_factors_agreed)
     if (!adjustment && !ACB_Curve_Sendable(CLB_Petrol_Point, CLB_Gas_Point)) {
         Refuse_Start(Lang_Text(QStringLiteral("Button_ACB_Start")));
         Show_Msg_OK(false,
-                    QStringLiteral("The calibration curve has a point out of range (gas 0 to %1, petrol points "
-                                   "rising): correct the curve before the automatic calibration.")
+                    Lang_Text(QStringLiteral("Msg_ACB_Curve_Out_Of_Range"))
                         .arg(Microseconds_Text(CLB_Gas_Range_Max)),
                     1);
         return;
@@ -340,10 +331,7 @@ void End_On_Another_ECU()
     ACB_ECU_Restoring = 0;
     End_Now();
     Show_Msg_OK(false,
-                QStringLiteral("Another ECU answers now than the one the %1 started on: the run has ended, and "
-                               "nothing of it, nor of what its Start found, was sent to this ECU. The ECU it ran "
-                               "on may still hold the run's values: connect it again and check them.")
-                    .arg(adjustment ? QStringLiteral("adjustment") : QStringLiteral("automatic calibration")),
+                Lang_Text(adjustment ? QStringLiteral("Msg_ADJ_Other_ECU") : QStringLiteral("Msg_ACB_Other_ECU")),
                 1);
 }
 
@@ -490,22 +478,19 @@ bool ACB_Hurry_Stop()
 QString ACB_ECU_Report()
 {
     QStringList lines;
-    lines << QStringLiteral("The automatic calibration could not put back what Start found before the program "
-                            "closed. The ECU now holds:");
+    lines << Lang_Text(Run_Adjustment ? QStringLiteral("Msg_ADJ_Close_Report") : QStringLiteral("Msg_ACB_Close_Report"));
     const auto line = [&](std::uint8_t part, const char* changed, const char* found) {
-        QString text = QStringLiteral("- ") + QLatin1String((ACB_ECU_Changed & part) ? changed : found);
+        QString text = QStringLiteral("- ") + Lang_Text(QString::fromLatin1((ACB_ECU_Changed & part) ? changed : found));
         // The run tried to put it back, but the write never went out.
         if (ACB_ECU_Changed & ACB_ECU_Not_Written & part)
-            text.insert(text.size() - 1, QStringLiteral(": putting back what Start found was NOT written"));
-        lines << text;
+            text += Lang_Text(QStringLiteral("Msg_ACB_Close_Not_Written"));
+        lines << text + QLatin1Char(';');
     };
     if (Run_Adjustment) {
-        line(ACB_ECU_Factors, "injection factors sent by the adjustment, not those found at Start;",
-             "the injection factors found at Start;");
+        line(ACB_ECU_Factors, "Msg_ADJ_Close_Factors_Run", "Msg_ADJ_Close_Factors_Found");
     } else {
-        line(ACB_ECU_Curve, "a calibration curve of the run, not the one found at Start;",
-             "the calibration curve found at Start;");
-        line(ACB_ECU_Influences, "the sensor influences cleared to 0 by the run;", "the sensor influences found at Start;");
+        line(ACB_ECU_Curve, "Msg_ACB_Close_Curve_Run", "Msg_ACB_Close_Curve_Found");
+        line(ACB_ECU_Influences, "Msg_ACB_Close_Influences_Run", "Msg_ACB_Close_Influences_Found");
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -39,10 +39,11 @@ extern QString CLB_Trace_Max_Text;
 extern int CLB_Trace_Min_X;
 extern int CLB_Trace_Min_Y;
 // Gas time in microseconds that fills the injection period at one r.p.m., for
-// the "Max R.P.M." text, by the configured injection kind: 120 000 000 for
-// sequential, 60 000 000 for non-sequential with the petrol pass and
-// 30 000 000 for the rest (the old 300 000 000 for non-sequential without
-// the pass showed ten times the speed).
+// the "Max R.P.M." text, by the configured injection kind: 120 000 000 (two
+// revolutions of a minute each, one injection a cycle) for sequential,
+// 60 000 000 (one revolution) for non-sequential with the petrol pass and
+// 30 000 000 (half a revolution) for the rest, non-sequential without the
+// pass included.
 double CLB_Trace_RPM_Constant(bool no_sequent, bool mono, bool petrol_pass);
 
 // Cursor over the chart.

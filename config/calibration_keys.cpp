@@ -101,7 +101,7 @@ QString Read_Point(const QString& key, int max, std::int32_t& point)
         point = Key_Int;
         return {};
     }
-    return QStringLiteral("%1 is \"%2\", not a time from %3 to %4.")
+    return Lang_Text(QStringLiteral("Msg_CLB_Point_Key_Bad"))
         .arg(key, text, Microseconds_Text(0), Microseconds_Text(max));
 }
 
@@ -125,7 +125,7 @@ QString Read_Points()
         return {};
     CLB_Gas_Point = held_gas;
     CLB_Petrol_Point = held_petrol;
-    return Lang_Text(QStringLiteral("Error_CLB_data_bad")) + QStringLiteral(": ") + fault;
+    return Lang_Text(QStringLiteral("Msg_CLB_File_Curve_Bad")).arg(fault);
 }
 
 // The curve keys of the open file; why the file's curve was refused, or empty.
@@ -166,8 +166,8 @@ void CLB_Read_Keys(std::optional<std::uint8_t> held_last)
     // The count changed with the file's firmware: the curve held before is of
     // the other count, and the default curve stands in its place.
     if (!fault.isEmpty())
-        Car_File_Tell(fault + (reset ? QStringLiteral(" The default curve is in use.")
-                                     : QStringLiteral(" The curve was left as it was.")));
+        Car_File_Tell(fault + QLatin1Char(' ')
+                      + Lang_Text(reset ? QStringLiteral("Msg_CLB_Default_In_Use") : QStringLiteral("Msg_CLB_Curve_Kept")));
     if (!ECU_Connected)
         CLB_Read_MAP_Keys();
 }
@@ -217,8 +217,8 @@ void CLB_Init_Curve()
             const QString fault = Read_Curve_Keys(CLB_Last_Point);
             // Told once the main window shows.
             if (!fault.isEmpty())
-                Car_File_Tell_At_Show(fault + QStringLiteral(" The default curve is in use; a save writes it into ") +
-                                      Settings->CFG_File_Name + QLatin1Char('.'));
+                Car_File_Tell_At_Show(fault + QLatin1Char(' ')
+                                      + Lang_Text(QStringLiteral("Msg_CLB_Default_Until_Read")).arg(Settings->CFG_File_Name));
             if (!ECU_Connected)
                 CLB_Read_MAP_Keys();
             Key_File_Close();

@@ -196,7 +196,7 @@ bool Proposal_Refused(const Map_Ctrl_Input& in)
 {
     QString fault;
     if (CLB_Petrol_Point != in.Petrol || CLB_Gas_Point != in.Gas || CLB_Last_Point != in.Last)
-        fault = QStringLiteral("the curve changed while the proposal was open.");
+        fault = Lang_Text(QStringLiteral("Msg_MAP_Ctrl_Curve_Changed"));
     else
         fault = Curve_Fault_Of(CLB_Petrol_Point, Map_Ctrl_Gas_Point, CLB_Last_Point);
     if (fault.isEmpty())

@@ -44,10 +44,10 @@ QString Rise_Fault(const CLB_Points& petrol, int last)
 {
     const int petrol_at = First_Petrol_Not_Rising(petrol, last);
     if (petrol_at == 0)
-        return QStringLiteral("the petrol time of point 0 (%1) lies below %2.")
+        return Lang_Text(QStringLiteral("Msg_CLB_Fault_Petrol_Below"))
             .arg(Microseconds_Text(petrol[0]), Microseconds_Text(0));
     if (petrol_at > 0)
-        return QStringLiteral("the petrol time of point %1 (%2) does not rise above point %3 (%4).")
+        return Lang_Text(QStringLiteral("Msg_CLB_Fault_Petrol_Not_Rising"))
             .arg(petrol_at)
             .arg(Microseconds_Text(petrol[static_cast<std::size_t>(petrol_at)]))
             .arg(petrol_at - 1)
@@ -91,7 +91,7 @@ QString Curve_Fault_Of(const CLB_Points& petrol, const CLB_Points& gas, int last
     last = std::clamp(last, 0, CLB_Points_Max - 1);
     const int gas_at = First_Gas_Out_Of_Range(gas, last);
     if (gas_at >= 0)
-        return QStringLiteral("the gas time of point %1 (%2) lies outside 0 to %3.")
+        return Lang_Text(QStringLiteral("Msg_CLB_Fault_Gas_Range"))
             .arg(gas_at)
             .arg(Microseconds_Text(gas[static_cast<std::size_t>(gas_at)]))
             .arg(Microseconds_Text(CLB_Gas_Range_Max));

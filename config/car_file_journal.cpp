@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <vector>
 
+#include "frame/language.h"
 #include "platform/regular_file.h"
 #include "platform/state_reset.h"
 
@@ -146,7 +147,7 @@ Car_File_Undo Car_File_Journal_Undo()
         } else if (QFile::remove(f.Path)) {
             done.Removed << f.Path;
         } else {
-            done.Failed << QStringLiteral("Cannot remove %1.").arg(f.Path);
+            done.Failed << Lang_Text(QStringLiteral("Msg_File_Not_Removed")).arg(f.Path);
         }
     }
     // Innermost first; a folder that holds something else stays.

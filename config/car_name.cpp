@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "frame/language.h"
 #include "platform/code_page.h"
 
 namespace {
@@ -78,28 +79,27 @@ QString Car_Name_Fault_Text(Car_Name_Fault fault, const QString& name)
     case Car_Name_Fault::None:
         return {};
     case Car_Name_Fault::Empty:
-        return QStringLiteral("The car number is empty: no file is named by it.");
+        return Lang_Text(QStringLiteral("Msg_Car_Num_Empty"));
     case Car_Name_Fault::Too_Long:
-        return QStringLiteral("The car number %1 is longer than the %2 characters the ECU keeps.")
+        return Lang_Text(QStringLiteral("Msg_Car_Num_Too_Long"))
             .arg(quoted)
             .arg(Car_Num_Max_Length);
     case Car_Name_Fault::Separator:
-        return QStringLiteral("The car number %1 holds a folder separator (/ or \\).").arg(quoted);
+        return Lang_Text(QStringLiteral("Msg_Car_Num_Separator")).arg(quoted);
     case Car_Name_Fault::Dot_Name:
-        return QStringLiteral("The car number %1 may not start with a point or hold two points in a row.").arg(quoted);
+        return Lang_Text(QStringLiteral("Msg_Car_Num_Dots")).arg(quoted);
     case Car_Name_Fault::Control_Char:
-        return QStringLiteral("The car number %1 holds control characters.").arg(quoted);
+        return Lang_Text(QStringLiteral("Msg_Car_Num_Control")).arg(quoted);
     case Car_Name_Fault::Forbidden_Char:
-        return QStringLiteral("The car number %1 holds a character not allowed in file names (< > : \" | ? *).")
+        return Lang_Text(QStringLiteral("Msg_Car_Num_Forbidden"))
             .arg(quoted);
     case Car_Name_Fault::Reserved_Name:
-        return QStringLiteral("The car number %1 is a device name and cannot name a file.").arg(quoted);
+        return Lang_Text(QStringLiteral("Msg_Car_Num_Device")).arg(quoted);
     case Car_Name_Fault::Trailing_Dot_Or_Blank:
-        return QStringLiteral("The car number %1 may not end with a point or a blank.").arg(quoted);
+        return Lang_Text(QStringLiteral("Msg_Car_Num_Trailing")).arg(quoted);
     case Car_Name_Fault::Not_In_ECU_Code_Page:
-        return QStringLiteral("The car number %1 holds a character the ECU cannot keep (letters of Windows-1251 "
-                              "only, without \u044F).")
-            .arg(quoted);
+        return Lang_Text(QStringLiteral("Msg_Car_Num_Code_Page"))
+            .arg(quoted, QString(QChar(0x044F)));
     }
     return {};
 }

@@ -266,7 +266,7 @@ bool Ensure_CFG_Folder()
     Car_File_Journal_Before_Folder(Settings->CFG_File_Path);
     if (QDir().mkpath(Settings->CFG_File_Path))
         return true;
-    Car_File_Tell(QStringLiteral("Cannot create the configuration folder %1.").arg(Settings->CFG_File_Path));
+    Car_File_Tell(Lang_Text(QStringLiteral("Msg_Config_Folder_Not_Made")).arg(Settings->CFG_File_Path));
     return false;
 }
 
@@ -274,9 +274,7 @@ bool Car_File_Load_Refused()
 {
     if (!ACB_Holds_Car_File_Saves() && !Temporary_Run_Holds())
         return false;
-    Car_File_Tell(QStringLiteral("A run has values of its own in the ECU (the automatic calibration or adjustment, "
-                                 "the RPM sweep, the prescaler search, the installation check): load the car file "
-                                 "when it has ended."));
+    Car_File_Tell(Lang_Text(QStringLiteral("Msg_Car_File_Load_Refused")));
     return true;
 }
 
@@ -286,9 +284,7 @@ bool Car_File_Save_Refused()
         return false;
     // A close that waits for the give-back saves nothing, and asks nothing.
     if (Temporary_Run_Keeps_Car_File_Saves())
-        Car_File_Tell(QStringLiteral("A run has values of its own in the ECU (the RPM sweep, the prescaler search, "
-                                     "the installation check): the car file was not saved. Save it when the run "
-                                     "has ended."));
+        Car_File_Tell(Lang_Text(QStringLiteral("Msg_Car_File_Save_Refused")));
     return true;
 }
 
@@ -301,7 +297,7 @@ bool Configuration_Load_File()
         if (QFileInfo::exists(Find_File_Any_Case(CFG_Load_Path)))
             Car_File_Tell(Key_File_Error);
         else
-            Car_File_Tell(QStringLiteral("%1 is not there (any more): nothing was loaded.").arg(CFG_Load_Path));
+            Car_File_Tell(Lang_Text(QStringLiteral("Msg_Car_File_Gone")).arg(CFG_Load_Path));
         return false;
     }
     // Text, yet nothing of a car file in it: taken, it would name a file the
@@ -621,7 +617,7 @@ bool Configuration_Load_Start_File()
         // A folder, a FIFO or an oversized file by the name: said on the window, not in the log alone.
         if (Key_File_Unreadable) {
             Hold_Saves(Find_File_Any_Case(path), false);
-            Car_File_Tell_At_Show(Key_File_Error + QStringLiteral(" The default configuration and curve are in use.") +
+            Car_File_Tell_At_Show(Key_File_Error + QLatin1Char(' ') + Lang_Text(QStringLiteral("Msg_Default_Configuration_In_Use")) +
                                   QLatin1Char(' ') + Lang_Text(QStringLiteral("CFG_Saves_Held")));
         }
         return false;

@@ -15,6 +15,7 @@
 
 #include "platform/background_workers.h"
 #include "platform/regular_file.h"
+#include "frame/language.h"
 #include "frame/user_message.h"
 
 namespace {
@@ -96,8 +97,7 @@ void Tell_Later(const QString& text)
 QString Not_Used_Text(const QString& error)
 {
     return error
-           + QStringLiteral(" Passwords remembered on this computer are not used, and none is remembered,"
-                            " until the file is repaired or removed.");
+           + QLatin1Char(' ') + Lang_Text(QStringLiteral("Msg_PSW_Remembered_Not_Used"));
 }
 
 void Keys_Derived(int generation, const QHash<QString, PSW_Keys>& keys, bool conversion, bool last);
@@ -319,8 +319,7 @@ bool Set_Line(const QString& password, const Waiting_Add& add)
     Walked();
     if (s.File.Set(password, s.Derived.value(password), s.Work, add.Value, add.Remark))
         return true;
-    Tell_Later(QStringLiteral("%1 holds %2 passwords, the most it can: the password was not remembered."
-                              " Remove lines of passwords no longer needed.")
+    Tell_Later(Lang_Text(QStringLiteral("Msg_PSW_Remembered_Full"))
                    .arg(s.Path)
                    .arg(PSW_Store_Max_Entries));
     return false;
@@ -516,7 +515,7 @@ void PSW_Remembered_Add(const QString& password, const QString& value, const QSt
         return;
     Reload_If_Changed();
     if (!s.File.Usable()) {
-        Tell_Later(QStringLiteral("%1 was not overwritten. %2").arg(s.Path, s.File.Error));
+        Tell_Later(Lang_Text(QStringLiteral("Msg_File_Not_Overwritten")).arg(s.Path, s.File.Error));
         return;
     }
     if (s.File.Ensure_Salt())

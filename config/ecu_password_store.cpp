@@ -5,6 +5,7 @@
 
 #include "config/ecu_password_kdf.h"
 #include "platform/regular_file.h"
+#include "frame/language.h"
 #include "frame/work_paths.h"
 
 namespace {
@@ -136,12 +137,12 @@ PSW_Store_File PSW_Store_File::Read(const QString& path)
 PSW_Store_File PSW_Store_File::Parse(const QByteArray& bytes, const QString& path)
 {
     if (bytes.size() > PSW_Store_Max_Bytes)
-        return Refused(QStringLiteral("Cannot read %1: it is larger than %2 bytes.").arg(path).arg(PSW_Store_Max_Bytes));
+        return Refused(Lang_Text(QStringLiteral("Msg_PSW_File_Too_Large")).arg(path).arg(PSW_Store_Max_Bytes));
     PSW_Store_File store;
     store.State = Status::Ok;
     store.Text = Parse_Key_File(bytes);
     if (store.Password_Lines() > PSW_Store_Max_Entries)
-        return Refused(QStringLiteral("%1 has more than %2 entries.").arg(path).arg(PSW_Store_Max_Entries));
+        return Refused(Lang_Text(QStringLiteral("Msg_PSW_File_Too_Many")).arg(path).arg(PSW_Store_Max_Entries));
     // Only the salt, derived keys and old passwords are entries of this file;
     // any other line can never be found, and written back it might read as
     // another key (a line without a key gives its value's first word).
@@ -159,9 +160,9 @@ PSW_Store_File PSW_Store_File::Parse(const QByteArray& bytes, const QString& pat
             store.Text.Remarks[at] = QString();
             break;
         case PSW_Salt_Check::Garbled:
-            return Refused(QStringLiteral("%1 is damaged: its salt line is not one this program writes.").arg(path));
+            return Refused(Lang_Text(QStringLiteral("Msg_PSW_File_Salt_Garbled")).arg(path));
         case PSW_Salt_Check::Too_Costly:
-            return Refused(QStringLiteral("%1 is damaged: its salt line asks for more than %2 rounds of key derivation.")
+            return Refused(Lang_Text(QStringLiteral("Msg_PSW_File_Salt_Costly"))
                                .arg(path)
                                .arg(PSW_Store_Max_Iterations));
         }
@@ -175,9 +176,9 @@ PSW_Store_File PSW_Store_File::Parse(const QByteArray& bytes, const QString& pat
         case Rounds_Word::Ok:
             break;
         case Rounds_Word::Garbled:
-            return Refused(QStringLiteral("%1 is damaged: a line's rounds are not a count this program writes.").arg(path));
+            return Refused(Lang_Text(QStringLiteral("Msg_PSW_File_Rounds_Garbled")).arg(path));
         case Rounds_Word::Too_Costly:
-            return Refused(QStringLiteral("%1 is damaged: a line asks for more than %2 rounds of key derivation.")
+            return Refused(Lang_Text(QStringLiteral("Msg_PSW_File_Rounds_Costly"))
                                .arg(path)
                                .arg(PSW_Store_Max_Iterations));
         }
@@ -188,8 +189,7 @@ PSW_Store_File PSW_Store_File::Parse(const QByteArray& bytes, const QString& pat
         if (count != PSW_Store_Iterations)
             others += count;
     if (others > PSW_Store_Max_Iterations)
-        return Refused(QStringLiteral("%1 is damaged: beside this program's own rounds, its lines ask for more than %2"
-                                      " rounds of key derivation in all.")
+        return Refused(Lang_Text(QStringLiteral("Msg_PSW_File_Rounds_Total"))
                            .arg(path)
                            .arg(PSW_Store_Max_Iterations));
     return store;
@@ -413,7 +413,7 @@ bool PSW_Store_Write(const QString& path, const PSW_Store_File& store, QString* 
 {
     if (!store.Usable()) {
         if (error)
-            *error = QStringLiteral("%1 was not overwritten. %2").arg(path, store.Error);
+            *error = Lang_Text(QStringLiteral("Msg_File_Not_Overwritten")).arg(path, store.Error);
         return false;
     }
     return Save_Regular_File(path, store.Bytes(), error);

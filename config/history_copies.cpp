@@ -12,6 +12,7 @@
 #include "record/config_file_state.h"
 #include "config/config_file_store.h"
 #include "frame/key_file.h"
+#include "frame/language.h"
 #include "platform/regular_file.h"
 #include "frame/settings.h"
 
@@ -73,19 +74,19 @@ bool Backup_Config_To_History(const QString& folder, const QString& file_name, Q
     const QString month = Find_File_Any_Case(Join_Path(car, names.Month));
     Car_File_Journal_Before_Folder(month);
     if (!QDir().mkpath(month))
-        return Fail(error, QStringLiteral("Cannot create the history folder %1.").arg(month));
+        return Fail(error, Lang_Text(QStringLiteral("Msg_History_Folder_Not_Made")).arg(month));
 
     // The car file as any reader takes it: a FIFO or a device by its name is
     // refused instead of waited for or read without end.
     const QString source_path = Find_File_Any_Case(Join_Path(folder, file_name));
     const File_Read source = Read_Regular_File(source_path, Text_File_Max_Bytes);
     if (!source.Ok())
-        return Fail(error, QStringLiteral("No history copy was made. %1").arg(source.error));
+        return Fail(error, Lang_Text(QStringLiteral("Msg_History_Not_Made")).arg(source.error));
     const QString copy_path = Join_Path(month, names.Copy);
     QString reason;
     Car_File_Journal_Before_Write(copy_path);
     if (!Save_Regular_File(copy_path, source.bytes, &reason))
-        return Fail(error, QStringLiteral("No history copy was made. %1").arg(reason));
+        return Fail(error, Lang_Text(QStringLiteral("Msg_History_Not_Made")).arg(reason));
     Car_File_Journal_Written(copy_path);
     return true;
 }
@@ -127,7 +128,7 @@ bool Split_History_Path(const QString& folder, const QString& file_name)
 bool Split_History_Path(const QString& path)
 {
     if (!Split_Path(path)) {
-        Car_File_Tell(QStringLiteral("%1 is not a path to a file.").arg(path));
+        Car_File_Tell(Lang_Text(QStringLiteral("Msg_Not_A_File_Path")).arg(path));
         return false;
     }
     const QString folder = Split_Dir;

@@ -7,9 +7,11 @@
 #include "config/acb_state.h"
 #include "config/param_change.h"
 #include "config/temporary_runs.h"
+#include "frame/language.h"
 #include "frame/program_profile.h"
 #include "frame/user_dialogs.h"
 #include "frame/user_message.h"
+#include "frame/work_paths.h"
 #include "link/link_state.h"
 #include "link/live_data_host.h"
 #include "link/request_builders.h"
@@ -23,12 +25,10 @@ namespace {
 constexpr int Petrol_Mode_Answer_Wait_Ms = 600;
 constexpr int Close_Poll_Ms = 50;
 
-const QString& Unsent_Change_Text()
+QString Unsent_Change_Text()
 {
-    static const QString text =
-        QStringLiteral("The last change did not reach the ECU (the connection was lost or the ECU did not answer).\n\n"
-                       "Connect the ECU again and send the car's configuration (Transmit).");
-    return text;
+    return Lang_Text(QStringLiteral("Msg_Close_Change_Unsent")) + QStringLiteral("\n\n")
+           + Lang_Text(QStringLiteral("Msg_Close_Change_Unsent_Advice"));
 }
 
 // The close has decided to end: nothing more goes to the ECU and nothing
@@ -204,9 +204,8 @@ bool Run_Close_Guard::Close_Waits(bool unattended)
             // Told from the event loop, not from inside this close.
             stage_ = Stage::Report;
             Poll_Until([this] {
-                Report_Then_Close(QStringLiteral("The connection with the ECU was lost while gas was forced: the "
-                                                 "switch to petrol was never sent.\n\nMake sure the car runs on "
-                                                 "petrol: connect the ECU again, or use the switch in the car."));
+                Report_Then_Close(Lang_Text(QStringLiteral("Msg_Close_Lost_Gas_Forced")) + QStringLiteral("\n\n")
+                                  + Lang_Text(QStringLiteral("Msg_Close_Make_Sure_Petrol")));
                 return true;
             });
             return true;
@@ -279,9 +278,8 @@ void Run_Close_Guard::Close_After_Run(bool released)
         // The ECU went before it answered the petrol frame: the user is told,
         // as when it had gone before the close.
         if (released && Petrol_Mode_Owed && !ECU_Connected) {
-            Report_Then_Close(QStringLiteral("The connection with the ECU was lost before it confirmed the switch "
-                                             "to petrol.\n\nMake sure the car runs on petrol: connect the ECU "
-                                             "again, or use the switch in the car."));
+            Report_Then_Close(Lang_Text(QStringLiteral("Msg_Close_Lost_Before_Petrol")) + QStringLiteral("\n\n")
+                              + Lang_Text(QStringLiteral("Msg_Close_Make_Sure_Petrol")));
             return true;
         }
         if (released) {
@@ -298,20 +296,19 @@ void Run_Close_Guard::Close_After_Run(bool released)
         if (calibration_run_ && (ACB_Running != 0 || ACB_ECU_Changed != 0)) {
             text = ACB_ECU_Report();
             text += petrol_unconfirmed
-                        ? QStringLiteral("\n- petrol mode NOT confirmed by the ECU: make sure the car runs on petrol.")
-                        : QStringLiteral("\n- petrol mode, confirmed by the ECU.");
+                        ? QStringLiteral("\n- ") + Lang_Text(QStringLiteral("Msg_Close_Petrol_Unconfirmed"))
+                        : QStringLiteral("\n- ") + Lang_Text(QStringLiteral("Msg_Close_Petrol_Confirmed"));
             if (ACB_ECU_Changed)
-                text += QStringLiteral("\n\nConnect the ECU again and send the car's configuration and calibration "
-                                       "(Transmit) to put them back.");
+                text += QStringLiteral("\n\n") + Lang_Text(QStringLiteral("Msg_Close_ACB_Advice"));
         }
         if (temporary_owed)
             text += (text.isEmpty() ? QString() : QStringLiteral("\n\n"))
                     + Temporary_Report(petrol_unconfirmed && text.isEmpty());
         // No run holds anything: the car's mode is still worth a word.
         if (text.isEmpty() && petrol_unconfirmed)
-            text = QStringLiteral("The program closed before its run had ended. The ECU now holds:\n- petrol mode NOT "
-                                  "confirmed by the ECU: make sure the car runs on petrol.\n\nConnect the ECU again, "
-                                  "or use the switch in the car.");
+            text = Lang_Text(QStringLiteral("Msg_Close_Run_Not_Ended")) + QStringLiteral("\n- ")
+                   + Lang_Text(QStringLiteral("Msg_Close_Petrol_Unconfirmed")) + QStringLiteral("\n\n")
+                   + Lang_Text(QStringLiteral("Msg_Close_Petrol_Advice"));
         Finish(text);
         return true;
     });
@@ -343,7 +340,8 @@ void Run_Close_Guard::Report_Then_Close(const QString& text)
         return;
     }
     stage_ = Stage::Report;
-    Dialogs().Warn(Current_Profile().Product_Name, told, [this] {
+    // Titled with the program's name, as its main window is.
+    Dialogs().Warn(Exe_Name.isEmpty() ? Current_Profile().Product_Name : Exe_Name, told, [this] {
         // A further close while the message was read has moved on.
         if (stage_ != Stage::Report)
             return;
@@ -355,18 +353,14 @@ void Run_Close_Guard::Report_Then_Close(const QString& text)
 
 QString Run_Close_Guard::Temporary_Report(bool petrol_unconfirmed) const
 {
-    QString text = QStringLiteral("A run that puts values of its own into the ECU (the RPM sensitivity sweep, the "
-                                  "prescaler search, the installation check) could not put back what it found at its "
-                                  "start before the program closed. "
-                                  "The ECU now holds:");
+    QString text = Lang_Text(QStringLiteral("Msg_Close_Temporary_Report"));
     const QString runs = Temporary_Runs_ECU_Report();
     if (!runs.isEmpty())
         text += QLatin1Char('\n') + runs;
     else
-        text += QStringLiteral("\n- the values found at the start sent again, but NOT confirmed by the ECU.");
+        text += QStringLiteral("\n- ") + Lang_Text(QStringLiteral("Msg_Close_Temporary_Unconfirmed"));
     if (petrol_unconfirmed)
-        text += QStringLiteral("\n- petrol mode NOT confirmed by the ECU: make sure the car runs on petrol.");
-    text += QStringLiteral("\n\nConnect the ECU again and set these values again (the RPM settings window, or the "
-                           "car's file loaded and sent with Transmit).");
+        text += QStringLiteral("\n- ") + Lang_Text(QStringLiteral("Msg_Close_Petrol_Unconfirmed"));
+    text += QStringLiteral("\n\n") + Lang_Text(QStringLiteral("Msg_Close_Temporary_Advice"));
     return text;
 }

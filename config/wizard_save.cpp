@@ -70,8 +70,7 @@ bool Wizard_Writes_Refused()
 {
     if (!Temporary_Run_Holds())
         return false;
-    Car_File_Tell(QStringLiteral("A run has values of its own in the ECU (the RPM sweep, the prescaler search): "
-                                 "the wizard goes on when it has ended and put them back."));
+    Car_File_Tell(Lang_Text(QStringLiteral("Msg_Wizard_Run_Holds")));
     return true;
 }
 

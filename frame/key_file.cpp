@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "frame/language.h"
 #include "platform/regular_file.h"
 #include "platform/state_reset.h"
 
@@ -465,7 +466,7 @@ bool Key_File_Save(const QString& path)
 {
     Key_File_Error.clear();
     if (!Unreadable_Path.isEmpty() && QFileInfo(path).absoluteFilePath() == Unreadable_Path)
-        return Fail_Save(QStringLiteral("%1 could not be read, so it was not overwritten. %2").arg(path, Unreadable_Reason).trimmed());
+        return Fail_Save(Lang_Text(QStringLiteral("Msg_File_Unread_Not_Overwritten")).arg(path, Unreadable_Reason).trimmed());
 
     Key_File_Text text;
     for (qsizetype i = 0; i < Key_List.size(); ++i)

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "frame/key_file.h"
+#include "frame/language.h"
 #include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
@@ -61,7 +62,7 @@ bool Replace_Loader_Program(const QString& work_dir, QString* error)
     // rename() replaces the target in one step.
     if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(target).constData()) != 0) {
         if (error)
-            *error = QStringLiteral("Cannot replace %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(errno)));
+            *error = Lang_Text(QStringLiteral("Msg_File_Not_Replaced")).arg(target, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     return true;

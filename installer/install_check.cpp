@@ -279,12 +279,10 @@ QString Check_Factory_Values_Report()
     const Give_Back_Part writing = run.Give_Back_Writing;
     if (run.Factory_Configuration_Sent
         && (run.Give_Back_Owed || run.RPM_Set_Offered || writing == Give_Back_Part::Configuration))
-        lines << QStringLiteral("- the factory configuration the installation check sent, not the configuration "
-                                "found at its start;");
+        lines << QStringLiteral("- ") + Lang_Text(QStringLiteral("Msg_Check_Close_Configuration"));
     if (run.Default_Calibration_Sent
         && (run.Curve_Owed || run.Give_Back_Owed || run.RPM_Set_Offered || writing != Give_Back_Part::None))
-        lines << QStringLiteral("- the default calibration curve the installation check sent, not the curve found "
-                                "at its start;");
+        lines << QStringLiteral("- ") + Lang_Text(QStringLiteral("Msg_Check_Close_Curve"));
     return lines.join(QLatin1Char('\n'));
 }
 

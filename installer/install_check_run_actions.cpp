@@ -19,6 +19,7 @@
 #include "record/ecu_image.h"
 #include "config/configuration_defaults.h"
 #include "config/calibration_curve_rules.h"
+#include "frame/language.h"
 #include "frame/settings.h"
 #include "installer/drova_link_state.h"
 #include "installer/install_check_parts.h"
@@ -310,18 +311,13 @@ void Send_Found_Configuration(int polls_left)
 QString Kept_Back_Report(bool configuration, bool curve)
 {
     const ECU_Image_Identity& ecu = run.Found.Identity;
-    const QString which = QStringLiteral(" (the ECU the check ran on, %1 %2)").arg(ecu.Name, ecu.Version);
     QStringList lines;
     if (configuration)
-        lines << QStringLiteral("- the factory configuration the installation check sent stays in its ECU%1, not "
-                                "the configuration found at its start: another ECU answers now, and nothing of the "
-                                "checked car goes to it;")
-                     .arg(which);
+        lines << QStringLiteral("- ") + Lang_Text(QStringLiteral("Msg_Check_Kept_Configuration"))
+                     .arg(ecu.Name, ecu.Version);
     if (curve)
-        lines << QStringLiteral("- the default calibration curve the installation check sent stays in its ECU%1, "
-                                "not the curve found at its start: another ECU answers now, and nothing of the "
-                                "checked car goes to it;")
-                     .arg(which);
+        lines << QStringLiteral("- ") + Lang_Text(QStringLiteral("Msg_Check_Kept_Curve"))
+                     .arg(ecu.Name, ecu.Version);
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -15,6 +15,7 @@
 #include "record/ecu_image.h"
 #include "record/type_tables.h"
 #include "frame/key_file.h"
+#include "frame/language.h"
 #include "frame/program_profile.h"
 #include "frame/run_hook.h"
 #include "frame/settings.h"
@@ -448,8 +449,7 @@ auto Telling_Unknown_Types(F&& decode)
     const auto result = decode();
     if (!unknown_types.isEmpty()) {
         Show_Msg_OK(false,
-                    QStringLiteral("The ECU sent a type its list does not hold (%1); the configuration keeps "
-                                   "the type it had.")
+                    Lang_Text(QStringLiteral("Msg_Unknown_Type"))
                         .arg(unknown_types.join(QStringLiteral(", "))),
                     1);
         unknown_types.clear();

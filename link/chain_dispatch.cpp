@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "record/config_file_state.h"
+#include "frame/language.h"
 #include "frame/user_message.h"
 #include "frame/settings.h"
 #include "frame/run_hook.h"
@@ -32,20 +33,20 @@ namespace {
 QString Request_Meaning(std::uint8_t code)
 {
     switch (code) {
-    case Cmd_RPM_Sensitiv: return QStringLiteral("the RPM sensitivity search");
-    case Cmd_Loader_Prelude: return QStringLiteral("the firmware loader's start");
-    case Cmd_Clear_Curve_Map: return QStringLiteral("the proposed curve with the gas map cleared");
-    case Cmd_Inject_Detect: return QStringLiteral("the injection-type detection");
-    case Cmd_RPM_Depend_Write: return QStringLiteral("the RPM-dependence grid");
-    case Cmd_Password_Write: return QStringLiteral("a password");
-    case Cmd_Password_Default: return QStringLiteral("the password clear");
-    case Cmd_Command_Flags: return QStringLiteral("the command flags (gas emergency counter clear)");
+    case Cmd_RPM_Sensitiv: return Lang_Text(QStringLiteral("Msg_Request_RPM_Sensitiv"));
+    case Cmd_Loader_Prelude: return Lang_Text(QStringLiteral("Msg_Request_Loader"));
+    case Cmd_Clear_Curve_Map: return Lang_Text(QStringLiteral("Msg_Request_Clear_Curve_Map"));
+    case Cmd_Inject_Detect: return Lang_Text(QStringLiteral("Msg_Request_Inject_Detect"));
+    case Cmd_RPM_Depend_Write: return Lang_Text(QStringLiteral("Msg_Request_RPM_Depend"));
+    case Cmd_Password_Write: return Lang_Text(QStringLiteral("Msg_Request_Password"));
+    case Cmd_Password_Default: return Lang_Text(QStringLiteral("Msg_Request_Password_Clear"));
+    case Cmd_Command_Flags: return Lang_Text(QStringLiteral("Msg_Request_Command_Flags"));
     default:
         break;
     }
     if (code >= Cmd_Param_First && code <= Cmd_Param_Last)
-        return QStringLiteral("the value of parameter %1").arg(code);
-    return QStringLiteral("request %1").arg(code);
+        return Lang_Text(QStringLiteral("Msg_Request_Parameter")).arg(code);
+    return Lang_Text(QStringLiteral("Msg_Request_Code")).arg(code);
 }
 
 // A request the family has no frame for: it is not kept waiting (the chain
@@ -59,7 +60,7 @@ void Refuse_Chain_Command(std::uint8_t code)
     if (code == Cmd_Inject_Detect)
         Command_Flags &= static_cast<std::uint16_t>(~Flag_Inject_Detect);
     Show_Msg_OK(false,
-                QStringLiteral("The ECU connected does not take %1: nothing was sent to it.").arg(Request_Meaning(code)),
+                Lang_Text(QStringLiteral("Msg_Request_Refused")).arg(Request_Meaning(code)),
                 1);
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/regular_file.h"
+#include "frame/language.h"
 #include "frame/user_message.h"
 #include "frame/work_paths.h"
 #include "link/frame_buffers.h"
@@ -264,11 +265,11 @@ bool Write_Exchange_Log()
         ok = file.write(bytes) == bytes.size();
         ok = file.flush() && ok;
         if (!ok)
-            error = QStringLiteral("Cannot write %1: %2.").arg(path, file.errorString());
+            error = Lang_Text(QStringLiteral("Msg_File_Not_Written")).arg(path, file.errorString());
         file.close();
     }
     if (!ok) {
-        Report_Write_Error(QStringLiteral("The exchange log could not be written. %1").arg(error));
+        Report_Write_Error(Lang_Text(QStringLiteral("Msg_Exchange_Log_Not_Written")).arg(error));
         return false;
     }
     Exchange_Log.Write_Error_Shown = false;
@@ -372,7 +373,7 @@ void Exchange_Log_Clear()
     View().Memo_Clear();
     QFile file(Exchange_Log_File_Name());
     if (file.exists() && !file.remove())
-        Report_Write_Error(QStringLiteral("The exchange log %1 could not be deleted: %2")
+        Report_Write_Error(Lang_Text(QStringLiteral("Msg_Exchange_Log_Not_Deleted"))
                                .arg(file.fileName(), file.errorString()));
     Exchange_Log.Window_Shown = false;
 }

@@ -2,9 +2,10 @@
 // State that the parameter encoders, decoders and block frames share with
 // the units that show and edit it: the curve's slopes (its points and idle
 // point are record/calibration_curve.h's) and the injection factors. The
-// decoders call those units directly (the adjustment's factors shown, the
-// configuration's view) and raise the curve's and the record's change
-// notices (link/reply_ticks.h) for whatever else shows them.
+// decoders reach those units through the config steps (link/config_steps.h:
+// the factors shown, the configuration checked) and raise the record's and
+// the curve's change notices (Configuration_Changed, CLB_Curve_Changed in
+// record/) for whatever else shows them.
 
 #include <array>
 #include <cstdint>
@@ -45,5 +46,6 @@ extern std::uint8_t Inject_Mode_Changed;
 
 // The curve (a nine-point curve of zeros, no idle point), its slopes, the
 // factors and the neighbours above back to their start values (slopes 1.0,
-// factors 100 %, no pair left out).
+// factors 100 %, no pair left out, no injection mode change). The ECU's
+// image keeps what it knows.
 void Param_Neighbours_Reset();

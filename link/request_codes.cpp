@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "frame/language.h"
 #include "frame/user_message.h"
 #include "link/frame_buffers.h"
 #include "record/config_file_state.h"
@@ -76,8 +77,7 @@ bool Queue_Pending_Command(std::uint8_t code)
     }
     if (Request_Places_Taken(code)) {
         Tell_User({.Translate = false,
-                   .Key_Or_Text = QStringLiteral("The ECU has not yet taken the requests before this one. "
-                                                 "Nothing was sent: try again in a moment."),
+                   .Key_Or_Text = Lang_Text(QStringLiteral("Msg_Requests_Full")),
                    .Severity = 1});
         return false;
     }

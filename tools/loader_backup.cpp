@@ -11,6 +11,7 @@
 #include "config/remark_language.h"
 #include "config/rpm_depend.h"
 #include "frame/key_file.h"
+#include "frame/language.h"
 #include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "frame/work_paths.h"
@@ -20,13 +21,13 @@
 bool Loader_Save_Backup(QString* error)
 {
     if (Settings == nullptr) {
-        *error = QStringLiteral("No settings.");
+        *error = Lang_Text(QStringLiteral("Msg_No_Settings"));
         return false;
     }
     if (Settings->CFG_File_Path.isEmpty() || !QFileInfo(Settings->CFG_File_Path).isDir()) {
         Settings->CFG_File_Path = Work_Dir + QStringLiteral("Config");
         if (!QDir().mkpath(Settings->CFG_File_Path)) {
-            *error = QStringLiteral("Cannot create the configuration folder %1.").arg(Settings->CFG_File_Path);
+            *error = Lang_Text(QStringLiteral("Msg_Config_Folder_Not_Made")).arg(Settings->CFG_File_Path);
             return false;
         }
     }

@@ -80,7 +80,7 @@ QString OSC_Dialog_Folder()
     // A dialog given a folder that is not there opens wherever it likes.
     const QString folder = Work_Dir + QStringLiteral("Oscilloscope");
     if (!QDir().mkpath(folder))
-        Show_Msg_OK(false, QStringLiteral("Cannot create the folder %1.").arg(folder), 1);
+        Show_Msg_OK(false, Lang_Text(QStringLiteral("Msg_Folder_Not_Made")).arg(folder), 1);
     return folder;
 }
 

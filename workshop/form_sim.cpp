@@ -14,6 +14,7 @@
 #include <QSlider>
 
 #include "config/calibration_transmit.h"
+#include "frame/language.h"
 #include "frame/views/main_controls.h"
 #include "frame/views/message_popups.h"
 #include "link/link_state.h"
@@ -352,7 +353,7 @@ bool TForm_Sim::Edit_Number(const QLineEdit* edit, int& value)
     // The sweep ticks many times a second: the same bad text is told once.
     if (text != last_bad_number_) {
         last_bad_number_ = text;
-        Show_Msg_OK(false, QStringLiteral("'%1' is not a valid integer value").arg(text), 1);
+        Show_Msg_OK(false, Lang_Text(QStringLiteral("Msg_Not_An_Integer")).arg(text), 1);
     }
     return false;
 }

@@ -308,10 +308,8 @@ void TForm_ZK_Input::Give_Nothing_To_Another_ECU()
 {
     const bool sent = ECU_Configuration_Writes != writes_at_open_ || ECU_Car_Name != ecu_car_name_at_open_;
     Tell_User({false,
-               QStringLiteral("Another ECU answers now than the one the wizard opened on: nothing was given back "
-                              "to it, and the page shows what it holds.%1")
-                   .arg(sent ? QStringLiteral(" The ECU the wizard opened on keeps what the wizard sent it.")
-                             : QString()),
+               Lang_Text(QStringLiteral("Msg_Wizard_Other_ECU"))
+                   + (sent ? QLatin1Char(' ') + Lang_Text(QStringLiteral("Msg_Wizard_Other_ECU_Kept")) : QString()),
                1});
 }
 

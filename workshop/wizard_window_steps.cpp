@@ -89,7 +89,7 @@ void TForm_ZK_Input::IN_Save_Steps(std::function<void()> then)
                 return;
             asking_ = false;
             if (!go_on) {
-                Car_File_Tell(QStringLiteral("%1 was kept: the car's data were not saved.").arg(Settings->CFG_File_Name));
+                Car_File_Tell(Lang_Text(QStringLiteral("Msg_Wizard_File_Kept")).arg(Settings->CFG_File_Name));
                 return;
             }
             // The answer may have chosen another file: the number follows it.

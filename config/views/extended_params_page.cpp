@@ -55,6 +55,9 @@ void Ext_Show_Text(QLineEdit* edit, int value, int divisor)
 
 void Ext_Show_Value(Up_Down* up_down, QLineEdit* edit, int value, int divisor)
 {
+    // The edit shows the value, scaled: a value outside the range is marked there.
+    if (up_down && edit && up_down->Shown_On() != edit)
+        up_down->Set_Shown_On(edit);
     if (up_down)
         up_down->Show_Value(value);
     Ext_Show_Text(edit, value, divisor);

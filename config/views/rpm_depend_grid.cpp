@@ -19,6 +19,7 @@
 #include "config/rpm_depend_keys.h"
 #include "config/views/cfg_help_panel.h"
 #include "frame/frame_host.h"
+#include "frame/language.h"
 #include "frame/frame_state.h"
 #include "frame/program_profile.h"
 #include "frame/user_message.h"
@@ -460,7 +461,7 @@ private:
         const int high = std::max(range_.Low, range_.High);
         if (step == 0 && (*parsed < low || *parsed > high)) {
             Tell_User({false,
-                       QStringLiteral("%1 is outside %2 .. %3: nothing was changed.")
+                       Lang_Text(QStringLiteral("Msg_Value_Outside_Range"))
                            .arg(e->text().trimmed(), RPM_Depend_Fixed_Text(low, d), RPM_Depend_Fixed_Text(high, d)),
                        1});
             return;

@@ -106,7 +106,9 @@ QPen Digit_Pen(const Image_Control& image, QColor colour)
     return QPen(colour, image.Pen_Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-void Draw_Glyph(QPainter& painter, const Digit_Layout_Rec& layout, int offset, QChar c)
+// Slanted, the glyph leans right by a quarter unit a row about its middle row,
+// so it stays within its cell's room.
+void Draw_Glyph(QPainter& painter, const Digit_Layout_Rec& layout, int offset, QChar c, bool slanted)
 {
     const std::vector<QPoint>& glyph = Digit_Glyph(c);
     if (glyph.size() < 2)
@@ -114,7 +116,8 @@ void Draw_Glyph(QPainter& painter, const Digit_Layout_Rec& layout, int offset, Q
     std::vector<QPoint> points;
     points.reserve(glyph.size());
     for (const QPoint& v : glyph)
-        points.emplace_back(v.x() * layout.Unit + offset + layout.Left_Margin,
+        points.emplace_back(v.x() * layout.Unit + offset + layout.Left_Margin
+                                + (slanted ? (3 - v.y()) * layout.Unit / 4 : 0),
                             v.y() * layout.Vertical_Unit + layout.Top_Margin);
     painter.drawPolyline(points.data(), int(points.size()));
 }
@@ -289,19 +292,32 @@ QString Digit_Draw(Image_Control* image, ZelmarGAS_Class& display)
     if (!image || image->Picture().isNull())
         return display.Text;
 
-    const auto changes = Digit_Changes(display.Last_Drawn, display.Text, display.Cells);
-    if (changes.empty())
+    // A control in italics (a value marked as outside its range) shows its
+    // digits slanted: a change of slant draws every cell anew.
+    const bool slanted = image->font().italic();
+    const bool slant_changed = slanted != display.Drawn_Slanted;
+    QString last_drawn = display.Last_Drawn;
+    if (!slant_changed && Digit_Changes(last_drawn, display.Text, display.Cells).empty())
         return display.Text;
 
     QPainter painter(&image->Picture());
+    if (slant_changed) {
+        painter.setPen(Digit_Pen(*image, image->Brush_Colour));
+        for (int i = 0; i < display.Cells; ++i)
+            Draw_Glyph(painter, display, Digit_Cell_Offset(last_drawn, display, i), Char_At(last_drawn, i),
+                       display.Drawn_Slanted);
+        last_drawn.clear();
+        display.Drawn_Slanted = slanted;
+    }
+    const auto changes = Digit_Changes(last_drawn, display.Text, display.Cells);
     for (const Digit_Cell_Change& change : changes) {
         if (change.Erase != u' ') {
             painter.setPen(Digit_Pen(*image, image->Brush_Colour));
-            Draw_Glyph(painter, display, Digit_Cell_Offset(display.Last_Drawn, display, change.Cell), change.Erase);
+            Draw_Glyph(painter, display, Digit_Cell_Offset(last_drawn, display, change.Cell), change.Erase, slanted);
         }
         if (change.Draw != u' ') {
             painter.setPen(Digit_Pen(*image, image->Pen_Colour));
-            Draw_Glyph(painter, display, Digit_Cell_Offset(display.Text, display, change.Cell), change.Draw);
+            Draw_Glyph(painter, display, Digit_Cell_Offset(display.Text, display, change.Cell), change.Draw, slanted);
         }
     }
     painter.end();
@@ -318,7 +334,7 @@ void Digit_Redraw(Image_Control* image, const ZelmarGAS_Class& display, QColor c
     for (int i = 0; i < display.Cells; ++i) {
         const QChar c = Char_At(display.Text, i);
         if (c != u' ')
-            Draw_Glyph(painter, display, Digit_Cell_Offset(display.Text, display, i), c);
+            Draw_Glyph(painter, display, Digit_Cell_Offset(display.Text, display, i), c, display.Drawn_Slanted);
     }
     painter.end();
     image->Picture_Changed();

@@ -27,6 +27,7 @@ class ZelmarGAS_Class : public Digit_Layout_Rec {
 public:
     QString Text;        // the text to show; drawing replaces it by its formatted form
     QString Last_Drawn;  // the formatted text drawn last; empty before the first drawing
+    bool Drawn_Slanted = false;  // drawn slanted, as the image's font is italic
 
     void Set_Layout(const Digit_Layout_Rec& layout) { static_cast<Digit_Layout_Rec&>(*this) = layout; }
 };

@@ -9,6 +9,7 @@
 #include <QTreeView>
 #include <QMessageBox>
 
+#include "frame/language.h"
 #include "frame/views/message_popups.h"
 
 #include <algorithm>
@@ -54,8 +55,8 @@ public:
             return;
         }
         auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
-                                    QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                                        .arg(QFileInfo(files.front()).fileName()),
+                                    Lang_Text(QStringLiteral("Msg_File_Exists")).arg(QFileInfo(files.front()).fileName())
+                                        + QLatin1Char('\n') + Lang_Text(QStringLiteral("Msg_File_Replace_Ask")),
                                     QMessageBox::Yes | QMessageBox::No, this);
         box->setObjectName(QStringLiteral("Replace_File_Question"));
         box->setAttribute(Qt::WA_DeleteOnClose);

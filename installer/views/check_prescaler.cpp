@@ -100,8 +100,7 @@ Check_Prescaler_Wiring::Check_Prescaler_Wiring(TForm_DrovaGAS& window) : window_
          .Holds = [this] { return search_.Running(); },
          .Give_Back = {},
          .ECU_Report = [] {
-             return QStringLiteral("- the RPM source %1 and sensitivity threshold %2 V, tried by the check's prescaler "
-                                   "search.")
+             return QStringLiteral("- ") + Lang_Text(QStringLiteral("Msg_Check_Prescaler_Close"))
                  .arg(Configuration.RPM_Source, Volts_Text(Configuration.RPM_Sensitiv));
          }});
 }

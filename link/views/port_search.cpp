@@ -173,7 +173,7 @@ void Tell_Search_Failure()
         Tell_Port_Failure(Memo_Line(Port_Reasons.firstKey()), false);
         return;
     }
-    Tell_Port_Failure(QStringLiteral("None of the %1 serial ports could be opened. \"%2\" shows why beside each port.")
+    Tell_Port_Failure(Lang_Text(QStringLiteral("Msg_Ports_None_Opened"))
                           .arg(Port_Reasons.size())
                           .arg(Form_Port->windowTitle()),
                       false);
@@ -290,7 +290,7 @@ void Open_Next_Port()
         form.ProgressBar_Port->setValue(Port_Search_Pos + 1);
         Main_Port_Name_Show(name);
         if (!Port_Exists(name)) {
-            Note_Port_Failure(name, name + QStringLiteral(": no longer in the list of serial ports"));
+            Note_Port_Failure(name, Lang_Text(QStringLiteral("Msg_Port_Gone")).arg(name));
             continue;  // gone since the listing
         }
         QString reason;

@@ -71,6 +71,20 @@ void Up_Down::Set_Associate(QLineEdit* edit)
     Show_In_Associate();
 }
 
+void Up_Down::Set_Shown_On(QWidget* control)
+{
+    const std::optional<int> outside = outside_;
+    Mark_Outside_Range(false);
+    shown_on_ = control;
+    if (outside)
+        Show_Value(*outside);
+}
+
+QWidget* Up_Down::Shown_On() const
+{
+    return shown_on_ ? shown_on_.data() : associate_;
+}
+
 void Up_Down::Set_Position(int value)
 {
     position_ = value < min_ ? min_ : (value > max_ ? max_ : value);
@@ -95,13 +109,23 @@ void Up_Down::Mark_Outside_Range(bool on)
 {
     if (!on)
         outside_.reset();
-    if (!associate_ || marked_ == on)
+    QWidget* const control = Shown_On();
+    if (!control || marked_ == on)
         return;
     marked_ = on;
-    QFont font = associate_->font();
+    QFont font = control->font();
     font.setItalic(on);
-    associate_->setFont(font);
-    associate_->setToolTip(on ? QStringLiteral("%1 .. %2").arg(min_).arg(max_) : QString());
+    control->setFont(font);
+    // The range stands below the control's own hint, which comes back after
+    // (unless a hint was set anew while marked).
+    if (on) {
+        tip_unmarked_ = control->toolTip();
+        const QString range = QStringLiteral("%1 .. %2").arg(min_).arg(max_);
+        tip_marked_ = tip_unmarked_.isEmpty() ? range : tip_unmarked_ + QLatin1Char('\n') + range;
+        control->setToolTip(tip_marked_);
+    } else if (control->toolTip() == tip_marked_) {
+        control->setToolTip(tip_unmarked_);
+    }
 }
 
 void Up_Down::Step(Up_Down_Button button)

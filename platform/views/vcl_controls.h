@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPalette>
+#include <QPointer>
 #include <QToolButton>
 #include <QWidget>
 
@@ -46,13 +47,19 @@ public:
     void Set_Increment(int value) { increment_ = value; }
     void Set_Wrap(bool value) { wrap_ = value; }
     void Set_Associate(QLineEdit* edit);
+    // The control the user reads the value on where it is not the associated
+    // edit (an edit showing the value scaled, a digit display): a value
+    // outside the range is marked there.
+    void Set_Shown_On(QWidget* control);
+    // That control, else the associated edit (none: nullptr).
+    QWidget* Shown_On() const;
     // Clamped to Min..Max; the associated edit shows the position, silently.
     void Set_Position(int value);
     // A value from outside (the ECU, a file) shown as it is, silently: one the
-    // range cannot hold is marked in the associated edit (in italics, the
-    // range as its tip), the position takes the range's nearest end, and a
-    // user step goes from the value into the range. Inside the range it is
-    // Set_Position.
+    // range cannot hold is marked on the control the user reads it on (in
+    // italics, the range added to its tip), the position takes the range's
+    // nearest end, and a user step goes from the value into the range. Inside
+    // the range it is Set_Position.
     void Show_Value(int value);
     // The value shown: the position, or the value outside the range.
     int Value() const { return outside_ ? *outside_ : position_; }
@@ -71,13 +78,16 @@ private:
     QToolButton* up_;
     QToolButton* down_;
     QLineEdit* associate_ = nullptr;
+    QPointer<QWidget> shown_on_;
+    QString tip_unmarked_;  // the marked control's tip before the mark
+    QString tip_marked_;    // and with the range added
     int min_ = 0;
     int max_ = 100;
     int position_ = 0;
     int increment_ = 1;
     bool wrap_ = false;
     std::optional<int> outside_;  // a shown value the range cannot hold
-    bool marked_ = false;          // the associated edit shows outside_ marked
+    bool marked_ = false;          // the control the value is read on shows outside_ marked
 };
 
 // A caption as room (width and height) can show it in font: whole where it

@@ -63,7 +63,7 @@ bool Open_Document(const QString& path)
 {
     if (document_opener ? document_opener(path) : Shell_Open(path))
         return true;
-    Tell(QDir::toNativeSeparators(path) + QStringLiteral(": no program on this computer opened it."));
+    Tell(Lang_Text(QStringLiteral("Msg_Document_Not_Opened")).arg(QDir::toNativeSeparators(path)));
     return false;
 }
 
@@ -88,13 +88,16 @@ bool Folder_Has(const QString& dir, const QString& extension)
 }
 
 // One message: what is missing, and the folder where such files belong.
-void Tell_Missing(const QString& what, const QString& kind, const QString& dir)
+void Tell_Missing(const QString& what, const char* kind, const QString& dir)
 {
-    Show_Msg_OK(false, what + QLatin1Char(' ') + kind + QStringLiteral(" belong in the folder ") + Folder_Text(dir), 0);
+    Show_Msg_OK(false,
+                what + QLatin1Char(' ')
+                    + Lang_Text(QStringLiteral("Msg_Files_Belong_In")).arg(Lang_Text(QString::fromLatin1(kind)), Folder_Text(dir)),
+                0);
 }
 
-const QString Help_Kind = QStringLiteral("Help files (PDF)");
-const QString Diagram_Kind = QStringLiteral("Wiring diagrams (JPEG)");
+const char* const Help_Kind = "Msg_Help_Files";
+const char* const Diagram_Kind = "Msg_Diagram_Files";
 
 QWidget* Main_Window()
 {
@@ -345,7 +348,7 @@ void Button_INI_PriorityClick()
     View_STG->ComboBox_Priority->setCurrentText(in_force);
     Settings_Mark_Non_Default();
     if (!refused.isEmpty())
-        Tell(refused + QStringLiteral(".\nPriority in force: ") + in_force);
+        Tell(refused + QStringLiteral(".\n") + Lang_Text(QStringLiteral("Msg_Priority_In_Force")).arg(in_force));
 }
 
 void ComboBox_PriorityChange()
@@ -499,7 +502,7 @@ void Open_Wiring_Diagram(const QString& program_name)
     }
     // No picture to choose from: the dialog would open empty.
     if (!Folder_Has(Language_Dir, QStringLiteral(".jpg"))) {
-        Tell_Missing(QStringLiteral("No wiring diagram found."), Diagram_Kind, Language_Dir);
+        Tell_Missing(Lang_Text(QStringLiteral("Msg_No_Diagram")), Diagram_Kind, Language_Dir);
         return;
     }
     Open_Chosen_Document(QStringLiteral("Button_About_Diagram"), Language_Dir,
@@ -509,7 +512,7 @@ void Open_Wiring_Diagram(const QString& program_name)
 void Button_About_HelpClick()
 {
     if (!Folder_Has(Help_Dir, QStringLiteral(".pdf"))) {
-        Tell_Missing(QStringLiteral("No help file found."), Help_Kind, Help_Dir);
+        Tell_Missing(Lang_Text(QStringLiteral("Msg_No_Help")), Help_Kind, Help_Dir);
         return;
     }
     Open_Chosen_Document(QStringLiteral("Button_About_Help"), Help_Dir,

@@ -30,6 +30,7 @@
 #include "frame/views/pages/clb_page.h"
 #include "config/param_change.h"
 #include "frame/settings.h"
+#include "frame/views/image_control.h"
 #include "frame/views/pages/cfg_page.h"
 #include "link/link_state.h"
 #include "link/param_neighbours.h"
@@ -132,6 +133,13 @@ void Factors_Shown_As_Held(Neutral_Host_Window& w, std::uint8_t)
     EXPECT_TRUE(three->Shows_Outside_Range());
     EXPECT_EQ(three->Value(), 125);
     EXPECT_FALSE(w.ACB.UpDown_ACB_Factor_2->Shows_Outside_Range());
+    // Marked where the user reads them: the digit displays beside the up-downs.
+    for (Image_Control* marked : {w.ACB.Image_ACB_Inject_1, w.ACB.Image_ACB_Inject_3}) {
+        EXPECT_TRUE(marked->font().italic());
+        EXPECT_TRUE(marked->toolTip().endsWith(QStringLiteral("80 .. 120"))) << marked->toolTip().toStdString();
+    }
+    EXPECT_FALSE(w.ACB.Image_ACB_Inject_2->font().italic());
+    EXPECT_FALSE(w.ACB.Image_ACB_Inject_2->toolTip().contains(QStringLiteral("..")));
 }
 
 const Edit_Case Cases[] = {
@@ -355,7 +363,7 @@ void ACB_Run_Unsent_Edit::Another_ECU_In_The_Run(bool adjustment)
     ASSERT_FALSE(modes.empty());
     EXPECT_EQ(modes.back().kind, test_support::Mode_Kind::Petrol) << Joined(Mode_Trace(modes));
     EXPECT_EQ(other_model->Forced(), 0u);
-    EXPECT_EQ(told.Texts.filter(QStringLiteral("Another ECU answers now")).size(), 1)
+    EXPECT_EQ(told.Texts.filter(QStringLiteral("A different ECU answers now")).size(), 1)
         << told.Texts.join(QLatin1Char('\n')).toStdString();
 }
 

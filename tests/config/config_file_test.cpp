@@ -2,13 +2,17 @@
 
 #include "config/acb_page_view.h"
 #include "config/calibration_curve_rules.h"
+#include "config/car_name.h"
 #include "config/history_copies.h"
 #include "config/rpm_depend.h"
 #include "config/temporary_runs.h"
 #include "config/wizard_save.h"
 #include "link/param_neighbours.h"
 #include "record/ecu_image.h"
+#include "frame/english_text.h"
+#include "frame/language.h"
 #include "frame/view_steps.h"
+#include "frame/work_paths.h"
 #include "link/live_status.h"
 #include "support/test_files.h"
 #include "support/test_hosts.h"
@@ -210,6 +214,25 @@ TEST_F(Car_Files_Test, LoadReadsEachPartWhereItBelongs)
     EXPECT_TRUE(Car_Num_Changed);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("NONE.cfg"))) << messages[0].toStdString();
+}
+
+// With a language chosen whose file holds the message, the user reads it in
+// that language, the path in its place; a message the file lacks is English.
+TEST_F(Car_Files_Test, A_Load_Refused_Is_Told_In_The_Chosen_Language)
+{
+    ASSERT_TRUE(QDir().mkpath(Language_Dir));
+    test_support::Write_Bytes(Language_Dir + QStringLiteral("Deutsch.lng"),
+                              "Deutsch\r\nMsg_Car_File_Gone %1 ist nicht (mehr) da: nichts wurde geladen.\r\n");
+    Lang_Find_Files();
+    Settings->Language = QStringLiteral("Deutsch");
+    CFG_Load_Path = Cfg_Path(QStringLiteral("NONE.cfg"));
+    EXPECT_FALSE(Configuration_Load_File());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], CFG_Load_Path + QStringLiteral(" ist nicht (mehr) da: nichts wurde geladen."));
+
+    EXPECT_EQ(Car_Name_Fault_Text(Car_Name_Fault::Empty, QString()),
+              English_Text(QStringLiteral("Msg_Car_Num_Empty")));
+    EXPECT_FALSE(English_Text(QStringLiteral("Msg_Car_Num_Empty")).isEmpty());
 }
 
 // The installer saves the injector accelerator and the per-cylinder factors

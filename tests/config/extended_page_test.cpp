@@ -68,6 +68,27 @@ TEST_F(Extended_Page, ShowFillsThePageFromTheRecord)
     EXPECT_EQ(v.Edit_CFG_Infl_CollPress_S2->text(), QStringLiteral("0,2"));
 }
 
+// A value the up-down cannot hold, shown scaled in an edit of its own (the
+// switch pressure 1.2 bar below the up-down's 1.5 .. 4.0): the mark of a
+// value outside the range is on that edit, the one the user reads.
+TEST_F(Extended_Page, A_Scaled_Value_Outside_Its_Range_Is_Marked_On_The_Edit_That_Shows_It)
+{
+    Configuration.GP_Pressure_High = 12;
+    CFG_Ext_Show();
+    const Cfg_View& v = view;
+    EXPECT_TRUE(v.UpDown_CFG_GP_Pressure_High->Shows_Outside_Range());
+    EXPECT_EQ(v.Edit_CFG_GP_Pressure_High->text(), QStringLiteral("1.2"));
+    EXPECT_TRUE(v.Edit_CFG_GP_Pressure_High->font().italic());
+    EXPECT_TRUE(v.Edit_CFG_GP_Pressure_High->toolTip().endsWith(QStringLiteral("15 .. 40")))
+        << v.Edit_CFG_GP_Pressure_High->toolTip().toStdString();
+
+    Configuration.GP_Pressure_High = 25;
+    CFG_Ext_Show();
+    EXPECT_EQ(v.Edit_CFG_GP_Pressure_High->text(), QStringLiteral("2.5"));
+    EXPECT_FALSE(v.Edit_CFG_GP_Pressure_High->font().italic());
+    EXPECT_FALSE(v.Edit_CFG_GP_Pressure_High->toolTip().contains(QStringLiteral("..")));
+}
+
 TEST_F(Extended_Page, LambdaSupportTextByGasFeatureAndLambdaType)
 {
     const struct {

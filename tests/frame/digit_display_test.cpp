@@ -254,6 +254,28 @@ TEST_F(Digit_Drawing, DrawsErasesAndSkipsUnchangedCells)
     EXPECT_EQ(image.Picture().pixelColor(x, y), QColor(Qt::green));
 }
 
+// A value marked as outside its range puts the image's font in italics: its
+// digits lean, and upright again they leave no trace of the slant.
+TEST_F(Digit_Drawing, An_Italic_Image_Slants_Its_Digits_And_Upright_Again_Leaves_No_Trace)
+{
+    Digit_Show(&image, display, QStringLiteral("1"));
+    const QImage upright = image.Picture().copy();
+    EXPECT_EQ(At(1, 2, 0), red);  // the one's top, upright
+
+    QFont font = image.font();
+    font.setItalic(true);
+    image.setFont(font);
+    Digit_Show(&image, display, QStringLiteral("1"));
+    EXPECT_EQ(At(1, 2, 3), red);    // its middle stays
+    EXPECT_EQ(At(1, 2, 0), white);  // its top leans right
+    EXPECT_EQ(At(1, 2.75, 0), red);
+
+    font.setItalic(false);
+    image.setFont(font);
+    Digit_Show(&image, display, QStringLiteral("1"));
+    EXPECT_EQ(image.Picture(), upright);
+}
+
 TEST_F(Digit_Drawing, OverflowShowsDashes)
 {
     Digit_Show(&image, display, QStringLiteral("123"));

@@ -336,8 +336,13 @@ TEST_F(Drova_Fitter, Closing_After_The_Cable_Went_While_Gas_Was_Forced_Tells_Tha
     ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 5000));
     ASSERT_EQ(dialogs.Questions.size(), 1u);
     EXPECT_TRUE(dialogs.Questions.front().Text.contains(QStringLiteral("petrol was never sent")))
-        << dialogs.Questions.front().Text.toStdString();    EXPECT_EQ(dialogs.Questions.front().What, test_support::Scripted_Dialogs::Asked::Warning)
+        << dialogs.Questions.front().Text.toStdString();
+    EXPECT_EQ(dialogs.Questions.front().What, test_support::Scripted_Dialogs::Asked::Warning)
         << "the car may still be on gas: a warning, not a notice";
+    // Titled with the program's name, as the main window is.
+    EXPECT_EQ(dialogs.Questions.front().Title, QStringLiteral("Drova"));
+    EXPECT_TRUE(window->windowTitle().startsWith(dialogs.Questions.front().Title + QLatin1Char(' ')))
+        << window->windowTitle().toStdString();
 }
 
 }  // namespace

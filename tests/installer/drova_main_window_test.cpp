@@ -116,6 +116,30 @@ TEST_F(Drova_Window_Test, Areas_And_Status_Bar_Sit_At_Their_Places_And_Nothing_S
     EXPECT_TRUE(misfits.empty()) << Describe(misfits).toStdString();
 }
 
+// The check's longest word on its message panel: a failure with its advice,
+// then that another ECU answers and what the checked car's ECU keeps. Whole
+// at the design size and maximised.
+TEST_F(Drova_Window_Test, The_Checks_Longest_Message_Fits_Its_Panel)
+{
+    TForm_DrovaGAS& w = Start();
+    Settings->Full_Screen = false;
+    w.Set_Window_Position();
+    Show(w);
+    const QString text = Lang_Text(QStringLiteral("MSG_ERR_RPM_Scaler")) + QLatin1Char(' ')
+                         + Lang_Text(QStringLiteral("MSG_ERR_RPM_Scaler_Recom")) + QLatin1Char(' ')
+                         + Lang_Text(QStringLiteral("MSG_Configuration_Not_Back_Other_ECU"));
+    drova::Set_Msg_Panel_Text(text);
+    ASSERT_EQ(w.View.Label_MSG->text(), text);
+    std::vector<Text_Misfit> misfits = Text_Misfits(w.View.Label_MSG->parentWidget());
+    EXPECT_TRUE(misfits.empty()) << Describe(misfits).toStdString();
+
+    w.showMaximized();
+    ASSERT_TRUE(Wait_Until([&] { return w.isMaximized() && w.Remembered_Size() == w.size(); }, 5000));
+    drova::Set_Msg_Panel_Text(text);
+    misfits = Text_Misfits(w.View.Label_MSG->parentWidget());
+    EXPECT_TRUE(misfits.empty()) << Describe(misfits).toStdString();
+}
+
 TEST_F(Drova_Window_Test, A_Rescale_Paints_The_Pictures_Anew_At_Their_New_Size_And_Every_Text_Still_Fits)
 {
     TForm_DrovaGAS& w = Start();

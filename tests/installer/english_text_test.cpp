@@ -2,11 +2,16 @@
 // two programs share most texts, and every difference is named here.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 
 #include <span>
+#include <vector>
 
 #include "frame/english_text.h"
 #include "support/profile_scope.h"
@@ -57,6 +62,8 @@ const char* const Installer_Only[] = {
     "Config_Hint", "ACB_Script_Mode_Hint", "Btn_Start_Hint", "Btn_About_Hint", "Btn_Scheme_Hint", "Btn_Setting_Hint",
     "Btn_Loader_Hint", "Btn_Injection_Hint", "Btn_OSC_Hint", "Btn_Errors_Hint", "Btn_Password_Hint",
     "Btn_Pult_Petrol_Hint", "Btn_Pult_Gas_Hint", "Btn_CLB_Default_Hint", "Button_Gas_Fors_Hint",
+    "Msg_Check_Close_Configuration", "Msg_Check_Close_Curve", "Msg_Check_Kept_Configuration", "Msg_Check_Kept_Curve",
+    "Msg_Check_Prescaler_Close",
 };
 
 // The workshop's keys the installer has no use for: the adjustment page, the
@@ -87,7 +94,8 @@ const char* const Workshop_Only[] = {
     "GroupBox_IN_Inject_Petrol", "Label_IN_Petrol_Filter_ON", "Label_IN_Petrol_Pass_ON", "GroupBox_IN_Switch_Gas",
     "GroupBox_IN_Switch_Petrol", "RadioGroup_IN_Lambda", "RadioGroup_IN_Lambda_Desconnect", "RadioGroup_IN_Level",
     "RadioGroup_IN_MAP", "GroupBox_IN_ACB", "Label_IN_ACB", "Label_IN_ACB_Wait", "Button_IN_Start_ACB",
-    "Error_Wizard_Car_Kept", "Error_Wizard_Save_Not_Confirmed", "Error_Wizard_ECU_Kept",
+    "Error_Wizard_Car_Kept", "Error_Wizard_Save_Not_Confirmed", "Error_Wizard_ECU_Kept", "Msg_Wizard_Other_ECU",
+    "Msg_Wizard_Other_ECU_Kept", "Msg_Wizard_File_Kept", "Msg_Not_An_Integer",
 };
 
 // Keys the installer's table holds beyond its own windows' keys.
@@ -150,7 +158,7 @@ TEST(Installer_English_Table, Holds_Every_Key_Once_With_A_Text)
 {
     const Profile_Scope scope(Program_Profile::Installer());
     const auto& table = English_Table();
-    ASSERT_EQ(table.size(), 1102u);
+    ASSERT_EQ(table.size(), 1219u);
     EXPECT_EQ(table.front().key, "No_Port");
     EXPECT_EQ(table.back().key, "GroupBox_IN_Comments");
     QSet<QString> keys;
@@ -182,8 +190,8 @@ TEST(Installer_English_Table, Differs_From_The_Workshops_Only_Where_Named)
         installer_only.insert(QString::fromLatin1(row.key));
     const QSet<QString> workshop_only = Names(Workshop_Only);
     EXPECT_EQ(differing.size(), 10);
-    EXPECT_EQ(installer_only.size(), 153);
-    EXPECT_EQ(workshop_only.size(), 98);
+    EXPECT_EQ(installer_only.size(), 158);
+    EXPECT_EQ(workshop_only.size(), 102);
 
     for (auto it = installer.cbegin(); it != installer.cend(); ++it) {
         const std::string key = it.key().toStdString();
@@ -250,6 +258,75 @@ TEST(Installer_English_Table, Gives_The_Exact_Texts)
     };
     for (const auto& c : cases)
         EXPECT_EQ(English_Text(c.key), c.text) << c.key;
+}
+
+// The sources of the folders whose messages the programs show, by the
+// programs that build them: the installer's and the workshop's own folders
+// are one program's, the shared ones both's.
+struct Message_Source {
+    QString path;
+    QString text;
+    bool workshop;
+    bool installer;
+};
+
+std::vector<Message_Source> Message_Sources()
+{
+    std::vector<Message_Source> sources;
+    for (const char* folder : {"config", "tools", "link", "shell", "frame", "workshop", "installer"}) {
+        const bool workshop = qstrcmp(folder, "installer") != 0;
+        const bool installer = qstrcmp(folder, "workshop") != 0;
+        QDirIterator it(QStringLiteral(ZELMAR_SOURCE_DIR) + QLatin1String(folder), {"*.cpp", "*.h"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly))
+                sources.push_back({file.fileName(), QString::fromUtf8(file.readAll()), workshop, installer});
+        }
+    }
+    return sources;
+}
+
+// A message key a program's table lacks would show as an empty text; every
+// message key a source names ("Msg_<what>_<which>") is in the table of each
+// program that builds it.
+TEST(Message_Keys, Are_In_The_English_Table_Of_Every_Program_That_Shows_Them)
+{
+    const QHash<QString, QString> workshop = Table_Of(Program_Profile::Workshop());
+    const QHash<QString, QString> installer = Table_Of(Program_Profile::Installer());
+    const QRegularExpression key(QStringLiteral("\"(Msg_[A-Za-z0-9]+_[A-Za-z0-9_]+)\""));
+    const std::vector<Message_Source> sources = Message_Sources();
+    ASSERT_GT(sources.size(), 100u);
+    int keys = 0;
+    for (const Message_Source& source : sources) {
+        for (auto it = key.globalMatch(source.text); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            ++keys;
+            if (source.workshop) {
+                EXPECT_TRUE(workshop.contains(name)) << name.toStdString() << " in " << source.path.toStdString();
+            }
+            if (source.installer) {
+                EXPECT_TRUE(installer.contains(name)) << name.toStdString() << " in " << source.path.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(keys, 100);
+}
+
+// A sentence handed to a message sink as it stands stays English whatever
+// the language; each goes through the table. The script-error report is
+// shown as it is composed, in every language.
+TEST(Message_Keys, No_Message_Is_Handed_To_A_Sink_As_A_Fixed_Text)
+{
+    const QRegularExpression fixed(QStringLiteral(
+        R"((Show_Msg_OK\(false,|Tell_User\(\{(false,|\.Translate = false,\s*\.Key_Or_Text =)|Car_File_Tell(_At_Show)?\()"
+        R"(|Tell_Later\(|Report_Then_Close\(|Tell\(|Warn\([^;]*?,)\s*QStringLiteral\("(?!Error In Script)([^"]*))"));
+    for (const Message_Source& source : Message_Sources())
+        for (auto it = fixed.globalMatch(source.text); it.hasNext();) {
+            const QRegularExpressionMatch found = it.next();
+            ADD_FAILURE() << source.path.toStdString() << ": \"" << found.captured(found.lastCapturedIndex()).toStdString()
+                          << "\"";
+        }
 }
 
 }  // namespace

@@ -126,6 +126,36 @@ TEST(Up_Down_Outside_Range, Shows_The_Value_Marked_And_Steps_From_It_Into_The_Ra
     }
 }
 
+// The value is read on another control (an edit showing it scaled, a digit
+// display): the mark goes there, the range below its own hint, and the hint
+// alone comes back once the value is inside the range.
+TEST(Up_Down_Outside_Range, Is_Marked_On_The_Control_The_Value_Is_Read_On)
+{
+    QLineEdit shown;
+    shown.setToolTip(QStringLiteral("Injector 1 factor"));
+    Up_Down u;
+    u.Set_Range(80, 120);
+    u.Set_Shown_On(&shown);
+    u.Show_Value(78);
+    EXPECT_TRUE(shown.font().italic());
+    EXPECT_EQ(shown.toolTip(), QStringLiteral("Injector 1 factor\n80 .. 120"));
+    EXPECT_FALSE(u.font().italic());
+
+    u.Step(Up_Down_Button::Up);
+    EXPECT_EQ(u.Value(), 80);
+    EXPECT_FALSE(shown.font().italic());
+    EXPECT_EQ(shown.toolTip(), QStringLiteral("Injector 1 factor"));
+
+    // Bound while a value outside is shown: the mark moves to it.
+    u.Show_Value(125);
+    QLineEdit other;
+    u.Set_Shown_On(&other);
+    EXPECT_FALSE(shown.font().italic());
+    EXPECT_EQ(shown.toolTip(), QStringLiteral("Injector 1 factor"));
+    EXPECT_TRUE(other.font().italic());
+    EXPECT_EQ(other.toolTip(), QStringLiteral("80 .. 120"));
+}
+
 TEST(Up_Down_Outside_Range, A_Value_Inside_Or_A_Set_Position_Shows_Plain)
 {
     QLineEdit edit;

@@ -232,7 +232,7 @@ protected:
     {
         for (const auto& [code, pair] : b.memory.Pairs())
             EXPECT_EQ(pair, seeded.at(code)) << "code " << int(code) << " '" << char(code) << "'";
-        EXPECT_EQ(told.Texts.filter(QStringLiteral("Another ECU answers now")).size(), 1)
+        EXPECT_EQ(told.Texts.filter(QStringLiteral("A different ECU answers now")).size(), 1)
             << told.Texts.join(QLatin1Char('\n')).toStdString();
     }
     std::shared_ptr<Fake_Engine> other_engine;

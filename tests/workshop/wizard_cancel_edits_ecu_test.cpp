@@ -586,7 +586,7 @@ TEST_P(Wizard_Cancel_Another_ECU, Gives_It_Nothing_Of_The_ECU_The_Wizard_Opened_
     for (const auto& [code, pair] : b.memory.Pairs())
         EXPECT_EQ(pair, seeded.at(code)) << "code " << int(code) << " '" << char(code) << "'";
     EXPECT_EQ(b.memory.Car_Name(), name);
-    EXPECT_EQ(told.Texts.filter(QStringLiteral("Another ECU answers now")).size(), 1)
+    EXPECT_EQ(told.Texts.filter(QStringLiteral("A different ECU answers now")).size(), 1)
         << told.Texts.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Configuration.PG_Temper, Configuration_Held().PG_Temper) << "the page shows the new ECU's";
 }

@@ -205,9 +205,7 @@ void TForm_Inject_Detect::Inject_Detect_Tick()
     // first answer. No result will come: the user is told and the window goes.
     if (!result_shown_ && ECU_Link && ECU_Link->Counters.Connections != asked_in_connection_) {
         Tell_User({.Translate = false,
-                   .Key_Or_Text = QStringLiteral("The connection with the ECU was lost during the injection type "
-                                                 "detection: the detection was called off. Start it again with the "
-                                                 "engine idling."),
+                   .Key_Or_Text = Lang_Text(QStringLiteral("Msg_Inject_Detect_Lost")),
                    .Severity = 1});
         close();
         return;

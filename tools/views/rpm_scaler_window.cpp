@@ -90,10 +90,9 @@ QString TForm_RPM_Scaler::Close_Report() const
 {
     const QString start_source = List_Name_Of(start_source_pos_, RPM_Source_List);
     if (!Search.With_Threshold())
-        return QStringLiteral("- the RPM source %1, tried by the prescaler search, not the %2 found at its start.")
+        return QStringLiteral("- ") + Lang_Text(QStringLiteral("Msg_RPM_Scaler_Close_Source"))
             .arg(Configuration.RPM_Source, start_source);
-    return QStringLiteral("- the RPM source %1 and sensitivity threshold %2 V, tried by the prescaler search, not the "
-                          "%3 and %4 V found at its start.")
+    return QStringLiteral("- ") + Lang_Text(QStringLiteral("Msg_RPM_Scaler_Close_Both"))
         .arg(Configuration.RPM_Source, Ext_Number_Text(Configuration.RPM_Sensitiv / 100.0), start_source,
              Ext_Number_Text(start_sensitiv_ / 100.0));
 }
@@ -293,12 +292,11 @@ void TForm_RPM_Scaler::End_On_Another_ECU()
     Label_RPM_Comments->clear();
     const QString start_source = List_Name_Of(start_source_pos_, RPM_Source_List);
     const QString found = Search.With_Threshold()
-                              ? QStringLiteral("the %1 and %2 V").arg(start_source, Ext_Number_Text(start_sensitiv_ / 100.0))
-                              : QStringLiteral("the %1").arg(start_source);
+                              ? Lang_Text(QStringLiteral("Msg_RPM_Scaler_Found_Both"))
+                                    .arg(start_source, Ext_Number_Text(start_sensitiv_ / 100.0))
+                              : Lang_Text(QStringLiteral("Msg_RPM_Scaler_Found_Source")).arg(start_source);
     Show_Msg_OK(false,
-                QStringLiteral("Another ECU answers now than the one the prescaler search started on: the search "
-                               "has ended and sent this ECU nothing. The ECU it ran on may still hold the settings "
-                               "it tried instead of %1 found at its start.")
+                Lang_Text(QStringLiteral("Msg_RPM_Scaler_Other_ECU"))
                     .arg(found),
                 1);
     Close_If_Asked();

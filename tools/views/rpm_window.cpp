@@ -570,11 +570,9 @@ void TForm_RPM::End_On_Another_ECU()
     Show_Auto_Filter(Configuration.RPM_AutoFilter);
     Show_In_Wizard();
     Show_Msg_OK(false,
-                QStringLiteral("Another ECU answers now than the one the RPM sensitivity sweep started on: the sweep "
-                               "has ended and sent this ECU nothing. The ECU it ran on may still hold the sweep's "
-                               "threshold and automatic filter instead of the %1 V and %2 found at its start.")
-                    .arg(Volts(Sweep.Saved_Sensitiv()),
-                         Sweep.Saved_Auto_Filter() ? QStringLiteral("on") : QStringLiteral("off")),
+                Lang_Text(QStringLiteral("Msg_RPM_Sweep_Other_ECU"))
+                    .arg(Volts(Sweep.Saved_Sensitiv()), Lang_Text(Sweep.Saved_Auto_Filter() ? QStringLiteral("Msg_Filter_On")
+                                                                                          : QStringLiteral("Msg_Filter_Off"))),
                 1);
 }
 
@@ -627,9 +625,8 @@ void TForm_RPM::Give_Back_For_Close()
 
 QString TForm_RPM::Close_Report() const
 {
-    const auto filter = [](bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); };
-    return QStringLiteral("- the RPM sensitivity threshold %1 V and the automatic RPM filter %2, tried by the "
-                          "sweep, not the %3 V and %4 found at its start.")
+    const auto filter = [](bool on) { return Lang_Text(on ? QStringLiteral("Msg_Filter_On") : QStringLiteral("Msg_Filter_Off")); };
+    return QStringLiteral("- ") + Lang_Text(QStringLiteral("Msg_RPM_Sweep_Close"))
         .arg(Volts(Configuration.RPM_Sensitiv), filter(Configuration.RPM_AutoFilter), Volts(Sweep.Saved_Sensitiv()),
              filter(Sweep.Saved_Auto_Filter()));
 }

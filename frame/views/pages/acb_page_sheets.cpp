@@ -46,6 +46,7 @@ void Acb_Build_Adjustment_Sheet(QWidget* sheet, Acb_View& v)
         Page_Place(v.UpDown_ACB_Factor_##n, sheet, x + Width - 16, 104, 16, 28);                \
         Page_Place(v.Button_ACB_Clear_Factor_##n, sheet, x, 136, Width, 22);                    \
         Page_Up_Down_Read_Only(v.UpDown_ACB_Factor_##n, 0, 199, 1, nullptr);                   \
+        v.UpDown_ACB_Factor_##n->Set_Shown_On(v.Image_ACB_Inject_##n);                          \
         v.Button_ACB_Clear_Factor_##n->setText(QStringLiteral("C")); /* clears to 100 % */     \
         v.Label_ACB_Inject_Petrol_##n->setAlignment(Qt::AlignCenter);                           \
         v.Label_ACB_Inject_Gas_##n->setAlignment(Qt::AlignCenter);                              \
