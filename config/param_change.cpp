@@ -13,6 +13,7 @@
 #include "frame/settings.h"
 #include "link/exchange_scripts.h"
 #include "link/link_state.h"
+#include "link/param_encoders.h"
 #include "link/request_codes.h"
 #include "platform/state_reset.h"
 #include "platform/vcl_timer.h"
@@ -65,6 +66,20 @@ void Param_Change_Create()
                                          Timer_Transmit_Save);
 }
 
+namespace {
+
+// A write of code is on its way with the record's values of its frames: they
+// are the ECU's to hold, and a value sent alone meanwhile leaves them in.
+void Take_On_Its_Way(std::uint8_t code)
+{
+    if (code < Cmd_Param_First || code > Cmd_Param_Last)
+        return;
+    for (const int field : Single_Write_Fields(code))
+        Configuration_Main_Field_On_Its_Way(field);
+}
+
+}  // namespace
+
 void Parameter_Changed(std::uint8_t code)
 {
     // Controls_Ready is off while the program fills the controls itself.
@@ -73,6 +88,20 @@ void Parameter_Changed(std::uint8_t code)
     Mark(code);
     Changed_By_User = true;
     Configuration_Stamp();
+    // Made while a value sent alone waits for its write, which carries what
+    // the ECU holds beside it: this edit goes with its own write all the same.
+    if (Configuration_Main_Fields_Waiting())
+        Take_On_Its_Way(code);
+}
+
+void Edits_On_Their_Way_Taken()
+{
+    if (Edits_Wait_For_Transmit())
+        return;
+    if (Transmit_Now_Waiting())
+        Take_On_Its_Way(Changed_Param_Code);
+    Take_On_Its_Way(Pending_Command);
+    Take_On_Its_Way(Next_Command);
 }
 
 namespace {
@@ -114,10 +143,14 @@ void Take_Source(const QString& name)
 void Parameter_Changed_Forced_Alone(std::uint8_t code, const std::function<void()>& change)
 {
     // With no write to follow, the change is an edit like any other: it
-    // waits, and a window closed unsent gives it back.
+    // waits, and a window closed unsent gives it back. A car file loaded and
+    // not sent is no edit on its way, whatever the setting: its values stay
+    // out of the frame.
     std::optional<Configuration_Main_Change> alone;
-    if (Edits_Wait_For_Transmit() && Forced_Write_Goes())
+    if (Forced_Write_Goes()) {
+        Edits_On_Their_Way_Taken();
         alone.emplace();
+    }
     change();
     Parameter_Changed_Forced(code);
 }
@@ -151,6 +184,11 @@ void Timer_Transmit_SaveTimer()
 bool Transmit_Now_Waiting()
 {
     return Timer_Transmit_Now && Timer_Transmit_Now->Enabled();
+}
+
+bool Parameter_Controls_Held()
+{
+    return Timer_Transmit_Save && Timer_Transmit_Save->Enabled();
 }
 
 bool Parameter_Write_Waits()

@@ -36,11 +36,18 @@ void Parameter_Changed(std::uint8_t code);
 // it is that edit's write.
 void Parameter_Changed_Forced(std::uint8_t code);
 // A value written at once whose frame also carries values that wait for
-// Transmit: change() and the mark run as a change of their own
-// (Configuration_Main_Change), so the frame carries the ECU's own values of
-// the others. With the Transmit_Now setting every edit goes at once, and
-// they go along.
+// Transmit or were loaded from a car file and not sent: change() and the
+// mark run as a change of their own (Configuration_Main_Change), so the
+// frame carries the ECU's own values of the others, and the write ends with
+// the identifier the ECU holds. With the Transmit_Now setting the edits on
+// their way (Edits_On_Their_Way_Taken) go along.
 void Parameter_Changed_Forced_Alone(std::uint8_t code, const std::function<void()>& change);
+// With the Transmit_Now setting: the edits already on their way to the ECU
+// (the code in its quiet time, the parameter codes queued) count as the
+// ECU's to hold, so that a value sent alone neither sets them aside nor is
+// carried out with anything else. A run that queues its own value calls it
+// before it does.
+void Edits_On_Their_Way_Taken();
 // The Transmit_Now setting is off: an edit waits for a Transmit.
 bool Edits_Wait_For_Transmit();
 // Inside such a change: the RPM source as a tool chose or found it, also
@@ -54,6 +61,9 @@ void Timer_Transmit_SaveTimer();
 // A changed value is still waiting: the reply dispatcher serves no pending
 // request until it has become one.
 bool Transmit_Now_Waiting();
+// A parameter's controls are still off after its value was handed over
+// (until Timer_Transmit_Save enables them all).
+bool Parameter_Controls_Held();
 // A change has still to go to the ECU: waiting for Timer_Transmit_Now, a
 // request queued (Pending_Command, Next_Command), a block transfer open or a
 // configuration's Transmit under way. A close waits for it.

@@ -9,10 +9,12 @@
 #include "frame/language.h"
 #include "frame/view_steps.h"
 #include "frame/run_hook.h"
+#include "link/chain_writes.h"
 #include "link/config_steps.h"
 #include "link/frame_buffers.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
+#include "link/param_codes.h"
 #include "link/param_neighbours.h"
 #include "link/request_builders.h"
 #include "link/request_codes.h"
@@ -80,6 +82,54 @@ void Hold_Parameter_Fields(Param_Encoder_Id id, const Encode_Inputs& in)
         if (!(Configuration.*field == held.*field) && Counts_For(id, in, now, field))
             held.*field = Configuration.*field;
     });
+}
+
+namespace {
+
+// The codes a single changed value of code is written with now, '_' aside.
+std::vector<std::uint8_t> Single_Write_Codes(std::uint8_t code)
+{
+    std::vector<std::uint8_t> codes;
+    if (Sent_Buf[0] == Class_Script) {
+        codes = Change_Param_Codes(code, Ask_Hook(Config_Steps.Change_Gates, Change_List_Gates{}));
+    } else if (Sent_Buf[0] == Class_Chain) {
+        Chain_Next next{Chain_Write_Step::Send, code};
+        // Each code once: a chain that came back to one is through.
+        while (next.Step == Chain_Write_Step::Send && std::ranges::find(codes, next.Code) == codes.end()) {
+            codes.push_back(next.Code);
+            next = Chain_Write_Next(next.Code, false, ECU_Version, Configuration.Inject_Num,
+                                    Inject_Factor_Pairs_Left_Out);
+        }
+    }
+    std::erase(codes, Code_Car_ID);
+    return codes;
+}
+
+}  // namespace
+
+std::vector<int> Single_Write_Fields(std::uint8_t code)
+{
+    std::vector<int> fields;
+    if (!Configuration_Held_Known())
+        return fields;
+    const Configuration_Class& held = Configuration_Held();
+    for (const std::uint8_t each : Single_Write_Codes(code)) {
+        const std::optional<Id> id = Param_Encoder_For(each, Sent_Buf[0]);
+        if (!id)
+            continue;
+        Encode_Context context = Current_Encode_Context(Param_Encoder_Needs_Table(*id));
+        if (context.Table)
+            context.Inputs.Temperature_Table = &*context.Table;
+        Param_Triple now;
+        if (Param_Encode(*id, context.Inputs, now) != Encode_Status::OK)
+            continue;
+        Configuration_For_Each_ECU_Field_Numbered([&](int i, auto field) {
+            if (!(Configuration.*field == held.*field) && std::ranges::find(fields, i) == fields.end() &&
+                Counts_For(*id, context.Inputs, now, field))
+                fields.push_back(i);
+        });
+    }
+    return fields;
 }
 
 namespace {

@@ -108,6 +108,14 @@ void Drop_Read_Pair(Param_Encoder_Id id);
 // when putting it back would change the bytes.
 void Hold_Parameter_Fields(Param_Encoder_Id id, const Encode_Inputs& in);
 
+// The ECU fields (their numbers in CONFIGURATION_ECU_FIELDS) that a write of
+// one changed value of code, as the family of the link now sends it (its own
+// frame, those that travel with it), would carry as the record holds them
+// where the ECU holds other values: each that counts for one of its frames
+// as Hold_Parameter_Fields counts it. None while what the ECU holds is not
+// known.
+std::vector<int> Single_Write_Fields(std::uint8_t code);
+
 // While one of the encoders' frames carries a main window's change
 // (record/configuration_record.h, Configuration_Main_Change), the window's
 // unsent edits are put aside: the frame carries what the ECU holds besides

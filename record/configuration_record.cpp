@@ -249,6 +249,12 @@ void Configuration_Main_Take_Field(int index)
         });
 }
 
+void Configuration_Main_Field_On_Its_Way(int index)
+{
+    if (index >= 0 && index < Configuration_ECU_Field_Count)
+        Main_Fields.set(static_cast<std::size_t>(index));
+}
+
 bool Configuration_Set_Aside_Edits()
 {
     // Inside a change that acts on the ECU's values the edits are aside

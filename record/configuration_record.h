@@ -292,6 +292,10 @@ void Configuration_Main_Fields_Sent();
 // value stays (a reference written again as it is), so the write carries the
 // ECU's own values of the window's edits beside it.
 void Configuration_Main_Take_Field(int index);
+// An edit already on its way to the ECU (sent at once, its write waiting or
+// queued) counts as a main window's change from now: a write that carries a
+// main window's change carries it too, never the ECU's value in its place.
+void Configuration_Main_Field_On_Its_Way(int index);
 template <typename T>
 void Configuration_Main_Take(T Configuration_Class::*taken)
 {

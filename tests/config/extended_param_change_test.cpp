@@ -63,12 +63,13 @@ TEST_P(Parameter_Changed_Gates, MarksOnlyWhenEveryConditionHolds)
     EXPECT_EQ(Timer_Transmit_Now->Enabled(), g.Forced_Marks);
     EXPECT_EQ(Configuration.Car_ID, 5) << "a forced mark keeps the identifier";
 
-    // A value written at once while edits wait is the main window's change
-    // only when its write is made; otherwise it is an edit like any other.
+    // A value written at once is the main window's change whenever its
+    // write is made, whatever the setting (a car file loaded and not sent
+    // is no edit on its way); otherwise it is an edit like any other.
     Timer_Transmit_Now->Set_Enabled(false);
     Configuration_Hold();
     Parameter_Changed_Forced_Alone(Code, [] { Configuration_Main_Take(&Configuration_Class::Level_Etalon); });
-    EXPECT_EQ(Configuration_Main_Fields_Waiting(), g.Forced_Marks && !g.Transmit_Now);
+    EXPECT_EQ(Configuration_Main_Fields_Waiting(), g.Forced_Marks);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,6 +9,8 @@
 // the middle of a run gets nothing of it.
 #include "rpm_windows_fixture.h"
 
+#include "config/temporary_runs.h"
+#include "config/extended_params.h"
 #include "record/ecu_image.h"
 #include "support/ecu_swap_runs.h"
 #include "support/message_capture.h"
@@ -106,18 +108,22 @@ struct Loaded_Sweep_Case {
     bool stop;
     bool edits_at_once;  // the page's edits sent at once, not waiting for Transmit
     bool identifier;     // the identifier's frame is checked too
+    bool page = false;   // the page and the car file after the give-back are checked too
 };
 
 const Loaded_Sweep_Case Loaded_Sweep_Cases[] = {
     {"run to its end", false, false, false},
     {"stopped", true, false, false},
-    {"stopped, edits sent at once", true, true, false},
+    {"stopped, edits sent at once", true, true, true, true},
     {"stopped, the identifier", true, false, true},
+    {"stopped, the page after the give-back", true, false, true, true},
 };
 
 class RPM_Sweep_Loaded_File : public RPM_Runs_Close_Base {
 protected:
     void Sweep_After_Loading(const Loaded_Sweep_Case& c);
+    void Expect_The_Page_And_The_File_Keep_The_Files_Values(std::size_t after, const QString& path, int threshold,
+                                                           int delay, int id);
 };
 
 void RPM_Sweep_Loaded_File::Sweep_After_Loading(const Loaded_Sweep_Case& c)
@@ -140,6 +146,8 @@ void RPM_Sweep_Loaded_File::Sweep_After_Loading(const Loaded_Sweep_Case& c)
                                            {QStringLiteral("GP_RPM_Temp"), ecu.GP_RPM_Temp ? QStringLiteral("False")
                                                                                           : QStringLiteral("True")},
                                            {QStringLiteral("Car_ID"), QString::number(file_id)}});
+    // The loaded file is the car's: a save after a write stores the page in it.
+    Settings->CFG_File_Name = QStringLiteral("LOADED1.cfg");
     CFG_Load_Path = path;
     ASSERT_TRUE(Configuration_Load_File());
     ASSERT_EQ(Configuration.RPM_Sensitiv, file_threshold) << "the file's threshold is the record's";
@@ -188,7 +196,33 @@ void RPM_Sweep_Loaded_File::Sweep_After_Loading(const Loaded_Sweep_Case& c)
         EXPECT_TRUE(ECU_Held().Car_ID_Known);
         EXPECT_EQ(ECU_Held().Car_ID, (id.B2 << 8) | id.B3) << "the image's identifier is the ECU's";
     }
+    if (c.page)
+        Expect_The_Page_And_The_File_Keep_The_Files_Values(after, path, file_threshold, ecu.PG_Delay + 11, file_id);
     f.close();
+}
+
+// The give-back is out and the save that the sweep's writes owe has run:
+// the page shows the file's values again, unsent, and the car file holds
+// them, never a value the sweep gave back or an identifier stamped anew.
+void RPM_Sweep_Loaded_File::Expect_The_Page_And_The_File_Keep_The_Files_Values(std::size_t after, const QString& path,
+                                                                             int threshold, int delay, int id)
+{
+    ASSERT_TRUE(Run_Until([&] {
+        return !Temporary_Runs_Hold_Car_File_Saves() && !CFG_Unsaved && !Parameter_Write_Waits() &&
+               Polls_Since(after) >= 6;
+    })) << "the car file was never saved";
+    EXPECT_EQ(Configuration.RPM_Sensitiv, threshold) << "the page's threshold";
+    EXPECT_TRUE(Configuration.RPM_AutoFilter) << "the page's automatic filter";
+    EXPECT_EQ(Configuration.PG_Delay, delay);
+    EXPECT_EQ(Configuration.Car_ID, id) << "the page's identifier";
+    EXPECT_NE(Configuration_Held().RPM_Sensitiv, threshold) << "the page's threshold stays unsent";
+    EXPECT_EQ(View_CFG->Edit_CFG_RPM_Sensitiv->text(), Ext_Number_Text(threshold / 100.0));
+    CFG_Load_Path = path;
+    ASSERT_TRUE(Configuration_Load_File());
+    EXPECT_EQ(Configuration.RPM_Sensitiv, threshold) << "the car file's threshold";
+    EXPECT_TRUE(Configuration.RPM_AutoFilter) << "the car file's automatic filter";
+    EXPECT_EQ(Configuration.PG_Delay, delay);
+    EXPECT_EQ(Configuration.Car_ID, id) << "the car file's identifier";
 }
 
 TEST_P(RPM_Sweep_Loaded_File, Run_To_Its_End_Sends_None_Of_The_Files_Values)
@@ -201,9 +235,10 @@ TEST_P(RPM_Sweep_Loaded_File, Stopped_Sends_None_Of_The_Files_Values)
     Sweep_After_Loading(Loaded_Sweep_Cases[1]);
 }
 
-// Disabled: with every edit sent at once, a forced write goes with the
-// record beside it, a loaded file's delay and switches too.
-TEST_P(RPM_Sweep_Loaded_File, DISABLED_Stopped_With_Edits_Sent_At_Once_Sends_None_Of_The_Files_Values)
+// With every edit sent at once the file's values are still no edit on its
+// way: none goes beside the sweep's, nor an identifier stamped anew, and
+// the page and the car file keep them.
+TEST_P(RPM_Sweep_Loaded_File, Stopped_With_Edits_Sent_At_Once_Sends_None_Of_The_Files_Values)
 {
     Sweep_After_Loading(Loaded_Sweep_Cases[2]);
 }
@@ -213,6 +248,13 @@ TEST_P(RPM_Sweep_Loaded_File, DISABLED_Stopped_With_Edits_Sent_At_Once_Sends_Non
 TEST_P(RPM_Sweep_Loaded_File, Stopped_Never_Sends_The_Files_Identifier)
 {
     Sweep_After_Loading(Loaded_Sweep_Cases[3]);
+}
+
+// The give-back puts the ECU's threshold and filter in the record while its
+// frames go; then the page's are back, and the car file saved after keeps them.
+TEST_P(RPM_Sweep_Loaded_File, Stopped_Leaves_The_Page_And_The_Car_File_The_Files_Values)
+{
+    Sweep_After_Loading(Loaded_Sweep_Cases[4]);
 }
 
 // Another ECU answers after a cable pull while a run tries values of its

@@ -400,7 +400,7 @@ struct Loaded_Case {
 const Loaded_Case Loaded_Cases[] = {
     {"the source", Sent::Source, false, false},
     {"the Transmit", Sent::Transmit, false, true},
-    {"the source, edits sent at once", Sent::Source, true, false},
+    {"the source, edits sent at once", Sent::Source, true, true},
     {"the source, the identifier", Sent::Source, false, true},
 };
 
@@ -523,9 +523,9 @@ TEST_P(Wizard_Cancel_Loaded_File, After_Step_5s_Source_Gives_The_ECU_Back_What_I
     Cancel_After(Loaded_Cases[0]);
 }
 
-// Disabled: with every edit sent at once, a forced write goes with the
-// record beside it, a loaded file's gas-to-petrol time too.
-TEST_P(Wizard_Cancel_Loaded_File, DISABLED_With_Edits_Sent_At_Once_Step_5s_Source_Goes_Beside_None_Of_The_File)
+// With every edit sent at once a car file loaded and not sent is still no
+// edit on its way: its gas-to-petrol time stays out of the source's frame.
+TEST_P(Wizard_Cancel_Loaded_File, With_Edits_Sent_At_Once_Step_5s_Source_Goes_Beside_None_Of_The_File)
 {
     Cancel_After(Loaded_Cases[2]);
 }

@@ -201,6 +201,50 @@ TEST_P(Unsent_Writes, The_ECU_Keeps_Its_Own_Bytes_But_Each_Writes_Change)
     }
 }
 
+// With every edit sent at once, the page's edit of the gas-to-petrol time
+// and the RPM source's pick, which goes alone in the same frame, one made in
+// the other's quiet time: the edit is on its way, and both reach the ECU in
+// either order.
+class Edit_Sent_At_Once_Beside_The_Source : public Unsent_Writes {};
+
+TEST_P(Edit_Sent_At_Once_Beside_The_Source, Both_Reach_The_ECU)
+{
+    const bool edit_first = GetParam() == 0;
+    TForm_ZelmarGAS& w = Connect();
+    Settings->Transmit_Now = true;
+    const Pair ecu = memory.Get('E').value_or(Pair{});
+    const int ecu_time = Configuration.GP_Time;
+    const std::size_t from = fake.Received_Count();
+    QComboBox* combo = w.CFG.ComboBox_CFG_RPM_Source;
+    const int pick = combo->currentIndex() == 2 ? 3 : 2;
+    const auto step_time = [&] { w.CFG.UpDown_CFG_GP_Time->Step(Up_Down_Button::Up); };
+    const auto pick_source = [&] {
+        combo->setCurrentIndex(pick);
+        emit combo->activated(pick);
+    };
+    if (edit_first) {
+        step_time();
+        pick_source();
+    } else {
+        pick_source();
+        step_time();
+    }
+    const int time = Configuration.GP_Time;
+    ASSERT_NE(time, ecu_time);
+    ASSERT_EQ(Configuration.RPM_Source, combo->itemText(pick));
+    ASSERT_TRUE(Wait_Until([&] { return memory.Get('E') != ecu; }, 10000)) << "nothing went";
+    ASSERT_TRUE(Quiet(from));
+    const Pair sent = memory.Get('E').value_or(Pair{});
+    EXPECT_NE(sent.B3, ecu.B3) << "the source went";
+    EXPECT_NE(sent.B2, ecu.B2) << "the page's gas-to-petrol time went";
+    EXPECT_EQ(Configuration_Held().GP_Time, time);
+    EXPECT_EQ(Configuration.GP_Time, time);
+    EXPECT_EQ(Configuration_Held().RPM_Source, combo->itemText(pick));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, Edit_Sent_At_Once_Beside_The_Source, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "Edit_First" : "Source_First"; });
+
 INSTANTIATE_TEST_SUITE_P(Writes_By_Edits, Unsent_Writes, ::testing::Range(0, int(std::size(Edits))),
                          [](const auto& info) { return "edit_" + std::to_string(info.param); });
 

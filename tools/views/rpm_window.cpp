@@ -126,7 +126,8 @@ TForm_RPM::TForm_RPM()
     temporary_ = Register_Temporary_Run({.Name = QStringLiteral("RPM sweep"),
                                          .Holds = [] { return RPM_Form_Running; },
                                          .Give_Back = [this] { Give_Back_For_Close(); },
-                                         .ECU_Report = [this] { return Close_Report(); }});
+                                         .ECU_Report = [this] { return Close_Report(); },
+                                         .Keeps_Car_File_Saves = [this] { return page_edits_.Owed(); }});
 }
 
 void TForm_RPM::Build_Controls()
@@ -466,6 +467,7 @@ void TForm_RPM::Button_RPM_StartStopClick()
     // ECU: that one is what the sweep gives back.
     start_image_ = ECU_Image_Copy();
     const Configuration_Class held = ECU_Configuration_Over(Configuration, start_image_);
+    page_edits_.Take(Configuration, held, start_image_);
     const bool on_its_way = Transmit_Now_Waiting();
     Sweep.Start(RPM_Ticks,
                 on_its_way && Changed_Param_Code == Param_RPM_Sensitiv ? Configuration.RPM_Sensitiv : held.RPM_Sensitiv,
@@ -492,8 +494,14 @@ void TForm_RPM::RPM_Sweep_Tick()
     case RPM_Sweep::Action::None:
         break;
     case RPM_Sweep::Action::Auto_Filter_On:
-        CheckBox_RPM_AutoFilter->setChecked(true);
+        // The sweep's own value, not the user's edit: it renews no identifier.
+        Show_Auto_Filter(true);
+        if (Cfg_View* v = View_CFG; v && v->CheckBox_CFG_RPM_AutoFilter) {
+            const QSignalBlocker block(v->CheckBox_CFG_RPM_AutoFilter);
+            v->CheckBox_CFG_RPM_AutoFilter->setChecked(true);
+        }
         Configuration.RPM_AutoFilter = true;
+        Show_In_Wizard();
         Send_Sweep_Value(Param_Auto_Filter);
         break;
     case RPM_Sweep::Action::Petrol_Mode:
@@ -547,6 +555,9 @@ void TForm_RPM::RPM_Sweep_Tick()
         RPM_Form_Running = false;
         Button_RPM_StartStop->setEnabled(true);
         Button_RPM_StartStop->setText(Lang_Text(QStringLiteral("Button_RPM_Start")));
+        // Once the controls are the page's again: one it still keeps off
+        // would take its edit for none.
+        page_edits_.Owe([this] { Show_Record_Values(); });
         break;
     }
 }
@@ -554,6 +565,7 @@ void TForm_RPM::RPM_Sweep_Tick()
 void TForm_RPM::End_On_Another_ECU()
 {
     Sweep.Abort();
+    page_edits_.Drop();
     // A threshold of the sweep still waiting goes to no ECU.
     if (Pending_Command == Cmd_RPM_Sensitiv)
         Pending_Command = 0;
@@ -565,15 +577,20 @@ void TForm_RPM::End_On_Another_ECU()
     Button_RPM_StartStop->setText(Lang_Text(QStringLiteral("Button_RPM_Start")));
     RPM_Enable_Controls(true);
     // The window shows what the reading of this ECU brought.
-    UpDown_RPM_Sensitiv->Set_Position(Configuration.RPM_Sensitiv);
-    Edit_RPM_Sensitiv->setText(Volts(Configuration.RPM_Sensitiv));
-    Show_Auto_Filter(Configuration.RPM_AutoFilter);
-    Show_In_Wizard();
+    Show_Record_Values();
     Show_Msg_OK(false,
                 Lang_Text(QStringLiteral("Msg_RPM_Sweep_Other_ECU"))
                     .arg(Volts(Sweep.Saved_Sensitiv()), Lang_Text(Sweep.Saved_Auto_Filter() ? QStringLiteral("Msg_Filter_On")
                                                                                           : QStringLiteral("Msg_Filter_Off"))),
                 1);
+}
+
+void TForm_RPM::Show_Record_Values()
+{
+    UpDown_RPM_Sensitiv->Set_Position(Configuration.RPM_Sensitiv);
+    Edit_RPM_Sensitiv->setText(Volts(Configuration.RPM_Sensitiv));
+    Show_Auto_Filter(Configuration.RPM_AutoFilter);
+    Show_In_Wizard();
 }
 
 void TForm_RPM::Send_Restored(std::uint8_t code)
@@ -585,12 +602,12 @@ void TForm_RPM::Send_Restored(std::uint8_t code)
         return;
     }
     // Taken once queued (the frame is made later): a request refused leaves
-    // no change of the window's marked.
+    // no change of the window's marked. What is on its way goes on beside it;
+    // a car file loaded and not sent does not go with it.
+    Edits_On_Their_Way_Taken();
     if (!Queue_Pending_Command(code))
         return;
-    std::optional<Configuration_Main_Change> alone;
-    if (Edits_Wait_For_Transmit())
-        alone.emplace();
+    const Configuration_Main_Change alone;
     Take_Sweep_Field(code);
 }
 

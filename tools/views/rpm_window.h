@@ -11,6 +11,7 @@ class QKeyEvent;
 #include <vector>
 
 #include "frame/views/pages/control_names.h"
+#include "config/run_page_edits.h"
 #include "config/temporary_runs.h"
 #include "tools/rpm_sweep.h"
 #include "link/reply_ticks.h"
@@ -157,9 +158,13 @@ private:
     // Another ECU answers than the one the sweep started on: it ends, and
     // sends that one nothing.
     void End_On_Another_ECU();
+    // The threshold and automatic filter as the record holds them.
+    void Show_Record_Values();
 
     // What the ECU held at the sweep's start: its give-back goes to that ECU only.
     ECU_Image start_image_;
+    // The page's unsent edits of what the sweep tries, back once its give-back is out.
+    Run_Page_Edits page_edits_;
     // One step of the sweep after every answer, while the window lives.
     Reply_Tick_List::Registration tick_;
     Temporary_Run_Registration temporary_;
