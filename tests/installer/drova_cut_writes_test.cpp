@@ -77,12 +77,12 @@ std::string Text(const Curve& c)
     return s;
 }
 
-class Cut_Write : public Drova_Link_Test, public ::testing::WithParamInterface<Cut> {
+class Cut_Writes : public Drova_Link_Test {
 protected:
     // The car AB123 in the ECU and its file, saved from what the ECU holds.
-    void Car()
+    void Car(const Family& family)
     {
-        Make_ECU(GetParam().family);
+        Make_ECU(family);
         Make_Windows();
         ASSERT_TRUE(Start_Connected());
         Controls_Ready = true;
@@ -102,7 +102,27 @@ protected:
                Wait_Until([&] { return !Read_All_Data && !Script_Transfer_Open() && Polls_Since(from) >= 3; },
                           20000);
     }
+
+    // From the frame at on, the ECU takes and answers nothing (the cable is out).
+    void Cut_At(std::uint8_t cls, std::uint8_t at)
+    {
+        fake.On(cls, at, [this](const Bytes&) -> std::optional<Bytes> {
+            fake.Set_Silent(true);
+            return std::nullopt;
+        });
+    }
+
+    // The link has given up; the cable is back, and the ECU read again.
+    void Plug_Back()
+    {
+        const std::size_t from = fake.Received_Count();
+        memory->Attach(fake);  // the cut frame is answered again
+        fake.Set_Silent(false);
+        ASSERT_TRUE(Back(from)) << Commands_Since(from);
+    }
 };
+
+class Cut_Write : public Cut_Writes, public ::testing::WithParamInterface<Cut> {};
 
 // Angl up writes the curve; the cable goes as the named frame of it goes and
 // comes back once the link has given up: the write is reported, the ECU read
@@ -111,18 +131,14 @@ protected:
 TEST_P(Cut_Write, The_Car_File_Holds_What_The_ECU_Holds_After_Its_Reread)
 {
     const Cut& cut = GetParam();
-    Car();
+    Car(cut.family);
     ASSERT_FALSE(HasFatalFailure());
     const QString car_file = Path(QStringLiteral("AB123.cfg"));
     const Curve ecu_before = Record_Gas(car_file);
     ASSERT_EQ(File_Gas(car_file), ecu_before);
 
     if (cut.at != 0)
-        fake.On(cut.family.cls, cut.at, [this](const Bytes&) -> std::optional<Bytes> {
-            fake.Set_Silent(true);  // the cable is out: nothing is taken or answered
-            return std::nullopt;
-        });
-    std::size_t from = fake.Received_Count();
+        Cut_At(cut.family.cls, cut.at);
     QTest::mouseClick(Arrow(window->View.Diagram->UpDown_D_Angl, Qt::UpArrow), Qt::LeftButton);
     const Curve stepped = Record_Gas(car_file);
     ASSERT_NE(stepped, ecu_before);
@@ -138,10 +154,8 @@ TEST_P(Cut_Write, The_Car_File_Holds_What_The_ECU_Holds_After_Its_Reread)
             EXPECT_TRUE(copy.Curve_Known);
             EXPECT_FALSE(copy.Factor_Known[0] || copy.Factor_Known[1]) << "a give-back would send cut factors as held";
         }
-        from = fake.Received_Count();
-        memory->Attach(fake);  // the cut frame is answered again
-        fake.Set_Silent(false);
-        ASSERT_TRUE(Back(from)) << Commands_Since(from);
+        Plug_Back();
+        ASSERT_FALSE(HasFatalFailure());
     }
 
     // The ECU's curve as the program reads it now.
@@ -168,6 +182,39 @@ INSTANTIATE_TEST_SUITE_P(
                       Cut{"script_cut_at_the_calibration_block", {Class_Script, "4.30"}, '3'},
                       Cut{"script_cut_at_the_factor_block", {Class_Script, "4.30"}, '4'}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// The cylinder count stepped up goes as a single value; the cable goes as
+// its block goes. The configuration the file holds is the ECU's, read again,
+// never the count that did not go.
+TEST_F(Cut_Writes, A_Cut_Value_Write_Leaves_The_Files_Configuration_As_The_ECU_Holds_It)
+{
+    Car({Class_Script, "4.30"});
+    ASSERT_FALSE(HasFatalFailure());
+    const QString car_file = Path(QStringLiteral("AB123.cfg"));
+    const int ecu_count = Configuration.Inject_Num;
+    const auto file_count = [&] {
+        return Key_File_Read(car_file, QStringLiteral("Inject_Num")) ? Key_Value.toInt() : -1;
+    };
+    ASSERT_EQ(file_count(), ecu_count);
+
+    Cut_At(Class_Script, '2');
+    window->View.Config->UpDown_Inject_Num->Step(Up_Down_Button::Up);
+    ASSERT_NE(Configuration.Inject_Num, ecu_count);
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 20000)) << "the link never gave up";
+    EXPECT_FALSE(ECU_Image_Copy().Configuration_Known) << "a give-back would send the cut count as held";
+    Plug_Back();
+    ASSERT_FALSE(HasFatalFailure());
+
+    ASSERT_EQ(Configuration.Inject_Num, ecu_count) << "read again: the ECU never took the count";
+    ASSERT_TRUE(Wait_Until([&] { return !CFG_Unsaved && file_count() == ecu_count; }, 20000))
+        << "file " << file_count() << ", ECU " << ecu_count;
+    for (QDirIterator it(Path(QStringLiteral("History/AB123")), QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString copy = it.next();
+        ASSERT_TRUE(Key_File_Read(copy, QStringLiteral("Inject_Num")));
+        EXPECT_EQ(Key_Value.toInt(), ecu_count) << copy.toStdString();
+    }
+}
 
 }  // namespace
 }  // namespace drova_test
