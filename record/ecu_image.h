@@ -12,7 +12,7 @@
 // by a poll, a block refused) leaves every part still unconfirmed unknown:
 // the ECU may hold either value until the part is read again, and that read
 // owes the car file a save. A save takes only confirmed parts
-// (ECU_Image_Confirmed_Part).
+// (ECU_Image_Confirmed_Only).
 //
 // Every give-back, Cancel, run snapshot and the installer's save after a
 // write takes a copy (ECU_Image_Copy): a part the copy does not know is never
@@ -115,11 +115,6 @@ void ECU_Image_Take_Factors(const std::array<std::uint8_t, ECU_Image_Factor_Coun
 void ECU_Image_Take_Car_ID(std::int32_t id);
 void ECU_Image_Take_Grid(std::shared_ptr<const void> grid);
 
-// The record with every ECU field as the copy holds it, where the copy knows
-// the configuration (else the record as it is); a main window's change on
-// its way (record/configuration_record.h) is the ECU's to hold and stays;
-// the identifier the ECU holds, where known and not empty, replaces the
-// record's. The car and owner strings stay the record's.
 // The parts one at a time, as the link confirms them.
 enum ECU_Image_Part : unsigned {
     ECU_Part_Configuration = 1u << 0,
@@ -147,4 +142,9 @@ void ECU_Image_Write_Broken();
 // The copy with every part it holds unconfirmed unknown: what a save may take.
 ECU_Image ECU_Image_Confirmed_Only(ECU_Image copy);
 
+// The record with every ECU field as the copy holds it, where the copy knows
+// the configuration (else the record as it is); a main window's change on
+// its way (record/configuration_record.h) is the ECU's to hold and stays;
+// the identifier the ECU holds, where known and not empty, replaces the
+// record's. The car and owner strings stay the record's.
 Configuration_Class ECU_Configuration_Over(const Configuration_Class& record, const ECU_Image& copy);
