@@ -15,6 +15,7 @@
 #include "link/param_neighbours.h"
 #include "link/request_codes.h"
 #include "platform/state_reset.h"
+#include "record/ecu_image.h"
 
 CLB_Points Map_Ctrl_Gas_Point{};
 
@@ -257,6 +258,7 @@ void Calibr_Map_Control(const Map_Ctrl_Page& page)
                 // This request writes the curve: it is what the ECU holds from now on.
                 if (Queue_Pending_Command(Cmd_Clear_Curve_Map)) {
                     CLB_Curve_Hold();
+                    ECU_Image_Sent(ECU_Part_Curve);
                 } else {
                     // Not sent: the proposal stays on the chart as an edit of it.
                     CLB_Curve_Edited();

@@ -39,6 +39,8 @@
 #include "link/request_codes.h"
 #include "config/calibration_chart.h"
 #include "config/rpm_depend.h"
+#include "config/rpm_depend_keys.h"
+#include "link/firmware_versions.h"
 #include "record/calibration_curve.h"
 #include "record/ecu_image.h"
 #include "link/param_neighbours.h"
@@ -127,12 +129,12 @@ void Write_Keys_As_Shown(bool configuration, bool curve)
 
 // The same keys as the ECU holds them (a copy of its image), with the car's
 // own strings, never a held file's; no window's edit, no held file's value.
-// A factor, the grid or the curve the image does not know is not written: the
-// file keeps what it holds for it (a factor this ECU never gave, a grid or
-// curve not read), never the record's value that was not sent. The
-// configuration is ECU_Configuration_Over's: the record's where the image
-// knows none, which every connection reads at once.
-void Write_Keys_ECU_Holds(const ECU_Image& ecu, bool configuration, bool curve)
+// A factor, the grid, the curve or the configuration the image does not know
+// is not written: the file keeps what it holds for it (a factor this ECU never
+// gave, a grid or curve not read, a part a broken write left unknown), never
+// the record's value that was not sent. A new file takes the record's
+// configuration where the image knows none, which every connection reads at once.
+void Write_Keys_ECU_Holds(const ECU_Image& ecu, bool configuration, bool curve, bool file_existed)
 {
     if (Current_Profile().Uses_Injection_Factors)
         ADJ_Write_Factors(ecu.Factors, ecu.Factor_Known);
@@ -140,7 +142,22 @@ void Write_Keys_ECU_Holds(const ECU_Image& ecu, bool configuration, bool curve)
         Configuration_Class record = Configuration;
         if (held)
             Take_Car_Strings(record, held->Own);
-        Configuration_Write_Keys(ECU_Configuration_Over(record, ecu), RPM_Depend_Grid_Of(ecu));
+        if (ecu.Configuration_Known || !file_existed) {
+            Configuration_Write_Keys(ECU_Configuration_Over(record, ecu), RPM_Depend_Grid_Of(ecu));
+        } else {
+            // The car's own strings, and the identifier where the ECU's is known.
+            const QScopedValueRollback<Configuration_Class> strings(Configuration, record);
+            if (ecu.Car_ID_Known && ecu.Car_ID != 0 && ECU_Version >= Firmware_Car_Name && Car_Num_Set) {
+                Configuration.Car_ID = ecu.Car_ID;
+                Configuration_Write_Base_Key(QStringLiteral("Car_ID"));
+            }
+            for (const char* key : {"Car_Model", "Car_Engine", "Car_Jet", "Date_Save", "Date_Mounting", "User_Name",
+                                    "User_Phone", "User_Address", "Car_Comments"})
+                Configuration_Write_Base_Key(QString::fromLatin1(key));
+            if (RPM_Depend_On)
+                if (const RPM_Depend_Grid* grid = RPM_Depend_Grid_Of(ecu))
+                    RPM_Depend_Write_Keys(*grid);
+        }
     }
     if (!curve)
         return;
@@ -221,7 +238,7 @@ CFG_Save_Result Save_Now(bool ecu_values = false)
         const bool configuration = whole || program.Configuration_Shown();
         if (ecu_values) {
             const QScopedValueRollback<bool> saving(saving_ecu_values, true);
-            Write_Keys_ECU_Holds(ECU_Image_Copy(), configuration, curve);
+            Write_Keys_ECU_Holds(ECU_Image_Confirmed_Only(ECU_Image_Copy()), configuration, curve, existed);
         } else {
             Write_Keys_As_Shown(configuration, curve);
         }

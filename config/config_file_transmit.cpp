@@ -70,16 +70,20 @@ void Start_Steps(std::uint8_t kind, int gauge_maximum, bool stamp = true, bool g
         Configuration_Stamp();
     // The identifier it sends is the ECU's from now on (a give-back's is what
     // the ECU held): a give-back taken later must not send an older one.
-    if (ECU_Version >= Firmware_Car_Name && Write_Carries_Car_ID(kind, family))
+    if (ECU_Version >= Firmware_Car_Name && Write_Carries_Car_ID(kind, family)) {
         ECU_Image_Take_Car_ID(Configuration.Car_ID);
-    // What goes to the ECU is what its views show from now on.
+        ECU_Image_Sent(ECU_Part_Car_ID);
+    }
+    // What goes to the ECU is what its views show from now on, and what
+    // later writes build on; the image has it confirmed by the ECU's answer.
     if (kind == Cmd_Transmit_CFG || kind == Cmd_Transmit_All) {
-        // What it writes is what the ECU holds from now on.
         Configuration_Hold();
+        ECU_Image_Sent(ECU_Part_Configuration);
         Configuration_Changed_Page_As_Is();
     }
     if (kind == Cmd_Transmit_CLB || kind == Cmd_Transmit_All) {
         CLB_Curve_Hold();
+        ECU_Image_Sent(ECU_Part_Curve);
         CLB_Curve_Changed();
     }
 }

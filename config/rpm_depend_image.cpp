@@ -12,6 +12,7 @@
 #include "link/request_builders.h"
 #include "link/script_actions.h"
 #include "platform/state_reset.h"
+#include "record/ecu_image.h"
 
 std::array<std::uint8_t, RPM_Depend_Image_Max> RPM_Depend_Block{};
 int RPM_Depend_Block_Size = 0;
@@ -156,8 +157,10 @@ bool Is_Changed()
         changed = changed || RPM_Depend_Block[i] != image[i];
         RPM_Depend_Block[i] = image[i];
     }
-    // Written when changed: from now on the ECU holds this grid.
+    // Written when changed: the ECU holds this grid once the write's end confirms it.
     RPM_Depend_Hold();
+    ECU_Image_Sent(ECU_Part_Grid);
+    ECU_Image_Going(ECU_Part_Grid);
     return changed;
 }
 

@@ -24,6 +24,7 @@
 #include "link/status_messages.h"
 #include "link/value_codecs.h"
 #include "platform/code_page.h"
+#include "record/ecu_image.h"
 
 namespace {
 
@@ -131,20 +132,29 @@ Param_Send Fill_Param_Block()
         if (const std::optional<Param_Encoder_Id> id = Param_Encoder_For(code, Class_Script)) {
             if (!giving_back)
                 Param_Encoder_Mark_Unsaved(*id);
-            Hold_Parameter_Fields(*id, context.Inputs);
+            if (Hold_Parameter_Fields(*id, context.Inputs)) {
+                ECU_Image_Sent(ECU_Part_Configuration);
+                ECU_Image_Going(ECU_Part_Configuration);
+            }
         }
     return Param_Send::Sent;
 }
 
 Param_Send Send_CFG_Param_Block()
 {
-    return Send_Block(Cmd_CFG_Block);
+    const Param_Send sent = Send_Block(Cmd_CFG_Block);
+    if (sent == Param_Send::Sent)
+        ECU_Image_Going(ECU_Part_Configuration | ECU_Part_Car_ID);
+    return sent;
 }
 
 Param_Send Send_CLB_Param_Block()
 {
     Calc_CLB_Slopes();
-    return Send_Block(Cmd_CLB_Block);
+    const Param_Send sent = Send_Block(Cmd_CLB_Block);
+    if (sent == Param_Send::Sent)
+        ECU_Image_Going(ECU_Part_Curve);
+    return sent;
 }
 
 Param_Send Send_Cyl_Param_Block()
@@ -158,8 +168,11 @@ Param_Send Send_Cyl_Param_Block()
     if (sent == Param_Send::Sent)
         for (const std::uint8_t code : Current_Param_List()) {
             const int pair = code - Inject_Factor_Code_First;
-            if (pair >= 0 && pair < Inject_Factor_Count / 2)
+            if (pair >= 0 && pair < Inject_Factor_Count / 2) {
                 Inject_Factor_Hold(2 * pair, 2);
+                ECU_Image_Sent(ECU_Image_Factor_Parts(2 * pair, 2));
+                ECU_Image_Going(ECU_Image_Factor_Parts(2 * pair, 2));
+            }
         }
     return sent;
 }

@@ -14,6 +14,7 @@
 #include "link/request_builders.h"
 #include "link/request_codes.h"
 #include "platform/state_reset.h"
+#include "record/ecu_image.h"
 
 namespace {
 
@@ -25,6 +26,21 @@ constexpr std::uint8_t Last_CLB_Code = 'r';
 
 // What the running car-name write goes on with.
 std::uint8_t Name_Then_Kind = 0;
+
+// The image's parts a frame of code carries: the configuration's frames
+// with the identifier '_' last, the curve's, a factor pair.
+unsigned Chain_Parts(std::uint8_t code)
+{
+    if (code == '_')
+        return ECU_Part_Configuration | ECU_Part_Car_ID;
+    if (code >= 'A' && code < '_')
+        return ECU_Part_Configuration;
+    if (code >= 'a' && code <= Last_CLB_Code)
+        return ECU_Part_Curve;
+    if (code >= 's' && code <= 'u')
+        return ECU_Image_Factor_Parts(2 * (code - 's'), 2);
+    return 0;
+}
 
 Chain_Next Send(std::uint8_t code)
 {
@@ -147,8 +163,12 @@ void Send_Chain_Parameter(std::uint8_t code)
 {
     const Param_Send sent = Send_Family_Parameter(code, Class_Chain);
     // 's', 't' and 'u' carry the factors in pairs.
-    if (sent == Param_Send::Sent && code >= 's' && code <= 'u')
+    if (sent == Param_Send::Sent && code >= 's' && code <= 'u') {
         Inject_Factor_Hold(2 * (code - 's'), 2);
+        ECU_Image_Sent(Chain_Parts(code));
+    }
+    if (sent == Param_Send::Sent)
+        ECU_Image_Going(Chain_Parts(code));
     if (sent == Param_Send::Sent || sent == Param_Send::Work_Data_Instead)
         return;
     Report_Send_Refusal(sent);
@@ -161,6 +181,10 @@ void Chain_Write_Answered(std::uint8_t answered)
         ++Transmit_Step;
     const Chain_Next next = Chain_Write_Next(answered, Transmit_Busy, ECU_Version, Configuration.Inject_Num,
                                              Inject_Factor_Pairs_Left_Out);
+    // The last frame of a part answered: the ECU holds the part as it went.
+    const unsigned parts = Chain_Parts(answered);
+    if (next.Step != Chain_Write_Step::Send || (Chain_Parts(next.Code) & parts) == 0)
+        ECU_Image_Answered(parts);
     switch (next.Step) {
     case Chain_Write_Step::Send:
         Send_Chain_Parameter(next.Code);

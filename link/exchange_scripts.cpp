@@ -19,6 +19,7 @@
 #include "link/script_library.h"
 #include "platform/state_reset.h"
 #include "platform/vcl_timer.h"
+#include "record/ecu_image.h"
 
 std::int32_t Script_Buf[Script_Buf_Cells] = {};
 std::int32_t Script_Pos = 0;
@@ -302,6 +303,10 @@ void Run_Script()
     }
     if (for_reply && Sent_Buf[1] == Cmd_Flag_Word)
         Command_Flags_Answered();
+    // Every frame built so far is answered now: the ECU holds what they
+    // carried. A grid goes in chunks, and is the ECU's at the transfer's end.
+    if (for_reply)
+        ECU_Image_Answered(~unsigned{ECU_Part_Grid});
     // A detection the link cut off: the ECU still detects, and is told to stop.
     if (for_reply && Inject_Detect_Flag_Word_Owed() && ECU_Connected
         && Pending_Command != Cmd_Command_Flags && Next_Command != Cmd_Command_Flags

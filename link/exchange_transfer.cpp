@@ -15,6 +15,7 @@
 #include "link/status_messages.h"
 #include "platform/state_reset.h"
 #include "platform/vcl_timer.h"
+#include "record/ecu_image.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ void Transfer_Progress()
     Exchange_Host& host = Exchange_Host_Get();
     if (Transmit_Step == 0 && !Write_Ended) {
         Transmit_Busy = false;
+        ECU_Image_Write_Broken();
         Run_Hook(Config_Steps.Write_Ended);
         // The calibration was to follow this write only: a later write of
         // the configuration alone must not take it along.
@@ -99,6 +101,8 @@ void Transfer_Progress()
 void End_Of_Transmission(bool written)
 {
     Transmit_Busy = false;
+    if (!written)
+        ECU_Image_Write_Broken();
     // The calibration was to follow this write only, as at the chain's end.
     Transmit_CLB_After_CFG = false;
     Run_Hook(Config_Steps.Write_Ended);

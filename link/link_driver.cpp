@@ -29,6 +29,7 @@
 #include "platform/serial_port_list.h"
 #include "platform/state_reset.h"
 #include "platform/vcl_timer.h"
+#include "record/ecu_image.h"
 
 Link_Driver* ECU_Link = nullptr;
 
@@ -652,9 +653,11 @@ void Link_Driver::Set_Disconnected()
     ECU_Connected = false;
     // A write the link lost ends here, unwritten: nothing waits on for an end
     // that will not come (a calibration run puts back again what it was
-    // putting back), and a later write may start.
+    // putting back), and a later write may start. What it, or a single
+    // value on its way, put in the image is unknown until read again.
     if (Transmit_Busy)
         End_Of_Transmission(false);
+    ECU_Image_Write_Broken();
     Set_Script_Transfer_Open(false);
     Timer_Connect->Set_Enabled(false);
     Host().Show_Connect_Status(

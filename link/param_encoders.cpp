@@ -32,10 +32,11 @@ namespace {
 // Putting the ECU's value of the field back would change the encoder's bytes
 // from now: the field counts for that parameter.
 template <typename Field>
-bool Counts_For(Param_Encoder_Id id, const Encode_Inputs& in, const Param_Triple& now, Field field)
+bool Counts_For(Param_Encoder_Id id, const Encode_Inputs& in, const Param_Triple& now, Field field,
+                const Configuration_Class& held = Configuration_Held())
 {
     auto mine = Configuration.*field;
-    Configuration.*field = Configuration_Held().*field;
+    Configuration.*field = held.*field;
     Param_Triple before;
     const Encode_Status status = Param_Encode(id, in, before);
     Configuration.*field = std::move(mine);
@@ -70,18 +71,27 @@ bool Made_Of(Param_Encoder_Id id, const Encode_Inputs& in, const Param_Triple& n
 
 }  // namespace
 
-void Hold_Parameter_Fields(Param_Encoder_Id id, const Encode_Inputs& in)
+bool Hold_Parameter_Fields_Into(Configuration_Class& held, Param_Encoder_Id id, const Encode_Inputs& in)
 {
-    if (!Configuration_Held_Known())
-        return;
     Param_Triple now;
     if (Param_Encode(id, in, now) != Encode_Status::OK)
-        return;
-    Configuration_Class& held = Configuration_Held();
+        return false;
+    bool changed = false;
     Configuration_For_Each_ECU_Field([&](auto field) {
-        if (!(Configuration.*field == held.*field) && Counts_For(id, in, now, field))
+        if (!(Configuration.*field == held.*field) && Counts_For(id, in, now, field, held)) {
             held.*field = Configuration.*field;
+            changed = true;
+        }
     });
+    return changed;
+}
+
+bool Hold_Parameter_Fields(Param_Encoder_Id id, const Encode_Inputs& in)
+{
+    bool changed = false;
+    ECU_Image_Take_Configuration_Fields(
+        [&](Configuration_Class& held) { changed = Hold_Parameter_Fields_Into(held, id, in); });
+    return changed;
 }
 
 namespace {
@@ -200,10 +210,11 @@ Main_Change_Frame::~Main_Change_Frame()
     if (aside_)
         Configuration_Edits_Back();
     // What no frame carries is as the change left it from now on.
-    Configuration_Class& held = Configuration_Held();
-    Configuration_For_Each_ECU_Field_Numbered([&](int i, auto field) {
-        if (std::find(in_no_frame_.begin(), in_no_frame_.end(), i) != in_no_frame_.end())
-            held.*field = Configuration.*field;
+    ECU_Image_Take_Configuration_Fields([&](Configuration_Class& held) {
+        Configuration_For_Each_ECU_Field_Numbered([&](int i, auto field) {
+            if (std::find(in_no_frame_.begin(), in_no_frame_.end(), i) != in_no_frame_.end())
+                held.*field = Configuration.*field;
+        });
     });
     if (carries_)
         Configuration_Main_Fields_Sent();
@@ -259,6 +270,8 @@ void Param_Encoder_Mark_Unsaved(Param_Encoder_Id id)
 void Car_ID_Frame_Went(const Param_Triple& t)
 {
     ECU_Image_Take_Car_ID((static_cast<std::int32_t>(t.B2) << 8) | t.B3);
+    ECU_Image_Sent(ECU_Part_Car_ID);
+    ECU_Image_Going(ECU_Part_Car_ID);
 }
 
 Param_Send Send_Param_Encoder(Param_Encoder_Id id)
@@ -284,7 +297,10 @@ Param_Send Send_Param_Encoder(Param_Encoder_Id id)
     }
     if (car_id)
         Car_ID_Frame_Went(t);
-    Hold_Parameter_Fields(id, context.Inputs);
+    if (Hold_Parameter_Fields(id, context.Inputs)) {
+        ECU_Image_Sent(ECU_Part_Configuration);
+        ECU_Image_Going(ECU_Part_Configuration);
+    }
     Send_Data_2(t.Code, t.B2, t.B3, 3);
     return Param_Send::Sent;
 }

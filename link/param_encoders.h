@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+class Configuration_Class;
+
 // Every encoder, by the name the request chain and the scripts call it by.
 #define PARAM_ENCODER_NAMES(X)                                                                        \
     X(Send_PG_Temper) X(Send_PG_Pressure) X(Send_PG_RPM) X(Send_GP_Pressure) X(Send_GP_Time)          \
@@ -105,8 +107,11 @@ void Drop_Read_Pair(Param_Encoder_Id id);
 // A single parameter read or written: the ECU now holds the fields its bytes
 // are made of (record/configuration_record.h, Configuration_Held), and no
 // other. Each field where the record differs from what the ECU held counts
-// when putting it back would change the bytes.
-void Hold_Parameter_Fields(Param_Encoder_Id id, const Encode_Inputs& in);
+// when putting it back would change the bytes. True when a field the ECU
+// held changed (nothing while its configuration is not known).
+bool Hold_Parameter_Fields(Param_Encoder_Id id, const Encode_Inputs& in);
+// The same over held, a copy of what the ECU holds, instead of the image.
+bool Hold_Parameter_Fields_Into(Configuration_Class& held, Param_Encoder_Id id, const Encode_Inputs& in);
 
 // The ECU fields (their numbers in CONFIGURATION_ECU_FIELDS) that a write of
 // one changed value of code, as the family of the link now sends it (its own

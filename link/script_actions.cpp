@@ -31,6 +31,7 @@
 #include "link/script_library.h"
 #include "link/status_messages.h"
 #include "platform/vcl_timer.h"
+#include "record/ecu_image.h"
 
 namespace {
 
@@ -192,6 +193,9 @@ void Short_Frames()
 
 void Close_Block_Transfer()
 {
+    // The end comes after the answer to the transfer's last frame: a grid
+    // written chunk by chunk is the ECU's now.
+    ECU_Image_Answered(ECU_Part_Grid);
     Set_Script_Transfer_Open(false);
     End_Of_Transmission();
 }

@@ -315,9 +315,9 @@ bool Configuration_Held_Known()
     return Record_Held_Known;
 }
 
-Configuration_Class& Configuration_Held()
+const Configuration_Class& Configuration_Held()
 {
-    return ECU_Image_Configuration_For_Update();
+    return ECU_Held().Configuration;
 }
 
 bool Configuration_Give_Back()

@@ -240,7 +240,8 @@ void Configuration_Hold();
 // keep it, the rest is the ECU's, and the write still carries it.
 void Configuration_Hold_Read(const Configuration_Class& before, bool change_waits);
 bool Configuration_Held_Known();
-Configuration_Class& Configuration_Held();
+// Read only: a change goes through the image (ECU_Image_Take_Configuration_Fields).
+const Configuration_Class& Configuration_Held();
 // Every ECU field back to what the ECU holds, with the change notice when
 // any changed; true when one did. Nothing before the ECU's record is known.
 bool Configuration_Give_Back();

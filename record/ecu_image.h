@@ -3,9 +3,16 @@
 // ECU fields, the curve with its idle point, each injection factor, the grid,
 // the configuration's identifier) says whether it is known, and the image
 // says which ECU it is of. A part is set only by a read of it or by a write
-// of it to that ECU (taken as the write starts, as before), never from the
-// record or a car file; every part is forgotten when another ECU is
-// identified.
+// of it to that ECU, never from the record or a car file; every part is
+// forgotten when another ECU is identified.
+//
+// A write's parts go into the image as it is queued, so that a further write
+// builds on them, but stay unconfirmed until the ECU answers the frame that
+// carries the last of them. A write broken off (the link lost, a chain cut
+// by a poll, a block refused) leaves every part still unconfirmed unknown:
+// the ECU may hold either value until the part is read again, and that read
+// owes the car file a save. A save takes only confirmed parts
+// (ECU_Image_Confirmed_Only).
 //
 // Every give-back, Cancel, run snapshot and the installer's save after a
 // write takes a copy (ECU_Image_Copy): a part the copy does not know is never
@@ -16,6 +23,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "record/calibration_curve.h"
@@ -65,6 +73,10 @@ struct ECU_Image {
     // In a copy: the bytes read kept at the copy (record/read_bytes.h).
     std::shared_ptr<const Read_Bytes_Held> Bytes;
 
+    // The parts (ECU_Image_Part bits) a write put in that the ECU has not yet
+    // confirmed; known still, as a later write builds on them.
+    unsigned Unconfirmed = 0;
+
     bool Factors_Known() const;
     bool Any_Factor_Known() const;
 };
@@ -89,16 +101,46 @@ void ECU_Image_Forget();
 // an ECU that no longer answers.
 Change_Notice& ECU_Image_Other_ECU_Notice();
 
-// The parts as a read or a write sets them.
+// The parts as a read or a write sets them. A take is confirmed: a write's
+// take is followed by ECU_Image_Sent.
 void ECU_Image_Take_Configuration(const Configuration_Class& c);
-// One or more ECU fields of a single-parameter read or write.
-Configuration_Class& ECU_Image_Configuration_For_Update();
+// One or more ECU fields of a single-parameter read or write, changed by
+// change on the image's configuration; nothing while it is not known (a
+// field alone does not make the rest known).
+void ECU_Image_Take_Configuration_Fields(const std::function<void(Configuration_Class&)>& change);
 void ECU_Image_Take_Curve(const std::array<std::int32_t, CLB_Points_Max>& petrol,
                           const std::array<std::int32_t, CLB_Points_Max>& gas, std::uint8_t idle);
 void ECU_Image_Take_Factors(const std::array<std::uint8_t, ECU_Image_Factor_Count>& factors, int first = 0,
                             int count = ECU_Image_Factor_Count);
 void ECU_Image_Take_Car_ID(std::int32_t id);
 void ECU_Image_Take_Grid(std::shared_ptr<const void> grid);
+
+// The parts one at a time, as the link confirms them.
+enum ECU_Image_Part : unsigned {
+    ECU_Part_Configuration = 1u << 0,
+    ECU_Part_Curve = 1u << 1,
+    ECU_Part_Car_ID = 1u << 2,
+    ECU_Part_Grid = 1u << 3,
+    // Factor k is ECU_Part_Factor << k.
+    ECU_Part_Factor = 1u << 4,
+    ECU_Part_Factors = ((1u << ECU_Image_Factor_Count) - 1) << 4,
+};
+unsigned ECU_Image_Factor_Parts(int first, int count);
+
+// A write took the parts in: unconfirmed until the frame carrying them is
+// answered.
+void ECU_Image_Sent(unsigned parts);
+// The first frame carrying the parts went out (later frames of the same write
+// change nothing); a part taken in again after it stays unconfirmed at its
+// answer, for the frame that carries the newer value.
+void ECU_Image_Going(unsigned parts);
+// The ECU answered the last frame carrying the parts: those still as they
+// went are confirmed.
+void ECU_Image_Answered(unsigned parts);
+// The write was broken off: every unconfirmed part is unknown.
+void ECU_Image_Write_Broken();
+// The copy with every part it holds unconfirmed unknown: what a save may take.
+ECU_Image ECU_Image_Confirmed_Only(ECU_Image copy);
 
 // The record with every ECU field as the copy holds it, where the copy knows
 // the configuration (else the record as it is); a main window's change on

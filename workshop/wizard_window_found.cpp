@@ -50,9 +50,9 @@ Configuration_Class As_The_ECU_Holds(ECU_Image copy)
 {
     if (copy.Configuration_Known && Transmit_Now_Waiting() && !Edits_Wait_For_Transmit())
         if (const auto id = Param_Encoder_For(Changed_Param_Code, Sent_Buf[0])) {
-            const Configuration_Class before = Configuration_Held();
-            Hold_Parameter_Fields(*id, Current_Encode_Context(Param_Encoder_Needs_Table(*id)).Inputs);
-            copy.Configuration = std::exchange(Configuration_Held(), before);
+            Configuration_Class held = Configuration_Held();
+            Hold_Parameter_Fields_Into(held, *id, Current_Encode_Context(Param_Encoder_Needs_Table(*id)).Inputs);
+            copy.Configuration = held;
         }
     return ECU_Configuration_Over(Configuration, copy);
 }
