@@ -38,6 +38,12 @@ class QObject;
 // the ECU has answered it. False without a connected ECU on an open port.
 bool Send_Petrol_Mode_Now(Link_Driver& link);
 
+// The plain petrol-mode frame owed and put first: no forcing waiting goes
+// any more, and no run writes anything before the ECU has taken it
+// (Petrol_First). Without a connected ECU it goes first at the next
+// connection.
+void Petrol_First_For_Close();
+
 class Run_Close_Guard {
 public:
     // owner: the window (the guard's polls are its children). press_stop:
