@@ -2290,7 +2290,10 @@ TEST_F(Check_Window, A_Close_Report_Being_Read_Stays_True_When_The_Cable_Comes_B
 // to think the car is on it.
 TEST_F(Check_Window, A_Close_Whose_Petrol_Frame_Goes_Unanswered_As_The_ECU_Goes_Says_So)
 {
+    Link_Timing timing = test_support::Window_Test_Timing();
+    timing.Close_Run_Wait = 6000;
     Simulated_Car& c = Make_Car(Firmware_Detect);
+    Make_Windows(timing);
     Connect();
     test_support::Scripted_Dialogs dialogs;
     Press_Start();
@@ -2313,7 +2316,7 @@ TEST_F(Check_Window, A_Close_Whose_Petrol_Frame_Goes_Unanswered_As_The_ECU_Goes_
     const std::size_t plugged_at = fake.Received_Count();
     c.Plug_Cable();
     ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down() || !dialogs.Questions.empty(); },
-                           ECU_Link->Timing.Close_Run_Wait + 20000))
+                           timing.Close_Run_Wait + 20000))
         << Requests_Since(from);
     watch.stop();
     ASSERT_TRUE(silenced);
