@@ -131,7 +131,7 @@ bool Run_Close_Guard::Close_Waits(bool unattended)
         break;
     case Stage::Waiting_Run:
         // A further close (the window, the key, a signal): what Start found
-        // still goes back first, only sooner.
+        // still goes back, asked again.
         ACB_Hurry_Stop();
         Temporary_Runs_Give_Back();
         return true;
