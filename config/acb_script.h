@@ -88,10 +88,10 @@ void ACB_Abort_Run();
 // ECU. Not written (a block was refused): it does not, and the close's report
 // says that putting it back failed.
 void ACB_Transfer_Ended(bool written = true);
-// A further close of the program while the stop program runs: what Start
-// found still goes back first (the calibration leaves out its support
-// samples), then petrol and the release, without the stop program's first
-// wait. False when no stop program runs.
+// A close of the program while the stop program runs: what Start found
+// still goes back (the calibration leaves out its support samples), then
+// petrol and the release, without the stop program's first wait. False when
+// no stop program runs.
 bool ACB_Hurry_Stop();
 // For a close that could not wait for the run: what the ECU holds of what the
 // run changed, one line each.

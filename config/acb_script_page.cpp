@@ -374,6 +374,10 @@ void ACB_Timer_Tick()
         End_On_Another_ECU();
         return;
     }
+    // A close has put the petrol frame first: nothing of the run goes (nor
+    // is forced) before the ECU has taken it.
+    if (Petrol_First && Petrol_Mode_Owed)
+        return;
 
     ACB_Page_View& view = ACB_View();
     const bool no_pulses =

@@ -46,6 +46,21 @@ void Stop_Link_For_Close(Link_Driver& link)
 
 }  // namespace
 
+void Petrol_First_For_Close()
+{
+    Petrol_First = true;
+    Petrol_Mode_Owed = true;
+    // A forcing waiting to go goes no more.
+    if (Pending_Command == Cmd_Gas_Fors)
+        Pending_Command = 0;
+    if (Next_Command == Cmd_Gas_Fors)
+        Next_Command = 0;
+    Next_Command_Move_Up();
+    // Without the ECU it goes first when a connection is made.
+    if (ECU_Connected)
+        Put_Request_First(Cmd_Petrol_Mode);
+}
+
 bool Send_Petrol_Mode_Now(Link_Driver& link)
 {
     if (!ECU_Connected || !link.ComPort.Connected())
@@ -116,7 +131,7 @@ bool Run_Close_Guard::Close_Waits(bool unattended)
         break;
     case Stage::Waiting_Run:
         // A further close (the window, the key, a signal): what Start found
-        // still goes back first, only sooner.
+        // still goes back, asked again.
         ACB_Hurry_Stop();
         Temporary_Runs_Give_Back();
         return true;
@@ -219,6 +234,11 @@ bool Run_Close_Guard::Close_Waits(bool unattended)
     // has values of its own to tell of (the guided check's are a temporary
     // run's); a check that never came to it adds nothing.
     calibration_run_ = ACB_Running != 0;
+    // A run that may have forced gas (or a check this close ended, which
+    // owes petrol): the car goes to petrol first, the next frame the ECU
+    // takes, and only then does anything go back.
+    if (program_run_ || Petrol_Mode_Owed)
+        Petrol_First_For_Close();
     // A sweep or search puts back the values it found at its start; no car
     // file is saved meanwhile, nor a question about one asked.
     if (Temporary_Run_Holds()) {
@@ -231,6 +251,9 @@ bool Run_Close_Guard::Close_Waits(bool unattended)
     // follows that.
     if (program_run_ && press_stop_)
         press_stop_();
+    // Nobody waits for the stop program's samples: what Start found goes
+    // back at once.
+    ACB_Hurry_Stop();
     const int wait_ms = link_->Timing.Close_Run_Wait;
     // One bound for the whole close, from its start: a cable that comes and
     // goes does not hold it open.

@@ -1,15 +1,16 @@
 #pragma once
 // A close of a program's main window (the window, the shut-down key, SIGTERM
-// or SIGINT) while an automatic calibration or adjustment runs: the run is
-// stopped and the window closes once the stop program has put back what
-// Start found (the curve and influences, or the factors) and the engine is on
-// petrol. The same for a run that tries values of its own (the RPM sweep, the
+// or SIGINT) while an automatic calibration or adjustment runs: the petrol
+// frame goes first (nothing of the run goes before the ECU has taken it),
+// the run is stopped, its stop program hurried, and the window closes once
+// it has put back what Start found (the curve and influences, or the
+// factors) and the engine is on petrol. The same for a run that tries values of its own (the RPM sweep, the
 // prescaler search: config/temporary_runs.h): it puts back what it found at
 // its start, and the close waits until the ECU has taken them; an ECU that
 // goes meanwhile ends the wait, and the user is told what it holds.
 // A run whose give-back waits for an ECU that is away (the installation
-// check's) holds the close until the ECU answers again and takes it. A
-// further close only hurries the stop program. The whole close waits at most
+// check's) holds the close until the ECU answers again and takes it. The
+// whole close waits at most
 // the link timing's Close_Run_Wait from its start, however often the ECU
 // comes and goes; then the petrol-mode frame goes out at once, and
 // the user is told what the ECU still holds before the window closes. A close
@@ -37,6 +38,12 @@ class QObject;
 // program is about to go and no forcing may outlive it. It stays owed until
 // the ECU has answered it. False without a connected ECU on an open port.
 bool Send_Petrol_Mode_Now(Link_Driver& link);
+
+// The plain petrol-mode frame owed and put first: no forcing waiting goes
+// any more, and no run writes anything before the ECU has taken it
+// (Petrol_First). Without a connected ECU it goes first at the next
+// connection.
+void Petrol_First_For_Close();
 
 class Run_Close_Guard {
 public:

@@ -6,7 +6,7 @@ namespace {
 
 // The window's captions, prompts and messages. The closing text is the
 // workshop's main table's too, which answers first there.
-constexpr std::array<Default_Text_Pair, 21> loader_pairs{{
+constexpr std::array<Default_Text_Pair, 23> loader_pairs{{
     {"Form_Loader", "Loader"},
     {"Label_Connect_Loader", "Connect with loader"},
     {"Panel_Connect_Loader", "Connection, version"},
@@ -30,6 +30,15 @@ constexpr std::array<Default_Text_Pair, 21> loader_pairs{{
     {"Label_Loader_Prompt_on",
      "Switch on the ignition and after the connection, select the file by clicking \"Browse\""},
     {"URL_Msg_Loader_Close", "The window will close after"},
+    {"Loader_Closed_Mid_Transfer",
+     "The program closed during a firmware transfer: the boot loader took %1 of the %2 records of \"%3\". The ECU "
+     "holds no whole program now and stays in its boot loader. To go on: start the program, open the Loader, switch "
+     "the ignition on, choose the same file with Browse and press Load. The car's configuration was kept in "
+     "\"Temp.cfg\"."},
+    {"Loader_Closed_Before_Transfer",
+     "The program closed after Load, before the boot loader took any of \"%1\": nothing of the new program was "
+     "written. To go on: start the program, open the Loader, switch the ignition on, choose the same file with "
+     "Browse and press Load. The car's configuration was kept in \"Temp.cfg\"."},
 }};
 
 }  // namespace

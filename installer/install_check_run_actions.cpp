@@ -212,8 +212,11 @@ bool Ready_To_Give_Back(int polls_left, void (*again)(int))
 {
     if (Give_Back_Lost())
         return false;
-    // The petrol frame owed may wait behind it, as it always has: it ends no write.
-    const bool queue_free = (Pending_Command == 0 || Pending_Command == Cmd_Petrol_Mode) && Next_Command == 0;
+    // The petrol frame owed may wait behind it, as it always has: it ends no
+    // write. A close's goes first (Petrol_First): the car on petrol before
+    // anything goes back.
+    const bool queue_free = (Pending_Command == 0 || Pending_Command == Cmd_Petrol_Mode) && Next_Command == 0
+                            && !(Petrol_First && Petrol_Mode_Owed);
     if (ECU_Connected && !Transmit_Busy && !Read_All_Data && !Script_Transfer_Open() && !Inject_Detect_Script_Running()
         && queue_free)
         return true;

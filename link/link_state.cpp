@@ -10,6 +10,7 @@ bool Port_Opened = false;
 std::uint8_t Pending_Command = 0;
 std::uint8_t Next_Command = 0;
 bool Petrol_Mode_Owed = false;
+bool Petrol_First = false;
 bool Gas_Forced_By_Hand = false;
 std::uint8_t Work_Mode = 1;
 bool Wizard_Open = false;
@@ -51,6 +52,7 @@ void Link_State_Reset()
     Pending_Command = 0;
     Next_Command = 0;
     Petrol_Mode_Owed = false;
+    Petrol_First = false;
     Gas_Forced_By_Hand = false;
     Work_Mode = 1;
     Wizard_Open = false;
@@ -86,7 +88,7 @@ void Link_State_Reset()
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("link/link_state", Unit,
     ECU_Version, ECU_Protocol_Level, ECU_Model_Text, ECU_Connected, Port_Opened, Pending_Command, Next_Command,
-    Petrol_Mode_Owed, Gas_Forced_By_Hand, Work_Mode, Wizard_Open, Read_All_Data, Loader_Mode, Port_Searching,
+    Petrol_Mode_Owed, Petrol_First, Gas_Forced_By_Hand, Work_Mode, Wizard_Open, Read_All_Data, Loader_Mode, Port_Searching,
     Connect_Error_Shown, Map_Ctrl_Supported, Save_Map_Packed, Idle_Point_Supported, RPM_Sensitiv_On,
     Level_Software_On, CNG_On, RPM_Depend_On, RPM_Depend_Small, ERR_KS_On, PMC_On, Inject_Detect_On,
     GP_Link_Enabled, Gas_Accident_Count, CFG_Corrected, Block_Len_Data, Block_Len_CFG, Block_Len_CLB,

@@ -26,6 +26,11 @@ extern std::uint8_t Next_Command;
 // it stays owed until the ECU has answered a petrol-mode frame, and is queued
 // again when a connection is made.
 extern bool Petrol_Mode_Owed;
+// A close has put the petrol frame owed first: while it is owed, no run
+// starts a write (a stop program, a give-back) nor forces gas, so the car is
+// on petrol, nothing forced, before anything of a run goes back. Set by the
+// close for the rest of the program.
+extern bool Petrol_First;
 // The user's last forcing click sent cylinders to gas and nothing has ended it
 // since. Set only by a click: the forcing buttons that mirror the cylinders
 // the ECU runs on gas are not forced, and leaving them must not owe petrol.

@@ -272,6 +272,25 @@ void Loader_Leave()
     }
 }
 
+Loader_Cut_Short Loader_Program_Closes()
+{
+    Loader_Cut_Short cut;
+    if (!Loader_Mode)
+        return cut;
+    if (Loader_Image.Held()) {
+        cut.Cut = true;
+        cut.Records = static_cast<int>(Loader_Image.Records.size());
+        cut.Records_Sent = Loader_File_Open ? static_cast<int>(Loader_Image.Next) : 0;
+    }
+    Stop_Timers();
+    Pending_Command = 0;
+    Loader_Connected = false;
+    Loader_Browse_Allowed = false;
+    Loader_Mode = false;
+    Drop_Image();
+    return cut;
+}
+
 void Loader_Reply_Dispatch()
 {
     if (!Loader_Mode)

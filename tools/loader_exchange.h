@@ -84,6 +84,15 @@ void Loader_Arm_Image(const QByteArray& bytes, const Firmware_Check& check);
 void Loader_Exit();
 // The window's link handed back: Loader_Mode off, the normal connection starts.
 void Loader_Leave();
+// The program closes while the window holds the link: nothing more goes to
+// the boot loader, and nothing reconnects (Loader_Mode off, the image
+// dropped). What a transfer cut short had sent, for the close to tell.
+struct Loader_Cut_Short {
+    bool Cut = false;     // an image was armed or going out
+    int Records_Sent = 0;  // whose data frame went out
+    int Records = 0;
+};
+Loader_Cut_Short Loader_Program_Closes();
 
 void Loader_Send_Poll();
 void Loader_Send_Record_Header();

@@ -62,9 +62,7 @@ int Run_Workshop(QApplication& app)
         Log_Exchange_Error(Log_Opened, 0, 0, 0, 0);  // the window opens with its first entry
     main_window->Start_Up();
 
-    QObject::connect(main_window.get(), &TForm_ZelmarGAS::Closed, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
-    const int code = Run_Main_Window(app, *main_window);
+    const int code = Run_Program_Main_Window(app, *main_window);
     Destroy_Workshop_Windows(main_window);
     return code;
 }

@@ -47,9 +47,7 @@ int Run_Drova(QApplication& app)
 {
     Application_Title = QStringLiteral("DrovaGAS");
     std::unique_ptr<TForm_DrovaGAS> main_window = Create_Drova_Windows(QString());
-    QObject::connect(main_window.get(), &TForm_DrovaGAS::Closed, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
-    const int code = Run_Main_Window(app, *main_window);
+    const int code = Run_Program_Main_Window(app, *main_window);
     Destroy_Drova_Windows(main_window);
     return code;
 }

@@ -1,5 +1,6 @@
 #include "shell/views/program_main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 
@@ -15,6 +16,7 @@
 #include "frame/work_paths.h"
 #include "platform/com_port.h"
 #include "platform/vcl_timer.h"
+#include "tools/views/loader_window.h"
 
 Program_Main_Window::Program_Main_Window(QWidget* parent) : QWidget(parent) {}
 
@@ -24,7 +26,14 @@ void Program_Main_Window::Bind_Shut_Down(Link_Driver& link, std::function<void()
                                          std::function<void()> press_stop, std::function<bool()> running)
 {
     shut_down_ = std::make_unique<Program_Shut_Down>(*this);
-    shut_down_->Steps = std::move(steps);
+    shut_down_->Steps = [steps = std::move(steps)] {
+        // An open loader window lets go of the link and goes first, or it
+        // would hold the program open: its close waits for the boot loader's
+        // answer, which the closed port never brings.
+        Loader_Window_Program_Closes();
+        if (steps)
+            steps();
+    };
     if (!press_stop)
         press_stop = ACB_Press_Stop;
     close_guard_ = std::make_unique<Run_Close_Guard>(*this, link, std::move(press_stop), [this] { close(); },
@@ -133,4 +142,10 @@ void Program_Frame_Host::Enable_Main_Window(bool on)
 bool Program_Frame_Host::Main_Window_Enabled() const
 {
     return main_window_.isEnabled();
+}
+
+int Run_Program_Main_Window(QApplication& app, Program_Main_Window& window)
+{
+    QObject::connect(&window, &Program_Main_Window::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    return Run_Main_Window(app, window);
 }

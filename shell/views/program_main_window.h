@@ -14,6 +14,7 @@
 
 class Link_Driver;
 class Program_Shut_Down;
+class QApplication;
 class Run_Close_Guard;
 class TComPort;
 class TTimer;
@@ -116,3 +117,8 @@ private:
     std::unique_ptr<Program_Shut_Down> shut_down_;
     std::unique_ptr<Run_Close_Guard> close_guard_;
 };
+
+// A program's message loop on its main window (Run_Main_Window): it ends
+// once the window has closed, whatever other window is still open. The
+// exit code.
+int Run_Program_Main_Window(QApplication& app, Program_Main_Window& window);

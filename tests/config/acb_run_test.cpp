@@ -23,6 +23,7 @@
 #include "frame/language.h"
 #include "frame/settings.h"
 #include "frame/user_message.h"
+#include "link/link_driver.h"
 #include "link/param_encoders.h"
 #include "link/param_neighbours.h"
 #include "platform/views/vcl_controls.h"
@@ -564,6 +565,16 @@ TEST_P(ACB_Run, Closing_During_An_Adjustment_Restores_The_Factors_Before_Petrol)
     EXPECT_EQ(modes.back().held.at('s'), (Pair{Tuned_Factors[0], Tuned_Factors[1]}));
     EXPECT_EQ(modes.back().held.at('t'), (Pair{Tuned_Factors[2], Tuned_Factors[3]}));
     EXPECT_EQ(model->ECU_Factors(), Tuned_Factors);
+}
+
+TEST_P(ACB_Run, A_Signal_In_A_Calibration_With_The_ECU_Answering_In_Turns_Sends_Petrol_First)
+{
+    Signal_With_The_ECU_Answering_In_Turns(false);
+}
+
+TEST_P(ACB_Run, A_Signal_In_An_Adjustment_With_The_ECU_Answering_In_Turns_Sends_Petrol_First)
+{
+    Signal_With_The_ECU_Answering_In_Turns(true, [this] { Seed_Tuned_Factors(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, ACB_Run,

@@ -569,7 +569,9 @@ TEST_F(Drova_Window_Test, A_Close_During_An_Automatic_Run_Waits_For_Its_End_And_
     EXPECT_EQ(closed.count(), 0);
     EXPECT_FALSE(w.Is_Shut_Down());
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Drova.ini"))));
-    ACB_Running = 0;  // the run ended
+    // The run ended, the ECU on petrol (it took the frame the close put first).
+    ACB_Running = 0;
+    Petrol_Mode_Owed = false;
     EXPECT_TRUE(Wait_Until([&] { return closed.count() == 1; }, 5000));
     EXPECT_TRUE(w.Is_Shut_Down());
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("Drova.ini"))));

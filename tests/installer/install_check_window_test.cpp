@@ -66,6 +66,7 @@
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
 #include "support/ecu_swap.h"
+#include "support/ecu_turns.h"
 #include "support/fake_rpm_signal.h"
 #include "support/log_capture.h"
 #include "support/scripted_dialogs.h"
@@ -2204,6 +2205,54 @@ TEST_F(Check_Window, A_Signal_With_The_Cable_Out_For_Good_Ends_At_The_Bound_And_
         << logged.Lines.join('\n').toStdString();
 }
 
+// SIGTERM while the check runs cylinder 1 on gas for its pressure test, and
+// from then on the ECU is muted and answering in turns, muted longer than
+// the watchdog waits: the first thing written after the signal is petrol
+// with nothing forced, then the configuration found at Start goes back, and
+// the program ends with the car on petrol and its configuration back.
+TEST_F(Check_Window, A_Signal_With_The_ECU_Answering_In_Turns_Writes_Petrol_First_Then_Gives_Back)
+{
+    Simulated_Car& c = Make_Car(Firmware_Detect);
+    Connect();
+    test_support::Scripted_Dialogs dialogs;
+    dialogs.Hold_Warnings = true;  // an OK nobody presses
+    test_support::Log_Capture logged;
+    struct Handlers {
+        ~Handlers() { Exit_Signals_Remove(); }
+    } handlers;
+    ASSERT_TRUE(Close_On_Exit_Signals(*window));
+    Press_Start();
+    ASSERT_TRUE(Shown_Starting(Msg(23), 20000)) << log.Texts.join('\n').toStdString();
+    // Between an answer and the next request, cylinder 1 on gas and nothing
+    // waiting to be written: everything written after the signal is the
+    // close's doing.
+    std::optional<test_support::ECU_Turns> turns;
+    std::size_t signalled_at = 0;
+    ASSERT_TRUE(Wait_Until(
+        [&] {
+            if (c.Last_Reading().on_gas != 1 || ECU_Link->Awaiting_Reply() || Pending_Command != 0 || Transmit_Busy)
+                return false;
+            signalled_at = fake.Received_Count();
+            turns.emplace(fake, std::chrono::milliseconds(ECU_Link->Timing.Watchdog + 500),
+                          std::chrono::milliseconds(1000));
+            Exit_Signal_Handler(SIGTERM);  // as the kernel would call it
+            return true;
+        },
+        20000))
+        << Requests_Since(from);
+    ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, ECU_Link->Timing.Close_Run_Wait + 30000));
+    const auto answering = turns->Answering_From().size();
+    turns.reset();
+    const std::string written = Requests_Since(signalled_at);
+    EXPECT_EQ(written.rfind("petrol", 0), 0u) << written << " in " << answering << " answering turns";
+    EXPECT_EQ(written.find("gas"), std::string::npos) << written;
+    EXPECT_TRUE(On_Petrol_Nothing_Forced()) << written;
+    EXPECT_EQ(c.Last_Reading().on_gas, 0) << written;
+    EXPECT_EQ(memory->CFG_Block(), cfg_at_connect) << written;
+    EXPECT_TRUE(dialogs.Questions.empty());
+    EXPECT_FALSE(logged.Contains(QStringLiteral("NOT confirmed"))) << logged.Lines.join('\n').toStdString();
+}
+
 // The user's close keeps its report until it is read; meanwhile the link is
 // stopped: the cable back, the check's give-back does not go out under a
 // report that says the ECU holds the factory values.
@@ -2235,12 +2284,16 @@ TEST_F(Check_Window, A_Close_Report_Being_Read_Stays_True_When_The_Cable_Comes_B
     EXPECT_EQ(dialogs.Questions.size(), 1u);
 }
 
-// The give-back is in once the cable is back, and the ECU goes again before
-// it answers the close's petrol frame: the user is told that petrol was not
-// confirmed, not left to think the car is on it.
+// The cable is back, and the ECU goes again before it answers the close's
+// petrol frame, which goes first: nothing of the check goes back after it
+// unanswered, and the user is told that petrol was not confirmed, not left
+// to think the car is on it.
 TEST_F(Check_Window, A_Close_Whose_Petrol_Frame_Goes_Unanswered_As_The_ECU_Goes_Says_So)
 {
+    Link_Timing timing = test_support::Window_Test_Timing();
+    timing.Close_Run_Wait = 6000;
     Simulated_Car& c = Make_Car(Firmware_Detect);
+    Make_Windows(timing);
     Connect();
     test_support::Scripted_Dialogs dialogs;
     Press_Start();
@@ -2249,27 +2302,34 @@ TEST_F(Check_Window, A_Close_Whose_Petrol_Frame_Goes_Unanswered_As_The_ECU_Goes_
     c.Pull_Cable_Now();
     ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 20000));
     QTest::keyClick(window->windowHandle(), Qt::Key_F10);
-    // Once the give-back is in, the ECU answers nothing more.
+    // Once the ECU is back, it answers nothing more.
     bool silenced = false;
     QTimer watch;
     watch.setInterval(1);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!silenced && ECU_Connected && !drova::Check_Holds_Factory_Values()) {
+        if (!silenced && ECU_Connected) {
             silenced = true;
             fake.Set_Silent(true);
         }
     });
     watch.start();
+    const std::size_t plugged_at = fake.Received_Count();
     c.Plug_Cable();
-    ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down() || !dialogs.Questions.empty(); }, 30000))
+    ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down() || !dialogs.Questions.empty(); },
+                           timing.Close_Run_Wait + 20000))
         << Requests_Since(from);
     watch.stop();
     ASSERT_TRUE(silenced);
-    EXPECT_EQ(memory->CFG_Block(), cfg_at_connect) << Requests_Since(from);
+    // Whatever went out into the silence, petrol went first.
+    const std::string written = Requests_Since(plugged_at);
+    EXPECT_TRUE(written.empty() || written.rfind("petrol", 0) == 0) << written;
+    EXPECT_EQ(written.find("configuration"), std::string::npos) << written;
     ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 15000));
     ASSERT_EQ(dialogs.Questions.size(), 1u) << Requests_Since(from);
-    EXPECT_TRUE(dialogs.Questions.front().Text.contains(QStringLiteral("confirmed the switch to petrol")))
-        << dialogs.Questions.front().Text.toStdString();
+    const QString told = dialogs.Questions.front().Text;
+    EXPECT_TRUE(told.contains(QStringLiteral("petrol mode NOT confirmed"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("the factory configuration the installation check sent")))
+        << told.toStdString();
 }
 
 // The calibration step of the same table: a chart edit refuses Start; closed

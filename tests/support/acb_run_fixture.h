@@ -30,6 +30,8 @@
 #include "config/configuration_defaults.h"
 #include "frame/program_profile.h"
 #include "frame/settings.h"
+#include "frame/views/program_shut_down.h"
+#include "link/link_driver.h"
 #include "link/link_state.h"
 #include "link/live_data.h"
 #include "link/live_status.h"
@@ -40,7 +42,9 @@
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
 #include "support/ecu_families.h"
+#include "support/ecu_turns.h"
 #include "support/fake_engine_model.h"
+#include "support/log_capture.h"
 #include "support/qt_wait.h"
 
 namespace test_support::acb_run {
@@ -341,6 +345,96 @@ protected:
         EXPECT_EQ(ACB_Running, 0);
         Expect_Start_Held_At_The_Last_Petrol_Frame(before);
         EXPECT_EQ(model->Forced(), 0u);
+    }
+
+    // SIGTERM (a shutdown) while the run forces gas, and from then on the ECU
+    // is muted and answering in turns, muted longer than the watchdog waits, so
+    // the link goes and comes back each time. Nothing forced goes out after the
+    // signal: the first mode frame the ECU takes is petrol with nothing forced,
+    // before anything of the run goes back; then what Start found goes back, and
+    // the program ends on petrol with it.
+    // before_seed: as Connect's.
+    void Signal_With_The_ECU_Answering_In_Turns(bool adjustment, const std::function<void()>& before_seed = {})
+    {
+        Window& w = Connect(Window_Test_Timing(), before_seed);
+        const Before_Start before = Found();
+        const auto factors_before = model->ECU_Factors();
+        Show(w);
+        test_support::Log_Capture logged;
+        struct Handlers {
+            ~Handlers() { Exit_Signals_Remove(); }
+        } handlers;
+        ASSERT_TRUE(Close_On_Exit_Signals(w));
+        if (adjustment) {
+            Settings->ADJ_Pause = 1000;
+            Settings->ADJ_Stabil_Time = 1000;
+            w.ACB.PageControl_ACB->setCurrentIndex(1);
+        }
+        Press_Start_Stop(w);
+        if (adjustment) {
+            ASSERT_TRUE(Wait_Until([&] { return model->ECU_Factors()[0] == Inject_Factor_100 && model->Forced() != 0; },
+                                   Run_Ms));
+        } else {
+            ASSERT_TRUE(Run_Has_Changed_The_ECU(before)) << Page_State(w);
+        }
+        // Between an answer and the next request, nothing waiting to be written:
+        // everything sent after the signal is the close's doing.
+        std::optional<test_support::ECU_Turns> turns;
+        std::size_t received_at = 0;
+        std::size_t modes_at = 0;
+        Curve_Points curve_at_signal;
+        std::array<std::uint8_t, 6> factors_at_signal{};
+        ASSERT_TRUE(Wait_Until(
+            [&] {
+                if (w.Link->Awaiting_Reply() || Pending_Command != 0 || Transmit_Busy || model->Forced() == 0)
+                    return false;
+                received_at = fake.Received_Count();
+                modes_at = model->Mode_Frames().size();
+                curve_at_signal = model->ECU_Curve();
+                factors_at_signal = model->ECU_Factors();
+                turns.emplace(fake, std::chrono::milliseconds(w.Link->Timing.Watchdog + 500),
+                              std::chrono::milliseconds(1000));
+                Exit_Signal_Handler(SIGTERM);  // as the kernel would call it
+                return true;
+            },
+            Run_Ms));
+        ASSERT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, w.Link->Timing.Close_Run_Wait + 30000));
+        const auto answering = turns->Answering_From().size();
+        turns.reset();
+
+        const auto frames = fake.Received();
+        std::vector<Mode_Frame> sent;
+        for (std::size_t i = received_at; i < frames.size(); ++i)
+            if (frames[i].bytes.size() >= 2 && frames[i].bytes[1] == test_support::Cmd_Mode)
+                sent.push_back(test_support::Decode_Mode_Frame(frames[i].bytes));
+        ASSERT_FALSE(sent.empty()) << "nothing was sent after the signal";
+        EXPECT_EQ(sent.front().kind, Mode_Kind::Petrol) << Joined(Mode_Trace(sent));
+        EXPECT_FALSE(sent.front().calibration_flag);
+        for (const Mode_Frame& m : sent)
+            EXPECT_NE(m.kind, Mode_Kind::Gas_Forcing) << "forced after the signal: " << Joined(Mode_Trace(sent));
+
+        const auto modes = model->Mode_Frames();
+        ASSERT_GT(modes.size(), modes_at) << "the ECU took no mode frame after the signal, in " << answering
+                                          << " answering turns";
+        const Mode_Frame& first = modes[modes_at];
+        EXPECT_EQ(first.kind, Mode_Kind::Petrol) << Joined(Mode_Trace(modes));
+        // Nothing of the run had gone back when the ECU took it.
+        if (adjustment) {
+            ASSERT_NE(factors_at_signal, factors_before);
+            EXPECT_EQ(first.held.at('s'), (Pair{factors_at_signal[0], factors_at_signal[1]}));
+            EXPECT_EQ(first.held.at('t'), (Pair{factors_at_signal[2], factors_at_signal[3]}));
+        } else {
+            ASSERT_NE(curve_at_signal, before.curve);
+            EXPECT_EQ(first.curve, curve_at_signal);
+        }
+        EXPECT_EQ(modes.back().kind, Mode_Kind::Petrol) << Joined(Mode_Trace(modes));
+        EXPECT_EQ(model->Forced(), 0u);
+        EXPECT_EQ(model->ECU_Factors(), factors_before);
+        if (!adjustment) {
+            EXPECT_EQ(model->ECU_Curve(), before.curve);
+            EXPECT_EQ(Influences(), before.influences);
+        }
+        EXPECT_FALSE(logged.Contains(QStringLiteral("NOT confirmed"))) << logged.Lines.join('\n').toStdString();
     }
 
     std::optional<Fake_Engine_Model> model;

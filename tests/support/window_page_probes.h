@@ -16,6 +16,7 @@
 #include "frame/views/image_control.h"
 #include "frame/views/pages/acb_page.h"
 #include "frame/views/pages/cfg_page.h"
+#include "link/link_state.h"
 #include "frame/views/pages/gen_page.h"
 #include "link/live_data_host.h"
 #include "platform/views/vcl_controls.h"
@@ -61,7 +62,10 @@ void Expect_Close_During_A_Run_Waits_For_The_Release(W& w)
     w.close();
     EXPECT_FALSE(w.Is_Shut_Down());
     EXPECT_FALSE(w.ACB.Button_ACB_StartStop->Down());  // Stop ran
-    ACB_Running = 0;  // the stop program released the page
+    // The stop program released the page, the ECU on petrol (it took the
+    // frame the close put first).
+    ACB_Running = 0;
+    Petrol_Mode_Owed = false;
     EXPECT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 3000));
 }
 

@@ -11,7 +11,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <QApplication>
+#include <QTimer>
+
 #include <atomic>
+#include <csignal>
 #include <functional>
 #include <optional>
 
@@ -23,11 +27,14 @@
 #include "link/link_driver.h"
 #include "link/link_state.h"
 #include "link/views/port_search.h"
+#include "platform/exit_signals.h"
 #include "platform/serial_port_list.h"
 #include "platform/vcl_timer.h"
 #include "platform/views/vcl_controls.h"
 #include "support/fake_boot_loader.h"
+#include "shell/views/program_main_window.h"
 #include "support/hang_guard.h"
+#include "support/log_capture.h"
 #include "support/test_files.h"
 #include "support/message_capture.h"
 #include "support/mouse_events.h"
@@ -630,6 +637,74 @@ TEST_F(Loader_Window, ExitHandsTheLinkBackAndTheMainWindowAsItWas)
                 return false;
             },
             6000));
+        Finish();
+    }
+}
+
+// An image long enough that a transfer is still going when the program is
+// closed a few answers after it began.
+Firmware_Image_Builder Long_Image()
+{
+    Firmware_Image_Builder b('P');
+    b.Info("ZELMAR TEST", "01.02.2011", "4.52");
+    for (int i = 0; i < 400; ++i)
+        b.Short(Counting(13, static_cast<std::uint8_t>(i), 13));
+    return b;
+}
+
+// The program ends while its loader window is open, whether a signal or a
+// close of the main window ends it, the loader idle or in the middle of a
+// transfer: the program's message loop ends. A transfer cut short is told
+// in the log, with what the boot loader holds and how to go on.
+TEST_F(Loader_Window, The_Program_Ends_With_The_Loader_Open_Idle_Or_Mid_Transfer)
+{
+    struct Case {
+        const char* Name;
+        bool Mid_Transfer;
+        bool Signal;
+    };
+    const Case cases[] = {{"idle, SIGTERM", false, true},
+                          {"idle, the main window closed", false, false},
+                          {"mid-transfer, SIGTERM", true, true},
+                          {"mid-transfer, the main window closed", true, false}};
+    const Firmware_Image_Builder image = Long_Image();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        test_support::Log_Capture logged;
+        Neutral_Host_Window& w = Open_Loader();
+        ASSERT_TRUE(Wait_Until([] { return Loader_Connected; }, 5000));
+        if (c.Mid_Transfer) {
+            Choose(image.File());
+            L().Button_Loader_Load->click();
+            ASSERT_TRUE(Wait_Until([&] { return boot.Written().size() >= 2; }, 5000));
+        }
+        // Asked once the program's loop runs, as a user or the system asks it.
+        QTimer::singleShot(0, &w, [&w, signal = c.Signal] {
+            if (signal)
+                Exit_Signal_Handler(SIGTERM);  // as the kernel would call it
+            else
+                w.close();
+        });
+        // A loop that never ends is ended here, with a code of its own.
+        QTimer never_ends;
+        never_ends.setSingleShot(true);
+        QObject::connect(&never_ends, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        never_ends.start(30000);
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        ASSERT_TRUE(app);
+        EXPECT_EQ(Run_Program_Main_Window(*app, w), 0) << "the program's loop did not end";
+        never_ends.stop();
+        EXPECT_TRUE(w.Is_Shut_Down());
+        EXPECT_FALSE(Loader_Mode);
+        EXPECT_TRUE(L().isHidden());
+        const bool told = logged.Contains(QStringLiteral("boot loader"));
+        if (c.Mid_Transfer) {
+            EXPECT_LT(boot.Written().size(), image.Records().size()) << "the transfer had ended";
+            EXPECT_TRUE(told) << logged.Lines.join('\n').toStdString();
+            EXPECT_TRUE(logged.Contains(QStringLiteral("Load"))) << logged.Lines.join('\n').toStdString();
+        } else {
+            EXPECT_FALSE(told) << logged.Lines.join('\n').toStdString();
+        }
         Finish();
     }
 }

@@ -87,6 +87,14 @@ TEST_P(Workshop_ACB_Run, A_Signal_With_The_ECU_Away_Ends_At_The_Bound_And_Tells_
     EXPECT_TRUE(logged.Contains(QStringLiteral("a calibration curve of the run"))) << logged.Lines.join('\n').toStdString();
 }
 
+// SIGTERM while the run forces gas, the ECU muted and answering in turns
+// from then on: in the workshop's own window too, petrol goes first, then
+// what Start found.
+TEST_P(Workshop_ACB_Run, A_Signal_With_The_ECU_Answering_In_Turns_Sends_Petrol_First_Then_Gives_Back)
+{
+    Signal_With_The_ECU_Answering_In_Turns(false);
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, Workshop_ACB_Run,
                          ::testing::Values(Family{Class_Chain, "2.20"}, Family{Class_Script, "2.58"}),
                          [](const auto& info) { return info.param.cls == Class_Chain ? "Chain" : "Script"; });

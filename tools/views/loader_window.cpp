@@ -445,6 +445,22 @@ void TForm_Loader::Button_Loader_ExitClick()
     Loader_Exit();  // leaves now, or at the boot loader's next answer
 }
 
+void Loader_Window_Program_Closes()
+{
+    const Loader_Cut_Short cut = Loader_Program_Closes();
+    if (Form_Loader && Form_Loader->isVisible()) {
+        Form_Loader->Timer_Loader->Set_Enabled(false);
+        Set_Loader_View(nullptr);
+        Form_Loader->hide();
+    }
+    if (!cut.Cut)
+        return;
+    const QString file = Form_Loader ? Form_Loader->Loader_File_Path : QString();
+    Tell_Log(cut.Records_Sent > 0
+                 ? Text("Loader_Closed_Mid_Transfer").arg(cut.Records_Sent).arg(cut.Records).arg(file)
+                 : Text("Loader_Closed_Before_Transfer").arg(file));
+}
+
 void Bind_Loader_Window(QWidget* main_window)
 {
     if (main_window) {

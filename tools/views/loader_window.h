@@ -110,6 +110,11 @@ private:
 // The window of the running program; null until the program creates it.
 extern TForm_Loader* Form_Loader;
 
+// The program closes (its shut-down): the window lets go of the link and
+// hides, so that nothing holds the program open; a transfer cut short is
+// told in the log, with what the boot loader holds and how to go on.
+void Loader_Window_Program_Closes();
+
 // Creates the window and binds it (the loader button's hook, the boot
 // loader's entry in the link's reply table); nullptr unbinds and deletes it.
 void Bind_Loader_Window(QWidget* main_window);
