@@ -10,9 +10,11 @@
 #include "frame/view_steps.h"
 #include "frame/run_hook.h"
 #include "link/config_steps.h"
+#include "link/firmware_versions.h"
 #include "link/frame_buffers.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
+#include "link/param_codes.h"
 #include "link/param_neighbours.h"
 #include "link/request_builders.h"
 #include "link/request_codes.h"
@@ -30,10 +32,11 @@ namespace {
 // Putting the ECU's value of the field back would change the encoder's bytes
 // from now: the field counts for that parameter.
 template <typename Field>
-bool Counts_For(Param_Encoder_Id id, const Encode_Inputs& in, const Param_Triple& now, Field field)
+bool Counts_For(Param_Encoder_Id id, const Encode_Inputs& in, const Param_Triple& now, Field field,
+                const Configuration_Class& held = Configuration_Held())
 {
     auto mine = Configuration.*field;
-    Configuration.*field = Configuration_Held().*field;
+    Configuration.*field = held.*field;
     Param_Triple before;
     const Encode_Status status = Param_Encode(id, in, before);
     Configuration.*field = std::move(mine);
@@ -70,14 +73,17 @@ bool Made_Of(Param_Encoder_Id id, const Encode_Inputs& in, const Param_Triple& n
 
 void Hold_Parameter_Fields(Param_Encoder_Id id, const Encode_Inputs& in)
 {
-    if (!Configuration_Held_Known())
-        return;
+    if (Configuration_Held_Known())
+        Hold_Parameter_Fields(id, in, Configuration_Held());
+}
+
+void Hold_Parameter_Fields(Param_Encoder_Id id, const Encode_Inputs& in, Configuration_Class& held)
+{
     Param_Triple now;
     if (Param_Encode(id, in, now) != Encode_Status::OK)
         return;
-    Configuration_Class& held = Configuration_Held();
     Configuration_For_Each_ECU_Field([&](auto field) {
-        if (!(Configuration.*field == held.*field) && Counts_For(id, in, now, field))
+        if (!(Configuration.*field == held.*field) && Counts_For(id, in, now, field, held))
             held.*field = Configuration.*field;
     });
 }
@@ -199,7 +205,10 @@ void Param_Encoder_Mark_Unsaved(Param_Encoder_Id id)
     if (Give_Back_Write && Transmit_Busy)
         return;
     if (Give_Back_Param_Code != 0 && Param_Encoder_Code(id) == Give_Back_Param_Code) {
-        Give_Back_Param_Code = 0;
+        // The identifier's frame that ends a single value's write (where the
+        // firmware keeps a car name) is the give-back's too.
+        const bool car_id_follows = Give_Back_Param_Code != Code_Car_ID && ECU_Version >= Firmware_Car_Name;
+        Give_Back_Param_Code = car_id_follows ? Code_Car_ID : 0;
         return;
     }
     if (Param_Encoder_Marks_Unsaved(id))

@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+class Configuration_Class;
+
 // Every encoder, by the name the request chain and the scripts call it by.
 #define PARAM_ENCODER_NAMES(X)                                                                        \
     X(Send_PG_Temper) X(Send_PG_Pressure) X(Send_PG_RPM) X(Send_GP_Pressure) X(Send_GP_Time)          \
@@ -107,6 +109,9 @@ void Drop_Read_Pair(Param_Encoder_Id id);
 // other. Each field where the record differs from what the ECU held counts
 // when putting it back would change the bytes.
 void Hold_Parameter_Fields(Param_Encoder_Id id, const Encode_Inputs& in);
+// The same into a copy of what the ECU holds (record/ecu_image.h), which
+// knows the configuration; the one image stays as it is.
+void Hold_Parameter_Fields(Param_Encoder_Id id, const Encode_Inputs& in, Configuration_Class& held);
 
 // While one of the encoders' frames carries a main window's change
 // (record/configuration_record.h, Configuration_Main_Change), the window's

@@ -88,6 +88,9 @@ const char* const Workshop_Only[] = {
     "GroupBox_IN_Switch_Petrol", "RadioGroup_IN_Lambda", "RadioGroup_IN_Lambda_Desconnect", "RadioGroup_IN_Level",
     "RadioGroup_IN_MAP", "GroupBox_IN_ACB", "Label_IN_ACB", "Label_IN_ACB_Wait", "Button_IN_Start_ACB",
     "Error_Wizard_Car_Kept", "Error_Wizard_Save_Not_Confirmed", "Error_Wizard_ECU_Kept",
+    "Wizard_Link_Lost", "Wizard_Link_Lost_Files_Back", "Wizard_Give_Back_On_Return", "Wizard_Given_Back_On_Return",
+    "Wizard_Give_Back_Report", "Wizard_Waits_For_Give_Back", "Wizard_Other_ECU_Nothing_Back",
+    "Wizard_Other_ECU_Keeps_Sent",
 };
 
 // Keys the installer's table holds beyond its own windows' keys.

@@ -377,6 +377,66 @@ TEST_P(Wizard_Cancel_Curve, Gives_Back_The_Curve_Idle_Point_And_Factors_The_ECU_
     EXPECT_EQ(Inject_Factor, factors);
 }
 
+// The ECU's image at the opening did not know the factors (a firmware that
+// gives none), or the curve: the Cancel's write with the car file's data
+// sends none of the record's in their place. A part not known leaves the
+// calibration out, and the factors behind it.
+struct Unknown_Case {
+    const char* what;
+    bool curve_known;
+    bool factors_known;
+};
+
+const Unknown_Case Unknown_Cases[] = {
+    {"the factors", true, false},
+    {"the curve", false, true},
+};
+
+TEST_P(Wizard_Cancel_Curve, Sends_Nothing_Of_A_Part_The_ECU_Was_Not_Known_To_Hold)
+{
+    for (const Unknown_Case& c : Unknown_Cases) {
+        SCOPED_TRACE(c.what);
+        TForm_ZelmarGAS& w = Start_Connected();
+        Settings->Save_Load_Data = true;
+        // The image as the reads would have left it without that part.
+        const ECU_Image read = ECU_Image_Copy();
+        ECU_Image_Forget();
+        ECU_Image_Take_Configuration(read.Configuration);
+        if (read.Car_ID_Known)
+            ECU_Image_Take_Car_ID(read.Car_ID);
+        if (c.curve_known)
+            ECU_Image_Take_Curve(read.Petrol, read.Gas, read.Idle);
+        if (c.factors_known)
+            ECU_Image_Take_Factors(read.Factors);
+
+        w.Frame.Button_Input->click();
+        ASSERT_TRUE(Form_ZK_Input && Form_ZK_Input->isVisible());
+        TForm_ZK_Input& z = *Form_ZK_Input;
+        z.Edit_Car_Num->setText(QStringLiteral("UK") + QString::number(c.curve_known ? 1 : 2));
+        Next_To(z, 5);
+        std::size_t from = fake.Received_Count();
+        z.Steps->Button_CFG_Transmitt->click();
+        ASSERT_TRUE(Write_Done(from));
+        Next_To(z, 6);
+
+        from = fake.Received_Count();
+        z.Button_IN_Cancel->click();
+        ASSERT_FALSE(z.isVisible());
+        ASSERT_TRUE(Write_Done(from));
+        ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 4 && Pending_Command == 0; }, 10000));
+        const auto frames = fake.Received();
+        const bool configuration = std::any_of(frames.begin() + static_cast<std::ptrdiff_t>(from), frames.end(),
+                                               [](const auto& f) { return f.bytes.size() >= 2 && f.bytes[1] == '2'; });
+        EXPECT_TRUE(configuration) << "the configuration went back";
+        EXPECT_TRUE(test_support::Factor_Writes_Since(fake, from).empty());
+        for (std::size_t i = from; i < frames.size() && !c.curve_known; ++i) {
+            EXPECT_FALSE(frames[i].bytes.size() >= 2 && frames[i].bytes[1] == '3') << "a calibration block, frame " << i;
+        }
+        EXPECT_EQ(Inject_Factor_Pairs_Left_Out, 0);
+        EXPECT_FALSE(CLB_Curve_Left_Out);
+    }
+}
+
 // The chain family's configuration write takes no curve along.
 INSTANTIATE_TEST_SUITE_P(Script, Wizard_Cancel_Curve,
                          ::testing::Values(workshop_test::Family{test_support::Class_Script, "4.52"}),
