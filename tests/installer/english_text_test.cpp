@@ -186,7 +186,7 @@ TEST(Installer_English_Table, Differs_From_The_Workshops_Only_Where_Named)
     const QSet<QString> workshop_only = Names(Workshop_Only);
     EXPECT_EQ(differing.size(), 10);
     EXPECT_EQ(installer_only.size(), 153);
-    EXPECT_EQ(workshop_only.size(), 98);
+    EXPECT_EQ(workshop_only.size(), 106);
 
     for (auto it = installer.cbegin(); it != installer.cend(); ++it) {
         const std::string key = it.key().toStdString();
