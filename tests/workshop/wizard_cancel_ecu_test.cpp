@@ -590,6 +590,10 @@ TEST_P(Wizard_Left, Any_Way_Takes_Back_The_Car_Files_The_Settings_And_What_The_E
         fake.Pull_Cable();
         ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 15000));
         while_away();
+        // A new wizard would take the abandoned car's values for the ECU's.
+        w.Frame.Button_Input->click();
+        EXPECT_FALSE(z.isVisible());
+        EXPECT_TRUE(told.Texts.contains(Lang_Text(QStringLiteral("Wizard_Waits_For_Give_Back"))));
         fake.Plug_Cable();
         break;
     case Ending::Cable_Other_ECU: {

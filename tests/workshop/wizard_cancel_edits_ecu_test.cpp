@@ -23,6 +23,7 @@
 #include "config/param_change.h"
 #include "record/ecu_image.h"
 #include "config/views/wizard_steps.h"
+#include "frame/language.h"
 #include "frame/views/pages/cfg_page.h"
 #include "link/param_neighbours.h"
 #include "platform/views/vcl_controls.h"
@@ -153,9 +154,10 @@ TEST_P(Wizard_Cancel_Page_Edit, Gives_The_ECU_Back_What_It_Held_And_The_Page_Its
     }
 }
 
-// The cable pulled before the wizard sent anything: Cancel cannot read the
-// ECU back, so the page keeps what it showed at the opening, its unsent edit
-// too, and no one is told that the ECU holds what the wizard sent.
+// The cable pulled before the wizard sent anything: the lost link is its
+// Cancel, which cannot read the ECU back, so the page keeps what it showed at
+// the opening, its unsent edit too, and no one is told that the ECU holds
+// what the wizard sent.
 TEST_P(Wizard_Cancel_Page_Edit, Without_The_ECU_The_Page_Keeps_Its_Edit_And_Nothing_Is_Said_Sent)
 {
     TForm_ZelmarGAS& w = Start_Connected();
@@ -169,13 +171,16 @@ TEST_P(Wizard_Cancel_Page_Edit, Without_The_ECU_The_Page_Keeps_Its_Edit_And_Noth
     TForm_ZK_Input& z = *Form_ZK_Input;
     z.Edit_Car_Num->setText(QStringLiteral("PC77"));
     Next_To(z, 5);
+    test_support::Message_Capture told;
     fake.Pull_Cable();
     ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 15000));
 
-    test_support::Message_Capture told;
-    z.Button_IN_Cancel->click();
     EXPECT_FALSE(z.isVisible());
-    EXPECT_TRUE(told.Texts.isEmpty()) << told.Texts.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(told.Texts.size(), 1) << told.Texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(told.Texts[0].startsWith(Lang_Text(QStringLiteral("Wizard_Link_Lost"))));
+    EXPECT_FALSE(told.Texts[0].contains(Lang_Text(QStringLiteral("Wizard_Give_Back_On_Return"))));
+    z.Button_IN_Cancel->click();
+    EXPECT_EQ(told.Texts.size(), 1);
     EXPECT_EQ(Configuration.GP_Time, edit);
 }
 
