@@ -33,6 +33,7 @@
 #include "platform/exit_signals.h"
 #include "record/ecu_image.h"
 #include "support/ecu_swap_runs.h"
+#include "support/log_capture.h"
 #include "support/message_capture.h"
 #include "support/scripted_dialogs.h"
 #include "support/fake_engine.h"
@@ -477,6 +478,37 @@ TEST_P(Wizard_Cancel_ECU, Losing_The_ECU_Says_It_Gets_Back_What_It_Held_When_It_
     // A Cancel pressed still (the window was there a moment ago) takes nothing back twice.
     z.Button_IN_Cancel->click();
     EXPECT_EQ(told.Texts.size(), 1);
+}
+
+// A signal while what the wizard sent waits for the ECU to answer again: the
+// close waits for it within its bound, then the log says what the ECU keeps.
+TEST_P(Wizard_Cancel_ECU, A_Close_While_The_Give_Back_Waits_For_The_ECU_Says_What_It_Keeps)
+{
+    Link_Timing timing = Test_Timing();
+    timing.Close_Run_Wait = 3000;
+    TForm_ZelmarGAS& w = Start(timing);
+    Seed();
+    w.Start_Up();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    ASSERT_TRUE(test_support::Wait_Until_Polling(fake, 10000));
+    w.Frame.Button_Input->click();
+    ASSERT_TRUE(Form_ZK_Input && Form_ZK_Input->isVisible());
+    TForm_ZK_Input& z = *Form_ZK_Input;
+    z.Edit_Car_Num->setText(QStringLiteral("QQ111"));
+    Next_To(z, 5);
+    Choose_Source_1_2(z);
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 15000));
+
+    test_support::Log_Capture log;
+    QSignalSpy closed(&w, &TForm_ZelmarGAS::Closed);
+    ASSERT_TRUE(Close_On_Exit_Signals(w));
+    Exit_Signal_Handler(SIGTERM);
+    EXPECT_FALSE(Wait_Until([&] { return closed.count() == 1; }, 300)) << "the close waits for the ECU";
+    ASSERT_TRUE(Wait_Until([&] { return closed.count() == 1; }, 20000));
+    Exit_Signals_Remove();
+    EXPECT_TRUE(log.Contains(Lang_Text(QStringLiteral("Wizard_Give_Back_Report")).mid(2)))
+        << log.Lines.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Wizard_Cancel_ECU,
