@@ -37,8 +37,8 @@ bool Ready_To_Give_Back()
 {
     const bool queue_free = (Pending_Command == 0 || Pending_Command == Cmd_Petrol_Mode) && Next_Command == 0;
     // The chain family reads after connecting without the connect script.
-    const bool connect_reads = Sent_Buf[0] == Class_Script ? Script_Connect_Running() : Read_All_Data;
-    return ECU_Connected && !connect_reads && !Read_All_Data && !Transmit_Busy && !Script_Transfer_Open()
+    const bool connect_script = Sent_Buf[0] == Class_Script && Script_Connect_Running();
+    return ECU_Connected && !connect_script && !Read_All_Data && !Transmit_Busy && !Script_Transfer_Open()
            && !Inject_Detect_Script_Running() && !Transmit_Now_Waiting() && queue_free;
 }
 
@@ -162,7 +162,6 @@ void TForm_ZK_Input::Owed_Tick()
     }
     if (++owed.Quiet_Replies < 2)
         return;
-
     Owed_End();
     Tell_User({false, Lang_Text(QStringLiteral("Wizard_Given_Back_On_Return")), 0});
 }
