@@ -11,6 +11,7 @@
 #include "frame/run_hook.h"
 #include "link/chain_writes.h"
 #include "link/config_steps.h"
+#include "link/firmware_versions.h"
 #include "link/frame_buffers.h"
 #include "link/link_driver.h"
 #include "link/link_state.h"
@@ -260,7 +261,10 @@ void Param_Encoder_Mark_Unsaved(Param_Encoder_Id id)
     if (Give_Back_Write && Transmit_Busy)
         return;
     if (Give_Back_Param_Code != 0 && Param_Encoder_Code(id) == Give_Back_Param_Code) {
-        Give_Back_Param_Code = 0;
+        // The identifier's frame that ends a single value's write (where the
+        // firmware keeps a car name) is the give-back's too.
+        const bool car_id_follows = Give_Back_Param_Code != Code_Car_ID && ECU_Version >= Firmware_Car_Name;
+        Give_Back_Param_Code = car_id_follows ? Code_Car_ID : 0;
         return;
     }
     if (Param_Encoder_Marks_Unsaved(id))

@@ -28,6 +28,7 @@ std::array<std::uint8_t, Inject_Factor_Count> Inject_Factor_Held()
 }
 
 std::uint8_t Inject_Factor_Pairs_Left_Out = 0;
+bool CLB_Curve_Left_Out = false;
 
 bool Inject_Factor_Code_Sent(std::uint8_t code)
 {
@@ -43,8 +44,9 @@ void Param_Neighbours_Reset()
     Inject_Factor.fill(Inject_Factor_100);
     Inject_Mode_Changed = 0;
     Inject_Factor_Pairs_Left_Out = 0;
+    CLB_Curve_Left_Out = false;
 }
 
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("link/param_neighbours", Unit,
-    CLB_Slope, Inject_Factor, Inject_Mode_Changed, Inject_Factor_Pairs_Left_Out);
+    CLB_Slope, Inject_Factor, Inject_Mode_Changed, Inject_Factor_Pairs_Left_Out, CLB_Curve_Left_Out);

@@ -38,6 +38,10 @@ extern std::uint8_t Inject_Factor_Pairs_Left_Out;
 inline constexpr std::uint8_t Inject_Factor_Code_First = 's';
 // Whether a write sends factor code ('s', 't' or 'u') now.
 bool Inject_Factor_Code_Sent(std::uint8_t code);
+// Set while a give-back does not know the curve this ECU holds: its
+// configuration write takes neither the calibration nor the factors along
+// (the script family's car-file data), so that none of the record's goes.
+extern bool CLB_Curve_Left_Out;
 
 // The injection mode was changed: the gas-forcing buttons come back when a
 // write ends (the request chain and the scripts clear it).

@@ -26,6 +26,7 @@
 #include "link/live_status.h"
 #include "link/param_codes.h"
 #include "link/param_encoders.h"
+#include "link/param_neighbours.h"
 #include "link/request_codes.h"
 #include "link/request_builders.h"
 #include "link/script_library.h"
@@ -362,7 +363,7 @@ bool Script_Condition_Holds(std::int32_t condition, bool& known)
     case 201:
         return Exchange_Host_Get().Map_View_Shown();
     case 202:
-        return Settings && Settings->Save_Load_Data;
+        return Settings && Settings->Save_Load_Data && !CLB_Curve_Left_Out;
     case 203:
         return !Live_Host().ACB_Running();
     case 204:

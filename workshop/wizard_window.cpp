@@ -608,9 +608,7 @@ void TForm_ZK_Input::Link_Event(Wizard_Link_Event event)
         Status_Panel(Panel_ConnectStatus, Lime, Blue, QStringLiteral("Panel_ConnectStatus_Connect"));
         break;
     case Wizard_Link_Event::Disconnected:
-        Frame_Host_Get().Enable_Main_Window(true);
-        Forget_Car_Number();
-        Close_Wizard();
+        Cancel_For_Lost_Link();
         break;
     case Wizard_Link_Event::Step_Back:
         if (IN_Step > 1) {

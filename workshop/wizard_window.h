@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "record/calibration_curve.h"
+#include "config/temporary_runs.h"
 #include "record/change_notice.h"
 #include "record/configuration_record.h"
 #include "record/ecu_image.h"
@@ -240,6 +241,33 @@ private:
     // The page's edits back where the ECU still holds what it held at the
     // opening and the record still shows it; the ECU's values stay held.
     void Put_Page_Edits_Back();
+
+    // The link went while the wizard was open: its Cancel, at once, with a
+    // word to the user. The car files and settings go back now; what the
+    // steps sent goes back once the same ECU answers again.
+    void Cancel_For_Lost_Link();
+    // The whole give-back's write leaves out what the opening's copy of the
+    // ECU's image does not know (the curve, factor pairs); off once it ended.
+    void Leave_Out_Unknown_Parts(bool on);
+    Reply_Tick_List::Registration left_out_tick_;
+    // What the steps sent, owed since the link went: once the ECU the wizard
+    // opened on answers again and has been read through, it goes back (a
+    // link lost again on its way owes it again); another ECU gets nothing.
+    struct Give_Back_Due {
+        // The link's connections when it was owed, or when it went out.
+        long Connections = 0;
+        bool Sent = false;
+        // Answers in a row with nothing of it waiting to go.
+        int Quiet_Replies = 0;
+    };
+    std::optional<Give_Back_Due> owed_;
+    Temporary_Run_Registration owed_run_;
+    Reply_Tick_List::Registration owed_tick_;
+    Reply_Tick_List::Registration owed_other_ecu_;
+    void Owe_Give_Back();
+    void Owed_Tick();
+    void Owed_To_Another_ECU();
+    void Owed_End();
 };
 
 extern TForm_ZK_Input* Form_ZK_Input;

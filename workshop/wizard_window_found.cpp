@@ -7,8 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <utility>
-
 #include "config/acb_adjust.h"
 #include "config/car_file_journal.h"
 #include "config/config_file.h"
@@ -49,11 +47,9 @@ namespace {
 Configuration_Class As_The_ECU_Holds(ECU_Image copy)
 {
     if (copy.Configuration_Known && Transmit_Now_Waiting() && !Edits_Wait_For_Transmit())
-        if (const auto id = Param_Encoder_For(Changed_Param_Code, Sent_Buf[0])) {
-            Configuration_Class held = Configuration_Held();
-            Hold_Parameter_Fields_Into(held, *id, Current_Encode_Context(Param_Encoder_Needs_Table(*id)).Inputs);
-            copy.Configuration = held;
-        }
+        if (const auto id = Param_Encoder_For(Changed_Param_Code, Sent_Buf[0]))
+            Hold_Parameter_Fields_Into(copy.Configuration, *id,
+                                       Current_Encode_Context(Param_Encoder_Needs_Table(*id)).Inputs);
     return ECU_Configuration_Over(Configuration, copy);
 }
 
@@ -61,6 +57,12 @@ Configuration_Class As_The_ECU_Holds(ECU_Image copy)
 
 void TForm_ZK_Input::Open()
 {
+    // Its opening would take the abandoned car's values for what the ECU holds.
+    if (owed_) {
+        Frame_Host_Get().Enable_Main_Window(true);
+        Tell_User({false, Lang_Text(QStringLiteral("Wizard_Waits_For_Give_Back")), 1});
+        return;
+    }
     // The last Cancel's edits, owed still, are the page's at this opening.
     if (page_edits_owed_)
         Put_Page_Edits_Back();
@@ -129,7 +131,8 @@ void TForm_ZK_Input::Close_Wizard()
 
 void TForm_ZK_Input::Button_IN_CancelClick()
 {
-    if (asking_)
+    // Closed already (a lost link is its Cancel): nothing is left to take back.
+    if (asking_ || !Wizard_Open)
         return;
     Take_Back(true);
 }
@@ -273,7 +276,9 @@ void TForm_ZK_Input::Give_ECU_Back_Found()
             Next_Command = 0;
         if (step_change(Pending_Command))
             Pending_Command = 0;
-        Configuration_Give_Back_As_Found(ecu_car_name_at_open_);
+        Leave_Out_Unknown_Parts(true);
+        if (!Configuration_Give_Back_As_Found(ecu_car_name_at_open_))
+            Leave_Out_Unknown_Parts(false);
     } else {
         Wizard_Give_Back_Sent(ecu_at_open_);
         // The car's strings are the file's, which the read that follows may

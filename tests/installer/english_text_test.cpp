@@ -96,6 +96,8 @@ const char* const Workshop_Only[] = {
     "RadioGroup_IN_MAP", "GroupBox_IN_ACB", "Label_IN_ACB", "Label_IN_ACB_Wait", "Button_IN_Start_ACB",
     "Error_Wizard_Car_Kept", "Error_Wizard_Save_Not_Confirmed", "Error_Wizard_ECU_Kept", "Msg_Wizard_Other_ECU",
     "Msg_Wizard_Other_ECU_Kept", "Msg_Wizard_File_Kept", "Msg_Not_An_Integer",
+    "Wizard_Link_Lost", "Wizard_Link_Lost_Files_Back", "Wizard_Give_Back_On_Return", "Wizard_Given_Back_On_Return",
+    "Wizard_Give_Back_Report", "Wizard_Waits_For_Give_Back",
 };
 
 // Keys the installer's table holds beyond its own windows' keys.
@@ -191,7 +193,7 @@ TEST(Installer_English_Table, Differs_From_The_Workshops_Only_Where_Named)
     const QSet<QString> workshop_only = Names(Workshop_Only);
     EXPECT_EQ(differing.size(), 10);
     EXPECT_EQ(installer_only.size(), 158);
-    EXPECT_EQ(workshop_only.size(), 102);
+    EXPECT_EQ(workshop_only.size(), 108);
 
     for (auto it = installer.cbegin(); it != installer.cend(); ++it) {
         const std::string key = it.key().toStdString();

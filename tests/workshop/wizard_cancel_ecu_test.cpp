@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
+#include <set>
+#include <tuple>
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMap>
 #include <QMessageBox>
@@ -18,6 +22,7 @@
 #include <QTreeWidget>
 #include <QTest>
 
+#include "config/param_change.h"
 #include "config/views/dtb_window.h"
 #include "config/views/wizard_steps.h"
 #include "record/config_file_state.h"
@@ -26,6 +31,9 @@
 #include "frame/settings.h"
 #include "frame/views/program_shut_down.h"
 #include "platform/exit_signals.h"
+#include "record/ecu_image.h"
+#include "support/ecu_swap_runs.h"
+#include "support/log_capture.h"
 #include "support/message_capture.h"
 #include "support/scripted_dialogs.h"
 #include "support/fake_engine.h"
@@ -43,36 +51,6 @@ using namespace workshop_test;
 
 class Wizard_Cancel_ECU : public Wizard_ECU_Test {
 protected:
-    // Every file and folder under the work folder but the port's, with its bytes.
-    QMap<QString, QByteArray> Work_Folder() const
-    {
-        QMap<QString, QByteArray> out;
-        QDirIterator it(work.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile f(path);
-            out.insert(path.mid(work.path().size()),
-                       it.fileInfo().isFile() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<folder>"));
-        }
-        return out;
-    }
-
-    // Step 5's RPM source 1:2, sent to the ECU at once; waits until the
-    // work-data request has saved the whole car file (and its history copy).
-    void Choose_Source_1_2(TForm_ZK_Input& z)
-    {
-        Radio_Group* source = z.Steps->RadioGroup_IN_RPM_Source;
-        const int one_two = static_cast<int>(source->Items().indexOf(QStringLiteral("1:2")));
-        ASSERT_GE(one_two, 0);
-        ASSERT_NE(source->Item_Index(), one_two) << "the fake must hold another source";
-        const std::size_t from = fake.Received_Count();
-        source->Button(one_two)->click();
-        const std::optional<Pair> sent = Encoded('E');
-        ASSERT_TRUE(Wait_Until([&] { return memory.Get('E') == sent; }, 5000));
-        ASSERT_TRUE(Wait_Until([&] { return !CFG_Unsaved && Polls_Since(from) >= 4; }, 10000));
-    }
-
     // Connected to an ECU that holds values the page cannot show exactly,
     // through the reads after the connection; nothing left unsaved.
     TForm_ZelmarGAS& Start_Connected_Off_Grid()
@@ -471,9 +449,10 @@ TEST_P(Wizard_Cancel_ECU, Cancel_After_A_File_Of_Step_4_Gives_The_ECU_Back_Every
     EXPECT_NE(Configuration.PG_Temper, 45) << "the record shows what the ECU holds again";
 }
 
-// The cable pulled after step 5's Transmit: Cancel cannot give the ECU
-// back what it held, and says that the ECU still holds the wizard's.
-TEST_P(Wizard_Cancel_ECU, Cancel_Without_The_ECU_Says_It_Still_Holds_The_Wizards_Configuration)
+// The cable pulled after step 5's Transmit: the lost link is the wizard's
+// Cancel, which cannot give the ECU back what it held now, and says that it
+// goes back once the ECU answers again.
+TEST_P(Wizard_Cancel_ECU, Losing_The_ECU_Says_It_Gets_Back_What_It_Held_When_It_Answers_Again)
 {
     TForm_ZelmarGAS& w = Start_Connected();
     w.Frame.Button_Input->click();
@@ -488,14 +467,48 @@ TEST_P(Wizard_Cancel_ECU, Cancel_Without_The_ECU_Says_It_Still_Holds_The_Wizards
         z.Steps->Button_CFG_Transmitt->click();
         ASSERT_TRUE(Write_Done(from));
     }
+    test_support::Message_Capture told;
     fake.Pull_Cable();
     ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 15000));
 
-    test_support::Message_Capture told;
-    z.Button_IN_Cancel->click();
     EXPECT_FALSE(z.isVisible());
     ASSERT_EQ(told.Texts.size(), 1) << told.Texts.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(told.Texts[0], Lang_Text(QStringLiteral("Error_Wizard_ECU_Kept")));
+    EXPECT_TRUE(told.Texts[0].startsWith(Lang_Text(QStringLiteral("Wizard_Link_Lost"))));
+    EXPECT_TRUE(told.Texts[0].contains(Lang_Text(QStringLiteral("Wizard_Give_Back_On_Return"))));
+    // A Cancel pressed still (the window was there a moment ago) takes nothing back twice.
+    z.Button_IN_Cancel->click();
+    EXPECT_EQ(told.Texts.size(), 1);
+}
+
+// A signal while what the wizard sent waits for the ECU to answer again: the
+// close waits for it within its bound, then the log says what the ECU keeps.
+TEST_P(Wizard_Cancel_ECU, A_Close_While_The_Give_Back_Waits_For_The_ECU_Says_What_It_Keeps)
+{
+    Link_Timing timing = Test_Timing();
+    timing.Close_Run_Wait = 3000;
+    TForm_ZelmarGAS& w = Start(timing);
+    Seed();
+    w.Start_Up();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    ASSERT_TRUE(test_support::Wait_Until_Polling(fake, 10000));
+    w.Frame.Button_Input->click();
+    ASSERT_TRUE(Form_ZK_Input && Form_ZK_Input->isVisible());
+    TForm_ZK_Input& z = *Form_ZK_Input;
+    z.Edit_Car_Num->setText(QStringLiteral("QQ111"));
+    Next_To(z, 5);
+    Choose_Source_1_2(z);
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 15000));
+
+    test_support::Log_Capture log;
+    QSignalSpy closed(&w, &TForm_ZelmarGAS::Closed);
+    ASSERT_TRUE(Close_On_Exit_Signals(w));
+    Exit_Signal_Handler(SIGTERM);
+    EXPECT_FALSE(Wait_Until([&] { return closed.count() == 1; }, 300)) << "the close waits for the ECU";
+    ASSERT_TRUE(Wait_Until([&] { return closed.count() == 1; }, 20000));
+    Exit_Signals_Remove();
+    EXPECT_TRUE(log.Contains(Lang_Text(QStringLiteral("Wizard_Give_Back_Report")).mid(2)))
+        << log.Lines.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Wizard_Cancel_ECU,
@@ -504,5 +517,187 @@ INSTANTIATE_TEST_SUITE_P(Both, Wizard_Cancel_ECU,
                          [](const auto& info) {
                              return std::string(info.param.cls == test_support::Class_Chain ? "Chain" : "Script");
                          });
+
+// Every way the wizard ends before its end, after the new car QQ111's steps
+// were saved and its RPM source 1:2 went to the ECU (and, in the script
+// family, step 5's Transmit wrote the whole configuration): its Cancel,
+// SIGTERM, and a cable pulled while it is open, with the same ECU back or
+// another answering. QQ111's file and history copy go, the settings name the
+// file they named before, and the ECU the wizard opened on gets back what it
+// held, only it: another ECU is sent nothing, and the user is told.
+enum class Ending { Cancel, Signal, Cable_Same_ECU, Cable_Other_ECU };
+
+struct Ending_Case {
+    const char* name;
+    Ending ending;
+    bool transmit;  // step 5's Transmit after the source
+};
+
+const Ending_Case Endings[] = {
+    {"Cancel", Ending::Cancel, false},
+    {"Sigterm", Ending::Signal, false},
+    {"Cable_Same_ECU_Back", Ending::Cable_Same_ECU, false},
+    {"Cable_Other_ECU_Answers", Ending::Cable_Other_ECU, false},
+};
+
+// The chain family's step 5 has no Transmit.
+const Ending_Case Transmit_Endings[] = {
+    {"Cable_Same_ECU_Back_After_Transmit", Ending::Cable_Same_ECU, true},
+};
+
+class Wizard_Ending_Window : public ::testing::WithParamInterface<std::tuple<Family, Ending_Case>>,
+                             public Workshop_ECU_Base {
+protected:
+    Wizard_Ending_Window() : Workshop_ECU_Base(std::get<0>(GetParam())) {}
+};
+
+class Wizard_Left : public Wizard_ECU_Test_On<Wizard_Ending_Window> {
+protected:
+    // QQ111's files are gone and the settings name AB123's again, in memory
+    // and in the settings file.
+    void Expect_Car_Taken_Back(bool settings_in_memory)
+    {
+        EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Config/QQ111.cfg"))));
+        EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("Config/History/QQ111"))));
+        if (settings_in_memory) {
+            EXPECT_EQ(Settings->CFG_File_Name, QStringLiteral("AB123.cfg"));
+        }
+        EXPECT_NE(Ini_Value(QStringLiteral("CFG_File_Name")), QStringLiteral("QQ111.cfg"));
+    }
+};
+
+TEST_P(Wizard_Left, Any_Way_Takes_Back_The_Car_Files_The_Settings_And_What_The_ECU_Was_Sent)
+{
+    const Ending_Case& c = std::get<1>(GetParam());
+    memory.Set_Car_Name("AB123");
+    Write_File(QStringLiteral("ZelmarGAS.ini"), "Port_Name          " + Port_Path().toUtf8() +
+                                                    " {}\r\nReply_Delay        5 {}\r\nCFG_File_Name      Default {}\r\n");
+    TForm_ZelmarGAS& w = Start_Connected();
+    ASSERT_TRUE(Wait_Until([] { return Settings->CFG_File_Name == QStringLiteral("AB123.cfg"); }, 5000));
+    const auto found = memory.Pairs();
+    const Bytes name = memory.Car_Name();
+    const QMap<QString, QByteArray> files = Work_Folder();
+    test_support::Message_Capture told;
+
+    w.Frame.Button_Input->click();
+    ASSERT_TRUE(Form_ZK_Input && Form_ZK_Input->isVisible());
+    TForm_ZK_Input& z = *Form_ZK_Input;
+    z.Edit_Car_Num->setText(QStringLiteral("QQ111"));
+    Next_To(z, 5);
+    Choose_Source_1_2(z);
+    if (c.transmit) {
+        const std::size_t from = fake.Received_Count();
+        z.Steps->Button_CFG_Transmitt->click();
+        ASSERT_TRUE(Write_Done(from));
+    }
+    const auto sent = memory.Pairs();
+    ASSERT_NE(sent.at('E'), found.at('E'));
+    ASSERT_TRUE(QFile::exists(Path(QStringLiteral("Config/QQ111.cfg"))));
+    ASSERT_TRUE(QFileInfo(Path(QStringLiteral("Config/History/QQ111"))).isDir());
+    ASSERT_EQ(Settings->CFG_File_Name, QStringLiteral("QQ111.cfg"));
+
+    // Taken back at once while the ECU is away, and said.
+    const auto while_away = [&] {
+        EXPECT_FALSE(z.isVisible());
+        Expect_Car_Taken_Back(true);
+        ASSERT_EQ(told.Texts.size(), 1) << told.Texts.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(told.Texts[0].startsWith(Lang_Text(QStringLiteral("Wizard_Link_Lost"))));
+        EXPECT_TRUE(told.Texts[0].contains(Lang_Text(QStringLiteral("Wizard_Give_Back_On_Return"))));
+        EXPECT_EQ(memory.Pairs(), sent);
+    };
+    switch (c.ending) {
+    case Ending::Cancel:
+        z.Button_IN_Cancel->click();
+        break;
+    case Ending::Signal: {
+        QSignalSpy closed(&w, &TForm_ZelmarGAS::Closed);
+        ASSERT_TRUE(Close_On_Exit_Signals(w));
+        Exit_Signal_Handler(SIGTERM);  // as the kernel would call it
+        ASSERT_TRUE(Wait_Until([&] { return closed.count() == 1; }, 15000));
+        Exit_Signals_Remove();
+        break;
+    }
+    case Ending::Cable_Same_ECU:
+        told.Texts.clear();
+        fake.Pull_Cable();
+        ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 15000));
+        while_away();
+        // A new wizard would take the abandoned car's values for the ECU's.
+        w.Frame.Button_Input->click();
+        EXPECT_FALSE(z.isVisible());
+        EXPECT_TRUE(told.Texts.contains(Lang_Text(QStringLiteral("Wizard_Waits_For_Give_Back"))));
+        fake.Plug_Cable();
+        break;
+    case Ending::Cable_Other_ECU: {
+        told.Texts.clear();
+        test_support::Other_ECU b;
+        const auto seeded = b.memory.Pairs();
+        const Bytes other_name = b.memory.Car_Name();
+        std::size_t plugged = 0;
+        ASSERT_TRUE(test_support::Swap_To_Another_ECU(fake, [&] {
+            while_away();
+            b.memory.Set_Live(0x10, 0xC0);
+            b.memory.Attach(fake);
+            plugged = fake.Received_Count();
+        }));
+        ASSERT_TRUE(Wait_Until([&] { return Polls_Since(plugged) >= 8 && Pending_Command == 0 && !Transmit_Busy; },
+                               15000));
+        EXPECT_TRUE(test_support::Parameter_Writes_Since(fake, plugged).empty());
+        EXPECT_EQ(b.memory.Pairs(), seeded);
+        EXPECT_EQ(b.memory.Car_Name(), other_name);
+        EXPECT_EQ(memory.Pairs(), sent) << "the ECU the wizard opened on keeps what it was sent";
+        EXPECT_EQ(told.Texts.filter(Lang_Text(QStringLiteral("Msg_Wizard_Other_ECU"))).size(), 1)
+            << told.Texts.join(QLatin1Char('\n')).toStdString();
+        Expect_Car_Taken_Back(false);
+        return;
+    }
+    }
+    EXPECT_FALSE(z.isVisible());
+    // The slopes a curve write sends are made of its points.
+    std::set<std::uint8_t> slopes;
+    for (int point = 0; point < 9 && c.transmit; ++point)
+        slopes.insert(test_support::Point_Code(point, 0));
+    const auto as_found = [&] {
+        for (const auto& [code, pair] : memory.Pairs())
+            if (!slopes.contains(code) && pair != found.at(code))
+                return false;
+        return memory.Car_Name() == name;
+    };
+    EXPECT_TRUE(Wait_Until(as_found, 40000));
+    if (c.ending == Ending::Cable_Same_ECU) {
+        // Said once it is back and the ECU was read again.
+        const QString back = Lang_Text(QStringLiteral("Wizard_Given_Back_On_Return"));
+        EXPECT_TRUE(Wait_Until([&] { return told.Texts.contains(back) && !Parameter_Write_Waits(); }, 15000))
+            << told.Texts.join(QLatin1Char('\n')).toStdString();
+        // Nothing of the abandoned car reached a file while the ECU held it.
+        EXPECT_EQ(Work_Folder(), files);
+    }
+    for (const auto& [code, pair] : memory.Pairs()) {
+        if (!slopes.contains(code)) {
+            EXPECT_EQ(pair, found.at(code)) << "code " << int(code) << " '" << char(code) << "'";
+        }
+    }
+    EXPECT_EQ(memory.Car_Name(), name);
+    Expect_Car_Taken_Back(true);
+}
+
+std::string Ending_Name(const ::testing::TestParamInfo<std::tuple<Family, Ending_Case>>& info)
+{
+    return std::string(std::get<0>(info.param).cls == test_support::Class_Chain ? "Chain_" : "Script_") +
+           std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Chain, Wizard_Left,
+                         ::testing::Combine(::testing::Values(Family{test_support::Class_Chain, "2.24"}),
+                                            ::testing::ValuesIn(Endings)),
+                         Ending_Name);
+INSTANTIATE_TEST_SUITE_P(Script, Wizard_Left,
+                         ::testing::Combine(::testing::Values(Family{test_support::Class_Script, "4.52"}),
+                                            ::testing::ValuesIn(Endings)),
+                         Ending_Name);
+INSTANTIATE_TEST_SUITE_P(Script_Transmit, Wizard_Left,
+                         ::testing::Combine(::testing::Values(Family{test_support::Class_Script, "4.52"}),
+                                            ::testing::ValuesIn(Transmit_Endings)),
+                         Ending_Name);
 
 }  // namespace

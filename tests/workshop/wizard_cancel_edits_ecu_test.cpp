@@ -23,6 +23,7 @@
 #include "config/param_change.h"
 #include "record/ecu_image.h"
 #include "config/views/wizard_steps.h"
+#include "frame/language.h"
 #include "frame/views/pages/cfg_page.h"
 #include "link/param_neighbours.h"
 #include "platform/views/vcl_controls.h"
@@ -153,9 +154,10 @@ TEST_P(Wizard_Cancel_Page_Edit, Gives_The_ECU_Back_What_It_Held_And_The_Page_Its
     }
 }
 
-// The cable pulled before the wizard sent anything: Cancel cannot read the
-// ECU back, so the page keeps what it showed at the opening, its unsent edit
-// too, and no one is told that the ECU holds what the wizard sent.
+// The cable pulled before the wizard sent anything: the lost link is its
+// Cancel, which cannot read the ECU back, so the page keeps what it showed at
+// the opening, its unsent edit too, and no one is told that the ECU holds
+// what the wizard sent.
 TEST_P(Wizard_Cancel_Page_Edit, Without_The_ECU_The_Page_Keeps_Its_Edit_And_Nothing_Is_Said_Sent)
 {
     TForm_ZelmarGAS& w = Start_Connected();
@@ -169,13 +171,16 @@ TEST_P(Wizard_Cancel_Page_Edit, Without_The_ECU_The_Page_Keeps_Its_Edit_And_Noth
     TForm_ZK_Input& z = *Form_ZK_Input;
     z.Edit_Car_Num->setText(QStringLiteral("PC77"));
     Next_To(z, 5);
+    test_support::Message_Capture told;
     fake.Pull_Cable();
     ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 15000));
 
-    test_support::Message_Capture told;
-    z.Button_IN_Cancel->click();
     EXPECT_FALSE(z.isVisible());
-    EXPECT_TRUE(told.Texts.isEmpty()) << told.Texts.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(told.Texts.size(), 1) << told.Texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(told.Texts[0].startsWith(Lang_Text(QStringLiteral("Wizard_Link_Lost"))));
+    EXPECT_FALSE(told.Texts[0].contains(Lang_Text(QStringLiteral("Wizard_Give_Back_On_Return"))));
+    z.Button_IN_Cancel->click();
+    EXPECT_EQ(told.Texts.size(), 1);
     EXPECT_EQ(Configuration.GP_Time, edit);
 }
 
@@ -375,6 +380,66 @@ TEST_P(Wizard_Cancel_Curve, Gives_Back_The_Curve_Idle_Point_And_Factors_The_ECU_
     EXPECT_EQ(CLB_Gas_Point, gas);
     EXPECT_EQ(CLB_Idle_Point, idle);
     EXPECT_EQ(Inject_Factor, factors);
+}
+
+// The ECU's image at the opening did not know the factors (a firmware that
+// gives none), or the curve: the Cancel's write with the car file's data
+// sends none of the record's in their place. A part not known leaves the
+// calibration out, and the factors behind it.
+struct Unknown_Case {
+    const char* what;
+    bool curve_known;
+    bool factors_known;
+};
+
+const Unknown_Case Unknown_Cases[] = {
+    {"the factors", true, false},
+    {"the curve", false, true},
+};
+
+TEST_P(Wizard_Cancel_Curve, Sends_Nothing_Of_A_Part_The_ECU_Was_Not_Known_To_Hold)
+{
+    for (const Unknown_Case& c : Unknown_Cases) {
+        SCOPED_TRACE(c.what);
+        TForm_ZelmarGAS& w = Start_Connected();
+        Settings->Save_Load_Data = true;
+        // The image as the reads would have left it without that part.
+        const ECU_Image read = ECU_Image_Copy();
+        ECU_Image_Forget();
+        ECU_Image_Take_Configuration(read.Configuration);
+        if (read.Car_ID_Known)
+            ECU_Image_Take_Car_ID(read.Car_ID);
+        if (c.curve_known)
+            ECU_Image_Take_Curve(read.Petrol, read.Gas, read.Idle);
+        if (c.factors_known)
+            ECU_Image_Take_Factors(read.Factors);
+
+        w.Frame.Button_Input->click();
+        ASSERT_TRUE(Form_ZK_Input && Form_ZK_Input->isVisible());
+        TForm_ZK_Input& z = *Form_ZK_Input;
+        z.Edit_Car_Num->setText(QStringLiteral("UK") + QString::number(c.curve_known ? 1 : 2));
+        Next_To(z, 5);
+        std::size_t from = fake.Received_Count();
+        z.Steps->Button_CFG_Transmitt->click();
+        ASSERT_TRUE(Write_Done(from));
+        Next_To(z, 6);
+
+        from = fake.Received_Count();
+        z.Button_IN_Cancel->click();
+        ASSERT_FALSE(z.isVisible());
+        ASSERT_TRUE(Write_Done(from));
+        ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 4 && Pending_Command == 0; }, 10000));
+        const auto frames = fake.Received();
+        const bool configuration = std::any_of(frames.begin() + static_cast<std::ptrdiff_t>(from), frames.end(),
+                                               [](const auto& f) { return f.bytes.size() >= 2 && f.bytes[1] == '2'; });
+        EXPECT_TRUE(configuration) << "the configuration went back";
+        EXPECT_TRUE(test_support::Factor_Writes_Since(fake, from).empty());
+        for (std::size_t i = from; i < frames.size() && !c.curve_known; ++i) {
+            EXPECT_FALSE(frames[i].bytes.size() >= 2 && frames[i].bytes[1] == '3') << "a calibration block, frame " << i;
+        }
+        EXPECT_EQ(Inject_Factor_Pairs_Left_Out, 0);
+        EXPECT_FALSE(CLB_Curve_Left_Out);
+    }
 }
 
 // The chain family's configuration write takes no curve along.

@@ -403,17 +403,18 @@ TEST_P(Wizard_ECU, An_Unconfirmed_Save_Says_So_And_What_To_Do)
 
 // An ECU that falls silent at step 5: the watchdog ends the connection, and
 // a disconnection closes the wizard before its failure report could step back.
+// It is the wizard's Cancel: the car file its Nexts wrote goes again.
 TEST_P(Wizard_ECU, A_Silent_ECU_Ends_The_Wizard_As_A_Disconnection)
 {
     TForm_ZK_Input& z = Open_Wizard();
     z.Edit_Car_Num->setText(QStringLiteral("SIL5"));
     Next_To(z, 5);
-    const QByteArray saved = Car_File(QStringLiteral("SIL5.cfg"));
+    ASSERT_FALSE(Car_File(QStringLiteral("SIL5.cfg")).isEmpty());
     fake.Set_Silent(true);
     ASSERT_TRUE(Wait_Until([&] { return !z.isVisible(); }, 10000));
     EXPECT_FALSE(Wizard_Open);
     EXPECT_TRUE(window->isEnabled());
-    EXPECT_EQ(Car_File(QStringLiteral("SIL5.cfg")), saved);
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Config/SIL5.cfg"))));
 }
 
 // The tool windows the wizard's steps open lift the wizard's own buttons,
