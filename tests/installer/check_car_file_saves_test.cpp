@@ -24,10 +24,12 @@
 
 #include "config/acb_state.h"
 #include "config/config_file.h"
+#include "config/param_change.h"
 #include "frame/language.h"
 #include "frame/settings.h"
 #include "installer/install_check.h"
 #include "installer/install_check_messages.h"
+#include "installer/views/install_check_view.h"
 #include "installer/views/drova_config_window.h"
 #include "installer/views/install_check_dialogs.h"
 #include "link/request_codes.h"
