@@ -78,8 +78,11 @@ void TForm_ZK_Input::Cancel_For_Lost_Link()
     // Transmit or the detection wrote the whole block, the source went at once.
     const bool whole = ECU_Configuration_Writes != writes_at_open_;
     const Configuration_Class& held = Configuration_Held();
-    const bool source = Configuration_Held_Known()
-                        && (held.GP_Time != ecu_at_open_.GP_Time || held.RPM_Source != ecu_at_open_.RPM_Source);
+    // A write the pull cut leaves the configuration unknown: the ECU may hold
+    // what the steps sent, so it is owed back as if it took it.
+    const bool cut = !Configuration_Held_Known() && ecu_image_at_open_.Configuration_Known;
+    const bool source = cut || (Configuration_Held_Known() && (held.GP_Time != ecu_at_open_.GP_Time ||
+                                                               held.RPM_Source != ecu_at_open_.RPM_Source));
     // Nothing reads the ECU now: the record is the one the page showed.
     Put_Record_Back_Found(record_at_open_, false);
     CFG_Unsaved = unsaved_at_open_;
