@@ -26,6 +26,8 @@ namespace {
 
 // The code waiting is the user's edit, not a tool's or a run's forced write.
 bool Changed_By_User = false;
+// The code waiting is a value written alone (Parameter_Changed_Forced_Alone).
+bool Changed_Alone = false;
 
 TTimer* Make_Timer(const char* name, int interval_ms, void (*tick)(), TTimer*& slot)
 {
@@ -87,6 +89,7 @@ void Parameter_Changed(std::uint8_t code)
         return;
     Mark(code);
     Changed_By_User = true;
+    Changed_Alone = false;
     Configuration_Stamp();
     // Made while a value sent alone waits for its write, which carries what
     // the ECU holds beside it: this edit goes with its own write all the same.
@@ -127,6 +130,7 @@ void Parameter_Changed_Forced(std::uint8_t code)
     const bool users = Changed_By_User && Transmit_Now_Waiting() && Changed_Param_Code == code;
     Mark(code);
     Changed_By_User = users;
+    Changed_Alone = false;
 }
 
 bool Edits_Wait_For_Transmit()
@@ -153,6 +157,7 @@ void Parameter_Changed_Forced_Alone(std::uint8_t code, const std::function<void(
     }
     change();
     Parameter_Changed_Forced(code);
+    Changed_Alone = Forced_Write_Goes() && !Changed_By_User;
 }
 
 void Timer_Transmit_NowTimer()
@@ -164,9 +169,19 @@ void Timer_Transmit_NowTimer()
     // Queued: a write still waiting (a threshold, a curve) keeps its place.
     // The user's edit ends with the identifier it renewed; a forced write
     // merged into a user's edit queued already stays that edit's.
-    if (Queue_Pending_Command(Changed_Param_Code) && Changed_By_User)
-        User_Edit_Param_Code = Changed_Param_Code;
+    // A value written alone that merges with its own write still waiting
+    // goes with that write.
+    const bool merges = Pending_Command == Changed_Param_Code;
+    if (Queue_Pending_Command(Changed_Param_Code)) {
+        if (Changed_By_User) {
+            User_Edit_Param_Code = Changed_Param_Code;
+            Alone_Writes_Drop(Changed_Param_Code);
+        } else if (Changed_Alone && !merges) {
+            Alone_Write_Queued(Changed_Param_Code);
+        }
+    }
     Changed_By_User = false;
+    Changed_Alone = false;
     if (Configuration_View* view = CFG_View())
         view->Enable_Parameter_Controls(Changed_Param_Code, false);
     // The value goes to the ECU: every view of the record shows it.
@@ -204,6 +219,7 @@ void Param_Change_Reset()
 {
     Changed_Param_Code = 0;
     Changed_By_User = false;
+    Changed_Alone = false;
     if (Timer_Transmit_Now) {
         Timer_Transmit_Now->Set_Enabled(false);
         Timer_Transmit_Now->Set_Interval(Transmit_Now_Interval);
@@ -216,6 +232,6 @@ void Param_Change_Reset()
 
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("config/param_change", Unit,
-    Changed_Param_Code, Changed_By_User);
+    Changed_Param_Code, Changed_By_User, Changed_Alone);
 // The timers live as long as the application: stopped and back to their intervals.
 ZELMAR_STATE_RESET("config/param_change timers", Unit, Param_Change_Reset);

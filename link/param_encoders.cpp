@@ -20,6 +20,7 @@
 #include "link/request_builders.h"
 #include "link/request_codes.h"
 #include "link/temperature_table.h"
+#include "platform/state_reset.h"
 #include "record/ecu_image.h"
 
 namespace {
@@ -194,10 +195,53 @@ std::vector<int> Main_Change_In_No_Frame(const Encode_Inputs& in)
 
 }  // namespace
 
+namespace {
+
+struct Alone_Write {
+    std::uint8_t Code = 0;
+    long Connection = 0;
+};
+std::vector<Alone_Write> Alone_Writes;
+
+long Connection_Now()
+{
+    return ECU_Link ? ECU_Link->Counters.Connections : 0;
+}
+
+// Takes the alone write of one of the codes, if one waits on this connection.
+bool Alone_Write_Take(const std::vector<Param_Encoder_Id>& ids)
+{
+    std::erase_if(Alone_Writes, [](const Alone_Write& w) { return w.Connection != Connection_Now(); });
+    for (const Param_Encoder_Id id : ids) {
+        const auto it = std::ranges::find(Alone_Writes, Param_Encoder_Code(id), &Alone_Write::Code);
+        if (it != Alone_Writes.end()) {
+            Alone_Writes.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+ZELMAR_STATE_RESET("link/param_encoders alone writes", Unit, [] { Alone_Writes.clear(); });
+
+void Alone_Write_Queued(std::uint8_t code)
+{
+    Alone_Writes.push_back({code, Connection_Now()});
+}
+
+void Alone_Writes_Drop(std::uint8_t code)
+{
+    std::erase_if(Alone_Writes, [code](const Alone_Write& w) { return w.Code == code; });
+}
+
 Main_Change_Frame::Main_Change_Frame(const std::vector<Param_Encoder_Id>& ids, const Encode_Inputs& in)
 {
-    if (!Configuration_Held_Known() || !Configuration_Main_Fields_Waiting())
+    const bool alone = Alone_Write_Take(ids);
+    if (!Configuration_Held_Known() || (!alone && !Configuration_Main_Fields_Waiting()))
         return;
+    carries_ = alone;
     for (const Param_Encoder_Id id : ids)
         carries_ = carries_ || Carries_Main_Change(id, in);
     in_no_frame_ = Main_Change_In_No_Frame(in);

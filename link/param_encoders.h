@@ -121,6 +121,16 @@ bool Hold_Parameter_Fields_Into(Configuration_Class& held, Param_Encoder_Id id, 
 // known.
 std::vector<int> Single_Write_Fields(std::uint8_t code);
 
+// A value written alone (a tool's or a run's, config/param_change.h's
+// Parameter_Changed_Forced_Alone) queued a write of its own: the frame that
+// carries code next carries the ECU's values beside it, however the main
+// window's marks stand then (an earlier write of the same value, chosen
+// twice, has taken them). One per write queued; forgotten with the
+// connection it was queued on.
+void Alone_Write_Queued(std::uint8_t code);
+// The user's own edit of code is what goes: no alone write of it waits.
+void Alone_Writes_Drop(std::uint8_t code);
+
 // While one of the encoders' frames carries a main window's change
 // (record/configuration_record.h, Configuration_Main_Change), the window's
 // unsent edits are put aside: the frame carries what the ECU holds besides

@@ -5,6 +5,11 @@
 // record keep.
 #include "rpm_windows_fixture.h"
 
+#include <functional>
+
+#include "config/param_change.h"
+#include "link/exchange_scripts.h"
+
 namespace {
 
 using namespace rpm_windows_test;
@@ -275,7 +280,7 @@ TEST_P(RPM_Windows_ECU, A_Source_Found_Or_Chosen_Carries_The_ECUs_Own_Gas_To_Pet
     emit f.ComboBox_RPM_Source->activated(other);
     ASSERT_EQ(Configuration.RPM_Source, "1:3");
     const std::size_t chosen = fake.Received_Count();
-    EXPECT_TRUE(Run_Until([&] { return !Transmit_Busy && Pending_Command == 0 && Polls_Since(chosen) >= 2; }));
+    EXPECT_TRUE(Run_Until([&] { return !Parameter_Write_Waits() && Polls_Since(chosen) >= 2; }));
     Configuration.GP_Time = ecu_time;
     const std::optional<Pair> chosen_own = Encoded('E');
     Configuration.GP_Time = edited;
@@ -284,7 +289,7 @@ TEST_P(RPM_Windows_ECU, A_Source_Found_Or_Chosen_Carries_The_ECUs_Own_Gas_To_Pet
     const std::size_t again_from = fake.Received_Count();
     emit f.ComboBox_RPM_Source->activated(other);
     ASSERT_TRUE(Transmit_Now_Waiting()) << "written again";
-    EXPECT_TRUE(Run_Until([&] { return !Transmit_Busy && Pending_Command == 0 && Polls_Since(again_from) >= 2; }));
+    EXPECT_TRUE(Run_Until([&] { return !Parameter_Write_Waits() && Polls_Since(again_from) >= 2; }));
     EXPECT_EQ(memory.Get('E'), chosen_own) << "the same source with the ECU's own time";
     f.close();
     EXPECT_EQ(Configuration.GP_Time, edited);
@@ -293,6 +298,49 @@ TEST_P(RPM_Windows_ECU, A_Source_Found_Or_Chosen_Carries_The_ECUs_Own_Gas_To_Pet
     View_CFG->Button_CFG_Transmitt->click();
     ASSERT_TRUE(Wait_Until([&] { return Pending_Command == 0 && !Transmit_Busy && Polls_Since(again) >= 2; }, 15000));
     EXPECT_EQ(memory.Get('E'), Encoded('E')) << "Transmit sends the edit";
+}
+
+// A source chosen again before the first choice's write went, at each moment
+// of that write: both writes carry the ECU's own gas-to-petrol time, never
+// the page's edit of it that waits for Transmit.
+TEST_P(RPM_Windows_ECU, A_Source_Chosen_Twice_Carries_The_ECUs_Own_Gas_To_Petrol_Time_Both_Times)
+{
+    Engine(Source_Two_At_2_50_V);
+    Start_Connected();
+    ASSERT_TRUE(ECU_Connected);
+    Settings->Transmit_Now = false;
+    const int ecu_time = Configuration_Held().GP_Time;
+    View_CFG->UpDown_CFG_GP_Time->Step(Up_Down_Button::Up);
+    const int edited = Configuration.GP_Time;
+    ASSERT_NE(edited, ecu_time);
+    TForm_RPM& f = Open_RPM_Window();
+    struct Moment {
+        const char* name;
+        const char* source;
+        std::function<bool()> reached;
+    };
+    const Moment moments[] = {
+        {"in its quiet time", "1:3", [] { return true; }},
+        {"queued", "1:4", [] { return !Transmit_Now_Waiting(); }},
+        {"in its transfer", "1:3", [] { return Script_Transfer_Open(); }},
+    };
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.name);
+        const int index = f.ComboBox_RPM_Source->findText(QString::fromLatin1(m.source));
+        ASSERT_GT(index, 0);
+        f.ComboBox_RPM_Source->setCurrentIndex(index);
+        const std::size_t from = fake.Received_Count();
+        emit f.ComboBox_RPM_Source->activated(index);
+        ASSERT_TRUE(Run_Until(m.reached));
+        emit f.ComboBox_RPM_Source->activated(index);
+        ASSERT_TRUE(Run_Until([&] { return !Parameter_Write_Waits() && Polls_Since(from) >= 2; }));
+        Configuration.GP_Time = ecu_time;
+        const std::optional<Pair> own = Encoded('E');
+        Configuration.GP_Time = edited;
+        EXPECT_EQ(memory.Get('E'), own);
+        EXPECT_EQ(Configuration.GP_Time, edited) << "the edit stays, unsent";
+    }
+    f.close();
 }
 
 // The measuring bit (bit 7 of the threshold's high byte) is set while
