@@ -118,10 +118,12 @@ void Clear_Influences()  // 22
     // Cleared twice in a run, the second would save the zeros over what Start found.
     // What goes back is what the ECU holds: a page's edit waiting for
     // Transmit was never in it.
-    if (!ACB_Influences_Saved) {
-        const Configuration_Class held = ECU_Configuration_Over(Configuration, ACB_Start_Image);
+    // Influences the ECU's image did not know at Start could not go back:
+    // they stay as they are.
+    const std::optional<Configuration_Class> held = ECU_Configuration_Over(Configuration, ACB_Start_Image);
+    if (!ACB_Influences_Saved && held) {
         for (std::size_t i = 0; i < Cleared_Influences.size(); ++i) {
-            ACB_Saved_Influence[i] = held.*Cleared_Influences[i];
+            ACB_Saved_Influence[i] = (*held).*Cleared_Influences[i];
             Configuration.*Cleared_Influences[i] = 0;
         }
         ACB_Influences_Saved = 1;

@@ -349,6 +349,15 @@ void End_On_Another_ECU()
 
 }  // namespace
 
+ECU_Answering ACB_ECU_Answering()
+{
+    // The adjustment writes the factors; the calibration the curve with
+    // them, the influences and, as it gives back, the configuration whole.
+    const ECU_Parts written = Run_Adjustment ? ECU_Parts{ECU_Part_Factors}
+                                             : ECU_Part_Configuration | ECU_Part_Curve | ECU_Part_Factors | ECU_Part_Grid;
+    return ECU_Image_Answering(ACB_Start_Image, written);
+}
+
 void ACB_Compute_Ticks()
 {
     ACB_Ticks_500ms = Ticks_Of(500);
@@ -382,10 +391,15 @@ void ACB_Timer_Tick()
     struct Release {
         ~Release() { Lang_Release(); }
     } release;
-    if (!ECU_Image_Same_ECU(ACB_Start_Image)) {
+    // After a lost link the run waits until the ECU answering was read again:
+    // one of the same identity may be another car's.
+    const ECU_Answering answering = ACB_ECU_Answering();
+    if (answering == ECU_Answering::Other) {
         End_On_Another_ECU();
         return;
     }
+    if (answering == ECU_Answering::Unread)
+        return;
 
     ACB_Page_View& view = ACB_View();
     const bool no_pulses =
@@ -416,7 +430,7 @@ void ACB_Timer_Tick()
 
 void ACB_Abort_Run()
 {
-    if (ACB_Running && !ECU_Image_Same_ECU(ACB_Start_Image)) {
+    if (ACB_Running && ACB_ECU_Answering() == ECU_Answering::Other) {
         End_On_Another_ECU();
         return;
     }

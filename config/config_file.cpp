@@ -117,8 +117,8 @@ void Write_Keys_As_Shown(bool configuration, bool curve)
 // A factor, the grid or the curve the image does not know is not written: the
 // file keeps what it holds for it (a factor this ECU never gave, a grid or
 // curve not read), never the record's value that was not sent. The
-// configuration is ECU_Configuration_Over's: the record's where the image
-// knows none, which every connection reads at once.
+// configuration is ECU_Configuration_Over's, and none while the image knows
+// none (every connection reads it at once).
 void Write_Keys_ECU_Holds(const ECU_Image& ecu, bool configuration, bool curve)
 {
     if (Current_Profile().Uses_Injection_Factors)
@@ -127,7 +127,8 @@ void Write_Keys_ECU_Holds(const ECU_Image& ecu, bool configuration, bool curve)
         Configuration_Class record = Configuration;
         if (held)
             Take_Car_Strings(record, held->Own);
-        Configuration_Write_Keys(ECU_Configuration_Over(record, ecu), RPM_Depend_Grid_Of(ecu));
+        if (const std::optional<Configuration_Class> held = ECU_Configuration_Over(record, ecu))
+            Configuration_Write_Keys(*held, RPM_Depend_Grid_Of(ecu));
     }
     if (!curve)
         return;

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "record/config_file_state.h"
+#include "record/ecu_image.h"
 #include "frame/user_message.h"
 #include "frame/settings.h"
 #include "frame/run_hook.h"
@@ -140,6 +141,7 @@ void Continue_Chain(std::uint8_t answered)
         } else {
             Request_Work_Data();
             Read_All_Data = false;
+            ECU_Image_Reads_Ended();
         }
         break;
     case ')':
@@ -154,6 +156,7 @@ void Continue_Chain(std::uint8_t answered)
         Receiv_Cyl_Block();
         Request_Work_Data();
         Read_All_Data = false;
+        ECU_Image_Reads_Ended();
         break;
     case ',':
         Run_Config_Step(Config_Steps.Take_Car_Name,

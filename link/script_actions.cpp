@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 
+#include "record/ecu_image.h"
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
 #include "frame/language.h"
@@ -157,6 +158,7 @@ void Read_All_Data_On()
 void Read_All_Data_Off()
 {
     Read_All_Data = false;
+    ECU_Image_Reads_Ended();
 }
 
 void Take_Car_Name_Reply()

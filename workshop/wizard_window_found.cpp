@@ -54,7 +54,7 @@ Configuration_Class As_The_ECU_Holds(ECU_Image copy)
             Hold_Parameter_Fields(*id, Current_Encode_Context(Param_Encoder_Needs_Table(*id)).Inputs);
             copy.Configuration = std::exchange(Configuration_Held(), before);
         }
-    return ECU_Configuration_Over(Configuration, copy);
+    return ECU_Configuration_Over(Configuration, copy).value_or(Configuration);
 }
 
 }  // namespace

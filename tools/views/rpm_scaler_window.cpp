@@ -226,9 +226,14 @@ void TForm_RPM_Scaler::Button_RPM_StartStopClick()
     // the factory one, the only one the search could send in its place.
     // What the ECU holds: an edit waiting for its window's Transmit was never in it.
     start_image_ = ECU_Image_Copy();
-    const Configuration_Class held = ECU_Configuration_Over(Configuration, start_image_);
-    start_sensitiv_ = held.RPM_Sensitiv;
-    start_source_pos_ = List_Index_Of(held.RPM_Source, RPM_Source_List);
+    const std::optional<Configuration_Class> held = ECU_Configuration_Over(Configuration, start_image_);
+    if (!held) {
+        Button_RPM_StartStop->Set_Down(false);
+        Show_Msg_OK(QStringLiteral("Error_ECU_Configuration_Unknown"), 1);
+        return;
+    }
+    start_sensitiv_ = held->RPM_Sensitiv;
+    start_source_pos_ = List_Index_Of(held->RPM_Source, RPM_Source_List);
     if (start_source_pos_ < 1 || start_source_pos_ > RPM_Source_Count)
         start_source_pos_ = RPM_Factory_Source_Pos;
     Search.Start(Search.With_Threshold(), RPM_Ticks.Short, RPM_Ticks.Change);
@@ -308,10 +313,14 @@ void TForm_RPM_Scaler::RPM_Scaler_Tick()
 {
     if (!Search.Running())
         return;
-    if (!ECU_Image_Same_ECU(start_image_)) {
+    // After a lost link nothing goes until the ECU answering was read again.
+    const ECU_Answering answering = ECU_Image_Answering(start_image_, ECU_Part_Configuration);
+    if (answering == ECU_Answering::Other) {
         End_On_Another_ECU();
         return;
     }
+    if (answering == ECU_Answering::Unread)
+        return;
     RPM_Scaler_Wheel = Busy_Wheel_Tick(Image_RPM_Scaler_Time, Busy_Wheel_RPM_Scaler, RPM_Scaler_Wheel);
     const RPM_Scaler_Search::Step step = Search.Tick(RPM_Current);
     Label_RPM_Timer_Interval->setText(QString::number(Search.Countdown()));
