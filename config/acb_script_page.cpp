@@ -26,6 +26,7 @@
 #include "link/frame_buffers.h"
 #include "link/live_data.h"
 #include "link/link_state.h"
+#include "link/script_actions.h"
 #include "link/param_neighbours.h"
 #include "link/request_codes.h"
 #include "platform/state_reset.h"
@@ -189,8 +190,11 @@ void Start_Run(bool unknown_factors_agreed)
         Start_With_Curve_Unknown();
         return;
     }
-    // Every stop sends back the curve Start found: it must be one the ECU may take.
-    if (!adjustment && !ACB_Curve_Sendable(CLB_Petrol_Point, CLB_Gas_Point)) {
+    // Every stop sends back the curve Start found, as the ECU holds it: it must
+    // be one the ECU may take; the run's own curves start from the record's.
+    const ECU_Image& ecu = ECU_Held();
+    const bool held_sendable = !ecu.Curve_Known || ACB_Curve_Sendable(ecu.Petrol, ecu.Gas);
+    if (!adjustment && (!held_sendable || !ACB_Curve_Sendable(CLB_Petrol_Point, CLB_Gas_Point))) {
         Refuse_Start(Lang_Text(QStringLiteral("Button_ACB_Start")));
         Show_Msg_OK(false,
                     QStringLiteral("The calibration curve has a point out of range (gas 0 to %1, petrol points "
@@ -211,7 +215,7 @@ void Start_Run(bool unknown_factors_agreed)
     } else {
         // The calibration's writes carry the factors the ECU holds, never a
         // page's or a car file's; a pair of them it does not know stays out.
-        ACB_Restore_Start_Factors(ACB_Saved_Factors);
+        ACB_Restore_Start_Factors();
         Inject_Factor_Pairs_Left_Out = ACB_Factor_Pairs_Unknown(ACB_Start_Image);
     }
     ACB_ECU_Changed = 0;
@@ -253,10 +257,14 @@ bool Stop_Run()
         return false;
     ACB_Page_View& view = ACB_View();
     view.Gauge(0, view.Gauge_Maximum());
-    if (Run_Adjustment)
+    if (Run_Adjustment) {
         ADJ_Build_Stop_Script();
-    else
+    } else {
+        // The stop program gives back the curve with the factors, then the
+        // configuration: each once.
         ACB_Build_Stop_Script();
+        Script_Writes_Own_Part_Only(true);
+    }
     ACB_Countdown = ACB_Ticks_2s;
     ACB_Stopping = 1;
     // A forcing the run asked for that has not gone yet goes no more: from

@@ -31,9 +31,12 @@
 #include "link/request_builders.h"
 #include "link/script_library.h"
 #include "link/status_messages.h"
+#include "platform/state_reset.h"
 #include "platform/vcl_timer.h"
 
 namespace {
+
+bool Own_Part_Only = false;
 
 // The ECU's car-name answer goes to the car files above the link.
 void Take_Car_Name(const QByteArray& answer)
@@ -360,7 +363,7 @@ bool Script_Condition_Holds(std::int32_t condition, bool& known)
     case 201:
         return Exchange_Host_Get().Map_View_Shown();
     case 202:
-        return Settings && Settings->Save_Load_Data;
+        return Settings && Settings->Save_Load_Data && !Own_Part_Only;
     case 203:
         return !Live_Host().ACB_Running();
     case 204:
@@ -388,3 +391,11 @@ bool Script_Condition_Holds(std::int32_t condition, bool& known)
         return true;
     }
 }
+
+void Script_Writes_Own_Part_Only(bool on)
+{
+    Own_Part_Only = on;
+}
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("link/script_actions", Unit, Own_Part_Only);

@@ -452,6 +452,60 @@ TEST_P(ACB_Run_Unsent_Edit, Adjustment_Gives_A_Twin_With_Its_Counters_Equal_Noth
 }
 TEST_P(ACB_Run_Unsent_Edit, Adjustment_Gives_The_Same_ECU_Back_Its_Factors) { Cable_Pull_In_The_Run(Back_Cases[5]); }
 
+// The calibration's Stop gives back the curve with its factors, then the
+// configuration with the supports it measured: each block once, however the
+// settings have every write carry the whole (Save_Load_Data).
+TEST_P(ACB_Run_Unsent_Edit, Calibration_Stop_Writes_Each_Part_Of_Its_Give_Back_Once)
+{
+    if (GetParam().cls != Class_Script)
+        GTEST_SKIP() << "the chain family writes parameter by parameter";
+    Neutral_Host_Window& w = Connect_Tuned();
+    ASSERT_TRUE(Settings->Save_Load_Data);
+    const auto curve = model->ECU_Curve();
+    const auto factors = model->ECU_Factors();
+    const std::vector<int> influences = Influences();
+    Press_Start_Stop(w);
+    ASSERT_TRUE(Run_Has_Changed_The_ECU({curve, Influences()})) << Page_State(w);
+    const std::size_t from = fake.Received_Count();
+    Press_Start_Stop(w);
+    ASSERT_TRUE(Released());
+    Expect_Ends_On_Petrol();
+    std::map<char, int> blocks;
+    const auto frames = fake.Received();
+    for (std::size_t i = from; i < frames.size(); ++i) {
+        const Bytes& f = frames[i].bytes;
+        if (f.size() >= 6 && f[0] == Class_Script && (f[1] == '2' || f[1] == '3' || f[1] == '4'))
+            ++blocks[static_cast<char>(f[1])];
+    }
+    EXPECT_EQ(blocks['3'], 1);
+    EXPECT_EQ(blocks['4'], 1);
+    EXPECT_EQ(blocks['2'], 1);
+    EXPECT_EQ(model->ECU_Curve(), curve);
+    EXPECT_EQ(model->ECU_Factors(), factors);
+    EXPECT_EQ(Influences(), influences);
+    Expect_ECU_Holds_The_Configuration();
+}
+
+// Every stop gives back the curve the ECU holds: one it could not take back
+// (its petrol points not rising) refuses Start, even while the chart shows an
+// unsent edit that mends it.
+TEST_P(ACB_Run_Unsent_Edit, Calibration_Refuses_Start_Where_The_ECUs_Curve_Could_Not_Go_Back)
+{
+    Neutral_Host_Window& w = Connect(Window_Test_Timing(), [] { CLB_Petrol_Point[4] = CLB_Petrol_Point[3]; });
+    ASSERT_TRUE(ECU_Held().Curve_Known);
+    ASSERT_EQ(ECU_Held().Petrol[4], ECU_Held().Petrol[3]) << "the ECU's curve as read";
+    CLB_Petrol_Point[4] = (CLB_Petrol_Point[3] + CLB_Petrol_Point[5]) / 2;
+    CLB_Curve_Edited();
+    ASSERT_TRUE(ACB_Curve_Sendable(CLB_Petrol_Point, CLB_Gas_Point));
+    test_support::Message_Capture told;
+    const auto pairs = memory.Pairs();
+    Press_Start_Stop(w);
+    EXPECT_EQ(ACB_Running, 0);
+    EXPECT_EQ(told.Texts.filter(QStringLiteral("point out of range")).size(), 1)
+        << told.Texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(memory.Pairs(), pairs) << "nothing was sent";
+}
+
 // A factor sent to the first ECU, then another ECU whose factors the
 // program cannot know: the record still holds the first car's factors, the
 // ECU's image knows none of this one's.

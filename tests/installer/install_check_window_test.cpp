@@ -600,7 +600,7 @@ TEST_F(Check_Calibration, Closing_The_Program_During_The_Calibration_Puts_The_Ca
     ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 20000));
     EXPECT_FALSE(drova::Wizard_Running);
     EXPECT_EQ(ACB_Running, 0);
-    EXPECT_EQ(CLB_Gas_Point, ACB_Saved_Gas_Point);
+    EXPECT_EQ(CLB_Gas_Point, ACB_Start_Image.Gas);
     EXPECT_TRUE(On_Petrol_Nothing_Forced()) << Requests_Since(from);
     // The ECU holds the curve found at Start again, not the run's last try.
     for (int i = 0; i <= 8; ++i)
