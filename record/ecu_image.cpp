@@ -55,7 +55,7 @@ ECU_Image ECU_Image_Copy()
 
 bool ECU_Image_Same_ECU(const ECU_Image& copy)
 {
-    return copy.ECU == Image.ECU && (copy.Link == Links_Lost || Link_Confirmed == Links_Lost);
+    return copy.ECU == Image.ECU;
 }
 
 namespace {
@@ -128,10 +128,8 @@ ECU_Answering ECU_Image_Answering(const ECU_Image& copy, ECU_Parts written)
 {
     if (copy.ECU != Image.ECU)
         return ECU_Answering::Other;
-    if (ECU_Image_Same_ECU(copy))
+    if (copy.Link == Links_Lost || Link_Confirmed == Links_Lost)
         return ECU_Answering::Same;
-    if (!Reads_Ended)
-        return ECU_Answering::Unread;
     ECU_Parts compared = 0;
     if (copy.Car_ID_Known)
         compared |= ECU_Part_Car_ID;
@@ -144,9 +142,14 @@ ECU_Answering ECU_Image_Answering(const ECU_Image& copy, ECU_Parts written)
     if (copy.Any_Factor_Known())
         compared |= ECU_Part_Factors;
     compared &= ~(written & ~(ECU_Part_Car_ID | ECU_Part_Car_Name));
-    // Nothing read again that tells this ECU from another is no proof that
-    // it is the same one.
-    if ((compared & Read_Since_Lost) == 0 || !Read_Matches(copy, compared)) {
+    // Compared once every such part was read again, or the reads have ended
+    // without some (a firmware without a reading of them).
+    if ((compared & ~Read_Since_Lost) != 0 && !Reads_Ended)
+        return ECU_Answering::Unread;
+    // Where the copy knows nothing the reads brought (a firmware without the
+    // car's identifier or name, a run that writes every other part), the
+    // identity the ECU gave is all that tells it apart.
+    if (!Read_Matches(copy, compared)) {
         Another_Behind_The_Same_Identity();
         return ECU_Answering::Other;
     }

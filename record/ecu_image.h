@@ -93,9 +93,9 @@ const ECU_Image& ECU_Held();
 ECU_Image ECU_Image_Copy();
 // The ECU the copy is of is the one the program knows now: no other ECU was
 // identified since the copy, and the copy is of an identified ECU or of none
-// (the same program session without an identification, as in an offline run);
-// a copy taken before a lost link only once the ECU answering since was read
-// again and found the same (ECU_Image_Answering).
+// (the same program session without an identification, as in an offline run).
+// After a lost link that is not yet the same car: a give-back asks
+// ECU_Image_Answering.
 bool ECU_Image_Same_ECU(const ECU_Image& copy);
 
 // Which ECU answers for a copy to give back. An ECU of the same name, date

@@ -226,14 +226,19 @@ void TForm_RPM_Scaler::Button_RPM_StartStopClick()
     // the factory one, the only one the search could send in its place.
     // What the ECU holds: an edit waiting for its window's Transmit was never in it.
     start_image_ = ECU_Image_Copy();
-    const std::optional<Configuration_Class> held = ECU_Configuration_Over(Configuration, start_image_);
-    if (!held) {
+    const std::optional<Configuration_Class> found = ECU_Configuration_Over(Configuration, start_image_);
+    if (!found && ECU_Connected) {
         Button_RPM_StartStop->Set_Down(false);
-        Show_Msg_OK(QStringLiteral("Error_ECU_Configuration_Unknown"), 1);
+        Show_Msg_OK(false,
+                    QStringLiteral("The configuration this ECU holds is not known yet, and nothing of it could be "
+                                   "given back after the run: read the ECU, then start again."),
+                    1);
         return;
     }
-    start_sensitiv_ = held->RPM_Sensitiv;
-    start_source_pos_ = List_Index_Of(held->RPM_Source, RPM_Source_List);
+    // Without the ECU nothing goes anywhere: the record's values start it.
+    const Configuration_Class held = found.value_or(Configuration);
+    start_sensitiv_ = held.RPM_Sensitiv;
+    start_source_pos_ = List_Index_Of(held.RPM_Source, RPM_Source_List);
     if (start_source_pos_ < 1 || start_source_pos_ > RPM_Source_Count)
         start_source_pos_ = RPM_Factory_Source_Pos;
     Search.Start(Search.With_Threshold(), RPM_Ticks.Short, RPM_Ticks.Change);

@@ -462,21 +462,26 @@ void TForm_RPM::Button_RPM_StartStopClick()
     // ECU: that one is what the sweep gives back. Without the ECU's
     // configuration known nothing could go back: no start.
     start_image_ = ECU_Image_Copy();
-    const std::optional<Configuration_Class> held = ECU_Configuration_Over(Configuration, start_image_);
-    if (!held) {
+    const std::optional<Configuration_Class> found = ECU_Configuration_Over(Configuration, start_image_);
+    if (!found && ECU_Connected) {
         Button_RPM_StartStop->Set_Down(false);
-        Show_Msg_OK(QStringLiteral("Error_ECU_Configuration_Unknown"), 1);
+        Show_Msg_OK(false,
+                    QStringLiteral("The configuration this ECU holds is not known yet, and nothing of it could be "
+                                   "given back after the run: read the ECU, then start again."),
+                    1);
         return;
     }
+    // Without the ECU nothing goes anywhere: the record's values start it.
+    const Configuration_Class held = found.value_or(Configuration);
     RPM_Init();
     Button_RPM_StartStop->setText(Lang_Text(QStringLiteral("Button_RPM_Stop")));
     RPM_Init();
     Clear();
     const bool on_its_way = Transmit_Now_Waiting();
     Sweep.Start(RPM_Ticks,
-                on_its_way && Changed_Param_Code == Param_RPM_Sensitiv ? Configuration.RPM_Sensitiv : held->RPM_Sensitiv,
+                on_its_way && Changed_Param_Code == Param_RPM_Sensitiv ? Configuration.RPM_Sensitiv : held.RPM_Sensitiv,
                 on_its_way && Changed_Param_Code == Param_Auto_Filter ? Configuration.RPM_AutoFilter
-                                                                      : held->RPM_AutoFilter);
+                                                                      : held.RPM_AutoFilter);
     Show_Gauge();
     UpDown_RPM_Sensitiv->Set_Increment(1);
     UpDown_RPM_Sensitiv->Set_Position(RPM_Sensitiv_Min);
