@@ -27,6 +27,7 @@
 #include "link/live_status.h"
 #include "link/param_neighbours.h"
 #include "link/request_codes.h"
+#include "link/script_actions.h"
 #include "link/status_messages.h"
 #include "platform/state_reset.h"
 
@@ -118,10 +119,12 @@ void Clear_Influences()  // 22
     // Cleared twice in a run, the second would save the zeros over what Start found.
     // What goes back is what the ECU holds: a page's edit waiting for
     // Transmit was never in it.
-    if (!ACB_Influences_Saved) {
-        const Configuration_Class held = ECU_Configuration_Over(Configuration, ACB_Start_Image);
+    // Influences the ECU's image did not know at Start could not go back:
+    // they stay as they are.
+    const std::optional<Configuration_Class> held = ECU_Configuration_Over(Configuration, ACB_Start_Image);
+    if (!ACB_Influences_Saved && held) {
         for (std::size_t i = 0; i < Cleared_Influences.size(); ++i) {
-            ACB_Saved_Influence[i] = held.*Cleared_Influences[i];
+            ACB_Saved_Influence[i] = (*held).*Cleared_Influences[i];
             Configuration.*Cleared_Influences[i] = 0;
         }
         ACB_Influences_Saved = 1;
@@ -332,12 +335,6 @@ void ACB_Save_Start_Curve()
     // ticked idle point too) or a car file's curve or factors are no part of
     // it, and what the ECU's image does not know goes back not at all.
     ACB_Start_Image = ECU_Image_Copy();
-    const ECU_Image& found = ACB_Start_Image;
-    ACB_Saved_Gas_Point = found.Curve_Known ? found.Gas : ACB_Points{};
-    ACB_Saved_Petrol_Point = found.Curve_Known ? found.Petrol : ACB_Points{};
-    ACB_Saved_Idle_Point = found.Curve_Known ? found.Idle : 0;
-    for (std::size_t k = 0; k < ACB_Saved_Factors.size(); ++k)
-        ACB_Saved_Factors[k] = found.Factor_Known[k] ? found.Factors[k] : Inject_Factor[k];
     ACB_Influences_Saved = 0;
     ACB_Samples_Missing_Clear();
 }
@@ -354,11 +351,11 @@ std::uint8_t ACB_Factor_Pairs_Unknown(const ECU_Image& image)
     return unknown;
 }
 
-void ACB_Restore_Start_Factors(const std::array<std::uint8_t, 6>& saved)
+void ACB_Restore_Start_Factors()
 {
-    for (std::size_t k = 0; k < saved.size(); ++k)
+    for (std::size_t k = 0; k < Inject_Factor.size() && k < ACB_Start_Image.Factors.size(); ++k)
         if (ACB_Start_Image.Factor_Known[k])
-            Inject_Factor[k] = saved[k];
+            Inject_Factor[k] = ACB_Start_Image.Factors[k];
     ADJ_Show_Factors();
 }
 
@@ -429,6 +426,7 @@ void ACB_Release()
         End_Run_Effects();
     Run_End_Shown = false;
     Inject_Factor_Pairs_Left_Out = 0;
+    Script_Writes_Own_Part_Only(false);
     ACB_Page_View& v = ACB_View();
     v.Cut_Off_Interval(2000);
     v.Gauge(0, v.Gauge_Maximum());

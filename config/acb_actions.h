@@ -20,7 +20,7 @@ void ACB_Save_Start_Curve();
 std::uint8_t ACB_Factor_Pairs_Unknown(const ECU_Image& image);
 // The factors found at Start that it knew back into the record (the others
 // stay as the run left them) and onto the adjustment's up-downs; sends nothing.
-void ACB_Restore_Start_Factors(const std::array<std::uint8_t, 6>& saved);
+void ACB_Restore_Start_Factors();
 // One live answer while Button_ACB_StartStop is down: its petrol mean goes
 // into the sums of the current phase unless ACB_Pause is set. Answers of a
 // stopped engine are not counted.

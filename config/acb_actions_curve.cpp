@@ -498,25 +498,21 @@ void ACB_Idle_Finish()
 
 namespace {
 
-// The curve and idle point Start found back in the record; false when no
-// Start saved any, or the ECU's curve was not known at Start (then nothing
-// changes: no curve of zeros).
+// The curve and idle point Start found back in the record; false when the
+// ECU's curve was not known at Start (then nothing changes: no curve of
+// zeros, nor the record's).
 bool Restore_Saved_Curve()
 {
-    const int n = ACB_Last_Index();
-    bool saved = false;
-    for (int i = 0; i <= n; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        saved = saved || ACB_Saved_Gas_Point[k] != 0 || ACB_Saved_Petrol_Point[k] != 0;
-    }
-    if (!saved)
+    const ECU_Image& found = ACB_Start_Image;
+    if (!found.Curve_Known)
         return false;
+    const int n = ACB_Last_Index();
     for (int i = 0; i <= n; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        CLB_Gas_Point[k] = ACB_Saved_Gas_Point[k];
-        CLB_Petrol_Point[k] = ACB_Saved_Petrol_Point[k];
+        CLB_Gas_Point[k] = found.Gas[k];
+        CLB_Petrol_Point[k] = found.Petrol[k];
     }
-    CLB_Idle_Point = ACB_Saved_Idle_Point;
+    CLB_Idle_Point = found.Idle;
     return true;
 }
 
@@ -529,7 +525,7 @@ void ACB_Restore_Start_Values()
         CLB_Draw();
         ACB_View().Idling_Checked(CLB_Idle_Point != 0);
     }
-    ACB_Restore_Start_Factors(ACB_Saved_Factors);
+    ACB_Restore_Start_Factors();
     ACB_Restore_Influences();
 }
 
@@ -546,7 +542,7 @@ void ACB_Restore_Calibration()
         ACB_View().Idling_Checked(CLB_Idle_Point != 0);
         // The calibration write carries the factors: those the ECU held at
         // Start; a pair it did not know stays out of the write.
-        ACB_Restore_Start_Factors(ACB_Saved_Factors);
+        ACB_Restore_Start_Factors();
         Inject_Factor_Pairs_Left_Out = ACB_Factor_Pairs_Unknown(ACB_Start_Image);
         CLB_Transmit();
         ACB_Putting_Back(ACB_ECU_Curve);

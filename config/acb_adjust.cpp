@@ -262,7 +262,6 @@ void ADJ_Save_Start_Factors()
     // What goes back is what the ECU gave or was last sent, its bytes as
     // they are (Start's copy of the ECU's image): a factor stepped on the
     // page, or loaded from a car file, and not sent was never in it.
-    ADJ_Saved_Factors = ACB_Saved_Factors;
     ADJ_Factors_Cleared = 0;
 }
 
@@ -271,7 +270,7 @@ void ADJ_Restore_Start_Factors()
     if (!ADJ_Factors_Cleared)
         return;
     ADJ_Factors_Cleared = 0;
-    ACB_Restore_Start_Factors(ADJ_Saved_Factors);
+    ACB_Restore_Start_Factors();
 }
 
 void ADJ_Read_Factors()

@@ -67,6 +67,8 @@ void Register_ACB_Script();
 
 // Page logic.
 void ACB_Compute_Ticks();
+// Which ECU answers for the run's give-back (record/ecu_image.h).
+ECU_Answering ACB_ECU_Answering();
 // Once per answer of the ECU while ACB_Running.
 void ACB_Timer_Tick();
 // Sums, tick counts, gauge and step before a calibration run. During a run

@@ -26,6 +26,7 @@
 #include "link/frame_buffers.h"
 #include "link/live_data.h"
 #include "link/link_state.h"
+#include "link/script_actions.h"
 #include "link/param_neighbours.h"
 #include "link/request_codes.h"
 #include "platform/state_reset.h"
@@ -181,8 +182,11 @@ void Start_Run(bool unknown_factors_agreed)
         Start_With_Curve_Unknown();
         return;
     }
-    // Every stop sends back the curve Start found: it must be one the ECU may take.
-    if (!adjustment && !ACB_Curve_Sendable(CLB_Petrol_Point, CLB_Gas_Point)) {
+    // Every stop sends back the curve Start found, as the ECU holds it: it must
+    // be one the ECU may take; the run's own curves start from the record's.
+    const ECU_Image& ecu = ECU_Held();
+    const bool held_sendable = !ecu.Curve_Known || ACB_Curve_Sendable(ecu.Petrol, ecu.Gas);
+    if (!adjustment && (!held_sendable || !ACB_Curve_Sendable(CLB_Petrol_Point, CLB_Gas_Point))) {
         Refuse_Start(Lang_Text(QStringLiteral("Button_ACB_Start")));
         Show_Msg_OK(false,
                     Lang_Text(QStringLiteral("Msg_ACB_Curve_Out_Of_Range"))
@@ -202,7 +206,7 @@ void Start_Run(bool unknown_factors_agreed)
     } else {
         // The calibration's writes carry the factors the ECU holds, never a
         // page's or a car file's; a pair of them it does not know stays out.
-        ACB_Restore_Start_Factors(ACB_Saved_Factors);
+        ACB_Restore_Start_Factors();
         Inject_Factor_Pairs_Left_Out = ACB_Factor_Pairs_Unknown(ACB_Start_Image);
     }
     ACB_ECU_Changed = 0;
@@ -244,10 +248,14 @@ bool Stop_Run()
         return false;
     ACB_Page_View& view = ACB_View();
     view.Gauge(0, view.Gauge_Maximum());
-    if (Run_Adjustment)
+    if (Run_Adjustment) {
         ADJ_Build_Stop_Script();
-    else
+    } else {
+        // The stop program gives back the curve with the factors, then the
+        // configuration: each once.
         ACB_Build_Stop_Script();
+        Script_Writes_Own_Part_Only(true);
+    }
     ACB_Countdown = ACB_Ticks_2s;
     ACB_Stopping = 1;
     // A forcing the run asked for that has not gone yet goes no more: from
@@ -337,6 +345,15 @@ void End_On_Another_ECU()
 
 }  // namespace
 
+ECU_Answering ACB_ECU_Answering()
+{
+    // The adjustment writes the factors; the calibration the curve with
+    // them, the influences and, as it gives back, the configuration whole.
+    const ECU_Parts written = Run_Adjustment ? ECU_Parts{ECU_Part_Factors}
+                                             : ECU_Part_Configuration | ECU_Part_Curve | ECU_Part_Factors | ECU_Part_Grid;
+    return ECU_Image_Answering(ACB_Start_Image, written);
+}
+
 void ACB_Compute_Ticks()
 {
     ACB_Ticks_500ms = Ticks_Of(500);
@@ -370,13 +387,17 @@ void ACB_Timer_Tick()
     struct Release {
         ~Release() { Lang_Release(); }
     } release;
-    if (!ECU_Image_Same_ECU(ACB_Start_Image)) {
+    // After a lost link the run waits until the ECU answering was read again:
+    // one of the same identity may be another car's.
+    const ECU_Answering answering = ACB_ECU_Answering();
+    if (answering == ECU_Answering::Other) {
         End_On_Another_ECU();
         return;
     }
     // A close has put the petrol frame first: nothing of the run goes (nor
-    // is forced) before the ECU has taken it.
-    if (Petrol_First && Petrol_Mode_Owed)
+    // is forced) before the ECU has taken it; nor before the ECU answering
+    // after a lost link has been read again and found the same.
+    if ((Petrol_First && Petrol_Mode_Owed) || answering == ECU_Answering::Unread)
         return;
 
     ACB_Page_View& view = ACB_View();
@@ -408,7 +429,7 @@ void ACB_Timer_Tick()
 
 void ACB_Abort_Run()
 {
-    if (ACB_Running && !ECU_Image_Same_ECU(ACB_Start_Image)) {
+    if (ACB_Running && ACB_ECU_Answering() == ECU_Answering::Other) {
         End_On_Another_ECU();
         return;
     }

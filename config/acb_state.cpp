@@ -57,17 +57,12 @@ std::int32_t ACB_Idle_Petrol = 0;
 std::int32_t ACB_Idle_Gas = 0;
 std::array<std::int32_t, ACB_Influence_Count> ACB_Saved_Influence{};
 std::uint8_t ACB_Influences_Saved = 0;
-std::array<std::uint8_t, 6> ADJ_Saved_Factors{};
 std::uint8_t ADJ_Factors_Cleared = 0;
 std::uint8_t ACB_ECU_Changed = 0;
 std::uint8_t ACB_ECU_Restoring = 0;
 std::int32_t ACB_Restore_At = -1;
 std::uint8_t ACB_ECU_Not_Written = 0;
 std::array<std::int32_t, 4> ACB_Support_Sum{};
-std::array<std::int32_t, CLB_Points_Max> ACB_Saved_Gas_Point{};
-std::array<std::int32_t, CLB_Points_Max> ACB_Saved_Petrol_Point{};
-std::uint8_t ACB_Saved_Idle_Point = 0;
-std::array<std::uint8_t, 6> ACB_Saved_Factors{};
 ECU_Image ACB_Start_Image;
 
 namespace {
@@ -141,12 +136,7 @@ void ACB_State_Reset()
     ACB_Saved_Influence.fill(0);
     ACB_Influences_Saved = 0;
     ACB_Support_Sum.fill(0);
-    ACB_Saved_Gas_Point.fill(0);
-    ACB_Saved_Petrol_Point.fill(0);
-    ACB_Saved_Idle_Point = 0;
-    ACB_Saved_Factors.fill(0);
     ACB_Start_Image = ECU_Image{};
-    ADJ_Saved_Factors.fill(0);
     ADJ_Factors_Cleared = 0;
     ACB_ECU_Changed = 0;
     ACB_ECU_Restoring = 0;
@@ -176,8 +166,7 @@ ZELMAR_STATE_START_VALUES("config/acb_state", Unit,
     ACB_Lambda_Y_Scale, ACB_Lambda_X_Step, ACB_Lambda_W, ACB_Lambda_H, ACB_Pause, ACB_Petrol_Phase,
     ACB_Petrol_Count, ACB_Petrol_Sum, ACB_Gas_Count, ACB_Gas_Sum, ACB_Gas_Average, ACB_Best_Diff,
     ACB_Best_Last_Gas, ACB_Prev_Gas_Point, ACB_Shift_Count, ACB_Correction_Failed, ACB_Idle_Petrol, ACB_Idle_Gas,
-    ACB_Saved_Influence, ACB_Influences_Saved, ADJ_Saved_Factors, ADJ_Factors_Cleared, ACB_ECU_Changed,
-    ACB_ECU_Restoring, ACB_Restore_At, ACB_ECU_Not_Written, ACB_Support_Sum, ACB_Saved_Gas_Point,
-    ACB_Saved_Petrol_Point, ACB_Saved_Idle_Point, ACB_Saved_Factors, ACB_Start_Image);
+    ACB_Saved_Influence, ACB_Influences_Saved, ADJ_Factors_Cleared, ACB_ECU_Changed,
+    ACB_ECU_Restoring, ACB_Restore_At, ACB_ECU_Not_Written, ACB_Support_Sum, ACB_Start_Image);
 ZELMAR_STATE_START_VALUES("config/acb_state bindings", Binding,
     Bound_View);

@@ -101,18 +101,9 @@ extern std::uint8_t ACB_Influences_Saved;  // this run cleared the influences (a
 extern std::array<std::int32_t, 4> ACB_Support_Sum;
 
 // What the ECU held at Start (a copy of record/ecu_image.h): every stop gives
-// back from it, only what it knows, and only to that ECU.
+// back from it, only what it knows, and only to that ECU: the curve with its
+// idle point, and the factors, which a calibration's writes carry too.
 extern ECU_Image ACB_Start_Image;
-// What Start found, restored by every stop: gas and petrol points and the idle
-// point (all 0 when the ECU's curve was not known: nothing goes back).
-extern std::array<std::int32_t, CLB_Points_Max> ACB_Saved_Gas_Point;
-extern std::array<std::int32_t, CLB_Points_Max> ACB_Saved_Petrol_Point;
-extern std::uint8_t ACB_Saved_Idle_Point;
-// The factors the ECU held at Start: a calibration's writes carry these, and
-// its Stop gives them back. One the ECU's image did not know is never sent.
-extern std::array<std::uint8_t, 6> ACB_Saved_Factors;
-// The injection factors an adjustment's Start found, restored by its stop.
-extern std::array<std::uint8_t, 6> ADJ_Saved_Factors;
 extern std::uint8_t ADJ_Factors_Cleared;  // this run sent its factors of 100 % (action 100)
 
 // What a run has sent the ECU that differs from what Start found, and what the

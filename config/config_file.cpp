@@ -142,8 +142,10 @@ void Write_Keys_ECU_Holds(const ECU_Image& ecu, bool configuration, bool curve, 
         Configuration_Class record = Configuration;
         if (held)
             Take_Car_Strings(record, held->Own);
-        if (ecu.Configuration_Known || !file_existed) {
-            Configuration_Write_Keys(ECU_Configuration_Over(record, ecu), RPM_Depend_Grid_Of(ecu));
+        if (const std::optional<Configuration_Class> ecus = ECU_Configuration_Over(record, ecu)) {
+            Configuration_Write_Keys(*ecus, RPM_Depend_Grid_Of(ecu));
+        } else if (!file_existed) {
+            Configuration_Write_Keys(record, RPM_Depend_Grid_Of(ecu));
         } else {
             // The car's own strings, and the identifier where the ECU's is known.
             const QScopedValueRollback<Configuration_Class> strings(Configuration, record);

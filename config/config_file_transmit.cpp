@@ -204,7 +204,7 @@ void Take_Car_Name_Of_File(const QString& name)
 {
     Car_Name_Pos = 0;
     Configuration.Car_Num = name;
-    ECU_Car_Name = name;
+    ECU_Image_Take_Car_Name(name);
     Car_File_State();
 }
 

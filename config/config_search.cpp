@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "record/ecu_image.h"
 #include "config/car_file_index.h"
 #include "config/car_name.h"
 #include "config/config_file.h"
@@ -196,10 +197,11 @@ void Find_Highlight(const QColor& colour)
 void Take_Car_Name(const QByteArray& answer)
 {
     Configuration.Car_Num.clear();
-    ECU_Car_Name = Car_Name_From_Answer(answer);
+    const QString name = Car_Name_From_Answer(answer);
+    ECU_Image_Take_Car_Name(name);
+    ECU_Image_Read(ECU_Part_Car_Name);
     if (Settings == nullptr)
         return;
-    const QString name = ECU_Car_Name;
     if (name.isEmpty()) {
         Settings->CFG_File_Name.clear();
         return;

@@ -131,7 +131,7 @@ bool Wizard_Give_Back_Sent(const Configuration_Class& found)
     // A page's edit of them that waits for Transmit is no write: nothing to
     // give back while the ECU holds what was found and no 'E' is on its way.
     const bool on_its_way = Transmit_Now_Waiting() || Pending_Command == 'E' || Next_Command == 'E';
-    if (!differs(ECU_Configuration_Over(Configuration, ECU_Held())) &&
+    if (!differs(ECU_Configuration_Over(Configuration, ECU_Held()).value_or(Configuration)) &&
         !(on_its_way && differs(Configuration)))
         return false;
     Configuration = found;

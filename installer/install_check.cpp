@@ -180,7 +180,7 @@ bool Check_Step_Waits()
     const bool write_before = Wizard_Running && Transmit_Busy && !run.Factory_Configuration_Sent;
     // Another ECU answers: nothing of the check's goes to it; the check is
     // stopped as it connects.
-    const bool other_ecu = Wizard_Running && !ECU_Image_Same_ECU(run.Found);
+    const bool other_ecu = Wizard_Running && Check_ECU_Answering() != ECU_Answering::Same;
     return (check_timer && check_timer->Enabled()) || run.Injection_Set_Up || write_before || other_ecu;
 }
 
@@ -261,7 +261,7 @@ bool Check_Holds_Factory_Values()
 {
     // Only the ECU Start found holds them: another one answering holds
     // nothing of the check's, and a close does not wait for that one.
-    if (!ECU_Image_Same_ECU(run.Found))
+    if (Check_ECU_Answering() == ECU_Answering::Other)
         return false;
     const bool answer_waits = !Wizard_Running && run.RPM_Set_Offered && run.Factory_Configuration_Sent && !run.Completed;
     return answer_waits || run.Give_Back_Owed || run.Curve_Owed || run.Give_Back_Writing != Give_Back_Part::None;

@@ -93,7 +93,7 @@ void RPM_Set_Continue()
     // Without the ECU the check cannot go on (nor on another one): the
     // dialog is gone, so the answer is Cancel's, and what Start found is
     // owed back.
-    if (!ECU_Connected || !Map_Ctrl_Supported || !ECU_Image_Same_ECU(run.Found)) {
+    if (!ECU_Connected || !Map_Ctrl_Supported || Check_ECU_Answering() != ECU_Answering::Same) {
         RPM_Set_Cancel();
         return;
     }

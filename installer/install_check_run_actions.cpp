@@ -217,8 +217,10 @@ bool Ready_To_Give_Back(int polls_left, void (*again)(int))
     // anything goes back.
     const bool queue_free = (Pending_Command == 0 || Pending_Command == Cmd_Petrol_Mode) && Next_Command == 0
                             && !(Petrol_First && Petrol_Mode_Owed);
+    // After a lost link, only once the ECU answering was read again and found
+    // the one the check ran on.
     if (ECU_Connected && !Transmit_Busy && !Read_All_Data && !Script_Transfer_Open() && !Inject_Detect_Script_Running()
-        && queue_free)
+        && queue_free && Check_ECU_Answering() == ECU_Answering::Same)
         return true;
     if (polls_left > 0)
         QTimer::singleShot(Give_Back_Poll_Ms, [polls_left, again] { again(polls_left - 1); });
@@ -333,9 +335,14 @@ void Take_Factors_Of(const ECU_Image& image)
             Inject_Factor[i] = image.Factors[i];
 }
 
+ECU_Answering Check_ECU_Answering()
+{
+    return ECU_Image_Answering(run.Found, Check_Writes);
+}
+
 bool Give_Back_Lost()
 {
-    if (ECU_Image_Same_ECU(run.Found))
+    if (Check_ECU_Answering() != ECU_Answering::Other)
         return false;
     const Give_Back_Part writing = std::exchange(run.Give_Back_Writing, Give_Back_Part::None);
     const bool configuration = run.Give_Back_Owed || writing == Give_Back_Part::Configuration;
@@ -360,7 +367,8 @@ void Give_Back_Configuration()
     if (!run.Found_At_Start)
         return;
     run.Give_Back_Ending = Wizard_Msg_Text;
-    if (!ECU_Image_Same_ECU(run.Found)) {
+    const ECU_Answering answering = Check_ECU_Answering();
+    if (answering == ECU_Answering::Other) {
         // Nothing of the checked car goes to another ECU, nor into the record
         // that shows that one.
         run.Not_Given_Back = Kept_Back_Report(true, run.Default_Calibration_Sent && run.Curve_At_Start);
@@ -368,12 +376,16 @@ void Give_Back_Configuration()
         Set_Msg_Panel_Text(run.Give_Back_Said);
         return;
     }
-    Configuration = *run.Found_At_Start;
-    Read_Bytes_Put_Back(run.Found.Bytes);
+    // An ECU not read again since the link came back may be another car's:
+    // the record shows what it holds until it is found the same.
+    if (answering == ECU_Answering::Same) {
+        Configuration = *run.Found_At_Start;
+        Read_Bytes_Put_Back(run.Found.Bytes);
+        View().Configuration_Shown();
+    }
     run.Give_Back_Owed = run.Found_At_Start;
     if (run.Default_Calibration_Sent)
         run.Curve_Owed = run.Curve_At_Start;
-    View().Configuration_Shown();
     run.Give_Back_Said = Wizard_Msg_Text + QLatin1Char(' ') + Text("MSG_Configuration_Given_Back");
     Set_Msg_Panel_Text(run.Give_Back_Said);
     Give_Back_Soon(Send_Found_Configuration);

@@ -149,6 +149,7 @@ void Take_Level1(std::uint8_t flags, std::uint8_t low)
 void Take_ECU_Car_ID(int id)
 {
     ECU_Image_Take_Car_ID(id);
+    ECU_Image_Read(ECU_Part_Car_ID);
     if (!Configuration.Car_ID_Given)
         Configuration.Car_ID = id;
 }
@@ -841,6 +842,7 @@ void Receiv_Cyl_Block()
     // The ECU holds the factors the block carried; one it left out is not
     // known, whatever the record shows for it.
     Inject_Factor_Hold(0, std::clamp(Answer_Length() - 3, 0, Inject_Factor_Count));
+    ECU_Image_Read(ECU_Part_Factors);
     Run_Hook(Config_Steps.Show_Factors);
 }
 

@@ -5,6 +5,7 @@
 
 #include "record/config_file_state.h"
 #include "frame/language.h"
+#include "record/ecu_image.h"
 #include "frame/user_message.h"
 #include "frame/settings.h"
 #include "frame/run_hook.h"
@@ -141,6 +142,7 @@ void Continue_Chain(std::uint8_t answered)
         } else {
             Request_Work_Data();
             Read_All_Data = false;
+            ECU_Image_Reads_Ended();
         }
         break;
     case ')':
@@ -155,6 +157,7 @@ void Continue_Chain(std::uint8_t answered)
         Receiv_Cyl_Block();
         Request_Work_Data();
         Read_All_Data = false;
+        ECU_Image_Reads_Ended();
         break;
     case ',':
         Run_Config_Step(Config_Steps.Take_Car_Name,

@@ -8,6 +8,7 @@
 
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
+#include "record/ecu_image.h"
 #include "frame/language.h"
 #include "frame/program_profile.h"
 #include "frame/user_message.h"
@@ -650,6 +651,9 @@ void Link_Driver::Set_Connected()
 
 void Link_Driver::Set_Disconnected()
 {
+    // Whatever answers next is read again before anything goes back to it.
+    if (ECU_Connected)
+        ECU_Image_Link_Lost();
     ECU_Connected = false;
     // A write the link lost ends here, unwritten: nothing waits on for an end
     // that will not come (a calibration run puts back again what it was

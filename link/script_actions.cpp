@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 
+#include "record/ecu_image.h"
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
 #include "frame/language.h"
@@ -31,10 +32,13 @@
 #include "link/request_builders.h"
 #include "link/script_library.h"
 #include "link/status_messages.h"
+#include "platform/state_reset.h"
 #include "platform/vcl_timer.h"
 #include "record/ecu_image.h"
 
 namespace {
+
+bool Own_Part_Only = false;
 
 // The ECU's car-name answer goes to the car files above the link.
 void Take_Car_Name(const QByteArray& answer)
@@ -159,6 +163,7 @@ void Read_All_Data_On()
 void Read_All_Data_Off()
 {
     Read_All_Data = false;
+    ECU_Image_Reads_Ended();
 }
 
 void Take_Car_Name_Reply()
@@ -363,7 +368,7 @@ bool Script_Condition_Holds(std::int32_t condition, bool& known)
     case 201:
         return Exchange_Host_Get().Map_View_Shown();
     case 202:
-        return Settings && Settings->Save_Load_Data && !CLB_Curve_Left_Out;
+        return Settings && Settings->Save_Load_Data && !CLB_Curve_Left_Out && !Own_Part_Only;
     case 203:
         return !Live_Host().ACB_Running();
     case 204:
@@ -391,3 +396,11 @@ bool Script_Condition_Holds(std::int32_t condition, bool& known)
         return true;
     }
 }
+
+void Script_Writes_Own_Part_Only(bool on)
+{
+    Own_Part_Only = on;
+}
+
+// Back to how the program starts, before every test.
+ZELMAR_STATE_START_VALUES("link/script_actions", Unit, Own_Part_Only);

@@ -22,3 +22,8 @@ bool Script_Condition_Holds(std::int32_t condition, bool& known);
 bool Register_Script_Action(std::int32_t action, std::function<void()> step);
 bool Register_Script_Condition(std::int32_t condition, std::function<bool()> test);
 void Clear_Script_Hooks();
+
+// While set, a write of the configuration or of the curve carries only its
+// own part, whatever Save_Load_Data says: a give-back sending each part on
+// its own does not send the whole twice.
+void Script_Writes_Own_Part_Only(bool on);

@@ -96,6 +96,7 @@ void CLB_Curve_Hold_Read(const std::array<std::int32_t, CLB_Points_Max>& petrol_
 {
     const bool keep = step_waits && Step_On_Its_Way;
     CLB_Curve_Hold();
+    ECU_Image_Read(ECU_Part_Curve);
     if (!keep)
         return;
     CLB_Petrol_Point = petrol_before;

@@ -13,7 +13,6 @@ bool Transmit_CLB_After_CFG = false;
 int Car_Name_Pos = 0;
 bool ErrorStatus_Was_Visible = false;
 int ECU_Configuration_Writes = 0;
-QString ECU_Car_Name;
 
 void Config_File_State_Reset()
 {
@@ -32,5 +31,4 @@ void Config_File_State_Reset()
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("record/config_file_state", Unit,
     CFG_Load_Path, Car_Num_Set, Car_Num_Changed, CFG_Unsaved, Transmit_Kind, Transmit_Step, Transmit_Busy,
-    Transmit_CLB_After_CFG, Car_Name_Pos, ErrorStatus_Was_Visible, ECU_Configuration_Writes,
-    ECU_Car_Name);
+    Transmit_CLB_After_CFG, Car_Name_Pos, ErrorStatus_Was_Visible, ECU_Configuration_Writes);

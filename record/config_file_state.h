@@ -29,8 +29,9 @@ extern bool ErrorStatus_Was_Visible;
 // must give the ECU back what it found compares the count with its own.
 extern int ECU_Configuration_Writes;
 // The car name the ECU holds as far as the program knows: read from it, or
-// queued to be written; empty when not known or none.
-extern QString ECU_Car_Name;
+// queued to be written; empty when not known or none. The image's
+// (record/ecu_image.h), forgotten with it when another ECU answers.
+extern const QString& ECU_Car_Name;
 
 // The folder's file "Default" stands for "no file chosen".
 inline const QString No_CFG_File_Name = QStringLiteral("Default");

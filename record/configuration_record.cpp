@@ -143,6 +143,7 @@ void Configuration_Hold_Read(const Configuration_Class& before, bool change_wait
 {
     const Field_Set main = change_waits ? Main_Fields_Now() : Field_Set{};
     Configuration_Hold();
+    ECU_Image_Read(ECU_Part_Configuration);
     Configuration_For_Each_ECU_Field_Numbered([&](int i, auto field) {
         if (!main.test(static_cast<std::size_t>(i)) || before.*field == Configuration.*field)
             return;

@@ -12,6 +12,13 @@ namespace {
 ECU_Image Image;
 // The number the next other ECU gets.
 std::uint64_t Next_ECU = 1;
+// Links lost while an ECU was known; the last one whose ECU was read again
+// and found the same; the parts read since the last, and whether the reads
+// after it have ended.
+std::uint64_t Links_Lost = 0;
+std::uint64_t Link_Confirmed = 0;
+ECU_Parts Read_Since_Lost = 0;
+bool Reads_Ended = false;
 
 // Per part bit: how often a write took it in, and the count its first frame
 // on the line went out with (0: none on the line).
@@ -65,6 +72,8 @@ bool Same_Identity(const ECU_Image_Identity& known, const ECU_Image_Identity& no
 
 }  // namespace
 
+const QString& ECU_Car_Name = Image.Car_Name;
+
 bool ECU_Image::Factors_Known() const
 {
     return std::all_of(Factor_Known.begin(), Factor_Known.end(), [](bool k) { return k; });
@@ -84,12 +93,131 @@ ECU_Image ECU_Image_Copy()
 {
     ECU_Image copy = Image;
     copy.Bytes = Read_Bytes_Hold();
+    copy.Link = Links_Lost;
     return copy;
 }
 
 bool ECU_Image_Same_ECU(const ECU_Image& copy)
 {
     return copy.ECU == Image.ECU;
+}
+
+namespace {
+
+// Every part of the copy that the reads since the link came back brought
+// is as the copy holds it.
+bool Read_Matches(const ECU_Image& copy, ECU_Parts compared)
+{
+    const ECU_Parts read = compared & Read_Since_Lost;
+    if ((read & ECU_Part_Car_ID) && Image.Car_ID != copy.Car_ID)
+        return false;
+    if ((read & ECU_Part_Car_Name) && Image.Car_Name != copy.Car_Name)
+        return false;
+    if (read & ECU_Part_Configuration) {
+        bool same = true;
+        Configuration_For_Each_ECU_Field_Numbered(
+            [&](int, auto field) { same = same && Image.Configuration.*field == copy.Configuration.*field; });
+        if (!same)
+            return false;
+    }
+    if ((read & ECU_Part_Curve)
+        && (Image.Petrol != copy.Petrol || Image.Gas != copy.Gas || Image.Idle != copy.Idle))
+        return false;
+    if (read & ECU_Part_Factors)
+        for (std::size_t k = 0; k < Image.Factors.size(); ++k)
+            if (Image.Factor_Known[k] && copy.Factor_Known[k] && Image.Factors[k] != copy.Factors[k])
+                return false;
+    return true;
+}
+
+// The ECU answering is not the one the image was of: another, as at an
+// identification, keeping what the reads of it brought.
+void Another_Behind_The_Same_Identity()
+{
+    ECU_Image kept = Image;
+    ECU_Image_Forget();
+    if (Read_Since_Lost & ECU_Part_Configuration) {
+        Image.Configuration = kept.Configuration;
+        Image.Configuration_Known = kept.Configuration_Known;
+    }
+    if (Read_Since_Lost & ECU_Part_Curve) {
+        Image.Petrol = kept.Petrol;
+        Image.Gas = kept.Gas;
+        Image.Idle = kept.Idle;
+        Image.Curve_Known = kept.Curve_Known;
+    }
+    if (Read_Since_Lost & ECU_Part_Factors) {
+        Image.Factors = kept.Factors;
+        Image.Factor_Known = kept.Factor_Known;
+    }
+    if (Read_Since_Lost & ECU_Part_Grid)
+        Image.Grid = kept.Grid;
+    if (Read_Since_Lost & ECU_Part_Car_ID) {
+        Image.Car_ID = kept.Car_ID;
+        Image.Car_ID_Known = kept.Car_ID_Known;
+    }
+    if (Read_Since_Lost & ECU_Part_Car_Name) {
+        Image.Car_Name = kept.Car_Name;
+        Image.Car_Name_Known = kept.Car_Name_Known;
+    }
+    Image.Identity = kept.Identity;
+    Image.ECU = Next_ECU++;
+    Link_Confirmed = Links_Lost;
+    ECU_Image_Other_ECU_Notice().Raise();
+}
+
+}  // namespace
+
+ECU_Answering ECU_Image_Answering(const ECU_Image& copy, ECU_Parts written)
+{
+    if (copy.ECU != Image.ECU)
+        return ECU_Answering::Other;
+    if (copy.Link == Links_Lost || Link_Confirmed == Links_Lost)
+        return ECU_Answering::Same;
+    ECU_Parts compared = 0;
+    if (copy.Car_ID_Known)
+        compared |= ECU_Part_Car_ID;
+    if (copy.Car_Name_Known)
+        compared |= ECU_Part_Car_Name;
+    if (copy.Configuration_Known)
+        compared |= ECU_Part_Configuration;
+    if (copy.Curve_Known)
+        compared |= ECU_Part_Curve;
+    if (copy.Any_Factor_Known())
+        compared |= ECU_Part_Factors;
+    compared &= ~(written & ~(ECU_Part_Car_ID | ECU_Part_Car_Name));
+    // Compared once every such part was read again, or the reads have ended
+    // without some (a firmware without a reading of them).
+    if ((compared & ~Read_Since_Lost) != 0 && !Reads_Ended)
+        return ECU_Answering::Unread;
+    // Where the copy knows nothing the reads brought (a firmware without the
+    // car's identifier or name, a run that writes every other part), the
+    // identity the ECU gave is all that tells it apart.
+    if (!Read_Matches(copy, compared)) {
+        Another_Behind_The_Same_Identity();
+        return ECU_Answering::Other;
+    }
+    Link_Confirmed = Links_Lost;
+    return ECU_Answering::Same;
+}
+
+void ECU_Image_Link_Lost()
+{
+    if (Image.ECU == 0)
+        return;
+    ++Links_Lost;
+    Read_Since_Lost = 0;
+    Reads_Ended = false;
+}
+
+void ECU_Image_Read(ECU_Parts parts)
+{
+    Read_Since_Lost |= parts;
+}
+
+void ECU_Image_Reads_Ended()
+{
+    Reads_Ended = true;
 }
 
 bool ECU_Image_Identified(const ECU_Image_Identity& id)
@@ -105,6 +233,8 @@ bool ECU_Image_Identified(const ECU_Image_Identity& id)
         ECU_Image_Forget();
     Image.ECU = Next_ECU++;
     Image.Identity = id;
+    // No copy is of this one: nothing waits for a read of it.
+    Link_Confirmed = Links_Lost;
     if (other)
         ECU_Image_Other_ECU_Notice().Raise();
     return other;
@@ -167,6 +297,12 @@ void ECU_Image_Take_Car_ID(std::int32_t id)
     Taken(ECU_Part_Car_ID);
 }
 
+void ECU_Image_Take_Car_Name(const QString& name)
+{
+    Image.Car_Name = name;
+    Image.Car_Name_Known = true;
+}
+
 void ECU_Image_Take_Grid(std::shared_ptr<const void> grid)
 {
     Image.Grid = std::move(grid);
@@ -217,18 +353,20 @@ ECU_Image ECU_Image_Confirmed_Only(ECU_Image copy)
     return copy;
 }
 
-Configuration_Class ECU_Configuration_Over(const Configuration_Class& record, const ECU_Image& copy)
+std::optional<Configuration_Class> ECU_Configuration_Over(const Configuration_Class& record, const ECU_Image& copy)
 {
+    if (!copy.Configuration_Known)
+        return std::nullopt;
     Configuration_Class ecu = record;
-    if (copy.Configuration_Known)
-        Configuration_For_Each_ECU_Field_Numbered([&](int i, auto field) {
-            if (!Configuration_Main_Field(i))
-                ecu.*field = copy.Configuration.*field;
-        });
-    if (copy.Car_ID_Known && copy.Car_ID != 0)
+    Configuration_For_Each_ECU_Field_Numbered([&](int i, auto field) {
+        if (!Configuration_Main_Field(i))
+            ecu.*field = copy.Configuration.*field;
+    });
+    if (copy.Car_ID_Known)
         ecu.Car_ID = copy.Car_ID;
     return ecu;
 }
 
 // Back to how the program starts, before every test.
-ZELMAR_STATE_START_VALUES("record/ecu_image", Unit, Image, Next_ECU, Sent_Count, Going_Count, Lost);
+ZELMAR_STATE_START_VALUES("record/ecu_image", Unit, Image, Next_ECU, Sent_Count, Going_Count, Lost, Links_Lost,
+                          Link_Confirmed, Read_Since_Lost, Reads_Ended);

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "record/calibration_curve.h"
 #include "record/change_notice.h"
@@ -66,12 +67,17 @@ struct ECU_Image {
     bool Car_ID_Known = false;
     std::int32_t Car_ID = 0;
 
+    bool Car_Name_Known = false;
+    QString Car_Name;
+
     // The RPM-dependence grid, kept by its owner (config/rpm_depend); null
     // while not known.
     std::shared_ptr<const void> Grid;
 
     // In a copy: the bytes read kept at the copy (record/read_bytes.h).
     std::shared_ptr<const Read_Bytes_Held> Bytes;
+    // In a copy: the links lost before it was taken.
+    std::uint64_t Link = 0;
 
     // The parts (ECU_Image_Part bits) a write put in that the ECU has not yet
     // confirmed; known still, as a later write builds on them.
@@ -81,6 +87,18 @@ struct ECU_Image {
     bool Any_Factor_Known() const;
 };
 
+// The parts of what an ECU holds, as a set: those a run writes, and those a
+// read after a lost link brought again.
+enum ECU_Part : unsigned {
+    ECU_Part_Configuration = 1,
+    ECU_Part_Curve = 2,
+    ECU_Part_Factors = 4,
+    ECU_Part_Grid = 8,
+    ECU_Part_Car_ID = 16,
+    ECU_Part_Car_Name = 32,
+};
+using ECU_Parts = unsigned;
+
 // The one image.
 const ECU_Image& ECU_Held();
 // A copy to give back, cancel to or save from later, with the bytes read now.
@@ -88,7 +106,25 @@ ECU_Image ECU_Image_Copy();
 // The ECU the copy is of is the one the program knows now: no other ECU was
 // identified since the copy, and the copy is of an identified ECU or of none
 // (the same program session without an identification, as in an offline run).
+// After a lost link that is not yet the same car: a give-back asks
+// ECU_Image_Answering.
 bool ECU_Image_Same_ECU(const ECU_Image& copy);
+
+// Which ECU answers for a copy to give back. An ECU of the same name, date
+// and version, its counters not gone back, may still be another (two of one
+// batch): after a lost link a copy taken before it is Unread until the reads
+// after the link came back have ended, then Same where what they brought
+// matches the copy (the car's identifier and name, and every part the run
+// did not write: written), else Other, and from then on the image is of
+// another ECU, as at another identification.
+enum class ECU_Answering { Same, Unread, Other };
+ECU_Answering ECU_Image_Answering(const ECU_Image& copy, ECU_Parts written);
+// The link went: what answers next is read again before a copy goes back.
+void ECU_Image_Link_Lost();
+// A read brought these parts (of the ECU answering).
+void ECU_Image_Read(ECU_Parts parts);
+// The reads after a connection have ended.
+void ECU_Image_Reads_Ended();
 
 // An identification: true when it is another ECU than the image's, and then
 // every part is forgotten and the image is of the new ECU. The same ECU
@@ -113,6 +149,7 @@ void ECU_Image_Take_Curve(const std::array<std::int32_t, CLB_Points_Max>& petrol
 void ECU_Image_Take_Factors(const std::array<std::uint8_t, ECU_Image_Factor_Count>& factors, int first = 0,
                             int count = ECU_Image_Factor_Count);
 void ECU_Image_Take_Car_ID(std::int32_t id);
+void ECU_Image_Take_Car_Name(const QString& name);
 void ECU_Image_Take_Grid(std::shared_ptr<const void> grid);
 
 // The parts one at a time, as the link confirms them.
@@ -142,9 +179,9 @@ void ECU_Image_Write_Broken();
 // The copy with every part it holds unconfirmed unknown: what a save may take.
 ECU_Image ECU_Image_Confirmed_Only(ECU_Image copy);
 
-// The record with every ECU field as the copy holds it, where the copy knows
-// the configuration (else the record as it is); a main window's change on
-// its way (record/configuration_record.h) is the ECU's to hold and stays;
-// the identifier the ECU holds, where known and not empty, replaces the
-// record's. The car and owner strings stay the record's.
-Configuration_Class ECU_Configuration_Over(const Configuration_Class& record, const ECU_Image& copy);
+// The record with every ECU field and the identifier as the copy holds them;
+// a main window's change on its way (record/configuration_record.h) is the
+// ECU's to hold and stays. The car and owner strings stay the record's.
+// Nothing where the copy does not know the configuration or the identifier:
+// the record's would go as the ECU's.
+std::optional<Configuration_Class> ECU_Configuration_Over(const Configuration_Class& record, const ECU_Image& copy);

@@ -50,7 +50,7 @@ Configuration_Class As_The_ECU_Holds(ECU_Image copy)
         if (const auto id = Param_Encoder_For(Changed_Param_Code, Sent_Buf[0]))
             Hold_Parameter_Fields_Into(copy.Configuration, *id,
                                        Current_Encode_Context(Param_Encoder_Needs_Table(*id)).Inputs);
-    return ECU_Configuration_Over(Configuration, copy);
+    return ECU_Configuration_Over(Configuration, copy).value_or(Configuration);
 }
 
 }  // namespace

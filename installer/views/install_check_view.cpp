@@ -241,10 +241,13 @@ bool Drova_Check_View::Window_Edits_Unsent()
     if (CLB_Curve_Edit_Unsent() || Car_File_Held() || RPM_Depend_Edit_Unsent())
         return true;
     // Against what the ECU holds, a main window's change on its way with it.
-    const Configuration_Class ecu = ECU_Configuration_Over(Configuration, ECU_Held());
+    // Nothing known of the ECU's: no edit can be told apart from it.
+    const std::optional<Configuration_Class> ecu = ECU_Configuration_Over(Configuration, ECU_Held());
+    if (!ecu)
+        return false;
     bool unsent = false;
     Configuration_For_Each_ECU_Field([&unsent, &ecu](auto field) {
-        if (!(Configuration.*field == ecu.*field))
+        if (!(Configuration.*field == (*ecu).*field))
             unsent = true;
     });
     return unsent;

@@ -472,6 +472,9 @@ TEST_F(ACB_Actions_Test, Influences_Are_Put_Back_Only_When_This_Run_Cleared_Them
                && c.Infl_DiffPress_B == v && c.Infl_TempGas_S == v && c.Infl_TempGas_B == v && c.Infl_Lambda == v;
     };
     set_all(5);
+    // The ECU holds them, as Start's copy of its image found them.
+    Configuration_Hold();
+    ACB_Start_Image = ECU_Image_Copy();
     Act(22);
     EXPECT_TRUE(all_are(0));
     Act(22);  // a second clear keeps what the first saved

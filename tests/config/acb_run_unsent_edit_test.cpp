@@ -205,6 +205,7 @@ protected:
     }
     void Stop_After(const Edit_Case& c);
     void Another_ECU_In_The_Run(bool adjustment);
+    void Cable_Pull_In_The_Run(const struct Back_Case& c);
     void Car_A_Factors_Sent_Then(test_support::Other_ECU& b, Factors& car_a, std::size_t& plugged);
     void Expect_None_Of(const Factors& car_a, std::size_t from);
 
@@ -375,6 +376,142 @@ TEST_P(ACB_Run_Unsent_Edit, Calibration_Sends_Another_ECU_Answering_After_A_Cabl
 TEST_P(ACB_Run_Unsent_Edit, Adjustment_Sends_Another_ECU_Answering_After_A_Cable_Pull_Nothing)
 {
     Another_ECU_In_The_Run(true);
+}
+
+// The cable pulled in the run's gas phase and back in: into a twin of the
+// ECU (its name, date and version, counters up or equal: two of one batch,
+// another car's identifier, name and values), or into the same ECU. The twin
+// gets nothing, neither the run's values nor what Start found, and the user
+// is told; the same ECU, read again and found as it was, gets Stop's
+// give-back.
+struct Back_Case {
+    const char* what;
+    bool adjustment;
+    bool twin;
+    std::uint32_t extra_minutes = 0;
+};
+
+const Back_Case Back_Cases[] = {
+    {"the calibration, a twin with its counters on", false, true, 3},
+    {"the calibration, a twin with its counters equal", false, true, 0},
+    {"the calibration, the same ECU back", false, false},
+    {"the adjustment, a twin with its counters on", true, true, 3},
+    {"the adjustment, a twin with its counters equal", true, true, 0},
+    {"the adjustment, the same ECU back", true, false},
+};
+
+void ACB_Run_Unsent_Edit::Cable_Pull_In_The_Run(const Back_Case& c)
+{
+    SCOPED_TRACE(c.what);
+    Neutral_Host_Window& w = Connect_Tuned();
+    if (c.adjustment)
+        Adjustment_Page(w);
+    const auto curve = model->ECU_Curve();
+    const auto factors = model->ECU_Factors();
+    Press_Start_Stop(w);
+    if (c.adjustment)
+        ASSERT_TRUE(Wait_Until(
+            [&] { return model->ECU_Factors()[0] == Inject_Factor_100 && model->Forced() != 0; }, Run_Ms));
+    else
+        ASSERT_TRUE(Run_Has_Changed_The_ECU({curve, Influences()})) << Page_State(w);
+
+    test_support::Message_Capture told;
+    const std::uint64_t first = ECU_Held().ECU;
+    if (c.twin) {
+        test_support::Other_ECU b = test_support::Twin_ECU(memory, GetParam(), c.extra_minutes);
+        const auto seeded = b.memory.Pairs();
+        const std::size_t plugged = fake.Received_Count();
+        ASSERT_TRUE(Swap_To(b)) << Page_State(w);
+        ASSERT_TRUE(Released());
+        ASSERT_TRUE(Wait_Until([&] { return Polls_Since(plugged) >= 8; }, 10000));
+        EXPECT_NE(ECU_Held().ECU, first);
+        Expect_Nothing_Sent_To(b, seeded);
+        EXPECT_TRUE(test_support::Factor_Writes_Since(fake, plugged).empty());
+        EXPECT_EQ(other_model->Forced(), 0u);
+        EXPECT_EQ(told.Texts.filter(QStringLiteral("Another ECU answers now")).size(), 1)
+            << told.Texts.join(QLatin1Char('\n')).toStdString();
+        return;
+    }
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 40000));
+    fake.Plug_Cable();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected && !Read_All_Data; }, 40000));
+    if (ACB_Running && !ACB_Stopping)
+        Press_Start_Stop(w);
+    ASSERT_TRUE(Released());
+    EXPECT_EQ(ECU_Held().ECU, first);
+    EXPECT_EQ(model->ECU_Curve(), curve);
+    EXPECT_EQ(model->ECU_Factors(), factors);
+    Expect_Ends_On_Petrol();
+    EXPECT_TRUE(told.Texts.filter(QStringLiteral("Another ECU answers now")).isEmpty())
+        << told.Texts.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(ACB_Run_Unsent_Edit, Calibration_Gives_A_Twin_With_Its_Counters_On_Nothing) { Cable_Pull_In_The_Run(Back_Cases[0]); }
+TEST_P(ACB_Run_Unsent_Edit, Calibration_Gives_A_Twin_With_Its_Counters_Equal_Nothing)
+{
+    Cable_Pull_In_The_Run(Back_Cases[1]);
+}
+TEST_P(ACB_Run_Unsent_Edit, Calibration_Gives_The_Same_ECU_Back_Its_Curve) { Cable_Pull_In_The_Run(Back_Cases[2]); }
+TEST_P(ACB_Run_Unsent_Edit, Adjustment_Gives_A_Twin_With_Its_Counters_On_Nothing) { Cable_Pull_In_The_Run(Back_Cases[3]); }
+TEST_P(ACB_Run_Unsent_Edit, Adjustment_Gives_A_Twin_With_Its_Counters_Equal_Nothing)
+{
+    Cable_Pull_In_The_Run(Back_Cases[4]);
+}
+TEST_P(ACB_Run_Unsent_Edit, Adjustment_Gives_The_Same_ECU_Back_Its_Factors) { Cable_Pull_In_The_Run(Back_Cases[5]); }
+
+// The calibration's Stop gives back the curve with its factors, then the
+// configuration with the supports it measured: each block once, however the
+// settings have every write carry the whole (Save_Load_Data).
+TEST_P(ACB_Run_Unsent_Edit, Calibration_Stop_Writes_Each_Part_Of_Its_Give_Back_Once)
+{
+    if (GetParam().cls != Class_Script)
+        GTEST_SKIP() << "the chain family writes parameter by parameter";
+    Neutral_Host_Window& w = Connect_Tuned();
+    ASSERT_TRUE(Settings->Save_Load_Data);
+    const auto curve = model->ECU_Curve();
+    const auto factors = model->ECU_Factors();
+    const std::vector<int> influences = Influences();
+    Press_Start_Stop(w);
+    ASSERT_TRUE(Run_Has_Changed_The_ECU({curve, Influences()})) << Page_State(w);
+    const std::size_t from = fake.Received_Count();
+    Press_Start_Stop(w);
+    ASSERT_TRUE(Released());
+    Expect_Ends_On_Petrol();
+    std::map<char, int> blocks;
+    const auto frames = fake.Received();
+    for (std::size_t i = from; i < frames.size(); ++i) {
+        const Bytes& f = frames[i].bytes;
+        if (f.size() >= 6 && f[0] == Class_Script && (f[1] == '2' || f[1] == '3' || f[1] == '4'))
+            ++blocks[static_cast<char>(f[1])];
+    }
+    EXPECT_EQ(blocks['3'], 1);
+    EXPECT_EQ(blocks['4'], 1);
+    EXPECT_EQ(blocks['2'], 1);
+    EXPECT_EQ(model->ECU_Curve(), curve);
+    EXPECT_EQ(model->ECU_Factors(), factors);
+    EXPECT_EQ(Influences(), influences);
+    Expect_ECU_Holds_The_Configuration();
+}
+
+// Every stop gives back the curve the ECU holds: one it could not take back
+// (its petrol points not rising) refuses Start, even while the chart shows an
+// unsent edit that mends it.
+TEST_P(ACB_Run_Unsent_Edit, Calibration_Refuses_Start_Where_The_ECUs_Curve_Could_Not_Go_Back)
+{
+    Neutral_Host_Window& w = Connect(Window_Test_Timing(), [] { CLB_Petrol_Point[4] = CLB_Petrol_Point[3]; });
+    ASSERT_TRUE(ECU_Held().Curve_Known);
+    ASSERT_EQ(ECU_Held().Petrol[4], ECU_Held().Petrol[3]) << "the ECU's curve as read";
+    CLB_Petrol_Point[4] = (CLB_Petrol_Point[3] + CLB_Petrol_Point[5]) / 2;
+    CLB_Curve_Edited();
+    ASSERT_TRUE(ACB_Curve_Sendable(CLB_Petrol_Point, CLB_Gas_Point));
+    test_support::Message_Capture told;
+    const auto pairs = memory.Pairs();
+    Press_Start_Stop(w);
+    EXPECT_EQ(ACB_Running, 0);
+    EXPECT_EQ(told.Texts.filter(QStringLiteral("point out of range")).size(), 1)
+        << told.Texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(memory.Pairs(), pairs) << "nothing was sent";
 }
 
 // A factor sent to the first ECU, then another ECU whose factors the

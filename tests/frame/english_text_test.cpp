@@ -19,7 +19,7 @@ const QString Degree_C = QString(QChar(0x00B0)) + QLatin1Char('C');
 TEST(English_Table, HoldsEveryKeyOnceInLookupOrder)
 {
     const auto& table = English_Table();
-    ASSERT_EQ(table.size(), 1169u);
+    ASSERT_EQ(table.size(), 1170u);
     EXPECT_EQ(table.front().key, "Version");
     EXPECT_EQ(table.back().key, "Button_IN_Start_ACB");
 

@@ -160,7 +160,7 @@ TEST(Installer_English_Table, Holds_Every_Key_Once_With_A_Text)
 {
     const Profile_Scope scope(Program_Profile::Installer());
     const auto& table = English_Table();
-    ASSERT_EQ(table.size(), 1219u);
+    ASSERT_EQ(table.size(), 1220u);
     EXPECT_EQ(table.front().key, "No_Port");
     EXPECT_EQ(table.back().key, "GroupBox_IN_Comments");
     QSet<QString> keys;

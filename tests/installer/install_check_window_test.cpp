@@ -601,7 +601,7 @@ TEST_F(Check_Calibration, Closing_The_Program_During_The_Calibration_Puts_The_Ca
     ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 20000));
     EXPECT_FALSE(drova::Wizard_Running);
     EXPECT_EQ(ACB_Running, 0);
-    EXPECT_EQ(CLB_Gas_Point, ACB_Saved_Gas_Point);
+    EXPECT_EQ(CLB_Gas_Point, ACB_Start_Image.Gas);
     EXPECT_TRUE(On_Petrol_Nothing_Forced()) << Requests_Since(from);
     // The ECU holds the curve found at Start again, not the run's last try.
     for (int i = 0; i <= 8; ++i)
@@ -1745,6 +1745,75 @@ INSTANTIATE_TEST_SUITE_P(
         Other_ECU_Case{"Script_4_52_While_A_Close_Waits", {Class_Script, "4.52"},
                        Other_ECU_When::While_A_Close_Waits}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// The cable out while the check runs, and back in: into a twin of the
+// checked car's ECU (its name, date and version, counters on or equal: two of
+// one batch, with another car's name, identifier, configuration, curve and
+// factors), or into the same ECU. The twin is read, gets nothing and the
+// panel says so; the same ECU, read again and found as it was, gets what
+// Start found.
+struct Back_In_Case {
+    const char* Name;
+    bool Twin;
+    std::uint32_t Extra_Minutes;
+};
+
+void PrintTo(const Back_In_Case& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class Check_Back_In : public Check_Car_Of_Its_Own, public ::testing::WithParamInterface<Back_In_Case> {};
+
+TEST_P(Check_Back_In, Gives_Back_Only_To_The_ECU_It_Checked)
+{
+    Simulated_Car& c = Make_Car(Firmware_Detect);
+    Make_Windows(test_support::Window_Test_Timing());
+    Seed_Car_Of_Its_Own();
+    Connect();
+    const auto curve_at_start = Curve_And_Factors();
+    const std::uint64_t checked = ECU_Held().ECU;
+    Record_Out_Of_Step();
+    Press_Start();
+    ASSERT_TRUE(Wait_Until([&] { return memory->CFG_Block() != cfg_at_connect; }, 10000)) << Requests_Since(from);
+    ASSERT_TRUE(Wait_Until([&] { return !c.Model().Curve_Writes().empty(); }, 10000)) << Requests_Since(from);
+    c.Pull_Cable_Now();
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 20000)) << Requests_Since(from);
+    const QString ending = Msg(drova::Msg_Stopped);
+    if (!GetParam().Twin) {
+        c.Plug_Cable();
+        ASSERT_TRUE(Wait_Until([&] { return window->View.Label_MSG->text() == Ending(ending); }, 30000))
+            << window->View.Label_MSG->text().toStdString() << "\n" << Requests_Since(from);
+        EXPECT_EQ(ECU_Held().ECU, checked);
+        EXPECT_TRUE(Wait_Until([&] { return memory->CFG_Block() == cfg_at_connect && !Transmit_Busy; }, 20000))
+            << Requests_Since(from);
+        EXPECT_TRUE(Curve_And_Factors() == curve_at_start) << Requests_Since(from);
+        return;
+    }
+    const Bytes cfg_left = memory->CFG_Block();
+    test_support::ECU_Identity twin_id = memory->Identity();
+    twin_id.work_gas += GetParam().Extra_Minutes;
+    twin_id.work_petrol += GetParam().Extra_Minutes;
+    test_support::Other_ECU twin(fake, Firmware_Detect, twin_id, "CC333");
+    c.Plug_Cable();
+    ASSERT_TRUE(Wait_Until(
+        [&] { return window->View.Label_MSG->text() == ending + " " + T("MSG_Configuration_Not_Back_Other_ECU"); },
+        30000))
+        << window->View.Label_MSG->text().toStdString() << "\n" << Requests_Since(from);
+    EXPECT_NE(ECU_Held().ECU, checked);
+    EXPECT_FALSE(drova::Check_Holds_Factory_Values());
+    const std::size_t at = fake.Received_Count();
+    ASSERT_TRUE(Wait_Until([&] { return Polls_Since(at) >= 6; }, 15000));
+    EXPECT_EQ(twin.Writes(), "") << Commands_Since(from);
+    EXPECT_TRUE(twin.Pairs() == twin.Pairs_At_Start());
+    EXPECT_EQ(memory->CFG_Block(), cfg_left) << "the checked car's ECU keeps what the check sent";
+}
+
+INSTANTIATE_TEST_SUITE_P(Car, Check_Back_In,
+                         ::testing::Values(Back_In_Case{"A_Twin_Its_Counters_On", true, 3},
+                                           Back_In_Case{"A_Twin_Its_Counters_Equal", true, 0},
+                                           Back_In_Case{"The_Same_ECU", false, 0}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // A diagram step is on its way at Start (its write waits its 700 ms, or has
 // begun): it goes to the ECU before any of the check's writes, what Start

@@ -161,14 +161,21 @@ TEST_F(Identification, Another_ECU_Answering_Forgets_What_The_Last_One_Held)
         std::string date;
         std::uint32_t work_gas;
         bool forgotten;
+        std::string name = "Kestra 6";
+        std::uint32_t work_petrol = 70;
     };
     const Case cases[] = {
-        {"the same chain ECU again, its counters on", false, "2.20", "2010.11.05", 501, false},
+        {"the same chain ECU again, its counters on", false, "2.20", "2010.11.05", 501, false, "Kestra 6", 71},
         {"a chain ECU of another version", false, "1.70", "2010.11.05", 500, true},
         {"a chain ECU of another date", false, "2.20", "2011.01.01", 500, true},
         {"a chain ECU whose counters went back", false, "2.20", "2010.11.05", 499, true},
+        {"a chain ECU of another name", false, "2.20", "2010.11.05", 500, true, "Kestra 7"},
+        {"a chain ECU whose petrol work went back", false, "2.20", "2010.11.05", 501, true, "Kestra 6", 69},
         {"the same script ECU again", true, "4.52", "2010.11.05", 500, false},
         {"a script ECU of another version", true, "1.70", "2010.11.05", 500, true},
+        {"a script ECU of another name", true, "4.52", "2010.11.05", 500, true, "Kestra 7"},
+        {"a script ECU whose gas work went back", true, "4.52", "2010.11.05", 499, true},
+        {"a script ECU whose petrol work went back", true, "4.52", "2010.11.05", 500, true, "Kestra 6", 69},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -206,6 +213,8 @@ TEST_F(Identification, Another_ECU_Answering_Forgets_What_The_Last_One_Held)
         id.version = c.version;
         id.date = c.date;
         id.work_gas = c.work_gas;
+        id.name = c.name;
+        id.work_petrol = c.work_petrol;
         ASSERT_TRUE(identify());
         const ECU_Image& now = ECU_Held();
         EXPECT_EQ(ECU_Image_Same_ECU(before), !c.forgotten);

@@ -32,10 +32,16 @@ ECU_Identity Other_ECU_Identity(const Family& family)
     return id;
 }
 
-Other_ECU::Other_ECU(Fake_ECU& fake, const Family& family)
-    : fake_(fake), memory_(family.cls, Other_ECU_Identity(family))
+Other_ECU::Other_ECU(Fake_ECU& fake, const Family& family) : Other_ECU(fake, family, Other_ECU_Identity(family), {})
+{
+}
+
+Other_ECU::Other_ECU(Fake_ECU& fake, const Family& family, const ECU_Identity& id, const std::string& car_name)
+    : fake_(fake), memory_(family.cls, id)
 {
     Seed_Off_Grid(memory_, memory_.Version());
+    if (!car_name.empty())
+        memory_.Set_Car_Name(car_name);
     memory_.Set_Live(static_cast<std::uint8_t>(Engine_Mode::Petrol), 0xC0);
     at_start_ = memory_.Pairs();
     from_ = fake.Received_Count();

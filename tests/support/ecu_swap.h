@@ -33,6 +33,9 @@ public:
     // The fake answers as the other ECU from now on; best made while the
     // cable is out.
     Other_ECU(Fake_ECU& fake, const Family& family);
+    // Under the identity given: a twin's of the first ECU (two of one batch,
+    // the same name, date and version), with a car name of its own.
+    Other_ECU(Fake_ECU& fake, const Family& family, const ECU_Identity& id, const std::string& car_name);
     Other_ECU(const Other_ECU&) = delete;
     Other_ECU& operator=(const Other_ECU&) = delete;
 

@@ -26,7 +26,23 @@ ECU_Identity Other_Identity(const Family& family, std::uint8_t block_len_cyl, st
 
 Other_ECU::Other_ECU(Family f, const std::function<void(Configuration_Class&)>& change, std::uint8_t block_len_cyl,
                      std::uint8_t block_len_clb)
-    : family(f), memory(f.cls, Other_Identity(f, block_len_cyl, block_len_clb))
+    : Other_ECU(f, Other_Identity(f, block_len_cyl, block_len_clb), change)
+{
+}
+
+Other_ECU Twin_ECU(const Fake_ECU_Memory& first, Family family, std::uint32_t extra)
+{
+    ECU_Identity id = first.Identity();
+    id.work_gas += extra;
+    id.work_petrol += extra;
+    // The record holds the first ECU's identifier, as read.
+    Other_ECU twin(family, id, [](Configuration_Class& c) { c.Car_ID = (c.Car_ID + 0x111) & 0x7FFF; });
+    twin.memory.Set_Car_Name("CC333");
+    return twin;
+}
+
+Other_ECU::Other_ECU(Family f, const ECU_Identity& id, const std::function<void(Configuration_Class&)>& change)
+    : family(f), memory(f.cls, id)
 {
     const Configuration_Class record = Configuration;
     Configuration.PG_Temper += 7;

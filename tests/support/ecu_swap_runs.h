@@ -30,11 +30,18 @@ struct Other_ECU {
     explicit Other_ECU(Family family = {Class_Chain, "1.70"},
                        const std::function<void(Configuration_Class&)>& change = {}, std::uint8_t block_len_cyl = 0,
                        std::uint8_t block_len_clb = 0);
+    // Under the identity given (a twin's, say).
+    Other_ECU(Family family, const ECU_Identity& id, const std::function<void(Configuration_Class&)>& change = {});
     Family family;
     Fake_ECU_Memory memory;
     // Its factors as seeded, cylinders 1..4.
     static constexpr std::uint8_t Factors[4] = {0x9A, 0x73, 0x88, 0x7B};
 };
+
+// A twin of the first ECU, two of one batch: its name, date and version, its
+// work counters on by extra minutes (0: equal), and values of its own as
+// Other_ECU's with another car identifier and a car name of its own.
+Other_ECU Twin_ECU(const Fake_ECU_Memory& first, Family family, std::uint32_t extra = 2);
 
 // The cable out (until the program sees it), then attach() makes the fake the
 // other ECU (its memory, and whatever answers beside it, as an engine model),

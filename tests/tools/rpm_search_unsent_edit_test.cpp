@@ -258,9 +258,13 @@ TEST_P(RPM_Sweep_Loaded_File, Stopped_Leaves_The_Page_And_The_Car_File_The_Files
 }
 
 // Another ECU answers after a cable pull while a run tries values of its
-// own: the run ends, sends that ECU nothing, and the user is told.
+// own: the run ends, sends that ECU nothing, and the user is told. So too a
+// twin of the first (its name, date and version, counters on: two of one
+// batch), once it is read.
 class RPM_Runs_Another_ECU : public RPM_Runs_Close_Base {
 protected:
+    void Prescaler_Search_Then(const std::function<Other_ECU()>& make);
+    void Sensitivity_Sweep_Then(const std::function<Other_ECU()>& make);
     bool Swap_To(Other_ECU& b, test_support::RPM_Signal signal)
     {
         return Swap_To_Another_ECU(fake, [&] {
@@ -280,12 +284,12 @@ protected:
     std::shared_ptr<Fake_Engine> other_engine;
 };
 
-TEST_P(RPM_Runs_Another_ECU, The_Prescaler_Search_Sends_It_Nothing)
+void RPM_Runs_Another_ECU::Prescaler_Search_Then(const std::function<Other_ECU()>& make)
 {
     Engine([](int, int) { return 300; });  // no source reads an idle speed
     Start_With_Car_File();
     const auto found = memory.Pairs();
-    Other_ECU b;
+    Other_ECU b = make();
     const auto seeded = b.memory.Pairs();
     TForm_RPM_Scaler& s = Open_Scaler();
     s.Button_RPM_StartStop->click();
@@ -300,15 +304,22 @@ TEST_P(RPM_Runs_Another_ECU, The_Prescaler_Search_Sends_It_Nothing)
     Expect_Nothing_Sent(b, seeded, told);
 }
 
-// The sweep's window runs on the script family's firmware.
-class RPM_Sweep_Another_ECU : public RPM_Runs_Another_ECU {};
+TEST_P(RPM_Runs_Another_ECU, The_Prescaler_Search_Sends_It_Nothing)
+{
+    Prescaler_Search_Then([] { return Other_ECU(); });
+}
 
-TEST_P(RPM_Sweep_Another_ECU, The_Sensitivity_Sweep_Sends_It_Nothing)
+TEST_P(RPM_Runs_Another_ECU, The_Prescaler_Search_Sends_A_Twin_Nothing)
+{
+    Prescaler_Search_Then([this] { return test_support::Twin_ECU(memory, GetParam()); });
+}
+
+void RPM_Runs_Another_ECU::Sensitivity_Sweep_Then(const std::function<Other_ECU()>& make)
 {
     Few_Answers_Per_Wait();
     Engine(Three_Levels);
     Start_With_Car_File();
-    Other_ECU b;
+    Other_ECU b = make();
     const auto seeded = b.memory.Pairs();
     TForm_RPM& f = Open_RPM_Window();
     const std::size_t from = fake.Received_Count();
@@ -323,6 +334,19 @@ TEST_P(RPM_Sweep_Another_ECU, The_Sensitivity_Sweep_Sends_It_Nothing)
     ASSERT_TRUE(Run_Until([&] { return Polls_Since(plugged) >= 8; }));
     Expect_Nothing_Sent(b, seeded, told);
     EXPECT_EQ(Thresholds_Since(plugged), 0u);
+}
+
+// The sweep's window runs on the script family's firmware.
+class RPM_Sweep_Another_ECU : public RPM_Runs_Another_ECU {};
+
+TEST_P(RPM_Sweep_Another_ECU, The_Sensitivity_Sweep_Sends_It_Nothing)
+{
+    Sensitivity_Sweep_Then([] { return Other_ECU(); });
+}
+
+TEST_P(RPM_Sweep_Another_ECU, The_Sensitivity_Sweep_Sends_A_Twin_Nothing)
+{
+    Sensitivity_Sweep_Then([this] { return test_support::Twin_ECU(memory, GetParam()); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Script, RPM_Sweep_Loaded_File, ::testing::Values(Family{test_support::Class_Script, "4.50"}),

@@ -208,7 +208,8 @@ TEST_P(Workshop_Link, A_Run_Cut_Off_By_The_Cable_Runs_Its_Stop_Program_On_Reconn
     fake.Plug_Cable();
     ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
     EXPECT_FALSE(w.ACB.Button_ACB_StartStop->Down());
-    EXPECT_TRUE(Wait_Until([] { return !ACB_Running; }, 3000)) << "the stop program ends the run";
+    // The ECU is read again first: nothing goes back before it is found the same.
+    EXPECT_TRUE(Wait_Until([] { return !ACB_Running; }, 20000)) << "the stop program ends the run";
     EXPECT_TRUE(Curve_Restored);
     for (const int code : {36, 37, 38, 39, 40, 99, 199})
         ACB_Register_Action(code, nullptr);

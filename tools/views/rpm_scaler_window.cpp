@@ -225,7 +225,16 @@ void TForm_RPM_Scaler::Button_RPM_StartStopClick()
     // the factory one, the only one the search could send in its place.
     // What the ECU holds: an edit waiting for its window's Transmit was never in it.
     start_image_ = ECU_Image_Copy();
-    const Configuration_Class held = ECU_Configuration_Over(Configuration, start_image_);
+    const std::optional<Configuration_Class> found = ECU_Configuration_Over(Configuration, start_image_);
+    if (!found && ECU_Connected) {
+        Button_RPM_StartStop->Set_Down(false);
+        Show_Msg_OK(false,
+                    Lang_Text(QStringLiteral("Msg_RPM_Config_Unknown")),
+                    1);
+        return;
+    }
+    // Without the ECU nothing goes anywhere: the record's values start it.
+    const Configuration_Class held = found.value_or(Configuration);
     start_sensitiv_ = held.RPM_Sensitiv;
     start_source_pos_ = List_Index_Of(held.RPM_Source, RPM_Source_List);
     if (start_source_pos_ < 1 || start_source_pos_ > RPM_Source_Count)
@@ -306,10 +315,14 @@ void TForm_RPM_Scaler::RPM_Scaler_Tick()
 {
     if (!Search.Running())
         return;
-    if (!ECU_Image_Same_ECU(start_image_)) {
+    // After a lost link nothing goes until the ECU answering was read again.
+    const ECU_Answering answering = ECU_Image_Answering(start_image_, ECU_Part_Configuration);
+    if (answering == ECU_Answering::Other) {
         End_On_Another_ECU();
         return;
     }
+    if (answering == ECU_Answering::Unread)
+        return;
     RPM_Scaler_Wheel = Busy_Wheel_Tick(Image_RPM_Scaler_Time, Busy_Wheel_RPM_Scaler, RPM_Scaler_Wheel);
     const RPM_Scaler_Search::Step step = Search.Tick(RPM_Current);
     Label_RPM_Timer_Interval->setText(QString::number(Search.Countdown()));

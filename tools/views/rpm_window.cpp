@@ -456,18 +456,28 @@ void TForm_RPM::Button_RPM_StartStopClick()
     }
     if (RPM_Form_Running)
         return;
-    RPM_Init();
-    Button_RPM_StartStop->setText(Lang_Text(QStringLiteral("Button_RPM_Stop")));
-    RPM_Init();
-    Clear();
     // What it gives back is what the ECU holds: an edit still waiting for its
     // window's Transmit (the page's, or this window's own threshold, which
     // always waits) was never in the ECU, and goes to it only by that.
     // An edit in its quiet time before it goes at once is on its way to the
-    // ECU: that one is what the sweep gives back.
+    // ECU: that one is what the sweep gives back. Without the ECU's
+    // configuration known nothing could go back: no start.
     start_image_ = ECU_Image_Copy();
-    const Configuration_Class held = ECU_Configuration_Over(Configuration, start_image_);
+    const std::optional<Configuration_Class> found = ECU_Configuration_Over(Configuration, start_image_);
+    if (!found && ECU_Connected) {
+        Button_RPM_StartStop->Set_Down(false);
+        Show_Msg_OK(false,
+                    Lang_Text(QStringLiteral("Msg_RPM_Config_Unknown")),
+                    1);
+        return;
+    }
+    // Without the ECU nothing goes anywhere: the record's values start it.
+    const Configuration_Class held = found.value_or(Configuration);
     page_edits_.Take(Configuration, held, start_image_);
+    RPM_Init();
+    Button_RPM_StartStop->setText(Lang_Text(QStringLiteral("Button_RPM_Stop")));
+    RPM_Init();
+    Clear();
     const bool on_its_way = Transmit_Now_Waiting();
     Sweep.Start(RPM_Ticks,
                 on_its_way && Changed_Param_Code == Param_RPM_Sensitiv ? Configuration.RPM_Sensitiv : held.RPM_Sensitiv,
@@ -484,10 +494,15 @@ void TForm_RPM::RPM_Sweep_Tick()
 {
     if (!RPM_Form_Running || !ECU_Connected)
         return;
-    if (!ECU_Image_Same_ECU(start_image_)) {
+    // After a lost link nothing goes until the ECU answering was read again:
+    // one of the same identity may be another car's.
+    const ECU_Answering answering = ECU_Image_Answering(start_image_, ECU_Part_Configuration);
+    if (answering == ECU_Answering::Other) {
         End_On_Another_ECU();
         return;
     }
+    if (answering == ECU_Answering::Unread)
+        return;
     const RPM_Sweep::Action action = Sweep.Tick(ECU_Connected);
     Show_Gauge();
     switch (action) {
