@@ -87,15 +87,18 @@ struct ECU_Image {
     bool Any_Factor_Known() const;
 };
 
-// The parts of what an ECU holds, as a set: those a run writes, and those a
-// read after a lost link brought again.
-enum ECU_Part : unsigned {
-    ECU_Part_Configuration = 1,
-    ECU_Part_Curve = 2,
-    ECU_Part_Factors = 4,
-    ECU_Part_Grid = 8,
-    ECU_Part_Car_ID = 16,
-    ECU_Part_Car_Name = 32,
+// The parts of what an ECU holds, as a set: those a write took in and the
+// link confirms one at a time, those a run writes, and those a read after a
+// lost link brought again.
+enum ECU_Image_Part : unsigned {
+    ECU_Part_Configuration = 1u << 0,
+    ECU_Part_Curve = 1u << 1,
+    ECU_Part_Car_ID = 1u << 2,
+    ECU_Part_Grid = 1u << 3,
+    // Factor k is ECU_Part_Factor << k.
+    ECU_Part_Factor = 1u << 4,
+    ECU_Part_Factors = ((1u << ECU_Image_Factor_Count) - 1) << 4,
+    ECU_Part_Car_Name = 1u << (4 + ECU_Image_Factor_Count),
 };
 using ECU_Parts = unsigned;
 
@@ -152,16 +155,6 @@ void ECU_Image_Take_Car_ID(std::int32_t id);
 void ECU_Image_Take_Car_Name(const QString& name);
 void ECU_Image_Take_Grid(std::shared_ptr<const void> grid);
 
-// The parts one at a time, as the link confirms them.
-enum ECU_Image_Part : unsigned {
-    ECU_Part_Configuration = 1u << 0,
-    ECU_Part_Curve = 1u << 1,
-    ECU_Part_Car_ID = 1u << 2,
-    ECU_Part_Grid = 1u << 3,
-    // Factor k is ECU_Part_Factor << k.
-    ECU_Part_Factor = 1u << 4,
-    ECU_Part_Factors = ((1u << ECU_Image_Factor_Count) - 1) << 4,
-};
 unsigned ECU_Image_Factor_Parts(int first, int count);
 
 // A write took the parts in: unconfirmed until the frame carrying them is

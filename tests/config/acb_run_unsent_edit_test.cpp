@@ -428,7 +428,7 @@ void ACB_Run_Unsent_Edit::Cable_Pull_In_The_Run(const Back_Case& c)
         Expect_Nothing_Sent_To(b, seeded);
         EXPECT_TRUE(test_support::Factor_Writes_Since(fake, plugged).empty());
         EXPECT_EQ(other_model->Forced(), 0u);
-        EXPECT_EQ(told.Texts.filter(QStringLiteral("Another ECU answers now")).size(), 1)
+        EXPECT_EQ(told.Texts.filter(QStringLiteral("A different ECU answers now")).size(), 1)
             << told.Texts.join(QLatin1Char('\n')).toStdString();
         return;
     }
@@ -443,7 +443,7 @@ void ACB_Run_Unsent_Edit::Cable_Pull_In_The_Run(const Back_Case& c)
     EXPECT_EQ(model->ECU_Curve(), curve);
     EXPECT_EQ(model->ECU_Factors(), factors);
     Expect_Ends_On_Petrol();
-    EXPECT_TRUE(told.Texts.filter(QStringLiteral("Another ECU answers now")).isEmpty())
+    EXPECT_TRUE(told.Texts.filter(QStringLiteral("A different ECU answers now")).isEmpty())
         << told.Texts.join(QLatin1Char('\n')).toStdString();
 }
 
