@@ -31,6 +31,16 @@
 #include "tools/views/tool_window_parts.h"
 #include "tools/views/rpm_window.h"
 
+std::optional<Configuration_Class> RPM_Run_Start_Configuration(const ECU_Image& start)
+{
+    std::optional<Configuration_Class> found = ECU_Configuration_Over(Configuration, start);
+    if (!found && ECU_Connected) {
+        Show_Msg_OK(false, Lang_Text(QStringLiteral("Msg_RPM_Config_Unknown")), 1);
+        return std::nullopt;
+    }
+    return found ? found : std::optional<Configuration_Class>(Configuration);
+}
+
 TForm_RPM_Scaler* Form_RPM_Scaler = nullptr;
 bool RPM_Scaler_Running = false;
 
@@ -225,16 +235,12 @@ void TForm_RPM_Scaler::Button_RPM_StartStopClick()
     // the factory one, the only one the search could send in its place.
     // What the ECU holds: an edit waiting for its window's Transmit was never in it.
     start_image_ = ECU_Image_Copy();
-    const std::optional<Configuration_Class> found = ECU_Configuration_Over(Configuration, start_image_);
-    if (!found && ECU_Connected) {
+    const std::optional<Configuration_Class> start = RPM_Run_Start_Configuration(start_image_);
+    if (!start) {
         Button_RPM_StartStop->Set_Down(false);
-        Show_Msg_OK(false,
-                    Lang_Text(QStringLiteral("Msg_RPM_Config_Unknown")),
-                    1);
         return;
     }
-    // Without the ECU nothing goes anywhere: the record's values start it.
-    const Configuration_Class held = found.value_or(Configuration);
+    const Configuration_Class& held = *start;
     start_sensitiv_ = held.RPM_Sensitiv;
     start_source_pos_ = List_Index_Of(held.RPM_Source, RPM_Source_List);
     if (start_source_pos_ < 1 || start_source_pos_ > RPM_Source_Count)

@@ -5,6 +5,7 @@
 // that stays on top; while shown the main window is disabled.
 
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "frame/views/pages/control_names.h"
@@ -38,6 +39,12 @@ class Speed_Button;
 const std::vector<Control_Name>& RPM_Scaler_Window_Names();
 
 extern bool RPM_Scaler_Running;
+
+// What an RPM run (the sweep, the prescaler search) starts from and gives
+// back: the configuration the ECU held at its start; with no ECU, the
+// record's, since nothing goes anywhere. Nothing, with the user told, while
+// an ECU answers whose configuration is not known.
+std::optional<Configuration_Class> RPM_Run_Start_Configuration(const ECU_Image& start);
 
 QColor Scaler_Colour_Value(Scaler_Colour c);
 

@@ -463,16 +463,12 @@ void TForm_RPM::Button_RPM_StartStopClick()
     // ECU: that one is what the sweep gives back. Without the ECU's
     // configuration known nothing could go back: no start.
     start_image_ = ECU_Image_Copy();
-    const std::optional<Configuration_Class> found = ECU_Configuration_Over(Configuration, start_image_);
-    if (!found && ECU_Connected) {
+    const std::optional<Configuration_Class> start = RPM_Run_Start_Configuration(start_image_);
+    if (!start) {
         Button_RPM_StartStop->Set_Down(false);
-        Show_Msg_OK(false,
-                    Lang_Text(QStringLiteral("Msg_RPM_Config_Unknown")),
-                    1);
         return;
     }
-    // Without the ECU nothing goes anywhere: the record's values start it.
-    const Configuration_Class held = found.value_or(Configuration);
+    const Configuration_Class& held = *start;
     page_edits_.Take(Configuration, held, start_image_);
     RPM_Init();
     Button_RPM_StartStop->setText(Lang_Text(QStringLiteral("Button_RPM_Stop")));
