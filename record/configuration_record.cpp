@@ -291,9 +291,11 @@ bool Configuration_Edits_Back()
     Edits_Aside.reset();
     bool back = false;
     Configuration_For_Each_ECU_Field_Numbered([&](int i, auto field) {
-        // A field the ECU took anew meanwhile keeps what it took.
-        if (!aside.Fields.test(static_cast<std::size_t>(i)) || !Record_Held_Known ||
-            !(Configuration.*field == Record_Held.*field))
+        // A field the ECU took anew meanwhile keeps what it took. With what
+        // the ECU holds no longer known (a write broken off) nothing was
+        // taken: every edit comes back, still the window's.
+        if (!aside.Fields.test(static_cast<std::size_t>(i)) ||
+            (Record_Held_Known && !(Configuration.*field == Record_Held.*field)))
             return;
         Configuration.*field = aside.Values.*field;
         back = true;

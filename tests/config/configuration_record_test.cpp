@@ -4,6 +4,7 @@
 #include "config/configuration_cylinders.h"
 #include "config/configuration_defaults.h"
 #include "config/rpm_depend.h"
+#include "record/ecu_image.h"
 #include "frame/program_profile.h"
 #include "frame/settings.h"
 #include "frame/view_steps.h"
@@ -346,3 +347,22 @@ TEST_F(Config_Test, CylinderRowsLayout)
 }
 
 }  // namespace
+
+// A window's edits set aside while a main window's frame goes come back whole
+// when that write broke off and left what the ECU holds unknown: nothing was
+// taken anew, and the edits stay the window's.
+TEST(Configuration_Edits_Aside, Come_Back_Whole_When_A_Broken_Write_Left_The_ECUs_Values_Unknown)
+{
+    Configuration.PG_Temper = 37;
+    Configuration_Hold();
+    ASSERT_TRUE(Configuration_Held_Known());
+    Configuration.PG_Temper = 42;
+    ASSERT_TRUE(Configuration_Set_Aside_Edits());
+    EXPECT_EQ(Configuration.PG_Temper, 37) << "the frame carries the ECU's own value";
+    ECU_Image_Sent(ECU_Part_Configuration);
+    ECU_Image_Write_Broken();
+    ASSERT_FALSE(Configuration_Held_Known());
+    Configuration_Edits_Back();
+    EXPECT_EQ(Configuration.PG_Temper, 42);
+    EXPECT_FALSE(Configuration_Edits_Aside());
+}

@@ -497,7 +497,9 @@ TEST_P(Link_Version, TooNewProtocolIsReportedOnceAndTheExchangeGoesOn)
     Make_ECU(c.cls, id);
     ASSERT_TRUE(Connect());
     EXPECT_EQ(Popup_Shows("Error_Version"), c.warned);
-    EXPECT_EQ(Received(c.cls, c.cls == Class_Script ? '0' : '!'), c.identifications);
+    // Counted as requests built, not frames on the line: a loaded machine may
+    // hold an answer past its time-out, and the same frame goes again.
+    EXPECT_EQ(Story_Of(c.cls, c.cls == Class_Script ? '0' : '!', Marks{}).built, c.identifications);
     if (Form_MsgOK && Form_MsgOK->isVisible())
         Form_MsgOK->Button_MsgOKClick();
     const int polls = host.Dispatched['#'];

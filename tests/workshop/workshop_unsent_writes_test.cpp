@@ -140,7 +140,11 @@ struct At_Once_Write {
 const At_Once_Write Writes[] = {
     {"level sensor Set",
      [](TForm_ZelmarGAS& w) {
-         ASSERT_TRUE(Wait_Until([&] { return w.CFG.Button_CFG_LevelSensor_Set->isEnabled(); }, 10000));
+         // The connection's reading may still be on its way on a loaded machine.
+         Wait_Until([&] {
+             return w.CFG.Button_CFG_LevelSensor_Set->isEnabled() && w.CFG.UpDown_CFG_Level_Etalon->Position() == 240;
+         }, 10000);
+         ASSERT_TRUE(w.CFG.Button_CFG_LevelSensor_Set->isEnabled());
          ASSERT_EQ(w.CFG.UpDown_CFG_Level_Etalon->Position(), 240) << "the control shows the ECU's 1288";
          w.CFG.UpDown_CFG_Level_Etalon->Step(Up_Down_Button::Up);
          w.CFG.Button_CFG_LevelSensor_Set->click();
