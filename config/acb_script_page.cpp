@@ -347,11 +347,7 @@ void End_On_Another_ECU()
 
 ECU_Answering ACB_ECU_Answering()
 {
-    // The adjustment writes the factors; the calibration the curve with
-    // them, the influences and, as it gives back, the configuration whole.
-    const ECU_Parts written = Run_Adjustment ? ECU_Parts{ECU_Part_Factors}
-                                             : ECU_Part_Configuration | ECU_Part_Curve | ECU_Part_Factors | ECU_Part_Grid;
-    return ECU_Image_Answering(ACB_Start_Image, written);
+    return ECU_Image_Answering(ACB_Start_Image);
 }
 
 void ACB_Compute_Ticks()

@@ -223,9 +223,6 @@ bool Give_Back_Lost();
 // The injection factors the image knows put in the record, for a curve write
 // to carry.
 void Take_Factors_Of(const ECU_Image& image);
-// What the check writes: its give-back compares the rest, after a lost link,
-// with what a read of the ECU answering brings (ECU_Image_Answering).
-inline constexpr ECU_Parts Check_Writes = ECU_Part_Configuration | ECU_Part_Curve | ECU_Part_Factors | ECU_Part_Grid;
 ECU_Answering Check_ECU_Answering();
 void Fail_With(const QString& text);
 void Show_Injection_Set();

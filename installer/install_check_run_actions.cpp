@@ -337,7 +337,7 @@ void Take_Factors_Of(const ECU_Image& image)
 
 ECU_Answering Check_ECU_Answering()
 {
-    return ECU_Image_Answering(run.Found, Check_Writes);
+    return ECU_Image_Answering(run.Found);
 }
 
 bool Give_Back_Lost()

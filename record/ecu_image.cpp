@@ -19,6 +19,15 @@ std::uint64_t Links_Lost = 0;
 std::uint64_t Link_Confirmed = 0;
 ECU_Parts Read_Since_Lost = 0;
 bool Reads_Ended = false;
+// What the ECU held when the link went (confirmed parts only), and the parts
+// of it a read after the return is compared with: those a read brought, and
+// the identifier, which a write sends exactly. A value a write took in is
+// the record's as it was sent, which a read decodes to within its display
+// only, so it is not compared.
+ECU_Image At_Lost;
+ECU_Parts Compared_At_Lost = 0;
+// Parts whose value in the image a write put there, not read since.
+ECU_Parts Written = 0;
 
 // Per part bit: how often a write took it in, and the count its first frame
 // on the line went out with (0: none on the line).
@@ -104,29 +113,29 @@ bool ECU_Image_Same_ECU(const ECU_Image& copy)
 
 namespace {
 
-// Every part of the copy that the reads since the link came back brought
-// is as the copy holds it.
-bool Read_Matches(const ECU_Image& copy, ECU_Parts compared)
+// The parts given, as the image holds them now, are as the ECU held them when
+// the link went.
+bool Read_Matches(ECU_Parts parts)
 {
-    const ECU_Parts read = compared & Read_Since_Lost;
-    if ((read & ECU_Part_Car_ID) && Image.Car_ID != copy.Car_ID)
+    const ECU_Image& was = At_Lost;
+    if ((parts & ECU_Part_Car_ID) && Image.Car_ID != was.Car_ID)
         return false;
-    if ((read & ECU_Part_Car_Name) && Image.Car_Name != copy.Car_Name)
+    if ((parts & ECU_Part_Car_Name) && Image.Car_Name != was.Car_Name)
         return false;
-    if (read & ECU_Part_Configuration) {
+    if (parts & ECU_Part_Configuration) {
         bool same = true;
         Configuration_For_Each_ECU_Field_Numbered(
-            [&](int, auto field) { same = same && Image.Configuration.*field == copy.Configuration.*field; });
+            [&](int, auto field) { same = same && Image.Configuration.*field == was.Configuration.*field; });
         if (!same)
             return false;
     }
-    if ((read & ECU_Part_Curve)
-        && (Image.Petrol != copy.Petrol || Image.Gas != copy.Gas || Image.Idle != copy.Idle))
+    if ((parts & ECU_Part_Curve) && (Image.Petrol != was.Petrol || Image.Gas != was.Gas || Image.Idle != was.Idle))
         return false;
-    if (read & ECU_Part_Factors)
-        for (std::size_t k = 0; k < Image.Factors.size(); ++k)
-            if (Image.Factor_Known[k] && copy.Factor_Known[k] && Image.Factors[k] != copy.Factors[k])
-                return false;
+    for (int k = 0; k < ECU_Image_Factor_Count; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        if ((parts & (ECU_Part_Factor << k)) && Image.Factor_Known[i] && Image.Factors[i] != was.Factors[i])
+            return false;
+    }
     return true;
 }
 
@@ -135,7 +144,10 @@ bool Read_Matches(const ECU_Image& copy, ECU_Parts compared)
 void Another_Behind_The_Same_Identity()
 {
     ECU_Image kept = Image;
+    // The bytes are the new ECU's, read through.
+    const std::shared_ptr<const Read_Bytes_Held> bytes = Read_Bytes_Hold();
     ECU_Image_Forget();
+    Read_Bytes_Put_Back(bytes);
     if (Read_Since_Lost & ECU_Part_Configuration) {
         Image.Configuration = kept.Configuration;
         Image.Configuration_Known = kept.Configuration_Known;
@@ -166,45 +178,59 @@ void Another_Behind_The_Same_Identity()
     ECU_Image_Other_ECU_Notice().Raise();
 }
 
+bool Unconfirmed_Return()
+{
+    return Link_Confirmed != Links_Lost && Image.ECU != 0;
+}
+
+// Once the reads after the return have ended (a block alone is not the whole
+// configuration): the same ECU where every part compared that they brought is
+// as it was, else another. Where nothing is comparable (a firmware without
+// the car's identifier or name, nothing read before the link went, a run that
+// wrote every other part) the identity it gave is all that tells it apart,
+// at once.
+void Decide_When_Read_Through()
+{
+    if (!Unconfirmed_Return() || (!Reads_Ended && Compared_At_Lost != 0))
+        return;
+    if (Read_Matches(Compared_At_Lost & Read_Since_Lost))
+        Link_Confirmed = Links_Lost;
+    else
+        Another_Behind_The_Same_Identity();
+}
+
 }  // namespace
 
-ECU_Answering ECU_Image_Answering(const ECU_Image& copy, ECU_Parts written)
+ECU_Answering ECU_Image_Answering(const ECU_Image& copy)
 {
+    Decide_When_Read_Through();
     if (copy.ECU != Image.ECU)
         return ECU_Answering::Other;
-    if (copy.Link == Links_Lost || Link_Confirmed == Links_Lost)
-        return ECU_Answering::Same;
-    ECU_Parts compared = 0;
-    if (copy.Car_ID_Known)
-        compared |= ECU_Part_Car_ID;
-    if (copy.Car_Name_Known)
-        compared |= ECU_Part_Car_Name;
-    if (copy.Configuration_Known)
-        compared |= ECU_Part_Configuration;
-    if (copy.Curve_Known)
-        compared |= ECU_Part_Curve;
-    if (copy.Any_Factor_Known())
-        compared |= ECU_Part_Factors;
-    compared &= ~(written & ~(ECU_Part_Car_ID | ECU_Part_Car_Name));
-    // Compared once every such part was read again, or the reads have ended
-    // without some (a firmware without a reading of them).
-    if ((compared & ~Read_Since_Lost) != 0 && !Reads_Ended)
-        return ECU_Answering::Unread;
-    // Where the copy knows nothing the reads brought (a firmware without the
-    // car's identifier or name, a run that writes every other part), the
-    // identity the ECU gave is all that tells it apart.
-    if (!Read_Matches(copy, compared)) {
-        Another_Behind_The_Same_Identity();
-        return ECU_Answering::Other;
-    }
-    Link_Confirmed = Links_Lost;
-    return ECU_Answering::Same;
+    return Unconfirmed_Return() ? ECU_Answering::Unread : ECU_Answering::Same;
 }
 
 void ECU_Image_Link_Lost()
 {
     if (Image.ECU == 0)
         return;
+    // A second loss before the ECU was read through compares with what it
+    // held at the first.
+    if (!Unconfirmed_Return()) {
+        At_Lost = ECU_Image_Confirmed_Only(Image);
+        const ECU_Parts read_known = ~Written;
+        Compared_At_Lost = 0;
+        if (At_Lost.Car_ID_Known)
+            Compared_At_Lost |= ECU_Part_Car_ID;
+        if (At_Lost.Car_Name_Known)
+            Compared_At_Lost |= ECU_Part_Car_Name & read_known;
+        if (At_Lost.Configuration_Known)
+            Compared_At_Lost |= ECU_Part_Configuration & read_known;
+        if (At_Lost.Curve_Known)
+            Compared_At_Lost |= ECU_Part_Curve & read_known;
+        for (int k = 0; k < ECU_Image_Factor_Count; ++k)
+            if (At_Lost.Factor_Known[static_cast<std::size_t>(k)])
+                Compared_At_Lost |= (ECU_Part_Factor << k) & read_known;
+    }
     ++Links_Lost;
     Read_Since_Lost = 0;
     Reads_Ended = false;
@@ -212,12 +238,15 @@ void ECU_Image_Link_Lost()
 
 void ECU_Image_Read(ECU_Parts parts)
 {
-    Read_Since_Lost |= parts;
+    Written &= ~parts;
+    if (Unconfirmed_Return())
+        Read_Since_Lost |= parts;
 }
 
 void ECU_Image_Reads_Ended()
 {
     Reads_Ended = true;
+    Decide_When_Read_Through();
 }
 
 bool ECU_Image_Identified(const ECU_Image_Identity& id)
@@ -254,6 +283,7 @@ void ECU_Image_Forget()
     Sent_Count = {};
     Going_Count = {};
     Lost = 0;
+    Written = 0;
     Forget_Read_Bytes();
 }
 
@@ -301,6 +331,8 @@ void ECU_Image_Take_Car_Name(const QString& name)
 {
     Image.Car_Name = name;
     Image.Car_Name_Known = true;
+    // A read says so next (ECU_Image_Read).
+    Written |= ECU_Part_Car_Name;
 }
 
 void ECU_Image_Take_Grid(std::shared_ptr<const void> grid)
@@ -320,6 +352,7 @@ unsigned ECU_Image_Factor_Parts(int first, int count)
 void ECU_Image_Sent(unsigned parts)
 {
     Image.Unconfirmed |= parts;
+    Written |= parts;
     For_Each_Bit(parts, [](std::size_t b) { ++Sent_Count[b]; });
 }
 
@@ -369,4 +402,5 @@ std::optional<Configuration_Class> ECU_Configuration_Over(const Configuration_Cl
 
 // Back to how the program starts, before every test.
 ZELMAR_STATE_START_VALUES("record/ecu_image", Unit, Image, Next_ECU, Sent_Count, Going_Count, Lost, Links_Lost,
-                          Link_Confirmed, Read_Since_Lost, Reads_Ended);
+                          Link_Confirmed, Read_Since_Lost, Reads_Ended, At_Lost, Compared_At_Lost,
+                          Written);

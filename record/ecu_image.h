@@ -115,13 +115,16 @@ bool ECU_Image_Same_ECU(const ECU_Image& copy);
 
 // Which ECU answers for a copy to give back. An ECU of the same name, date
 // and version, its counters not gone back, may still be another (two of one
-// batch): after a lost link a copy taken before it is Unread until the reads
-// after the link came back have ended, then Same where what they brought
-// matches the copy (the car's identifier and name, and every part the run
-// did not write: written), else Other, and from then on the image is of
-// another ECU, as at another identification.
+// batch): after a lost link a copy is Unread until the reads after the
+// return have ended, then Same where each part read
+// again is as the ECU held it when the link went (the car's identifier, and
+// every part a read had brought: a value a write took in is compared by no
+// read, as its display may round it), else Other, and from then on the image
+// is of another ECU, as at another identification. A run's own confirmed
+// writes are part of what the ECU held, so a run that wrote the identifier
+// is still given its ECU back.
 enum class ECU_Answering { Same, Unread, Other };
-ECU_Answering ECU_Image_Answering(const ECU_Image& copy, ECU_Parts written);
+ECU_Answering ECU_Image_Answering(const ECU_Image& copy);
 // The link went: what answers next is read again before a copy goes back.
 void ECU_Image_Link_Lost();
 // A read brought these parts (of the ECU answering).

@@ -145,7 +145,12 @@ void TForm_ZK_Input::Owed_Tick()
     if (!owed.Sent) {
         if (connections == owed.Connections || !Ready_To_Give_Back())
             return;
-        if (!ECU_Image_Same_ECU(ecu_image_at_open_)) {
+        // A twin of the one it opened on (the same name, date and version)
+        // is told apart once it has been read through.
+        const ECU_Answering answering = ECU_Image_Answering(ecu_image_at_open_);
+        if (answering == ECU_Answering::Unread)
+            return;
+        if (answering == ECU_Answering::Other) {
             Owed_To_Another_ECU();
             return;
         }

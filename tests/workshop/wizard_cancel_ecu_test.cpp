@@ -524,8 +524,9 @@ INSTANTIATE_TEST_SUITE_P(Both, Wizard_Cancel_ECU,
 // SIGTERM, and a cable pulled while it is open, with the same ECU back or
 // another answering. QQ111's file and history copy go, the settings name the
 // file they named before, and the ECU the wizard opened on gets back what it
-// held, only it: another ECU is sent nothing, and the user is told.
-enum class Ending { Cancel, Signal, Cable_Same_ECU, Cable_Other_ECU };
+// held, only it: another ECU is sent nothing, and the user is told. A twin
+// (the same name, date and version, its counters on) is another ECU too.
+enum class Ending { Cancel, Signal, Cable_Same_ECU, Cable_Other_ECU, Cable_Twin_ECU };
 
 struct Ending_Case {
     const char* name;
@@ -538,11 +539,13 @@ const Ending_Case Endings[] = {
     {"Sigterm", Ending::Signal, false},
     {"Cable_Same_ECU_Back", Ending::Cable_Same_ECU, false},
     {"Cable_Other_ECU_Answers", Ending::Cable_Other_ECU, false},
+    {"Cable_Twin_ECU_Answers", Ending::Cable_Twin_ECU, false},
 };
 
 // The chain family's step 5 has no Transmit.
 const Ending_Case Transmit_Endings[] = {
     {"Cable_Same_ECU_Back_After_Transmit", Ending::Cable_Same_ECU, true},
+    {"Cable_Twin_ECU_Answers_After_Transmit", Ending::Cable_Twin_ECU, true},
 };
 
 class Wizard_Ending_Window : public ::testing::WithParamInterface<std::tuple<Family, Ending_Case>>,
@@ -628,9 +631,12 @@ TEST_P(Wizard_Left, Any_Way_Takes_Back_The_Car_Files_The_Settings_And_What_The_E
         EXPECT_TRUE(told.Texts.contains(Lang_Text(QStringLiteral("Wizard_Waits_For_Give_Back"))));
         fake.Plug_Cable();
         break;
-    case Ending::Cable_Other_ECU: {
+    case Ending::Cable_Other_ECU:
+    case Ending::Cable_Twin_ECU: {
         told.Texts.clear();
-        test_support::Other_ECU b;
+        test_support::Other_ECU b = c.ending == Ending::Cable_Twin_ECU
+                                        ? test_support::Twin_ECU(memory, std::get<0>(GetParam()))
+                                        : test_support::Other_ECU{};
         const auto seeded = b.memory.Pairs();
         const Bytes other_name = b.memory.Car_Name();
         std::size_t plugged = 0;

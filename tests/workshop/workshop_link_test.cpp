@@ -88,8 +88,13 @@ protected:
         fake.On_Any([cls, id](const Bytes& request) {
             switch (request[1]) {
             case '$': return Make_Frame(cls, '$', Bytes(id.block_len_cfg, 0));
-            case '%': return Make_Frame(cls, '%', Bytes(id.block_len_clb, 0));
-            case '+': return Make_Frame(cls, '+', Bytes(id.block_len_cyl, 0));
+            // Blocks a full read takes whole (this chain firmware's calibration
+            // block is 6 shorter than it says, its cylinder block 6 long): a
+            // run given back after a lost link waits until the ECU answering
+            // has been read through.
+            case '%':
+                return Make_Frame(cls, '%', Bytes(cls == Class_Chain ? id.block_len_clb - 6 : id.block_len_clb, 0));
+            case '+': return Make_Frame(cls, '+', Bytes(cls == Class_Chain ? 6 : id.block_len_cyl, 0));
             case ',': return Make_Frame(cls, ',', Bytes(8, ' '));
             case '\'': case '(': case ')': case '*':
                 return Make_Frame(cls, request[1], Bytes(id.block_len_map, 0));

@@ -322,7 +322,7 @@ void TForm_RPM_Scaler::RPM_Scaler_Tick()
     if (!Search.Running())
         return;
     // After a lost link nothing goes until the ECU answering was read again.
-    const ECU_Answering answering = ECU_Image_Answering(start_image_, ECU_Part_Configuration);
+    const ECU_Answering answering = ECU_Image_Answering(start_image_);
     if (answering == ECU_Answering::Other) {
         End_On_Another_ECU();
         return;

@@ -492,7 +492,7 @@ void TForm_RPM::RPM_Sweep_Tick()
         return;
     // After a lost link nothing goes until the ECU answering was read again:
     // one of the same identity may be another car's.
-    const ECU_Answering answering = ECU_Image_Answering(start_image_, ECU_Part_Configuration);
+    const ECU_Answering answering = ECU_Image_Answering(start_image_);
     if (answering == ECU_Answering::Other) {
         End_On_Another_ECU();
         return;
