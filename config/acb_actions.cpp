@@ -3,6 +3,7 @@
 // The curve side is in acb_actions_curve.cpp.
 
 #include "config/acb_actions.h"
+
 #include "record/calibration_curve.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "config/acb_page_view.h"
 #include "config/acb_script.h"
 #include "config/car_file_ranges.h"
+#include "config/give_back.h"
 #include "record/config_file_state.h"
 #include "config/config_file_transmit.h"
 #include "record/configuration_record.h"
@@ -121,7 +123,7 @@ void Clear_Influences()  // 22
     // Transmit was never in it.
     // Influences the ECU's image did not know at Start could not go back:
     // they stay as they are.
-    const std::optional<Configuration_Class> held = ECU_Configuration_Over(Configuration, ACB_Start_Image);
+    const std::optional<Configuration_Class> held = Give_Back_Configuration(ACB_Start_Image);
     if (!ACB_Influences_Saved && held) {
         for (std::size_t i = 0; i < Cleared_Influences.size(); ++i) {
             ACB_Saved_Influence[i] = (*held).*Cleared_Influences[i];
@@ -339,23 +341,9 @@ void ACB_Save_Start_Curve()
     ACB_Samples_Missing_Clear();
 }
 
-std::uint8_t ACB_Factor_Pairs_Unknown(const ECU_Image& image)
-{
-    std::uint8_t unknown = 0;
-    const int pairs = Configuration.Inject_Num > 4 ? 3 : 2;
-    for (int pair = 0; pair < pairs; ++pair) {
-        const auto k = static_cast<std::size_t>(2 * pair);
-        if (!image.Factor_Known[k] || !image.Factor_Known[k + 1])
-            unknown = static_cast<std::uint8_t>(unknown | (1u << pair));
-    }
-    return unknown;
-}
-
 void ACB_Restore_Start_Factors()
 {
-    for (std::size_t k = 0; k < Inject_Factor.size() && k < ACB_Start_Image.Factors.size(); ++k)
-        if (ACB_Start_Image.Factor_Known[k])
-            Inject_Factor[k] = ACB_Start_Image.Factors[k];
+    Give_Back_Factors(ACB_Start_Image);
     ADJ_Show_Factors();
 }
 

@@ -15,9 +15,6 @@ void Register_ACB_Actions();
 // (ACB_Start_Image): gas and petrol points with the idle point, the factors
 // and, later, the influences the run clears.
 void ACB_Save_Start_Curve();
-// The factor pairs (bit k: code 's' + k) that a write of the configuration's
-// cylinders carries and of which image does not know every factor.
-std::uint8_t ACB_Factor_Pairs_Unknown(const ECU_Image& image);
 // The factors found at Start that it knew back into the record (the others
 // stay as the run left them) and onto the adjustment's up-downs; sends nothing.
 void ACB_Restore_Start_Factors();

@@ -17,6 +17,7 @@
 #include "config/acb_adjust.h"
 #include "config/calibration_curve_rules.h"
 #include "config/calibration_transmit.h"
+#include "config/give_back.h"
 #include "record/configuration_record.h"
 #include "record/type_tables.h"
 #include "frame/language.h"
@@ -503,17 +504,7 @@ namespace {
 // zeros, nor the record's).
 bool Restore_Saved_Curve()
 {
-    const ECU_Image& found = ACB_Start_Image;
-    if (!found.Curve_Known)
-        return false;
-    const int n = ACB_Last_Index();
-    for (int i = 0; i <= n; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        CLB_Gas_Point[k] = found.Gas[k];
-        CLB_Petrol_Point[k] = found.Petrol[k];
-    }
-    CLB_Idle_Point = found.Idle;
-    return true;
+    return Give_Back_Curve(ACB_Start_Image);
 }
 
 }  // namespace
@@ -543,7 +534,7 @@ void ACB_Restore_Calibration()
         // The calibration write carries the factors: those the ECU held at
         // Start; a pair it did not know stays out of the write.
         ACB_Restore_Start_Factors();
-        Inject_Factor_Pairs_Left_Out = ACB_Factor_Pairs_Unknown(ACB_Start_Image);
+        Inject_Factor_Pairs_Left_Out = Give_Back_Factor_Pairs_Unknown(ACB_Start_Image);
         CLB_Transmit();
         ACB_Putting_Back(ACB_ECU_Curve);
     }

@@ -10,6 +10,7 @@
 #include "config/acb_page_view.h"
 #include "config/acb_script.h"
 #include "config/config_file_transmit.h"
+#include "config/give_back.h"
 #include "record/configuration_record.h"
 #include "frame/key_file.h"
 #include "frame/language.h"
@@ -167,7 +168,7 @@ void ADJ_Restore_Factors()
     ADJ_Restore_Start_Factors();
     // A pair whose factors Start did not know goes back not at all: the ECU
     // keeps what the run sent of it.
-    Inject_Factor_Pairs_Left_Out = ACB_Factor_Pairs_Unknown(ACB_Start_Image);
+    Inject_Factor_Pairs_Left_Out = Give_Back_Factor_Pairs_Unknown(ACB_Start_Image);
     const std::uint8_t carried = Configuration.Inject_Num > 4 ? 0x07 : 0x03;
     if ((Inject_Factor_Pairs_Left_Out & carried) == carried)
         return;

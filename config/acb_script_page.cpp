@@ -13,6 +13,7 @@
 #include "config/acb_adjust.h"
 #include "config/acb_page_view.h"
 #include "config/calibration_transmit.h"
+#include "config/give_back.h"
 #include "record/config_file_state.h"
 #include "record/configuration_record.h"
 #include "record/ecu_image.h"
@@ -194,7 +195,7 @@ void Start_Run(bool unknown_factors_agreed)
                     1);
         return;
     }
-    if (adjustment && !unknown_factors_agreed && ECU_Connected && ACB_Factor_Pairs_Unknown(ECU_Held()) != 0) {
+    if (adjustment && !unknown_factors_agreed && ECU_Connected && Give_Back_Factor_Pairs_Unknown(ECU_Held()) != 0) {
         Start_With_Factors_Unknown();
         return;
     }
@@ -207,7 +208,7 @@ void Start_Run(bool unknown_factors_agreed)
         // The calibration's writes carry the factors the ECU holds, never a
         // page's or a car file's; a pair of them it does not know stays out.
         ACB_Restore_Start_Factors();
-        Inject_Factor_Pairs_Left_Out = ACB_Factor_Pairs_Unknown(ACB_Start_Image);
+        Inject_Factor_Pairs_Left_Out = Give_Back_Factor_Pairs_Unknown(ACB_Start_Image);
     }
     ACB_ECU_Changed = 0;
     ACB_ECU_Restoring = 0;

@@ -1,5 +1,6 @@
 // The installation check's building: the step list from the configuration
 // and the live state, and each step's program.
+#include "config/give_back.h"
 #include "installer/install_check.h"
 
 #include "record/configuration_record.h"
@@ -245,7 +246,7 @@ void Wizard_Build_Steps()
     // part the copy does not know is never given back.
     run.Found = ECU_Image_Copy();
     if (run.Found.Configuration_Known)
-        run.Found_At_Start = ECU_Configuration_Over(Configuration, run.Found);
+        run.Found_At_Start = Give_Back_Configuration(run.Found);
     if (run.Found.Curve_Known)
         run.Curve_At_Start = Curve_Found{run.Found.Petrol, run.Found.Gas, run.Found.Idle};
     Wizard_Code_Error_Shown = false;

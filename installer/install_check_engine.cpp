@@ -8,6 +8,7 @@
 #include "config/acb_state.h"
 #include "config/calibration_transmit.h"
 #include "config/curve_transmit_wait.h"
+#include "config/give_back.h"
 #include "frame/frame_host.h"
 #include "installer/drova_link_state.h"
 #include "installer/install_check_parts.h"
@@ -66,7 +67,7 @@ void Start_Press()
     // that what Start finds holds it, and the check's writes wait for it.
     if (Curve_Transmit_Waiting()) {
         Curve_Transmit_Reset();
-        Take_Factors_Of(ecu);
+        Give_Back_Factors(ecu);
         CLB_Transmit();
     }
     Wizard_Running = true;

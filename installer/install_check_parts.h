@@ -220,9 +220,6 @@ void Give_Back_Configuration();
 // give-back is dropped, the panel says why and the close's report what the
 // checked ECU keeps. True once it is another ECU.
 bool Give_Back_Lost();
-// The injection factors the image knows put in the record, for a curve write
-// to carry.
-void Take_Factors_Of(const ECU_Image& image);
 ECU_Answering Check_ECU_Answering();
 void Fail_With(const QString& text);
 void Show_Injection_Set();

@@ -19,6 +19,7 @@
 #include "record/ecu_image.h"
 #include "config/configuration_defaults.h"
 #include "config/calibration_curve_rules.h"
+#include "config/give_back.h"
 #include "frame/language.h"
 #include "frame/settings.h"
 #include "installer/drova_link_state.h"
@@ -287,13 +288,16 @@ void Send_Found_Curve(int polls_left)
     CLB_Petrol_Point = found.Petrol;
     CLB_Gas_Point = found.Gas;
     CLB_Idle_Point = found.Idle;
-    Take_Factors_Of(run.Found);
+    // The factors Start found, never the record's: a pair not known stays out.
+    Give_Back_Factors(run.Found);
+    Give_Back_Leave_Out(run.Found);
     CLB_Transmit();
     View().Calibration_Shown();
     if (Transmit_Busy) {
         Watch_Give_Back_Write(Give_Back_Part::Curve);
         return;
     }
+    Give_Back_Leave_Out_End();
     // Refused before its first frame: the ECU keeps the check's curve.
     run.Curve_Owed = found;
     Say_Give_Back("MSG_Configuration_Not_Back");
@@ -327,13 +331,6 @@ QString Kept_Back_Report(bool configuration, bool curve)
 }
 
 }  // namespace
-
-void Take_Factors_Of(const ECU_Image& image)
-{
-    for (std::size_t i = 0; i < Inject_Factor.size() && i < image.Factors.size(); ++i)
-        if (image.Factor_Known[i])
-            Inject_Factor[i] = image.Factors[i];
-}
 
 ECU_Answering Check_ECU_Answering()
 {
@@ -467,7 +464,8 @@ bool Run_Action(std::int32_t code)
         CLB_Default_Points();
         // The check tries curves, not factors: the write carries those the
         // ECU holds, never the record's (a car file's, say).
-        Take_Factors_Of(ECU_Held());
+        Give_Back_Factors(ECU_Held());
+        Give_Back_Leave_Out(ECU_Held());
         CLB_Transmit();
         View().Calibration_Shown();
         return true;

@@ -249,7 +249,6 @@ private:
     // The whole give-back's write leaves out what the opening's copy of the
     // ECU's image does not know (the curve, factor pairs); off once it ended.
     void Leave_Out_Unknown_Parts(bool on);
-    Reply_Tick_List::Registration left_out_tick_;
     // What the steps sent, owed since the link went: once the ECU the wizard
     // opened on answers again and has been read through, it goes back (a
     // link lost again on its way owes it again); another ECU gets nothing.

@@ -13,6 +13,7 @@
 #include "config/config_file_hooks.h"
 #include "config/config_file_transmit.h"
 #include "config/configuration_view.h"
+#include "config/give_back.h"
 #include "config/param_change.h"
 #include "config/wizard_save.h"
 #include "frame/frame_host.h"
@@ -50,7 +51,7 @@ Configuration_Class As_The_ECU_Holds(ECU_Image copy)
         if (const auto id = Param_Encoder_For(Changed_Param_Code, Sent_Buf[0]))
             Hold_Parameter_Fields_Into(copy.Configuration, *id,
                                        Current_Encode_Context(Param_Encoder_Needs_Table(*id)).Inputs);
-    return ECU_Configuration_Over(Configuration, copy).value_or(Configuration);
+    return Give_Back_Configuration(copy).value_or(Configuration);
 }
 
 }  // namespace
@@ -297,13 +298,14 @@ void TForm_ZK_Input::Put_Record_Back_Found(const Configuration_Class& found, boo
     CLB_Last_Point = last_point_at_open_;
     // A configuration write with the car file's data carries the curve and
     // the factors: going back to the ECU, they are the ones it held.
-    const ECU_Image& ecu = ecu_image_at_open_;
-    const bool curve = as_ecu && ecu.Curve_Known;
-    CLB_Petrol_Point = curve ? ecu.Petrol : petrol_at_open_;
-    CLB_Gas_Point = curve ? ecu.Gas : gas_at_open_;
-    CLB_Idle_Point = curve ? ecu.Idle : idle_at_open_;
-    for (std::size_t k = 0; k < Inject_Factor.size(); ++k)
-        Inject_Factor[k] = as_ecu && ecu.Factor_Known[k] ? ecu.Factors[k] : factors_at_open_[k];
+    CLB_Petrol_Point = petrol_at_open_;
+    CLB_Gas_Point = gas_at_open_;
+    CLB_Idle_Point = idle_at_open_;
+    Inject_Factor = factors_at_open_;
+    if (as_ecu) {
+        Give_Back_Curve(ecu_image_at_open_);
+        Give_Back_Factors(ecu_image_at_open_);
+    }
     ADJ_Show_Factors();
     Configuration_Changed();
     CLB_Curve_Changed();

@@ -8,6 +8,7 @@
 
 #include "config/acb_actions.h"
 #include "config/config_file.h"
+#include "config/give_back.h"
 #include "config/param_change.h"
 #include "frame/frame_host.h"
 #include "frame/language.h"
@@ -97,20 +98,10 @@ void TForm_ZK_Input::Cancel_For_Lost_Link()
 
 void TForm_ZK_Input::Leave_Out_Unknown_Parts(bool on)
 {
-    if (!on) {
-        Inject_Factor_Pairs_Left_Out = 0;
-        CLB_Curve_Left_Out = false;
-        left_out_tick_.Reset();
-        return;
-    }
-    Inject_Factor_Pairs_Left_Out = ACB_Factor_Pairs_Unknown(ecu_image_at_open_);
-    CLB_Curve_Left_Out = !ecu_image_at_open_.Curve_Known;
-    left_out_tick_ = Register_Reply_Tick(QStringLiteral("Form_ZK_Input give-back parts"), [this] {
-        if (!Transmit_Busy) {
-            Inject_Factor_Pairs_Left_Out = 0;
-            CLB_Curve_Left_Out = false;
-        }
-    });
+    if (on)
+        Give_Back_Leave_Out(ecu_image_at_open_);
+    else
+        Give_Back_Leave_Out_End();
 }
 
 void TForm_ZK_Input::Owe_Give_Back()

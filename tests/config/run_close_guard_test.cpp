@@ -19,6 +19,8 @@
 
 namespace {
 
+using test_support::Wait_Until;
+
 // A cable that comes and goes every few polls of the close: each return of
 // the ECU once held the close for a whole bound again. The close ends at its
 // one bound, counted from its start, tells what the ECU holds, and closes.

@@ -12,6 +12,7 @@
 #include "record/ecu_image.h"
 #include "frame/user_message.h"
 #include "config/extended_params.h"
+#include "config/give_back.h"
 #include "config/param_change.h"
 #include "config/temporary_runs.h"
 #include "record/type_tables.h"
@@ -33,7 +34,7 @@
 
 std::optional<Configuration_Class> RPM_Run_Start_Configuration(const ECU_Image& start)
 {
-    std::optional<Configuration_Class> found = ECU_Configuration_Over(Configuration, start);
+    std::optional<Configuration_Class> found = Give_Back_Configuration(start);
     if (!found && ECU_Connected) {
         Show_Msg_OK(false, Lang_Text(QStringLiteral("Msg_RPM_Config_Unknown")), 1);
         return std::nullopt;
