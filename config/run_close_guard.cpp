@@ -215,10 +215,18 @@ bool Run_Close_Guard::Close_Waits(bool unattended)
         }
         if (!ECU_Connected) {
             // Gas was forced when the ECU went: the petrol frame it is owed
-            // never reached it, and after this close nothing will send it.
-            // Told from the event loop, not from inside this close.
-            stage_ = Stage::Report;
-            Poll_Until([this] {
+            // goes first when it answers again, within the close's bound;
+            // past that nothing will send it, and the user is told.
+            Petrol_First_For_Close();
+            stage_ = Stage::Petrol;
+            const int wait_ms = link_->Timing.Close_Run_Wait;
+            Poll_Until([this, wait_ms] {
+                if (ECU_Connected && !Petrol_Mode_Owed) {
+                    Finish(QString());
+                    return true;
+                }
+                if (Close_Elapsed_Ms() < wait_ms)
+                    return false;
                 Report_Then_Close(Lang_Text(QStringLiteral("Msg_Close_Lost_Gas_Forced")) + QStringLiteral("\n\n")
                                   + Lang_Text(QStringLiteral("Msg_Close_Make_Sure_Petrol")));
                 return true;

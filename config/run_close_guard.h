@@ -18,7 +18,8 @@
 // answer, briefly. A close just after a parameter change waits until the
 // change has reached the ECU (within the same bound); when the ECU goes or
 // the bound runs out first, the report says so. A close while petrol is owed
-// to an ECU that has gone tells the user so.
+// to an ECU that has gone waits for it within the same bound, the petrol frame
+// first when it answers; past the bound the user is told it was never sent.
 // A close tells at most once, at its end: from then on the link is stopped
 // and the port closed, so nothing (a give-back at the ECU's return) changes
 // what the ECU holds under the report. A close nobody watches (a signal, the

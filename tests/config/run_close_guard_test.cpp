@@ -57,6 +57,50 @@ TEST(Run_Close_Guard_Bound, A_Cable_That_Comes_And_Goes_Ends_The_Close_At_Its_Bo
     ECU_Connected = false;
 }
 
+// Gas forced by hand when the ECU went, and no run: the close waits for the
+// ECU within its bound and the petrol frame is the first thing it gets; an
+// ECU that takes it ends the close with nothing to tell, one that stays away
+// past the bound is told of.
+TEST(Run_Close_Guard_Bound, Gas_Forced_When_The_ECU_Went_Waits_For_It_To_Take_Petrol_Within_The_Bound)
+{
+    for (const bool comes_back : {true, false}) {
+        SCOPED_TRACE(comes_back ? "the ECU comes back" : "the ECU stays away");
+        TComPort port;
+        Link_Timing timing = Product_Link_Timing;
+        timing.Close_Run_Wait = comes_back ? 60000 : 300;
+        Link_Driver link(port, timing);
+        QObject owner;
+        test_support::Scripted_Dialogs dialogs;
+        int closes = 0;
+        ECU_Connected = false;
+        Petrol_Mode_Owed = true;
+        Run_Close_Guard guard(
+            owner, link, [] {}, [&] { ++closes; }, [] { return false; });
+
+        ASSERT_TRUE(guard.Close_Waits());
+        EXPECT_TRUE(Petrol_First) << "petrol goes before anything else when the ECU answers";
+        if (comes_back) {
+            test_support::Pump_Events(100);
+            EXPECT_EQ(closes, 0) << "the close waits for the ECU";
+            EXPECT_TRUE(dialogs.Questions.empty());
+            // The ECU answers again and takes the petrol frame.
+            ECU_Connected = true;
+            Petrol_Mode_Owed = false;
+            ASSERT_TRUE(Wait_Until([&] { return closes > 0; }, 20000));
+            EXPECT_TRUE(dialogs.Questions.empty()) << dialogs.Questions.front().Text.toStdString();
+        } else {
+            ASSERT_TRUE(Wait_Until([&] { return !dialogs.Questions.empty(); }, 20 * timing.Close_Run_Wait));
+            EXPECT_TRUE(dialogs.Questions.front().Text.contains(QStringLiteral("switch to petrol was never sent")))
+                << dialogs.Questions.front().Text.toStdString();
+            dialogs.Press_OK();
+            EXPECT_EQ(closes, 1);
+        }
+        ECU_Connected = false;
+        Petrol_Mode_Owed = false;
+        Petrol_First = false;
+    }
+}
+
 // The ECU away past the bound. Nobody watches the close (a signal, the
 // session's end): the report goes to the log and the close goes on, with no
 // OK that nobody would press. A user's close shows it and closes once it is

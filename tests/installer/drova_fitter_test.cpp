@@ -333,7 +333,8 @@ TEST_F(Drova_Fitter, Closing_After_The_Cable_Went_While_Gas_Was_Forced_Tells_Tha
 
     test_support::Scripted_Dialogs dialogs;  // after the window's own
     window->close();
-    ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 5000));
+    // The close waits for the ECU within its bound, then tells.
+    ASSERT_TRUE(Wait_Until([&] { return window->Is_Shut_Down(); }, 60000));
     ASSERT_EQ(dialogs.Questions.size(), 1u);
     EXPECT_TRUE(dialogs.Questions.front().Text.contains(QStringLiteral("petrol was never sent")))
         << dialogs.Questions.front().Text.toStdString();

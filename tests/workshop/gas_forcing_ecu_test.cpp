@@ -87,6 +87,30 @@ TEST_P(Workshop_Gas_Forcing, A_Pulled_Cable_Releases_Forcing_And_Petrol_Goes_Fir
 
 TEST_P(Workshop_Gas_Forcing, Closing_After_The_Cable_Went_While_Forcing_Tells_That_Petrol_Was_Never_Sent)
 {
+    Link_Timing timing = Test_Timing();
+    timing.Close_Run_Wait = 3000;
+    TForm_ZelmarGAS& w = Start(timing);
+    Seed();
+    w.Start_Up();
+    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
+    ASSERT_TRUE(test_support::Wait_Until_Polling(fake, 10000));
+    Force_Cylinder_2(w);
+    fake.Pull_Cable();
+    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 5000));
+    ASSERT_TRUE(Petrol_Mode_Owed);
+    test_support::Scripted_Dialogs dialogs;  // after the window's own
+    w.close();
+    // The close waits for the ECU within its bound, then tells.
+    ASSERT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 60000));
+    ASSERT_EQ(dialogs.Questions.size(), 1u);
+    EXPECT_TRUE(dialogs.Questions.front().Text.contains(QStringLiteral("petrol was never sent")))
+        << dialogs.Questions.front().Text.toStdString();
+}
+
+// The ECU back while the close waits for it: the petrol frame is the first
+// thing it gets, nothing is forced again, and the window goes without a word.
+TEST_P(Workshop_Gas_Forcing, Closing_After_The_Cable_Went_While_Forcing_Sends_Petrol_First_When_The_ECU_Is_Back)
+{
     TForm_ZelmarGAS& w = Start_Connected();
     ASSERT_TRUE(ECU_Connected);
     Force_Cylinder_2(w);
@@ -95,10 +119,10 @@ TEST_P(Workshop_Gas_Forcing, Closing_After_The_Cable_Went_While_Forcing_Tells_Th
     ASSERT_TRUE(Petrol_Mode_Owed);
     test_support::Scripted_Dialogs dialogs;  // after the window's own
     w.close();
-    ASSERT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 5000));
-    ASSERT_EQ(dialogs.Questions.size(), 1u);
-    EXPECT_TRUE(dialogs.Questions.front().Text.contains(QStringLiteral("petrol was never sent")))
-        << dialogs.Questions.front().Text.toStdString();
+    EXPECT_FALSE(w.Is_Shut_Down()) << "the close waits for the ECU";
+    test_support::Expect_Petrol_First_After_Plugging_Back(fake);
+    ASSERT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, 20000));
+    EXPECT_TRUE(dialogs.Questions.empty()) << dialogs.Questions.front().Text.toStdString();
 }
 
 TEST_P(Workshop_Gas_Forcing, Minimising_While_Forcing_Ends_On_Petrol_And_Mirrored_Buttons_Are_Not_Forced)
