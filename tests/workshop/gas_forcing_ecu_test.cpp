@@ -89,11 +89,8 @@ TEST_P(Workshop_Gas_Forcing, Closing_After_The_Cable_Went_While_Forcing_Tells_Th
 {
     Link_Timing timing = Test_Timing();
     timing.Close_Run_Wait = 3000;
-    TForm_ZelmarGAS& w = Start(timing);
-    Seed();
-    w.Start_Up();
-    ASSERT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
-    ASSERT_TRUE(test_support::Wait_Until_Polling(fake, 10000));
+    TForm_ZelmarGAS& w = Start_Connected(timing);
+    ASSERT_TRUE(ECU_Connected);
     Force_Cylinder_2(w);
     fake.Pull_Cable();
     ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 5000));

@@ -94,9 +94,9 @@ protected:
     QString Port_Path() const { return QString::fromStdString(fake.Port_Path()); }
 
     // The window on the fake, connected and through the full read after it.
-    TForm_ZelmarGAS& Start_Connected()
+    TForm_ZelmarGAS& Start_Connected(const Link_Timing& timing = Test_Timing())
     {
-        TForm_ZelmarGAS& w = Start(Test_Timing());
+        TForm_ZelmarGAS& w = Start(timing);
         Seed();
         w.Start_Up();
         EXPECT_TRUE(Wait_Until([] { return ECU_Connected; }, 5000));
