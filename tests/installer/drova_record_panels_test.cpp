@@ -279,9 +279,21 @@ TEST_P(Record_Panels_Cylinders, Step_To_The_Firmwares_Most_And_An_Arrow_At_Its_E
 {
     Connect_To_Non_Default_ECU(GetParam().Firmware);
     const Drova_Main_View& v = window->View;
+    // The writes of 'F' the link made: one that a loaded machine held past its
+    // reply's time-out goes out again, and the ECU takes it twice, as one write.
+    long f_written = 0;
+    Link().On_Request_Written = [&f_written](const std::uint8_t* frame, int count, bool again) {
+        const bool block = frame[1] == '2' || frame[1] == '3' || frame[1] == '4' || frame[1] == '-';
+        if (!again && count > 2 && block && frame[2] == 'F')
+            ++f_written;
+    };
+    const struct Unhook {
+        Link_Driver& link;
+        ~Unhook() { link.On_Request_Written = nullptr; }
+    } unhook{Link()};
     const auto f_writes = [&] {
         const std::string codes = Blocks_Since(0);
-        return std::count(codes.begin(), codes.end(), 'F');
+        return std::min<long>(std::count(codes.begin(), codes.end(), 'F'), f_written);
     };
     // Nothing waits to be written and the ECU has answered polls since.
     const auto settled = [&](std::size_t from) {

@@ -2303,7 +2303,7 @@ TEST_F(Check_Window, A_Signal_With_The_ECU_Answering_In_Turns_Writes_Petrol_Firs
                 return false;
             signalled_at = fake.Received_Count();
             turns.emplace(fake, std::chrono::milliseconds(ECU_Link->Timing.Watchdog + 500),
-                          std::chrono::milliseconds(1000));
+                          std::chrono::milliseconds(1000), test_support::Answering_Turn_Requests);
             Exit_Signal_Handler(SIGTERM);  // as the kernel would call it
             return true;
         },
