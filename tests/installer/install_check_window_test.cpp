@@ -1126,7 +1126,8 @@ TEST_F(Check_Window, Without_The_ECUs_Detection_The_Injection_Kind_Is_Chosen_By_
     Make_Car(Firmware_Manual);
     Connect();
     Press_Start();
-    ASSERT_TRUE(Wait_Until([] { return drova::Form_Injection_Set && drova::Form_Injection_Set->isVisible(); }, 20000));
+    ASSERT_TRUE(Wait_Until([] { return drova::Form_Injection_Set && drova::Form_Injection_Set->isVisible(); }, 20000))
+        << log.Texts.join(u'\n').toStdString() << "\nrequests: " << Requests_Since(from);
     EXPECT_EQ(window->View.Label_MSG->text(), Msg(29));
     EXPECT_FALSE(window->isEnabled());
     EXPECT_FALSE(drova::Form_Injection_Set->parentWidget());
@@ -1168,7 +1169,8 @@ TEST_P(Check_Injection_Keys, Answer_The_Dialog)
     Make_Car(Firmware_Manual);
     Connect();
     Press_Start();
-    ASSERT_TRUE(Wait_Until([] { return drova::Form_Injection_Set && drova::Form_Injection_Set->isVisible(); }, 20000));
+    ASSERT_TRUE(Wait_Until([] { return drova::Form_Injection_Set && drova::Form_Injection_Set->isVisible(); }, 20000))
+        << log.Texts.join(u'\n').toStdString() << "\nrequests: " << Requests_Since(from);
     QWidget* target = GetParam().On_Cancel ? static_cast<QWidget*>(drova::Form_Injection_Set->Button_Cancel)
                                            : drova::Form_Injection_Set->RadioButton_SequentInjection;
     QTest::keyClick(target, GetParam().Key);
@@ -1196,7 +1198,8 @@ TEST_F(Check_Window, Closing_A_Dialog_From_The_Window_Manager_Is_Cancel)
     Make_Car(Firmware_Manual);
     Connect();
     Press_Start();
-    ASSERT_TRUE(Wait_Until([] { return drova::Form_Injection_Set && drova::Form_Injection_Set->isVisible(); }, 20000));
+    ASSERT_TRUE(Wait_Until([] { return drova::Form_Injection_Set && drova::Form_Injection_Set->isVisible(); }, 20000))
+        << log.Texts.join(u'\n').toStdString() << "\nrequests: " << Requests_Since(from);
     drova::Form_Injection_Set->close();
     Expect_Ending(Failed(QString()));
 }
@@ -1207,7 +1210,8 @@ TEST_F(Check_Window, A_Detection_That_Never_Reports_Offers_The_Choice_By_Hand)
     c.No_Detection();
     Connect();
     Press_Start();
-    ASSERT_TRUE(Wait_Until([] { return drova::Form_Injection_Set && drova::Form_Injection_Set->isVisible(); }, 20000));
+    ASSERT_TRUE(Wait_Until([] { return drova::Form_Injection_Set && drova::Form_Injection_Set->isVisible(); }, 20000))
+        << log.Texts.join(u'\n').toStdString() << "\nrequests: " << Requests_Since(from);
     EXPECT_EQ(window->View.Label_MSG->text(), Msg(29));
     EXPECT_EQ(Command_Flags & 1, 0) << "the detection is called off";
     drova::Form_Injection_Set->Button_Continue->click();
