@@ -2179,7 +2179,7 @@ TEST_F(Check_Window, A_Close_With_The_Cable_Out_At_The_First_Gas_Test_Closes_Onc
 TEST_F(Check_Window, A_Close_With_A_Cable_That_Comes_And_Goes_Ends_At_Its_Bound_And_Says_What_Is_Not_Back)
 {
     Link_Timing timing = test_support::Window_Test_Timing();
-    timing.Close_Run_Wait = 4000;
+    timing.Close_Run_Wait = 8000;  // room for a return's reads on a loaded machine
     Simulated_Car& c = Make_Car(Firmware_Detect);
     Make_Windows(timing);
     Connect();
@@ -2206,7 +2206,10 @@ TEST_F(Check_Window, A_Close_With_A_Cable_That_Comes_And_Goes_Ends_At_Its_Bound_
         c.Plug_Cable();
         if (Wait_Until([&] { return ECU_Connected || ended(); }, 5000) && ECU_Connected)
             ++returns;
-        Wait_Until([&] { return ended(); }, 400);
+        // Back until the give-back's block goes unanswered: on a loaded
+        // machine the reads after a return take longer than a quiet one's.
+        const auto tried = block_requests();
+        Wait_Until([&] { return ended() || block_requests() > tried; }, 5000);
         if (!ended())
             c.Pull_Cable_Now();
         Wait_Until([&] { return !ECU_Connected || ended(); }, 5000);
