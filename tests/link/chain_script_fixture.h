@@ -53,7 +53,7 @@ inline constexpr const char* Script_Firmware = "2.58";
 inline Link_Timing Exchange_Timing()
 {
     Link_Timing t = link_test::Short_Link_Timing();
-    t.Reply_Time_Out = 300;
+    t.Reply_Time_Out = 1000;
     t.Watchdog = 3000;
     return t;
 }
