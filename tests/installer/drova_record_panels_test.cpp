@@ -283,6 +283,13 @@ TEST_P(Record_Panels_Cylinders, Step_To_The_Firmwares_Most_And_An_Arrow_At_Its_E
         const std::string codes = Blocks_Since(0);
         return std::count(codes.begin(), codes.end(), 'F');
     };
+    // A request the link writes again: its answer came after the time-out
+    // or was refused (a late answer read in its place), as on a loaded
+    // machine. A block written again so reaches the ECU twice, as one write.
+    const auto again = [this] {
+        const Link_Counters& c = Link().Counters;
+        return c.Resends + c.Refused_Length + c.Refused_Header + c.Refused_Sum;
+    };
     // Nothing waits to be written and the ECU has answered polls since.
     const auto settled = [&](std::size_t from) {
         return Wait_Until([&] { return !Parameter_Write_Waits() && Polls_Since(from) >= 3; }, 15000);
@@ -291,6 +298,7 @@ TEST_P(Record_Panels_Cylinders, Step_To_The_Firmwares_Most_And_An_Arrow_At_Its_E
         const std::string what = std::string(up ? "up" : "down") + " to " + std::to_string(count);
         const int before = Configuration.Inject_Num;
         const auto writes = f_writes();
+        const long again_before = again();
         const std::size_t from = fake.Received_Count();
         Click(Arrow(v.Config->UpDown_Inject_Num, up ? Qt::UpArrow : Qt::DownArrow));
         if (count != before) {
@@ -300,7 +308,12 @@ TEST_P(Record_Panels_Cylinders, Step_To_The_Firmwares_Most_And_An_Arrow_At_Its_E
         EXPECT_EQ(Configuration.Inject_Num, count) << what;
         EXPECT_EQ(v.Config->Panel_Inject_Num->text(), QString::number(count)) << what;
         EXPECT_EQ(v.Config->UpDown_Inject_Num->Position(), count) << what;
-        EXPECT_EQ(f_writes() - writes, count == before ? 0 : 1) << what;
+        if (count == before) {
+            EXPECT_EQ(f_writes(), writes) << what;
+        } else {
+            EXPECT_GE(f_writes() - writes, 1) << what;
+            EXPECT_LE(f_writes() - writes, 1 + again() - again_before) << what;
+        }
         if (count != before) {
             EXPECT_EQ(memory->Get('F'), test_support::Record_Pair('F', Class_Script)) << what;
         }

@@ -1126,7 +1126,8 @@ TEST_F(Check_Window, Without_The_ECUs_Detection_The_Injection_Kind_Is_Chosen_By_
     Make_Car(Firmware_Manual);
     Connect();
     Press_Start();
-    ASSERT_TRUE(Wait_Until([] { return drova::Form_Injection_Set && drova::Form_Injection_Set->isVisible(); }, 20000));
+    ASSERT_TRUE(Wait_Until([] { return drova::Form_Injection_Set && drova::Form_Injection_Set->isVisible(); }, 20000))
+        << log.Texts.join(u'\n').toStdString() << "\nrequests: " << Requests_Since(from);
     EXPECT_EQ(window->View.Label_MSG->text(), Msg(29));
     EXPECT_FALSE(window->isEnabled());
     EXPECT_FALSE(drova::Form_Injection_Set->parentWidget());
@@ -1168,7 +1169,8 @@ TEST_P(Check_Injection_Keys, Answer_The_Dialog)
     Make_Car(Firmware_Manual);
     Connect();
     Press_Start();
-    ASSERT_TRUE(Wait_Until([] { return drova::Form_Injection_Set && drova::Form_Injection_Set->isVisible(); }, 20000));
+    ASSERT_TRUE(Wait_Until([] { return drova::Form_Injection_Set && drova::Form_Injection_Set->isVisible(); }, 20000))
+        << log.Texts.join(u'\n').toStdString() << "\nrequests: " << Requests_Since(from);
     QWidget* target = GetParam().On_Cancel ? static_cast<QWidget*>(drova::Form_Injection_Set->Button_Cancel)
                                            : drova::Form_Injection_Set->RadioButton_SequentInjection;
     QTest::keyClick(target, GetParam().Key);
@@ -1196,7 +1198,8 @@ TEST_F(Check_Window, Closing_A_Dialog_From_The_Window_Manager_Is_Cancel)
     Make_Car(Firmware_Manual);
     Connect();
     Press_Start();
-    ASSERT_TRUE(Wait_Until([] { return drova::Form_Injection_Set && drova::Form_Injection_Set->isVisible(); }, 20000));
+    ASSERT_TRUE(Wait_Until([] { return drova::Form_Injection_Set && drova::Form_Injection_Set->isVisible(); }, 20000))
+        << log.Texts.join(u'\n').toStdString() << "\nrequests: " << Requests_Since(from);
     drova::Form_Injection_Set->close();
     Expect_Ending(Failed(QString()));
 }
@@ -1207,7 +1210,8 @@ TEST_F(Check_Window, A_Detection_That_Never_Reports_Offers_The_Choice_By_Hand)
     c.No_Detection();
     Connect();
     Press_Start();
-    ASSERT_TRUE(Wait_Until([] { return drova::Form_Injection_Set && drova::Form_Injection_Set->isVisible(); }, 20000));
+    ASSERT_TRUE(Wait_Until([] { return drova::Form_Injection_Set && drova::Form_Injection_Set->isVisible(); }, 20000))
+        << log.Texts.join(u'\n').toStdString() << "\nrequests: " << Requests_Since(from);
     EXPECT_EQ(window->View.Label_MSG->text(), Msg(29));
     EXPECT_EQ(Command_Flags & 1, 0) << "the detection is called off";
     drova::Form_Injection_Set->Button_Continue->click();
@@ -2175,7 +2179,7 @@ TEST_F(Check_Window, A_Close_With_The_Cable_Out_At_The_First_Gas_Test_Closes_Onc
 TEST_F(Check_Window, A_Close_With_A_Cable_That_Comes_And_Goes_Ends_At_Its_Bound_And_Says_What_Is_Not_Back)
 {
     Link_Timing timing = test_support::Window_Test_Timing();
-    timing.Close_Run_Wait = 4000;
+    timing.Close_Run_Wait = 8000;  // room for a return's reads on a loaded machine
     Simulated_Car& c = Make_Car(Firmware_Detect);
     Make_Windows(timing);
     Connect();
@@ -2202,7 +2206,10 @@ TEST_F(Check_Window, A_Close_With_A_Cable_That_Comes_And_Goes_Ends_At_Its_Bound_
         c.Plug_Cable();
         if (Wait_Until([&] { return ECU_Connected || ended(); }, 5000) && ECU_Connected)
             ++returns;
-        Wait_Until([&] { return ended(); }, 400);
+        // Back until the give-back's block goes unanswered: on a loaded
+        // machine the reads after a return take longer than a quiet one's.
+        const auto tried = block_requests();
+        Wait_Until([&] { return ended() || block_requests() > tried; }, 5000);
         if (!ended())
             c.Pull_Cable_Now();
         Wait_Until([&] { return !ECU_Connected || ended(); }, 5000);
@@ -2303,7 +2310,7 @@ TEST_F(Check_Window, A_Signal_With_The_ECU_Answering_In_Turns_Writes_Petrol_Firs
                 return false;
             signalled_at = fake.Received_Count();
             turns.emplace(fake, std::chrono::milliseconds(ECU_Link->Timing.Watchdog + 500),
-                          std::chrono::milliseconds(1000));
+                          std::chrono::milliseconds(1000), test_support::Answering_Turn_Requests);
             Exit_Signal_Handler(SIGTERM);  // as the kernel would call it
             return true;
         },

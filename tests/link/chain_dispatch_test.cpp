@@ -219,9 +219,7 @@ TEST_F(Chain_Test, CarNameGoesFirstAndTheNewIdentifierLast)
 
     std::vector<Bytes> names;
     std::vector<std::uint8_t> written;
-    const auto frames = fake.Received();
-    for (std::size_t i = from; i < frames.size(); ++i) {
-        const Bytes& f = frames[i].bytes;
+    for (const Bytes& f : Received_Once(from)) {
         if (f[1] == '-')
             names.push_back(Bytes(f.begin() + 2, f.end() - 1));
         else if (f[1] != '#')

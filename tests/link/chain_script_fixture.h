@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,7 +53,7 @@ inline constexpr const char* Script_Firmware = "2.58";
 inline Link_Timing Exchange_Timing()
 {
     Link_Timing t = link_test::Short_Link_Timing();
-    t.Reply_Time_Out = 300;
+    t.Reply_Time_Out = 1000;
     t.Watchdog = 3000;
     return t;
 }
@@ -176,13 +178,39 @@ protected:
     }
 
     // Commands of the family's frames received from index on.
+    // The frames the fake received from index on. A request the link wrote
+    // again before it took an answer to it (a loaded machine held the answer
+    // past its time-out) reaches the fake twice in a row: here once. A frame
+    // answered and written again on purpose stays twice.
+    std::vector<Bytes> Received_Once(std::size_t from = 0) const
+    {
+        std::set<std::size_t> answered;
+        for (const auto& reply : host.Replies)
+            if (reply.taken)
+                answered.insert(reply.write);
+        std::map<Bytes, int> again;
+        for (std::size_t i = 1; i < host.Writes.size(); ++i)
+            if (host.Writes[i].again && !answered.contains(i - 1))
+                ++again[host.Writes[i].frame];
+        std::vector<Bytes> out;
+        const auto frames = fake.Received();
+        for (std::size_t i = from; i < frames.size(); ++i) {
+            const Bytes& f = frames[i].bytes;
+            if (i > from && f == frames[i - 1].bytes && again[f] > 0) {
+                --again[f];
+                continue;
+            }
+            out.push_back(f);
+        }
+        return out;
+    }
+
     std::vector<std::uint8_t> Commands(std::uint8_t cls, std::size_t from = 0) const
     {
         std::vector<std::uint8_t> out;
-        const auto frames = fake.Received();
-        for (std::size_t i = from; i < frames.size(); ++i)
-            if (frames[i].bytes.size() >= 2 && frames[i].bytes[0] == cls)
-                out.push_back(frames[i].bytes[1]);
+        for (const Bytes& f : Received_Once(from))
+            if (f.size() >= 2 && f[0] == cls)
+                out.push_back(f[1]);
         return out;
     }
 

@@ -151,11 +151,28 @@ TEST_P(Held_Answer, Beginning_Before_The_Time_Out_Is_Taken)
     ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] >= 2; }, 3000));
     const Link_Counters before = driver->Counters;
     const int polls = host.Dispatched['#'];
+    const std::size_t writes_from = host.Writes.size();
     // Each request takes 42 ms to cross, and its answer 525 ms.
     fake.Set_Line_Rate(1200);
-    ASSERT_TRUE(Wait_Until(
-        [&] { return host.Dispatched['#'] >= polls + 4 || driver->Counters.Resends > before.Resends; }, 10000));
-    EXPECT_EQ(driver->Counters.Resends, before.Resends);
+    ASSERT_TRUE(Wait_Until([&] { return host.Dispatched['#'] >= polls + 4; }, 20000));
+    // A request goes out again only when its answer had not begun by the
+    // time-out: a loaded machine that held the fake back that long. Each
+    // begun answer was read and taken.
+    const auto parts = fake.Sent();
+    const auto time_out = std::chrono::milliseconds(timing.Reply_Time_Out);
+    long excused = 0;
+    for (std::size_t i = std::max<std::size_t>(writes_from, 1); i < host.Writes.size(); ++i) {
+        if (!host.Writes[i].again)
+            continue;
+        const auto written = host.Writes[i - 1].time;
+        const auto answer = std::find_if(parts.begin(), parts.end(), [&](const auto& p) { return p.time >= written; });
+        const bool late = answer == parts.end() || answer->time - written >= time_out;
+        EXPECT_TRUE(late) << "an answer begun "
+                          << std::chrono::duration_cast<std::chrono::milliseconds>(answer->time - written).count()
+                          << " ms after its request was called off";
+        excused += late ? 1 : 0;
+    }
+    EXPECT_EQ(driver->Counters.Resends - before.Resends, excused);
     EXPECT_EQ(driver->Counters.Refused_Length, before.Refused_Length);
     EXPECT_EQ(driver->Counters.Watchdog_Firings, before.Watchdog_Firings);
 }

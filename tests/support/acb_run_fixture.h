@@ -393,13 +393,16 @@ protected:
                 curve_at_signal = model->ECU_Curve();
                 factors_at_signal = model->ECU_Factors();
                 turns.emplace(fake, std::chrono::milliseconds(w.Link->Timing.Watchdog + 500),
-                              std::chrono::milliseconds(1000));
+                              std::chrono::milliseconds(1000), Answering_Turn_Requests);
                 Exit_Signal_Handler(SIGTERM);  // as the kernel would call it
                 return true;
             },
             Run_Ms));
         ASSERT_TRUE(Wait_Until([&] { return w.Is_Shut_Down(); }, w.Link->Timing.Close_Run_Wait + 30000));
         const auto answering = turns->Answering_From().size();
+        std::string requests_in;
+        for (const std::size_t n : turns->Requests_In())
+            requests_in += ' ' + std::to_string(n);
         turns.reset();
 
         const auto frames = fake.Received();
@@ -415,7 +418,7 @@ protected:
 
         const auto modes = model->Mode_Frames();
         ASSERT_GT(modes.size(), modes_at) << "the ECU took no mode frame after the signal, in " << answering
-                                          << " answering turns";
+                                          << " answering turns of" << requests_in << " requests";
         const Mode_Frame& first = modes[modes_at];
         EXPECT_EQ(first.kind, Mode_Kind::Petrol) << Joined(Mode_Trace(modes));
         // Nothing of the run had gone back when the ECU took it.
@@ -434,7 +437,8 @@ protected:
             EXPECT_EQ(model->ECU_Curve(), before.curve);
             EXPECT_EQ(Influences(), before.influences);
         }
-        EXPECT_FALSE(logged.Contains(QStringLiteral("NOT confirmed"))) << logged.Lines.join('\n').toStdString();
+        EXPECT_FALSE(logged.Contains(QStringLiteral("NOT confirmed")))
+            << logged.Lines.join('\n').toStdString() << "\nrequests in the answering turns:" << requests_in;
     }
 
     std::optional<Fake_Engine_Model> model;

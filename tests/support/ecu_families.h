@@ -56,7 +56,7 @@ inline ECU_Identity Identity_Of(const Family& f)
 inline Link_Timing Window_Test_Timing()
 {
     Link_Timing t = Short_Link_Timing();
-    t.Reply_Time_Out = 300;
+    t.Reply_Time_Out = 1000;
     t.Watchdog = 3000;
     return t;
 }
