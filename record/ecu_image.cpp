@@ -102,7 +102,6 @@ ECU_Image ECU_Image_Copy()
 {
     ECU_Image copy = Image;
     copy.Bytes = Read_Bytes_Hold();
-    copy.Link = Links_Lost;
     return copy;
 }
 

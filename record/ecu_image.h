@@ -76,8 +76,6 @@ struct ECU_Image {
 
     // In a copy: the bytes read kept at the copy (record/read_bytes.h).
     std::shared_ptr<const Read_Bytes_Held> Bytes;
-    // In a copy: the links lost before it was taken.
-    std::uint64_t Link = 0;
 
     // The parts (ECU_Image_Part bits) a write put in that the ECU has not yet
     // confirmed; known still, as a later write builds on them.
