@@ -16,8 +16,8 @@
 //
 // Every give-back, Cancel, run snapshot and the installer's save after a
 // write takes a copy (ECU_Image_Copy): a part the copy does not know is never
-// sent, and a copy is given back only while the ECU it is of still answers
-// (ECU_Image_Same_ECU). The record (record/configuration_record.h, the curve)
+// sent (the one give-back builder, config/give_back.h), and a copy is given
+// back only while the ECU it is of still answers (ECU_Image_Answering). The record (record/configuration_record.h, the curve)
 // stays what the windows show and edit.
 
 #include <QString>
