@@ -49,6 +49,16 @@ protected:
         ASSERT_TRUE(Wait_Until([&] { return Polls_Since(from) >= 1; }, 5000));
     }
 
+    // Cylinder 2 forced, then the cable out: petrol is owed to an ECU away.
+    void Pull_Cable_While_Forcing(TForm_ZelmarGAS& w)
+    {
+        ASSERT_TRUE(ECU_Connected);
+        Force_Cylinder_2(w);
+        fake.Pull_Cable();
+        ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 5000));
+        ASSERT_TRUE(Petrol_Mode_Owed);
+    }
+
     static bool Any_Down(const TForm_ZelmarGAS& w)
     {
         for (int button = 1; button <= 8; ++button)
@@ -90,11 +100,7 @@ TEST_P(Workshop_Gas_Forcing, Closing_After_The_Cable_Went_While_Forcing_Tells_Th
     Link_Timing timing = Test_Timing();
     timing.Close_Run_Wait = 3000;
     TForm_ZelmarGAS& w = Start_Connected(timing);
-    ASSERT_TRUE(ECU_Connected);
-    Force_Cylinder_2(w);
-    fake.Pull_Cable();
-    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 5000));
-    ASSERT_TRUE(Petrol_Mode_Owed);
+    Pull_Cable_While_Forcing(w);
     test_support::Scripted_Dialogs dialogs;  // after the window's own
     w.close();
     // The close waits for the ECU within its bound, then tells.
@@ -109,11 +115,7 @@ TEST_P(Workshop_Gas_Forcing, Closing_After_The_Cable_Went_While_Forcing_Tells_Th
 TEST_P(Workshop_Gas_Forcing, Closing_After_The_Cable_Went_While_Forcing_Sends_Petrol_First_When_The_ECU_Is_Back)
 {
     TForm_ZelmarGAS& w = Start_Connected();
-    ASSERT_TRUE(ECU_Connected);
-    Force_Cylinder_2(w);
-    fake.Pull_Cable();
-    ASSERT_TRUE(Wait_Until([] { return !ECU_Connected; }, 5000));
-    ASSERT_TRUE(Petrol_Mode_Owed);
+    Pull_Cable_While_Forcing(w);
     test_support::Scripted_Dialogs dialogs;  // after the window's own
     w.close();
     EXPECT_FALSE(w.Is_Shut_Down()) << "the close waits for the ECU";
